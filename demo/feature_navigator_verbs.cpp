@@ -37,6 +37,8 @@
 #include "host/nav/preview.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
+#include "host/context.hpp"
+#include "host/toolkit/console_driver.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/tree_app.hpp"
 #include "host/toolkit/tree_gestures.hpp"
@@ -402,6 +404,28 @@ void file_operation(Console& console, const std::vector<std::string>& operands) 
   if (app->IsInitialized()) show_view(console, app->GetActiveView());
 }
 
+// The features of the selected rows go to the features library as its
+// selection; the navigator's export asks for the file (the script answers
+// the file box) and the file written is printed.
+void export_features(Console& console) {
+  MfNavApp* app = navigator().app;
+  std::vector<unsigned int> tags;
+  if (ZQS::Nav::NavigatorView* view = app->GetActiveView())
+    for (ZQS::Nav::NavigatorItem* row : view->GetSelectedItems())
+      if (auto* item = dynamic_cast<ZQS::CamUI::MfNavItem*>(row); item && item->GetNcfeat())
+        tags.push_back(item->GetNcfeat()->GetTag());
+  MFM_select_features(tags);
+  app->OnExportFeatures();
+  const auto* driver = dynamic_cast<const host::ConsoleDriver*>(&host::context().driver());
+  if (!driver || driver->transcript().file_boxes.empty()) return;
+  const host::FileBoxRecord& box = driver->transcript().file_boxes.back();
+  if (box.answer != MT_ANSWER_OK) return void(console.out() << "export cancelled: nothing written\n");
+  host::FileReadProblem problem{};
+  const std::optional<std::string> text = host::read_whole_file(box.path, &problem);
+  if (!text) return void(console.out() << "export: " << box.path << " was not written\n");
+  console.out() << "exported " << tags.size() << " feature(s) to " << box.path << ":\n" << *text << "\n";
+}
+
 void features(Console& console, const std::vector<std::string>& operands) {
   FeatureNavigator& n = navigator();
   const std::string what = operands.empty() ? "show" : operands[0];
@@ -451,6 +475,8 @@ void features(Console& console, const std::vector<std::string>& operands) {
     console.out() << "filter \"" << name << "\" " << (filter->IsActive() ? "on" : "off") << "\n";
   } else if (what == "file") {
     file_operation(console, operands);
+  } else if (what == "export") {
+    export_features(console);
   } else if (what == "teach") {
     if (operands.size() != 2) return console.refuse("'features teach' takes the new kind's name");
     teaching_name() = operands[1];
@@ -486,7 +512,7 @@ void features(Console& console, const std::vector<std::string>& operands) {
   } else {
     console.refuse("'features' takes show, menu, select ROW..., assembly, rename ROW NAME, drag ROW TARGET, "
                    "change ROW, run COMMAND, volume ROW, part, hide FEATURE, unhide FEATURE, filter NAME, "
-                   "file begin|end KIND, "
+                   "file begin|end KIND, export, "
                    "teach NAME, or close, not '" +
                     host::excerpt(what) + "'");
   }
@@ -497,7 +523,7 @@ const VerbArea kFeatures("Feature navigator",
                              {"features",
                               "[show|menu|select ROW...|assembly|rename ROW NAME|drag ROW TARGET|change ROW|"
                               "run approve|flip|find-operations|find-tools|delete|apply-filter|teach|volume ROW|part|"
-                              "hide FEATURE|unhide FEATURE|filter NAME|file begin|end KIND|teach NAME|close]",
+                              "hide FEATURE|unhide FEATURE|filter NAME|file begin|end KIND|export|teach NAME|close]",
                               "the machining-feature navigator of the sample part: its view and menubar states, "
                               "its context menu, a selection with its preview, the part made an assembly (its "
                               "components in the feature view), a feature renamed in place, a row of the "
@@ -505,7 +531,8 @@ const VerbArea kFeatures("Feature navigator",
                               "the selection (finding prints the global selection), a feature's volume shown or "
                               "hidden by its state box, the part's features, a feature hidden or shown in the "
                               "display (a filtering navigator follows), a filter switched on or off, a file operation beginning or ending (the "
-                              "navigator closes and opens again), a kind of feature taught, closing it",
+                              "navigator closes and opens again), a kind of feature taught, the selected features exported as XML (the file printed), "
+                              "closing it",
                               0, Verb::kAny, features},
                          });
 

@@ -7,7 +7,8 @@
 // `boundary create` opens the boundary manager's create menu (curves picked
 // by name, `entry Chaining`, `alt` for a name, ok, back, cancel) and prints
 // the part's boundaries with their members afterwards; `boundary list`
-// lists them in the information window. `legacy-operation planning|editing`
+// lists them in the information window. `boundary-manager` runs the
+// Boundary Manager over them. `legacy-operation planning|editing`
 // ends a legacy edit of the sample's DRILLING in the Accept/Reject menu and
 // prints what it answered and stored.
 #include <cstdio>
@@ -25,6 +26,8 @@
 #include "host/legacy/menus.hpp"
 #include "host/legacy/operation_routines.hpp"
 #include "host/strings.hpp"
+#include "boundary/ui_bndman.hpp"
+#include "host/geom/display.hpp"
 #include "legacy/ui_legacy_oper_menu.hpp"
 #include "legacy/ui_um_boundary.hpp"
 
@@ -96,6 +99,19 @@ void boundary(Console& console, const std::vector<std::string>& operands) {
   }
 }
 
+// `boundary-manager`: the Boundary Manager (press Create, Delete, Hide,
+// Show or List; ok runs the last one again; cancel closes it), then the
+// part's boundaries with their members and whether they are shown.
+void boundary_manager(Console& console, const std::vector<std::string>&) {
+  UI_BNDMAN_boundry_mgr();
+  print_boundaries(console.out());
+  for (tag_t tag : host::geom::entities_of_type(LEGACY_BOUNDARY_TYPE, 0)) {
+    const host::geom::Entity* e = host::geom::find(tag);
+    console.out() << "boundary " << (e ? e->name : std::string("?"))
+                  << (host::geom::is_object_shown(tag) ? " shown" : " hidden") << "\n";
+  }
+}
+
 void legacy_operation(Console& console, const std::vector<std::string>& operands) {
   const int mode = operands[0] == "planning" ? 1 : operands[0] == "editing" ? 2 : 0;
   if (mode == 0) {
@@ -125,6 +141,9 @@ const VerbArea kLegacy("Legacy menus",
                             "show a numbered choice menu of the older modules, then its value entry", 1, 1, legacy},
                            {"boundary", "create|list",
                             "create boundaries from picked curves, or list the part's boundaries", 1, 1, boundary},
+                           {"boundary-manager", "",
+                            "the Boundary Manager: Create, Delete, Hide, Show and List the part's boundaries", 0, 0,
+                            boundary_manager},
                            {"legacy-operation", "planning|editing",
                             "end a legacy edit of DRILLING: Accept, Reject, generate, replay, list", 1, 1,
                             legacy_operation},

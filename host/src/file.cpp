@@ -407,6 +407,16 @@ const char* CFI_ask_type_extension(int type) {
   return nullptr;
 }
 
+int CFI_remove_extension(std::string* name, int mode) {
+  if (mode != 2) return CFI_ERROR_BAD_MODE;
+  if (!name) return 0;
+  const std::size_t slash = name->rfind('/');
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t dot = name->rfind('.');
+  if (dot != std::string::npos && dot > start) name->erase(dot);
+  return 0;
+}
+
 bool CFI_remove_type_extension(std::string* name, int type) {
   const char* extension = CFI_ask_type_extension(type);
   if (!name || !extension || !*extension || !ends_with_ignoring_case(*name, extension)) return false;

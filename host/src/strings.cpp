@@ -228,3 +228,14 @@ bool TEXT_atof(std::string_view text, double* value) {
   if (value) *value = v;
   return true;
 }
+
+int STR_compare_i(const char* a, const char* b) {
+  const auto* x = reinterpret_cast<const unsigned char*>(a ? a : "");
+  const auto* y = reinterpret_cast<const unsigned char*>(b ? b : "");
+  for (;; ++x, ++y) {
+    const int cx = (*x >= 'A' && *x <= 'Z') ? *x - 'A' + 'a' : *x;
+    const int cy = (*y >= 'A' && *y <= 'Z') ? *y - 'A' + 'a' : *y;
+    if (cx != cy) return cx < cy ? -1 : 1;
+    if (cx == 0) return 0;
+  }
+}

@@ -123,6 +123,9 @@ class MfNavApp : public Nav::Navigator, public UI::IObserver {
   virtual void CreateGeometryGroups();
   virtual void TagFeatures();
   virtual void ClearPreview(DLG_cb_data_s* cb);
+  // Writes the selected features to an XML file the user names ("Export
+  // Machining Feature"); nothing without a user root part or on Cancel.
+  virtual void OnExportFeatures();
 
   // Attributes.
   UI_MFM_data_t* GetDialogData() const;

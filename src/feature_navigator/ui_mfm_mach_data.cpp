@@ -1,28 +1,57 @@
 #include "feature_navigator/ui_mfm_mach_data.hpp"
 
 #include <exception>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/cam/features.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/error.hpp"
+#include "host/pool.hpp"
 #include "host/strings.hpp"
-#include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
 
 namespace {
 
+// Errors of these services carry the source name of the navigator's utilities.
+constexpr const char* kMachDataSource = "ui_mfnav_utils";
+constexpr int kListFromLines = 11;
 constexpr int kListedRows = 10;
+constexpr std::size_t kNameLength = 30;
 constexpr int kShowDetailsAnswer = -4;  // the second button's answer
 
-std::string operation_name(unsigned int tag) {
+// The operation's name cut to 30 characters (never inside a UTF-8
+// character); an operation deleted since the map was filled is named by its
+// tag.
+std::string listed_operation_name(unsigned int tag) {
   const PARAM* operation = CSO_ask_object_of_tag(tag);
-  if (operation) return operation->name();
-  std::string text = "<";
-  text.append(std::to_string(tag)).push_back('>');
-  return text;
+  if (!operation) return "<" + std::to_string(tag) + ">";
+  return std::string(host::utf8_prefix(operation->name(), kNameLength));
 }
+
+// The error in flight as the host's severe error, stamped with the source
+// name of these services and the line (a coded error keeps its code and text).
+host::Error stamped(std::exception_ptr error, int line) {
+  const host::Error converted = host::to_severe(error, kMachDataSource, line);
+  return host::Error(converted.code(), converted.message(), kMachDataSource, line, true);
+}
+
+// Deletes the pool on every way out of the report.
+class ReportPool {
+ public:
+  ReportPool() : pool_(CMEM_private_create_pool("Set mach data error pool", 64)) {}
+  ~ReportPool() {
+    if (pool_) CMEM_private_delete_pool(pool_);
+  }
+  ReportPool(const ReportPool&) = delete;
+  ReportPool& operator=(const ReportPool&) = delete;
+  CMEM_pool_s* get() const { return pool_; }
+
+ private:
+  CMEM_pool_s* pool_;
+};
 
 }  // namespace
 
@@ -31,24 +60,38 @@ void UI_MFM_set_mach_data(const std::set<unsigned int>& objects, std::map<unsign
     // A std::set iterates in ascending order.
     for (unsigned int object : objects) MFM_set_mach_data(object, failed);
   } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
-    ERROR_note(__FILE__, __LINE__, std::string("setting machining data stopped: ") + error.what());
+    ERROR_report(stamped(std::current_exception(), __LINE__));
   }
 }
 
 void UI_MFM_report_set_mach_data_errors(const std::map<unsigned int, int>& failed) {
-  const std::string title = host::translate("Set Machining Data");
-  std::vector<std::string> lines{host::translate("The machining data was not set for the following operations")};
-  for (const auto& [tag, status] : failed) lines.push_back(operation_name(tag));
-  if (static_cast<int>(failed.size()) <= kListedRows) {
-    mtWarningDialog(title, lines);
-    return;
-  }
-  MT_BUTTONS_t buttons = MT_buttons({0, 1});
-  buttons.button[1].label = host::translate("&Show Details");
-  buttons.button[1].answer = kShowDetailsAnswer;
-  if (MT_message_list_dialog(title, lines, MT_MESSAGE_WARNING, buttons, kListedRows) != kShowDetailsAnswer) return;
-  base_ListWin_OutputLine(lines.front().c_str());
-  for (const auto& [tag, status] : failed)
-    base_ListWin_OutputString(operation_name(tag).c_str(), std::to_string(status).c_str());
+  std::optional<host::Error> error;
+  {
+    ReportPool pool;
+    if (!pool.get()) return;
+    try {
+      const std::size_t count = failed.size() + 2;
+      std::string* lines = host::pool_new_array<std::string>(pool.get(), count, kMachDataSource, __LINE__);
+      if (!lines) throw std::bad_alloc();
+      lines[0] = host::translate("The machining data was not set for the following operations");
+      std::size_t at = 2;
+      for (const auto& entry : failed) lines[at++] = listed_operation_name(entry.first);
+
+      const std::vector<std::string> shown(lines, lines + count);
+      const std::string title = host::translate("Set Machining Data");
+      MT_BUTTONS_t buttons = mtMsgBoxDefaultOptions();
+      buttons.button[1].shown = true;
+      buttons.button[1].label = host::translate("&Show Details");
+      buttons.button[1].answer = kShowDetailsAnswer;
+      const int answer = static_cast<int>(count) < kListFromLines
+                             ? MT_message_box(MT_MESSAGE_WARNING, title, shown, buttons)
+                             : MT_message_list_dialog(title, shown, MT_MESSAGE_WARNING, buttons, kListedRows);
+      if (answer == kShowDetailsAnswer) OPR_dump_set_mach_data_error(failed);
+    } catch (...) {
+      error = stamped(std::current_exception(), __LINE__);
+    }
+  }  // the pool is deleted before the error is reported
+  if (error) ERROR_report(*error);
 }
+
+bool UI_MFM_is_same_str(const char* a, const char* b) { return STR_compare_i(a, b) == 0; }

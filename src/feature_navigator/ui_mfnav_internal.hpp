@@ -27,6 +27,12 @@ constexpr int kMcsEntitySubtype = 30;
 constexpr int kMcsAttribute = 59;
 std::vector<PARAM*> MfNav_setup_mcs_list();
 
+// Writes the features the features library reports as selected to the file
+// in the KOVXML exchange format, with the units word "English" or "Metric"
+// (through a temporary file and a rename: host::Error kFileError when it
+// cannot be written, the former file kept whole).
+void MfNav_write_feature_export(const std::string& file_name, bool english);
+
 // The host's update lock for a scope: the previous state comes back on every
 // path; with `update_after`, the host's hidden update runs after it.
 class MfNavUpdateLock {

@@ -10,6 +10,7 @@
 #include "geometry/ui_gm_member_items.hpp"
 #include "geometry/ui_gm_preview_items.hpp"
 #include "geometry/ui_gm_turn_items.hpp"
+#include "geometry/ui_gm_wedm_points.hpp"
 
 namespace {
 
@@ -144,6 +145,11 @@ const std::array<KindFunctions, UI_GM_kItemKinds>& kinds() {
     t[UI_GM_MEMBER_PREVIEW] = t[UI_GM_BOUNDARY_PREVIEW] = preview;
     t[UI_GM_IGNORE_MEMBERS] = {UI_GM__cre_custom_ignore_members, nullptr, nullptr, UI_GM__bld_custom_ignore_members,
                                nullptr};
+    // The wire-EDM points: From, Thread Hole, Lead In, Lead Out, Retract, Go Home.
+    const KindFunctions wedm_point{UI_GM__cre_wedm_avoid_points, UI_GM__mto_wedm_avoid_points,
+                                   UI_GM__mfr_wedm_avoid_points, UI_GM__bld_wedm_avoid_points,
+                                   UI_GM__act_wedm_avoid_points};
+    for (int kind = UI_GM_WEDM_FROM; kind <= UI_GM_WEDM_GO_HOME; ++kind) t[static_cast<std::size_t>(kind)] = wedm_point;
     return t;
   }();
   return table;

@@ -11,6 +11,7 @@
 #include "geometry/ui_gm_cycle.hpp"
 #include "geometry/ui_gm_member_items.hpp"
 #include "geometry/ui_gm_turn_items.hpp"
+#include "geometry/ui_gm_wedm_points.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
 #include "host/geom/math.hpp"
 #include "host/legacy/common_blocks.hpp"
@@ -367,6 +368,12 @@ bool UI_GM_update_turn_item_sensitivity(MT_dialog_s* dialog, UI_GM_s* gm, int ki
     case UI_GM_END_COMMANDS:
       if (!UI_GM_holds(gm, UI_GM_CURRENT_MEMBER)) return false;
       UI_GM_set_commands_sens(dialog, gm, kind);
+      return true;
+    case UI_GM_WEDM_THREAD_HOLE:
+    case UI_GM_WEDM_LEAD_IN:
+    case UI_GM_WEDM_LEAD_OUT:
+    case UI_GM_WEDM_RETRACT:
+      UI_GM_wedm_point_sensitivity(dialog, mv_value_item(gm, kind), gm, UI_GM_wedm_point_of_kind(kind));
       return true;
     case UI_GM_WIRE_POSITION: {
       // Without a wire-EDM owner the item has nothing to edit.

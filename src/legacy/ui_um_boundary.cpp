@@ -6,6 +6,7 @@
 #include <string>
 
 #include "boundary/cui_bndml_geom.hpp"
+#include "boundary/ui_bndman.hpp"
 #include "framework/ui_cam_load_registration.hpp"
 #include "framework/ui_cam_util.hpp"
 #include "host/geom/display.hpp"
@@ -558,5 +559,11 @@ namespace {
 // boundaries with um0170.
 const UI_CAM_load_registration boundary_list_registration{[] { cui_bndml_register_list_boundaries(um0170); },
                                                           [] { cui_bndml_register_list_boundaries(nullptr); }};
+
+// The Boundary Manager's Create, Hide, Show and List.
+constexpr UI_BNDMAN_actions_s kBoundaryManagerActions{UI_UM_boundary_edit, UI_UM_boundary_select_entities,
+                                                      UI_UM_boundary_show_select_method, um0170};
+const UI_CAM_load_registration boundary_manager_registration{
+    [] { UI_BNDMAN_register_actions(&kBoundaryManagerActions); }, [] { UI_BNDMAN_register_actions(nullptr); }};
 
 }  // namespace

@@ -313,12 +313,20 @@ extern "C" {
 void UI_OPER_set_real_with_status(PARAM* operation, int value_attribute, int status_attribute, double value,
                                   int status) {
   if (!operation) return;
-  if (defined(*operation, status_attribute)) operation->set_int(status_attribute, status);
-  if (!defined(*operation, value_attribute)) return;
-  if (operation->has_attribute(value_attribute) &&
-      std::fabs(ask_real_value(*operation, value_attribute) - value) <= kRealEquality)
-    return;
-  set_real_value(*operation, value_attribute, value);
+  // The status: a switch-off the core must see goes through 2; never
+  // written where the operation does not define it.
+  store_toggle(*operation, value_attribute, status_attribute, status);
+  // The value: always over an own value; over one it has (inherited or the
+  // default) only when it differs by more than the round-off; else only
+  // where the operation defines it.
+  bool write = false;
+  if (operation->has_own(value_attribute))
+    write = true;
+  else if (operation->has_attribute(value_attribute))
+    write = std::fabs(ask_real_value(*operation, value_attribute) - value) > kRealEquality;
+  else
+    write = defined(*operation, value_attribute);
+  if (write) set_real_value(*operation, value_attribute, value);
 }
 
 void UI_OPER_get_data_to_dialog(PARAM* operation, Data* data) {

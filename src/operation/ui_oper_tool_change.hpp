@@ -58,10 +58,14 @@ int UI_OPER_update_data_from_dialog(ZQS::PARAM* operation, UI_OPER_tool_change_d
 int UI_OPER_build_tool_change_dialog(ZQS::PARAM* operation, MT_item_s* items, UI_OPER_tool_change_data_t* data,
                                      int index);
 
-// Writes a real attribute together with its status attribute; the real is
-// written only when the operation holds none yet or it differs from the new
-// value by more than 1e-10. Attributes the operation does not define are
-// left alone.
+// Writes a real attribute together with its status attribute (the value
+// before the status, as the tool-change item passes them). Status 0: when
+// the status reads as set (its own value not 0, else the real has a value)
+// it is written 2 and then 0, otherwise 0; another status is written as it
+// is. The real is written over an own value always, over a value the
+// operation has (inherited) only when it differs by more than 1e-10, and
+// otherwise only where the operation defines it. Attributes the operation
+// does not define are never written.
 void UI_OPER_set_real_with_status(ZQS::PARAM* operation, int value_attribute, int status_attribute, double value,
                                   int status);
 

@@ -210,6 +210,9 @@ void UI_VERIFY__display_level(UI_VERIFY_s* v);
 void UI_VERIFY__display_warnings(UI_VERIFY_s* v);
 // The path display taken away (the pick display forgotten).
 void UI_VERIFY__clear_motions(UI_VERIFY_s* v);
+// The player goes back to the first operation: a listing line away from
+// the start first rewinds the operation, then each step goes one operation back.
+void UI_VERIFY__rewind_to_first(UI_VERIFY_s* v);
 // Value-changed handling of the Display items (11, 19) and of Number of Motions (12).
 void UI_VERIFY__display_changed(UI_VERIFY_s* v, int item, int value);
 void UI_VERIFY__motion_count_changed(UI_VERIFY_s* v, int value);

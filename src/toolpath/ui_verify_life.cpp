@@ -310,6 +310,7 @@ void UI_VERIFY__end(UI_VERIFY_s* v) {
       NCHSC_close();
       DSS_REFRSH_refresh_display();
     }
+    MF_delete_mf_list(static_cast<RING_header_s*>(v->mf_2d));
     v->mf_2d = nullptr;
   } else if (v->page == UI_VERIFY_STATIC && v->removal_available) {
     NCHSC_close();

@@ -27,6 +27,7 @@
 #include "host/toolkit/selection_record.hpp"
 #include "navigator/ui_ont.hpp"
 #include "host/cam/ipw_model.hpp"
+#include "toolpath/ui_verify_checks.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 #include "toolpath/ui_verify_models.hpp"
 #include "toolpath/ui_verify_utils.hpp"
@@ -84,9 +85,7 @@ void verify_player_refresh_listing(UI_VERIFY_s* v) {
 // between operations and of collisions on, and the tool and axis changes
 // each allowed by their own option.
 bool verify_player_animate_transition(const UI_VERIFY_s* v, bool tool_changed, bool axis_changed) {
-  if (!v->check_between_opers || !v->check_collision) return false;
-  return (!tool_changed && !axis_changed) || (tool_changed && v->check_tool_change) ||
-         (axis_changed && v->check_axis_change);
+  return UI_VERIFY__transition_recorded(v, !tool_changed, !axis_changed);
 }
 
 // The question of a collision found while playing; true for Continue.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui_cam_answers.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/path_display.hpp"
@@ -23,6 +24,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection_record.hpp"
 #include "navigator/ui_ont.hpp"
+#include "toolpath/ui_verify_checks.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 
 namespace {
@@ -122,13 +124,6 @@ int show_2d_changed(DLG_cb_data_s*, void* client, MT_call_data_s* call) {
   return 0;
 }
 
-int check_options(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
-  UI_VERIFY_s* v = record_of(client);
-  UI_VERIFY__clear_motions(v);
-  mtEndEventLoop(cb->dialog, UI_VERIFY_kCheckOptionsAnswer);
-  return 0;
-}
-
 int resolution_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   UI_VERIFY_s* v = record_of(client);
   v->ipw_resolution = call->int_value;
@@ -146,25 +141,6 @@ int facets_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   (v->page == UI_VERIFY_2D ? v->facet_kind_2d : v->facet_kind_3d) = call->int_value;
   UI_VERIFY__update_sensitivity(v);
   mtUpdateItemValues(cb->dialog);
-  return 0;
-}
-
-int collisions_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
-  UI_VERIFY_s* v = record_of(client);
-  v->check_collision = call->int_value;
-  const bool on = call->int_value != 0;
-  const bool is_2d = cb->index == UI_VERIFY__index(v, UI_VERIFY_ITEM_COLLISIONS_2D);
-  const int holder = UI_VERIFY__index(v, is_2d ? UI_VERIFY_ITEM_HOLDER_2D : UI_VERIFY_ITEM_HOLDER_3D);
-  const int row = UI_VERIFY__index(v, is_2d ? UI_VERIFY_ITEM_COLLISION_ROW_2D : UI_VERIFY_ITEM_COLLISION_ROW_3D);
-  mtChangeItemSensitivity(cb->dialog, holder, on);
-  mtChangeItemSensitivity(cb->dialog, row, on);
-  MT_set_option_sensitivity(cb->dialog, row, 1, on && v->collisions && v->collisions->count > 0);
-  mtUpdateItemValues(cb->dialog);
-  return 0;
-}
-
-int collision_row(DLG_cb_data_s* cb, void*, MT_call_data_s* call) {
-  if (call->int_value == 0) mtEndEventLoop(cb->dialog, UI_VERIFY_kCollisionOptionsAnswer);
   return 0;
 }
 
@@ -314,7 +290,7 @@ void UI_VERIFY__build_items(UI_VERIFY_s* v, MT_item_s* items, int count) {
   b.on(UI_VERIFY_ITEM_PAUSE, MT_REASON_VALUE_CHANGED, pause_changed);
   b.item(14, MT_KIND_SEPARATOR);
   b.item(UI_VERIFY_ITEM_CHECK_OPTIONS, MT_KIND_BUTTON, "Check Options");
-  b.on(UI_VERIFY_ITEM_CHECK_OPTIONS, MT_REASON_ACTIVATED, check_options);
+  b.on(UI_VERIFY_ITEM_CHECK_OPTIONS, MT_REASON_ACTIVATED, UI_VERIFY__gouge_options_button_cb);
   b.item(16, MT_KIND_PAGE_END);
 
   // 3D Dynamic.
@@ -334,10 +310,10 @@ void UI_VERIFY__build_items(UI_VERIFY_s* v, MT_item_s* items, int count) {
   b.row(UI_VERIFY_ITEM_THICKNESS_3D, {"Show Thickness by Color"});
   b.item(27, MT_KIND_SEPARATOR);
   b.bound(UI_VERIFY_ITEM_COLLISIONS_3D, MT_KIND_TOGGLE, "Check for IPW Collisions", &v->check_collision);
-  b.on(UI_VERIFY_ITEM_COLLISIONS_3D, MT_REASON_VALUE_CHANGED, collisions_changed);
+  b.on(UI_VERIFY_ITEM_COLLISIONS_3D, MT_REASON_VALUE_CHANGED, UI_VERIFY__check_collision_3d_cb);
   b.bound(UI_VERIFY_ITEM_HOLDER_3D, MT_KIND_TOGGLE, "Check Tool and Holder", &v->check_holder);
   b.row(UI_VERIFY_ITEM_COLLISION_ROW_3D, {"Options", "List"});
-  b.on(UI_VERIFY_ITEM_COLLISION_ROW_3D, MT_REASON_ACTIVATED, collision_row);
+  b.on(UI_VERIFY_ITEM_COLLISION_ROW_3D, MT_REASON_ACTIVATED, UI_VERIFY__collision_buttons_cb);
   b.item(31, MT_KIND_SEPARATOR);
   b.item(UI_VERIFY_ITEM_RESET_3D, MT_KIND_BUTTON, "Reset");
   b.item(33, MT_KIND_SEPARATOR);
@@ -361,10 +337,10 @@ void UI_VERIFY__build_items(UI_VERIFY_s* v, MT_item_s* items, int count) {
   b.item(UI_VERIFY_ITEM_THICKNESS_2D, MT_KIND_BUTTON, "Show Thickness by Color");
   b.item(46, MT_KIND_SEPARATOR);
   b.bound(UI_VERIFY_ITEM_COLLISIONS_2D, MT_KIND_TOGGLE, "Check for IPW Collisions", &v->check_collision);
-  b.on(UI_VERIFY_ITEM_COLLISIONS_2D, MT_REASON_VALUE_CHANGED, collisions_changed);
+  b.on(UI_VERIFY_ITEM_COLLISIONS_2D, MT_REASON_VALUE_CHANGED, UI_VERIFY__check_collision_2d_cb);
   b.bound(UI_VERIFY_ITEM_HOLDER_2D, MT_KIND_TOGGLE, "Check Tool and Holder", &v->check_holder);
   b.row(UI_VERIFY_ITEM_COLLISION_ROW_2D, {"Options", "List"});
-  b.on(UI_VERIFY_ITEM_COLLISION_ROW_2D, MT_REASON_ACTIVATED, collision_row);
+  b.on(UI_VERIFY_ITEM_COLLISION_ROW_2D, MT_REASON_ACTIVATED, UI_VERIFY__collision_buttons_cb);
   b.item(50, MT_KIND_SEPARATOR);
   b.item(UI_VERIFY_ITEM_RESET_2D, MT_KIND_BUTTON, "Reset");
   b.item(52, MT_KIND_SEPARATOR);
@@ -599,9 +575,15 @@ bool dialog_loop(UI_VERIFY_s* v, std::vector<MT_item_s>& items) {
     if (answer == MT_ANSWER_OK) return true;
     if (answer == MT_ANSWER_BACK || answer == MT_ANSWER_CANCEL) return false;
     // The check options of the Replay page (15) and of the collision rows
-    // (49) open their sub-dialogs with the checks; until those are built
-    // the dialog is shown again, as after their OK. Any other answer shows
-    // it again too.
+    // (49, or 30 as the row's own index): their sub-dialog's OK shows the
+    // dialog again, its Cancel ends the visualisation as a cancel. Any other
+    // answer shows the dialog again.
+    int sub = MT_ANSWER_OK;
+    if (answer == UI_VERIFY_kCheckOptionsAnswer)
+      sub = UI_VERIFY__gouge_options_dialog(v);
+    else if (answer == UI_VERIFY_kCollisionOptionsAnswer || answer == UI_VERIFY_ITEM_COLLISION_ROW_3D)
+      sub = UI_VERIFY__collision_options_dialog(v);
+    if (UI_CAM_answer_of_toolkit(sub) == UI_CAM_kAnswerCancel) return false;
   }
 }
 

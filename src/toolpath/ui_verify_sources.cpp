@@ -429,10 +429,7 @@ void UI_VERIFY__leave_3d(UI_VERIFY_s* v) {
 void UI_VERIFY__reset_3d(UI_VERIFY_s* v) {
   if (!v) return;
   // 1. Back to the first operation.
-  for (ZQS::PARAM* before = nullptr; before != v->current_oper;) {
-    before = v->current_oper;
-    UI_VERIFY__goto_operation(v, -1, true, true);
-  }
+  UI_VERIFY__rewind_to_first(v);
   // 2. The models and their bodies go.
   if (v->model_count > 0) {
     for (int kind = 0; kind < 3; ++kind) UI_VERIFY__delete_facets(v, kind);

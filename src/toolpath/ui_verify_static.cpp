@@ -34,18 +34,6 @@ double static_attribute(const ZQS::PARAM* tool, int attribute) {
   return tool && tool->defines(attribute) ? tool->ask_real(attribute) : 0.0;
 }
 
-// The player goes back to the first operation: a line away from the start
-// first rewinds the operation, then each step goes one operation back.
-void static_rewind(UI_VERIFY_s* v) {
-  const int most = (v->objects ? v->objects->count : 0) + 2;
-  for (int step = 0; step < most; ++step) {
-    ZQS::PARAM* before = v->current_oper;
-    const int line = v->listing_line;
-    UI_VERIFY__goto_operation(v, -1, true, true);
-    if (v->current_oper == before && line <= 0) break;
-  }
-}
-
 // The tool axis at the path's first event, or at the motion after it when
 // that event is not a motion; false when there is none.
 bool static_first_axis(ZQS::PATH_entity* path, double axis[3]) {
@@ -72,6 +60,16 @@ int UI_VERIFY__engine_2d_flags(const UI_VERIFY_s* v, int blank_type) {
   if (blank_type == 1) flags += 4;
   if (v->suppress_2d) flags += 8;
   return flags;
+}
+
+void UI_VERIFY__rewind_to_first(UI_VERIFY_s* v) {
+  const int most = (v->objects ? v->objects->count : 0) + 2;
+  for (int step = 0; step < most; ++step) {
+    ZQS::PARAM* before = v->current_oper;
+    const int line = v->listing_line;
+    UI_VERIFY__goto_operation(v, -1, true, true);
+    if (v->current_oper == before && line <= 0) break;
+  }
 }
 
 bool UI_VERIFY__setup_2d_engine(UI_VERIFY_s* v, ZQS::PARAM* operation, int blank_type) {
@@ -121,7 +119,7 @@ void UI_VERIFY__set_static_tool(ZQS::PARAM* tool, bool completing) {
 bool UI_VERIFY__create_static(UI_VERIFY_s* v) {
   if (!v || !v->current_oper || !v->static_state) return false;
   // 1. From the first operation.
-  static_rewind(v);
+  UI_VERIFY__rewind_to_first(v);
   // 2. A new motion list (the one of an earlier Create goes).
   MF_delete_mf_list(static_cast<RING_header_s*>(v->mf_static));
   RING_header_s* list = MF_create_mf_list();

@@ -43,10 +43,6 @@ constexpr int kExportHolderItem = 8112;
 constexpr int kExportToolItem = 8115;
 constexpr int kLibraryItems[] = {kExportHolderItem, kRetrieveHolderItem, kExportToolItem};
 
-// Answers of the "Tool editing" question, by button position as its record gives them.
-constexpr int kAdjustWcs = -5;
-constexpr int kOverride = -4;
-constexpr int kCancelEdit = -3;
 // The run's answer when the user does not keep a library tool's change: a
 // Cancel, so that the caller's undo takes the change back (the edit road
 // undoes on Cancel only; Back would keep the change).
@@ -191,7 +187,7 @@ int run_by_type(UI_CSTD_s* head, ZQS::PARAM* tool, const char* title, const char
     remove_attribute(tool, kEditStateAttribute);
   }
   if (from_library) {
-    if (!UI_CUTTER_confirm_library_tool_edit()) answer = kLibraryChangeRefused;
+    if (!UI_TOOL_ask_edit_library_tool()) answer = kLibraryChangeRefused;
     if (!tool->IsLogged()) OM__log(tool);
     CUTTER_set_external_library_mark(tool, false);
   }
@@ -295,16 +291,20 @@ int load_all(UI_CSTD_s* head) {
   return descriptor_entry<58>(parent())(head);
 }
 
-// Entry 80: the workspace check of turning tools.
+// Entry 80: the workspace check of turning tools (types 3, 4, 5 and 9).
+// Unless the user cancels, the check's mirrored flag is kept and the run
+// goes on.
 int header(UI_CSTD_s* head, MT_item_s*, int index, int* answer) {
   UI_CUTTER_s* dialog = UI_CUTTER_of(head);
   ZQS::PARAM* tool = tool_of(head);
   if (answer) *answer = MT_ANSWER_OK;
   dialog->mirrored = 0;
   if (!CUTTER_is_turning_tool(tool)) return index;
+  int asked = MT_ANSWER_OK;
   bool mirrored = false;
-  if (UI_CUTTER_check_workspace(tool, &mirrored) == kCancelEdit) {
-    if (answer) *answer = kCancelEdit;
+  UI_TOOL_check_tool_workspace(tool, &asked, &mirrored);
+  if (asked == UI_TOOL_kCancelToolEdit) {
+    if (answer) *answer = UI_TOOL_kCancelToolEdit;
     return index;
   }
   dialog->mirrored = mirrored ? 1 : 0;
@@ -464,30 +464,42 @@ void UI_CUTTER_exchange_left_right(ZQS::PARAM* tool) {
   exchange_left_right(tool, CUTTER_ask_type(tool), CUTTER_ask_subtype(tool));
 }
 
-int UI_CUTTER_check_workspace(ZQS::PARAM* tool, bool* mirrored) {
-  bool is_mirrored = false;
-  const int check = CUTTER_check_tool_workspace(tool, &is_mirrored);
-  if (mirrored) *mirrored = is_mirrored;
-  if (check != CUTTER_WORKSPACE_MISMATCH) return MT_ANSWER_OK;
+int UI_TOOL_ask_workspace_mismatch(int check) {
+  if (check != CUTTER_WORKSPACE_MISMATCH) return UI_TOOL_kWorkspaceNotAsked;
   MT_BUTTONS_t buttons;
-  buttons.button[0] = {true, "Adjust WCS", kAdjustWcs};
-  buttons.button[1] = {true, "Override", kOverride};
-  buttons.button[2] = {true, "Cancel", kCancelEdit};
-  const int answer = MT_message_box(MT_MESSAGE_WARNING, "Tool editing",
-                                    {"Tool orientation and WCS do not match.\nParameters cannot be mapped to WCS.\n"
-                                     "Select Override to edit tool with current WCS."},
-                                    buttons);
-  if (answer == kAdjustWcs) {
-    CUTTER_set_wcs_to_tool_workspace(tool);
-    base_WCS_Origin();
-  } else if (answer == kOverride) {
-    CUTTER_set_tool_workspace_to_wcs(tool);
-  }
-  return answer;
+  buttons.button[0] = {true, "Adjust WCS", UI_TOOL_kAdjustWcs};
+  buttons.button[1] = {true, "Override", UI_TOOL_kOverride};
+  buttons.button[2] = {true, "Cancel", UI_TOOL_kCancelToolEdit};
+  return MT_message_box(MT_MESSAGE_WARNING, "Tool editing",
+                        {"Tool orientation and WCS do not match.\nParameters cannot be mapped to WCS.\n"
+                         "Select Override to edit tool with current WCS."},
+                        buttons);
 }
 
-bool UI_CUTTER_confirm_library_tool_edit() {
-  if (!CUTTER_ask_library_edit_allowed()) {
+bool UI_TOOL_check_tool_workspace(ZQS::PARAM* tool, int* answer, bool* mirrored) {
+  double wcs[9];
+  WCS_ask_matrix(wcs);
+  bool is_mirrored = false;
+  const int check = CUTTER_check_tool_workspace(tool, wcs, &is_mirrored);
+  if (mirrored) *mirrored = is_mirrored;
+  if (check == CUTTER_WORKSPACE_MATCH) return false;
+  const int asked = UI_TOOL_ask_workspace_mismatch(check);
+  if (answer) *answer = asked;
+  if (asked == UI_TOOL_kAdjustWcs) {
+    double origin[3];
+    double workspace[9];
+    WCS_ask_origin(origin);
+    CUTTER_ask_tool_workspace(tool, workspace);
+    WCS_set_origin_and_orientation(origin, workspace);
+    base_WCS_Origin();
+  } else if (asked == UI_TOOL_kOverride) {
+    CUTTER_set_tool_workspace(tool, wcs);
+  }
+  return false;
+}
+
+bool UI_TOOL_ask_edit_library_tool() {
+  if (!CP_ask_tool_allow_editing_of_library_tools()) {
     mtInformationDialog("Edit Tool",
                         {"You can not edit this tool because\nit was retrieved from an external library."});
     return false;

@@ -44,15 +44,32 @@ UI_PARAM_s* UI_CUTTER_create_dialog(CMEM_pool_s* pool, ZQS::PARAM* tool);
 // angles of type 5). Nothing for other tools.
 void UI_CUTTER_exchange_left_right(ZQS::PARAM* tool);
 
-// The turning tool workspace check: compares the tool's workspace with the
-// WCS and, when they do not match, asks "Tool editing" (Adjust WCS -5,
-// Override -4, Cancel -3); -2 without a question. `mirrored` tells whether
-// the tool's orientation is mirrored against the WCS.
-int UI_CUTTER_check_workspace(ZQS::PARAM* tool, bool* mirrored);
+// Answers of the "Tool editing" question (by button position, as its
+// record gives them), and the answer when no question was asked.
+enum UI_TOOL_workspace_answer_t : int {
+  UI_TOOL_kWorkspaceNotAsked = -2,
+  UI_TOOL_kAdjustWcs = -5,
+  UI_TOOL_kOverride = -4,
+  UI_TOOL_kCancelToolEdit = -3,
+};
+
+// Only for a check result of CUTTER_WORKSPACE_MISMATCH asks the warning
+// "Tool editing" (Adjust WCS, Override, Cancel) and answers its button;
+// any other result answers UI_TOOL_kWorkspaceNotAsked without a question.
+int UI_TOOL_ask_workspace_mismatch(int check);
+
+// The turning tool workspace check against the WCS orientation. A match
+// leaves `answer` as the caller set it; otherwise `answer` takes the
+// question's answer: Adjust WCS turns the WCS to the tool's workspace
+// (keeping its origin) and shows it again, Override gives the tool the WCS
+// orientation as its workspace. `mirrored` takes the check's mirrored flag.
+// Always false (the caller's reset-workspace flag).
+bool UI_TOOL_check_tool_workspace(ZQS::PARAM* tool, int* answer, bool* mirrored);
 
 // The question for a modified tool retrieved from an external library:
-// true only when the user keeps the change.
-bool UI_CUTTER_confirm_library_tool_edit();
+// refused with "Edit Tool" information when the host does not allow it,
+// else asked; true only when the user keeps the change (Yes).
+bool UI_TOOL_ask_edit_library_tool();
 
 // The legacy tool data editor ("Edit Milling tool data for" and its
 // siblings by tool type): answers the dialog answer through `answer`.

@@ -7,11 +7,13 @@
 #include "framework/ui_cam_util.hpp"
 #include "host/cam/holder.hpp"
 #include "host/cam/holder_library.hpp"
+#include "host/cam/library_db.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/ont_item_data.hpp"
 #include "host/cam/param.hpp"
 #include "host/error.hpp"
 #include "host/geom/update.hpp"
+#include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/items.hpp"
@@ -29,8 +31,6 @@ constexpr int kReplace = MT_ANSWER_OK;
 constexpr int kCreate = MT_ANSWER_CANCEL;  // the second button
 constexpr int kMillingHolder = 1;          // a holder made of sections
 
-const char* unit_name(int units) { return units == PART_UNITS_INCH ? "inch" : "millimeter"; }
-
 int export_holder(PARAM& tool) {
   if (tool.ask_tag_list(HOLDER_SECTIONS_ATT).empty()) return UI_HOLDER_kCancelled;  // no holder to export
   std::string libref = tool.ask_string(PARAM_ATT_HOLDER_REFERENCE);
@@ -42,22 +42,30 @@ int export_holder(PARAM& tool) {
   const int stat = HOLDER_check_libref_stat(libref.c_str());
   if (stat == 1) {
     if (HOLDER_is_in_library(&tool, libref.c_str())) return UI_HOLDER_kUnchanged;
-    const int answer = MT_message_dialog(host::MessageKind::Warning, kExportTitle,
-                                         {"Holder " + libref + " already exists in the library.",
-                                          "Replace it, or create a new holder record?"},
-                                         {"Replace", "Create", "Cancel"});
+    const int answer = MT_message_dialog(
+        host::MessageKind::Information, kExportTitle,
+        {host::translate_fill("A holder with library reference - %s\nalready exists in the library.", {libref}), "",
+         host::translate("Do you want to replace it or create a new holder?")},
+        {"Replace", "Create", "Cancel"});
     if (answer == kCreate)
       libref = HOLDER_get_new_libref();
     else if (answer != kReplace)
       return UI_HOLDER_kCancelled;
   } else if (stat == 2) {
-    const int units = PART_ask_units();
-    const int other = units == PART_UNITS_INCH ? PART_UNITS_MM : PART_UNITS_INCH;
-    const int answer = MT_message_dialog(host::MessageKind::Warning, kExportTitle,
-                                         {"Holder " + libref + " exists in the " + unit_name(other) + " library.",
-                                          std::string("Create it in the ") + unit_name(units) + " library?"},
-                                         {"Yes", "No"});
+    // Only the library of the work part's units is written: the holder
+    // goes there under a new reference.
+    const bool inch = PART_ask_units() == PART_UNITS_INCH;
+    const int answer = MT_message_dialog(
+        host::MessageKind::Information, kExportTitle,
+        {host::translate_fill(inch ? "A holder with library referece - %s\nalready exists in the millimeter library."
+                                   : "A holder with library referece - %s\nalready exists in the inch library.",
+                              {libref}),
+         "", host::translate("You are only allowed to export to the library which matches the work part units."), "",
+         host::translate(inch ? "Do you want to rename and create a new holder in the inch library?"
+                              : "Do you want to rename and create a new holder in the millimeter library?")},
+        {"Yes", "No"});
     if (answer != MT_ANSWER_OK) return UI_HOLDER_kCancelled;
+    libref = HOLDER_get_new_libref();
   }
   if (HOLDER_export_holder(&tool, libref.c_str()) == HOLDER_kNotSpecified) return UI_HOLDER_kCancelled;
   tool.set_string(PARAM_ATT_HOLDER_REFERENCE, libref);
@@ -89,23 +97,70 @@ std::vector<LibraryHolder> library_holders() {
   return holders;
 }
 
-// The holder the user chooses among those of the library; none when none
-// is chosen.
-std::optional<LibraryHolder> choose_holder() {
-  std::vector<LibraryHolder> holders = library_holders();
-  host::HelpContextGuard help("UI_CAM_LIB_HOLDER_RESULT");
-  int chosen = holders.empty() ? -1 : 0;
-  MT_item_s list;
-  MT_initialize_item(&list, MT_KIND_LIST, "Holders");
-  for (const LibraryHolder& holder : holders)
-    list.options.push_back(holder.description.empty() ? holder.libref : holder.libref + "  " + holder.description);
-  list.int_value = &chosen;
-  MT_dialog_attrs_s attrs;
-  MT_init_attributes(&attrs);
-  if (mtDialogExtended("Select holder to retrieve", "Search Result", 1, &list, &attrs) != MT_ANSWER_OK) return {};
-  if (chosen < 0 || chosen >= static_cast<int>(holders.size())) return {};
-  return std::move(holders[static_cast<std::size_t>(chosen)]);
+// The unit filter of the holder search: the records of an inch part's
+// library (1), of a metric part's (0), any for other units (-1).
+int holder_unit_filter() {
+  const int units = PART_ask_units();
+  return units == PART_UNITS_INCH ? 1 : units == PART_UNITS_MM ? 0 : -1;
 }
+
+}  // namespace
+
+std::vector<std::string> ui_holder_select_from_library(ZQS::DBC* library) {
+  if (!library) return {};
+  enum class Step { klass, search, result };
+  Step step = Step::klass;
+  UI_LIB_class_sel_data_s class_data;
+  class_data.dbc = library;
+  UI_LIB_search_crit_data_s search;
+  search.dbc = library;
+  search.unit_filter = holder_unit_filter();
+  while (true) {
+    switch (step) {
+      case Step::klass: {
+        int answer = 0;
+        {
+          host::HelpContextGuard help("UI_CAM_LIB_HOLDER_CLASS");
+          answer = UI_LIB_class_sel_dialog(&class_data);
+        }
+        if (answer != MT_ANSWER_OK || !class_data.selected) return {};
+        step = Step::search;
+        break;
+      }
+      case Step::search: {
+        search.selected = class_data.selected;
+        int answer = 0;
+        {
+          host::HelpContextGuard help("UI_CAM_LIB_HOLDER_SEARCH");
+          answer = UI_LIB_search_crit_dialog(&search);
+        }
+        if (answer == MT_ANSWER_CANCEL) return {};
+        step = answer == MT_ANSWER_OK ? Step::result : Step::klass;
+        break;
+      }
+      case Step::result: {
+        std::vector<int> rows;
+        int answer = 0;
+        {
+          host::HelpContextGuard help("UI_CAM_LIB_HOLDER_RESULT");
+          answer = UI_LIB_search_res_dialog(search.result, "Select holder to retrieve", 1, &rows);
+        }
+        if (answer == MT_ANSWER_CANCEL) return {};
+        if (answer != MT_ANSWER_OK) {
+          step = Step::search;
+          break;
+        }
+        std::vector<std::string> chosen;
+        for (int row : rows)
+          if (row >= 0 && static_cast<std::size_t>(row) < search.librefs.size())
+            chosen.push_back(search.librefs[static_cast<std::size_t>(row)]);
+        return chosen;
+      }
+    }
+  }
+}
+
+namespace {
 
 // The tool's sections give way to the holder's; its offset and reference follow.
 void give_holder(PARAM& tool, const LibraryHolder& holder) {
@@ -127,19 +182,24 @@ void give_holder(PARAM& tool, const LibraryHolder& holder) {
 
 }  // namespace
 
-int UI_HOLDER_retrieve_holder(ZQS::PARAM* tool) {
-  if (!tool) return UI_HOLDER_kCancelled;
+bool UI_HOLDER_retrieve_holder(ZQS::PARAM* tool) {
+  bool result = true;
+  if (!tool) return result;
   try {
-    const std::optional<LibraryHolder> chosen = choose_holder();
-    if (!chosen) return UI_HOLDER_kCancelled;
-    give_holder(*tool, *chosen);
-    return 0;
+    const std::vector<std::string> chosen = ui_holder_select_from_library(HOLDER_ask_lib_dbc());
+    if (chosen.empty()) return result;
+    // The first reference chosen, among the section holders of the part's units.
+    for (const LibraryHolder& holder : library_holders()) {
+      if (holder.libref != chosen.front()) continue;
+      give_holder(*tool, holder);
+      break;
+    }
   } catch (const host::Error& error) {
     mtErrorDialog("Retrieve Holder", {error.message()});
   } catch (const tool_lib::ToolLibFileError& error) {
     mtErrorDialog("Retrieve Holder", {error.what()});
   }
-  return UI_HOLDER_kCancelled;
+  return result;
 }
 
 int UI_HOLDER_export_holder(ZQS::PARAM* tool) {

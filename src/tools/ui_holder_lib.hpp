@@ -2,7 +2,14 @@
 // and a holder retrieved from it into a tool.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "host/cam/param_fwd.hpp"
+
+namespace ZQS {
+class DBC;
+}  // namespace ZQS
 
 // Answers of UI_HOLDER_export_holder.
 constexpr int UI_HOLDER_kExported = 0;
@@ -20,9 +27,15 @@ constexpr int UI_HOLDER_kCancelled = 3;  // cancelled, a refused name or an erro
 // were) are shown in an error dialog "Export to Library".
 int UI_HOLDER_export_holder(ZQS::PARAM* tool);
 
-// Lets the user pick a section holder of the holder database of the part's
-// units, read through the session's holder interpreter ("Select holder to
-// retrieve"), and gives the tool its offset, sections and library
-// reference; answers 0 when a holder was retrieved, 3 otherwise. Errors are
-// shown in an error dialog "Retrieve Holder".
-int UI_HOLDER_retrieve_holder(ZQS::PARAM* tool);
+// The holder library's class, search and result dialogs ("Select holder
+// to retrieve"; the search filtered to the work part's units): Back steps
+// to the dialog before, Cancel ends. Answers the chosen references; none
+// when nothing was chosen.
+std::vector<std::string> ui_holder_select_from_library(ZQS::DBC* library);
+
+// Lets the user pick a holder of the session's holder library through the
+// dialogs above and gives the tool the first chosen one's offset, sections
+// and library reference (a section holder of the work part's units; other
+// holders are left alone). Answers true (nothing retrieved included).
+// Errors are shown in an error dialog "Retrieve Holder".
+bool UI_HOLDER_retrieve_holder(ZQS::PARAM* tool);

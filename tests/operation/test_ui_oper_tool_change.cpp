@@ -176,15 +176,59 @@ TEST_F(ToolChangeTest, OnlyWhatTheDialogChangedIsWritten) {
   }
 }
 
-TEST_F(ToolChangeTest, RealWithStatusSkipsWritesWithinTheTolerance) {
-  PARAM* operation = o.cavity_mill;
-  operation->set_real(kAngle, 10.0);
-  UI_OPER_set_real_with_status(operation, kAngle, kAngleStatus, 10.0 + 5e-11, 1);
-  EXPECT_EQ(operation->ask_real(kAngle), 10.0);
-  EXPECT_EQ(operation->ask_int(kAngleStatus), 1);
-  UI_OPER_set_real_with_status(operation, kAngle, kAngleStatus, 10.0 + 1e-9, 0);
-  EXPECT_EQ(operation->ask_real(kAngle), 10.0 + 1e-9);
-  EXPECT_EQ(operation->ask_int(kAngleStatus), 0);
+struct RealWithStatusCase {
+  const char* what;
+  bool own_value;      // the operation holds 10 of its own
+  bool parent_value;   // its group holds 10
+  int own_status;      // -1: none of its own
+  double value;
+  int status;
+  bool value_written;
+  std::vector<int> status_writes;
+};
+
+// The status goes through 2 only when a set status is switched off; the
+// value is written over an own value always, over an inherited one only
+// beyond 1e-10, and over the default where the operation defines it.
+TEST_F(ToolChangeTest, RealWithStatusWritesByTheOperationsStates) {
+  PARAM* operation = turning.rough_turn_od;
+  const RealWithStatusCase cases[] = {
+      {"own value, equal", true, false, 1, 10.0 + 5e-11, 1, true, {1}},
+      {"inherited, within 1e-10", false, true, -1, 10.0 + 5e-11, 1, false, {1}},
+      {"inherited, beyond 1e-10", false, true, -1, 10.0 + 1e-9, 1, true, {1}},
+      {"inherited value, status off", false, true, -1, 10.0, 0, false, {2, 0}},
+      {"own status set, switched off", true, false, 1, 12.0, 0, true, {2, 0}},
+      {"no value anywhere", false, false, -1, 5.0, 0, true, {0}},
+  };
+  for (const RealWithStatusCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    operation->remove_own(kAngle);
+    operation->remove_own(kAngleStatus);
+    turning.lathe_rough->remove_own(kAngle);
+    if (c.own_value) operation->set_real(kAngle, 10.0);
+    if (c.parent_value) turning.lathe_rough->set_real(kAngle, 10.0);
+    if (c.own_status >= 0) operation->set_int(kAngleStatus, c.own_status);
+    PARAM_clear_writes();
+    UI_OPER_set_real_with_status(operation, kAngle, kAngleStatus, c.value, c.status);
+    int value_writes = 0;
+    for (const PARAM_write_s& w : PARAM_ask_writes())
+      if (w.object == operation->GetTag() && w.index == kAngle) ++value_writes;
+    EXPECT_EQ(value_writes, c.value_written ? 1 : 0);
+    EXPECT_EQ(PARAM_ask_int_writes(operation, kAngleStatus), c.status_writes);
+    EXPECT_DOUBLE_EQ(operation->ask_real(kAngle), c.value_written ? c.value : (c.parent_value ? 10.0 : 0.0));
+  }
+  turning.lathe_rough->remove_own(kAngle);
+}
+
+TEST_F(ToolChangeTest, RealWithStatusNeverWritesWhatTheOperationDoesNotDefine) {
+  PARAM* operation = turning.rough_turn_od;
+  PARAM_class_set_undefined(operation->class_id(), kAngleStatus);
+  PARAM_class_set_undefined(operation->class_id(), kAngle);
+  for (int status : {0, 1}) {
+    PARAM_clear_writes();
+    UI_OPER_set_real_with_status(operation, kAngle, kAngleStatus, 3.0, status);
+    EXPECT_TRUE(PARAM_ask_writes().empty()) << status;
+  }
 }
 
 TEST_F(ToolChangeTest, TurningLoadCopiesTheFirstTrackingPointIntoTheTool) {

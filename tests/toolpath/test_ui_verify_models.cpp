@@ -385,6 +385,14 @@ TEST_F(VerifyModelsTest, ResetWithModelsDeletesBodiesAndModelsAndPromptsWhenSupp
   ASSERT_NE(v->collisions, nullptr);
 }
 
+TEST_F(VerifyModelsTest, ResetFromALineAwayFromTheStartStillReachesTheFirstOperation) {
+  UI_VERIFY_s* v = on_3d({o.cavity_mill, o.floor_finish});
+  go_to(v, o.floor_finish);
+  v->listing_line = 2;
+  UI_VERIFY__reset_3d(v);
+  EXPECT_EQ(v->current_oper, o.cavity_mill);
+}
+
 // ---- workpiece sources -----------------------------------------------------------------
 
 TEST_F(VerifyModelsTest, WorkpieceSourcesAsATable) {

@@ -297,13 +297,15 @@ struct WorkspaceCase {
 TEST_F(CutterClassTest, WorkspaceQuestionOfTurningTools) {
   const double original[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   const double origin[3] = {0, 0, 0};
-  const WorkspaceCase cases[] = {{"Adjust WCS", -5, true, MT_ANSWER_OK},
-                                 {"Override", -4, true, MT_ANSWER_OK},
-                                 {"Cancel", -3, false, -3}};
+  const WorkspaceCase cases[] = {{"Adjust WCS", UI_TOOL_kAdjustWcs, true, MT_ANSWER_OK},
+                                 {"Override", UI_TOOL_kOverride, true, MT_ANSWER_OK},
+                                 {"Cancel", UI_TOOL_kCancelToolEdit, false, UI_TOOL_kCancelToolEdit}};
   for (const WorkspaceCase& c : cases) {
     SCOPED_TRACE(c.button);
     WCS_set_origin_and_orientation(origin, original);
     type(3);
+    const double half_turn[9] = {-1, 0, 0, 0, -1, 0, 0, 0, 1};
+    CUTTER_set_tool_workspace(&tool, half_turn);
     CUTTER_set_workspace_state(&tool, CUTTER_WORKSPACE_MISMATCH, false);
     make();
     const std::size_t dialogs = ui.dialogs().size();
@@ -319,10 +321,10 @@ TEST_F(CutterClassTest, WorkspaceQuestionOfTurningTools) {
     double matrix[9];
     WCS_ask_matrix(matrix);
     // Adjust WCS moves the WCS to the tool's workspace; the others leave it.
-    EXPECT_EQ(matrix[0], c.box_answer == -5 ? -1.0 : 1.0);
+    EXPECT_EQ(matrix[0], c.box_answer == UI_TOOL_kAdjustWcs ? -1.0 : 1.0);
     bool mirrored = false;
-    EXPECT_EQ(CUTTER_check_tool_workspace(&tool, &mirrored),
-              c.box_answer == -3 ? CUTTER_WORKSPACE_MISMATCH : CUTTER_WORKSPACE_MATCH);
+    EXPECT_EQ(CUTTER_check_tool_workspace(&tool, matrix, &mirrored),
+              c.box_answer == UI_TOOL_kCancelToolEdit ? CUTTER_WORKSPACE_MISMATCH : CUTTER_WORKSPACE_MATCH);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "host/env.hpp"
 #include "host/file.hpp"
 #include "host/pool.hpp"
+#include "host/toolkit/help.hpp"
+#include "host/toolkit/items.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/units.hpp"
 #include "host_test.hpp"
@@ -125,6 +128,12 @@ class HolderLibTest : public host::testing::HostTest {
       if (h.libref == libref) return &h;
     return nullptr;
   }
+  // Queues the class, search and result dialogs choosing the row.
+  void choose(const std::string& row, const char* class_label = "HOLDER/MILLING_DRILLING") {
+    ui.expect("Class Selection").set("Class", class_label).ok();
+    ui.expect("Search Criteria").ok();
+    ui.expect("Search Result").set("Records", row).ok();
+  }
   static Holder other_holder(const std::string& libref) { return {libref, "shrink fit", 2.0, {{20, 30, 0, 1}}}; }
 
   fs::path root;
@@ -152,7 +161,7 @@ TEST_F(HolderLibTest, ExportAnswersAndWhatTheLibraryHoldsAfterwards) {
       {"replaced", "HOLDER_A", Stored::Other, "Replace", UI_HOLDER_kExported, "HOLDER_A", 1},
       {"created anew", "HOLDER_A", Stored::Other, "Create", UI_HOLDER_kExported, "HLD1", 2},
       {"cancelled", "HOLDER_A", Stored::Other, "Cancel", UI_HOLDER_kCancelled, "HOLDER_A", 1},
-      {"other units, yes", "HOLDER_A", Stored::OtherUnitsOnly, "Yes", UI_HOLDER_kExported, "HOLDER_A", 1},
+      {"other units, yes", "HOLDER_A", Stored::OtherUnitsOnly, "Yes", UI_HOLDER_kExported, "HLD1", 1},
       {"other units, no", "HOLDER_A", Stored::OtherUnitsOnly, "No", UI_HOLDER_kCancelled, "HOLDER_A", 0},
   };
   for (const Case& c : kCases) {
@@ -237,14 +246,17 @@ TEST_F(HolderLibTest, RetrieveGivesTheToolTheChosenHolderAndCancelKeepsIt) {
   write_holders("inch", {other_holder("INCH_ONLY")});
   const std::vector<ZQS::Tag> before = tool_.ask_tag_list(HOLDER_SECTIONS_ATT);
 
+  ui.expect("Class Selection").ok();
+  ui.expect("Search Criteria").ok();
   ui.expect("Search Result").cancel();
-  EXPECT_EQ(UI_HOLDER_retrieve_holder(&tool_), UI_HOLDER_kCancelled);
+  EXPECT_TRUE(UI_HOLDER_retrieve_holder(&tool_));
   EXPECT_EQ(tool_.ask_tag_list(HOLDER_SECTIONS_ATT), before);
 
-  ui.expect("Search Result").set("Holders", "HOLDER_B").ok();
-  EXPECT_EQ(UI_HOLDER_retrieve_holder(&tool_), 0);
+  choose("HOLDER_B");
+  EXPECT_TRUE(UI_HOLDER_retrieve_holder(&tool_));
   const host::DialogRecord& shown = ui.dialogs().back();
   EXPECT_EQ(shown.cue, "Select holder to retrieve");
+  // The metric part's holders only.
   EXPECT_EQ(shown.at_show[0].choices, (std::vector<std::string>{"HOLDER_A  shrink fit", "HOLDER_B"}));
   ASSERT_FALSE(shown.help_stack.empty());
   EXPECT_EQ(shown.help_stack.back(), "UI_CAM_LIB_HOLDER_RESULT");
@@ -267,7 +279,8 @@ TEST_F(HolderLibTest, UnreadableHolderIsReportedAndTheToolKeepsItsHolder) {
   text.replace(text.find("10.000000"), 9, "ten");
   host::write_file_atomically(holder_file("metric"), text);
   const std::vector<ZQS::Tag> before = tool_.ask_tag_list(HOLDER_SECTIONS_ATT);
-  EXPECT_EQ(UI_HOLDER_retrieve_holder(&tool_), UI_HOLDER_kCancelled);
+  choose("BAD");
+  EXPECT_TRUE(UI_HOLDER_retrieve_holder(&tool_));
   ASSERT_FALSE(ui.messages().empty());
   EXPECT_EQ(ui.messages().back().title, "Retrieve Holder");
   EXPECT_NE(ui.messages().back().lines.front().find("BAD"), std::string::npos);
@@ -290,8 +303,8 @@ TEST_F(HolderLibTest, ExportedHolderRoundTripsThroughTheFiles) {
   ASSERT_EQ(UI_HOLDER_export_holder(&tool_), UI_HOLDER_kExported);
 
   PARAM other{"T2", static_cast<std::uint16_t>(CAM_CLASS_CUTTER)};
-  ui.expect("Search Result").set("Holders", "ROUND_TRIP").ok();
-  ASSERT_EQ(UI_HOLDER_retrieve_holder(&other), 0);
+  choose("ROUND_TRIP");
+  ASSERT_TRUE(UI_HOLDER_retrieve_holder(&other));
   EXPECT_DOUBLE_EQ(other.ask_length(HOLDER_OFFSET_ATT), 4.0);
   const std::vector<ZQS::Tag> got = other.ask_tag_list(HOLDER_SECTIONS_ATT);
   ASSERT_EQ(got.size(), tags.size());
@@ -320,8 +333,8 @@ TEST_F(HolderLibTest, ReferencesWithInterpreterSyntaxAreReadBackLiterally) {
   write_holders("metric", holders);
   for (const std::string& libref : kReferences) {
     SCOPED_TRACE(libref);
-    ui.expect("Search Result").set("Holders", libref + "  $env(HOME) [exit]").ok();
-    ASSERT_EQ(UI_HOLDER_retrieve_holder(&tool_), 0);
+    choose(libref + "  $env(HOME) [exit]");
+    ASSERT_TRUE(UI_HOLDER_retrieve_holder(&tool_));
     EXPECT_EQ(tool_.ask_string(PARAM_ATT_HOLDER_REFERENCE), libref);
     ASSERT_EQ(tool_.ask_tag_list(HOLDER_SECTIONS_ATT).size(), 1u);
     EXPECT_DOUBLE_EQ(ZQS::HOLDER_ask_section(tool_.ask_tag_list(HOLDER_SECTIONS_ATT)[0])->diameter, 10.0);
@@ -351,6 +364,125 @@ TEST_F(HolderLibTest, ExportButtonWritesTheOutcomeToTheStatusLine) {
   UI_CSTD_entry<2>(dialog)(dialog);
   EXPECT_EQ(shown, kTexts);
   ZID_arssion_set_holder_lib_exists(false);
+}
+
+// The holder dialogs as a state table: Cancel ends, Back steps one dialog
+// back, each dialog under its help context; nothing retrieved answers true.
+TEST_F(HolderLibTest, RetrieveDialogsStepBackAndCancelAsTheirAnswersSay) {
+  write_holders("metric", {other_holder("HOLDER_A")});
+  struct Row {
+    const char* what;
+    std::vector<std::pair<const char*, int>> steps;  // dialog title, answer
+    bool retrieves;
+  };
+  const Row rows[] = {
+      {"class cancelled", {{"Class Selection", MT_ANSWER_CANCEL}}, false},
+      {"class back", {{"Class Selection", MT_ANSWER_BACK}}, false},
+      {"search cancelled", {{"Class Selection", MT_ANSWER_OK}, {"Search Criteria", MT_ANSWER_CANCEL}}, false},
+      {"search back",
+       {{"Class Selection", MT_ANSWER_OK}, {"Search Criteria", MT_ANSWER_BACK}, {"Class Selection", MT_ANSWER_CANCEL}},
+       false},
+      {"result back",
+       {{"Class Selection", MT_ANSWER_OK},
+        {"Search Criteria", MT_ANSWER_OK},
+        {"Search Result", MT_ANSWER_BACK},
+        {"Search Criteria", MT_ANSWER_CANCEL}},
+       false},
+      {"result cancelled",
+       {{"Class Selection", MT_ANSWER_OK}, {"Search Criteria", MT_ANSWER_OK}, {"Search Result", MT_ANSWER_CANCEL}},
+       false},
+      {"all OK",
+       {{"Class Selection", MT_ANSWER_OK}, {"Search Criteria", MT_ANSWER_OK}, {"Search Result", MT_ANSWER_OK}},
+       true},
+  };
+  const std::map<std::string, std::string> context = {{"Class Selection", "UI_CAM_LIB_HOLDER_CLASS"},
+                                                      {"Search Criteria", "UI_CAM_LIB_HOLDER_SEARCH"},
+                                                      {"Search Result", "UI_CAM_LIB_HOLDER_RESULT"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    tool_.set_string(PARAM_ATT_HOLDER_REFERENCE, "");
+    const std::size_t first = ui.dialogs().size();
+    for (const auto& [title, answer] : row.steps) {
+      auto& step = ui.expect(title);
+      if (std::string(title) == "Search Result") step.set("Records", "HOLDER_A  shrink fit");
+      if (answer == MT_ANSWER_OK) step.ok();
+      else if (answer == MT_ANSWER_BACK) step.back();
+      else step.cancel();
+    }
+    EXPECT_TRUE(UI_HOLDER_retrieve_holder(&tool_));
+    EXPECT_EQ(ui.pending(), 0u);
+    ASSERT_EQ(ui.dialogs().size() - first, row.steps.size());
+    for (std::size_t k = 0; k < row.steps.size(); ++k) {
+      const host::DialogRecord& shown = ui.dialogs()[first + k];
+      ASSERT_FALSE(shown.help_stack.empty());
+      EXPECT_EQ(shown.help_stack.back(), context.at(shown.title));
+    }
+    EXPECT_EQ(tool_.ask_string(PARAM_ATT_HOLDER_REFERENCE), row.retrieves ? "HOLDER_A" : "");
+  }
+  EXPECT_TRUE(host::help_stack().empty());
+}
+
+// The search offers the holders of the work part's units only.
+TEST_F(HolderLibTest, TheHolderSearchFollowsThePartUnits) {
+  write_holders("metric", {other_holder("METRIC_1")});
+  write_holders("inch", {other_holder("INCH_1"), other_holder("INCH_2")});
+  struct Row {
+    int units;
+    std::vector<std::string> offered;
+  };
+  const Row rows[] = {{PART_UNITS_MM, {"METRIC_1  shrink fit"}},
+                      {PART_UNITS_INCH, {"INCH_1  shrink fit", "INCH_2  shrink fit"}}};
+  for (const Row& row : rows) {
+    host::set_part_units(row.units);
+    choose(row.offered[0]);
+    EXPECT_TRUE(UI_HOLDER_retrieve_holder(&tool_));
+    EXPECT_EQ(ui.dialogs().back().at_show[0].choices, row.offered) << row.units;
+  }
+}
+
+// The export's questions word for word, for each units of the work part.
+TEST_F(HolderLibTest, ExportQuestionsSayWhereTheReferenceIs) {
+  struct Row {
+    const char* what;
+    int part_units;
+    const char* stored_in;
+    std::vector<std::string> lines;
+    const char* button;
+  };
+  const Row rows[] = {
+      {"in this library", PART_UNITS_MM, "metric",
+       {"A holder with library reference - HOLDER_A\nalready exists in the library.", "",
+        "Do you want to replace it or create a new holder?"},
+       "Cancel"},
+      {"inch part, millimetre library", PART_UNITS_INCH, "metric",
+       {"A holder with library referece - HOLDER_A\nalready exists in the millimeter library.", "",
+        "You are only allowed to export to the library which matches the work part units.", "",
+        "Do you want to rename and create a new holder in the inch library?"},
+       "No"},
+      {"millimetre part, inch library", PART_UNITS_MM, "inch",
+       {"A holder with library referece - HOLDER_A\nalready exists in the inch library.", "",
+        "You are only allowed to export to the library which matches the work part units.", "",
+        "Do you want to rename and create a new holder in the millimeter library?"},
+       "No"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    host::set_part_units(row.part_units);
+    write_holders("metric", {});
+    write_holders("inch", {});
+    write_holders(row.stored_in, {other_holder("HOLDER_A")});
+    const std::string metric_before = text_of(holder_file("metric"));
+    const std::string inch_before = text_of(holder_file("inch"));
+    tool_.set_string(PARAM_ATT_HOLDER_REFERENCE, "HOLDER_A");
+    ui.answer(row.button);
+    EXPECT_EQ(UI_HOLDER_export_holder(&tool_), UI_HOLDER_kCancelled);
+    ASSERT_FALSE(ui.messages().empty());
+    EXPECT_EQ(ui.messages().back().title, "Export to Library");
+    EXPECT_EQ(ui.messages().back().lines, row.lines);
+    EXPECT_EQ(text_of(holder_file("metric")), metric_before);
+    EXPECT_EQ(text_of(holder_file("inch")), inch_before);
+    EXPECT_EQ(tool_.ask_string(PARAM_ATT_HOLDER_REFERENCE), "HOLDER_A");
+  }
 }
 
 }  // namespace holder_lib_test

@@ -157,6 +157,13 @@ int CFI_add_extension(char* path, int path_size, int type);
 // Removes the type's extension from the end of the name (either case);
 // answers whether it was there.
 bool CFI_remove_type_extension(std::string* name, int type);
+// Removes an extension from a path: mode 2 removes the last one of its file
+// name (from its last '.', when that is not the name's first character:
+// "/parts/plate.v2.prt" gives "/parts/plate.v2"; a '.' in a directory name
+// is no extension); a name without one stays as it is. Answers 0, or
+// CFI_ERROR_BAD_MODE for any other mode, the name unchanged.
+constexpr int CFI_ERROR_BAD_MODE = 1560050;
+int CFI_remove_extension(std::string* name, int mode);
 
 // Directories. CFI_ask_directory_exist answers 0 when the path names an
 // existing directory (links followed), 1 otherwise (null and "" too).

@@ -98,3 +98,8 @@ std::size_t TEXT_skip_characters(std::string_view text, std::size_t from, std::s
 // characters, out of range, "nan", "inf").
 bool TEXT_atoi(std::string_view text, int* value);
 bool TEXT_atof(std::string_view text, double* value);
+
+// Compares two texts ignoring the case of ASCII letters: below 0, 0 or above
+// 0 as the first sorts before, with or after the second. A null text counts
+// as the empty text.
+int STR_compare_i(const char* a, const char* b);

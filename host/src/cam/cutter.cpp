@@ -136,7 +136,7 @@ void CUTTER_set_external_library_mark(ZQS::PARAM* tool, bool on) {
   state.external_library = on;
 }
 
-bool CUTTER_ask_library_edit_allowed() { return host::customer_default_int("cam_edit_library_tool", 1) != 0; }
+bool CP_ask_tool_allow_editing_of_library_tools() { return host::customer_default_int("cam_edit_library_tool", 1) != 0; }
 
 std::string CUTTER_ask_title_text(const ZQS::PARAM* tool) {
   static constexpr std::pair<int, const char*> kTitles[] = {
@@ -208,10 +208,17 @@ void CUTTER_set_workplane(ZQS::PARAM* tool, const double origin[3], const double
   std::copy(matrix, matrix + 9, state.workplane.matrix.begin());
 }
 
-int CUTTER_check_tool_workspace(const ZQS::PARAM* tool, bool* mirrored) {
+int CUTTER_check_tool_workspace(const ZQS::PARAM* tool, const double wcs[9], bool* mirrored) {
   const ToolState* state = find_state(tool);
   if (mirrored) *mirrored = state && state->mirrored;
-  return state ? state->workspace_check : CUTTER_WORKSPACE_NOT_APPLICABLE;
+  if (!state) return CUTTER_WORKSPACE_NOT_APPLICABLE;
+  if (state->workspace_check != CUTTER_WORKSPACE_MISMATCH) return state->workspace_check;
+  if (wcs && state->has_workspace) {
+    bool same = true;
+    for (int k = 0; k < 9; ++k) same = same && std::fabs(state->workspace.matrix[k] - wcs[k]) <= 1e-9;
+    if (same) return CUTTER_WORKSPACE_MATCH;
+  }
+  return CUTTER_WORKSPACE_MISMATCH;
 }
 
 void CUTTER_set_workspace_state(ZQS::PARAM* tool, int check, bool mirrored) {
@@ -225,22 +232,6 @@ void CUTTER_set_workspace_state(ZQS::PARAM* tool, int check, bool mirrored) {
     state.has_workspace = true;
     state.workspace.matrix = {-1, 0, 0, 0, -1, 0, 0, 0, 1};
   }
-}
-
-void CUTTER_set_wcs_to_tool_workspace(const ZQS::PARAM* tool) {
-  ToolState* state = find_state(tool);
-  if (!state) return;
-  if (state->has_workspace)
-    WCS_set_origin_and_orientation(state->workspace.origin.data(), state->workspace.matrix.data());
-  if (state->workspace_check == CUTTER_WORKSPACE_MISMATCH) state->workspace_check = CUTTER_WORKSPACE_MATCH;
-}
-
-void CUTTER_set_tool_workspace_to_wcs(ZQS::PARAM* tool) {
-  ToolState* state = find_state(tool);
-  if (!state) return;
-  state->has_workspace = true;
-  state->workspace = wcs_now();
-  if (state->workspace_check == CUTTER_WORKSPACE_MISMATCH) state->workspace_check = CUTTER_WORKSPACE_MATCH;
 }
 
 bool ZID_arssion_does_holder_lib_exist() { return cutter_host().holder_library; }
@@ -441,7 +432,43 @@ double carry_angle(const double from[9], const double to[9], double angle) {
   return TURN_g2d_normalize_angle(std::atan2(there[1], there[0]) * 180.0 / kPi, 360.0, 1e-9);
 }
 
+// The nose positions of P1-P9 on the 3x3 figure: (x, y) with x and y in
+// -1, 0, 1 (right and up positive).
+constexpr int kNoseCell[9][2] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}, {1, 0}, {0, 1}, {-1, 0}, {0, -1}, {0, 0}};
+
+// The P number of a nose position given in the frame `from` seen in the
+// frame `to`: the direction is carried across and snapped to the grid.
+int carry_p_number(const double from[9], const double to[9], int p_number) {
+  if (p_number < 1 || p_number > 9) return p_number;
+  const double local[2] = {static_cast<double>(kNoseCell[p_number - 1][0]),
+                           static_cast<double>(kNoseCell[p_number - 1][1])};
+  double absolute[3] = {0.0, 0.0, 0.0};
+  for (int axis = 0; axis < 2; ++axis)
+    for (int k = 0; k < 3; ++k) absolute[k] += local[axis] * from[3 * axis + k];
+  int there[2] = {0, 0};
+  for (int axis = 0; axis < 2; ++axis) {
+    double v = 0.0;
+    for (int k = 0; k < 3; ++k) v += absolute[k] * to[3 * axis + k];
+    there[axis] = v > 0.5 ? 1 : (v < -0.5 ? -1 : 0);
+  }
+  for (int p = 0; p < 9; ++p)
+    if (kNoseCell[p][0] == there[0] && kNoseCell[p][1] == there[1]) return p + 1;
+  return 9;
+}
+
 }  // namespace
+
+int TURN_map_toolTP_s_w(const double workspace[9], int p_number) {
+  double wcs[9];
+  WCS_ask_matrix(wcs);
+  return carry_p_number(workspace, wcs, p_number);
+}
+
+int TURN_map_toolTP_w_s(const double workspace[9], int p_number) {
+  double wcs[9];
+  WCS_ask_matrix(wcs);
+  return carry_p_number(wcs, workspace, p_number);
+}
 
 double TURN_map_angle_w_s(const double workspace[9], double angle) {
   double wcs[9];

@@ -197,6 +197,14 @@ void NCFEAT::FlipDirection() {
   ++flips_;
 }
 
+void NCFEAT::AskDirectionsAndOrigins(std::vector<std::array<double, 3>>* directions,
+                                     std::vector<std::array<double, 3>>* origins) const {
+  if (directions) *directions = directions_;
+  if (!origins) return;
+  origins->assign(directions_.size(), {0.0, 0.0, 0.0});
+  for (std::size_t i = 0; i < directions_.size() && i < origins_.size(); ++i) (*origins)[i] = origins_[i];
+}
+
 void NCFEAT::AskOperations(std::vector<std::uint32_t>& operations) const {
   operations.insert(operations.end(), operations_.begin(), operations_.end());
 }

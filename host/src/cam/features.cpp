@@ -12,6 +12,7 @@
 #include "host/error.hpp"
 #include "host/geom/update.hpp"
 #include "host/pool.hpp"
+#include "host/toolkit/listing.hpp"
 
 namespace {
 
@@ -194,6 +195,19 @@ void MFM_set_mach_data(unsigned int object, std::map<unsigned int, int>* failed)
 }
 
 const std::vector<unsigned int>& MFM_set_mach_data_calls() { return features_state().mach_data_calls; }
+
+void OPR_dump_set_mach_data_error(const std::map<unsigned int, int>& failed) {
+  base_ListWin_OutputLine("Operations whose machining data was not set:");
+  for (const auto& [tag, code] : failed) {
+    // An operation deleted since the map was filled is named by its tag only.
+    const PARAM* operation = CSO_ask_object_of_tag(tag);
+    std::string line = operation ? operation->name() : "<" + std::to_string(tag) + ">";
+    line += ": error " + std::to_string(code);
+    const std::string reason = operation ? OPR_ask_mach_data_error(operation) : std::string();
+    if (!reason.empty()) line += ", " + reason;
+    base_ListWin_OutputLine(line.c_str());
+  }
+}
 
 bool MFM_ask_mach_data_set(const ZQS::PARAM* operation) {
   if (!operation) return false;

@@ -1,10 +1,14 @@
 #include "host/cam/holder_library.hpp"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "host/cam/holder.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/session_interpreters.hpp"
+#include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/units.hpp"
 
@@ -31,7 +35,55 @@ std::string stored_description(const std::vector<std::string>& lines) {
   return {};
 }
 
+struct HolderLibraryState {
+  std::unique_ptr<ZQS::DBC> made;
+};
+HolderLibraryState& holder_library_state() { return host::context().slot<HolderLibraryState>(); }
+
+std::vector<ZQS::DBC::ClassDef> holder_classes() {
+  return {{"HOLDER", "", "", {"LIBRF", "Des", "Units", "Type"}, {"LIBRF"}},
+          {"MILLING_DRILLING", "HOLDER", "", {}, {}},
+          {"TURNING", "HOLDER", "", {}, {}}};
+}
+
+// The holder headers of both units as the session's holder interpreter
+// reads them: each data line is {units class values}; a header is a line of
+// class HOLDER whose kind (the second value) is 1.
+std::vector<ZQS::DBC_record_s> holder_records(const ZID_arssion* session) {
+  LIB_interpreter_s* interpreter = session ? CAM_ask_library_interpreter(session, CAM_library::holder) : nullptr;
+  if (!interpreter) ERROR_raise(LIB_kNoDatabase, __FILE__, __LINE__, "The CAM session has no holder library.");
+  interpreter->eval_command("init_db");
+  std::vector<ZQS::DBC_record_s> records;
+  if (!interpreter->has_variable("db_records")) return records;
+  for (const std::string& line : interpreter->ask_list("db_records")) {
+    const std::vector<std::string> record = interpreter->split_list(line);
+    if (record.size() != 3 || record[1] != "HOLDER") continue;
+    const std::vector<std::string> values = interpreter->split_list(record[2]);
+    if (values.size() < 3 || values[1] != "1") continue;
+    const std::string& type = values[2];
+    ZQS::DBC_record_s out;
+    out.class_name = type == "1" ? "MILLING_DRILLING" : type == "2" ? "TURNING" : "HOLDER";
+    out.values["LIBRF"] = values[0];
+    out.values["Des"] = values.size() > 8 && values[8] != " " ? values[8] : "";
+    out.values["Units"] = record[0] == "1" ? "1" : "0";
+    out.values["Type"] = type;
+    records.push_back(std::move(out));
+  }
+  return records;
+}
+
 }  // namespace
+
+ZQS::DBC* HOLDER_ask_lib_dbc() {
+  if (!ZID_arssion_ask_current()) return nullptr;
+  std::unique_ptr<ZQS::DBC>& made = holder_library_state().made;
+  if (!made) {
+    made = std::make_unique<ZQS::DBC>(holder_classes());
+    // The records of the session current when they are asked.
+    made->set_record_source([] { return holder_records(ZID_arssion_ask_current()); });
+  }
+  return made.get();
+}
 
 int HOLDER_check_libref_stat(const char* libref) {
   if (!libref || !*libref) return 0;

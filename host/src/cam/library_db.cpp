@@ -624,6 +624,36 @@ int UI_LIB_class_sel_dialog(UI_LIB_class_sel_data_s* data) {
   return answer;
 }
 
+int UI_LIB_search_crit_dialog(UI_LIB_search_crit_data_s* data) {
+  if (!data || !data->dbc || !data->selected)
+    ERROR_raise(LIB_kNoDatabase, __FILE__, __LINE__, "No library class to search");
+  std::string prefix;
+  MT_item_s field;
+  MT_initialize_item(&field, MT_KIND_TEXT, "Library Reference");
+  field.text_value = &prefix;
+  MT_dialog_attrs_s attrs;
+  MT_init_attributes(&attrs);
+  const int answer = mtDialogExtended("Enter the search criteria", "Search Criteria", 1, &field, &attrs);
+  if (answer != MT_ANSWER_OK) return answer;
+  const std::vector<std::string> names = data->dbc->ask_attribute_names(data->selected);
+  std::string query;
+  // The filter goes in as a number the host formats: nothing of the user's is spliced into the query.
+  if (data->unit_filter >= 0 && std::find(names.begin(), names.end(), "Units") != names.end())
+    query = "[Units] == " + std::to_string(data->unit_filter == 0 ? 0 : 1);
+  data->result.rows.clear();
+  data->librefs.clear();
+  for (const ZQS::DBC_record_s& record : data->dbc->run_query(data->selected, query, "")) {
+    const auto libref = record.values.find("LIBRF");
+    if (libref == record.values.end() || libref->second.compare(0, prefix.size(), prefix) != 0) continue;
+    const auto description = record.values.find("Des");
+    std::vector<std::string> row{libref->second};
+    if (description != record.values.end() && !description->second.empty()) row.push_back(description->second);
+    data->result.rows.push_back(std::move(row));
+    data->librefs.push_back(libref->second);
+  }
+  return answer;
+}
+
 int UI_LIB_extract_filename(const char* kind, const char* text, char* buffer) {
   if (!kind || !text || !buffer) return 0;
   const std::string prefix = std::string(kind) + ":";

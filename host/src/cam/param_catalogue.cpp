@@ -167,6 +167,14 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {1206, "gohome_point", PARAM_ATT_TAG, false, no_tag},
     {1215, "from_tool_axis", PARAM_ATT_TAG, false, no_tag},
     {1216, "gohome_tool_axis", PARAM_ATT_TAG, false, no_tag},
+    // Wire-EDM points of the boundary being edited: lead-in and lead-out
+    // statuses and points, the thread and retract points' wire axes.
+    {935, "leadin_status", PARAM_ATT_INT, false, constant<int, 0>},
+    {936, "leadout_status", PARAM_ATT_INT, false, constant<int, 0>},
+    {952, "leadin_point", PARAM_ATT_TAG, false, no_tag},
+    {953, "leadout_point", PARAM_ATT_TAG, false, no_tag},
+    {958, "thread_tool_axis", PARAM_ATT_TAG, false, no_tag},
+    {959, "retract_tool_axis", PARAM_ATT_TAG, false, no_tag},
     // A tool's turning orientation (host/cam/object_ids.hpp).
     {2050, "turn_orientation", PARAM_ATT_TAG, false, no_tag},
     // Divided tool paths: a parent's divided operations and a divided operation's parent.

@@ -283,6 +283,22 @@ void NCMCT_mount_tool_to_generic(PARAM* tool, double /*offset*/) {
   if (tool) search_state().mounted.push_back(tool);
 }
 
+int NCMCT_check_pocket_for_tool(const PARAM* pocket, const PARAM* tool, int, int, int, double) {
+  if (!pocket || !tool || !NCMCT_is_pocket(pocket)) return 0;
+  if (!CUTTER_is_tool(tool) && !CUTTER_is_tool_assembly(tool)) return 0;
+  const SETUP* setup = pocket->setup();
+  if (!setup || setup != tool->setup() || !setup->holds(pocket) || !setup->holds(tool)) return 0;
+  for (const PARAM* member : setup->members(pocket))
+    if (CUTTER_is_tool(member) || CUTTER_is_tool_assembly(member)) return 0;
+  return 1;
+}
+
+void NCMCT_mount_tool_to_pocket(PARAM* pocket, PARAM* tool, double /*offset*/, int) {
+  if (NCMCT_check_pocket_for_tool(pocket, tool, 0, 0, 0, 0.0) <= 0)
+    refuse(TLIB_kCannotHoldTools, "The tool cannot be mounted in this pocket");
+  pocket->setup()->move(tool, CAM_VIEW_MACHINE, pocket);
+}
+
 std::string CUTTER_ask_library_reference(const PARAM* tool) {
   return tool && tool->library_object ? tool->library_reference : std::string();
 }

@@ -1,5 +1,6 @@
 #include "host/geom/evaluate.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/geom/math.hpp"
@@ -65,6 +66,32 @@ void em28(const tag_t* curve, double start[3], double end[3], int* status) {
     data.curve.evaluate(data.curve.t1).point.to(end);
   }
   if (status) *status = result;
+}
+
+int em21(tag_t curve, const double pick[3], double* parameter) {
+  double t = 0.0, limits[2] = {0.0, 0.0};
+  if (!pick || EVAL_ask_curve_parameter(curve, pick, &t, limits) != 0) return 0;
+  t = std::clamp(t, std::min(limits[0], limits[1]), std::max(limits[0], limits[1]));
+  if (parameter) *parameter = t;
+  return std::abs(t - limits[0]) < std::abs(limits[1] - t) ? 1 : 2;
+}
+
+int em23(const EVAL_curve_s* data, double start[3], double start_direction[3], double end[3],
+         double end_direction[3]) {
+  if (!data || !data->prepared) return 1;
+  const host::geom::CurvePoint a = data->curve.evaluate(data->curve.t0);
+  const host::geom::CurvePoint b = data->curve.evaluate(data->curve.t1);
+  auto put = [](double* out, const host::geom::Vec3& v) {
+    if (!out) return;
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+  };
+  put(start, a.point);
+  put(start_direction, host::geom::unitise(a.tangent, 1e-12));
+  put(end, b.point);
+  put(end_direction, host::geom::unitise(b.tangent, 1e-12));
+  return 0;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
@@ -9,6 +10,7 @@
 #include "host/legacy/displays.hpp"
 #include "host/legacy/menus.hpp"
 #include "host/legacy/messages.hpp"
+#include "host/legacy/pickers.hpp"
 #include "host/legacy/work_files.hpp"
 
 namespace host::legacy {
@@ -104,6 +106,32 @@ void b236(const tag_t* tag, int* status) {
   if (!status) return;
   const host::geom::Entity* e = tag ? host::geom::find(*tag) : nullptr;
   *status = e && e->type == LEGACY_BOUNDARY_TYPE ? 0 : 1;
+}
+
+void um0160() {
+  b120();
+  const int boundary = LEGACY_BOUNDARY_TYPE;
+  b123(&boundary);
+  const int flags = 0x2001000, accepted = 5;
+  int answer = 0;
+  b108("Delete Boundary", &flags, &answer);
+  if (answer != accepted) {
+    b233();
+    return;
+  }
+  int count = 0;
+  b231(&count);
+  std::vector<tag_t> chosen;
+  for (int i = 0; i < count; ++i) {
+    tag_t tag = NULL_TAG;
+    b232(&tag);
+    gt310(&tag);  // every pick is let go, the ones spared too
+    const host::geom::Entity* e = tag ? host::geom::find(tag) : nullptr;
+    if (e && e->type == LEGACY_BOUNDARY_TYPE && tag != WCS_ask_object()) chosen.push_back(tag);
+  }
+  b233();
+  for (const tag_t tag : chosen) OBJ_delete(tag);
+  cg009();
 }
 
 void gt30b(const int*) { ++host::legacy::module().batch_depth; }

@@ -1148,6 +1148,13 @@ void DialogSession::requestRebuild(int reason) {
   fireDialogHooks(MT_KIND_REBUILD_HOOK, call);
 }
 
+void DialogSession::notify(int kind, int state) {
+  MT_call_data_s call;
+  call.reason = state;
+  call.int_value = state;
+  fireDialogHooks(kind, call);
+}
+
 void DialogSession::setLabel(int index, const std::string& label) { widgetRef(index).label = display_label(label); }
 
 void DialogSession::setWidth(int width) {
@@ -1286,6 +1293,20 @@ int MT_request_dialog_rebuild(int reason) {
     ++asked;
   }
   return asked;
+}
+
+int MT_notify_dialogs(int kind, int state) {
+  if (kind != MT_KIND_REBUILD_HOOK && kind != MT_KIND_PART_CHANGE_HOOK && kind != MT_KIND_HOST_BUSY_HOOK &&
+      kind != MT_KIND_MAP_HOOK)
+    ERROR_raise(MT_ERROR_USAGE, __FILE__, __LINE__, "MT_notify_dialogs: not a notification kind: " + std::to_string(kind));
+  const std::vector<host::DialogSession*> open = host::open_dialogs();
+  int notified = 0;
+  for (auto it = open.rbegin(); it != open.rend(); ++it) {
+    if ((*it)->ended()) continue;
+    (*it)->notify(kind, state);
+    ++notified;
+  }
+  return notified;
 }
 
 void UI_APP_event_loop() { host::context().driver().eventLoop(); }

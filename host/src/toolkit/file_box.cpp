@@ -29,6 +29,7 @@ struct FileBoxPlaces {
   BUI_filebox_place_s geometry_in{"", "*"};
   BUI_filebox_place_s geometry_out{"", "*"};
   BUI_filebox_place_s tool_database{"", "*.dat"};
+  BUI_filebox_place_s feature_export{"", "*.xml"};
 };
 
 BUI_filebox_place_s* place_of(int kind) {
@@ -49,6 +50,7 @@ BUI_filebox_place_s* place_of(int kind) {
     case BUI_FILEBOX_GEOMETRY_IN: return &places.geometry_in;
     case BUI_FILEBOX_GEOMETRY_OUT: return &places.geometry_out;
     case BUI_FILEBOX_TOOL_DATABASE: return &places.tool_database;
+    case BUI_FILEBOX_FEATURE_EXPORT: return &places.feature_export;
     default: return nullptr;
   }
 }

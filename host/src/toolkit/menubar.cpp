@@ -198,6 +198,8 @@ struct MB_menubar_s {
   std::map<int, Button> buttons;
   std::map<int, int> states;  // state -> times entered
   std::vector<int> activations;
+  bool ui_undo = true;   // the interface undo (zqUIdisableUndo turns it off)
+  int undo_disables = 0;
   MB_menubar_s() {
     for (const auto& b : kButtons) buttons[b.id].info = b;
   }
@@ -312,6 +314,12 @@ void zqUIendSpecial() { smUIexitState(SM_UI_STATE_SPECIAL); }
 void zqUIbeginException() { smUIenterState(SM_UI_STATE_EXCEPTION); }
 void zqUIendException() { smUIexitState(SM_UI_STATE_EXCEPTION); }
 
+void zqUIdisableUndo() {
+  auto& m = main_menubar();
+  m.ui_undo = false;
+  ++m.undo_disables;
+}
+
 namespace host {
 
 void add_menubar_button(const MenubarButton& button) { main_menubar().buttons[button.id].info = button; }
@@ -332,6 +340,10 @@ std::vector<MenubarButtonState> menubar_buttons() {
 }
 
 const std::vector<int>& menubar_activations() { return main_menubar().activations; }
+
+void enable_ui_undo() { main_menubar().ui_undo = true; }
+bool ui_undo_enabled() { return main_menubar().ui_undo; }
+int ui_undo_disables() { return main_menubar().undo_disables; }
 
 }  // namespace host
 

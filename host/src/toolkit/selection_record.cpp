@@ -1,5 +1,7 @@
 #include "host/toolkit/selection_record.hpp"
 
+#include "end_index.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -404,42 +406,6 @@ int SEL_select_chain_curves(ZQUI_selection_s* selection, const char* cue, double
   return chain.empty() ? 3 : SEL_CHAIN_SELECTED;
 }
 
-namespace {
-
-// Ends of curves in cells of the tolerance's size: an end within the
-// tolerance of another lies in its cell or a neighbouring one.
-class EndIndex {
- public:
-  explicit EndIndex(double tolerance) : cell_(tolerance > 0 ? tolerance : 1e-9), tolerance_(tolerance) {}
-  void add(const Vec3& p, int curve) { cells_[key(p, 0, 0, 0)].push_back({p, curve}); }
-  // Curves with an end near p, in ascending order.
-  std::vector<int> near(const Vec3& p) const {
-    std::vector<int> found;
-    for (int dx = -1; dx <= 1; ++dx)
-      for (int dy = -1; dy <= 1; ++dy)
-        for (int dz = -1; dz <= 1; ++dz) {
-          auto it = cells_.find(key(p, dx, dy, dz));
-          if (it == cells_.end()) continue;
-          for (const auto& [q, curve] : it->second)
-            if (host::geom::distance2(p, q) <= tolerance_ * tolerance_) found.push_back(curve);
-        }
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    return found;
-  }
-
- private:
-  using Key = std::uint64_t;
-  Key key(const Vec3& p, int dx, int dy, int dz) const {
-    auto c = [&](double v, int d) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor(v / cell_)) + d) & 0x1FFFFF; };
-    return (c(p.x, dx) << 42) | (c(p.y, dy) << 21) | c(p.z, dz);
-  }
-  double cell_;
-  double tolerance_;
-  std::unordered_map<Key, std::vector<std::pair<Vec3, int>>> cells_;
-};
-
-}  // namespace
 
 std::vector<std::vector<tag_t>> SC_sort_wireframes(const std::vector<tag_t>& curves, double tolerance) {
   struct Piece {
@@ -451,7 +417,7 @@ std::vector<std::vector<tag_t>> SC_sort_wireframes(const std::vector<tag_t>& cur
     Piece p{t, {}, {}};
     if (curve_ends(t, p.start, p.end)) pieces.push_back(p);
   }
-  EndIndex index(tolerance);
+  host::toolkit_detail::EndIndex index(tolerance);
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     index.add(pieces[i].start, static_cast<int>(i));
     index.add(pieces[i].end, static_cast<int>(i));

@@ -214,6 +214,31 @@ Node Node::append(Node child) {
   return child;
 }
 
+Node Node::append_element(std::string_view name) {
+  NodeData& parent = element_of(data_, "Appending a child");
+  check_name(name, "element");
+  auto node = std::make_unique<NodeData>();
+  node->document = parent.document;
+  node->name = name;
+  node->parent = &parent;
+  parent.document->arena.push_back(std::move(node));
+  parent.children.push_back(parent.document->arena.back().get());
+  return Node(parent.children.back());
+}
+
+Node Node::append_text(std::string_view text) {
+  NodeData& parent = element_of(data_, "Appending a text");
+  check_text(text, "A text");
+  auto node = std::make_unique<NodeData>();
+  node->document = parent.document;
+  node->element = false;
+  node->text = text;
+  node->parent = &parent;
+  parent.document->arena.push_back(std::move(node));
+  parent.children.push_back(parent.document->arena.back().get());
+  return Node(parent.children.back());
+}
+
 void Node::detach() {
   if (data_) unlink(*data_);
 }

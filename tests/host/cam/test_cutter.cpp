@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/cam/cutter.hpp"
+#include "host/geom/math.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/undo.hpp"
@@ -70,15 +71,51 @@ TEST_F(CutterHostTest, StoredCustomListKeepsItsCountAndFillsWhatItHolds) {
   EXPECT_EQ(list.items, nullptr);
 }
 
-TEST_F(CutterHostTest, WorkspaceMatchesAfterEitherSideFollowsTheOther) {
+TEST_F(CutterHostTest, WorkspaceMatchesOnceTheWcsAndTheToolShareTheFrame) {
+  const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  const double half_turn[9] = {-1, 0, 0, 0, -1, 0, 0, 0, 1};
   bool mirrored = true;
-  EXPECT_EQ(CUTTER_check_tool_workspace(&tool, &mirrored), CUTTER_WORKSPACE_NOT_APPLICABLE);
+  EXPECT_EQ(CUTTER_check_tool_workspace(&tool, identity, &mirrored), CUTTER_WORKSPACE_NOT_APPLICABLE);
   EXPECT_FALSE(mirrored);
   CUTTER_set_workspace_state(&tool, CUTTER_WORKSPACE_MISMATCH, true);
-  EXPECT_EQ(CUTTER_check_tool_workspace(&tool, &mirrored), CUTTER_WORKSPACE_MISMATCH);
+  EXPECT_EQ(CUTTER_check_tool_workspace(&tool, identity, &mirrored), CUTTER_WORKSPACE_MISMATCH);
   EXPECT_TRUE(mirrored);
-  CUTTER_set_tool_workspace_to_wcs(&tool);
-  EXPECT_EQ(CUTTER_check_tool_workspace(&tool, &mirrored), CUTTER_WORKSPACE_MATCH);
+  // The WCS turned to the tool's workspace matches...
+  EXPECT_EQ(CUTTER_check_tool_workspace(&tool, half_turn, &mirrored), CUTTER_WORKSPACE_MATCH);
+  // ...and so does the tool given the WCS's orientation.
+  CUTTER_set_tool_workspace(&tool, identity);
+  EXPECT_EQ(CUTTER_check_tool_workspace(&tool, identity, &mirrored), CUTTER_WORKSPACE_MATCH);
+  EXPECT_EQ(CUTTER_check_tool_workspace(&tool, half_turn, &mirrored), CUTTER_WORKSPACE_MISMATCH);
+}
+
+struct NoseCase {
+  const char* what;
+  double workspace[9];
+  int tool_p[9];  // the WCS P number of tool P1-P9
+};
+
+// P numbers carried through the workspace: a half turn swaps opposite
+// corners and sides, a mirror about the y axis left and right; the centre
+// and numbers outside 1-9 stay; w_s undoes s_w.
+TEST_F(CutterHostTest, TrackingPointNumbersFollowTheToolWorkspace) {
+  const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  const double origin[3] = {0, 0, 0};
+  WCS_set_origin_and_orientation(origin, identity);
+  const NoseCase cases[] = {
+      {"same frame", {1, 0, 0, 0, 1, 0, 0, 0, 1}, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+      {"half turn", {-1, 0, 0, 0, -1, 0, 0, 0, 1}, {3, 4, 1, 2, 7, 8, 5, 6, 9}},
+      {"mirrored x", {-1, 0, 0, 0, 1, 0, 0, 0, -1}, {2, 1, 4, 3, 7, 6, 5, 8, 9}},
+      {"quarter turn", {0, 1, 0, -1, 0, 0, 0, 0, 1}, {2, 3, 4, 1, 6, 7, 8, 5, 9}},
+  };
+  for (const NoseCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int p = 1; p <= 9; ++p) {
+      EXPECT_EQ(TURN_map_toolTP_s_w(c.workspace, p), c.tool_p[p - 1]) << "P" << p;
+      EXPECT_EQ(TURN_map_toolTP_w_s(c.workspace, c.tool_p[p - 1]), p) << "P" << p;
+    }
+    EXPECT_EQ(TURN_map_toolTP_s_w(c.workspace, 0), 0);
+    EXPECT_EQ(TURN_map_toolTP_w_s(c.workspace, 10), 10);
+  }
 }
 
 // The library mark goes back with the tool's values when its change is

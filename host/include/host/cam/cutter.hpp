@@ -63,7 +63,7 @@ bool CUTTER_ask_external_library_mark(const ZQS::PARAM* tool);
 void CUTTER_set_external_library_mark(ZQS::PARAM* tool, bool on);
 // Whether the host allows editing tools retrieved from a library (customer
 // default "cam_edit_library_tool", on unless set to 0).
-bool CUTTER_ask_library_edit_allowed();
+bool CP_ask_tool_allow_editing_of_library_tools();
 
 // The title text of a milling tool's dialog ("Milling Tool-5 Parameters"
 // and its siblings by subtype).
@@ -87,22 +87,28 @@ std::string TOOL_ask_material(const ZQS::PARAM* tool);
 bool CUTTER_orient_wcs_to_workplane(const ZQS::PARAM* tool);
 void CUTTER_set_workplane(ZQS::PARAM* tool, const double origin[3], const double matrix[9]);
 
-// The tool workspace against the WCS: 0 they match, 1 they do not match, 2
-// the check does not apply; `mirrored` tells whether the tool's orientation
-// is mirrored against the WCS.
-enum CUTTER_workspace_check_t : int { CUTTER_WORKSPACE_MATCH = 0, CUTTER_WORKSPACE_MISMATCH = 1,
-                                      CUTTER_WORKSPACE_NOT_APPLICABLE = 2 };
-int CUTTER_check_tool_workspace(const ZQS::PARAM* tool, bool* mirrored);
-// Host side: what the check answers for the tool.
+// The tool workspace against a WCS orientation (rows of its axes): 1 they
+// match, 0 they do not match, -1 the check does not apply; `mirrored` tells
+// whether the tool's orientation is mirrored against the WCS. A tool set to
+// mismatch matches once its workspace and the orientation given are the
+// same frame.
+enum CUTTER_workspace_check_t : int { CUTTER_WORKSPACE_MATCH = 1, CUTTER_WORKSPACE_MISMATCH = 0,
+                                      CUTTER_WORKSPACE_NOT_APPLICABLE = -1 };
+int CUTTER_check_tool_workspace(const ZQS::PARAM* tool, const double wcs[9], bool* mirrored);
+// Host side: what the check answers for the tool (a tool set to mismatch
+// without a workspace of its own gets the WCS turned half about its z axis).
 void CUTTER_set_workspace_state(ZQS::PARAM* tool, int check, bool mirrored);
-// The WCS is set to the tool's workspace (and the check matches from then on).
-void CUTTER_set_wcs_to_tool_workspace(const ZQS::PARAM* tool);
-// The tool's workspace is set to the WCS (the check matches from then on).
-void CUTTER_set_tool_workspace_to_wcs(ZQS::PARAM* tool);
 
 // Whether the CAM session has a holder library (host side: settable).
 bool ZID_arssion_does_holder_lib_exist();
 void ZID_arssion_set_holder_lib_exists(bool exists);
+
+// The standard tracking points P1-P9 of a turning tool through its workspace:
+// a P number in the tool's workspace (its orientation rows) to the P number
+// of the same nose position seen in the WCS (s_w), and back (w_s). P9, the
+// centre, stays; a P number outside 1-9 is answered unchanged.
+int TURN_map_toolTP_s_w(const double workspace[9], int p_number);
+int TURN_map_toolTP_w_s(const double workspace[9], int p_number);
 
 // Tracking points of a milling tool: the objects of the tool's tag list
 // 1060, each with its name, its offsets (1035 the distance from the tool's

@@ -76,6 +76,11 @@ void MFM_set_mach_data(unsigned int object, std::map<unsigned int, int>* failed)
 // and the operations whose machining data it set.
 const std::vector<unsigned int>& MFM_set_mach_data_calls();
 bool MFM_ask_mach_data_set(const ZQS::PARAM* operation);
+// Lists the details of an error map of MFM_set_mach_data in the information
+// window: a heading, then per entry in map order the operation's name (its
+// tag in angle brackets when no object has that tag any more), its code and
+// the reason its machining data could not be set.
+void OPR_dump_set_mach_data_error(const std::map<unsigned int, int>& failed);
 
 // The colour display of a feature: its member entities drawn in a colour
 // until the feature's own display is restored. A tag that names no feature
@@ -194,6 +199,11 @@ class NCFEAT : public OM::TaggedObject, public Cam::IFeature {
   void SetActive(bool active) { active_ = active; }
   void SetValid(bool valid) { valid_ = valid; }
   void SetDirections(std::vector<std::array<double, 3>> directions) { directions_ = std::move(directions); }
+  // The origins that go with the directions (one per direction, in the same
+  // order); a direction without an origin of its own is placed at 0,0,0.
+  void SetOrigins(std::vector<std::array<double, 3>> origins) { origins_ = std::move(origins); }
+  void AskDirectionsAndOrigins(std::vector<std::array<double, 3>>* directions,
+                               std::vector<std::array<double, 3>>* origins) const;
 
   // Attributes (index order); the host keeps them while its context lives.
   int GetAttributeCount() const override { return static_cast<int>(attributes_.size()); }
@@ -289,6 +299,7 @@ class NCFEAT : public OM::TaggedObject, public Cam::IFeature {
   bool active_ = true;
   bool valid_ = true;
   std::vector<std::array<double, 3>> directions_;
+  std::vector<std::array<double, 3>> origins_;
   std::vector<Cam::IAttribute*> attributes_;
   std::map<std::string, Cam::IAttribute*> attribute_index_;
   int operation_status_ = 0;

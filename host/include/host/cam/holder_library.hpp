@@ -42,6 +42,15 @@ bool HOLDER_is_in_library(const ZQS::PARAM* tool, const char* libref);
 // failed write raise host::Error, and the file stays as it was.
 int HOLDER_export_holder(const ZQS::PARAM* tool, const char* libref);
 
+// The session's holder library database (null without a current session):
+// the root class "HOLDER" with the classes "MILLING_DRILLING" (section
+// holders) and "TURNING" (turning holders); one record per holder header of
+// both units' holder databases, read afresh through the session's holder
+// interpreter each time the records are asked, with the values LIBRF, Des,
+// Units (0 metric, 1 inch) and Type. Reading a database that fails raises
+// host::Error.
+ZQS::DBC* HOLDER_ask_lib_dbc();
+
 namespace host::cam {
 // The edit that writes the tool's holder as the reference's records in the
 // holder database of the directory; none for a tool without sections. A

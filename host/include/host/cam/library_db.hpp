@@ -186,6 +186,24 @@ struct UI_LIB_class_sel_data_s {
 // each named as "ancestor/.../class". Answers the dialog's answer; the chosen
 // class is written on OK only.
 int UI_LIB_class_sel_dialog(UI_LIB_class_sel_data_s* data);
+// The library's search criteria for a class: the database and class, the
+// library interface's three options (pass 0, 1, 1) and the unit filter (1
+// inch records, 0 metric ones, -1 any; a class without a "Units" attribute
+// is not filtered). "Search Criteria" offers the text field "Library
+// Reference" (the records whose LIBRF starts with it; empty: any). On OK
+// the records found fill `result` (one row per record: its LIBRF and Des,
+// in library order) and `librefs`. Answers the dialog's answer; a null
+// database or class raises host::Error LIB_kNoDatabase.
+struct UI_LIB_search_crit_data_s {
+  ZQS::DBC* dbc = nullptr;
+  ZQS::DBC_class_s* selected = nullptr;
+  int options[3] = {0, 1, 1};
+  int unit_filter = -1;
+  LIB_result_s result;
+  std::vector<std::string> librefs;
+};
+int UI_LIB_search_crit_dialog(UI_LIB_search_crit_data_s* data);
+
 // The file a picture text names for a kind of picture ("qry": the Query
 // Builder's): the text "<kind>:<file>" names <file>. Answers 1 and fills the
 // buffer (133 characters) when it does, 0 otherwise.

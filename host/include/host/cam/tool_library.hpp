@@ -136,6 +136,13 @@ int tool_library_searches();
 // keeps it among the root's members and notes its mount offset.
 PARAM* NCMCT_retrieve_tool(PARAM* machine_root, const std::string& libref);
 void NCMCT_mount_tool_to_generic(PARAM* tool, double offset);
+// Whether the tool fits the pocket: above 0 when the pocket is a pocket of
+// the tool's setup that holds no tool yet (its holding system is free), 0
+// otherwise. The other arguments are the core's options (pass 0).
+int NCMCT_check_pocket_for_tool(const PARAM* pocket, const PARAM* tool, int, int, int, double);
+// Moves the tool into the pocket (the machine view); a pocket the check
+// above refuses raises host::Error (TLIB_kCannotHoldTools) and moves nothing.
+void NCMCT_mount_tool_to_pocket(PARAM* pocket, PARAM* tool, double offset, int);
 namespace host::cam {
 // The tools mounted in the generic list in this context, oldest first.
 const std::vector<const PARAM*>& generic_mounts();

@@ -36,6 +36,15 @@ int j0032(const EVAL_curve_s* data, double base, int direction, double length, d
 // The start and end points of a curve or edge (its parameter limits); status
 // 0 on success, 1 (the points left as they are) when the tag names no curve.
 void em28(const tag_t* curve, double start[3], double end[3], int* status);
+// Where a pick lies on a curve: the parameter of the curve's point nearest
+// to `pick`, and which end that point is nearer by parameter: 1 the start,
+// 2 the end (a tie counts as the end); 0 when the tag names no curve.
+int em21(tag_t curve, const double pick[3], double* parameter);
+// The end points of a prepared curve with their unit tangents in the
+// direction of increasing parameter; 0, or 1 when unprepared (the outputs
+// are then left as they are).
+int em23(const EVAL_curve_s* data, double start[3], double start_direction[3], double end[3],
+         double end_direction[3]);
 
 // The parameter of the point of an entity's curve nearest to `point` (a
 // line's not clamped to its ends; an arc's angle taken into or next to its

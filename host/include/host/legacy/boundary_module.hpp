@@ -24,6 +24,12 @@ void es0007(const tag_t* tag, int* exists);
 // for a boundary, 1 for anything else.
 void b236(const tag_t* tag, int* status);
 
+// The boundary manager's Delete: the user selects boundaries under the cue
+// "Delete Boundary" (the class selection under the boundary type) and OK
+// deletes them from the part; the work coordinate system is never deleted.
+// Back, Cancel or OK with nothing selected deletes nothing.
+void um0160();
+
 // A display batch: objects blanked or shown between gt30b (with the number
 // expected) and gt30e are drawn together at gt30e.
 void gt30b(const int* count);

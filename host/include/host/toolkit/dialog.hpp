@@ -38,6 +38,13 @@ constexpr int MT_ERROR_USAGE = 1570101;
 // innermost dialog first. Answers how many dialogs were asked.
 int MT_request_dialog_rebuild(int reason);
 
+// A host notification to every dialog that is up: their hooks of `kind`
+// (MT_KIND_REBUILD_HOOK, MT_KIND_PART_CHANGE_HOOK, MT_KIND_HOST_BUSY_HOOK or
+// MT_KIND_MAP_HOOK) run with `state` in the call data's int_value (and in
+// its reason), the innermost dialog first. Answers how many dialogs were
+// notified; another kind raises MT_ERROR_USAGE.
+int MT_notify_dialogs(int kind, int state);
+
 // The application's event loop. The library runs it after it opened a
 // modeless dialog from a navigator command: the user's steps that need no
 // dialog (navigator gestures and host events) are served until the next
@@ -238,6 +245,8 @@ class DialogSession {
   void settle();
   // Runs the rebuild hooks with the reason.
   void requestRebuild(int reason);
+  // A host notification: the hooks of `kind` run with the state.
+  void notify(int kind, int state);
 
   // What the user does. Each throws host::UsageError when the entry cannot
   // take the action (insensitive, hidden, wrong kind, out of range).

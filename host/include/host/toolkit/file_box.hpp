@@ -47,6 +47,7 @@ enum BUI_filebox_kind_t : int {
   BUI_FILEBOX_GEOMETRY_IN = 54,   // geometry interface files to read, "*"
   BUI_FILEBOX_GEOMETRY_OUT = 55,  // geometry interface files to write, "*"
   BUI_FILEBOX_TOOL_DATABASE = 56,  // tool library databases, "*.dat"
+  BUI_FILEBOX_FEATURE_EXPORT = 117,  // machining features exported as XML, "*.xml"
 };
 // The directory and filter a kind shows.
 struct BUI_filebox_place_s {

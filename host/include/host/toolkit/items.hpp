@@ -54,8 +54,16 @@ enum MtKind : int {
   // themselves (MT_request_dialog_rebuild); the call data holds the reason.
   MT_KIND_REBUILD_HOOK = 28,
   MT_KIND_SPIN_CHOICE = 29,
+  // Dialog level: the host's work part changes (MT_notify_dialogs); the call
+  // data's int_value holds the state, non-zero while the change goes on.
+  MT_KIND_PART_CHANGE_HOOK = 30,
   MT_KIND_SETUP_HOOK = 31,        // dialog level: the dialog is set up, about to be shown
-  MT_KIND_MAP_HOOK = 33,          // dialog level: accepted, never raised by this toolkit
+  // Dialog level: the host is busy with a command of its own
+  // (MT_notify_dialogs); int_value holds the state, non-zero while busy.
+  MT_KIND_HOST_BUSY_HOOK = 32,
+  // Dialog level: raised only through MT_notify_dialogs (the state in
+  // int_value), never when a dialog is shown.
+  MT_KIND_MAP_HOOK = 33,
   MT_KIND_BUTTON_BOX = 34,
   MT_KIND_CANCEL_HOOK = 35,
   MT_KIND_SCROLL_BEGIN = 36,      // scrolled window; `upper` holds its visible rows

@@ -59,6 +59,8 @@ void zqUIbeginSpecial();
 void zqUIendSpecial();
 void zqUIbeginException();
 void zqUIendException();
+// Switches the interface undo off (the host switches it on again).
+void zqUIdisableUndo();
 
 // The main window's resource bar: brings the tab of a kind (1: a navigator)
 // and name ("ONT": the operation navigator) to the front. Host side: the
@@ -86,6 +88,12 @@ struct MenubarButton {
   std::string label;  // empty when the host gives the button no label
   bool toggle = false;
 };
+// Host side: the interface undo switched on again, whether it is on, and
+// how often zqUIdisableUndo switched it off.
+void enable_ui_undo();
+bool ui_undo_enabled();
+int ui_undo_disables();
+
 // Adds a button, or replaces the name, label and kind of the button with that id.
 void add_menubar_button(const MenubarButton& button);
 

@@ -68,6 +68,10 @@ class Node {
   // Appends `child` (an element or text of the same document) as the last
   // child of this element, taking it out of where it was first. Answers it.
   Node append(Node child);
+  // Makes a new element (or text) in this element's document and appends it
+  // as the last child; answers it.
+  Node append_element(std::string_view name);
+  Node append_text(std::string_view text);
   // Takes this node out of its parent (it stays usable and can be appended
   // again).
   void detach();
