@@ -1,10 +1,10 @@
 // Verb of the boundary-list dialog's turning member data: `turn-members
 // OPERATION [offset]` opens the edit run on the operation's part boundaries
 // as a turning caller opens it (Current Geometry, Remove/Append and Edit
-// Member; in Edit Member the cut feed rate, tool position, the full stock
+// Member, Ignore Members; in Edit Member the cut feed rate, tool position, the full stock
 // record with its variable table, the corners and Ignore Member on the stock
 // side, or the offset record, its corners and Ignore Member on the offset
-// side), then prints what each member holds.
+// side, and Preview), then prints what each member holds.
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -102,9 +102,9 @@ void turn_members(Console& console, const std::vector<std::string>& operands) {
     console.refuse(operation->name() + " has no part boundaries to edit (select some first)");
     return;
   }
-  std::vector<CAM_item_id_s> items = host::testing::item_ids({1, 2, 16});
-  std::vector<CAM_item_id_s> members = offset ? host::testing::item_ids({30, 52, 53, 56})
-                                              : host::testing::item_ids({18, 21, 31, 33, 34, 32});
+  std::vector<CAM_item_id_s> items = host::testing::item_ids({1, 2, 16, 59});
+  std::vector<CAM_item_id_s> members = offset ? host::testing::item_ids({30, 52, 53, 56, 57})
+                                              : host::testing::item_ids({18, 21, 31, 33, 34, 32, 57});
   UI_GM_turning_mode_t turning{1, static_cast<unsigned char>(offset ? 1 : 0)};
   const int answer = UI_GM_edit_dialog(items.data(), static_cast<int>(items.size()), members.data(),
                                        static_cast<int>(members.size()), nullptr,
@@ -120,11 +120,13 @@ const VerbArea kTurnMembers(
     {
         {"turn-members", "OPERATION [offset]",
          "edit the part boundaries' turning member data: feed, tool position, stock (or offset) record, "
-         "corners, Ignore Member",
+         "corners, Ignore Member, Preview, Ignore Members",
          1, 2, turn_members},
     },
     "  Edit opens \"Edit Member\"; Apply Member Stock with Stock Mode Variable shows the variable table:\n"
-    "  click @N selects a row, Add/Modify/Delete edit it from the Position, Distance and Feed Rate fields\n");
+    "  click @N selects a row, Add/Modify/Delete edit it from the Position, Distance and Feed Rate fields\n"
+    "  Preview draws the offset chain (picture FILE.svg shows it); Ignore Members picks a start and an end\n"
+    "  member (pick EDGE, set \"Select Members\" 1|2 changes the step) and ignores or reinstates the run\n");
 
 }  // namespace
 }  // namespace demo

@@ -40,13 +40,10 @@ void bndml_fill(const int* ids, int n, CAM_item_id_s* out, int* count) {
 void bndml_copy_header(const RING_header_s* source, BND_boundary_s* copy) {
   const BND_classic_header_s* h = BND_classic_header(source);
   BND__set_plane_type(copy, h->plane_type);
-  double origin[3] = {0, 0, 0};
-  double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  BND__ask_plane_csys(source, origin, matrix);
   for (int k = 0; k < 3; ++k) {
-    copy->plane.origin[k] = origin[k];
-    copy->plane.axis_u[k] = matrix[k];
-    copy->plane.axis_v[k] = matrix[3 + k];
+    copy->plane.origin[k] = h->plane_origin[k];
+    copy->plane.axis_u[k] = h->plane_matrix[k];
+    copy->plane.axis_v[k] = h->plane_matrix[3 + k];
   }
   copy->type = h->boundary_type;
   copy->material_side = h->material_side;
@@ -56,15 +53,15 @@ void bndml_copy_header(const RING_header_s* source, BND_boundary_s* copy) {
   copy->ignore_chamfers = h->face_options.ignore_chamfers;
 }
 
+// Appends the member with the source member's geometry: an extension as an
+// extension, any other with its entity, line or arc (a member of no length
+// keeps no geometry).
 void bndml_copy_member(BND_boundary_s* copy, const RING_node_s* source) {
-  RING_node_s* member = BND_ITEM__append_to_end(copy);
-  tag_t entity = NULL_TAG;
-  int kind = BND_ITEM_KIND_CURVE;
-  double start[3] = {0, 0, 0};
-  double end[3] = {0, 0, 0};
-  double parameters[3] = {0, 1, 0};
-  if (BND_classic_ask_member_geometry_data(source, &entity, &kind, start, end, parameters))
-    BND_ITEM__set_geometry_data(member, entity, kind, start, end, parameters);
+  BND_ITEM_geometry_s g;
+  bool extended = false;
+  const bool known = BND_classic_ask_member_geometry_data(source, &g, &extended);
+  RING_node_s* member = known && extended ? BND_add_extended_item(copy, g.start, g.end) : BND_ITEM__append_to_end(copy);
+  if (known && !extended) BND_ITEM__set_geometry_data(copy, member, g.entity, g.type, g.start, g.through, g.end);
   const APP_BND_MEMBER* data = BND_classic_member_app_data(source);
   if (!data) return;
   RING_header_s* ring = copy->members;

@@ -502,24 +502,22 @@ Vec3 unitised(const Vec3& v) {
   return length > 0.0 ? v * (1.0 / length) : v;
 }
 
-// Whether the material lies to the left of the boundary's direction; false
-// (right) when a closed boundary cannot be sampled.
-bool material_on_left(UI_GM_s* gm, const BND_boundary_s* boundary) {
-  if (boundary->type == 1) return boundary->material_side == 1;
+}  // namespace
+
+bool UI_GM_material_on_left(UI_GM_s* gm, const BND_boundary_s* boundary) {
+  if (boundary->type != 0) return boundary->material_side == 1;
   RING_header_s* sampled = RING_create_in_pool_private(gm->base.pool, __FILE__, __LINE__);
   if (!BND_sample(boundary, sampled)) return false;
   const int direction = CHAIN_direction_of_chain(sampled);
   return (direction == 1 && boundary->material_side == 1) || (direction == -1 && boundary->material_side == 2);
 }
 
-}  // namespace
-
 void UI_GM_show_member_end_labels(UI_GM_s* gm, BND_boundary_s* boundary) {
   RING_node_s* member = gm ? gm->current_member : nullptr;
   if (!boundary || !member) return;
   BND_plane_s plane;
   BND_ask_plane(boundary, &plane);
-  const bool left = material_on_left(gm, boundary);
+  const bool left = UI_GM_material_on_left(gm, boundary);
   Vec3 start, end;
   member_ends(boundary, member, &start, &end);
   const Vec3 own = unit_direction(boundary, member);

@@ -44,6 +44,10 @@ void UI_GM_load_member_data(UI_GM_s* gm, BND_boundary_s* boundary, RING_node_s* 
 void UI_GM_show_member_data(MT_dialog_s* dialog, UI_GM_s* gm, BND_boundary_s* boundary, RING_node_s* member);
 void UI_GM_highlight_member(UI_GM_s* gm, BND_boundary_s* boundary, RING_node_s* member, int colour, int mode);
 void UI_GM_show_member_end_labels(UI_GM_s* gm, BND_boundary_s* boundary);
+// Whether the material lies to the left of the boundary's direction: an
+// open boundary's material side 1; a closed one's by its sampled turn
+// (false when it cannot be sampled).
+bool UI_GM_material_on_left(UI_GM_s* gm, const BND_boundary_s* boundary);
 // The label the end labels "1" and "2" are drawn under (0: none shown).
 int UI_GM_end_labels_label();
 // Runs the model-to of a held kind.

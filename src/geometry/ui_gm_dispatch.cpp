@@ -8,6 +8,7 @@
 #include "geometry/ui_gm_cycle.hpp"
 #include "geometry/ui_gm_list_items.hpp"
 #include "geometry/ui_gm_member_items.hpp"
+#include "geometry/ui_gm_preview_items.hpp"
 #include "geometry/ui_gm_turn_items.hpp"
 #include "geometry/ui_gm_wedm_points.hpp"
 
@@ -140,6 +141,10 @@ const std::array<KindFunctions, UI_GM_kItemKinds>& kinds() {
     t[UI_GM_START_COMMANDS] = {UI_GM__cre_custom_start, nullptr, nullptr, UI_GM__bld_custom_start,
                                UI_GM__act_custom_start};
     t[UI_GM_END_COMMANDS] = {UI_GM__cre_custom_end, nullptr, nullptr, UI_GM__bld_custom_end, UI_GM__act_custom_end};
+    const KindFunctions preview{UI_GM__cre_custom_preview, nullptr, nullptr, UI_GM__bld_custom_preview, nullptr};
+    t[UI_GM_MEMBER_PREVIEW] = t[UI_GM_BOUNDARY_PREVIEW] = preview;
+    t[UI_GM_IGNORE_MEMBERS] = {UI_GM__cre_custom_ignore_members, nullptr, nullptr, UI_GM__bld_custom_ignore_members,
+                               nullptr};
     // The wire-EDM points: From, Thread Hole, Lead In, Lead Out, Retract, Go Home.
     const KindFunctions wedm_point{UI_GM__cre_wedm_avoid_points, UI_GM__mto_wedm_avoid_points,
                                    UI_GM__mfr_wedm_avoid_points, UI_GM__bld_wedm_avoid_points,

@@ -5,7 +5,6 @@
 #include <map>
 #include <vector>
 
-#include "host/cam/classic_boundary.hpp"
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
 #include "host/pool.hpp"
@@ -504,40 +503,123 @@ int CHAIN_direction_of_chain(const RING_header_s* ring) {
   return twice_area < 0.0 ? -1 : 0;
 }
 
-void BND__set_plane_type(BND_boundary_s* boundary, int plane_type) {
-  if (boundary) boundary->plane_type = plane_type;
+// ---- copying a boundary member by member ---------------------------------------------------------
+
+namespace {
+bool bnd_all_finite(const double* v, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(v[i])) return false;
+  return true;
+}
+bool is_member_node(const RING_node_s* member) {
+  return member && member->app_kind == BND_MEMBER_APP_KIND && member->app_data;
+}
+}  // namespace
+
+void BND__ask_plane_csys(const BND_boundary_s* boundary, double csys[12]) {
+  const BND_plane_s& p = boundary->plane;
+  const Vec3 u = Vec3::from(p.axis_u), v = Vec3::from(p.axis_v);
+  std::copy_n(p.origin, 3, csys);
+  u.to(csys + 3);
+  v.to(csys + 6);
+  host::geom::cross(u, v).to(csys + 9);
 }
 
-bool BND__ask_plane_csys(const RING_header_s* ring, double origin[3], double matrix[9]) {
-  static constexpr double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  if (const BND_classic_header_s* classic = BND_classic_header(ring)) {
-    std::copy(classic->plane_origin, classic->plane_origin + 3, origin);
-    std::copy(classic->plane_matrix, classic->plane_matrix + 9, matrix);
-    return true;
-  }
-  if (BND_ask_boundary_of_ring(ring)) {
-    BND_ask_plane(ring, origin, matrix);
-    return true;
-  }
-  std::fill(origin, origin + 3, 0.0);
-  std::copy(kIdentity, kIdentity + 9, matrix);
-  return false;
+bool BND__set_plane_csys(BND_boundary_s* boundary, const double csys[12]) {
+  if (!boundary || !bnd_all_finite(csys, 12)) return false;
+  const Vec3 u = Vec3::from(csys + 3), v = Vec3::from(csys + 6);
+  constexpr double kSlack = 1e-9;
+  if (std::fabs(host::geom::length(u) - 1.0) > kSlack || std::fabs(host::geom::length(v) - 1.0) > kSlack ||
+      std::fabs(host::geom::dot(u, v)) > kSlack)
+    return false;
+  std::copy_n(csys, 3, boundary->plane.origin);
+  u.to(boundary->plane.axis_u);
+  v.to(boundary->plane.axis_v);
+  return true;
+}
+
+bool BND__set_plane_type(BND_boundary_s* boundary, int plane_type) {
+  if (!boundary || (plane_type != 0 && plane_type != 1)) return false;
+  boundary->plane_type = plane_type;
+  return true;
 }
 
 RING_node_s* BND_ITEM__append_to_end(BND_boundary_s* boundary) {
-  return boundary ? RING_append(boundary->members, BND_MEMBER_APP_KIND, new BND_member_s) : nullptr;
+  return boundary ? append(boundary, BND_member_s{}) : nullptr;
 }
 
-bool BND_ITEM__set_geometry_data(RING_node_s* member, tag_t entity, int kind, const double start[3],
-                                 const double end[3], const double parameters[3]) {
-  if (!member || member->app_kind != BND_MEMBER_APP_KIND || !member->app_data) return false;
-  if (kind != BND_ITEM_KIND_CURVE && kind != BND_ITEM_KIND_EXTENDED) return false;
-  BND_member_s* m = static_cast<BND_member_s*>(member->app_data);
-  m->entity = entity;
-  m->extended = kind == BND_ITEM_KIND_EXTENDED;
-  std::copy(start, start + 3, m->start);
-  std::copy(end, end + 3, m->end);
-  m->start_parameter = parameters[0];
-  m->end_parameter = parameters[1];
+bool BND_ITEM__ask_geometry_data(const RING_node_s* member, BND_ITEM_geometry_s* data) {
+  if (!is_member_node(member) || !data) return false;
+  const BND_member_s* m = record(member);
+  *data = BND_ITEM_geometry_s{};
+  data->entity = m->entity;
+  std::copy_n(m->start, 3, data->start);
+  std::copy_n(m->end, 3, data->end);
+  if (m->geometry_type != 0) {
+    data->type = m->geometry_type;
+    std::copy_n(m->through, 3, data->through);
+    return true;
+  }
+  const host::geom::Entity* e = m->entity && !m->extended ? host::geom::find(m->entity) : nullptr;
+  if (e && e->type != ENTITY_POINT && e->curve.kind == host::geom::Curve::Kind::Arc) {
+    data->type = BND_ITEM_ARC;
+    e->curve.evaluate(0.5 * (m->start_parameter + m->end_parameter)).point.to(data->through);
+  } else {
+    data->type = BND_ITEM_LINE;
+    ((Vec3::from(m->start) + Vec3::from(m->end)) * 0.5).to(data->through);
+  }
   return true;
+}
+
+bool BND_ITEM__set_geometry_data(BND_boundary_s* boundary, RING_node_s* member, tag_t entity, int type,
+                                 const double start[3], const double through[3], const double end[3]) {
+  if (!boundary || !is_member_node(member) || (type != BND_ITEM_LINE && type != BND_ITEM_ARC)) return false;
+  if (!bnd_all_finite(start, 3) || !bnd_all_finite(through, 3) || !bnd_all_finite(end, 3)) return false;
+  const Vec3 a = Vec3::from(start), m = Vec3::from(through), b = Vec3::from(end);
+  const double tol = host::geom::kDefaultLengthTolerance;
+  if (type == BND_ITEM_LINE && host::geom::distance2(a, b) <= tol * tol) return false;
+  if (type == BND_ITEM_ARC && host::geom::length(host::geom::cross(m - a, b - m)) <= tol * tol) return false;
+  BND_member_s* r = record(member);
+  r->entity = entity;
+  r->geometry_type = type;
+  std::copy_n(start, 3, r->start);
+  std::copy_n(end, 3, r->end);
+  if (type == BND_ITEM_LINE) ((a + b) * 0.5).to(r->through);
+  else std::copy_n(through, 3, r->through);
+  return true;
+}
+
+bool BND_circle_through(const double first[3], const double second[3], const double third[3], double centre[3]) {
+  const Vec3 a = Vec3::from(first);
+  const Vec3 u = Vec3::from(second) - a, w = Vec3::from(third) - a;
+  const Vec3 n = host::geom::cross(u, w);
+  const double n2 = host::geom::dot(n, n);
+  const double tol = host::geom::kDefaultLengthTolerance;
+  if (n2 <= tol * tol * tol * tol) return false;
+  const Vec3 c = a + (host::geom::cross(w, n) * host::geom::dot(u, u) + host::geom::cross(n, u) * host::geom::dot(w, w)) *
+                         (1.0 / (2.0 * n2));
+  c.to(centre);
+  return true;
+}
+
+void BND_ITEM__ask_dir_vector(const BND_boundary_s* boundary, const RING_node_s* member, double direction[3]) {
+  direction[0] = direction[1] = direction[2] = 0.0;
+  BND_ITEM_geometry_s g;
+  if (!boundary || !BND_ITEM__ask_geometry_data(member, &g)) return;
+  const Vec3 a = Vec3::from(g.start), m = Vec3::from(g.through), b = Vec3::from(g.end);
+  Vec3 d = b - a;
+  if (g.type == BND_ITEM_ARC) {
+    // The tangent half way: perpendicular to the radius there, turning from start to end.
+    const Vec3 n = host::geom::cross(m - a, b - m);
+    double c[3];
+    if (!BND_circle_through(g.start, g.through, g.end, c)) return;
+    const Vec3 centre = Vec3::from(c);
+    d = host::geom::cross(n, m - centre);
+  }
+  const double len = host::geom::length(d);
+  if (len <= host::geom::kDefaultLengthTolerance) return;
+  d = d * (1.0 / len);
+  const Vec3 u = Vec3::from(boundary->plane.axis_u), v = Vec3::from(boundary->plane.axis_v);
+  const Vec3 local{host::geom::dot(d, u), host::geom::dot(d, v), host::geom::dot(d, host::geom::cross(u, v))};
+  local.to(direction);
 }

@@ -1,6 +1,7 @@
 #include "host/cam/chain.hpp"
 
 #include "host/context.hpp"
+#include "host/geom/display.hpp"
 #include "host/pool.hpp"
 
 namespace host::cam {
@@ -120,4 +121,28 @@ void CHAIN_display_projected_chain(const RING_header_s* chain, const double* pro
     if (const CHAIN_vertex_s* v = vertex_of(chain, n))
       d.points.push_back(host::cam::chain_point(header ? header->csys : kAbsolute, v->point));
   host::cam::chain_state().displays.push_back(std::move(d));
+}
+
+void CHAIN_display_chain(const RING_header_s* chain, int style, int color, int width) {
+  const CHAIN_header_s* header = header_of(chain);
+  if (!header || RING_count(chain) < 2) return;
+  host::cam::ChainDisplay shown;
+  shown.kind = host::cam::ChainDisplay::Kind::Chain;
+  shown.chain = chain;
+  shown.color = color;
+  shown.value = width;
+  std::vector<double> xyz;
+  for (const RING_node_s* n = chain->first; n; n = n->next) {
+    const CHAIN_vertex_s* v = vertex_of(chain, n);
+    if (!v) continue;
+    const host::geom::Vec3 p = host::cam::chain_point(header->csys, v->point);
+    shown.points.push_back(p);
+    xyz.insert(xyz.end(), {p.x, p.y, p.z});
+  }
+  DSS_TEMP_attrib_s attrib;
+  attrib.color = color;
+  attrib.font = style;
+  attrib.width = width;
+  DSS_TEMP_display_polyline(attrib, static_cast<int>(shown.points.size()), xyz.data());
+  host::cam::chain_state().displays.push_back(std::move(shown));
 }

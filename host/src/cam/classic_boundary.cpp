@@ -198,19 +198,22 @@ BND_classic_member_s* BND_classic_member(const RING_node_s* member) {
   return static_cast<BND_classic_member_s*>(member->app_data);
 }
 
-bool BND_classic_ask_member_geometry_data(const RING_node_s* member, tag_t* entity, int* kind, double start[3],
-                                          double end[3], double parameters[3]) {
+bool BND_classic_ask_member_geometry_data(const RING_node_s* member, BND_ITEM_geometry_s* data, bool* extended) {
   const BND_classic_member_s* m = BND_classic_member(member);
-  if (!m) return false;
-  *entity = static_cast<tag_t>(m->eid);
-  *kind = m->extended ? BND_ITEM_KIND_EXTENDED : BND_ITEM_KIND_CURVE;
-  if (!classic_member_ends(member, start, end)) {
-    std::fill(start, start + 3, 0.0);
-    std::fill(end, end + 3, 0.0);
+  if (!m || !data || !extended) return false;
+  *data = BND_ITEM_geometry_s{};
+  data->entity = static_cast<tag_t>(m->eid);
+  *extended = m->extended;
+  if (!classic_member_ends(member, data->start, data->end)) {
+    std::fill(data->start, data->start + 3, 0.0);
+    std::fill(data->end, data->end + 3, 0.0);
   }
-  parameters[0] = m->start_parameter;
-  parameters[1] = m->end_parameter;
-  parameters[2] = 0.0;
+  for (int k = 0; k < 3; ++k) data->through[k] = 0.5 * (data->start[k] + data->end[k]);
+  const host::geom::Entity* e = m->eid && !m->extended ? host::geom::find(static_cast<tag_t>(m->eid)) : nullptr;
+  if (e && e->curve.kind == host::geom::Curve::Kind::Arc) {
+    data->type = BND_ITEM_ARC;
+    e->curve.evaluate(0.5 * (m->start_parameter + m->end_parameter)).point.to(data->through);
+  }
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "host/geom/part.hpp"
+
 namespace ZQS {
 namespace {
 
@@ -75,3 +77,34 @@ void TOPR__display_point(ZQS::Tag point, const char* label) {
 }
 
 const TOPR_shown_point_s& TOPR_last_displayed_point() { return shown_point(); }
+
+namespace {
+// A solid edge counts as the curve it runs along.
+int turn_type_of(const host::geom::Entity* e) {
+  if (!e) return 0;
+  if (e->type == ENTITY_SOLID && e->subtype == SOLID_EDGE)
+    return e->curve.kind == host::geom::Curve::Kind::Arc ? ENTITY_ARC : ENTITY_LINE;
+  return e->type;
+}
+const host::geom::Entity* turn_curve_entity(ZQS::Tag tag, int type) {
+  const host::geom::Entity* e = tag ? host::geom::find(tag) : nullptr;
+  return turn_type_of(e) == type ? e : nullptr;
+}
+}  // namespace
+
+int TURN_ask_entity_type(ZQS::Tag entity) { return turn_type_of(entity ? host::geom::find(entity) : nullptr); }
+
+bool TURN_ask_coordinates_of_line(ZQS::Tag line, double start[3], double end[3]) {
+  const host::geom::Entity* e = turn_curve_entity(line, ENTITY_LINE);
+  if (!e) return false;
+  e->curve.evaluate(e->curve.t0).point.to(start);
+  e->curve.evaluate(e->curve.t1).point.to(end);
+  return true;
+}
+
+bool TURN_ask_coordinates_of_arc(ZQS::Tag arc, double point[3]) {
+  const host::geom::Entity* e = turn_curve_entity(arc, ENTITY_ARC);
+  if (!e) return false;
+  e->curve.evaluate(0.5 * (e->curve.t0 + e->curve.t1)).point.to(point);
+  return true;
+}

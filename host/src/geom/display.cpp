@@ -751,3 +751,13 @@ namespace host::geom {
 std::vector<tag_t> paths_shown() { return {display_state().paths_shown.begin(), display_state().paths_shown.end()}; }
 std::vector<tag_t> highlighted_tags() { return {display_state().highlighted.begin(), display_state().highlighted.end()}; }
 }  // namespace host::geom
+
+int DISPLAY_ask_hidden_color() { return DISPLAY_kHiddenColour; }
+
+namespace ZQS::Display::Temp {
+void DisplayTemporaryStandardText(const double point[3], const char* text, int color) {
+  DSS_TEMP_attrib_s attrib;
+  attrib.color = color;
+  DSS_TEMP_display_text(attrib, point, text ? text : "", ds3052(0.125));
+}
+}  // namespace ZQS::Display::Temp

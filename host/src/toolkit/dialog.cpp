@@ -161,6 +161,7 @@ bool DialogSession::isInputKind(int kind) {
     case MT_KIND_STATE_BUTTON:
     case MT_KIND_COMPONENT:
     case MT_KIND_COLLAPSIBLE_BEGIN:
+    case MT_KIND_STEP_SELECTION:
       return true;
     default:
       return false;
@@ -417,6 +418,20 @@ void DialogSession::setValue(int index, const std::string& value) {
   if (!w.sensitive) throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" is insensitive");
   if (item.type == MT_KIND_STATE_BUTTON) {
     choose(index, value);
+    return;
+  }
+  if (item.type == MT_KIND_STEP_SELECTION) {
+    // The user makes a step active by its number (from 1).
+    int step = 0;
+    std::string problem;
+    if (!read_typed_int(value, step, problem)) throw UsageError("\"" + excerpt(value) + "\" " + problem + " for \"" + w.label + "\"");
+    if (step < 1 || step > static_cast<int>(item.steps.size()))
+      throw UsageError("\"" + w.label + "\" has no step " + excerpt(value));
+    w.active_step = step - 1;
+    MT_call_data_s changed;
+    changed.int_value = w.active_step;
+    fireItem(index, MT_REASON_STEP_CHANGED, changed);
+    afterUserChange(index);
     return;
   }
   if (!w.editable) throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" is read-only");
@@ -695,6 +710,30 @@ int bound_selection(const std::vector<Widget>& widgets, const std::vector<MT_ite
 }  // namespace
 
 void DialogSession::pickObject(const std::string& object, const double* position) {
+  for (Widget& w : widgets_) {
+    const MT_item_s& item = *shown_[w.index];
+    if (w.kind != MT_KIND_STEP_SELECTION || !w.visible || !w.sensitive || item.steps.empty()) continue;
+    const int step = std::clamp(w.active_step, 0, static_cast<int>(item.steps.size()) - 1);
+    const MT_step_definition_s& definition = item.steps[static_cast<std::size_t>(step)];
+    const tag_t tag = host::resolve_object(object);
+    bool taken = definition.filters.empty();
+    for (const MT_step_filter_s& f : definition.filters) taken = taken || f.types.empty() || SEL_types_take(f.types, tag);
+    if (!taken) throw UsageError("step \"" + definition.label + "\" does not take \"" + excerpt(object) + "\"");
+    w.step_objects.resize(item.steps.size());
+    std::vector<unsigned>& objects = w.step_objects[static_cast<std::size_t>(step)];
+    objects.push_back(tag);
+    const int most = std::max(1, definition.max_objects);
+    if (static_cast<int>(objects.size()) > most) objects.erase(objects.begin());
+    const int index = w.index;
+    MT_call_data_s call;
+    call.int_value = step;
+    if (fireItem(index, MT_REASON_STEP_SELECTED, call) == -1) {
+      std::vector<unsigned>& now = widgets_[static_cast<std::size_t>(index)].step_objects[static_cast<std::size_t>(step)];
+      if (auto it = std::find(now.begin(), now.end(), tag); it != now.end()) now.erase(it);
+    }
+    afterUserChange(index);
+    return;
+  }
   if (const int bound = bound_selection(widgets_, shown_); bound >= 0) {
     SEL_pick_into_record(shown_[bound]->selection, object, position);
     afterUserChange(bound);
@@ -725,6 +764,20 @@ void DialogSession::preselectObject(const std::string& object, const double* pos
 const std::vector<unsigned>& DialogSession::selectedObjects(int index) const { return widget(index).selected_objects; }
 
 void DialogSession::clearSelectedObjects(int index) { widgetRef(index).selected_objects.clear(); }
+
+void DialogSession::setActiveStep(int index, int step) {
+  Widget& w = widgetRef(index);
+  const MT_item_s& item = *shown_[index];
+  if (item.type != MT_KIND_STEP_SELECTION || step < 0 || step >= static_cast<int>(item.steps.size()))
+    throw UsageError("entry @" + std::to_string(index) + " has no step " + std::to_string(step + 1));
+  w.active_step = step;
+}
+
+std::vector<unsigned> DialogSession::stepObjects(int index, int step) const {
+  const Widget& w = widget(index);
+  if (step < 0 || step >= static_cast<int>(w.step_objects.size())) return {};
+  return w.step_objects[static_cast<std::size_t>(step)];
+}
 
 void DialogSession::turnHandle(int axis, double degrees) {
   int index = -1;

@@ -23,6 +23,11 @@ struct BND_member_s {
   // Where the member runs on its entity's curve (a line from 0 to 1, an arc by angle).
   double start_parameter = 0.0;
   double end_parameter = 1.0;
+  // Geometry given with BND_ITEM__set_geometry_data: BND_ITEM_LINE or
+  // BND_ITEM_ARC with a point the member passes half way; 0 when the
+  // member's geometry is its entity's curve (or its straight ends).
+  int geometry_type = 0;
+  double through[3] = {0, 0, 0};
 };
 
 struct BND_plane_s {
@@ -182,25 +187,41 @@ void BND_disassociate_bnd_from_entity(BND_boundary_s* boundary, tag_t entity, in
 // Draws one member in a colour (0: the current colour) until it is drawn again.
 void BND_ITEM_display(const BND_boundary_s* boundary, const RING_node_s* member, int colour);
 
-// --- Copying a boundary member by member (the boundary manager's boundaries
-// into boundary lists).
-// The plane type (0 user-defined, 1 automatic).
-void BND__set_plane_type(BND_boundary_s* boundary, int plane_type);
-// The plane of a boundary ring: a classic boundary's header plane, or a core
-// boundary's plane; origin and matrix (rows: u axis, v axis, normal). False,
-// and the work plane's identity answered, for another ring.
-bool BND__ask_plane_csys(const RING_header_s* ring, double origin[3], double matrix[9]);
-// An empty member appended at the end (no entity, both ends at the origin).
+// ---- copying a boundary member by member ---------------------------------------------------------
+// The plane's coordinate system: origin, u axis, v axis, normal (12 doubles).
+void BND__ask_plane_csys(const BND_boundary_s* boundary, double csys[12]);
+// Sets the plane from such a coordinate system; refused (false, nothing
+// changed) when the u and v axes are not unit and perpendicular.
+bool BND__set_plane_csys(BND_boundary_s* boundary, const double csys[12]);
+// The plane type: 0 user-defined, 1 automatic; any other value is refused.
+bool BND__set_plane_type(BND_boundary_s* boundary, int plane_type);
+// A member without geometry appended at the end (its geometry is set next).
 RING_node_s* BND_ITEM__append_to_end(BND_boundary_s* boundary);
-// Member kinds of the geometry data: a member of an entity's curve, an
-// extension the core added.
-inline constexpr int BND_ITEM_KIND_CURVE = 0;
-inline constexpr int BND_ITEM_KIND_EXTENDED = 1;
-// The member's geometry: entity (NULL_TAG none), kind, start and end points
-// and its parameters on the entity (start, end, and a third the core keeps
-// unused). False for a null member or an unknown kind (nothing changed).
-bool BND_ITEM__set_geometry_data(RING_node_s* member, tag_t entity, int kind, const double start[3],
-                                 const double end[3], const double parameters[3]);
+// Member geometry: the entity, the type (BND_ITEM_LINE, BND_ITEM_ARC) and
+// three points, absolute: start, a point half way along the member, end.
+inline constexpr int BND_ITEM_LINE = 3;
+inline constexpr int BND_ITEM_ARC = 5;
+struct BND_ITEM_geometry_s {
+  tag_t entity = NULL_TAG;
+  int type = BND_ITEM_LINE;
+  double start[3] = {0, 0, 0};
+  double through[3] = {0, 0, 0};
+  double end[3] = {0, 0, 0};
+};
+// The member's geometry (an arc entity's member is an arc, anything else a
+// line between its ends); false for a node that is no member.
+bool BND_ITEM__ask_geometry_data(const RING_node_s* member, BND_ITEM_geometry_s* data);
+// Sets it; refused (false, the member unchanged) for a node that is no
+// member, another type, a point that is not finite, a line of no length or
+// an arc whose three points lie on one line.
+bool BND_ITEM__set_geometry_data(BND_boundary_s* boundary, RING_node_s* member, tag_t entity, int type,
+                                 const double start[3], const double through[3], const double end[3]);
+// The centre of the circle through three points; false when they lie on one line.
+bool BND_circle_through(const double first[3], const double second[3], const double third[3], double centre[3]);
+// The member's direction in the boundary's plane coordinates (u, v, normal),
+// unit: from its start to its end (an arc: its tangent half way); 0, 0, 0
+// for a member of no length.
+void BND_ITEM__ask_dir_vector(const BND_boundary_s* boundary, const RING_node_s* member, double direction[3]);
 
 namespace host::cam {
 // How often the boundary's polygon was redrawn.

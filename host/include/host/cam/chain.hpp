@@ -73,9 +73,13 @@ void CHAIN_display_projected_chain(const RING_header_s* chain, const double* pro
                                    void* client_data, int view, int color, int value1, int value2, int context,
                                    CHAIN_segment_font_f font, void* font_data);
 
+// Draws the chain as a temporary polyline (absolute) in a style (the line
+// font), colour and width; a chain with fewer than two vertices draws nothing.
+void CHAIN_display_chain(const RING_header_s* chain, int style, int color, int width);
+
 namespace host::cam {
 struct ChainDisplay {
-  enum class Kind { Vertex, Segment, ProjectedChain };
+  enum class Kind { Vertex, Segment, ProjectedChain, Chain };
   Kind kind = Kind::Vertex;
   const RING_header_s* chain = nullptr;
   int code = 0;   // vertices: the display code

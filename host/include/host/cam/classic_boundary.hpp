@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "host/cam/boundary.hpp"
 #include "host/geom/part.hpp"
 #include "host/ring.hpp"
 
@@ -158,12 +159,10 @@ APP_BND_MEMBER* BND_classic_member_app_data(const RING_node_s* member);
 BND_classic_member_s* BND_classic_member(const RING_node_s* member);
 
 // A classic member's geometry as the core's members hold it: its entity,
-// kind (BND_ITEM_KIND_EXTENDED for an extension, else BND_ITEM_KIND_CURVE),
-// its end points on the entity's curve (the origin when it has none) and
-// its start and end parameters (the third 0). False for a node that is no
-// classic member.
-bool BND_classic_ask_member_geometry_data(const RING_node_s* member, tag_t* entity, int* kind, double start[3],
-                                          double end[3], double parameters[3]);
+// an arc entity's member an arc through the point half way along it, any
+// other a line between its ends (the origin for a member without a curve),
+// and whether it is an extension. False for a node that is no classic member.
+bool BND_classic_ask_member_geometry_data(const RING_node_s* member, BND_ITEM_geometry_s* data, bool* extended);
 // Valid boundaries: classic, not removed, with at least one member.
 bool BNDIsValid(const RING_header_s* boundary);
 int BNDGetNumberOfValidBoundaries(const RING_header_s* part_geometry);

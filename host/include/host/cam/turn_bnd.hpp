@@ -77,3 +77,12 @@ struct TOPR_shown_point_s {
   int count = 0;
 };
 const TOPR_shown_point_s& TOPR_last_displayed_point();
+
+// Queries of the turning processor on curves of the part: the entity type
+// (3 line, 5 arc, anything else as the part has it; a solid edge as the
+// line or arc it runs along; 0 for no entity), a
+// line's end points and an arc's point half way along it (absolute).
+// Each coordinate query answers false, writing nothing, for another object.
+int TURN_ask_entity_type(ZQS::Tag entity);
+bool TURN_ask_coordinates_of_line(ZQS::Tag line, double start[3], double end[3]);
+bool TURN_ask_coordinates_of_arc(ZQS::Tag arc, double point[3]);

@@ -491,3 +491,12 @@ void PART_set_piece_part_enforcement(bool on);
 namespace host::geom {
 bool write_display_picture(const std::string& path, std::string* error);
 }  // namespace host::geom
+
+// The colour hidden geometry is drawn in (a mid grey of the palette).
+inline constexpr int DISPLAY_kHiddenColour = 130;
+int DISPLAY_ask_hidden_color();
+namespace ZQS::Display::Temp {
+// A text in the display's standard character size (0.125 of the screen as
+// a model length) at an absolute point, drawn as temporary display in a colour.
+void DisplayTemporaryStandardText(const double point[3], const char* text, int color);
+}  // namespace ZQS::Display::Temp

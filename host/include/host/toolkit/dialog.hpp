@@ -186,6 +186,9 @@ struct Widget {
   MT_balloon_tip_s balloon;
   // A selection of objects: the objects picked and not cleared, oldest first.
   std::vector<unsigned> selected_objects;
+  // A step selection: the active step (from 0) and the objects of each step.
+  int active_step = 0;
+  std::vector<std::vector<unsigned>> step_objects;
 };
 
 // A value as text: what a widget shows and what a user types.
@@ -277,6 +280,10 @@ class DialogSession {
   void preselectObject(const std::string& object, const double* position);
   // The objects selected in a selection entry, and emptying them.
   const std::vector<unsigned>& selectedObjects(int index) const;
+  // A step selection: the program makes a step active (no callback runs);
+  // the objects of a step (empty for a step it does not have).
+  void setActiveStep(int index, int step);
+  std::vector<unsigned> stepObjects(int index, int step) const;
   void clearSelectedObjects(int index);
   void switchPage(int page_index);
   void hover(int index);

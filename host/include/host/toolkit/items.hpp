@@ -112,6 +112,11 @@ enum MtKind : int {
   // screen), in the order given; the call data's int_value is 1 on
   // suspension and 0 on resumption, its `reason` the channel (0-3).
   MT_KIND_SUSPEND_HOOK = 904,
+  // This toolkit's own kind: a selection of objects in steps (each step its
+  // label, cue and filters; host/toolkit/step_selection.hpp). The user
+  // makes a step active (`set <entry> <step number>`) and picks objects for
+  // the active step (`pick <object>`).
+  MT_KIND_STEP_SELECTION = 905,
 };
 
 // Answers of a modal dialog.
@@ -143,6 +148,12 @@ enum MtReason : int {
   // The toolkit asks a list's owner to fill its rows again
   // (host::request_list_refill; this toolkit's number).
   MT_REASON_LIST_REFILL = 47,
+  // A step selection (this toolkit's numbers): the user made another step
+  // active (the call's int_value: the step, from 0), or an object was picked
+  // for the active step (int_value: the step); a callback of the pick that
+  // answers -1 refuses the object (it is taken off the step again).
+  MT_REASON_STEP_CHANGED = 48,
+  MT_REASON_STEP_SELECTED = 49,
 };
 
 // Extended attribute codes used by the library.
@@ -249,6 +260,20 @@ inline constexpr int MT_ITEM_OK_BUTTON = 101;
 // dialog, the list's toolkit index and the procedure's client data.
 using MT_list_proc_fn = void (*)(MT_dialog_s* dialog, int index, void* client_data);
 
+// One step of a step selection: its label, its cue, how many objects it
+// takes (a further pick replaces the oldest) and its filters (a filter with
+// no entity types takes every object).
+struct MT_step_filter_s {
+  std::string name;
+  std::vector<int> types;
+};
+struct MT_step_definition_s {
+  std::string label;
+  std::string cue;
+  int max_objects = 1;
+  std::vector<MT_step_filter_s> filters;
+};
+
 struct MT_ext_attr_s {
   int code;
   std::vector<int> values;
@@ -314,6 +339,8 @@ struct MT_item_s {
   // the dialog comes up, before the show hooks; an edit list's store
   // procedure (null: none); their client data.
   MT_list_proc_fn list_load = nullptr;
+  // A step selection (MT_KIND_STEP_SELECTION): its steps.
+  std::vector<MT_step_definition_s> steps;
   MT_list_proc_fn list_store = nullptr;
   void* list_client = nullptr;
 };
