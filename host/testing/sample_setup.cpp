@@ -8,6 +8,7 @@
 #include "host/cam/cutter.hpp"
 #include "host/cam/events.hpp"
 #include "host/cam/fbm_geom.hpp"
+#include "host/cam/features.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/kinematics.hpp"
 #include "host/cam/mcs.hpp"
@@ -15,6 +16,7 @@
 #include "host/cam/param_set.hpp"
 #include "host/cam/path.hpp"
 #include "host/geom/curve.hpp"
+#include "host/om/object_model.hpp"
 #include "sample_noncutting_moves.hpp"
 
 namespace host::testing {
@@ -430,6 +432,36 @@ void use_sample_post() {
       {"length_compensation", {}, "Length Compensation", {length_override, ude_param("Register", 'i')}},
       {"cutcom", {}, "Cutcom", {cutcom_override, side, ude_param("Register", 'i')}},
   });
+}
+
+}  // namespace host::testing
+
+namespace host::testing {
+
+SampleIpw add_sample_ipw(const SampleObjects& objects) {
+  SampleIpw s;
+  s.ipw = host::cam::create_feature_record();
+  auto ipw = std::make_unique<ZQS::Cam::InProcessWorkpieceParms>();
+  ipw->geometry_group = objects.workpiece;
+  host::cam::set_record_parms(s.ipw, std::move(ipw));
+  host::cam::set_ipw_feature(objects.workpiece, s.ipw);
+  // A machining-operation record refers to its operation.
+  auto operation_record = [&](PARAM* operation, const char* icon) {
+    const std::uint32_t record = host::cam::create_feature_record();
+    auto parms = std::make_unique<ZQS::Cam::MachiningOperationParms>();
+    parms->geometry_group = objects.workpiece;
+    parms->operation = operation;
+    parms->icon_name = icon;
+    host::cam::set_record_parms(record, std::move(parms));
+    host::om::add_reference(record, operation->GetTag());
+    return record;
+  };
+  s.floor_finish_record = operation_record(objects.floor_finish, "mill_floor");
+  s.drilling_records = {operation_record(objects.drilling, "drill"), operation_record(objects.drilling, "drill")};
+  s.floor_finish_members = {host::cam::create_feature_record(), host::cam::create_feature_record()};
+  host::cam::set_feature_set_members(s.floor_finish_record,
+                                     {s.floor_finish_members.begin(), s.floor_finish_members.end()});
+  return s;
 }
 
 }  // namespace host::testing

@@ -149,6 +149,18 @@ struct SampleTurning {
 };
 SampleTurning add_sample_turning(SETUP& setup, const SampleObjects& objects);
 
+// The sample's in-process workpiece, as the part navigator's IPW folder
+// shows it: an IPW record of WORKPIECE; one machining-operation record of
+// FLOOR_FINISH (icon "mill_floor") whose feature set holds two modelling
+// records; two of DRILLING (icon "drill"); CAVITY_MILL without a record.
+struct SampleIpw {
+  std::uint32_t ipw = 0;
+  std::uint32_t floor_finish_record = 0;
+  std::array<std::uint32_t, 2> drilling_records{};
+  std::array<std::uint32_t, 2> floor_finish_members{};
+};
+SampleIpw add_sample_ipw(const SampleObjects& objects);
+
 // Makes the sample postprocessor the session's active one: its user-defined
 // events with labels and typed parameters ("Coolant On" with its coolant
 // option, "Coolant Off", "Optional Stop", "Spindle Off", "Dwell" in

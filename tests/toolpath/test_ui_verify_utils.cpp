@@ -3,6 +3,7 @@
 // of the workpiece, the turning workpiece revolved, the part joined.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>

@@ -53,6 +53,9 @@ struct LibraryState {
   std::map<std::tuple<std::uint32_t, std::uint32_t, int>, std::vector<std::uint32_t>> udes;
   // Feature records: (suppress flag, parameters' flag byte).
   std::map<std::uint32_t, std::pair<int, int>> records;
+  std::map<std::uint32_t, std::unique_ptr<ZQS::Cam::FeatureRecordParms>> record_parms;
+  std::map<std::uint32_t, std::vector<std::uint32_t>> set_members;
+  std::map<std::uint32_t, std::uint32_t> ipw_features;  // milling group -> IPW record
   std::map<std::uint32_t, std::vector<std::uint32_t>> record_bodies;
   bool refuse_volumes = false;
   std::map<std::uint32_t, int> process_states;
@@ -324,6 +327,42 @@ int FREC_ask_suppress_flag(std::uint32_t record) {
   auto it = feature_library().records.find(record);
   return it == feature_library().records.end() ? 0 : it->second.first;
 }
+
+bool FREC_ask_parms_of_frec(std::uint32_t record, ZQS::Cam::FeatureRecordParms** parms) {
+  if (!parms) return false;
+  *parms = nullptr;
+  if (!OM_ask_object_of_tag(record)) return false;
+  auto it = feature_library().record_parms.find(record);
+  if (it == feature_library().record_parms.end() || !it->second) return false;
+  *parms = it->second.get();
+  return true;
+}
+
+std::vector<std::uint32_t> FSET_ask_group_members(std::uint32_t set) {
+  auto it = feature_library().set_members.find(set);
+  return it == feature_library().set_members.end() ? std::vector<std::uint32_t>{} : it->second;
+}
+
+std::uint32_t MILL_geom_ask_ipw_feature(const ZQS::PARAM* group) {
+  if (!group || !CAM_is_of_class(group, CAM_CLASS_MILL_GEOM)) return 0;
+  auto it = feature_library().ipw_features.find(group->GetTag());
+  return it == feature_library().ipw_features.end() || !OM_ask_object_of_tag(it->second) ? 0 : it->second;
+}
+
+namespace host::cam {
+void set_record_parms(std::uint32_t record, std::unique_ptr<ZQS::Cam::FeatureRecordParms> parms) {
+  if (parms) feature_library().record_parms[record] = std::move(parms);
+  else feature_library().record_parms.erase(record);
+}
+void set_feature_set_members(std::uint32_t set, std::vector<std::uint32_t> members) {
+  feature_library().set_members[set] = std::move(members);
+}
+void set_ipw_feature(const ZQS::PARAM* group, std::uint32_t record) {
+  if (!group) return;
+  if (record) feature_library().ipw_features[group->GetTag()] = record;
+  else feature_library().ipw_features.erase(group->GetTag());
+}
+}  // namespace host::cam
 
 int FREC_ask_parms_of_frec(std::uint32_t record) {
   auto it = feature_library().records.find(record);

@@ -740,6 +740,25 @@ ZQS::OM::Object* OM_ask_top_object(const ZQS::OM::Object* object) {
   return it == object_links().tops.end() ? const_cast<ZQS::OM::Object*>(object) : OM_ask_object_of_tag(it->second);
 }
 
+std::vector<std::uint32_t> OM_ask_referencing_top_objects(const ZQS::OM::Object* object) {
+  std::vector<std::uint32_t> tops;
+  for (std::uint32_t referencer : OM_ask_referencing_objects(object)) {
+    const auto* top = dynamic_cast<const ZQS::OM::TaggedObject*>(OM_ask_top_object(OM_ask_object_of_tag(referencer)));
+    if (top && std::find(tops.begin(), tops.end(), top->GetTag()) == tops.end()) tops.push_back(top->GetTag());
+  }
+  return tops;
+}
+
+bool ZQS::OM::Set::Insert(Object* object) {
+  if (!object || Contains(object)) return false;
+  members_.push_back(object);
+  return true;
+}
+
+bool ZQS::OM::Set::Contains(const Object* object) const {
+  return std::find(members_.begin(), members_.end(), object) != members_.end();
+}
+
 void host::om::add_reference(std::uint32_t referencer, std::uint32_t object) {
   object_links().referencers.emplace(object, referencer);
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -411,6 +412,42 @@ void set_operations_with_udes(const ZQS::NCFEAT* feature, const ZQS::PARAM* grou
 // parameters. Unknown records answer 0.
 int FREC_ask_suppress_flag(std::uint32_t record);
 int FREC_ask_parms_of_frec(std::uint32_t record);
+namespace ZQS::Cam {
+// Parameter objects of feature records (the second form of
+// FREC_ask_parms_of_frec answers them): a base of its own for each kind.
+class FeatureRecordParms {
+ public:
+  virtual ~FeatureRecordParms() = default;
+};
+// An in-process workpiece's record: the milling geometry group it is the IPW of.
+class InProcessWorkpieceParms : public FeatureRecordParms {
+ public:
+  ZQS::PARAM* geometry_group = nullptr;
+};
+// A machining operation's record: its geometry group, its operation and
+// the icon the operation is shown with.
+class MachiningOperationParms : public FeatureRecordParms {
+ public:
+  ZQS::PARAM* geometry_group = nullptr;
+  ZQS::PARAM* operation = nullptr;
+  std::string icon_name;
+};
+}  // namespace ZQS::Cam
+// The parameter object of a record; false (null) for an unknown record and
+// one without a parameter object.
+bool FREC_ask_parms_of_frec(std::uint32_t record, ZQS::Cam::FeatureRecordParms** parms);
+// The members of a feature set (the record of the set), in order; empty
+// for anything else.
+std::vector<std::uint32_t> FSET_ask_group_members(std::uint32_t set);
+// The IPW feature record of a milling geometry group; 0 for none.
+std::uint32_t MILL_geom_ask_ipw_feature(const ZQS::PARAM* group);
+namespace host::cam {
+// Host side: the record's parameter object (taken over; null forgets it),
+// a feature set's members, a milling group's IPW record (0: none).
+void set_record_parms(std::uint32_t record, std::unique_ptr<ZQS::Cam::FeatureRecordParms> parms);
+void set_feature_set_members(std::uint32_t set, std::vector<std::uint32_t> members);
+void set_ipw_feature(const ZQS::PARAM* group, std::uint32_t record);
+}  // namespace host::cam
 // Sets the parameters' flag byte (the volume hidden: 1); unknown records
 // are ignored.
 void FREC_set_parms_of_frec(std::uint32_t record, int flag);

@@ -263,6 +263,25 @@ std::size_t size_of_class() {
 }
 }  // namespace ZQS::OM
 
+namespace ZQS::OM {
+// An ordered set of objects (each once), as navigators hand them between rules.
+class Set {
+ public:
+  // False (nothing added) for null and for an object already held.
+  bool Insert(Object* object);
+  bool Contains(const Object* object) const;
+  const std::vector<Object*>& Members() const { return members_; }
+
+ private:
+  std::vector<Object*> members_;
+};
+}  // namespace ZQS::OM
+
+// References between objects: the top objects of the objects that refer to
+// `object` (OM_ask_referencing_objects, each mapped to OM_ask_top_object),
+// each once, in the order first met.
+std::vector<std::uint32_t> OM_ask_referencing_top_objects(const ZQS::OM::Object* object);
+
 // Host side: a class of the host's own libraries under a fixed id (below 1000).
 void OM_register_host_class(int class_id, const char* name, const char* base,
                             ZQS::OM::ClassRegistrant::CreateCallback create,
