@@ -6,7 +6,9 @@
 // directory $ZQII_CAM_POST_DIR names (ending with '/'). `zad debug` opens
 // the output manager's debug dialog.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <system_error>
 #include <ostream>
 #include <string>
@@ -68,13 +70,35 @@ void write_by_caller(RING_header_s* objects, const char* handler, const char* de
   written() = file;
 }
 
+// A file as it was when it was last shown.
+struct ShownFile {
+  std::filesystem::file_time_type time;
+  std::string text;
+};
+std::map<std::string, ShownFile>& shown_files() {
+  static std::map<std::string, ShownFile> shown;
+  return shown;
+}
+
+// A file counts as written by this run when it changed since it was last
+// shown, or, shown never before, when its time is not before the run began.
+// File times come from a coarser clock than the run's start (they can read
+// a little earlier than a clock reading taken before the write): a second's
+// slack for a file not shown before, and no time comparison for one shown
+// already (the same time and text: nothing was written).
 void print_head(Console& console, const std::string& file, std::filesystem::file_time_type started) {
   std::error_code ec;
   const std::string text = host::testing::read_text_file(file);
-  if (text.empty() || std::filesystem::last_write_time(file, ec) < started || ec) {
+  const std::filesystem::file_time_type time = std::filesystem::last_write_time(file, ec);
+  const auto last_shown = shown_files().find(file);
+  const bool written = !text.empty() && !ec &&
+                       (last_shown != shown_files().end() ? last_shown->second.time != time || last_shown->second.text != text
+                                                     : time >= started - std::chrono::seconds(1));
+  if (!written) {
     console.out() << "(nothing was written)\n";
     return;
   }
+  shown_files()[file] = ShownFile{time, text};
   const std::size_t lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
   console.out() << "wrote " << file << " (" << lines << " lines):\n";
   std::size_t start = 0;
