@@ -24,7 +24,9 @@ namespace host::geom {
 namespace {
 
 struct PartState {
-  std::map<tag_t, Entity> entities;
+  std::map<tag_t, Entity> entities;  // in tag order: the order parts are walked in
+  // The same entities by tag: a look-up costs the same however large the part.
+  std::unordered_map<tag_t, Entity*> by_tag;
   int updates = 0;
   tag_t work_part = NULL_TAG;
   std::string work_part_file;
@@ -43,7 +45,7 @@ tag_t add(Entity e) {
   auto colour = s.creation_colors.find(e.type);
   if (colour != s.creation_colors.end()) e.color = colour->second;
   tag_t tag = e.tag;
-  s.entities.emplace(tag, std::move(e));
+  s.by_tag[tag] = &s.entities.emplace(tag, std::move(e)).first->second;
   return tag;
 }
 
@@ -169,9 +171,9 @@ tag_t create_note(const Vec3& at, const std::string& text, const std::string& na
 }
 
 Entity* find(tag_t tag) {
-  auto& m = part_state().entities;
-  auto it = m.find(tag);
-  return it == m.end() ? nullptr : &it->second;
+  const auto& by_tag = part_state().by_tag;
+  const auto it = by_tag.find(tag);
+  return it == by_tag.end() ? nullptr : it->second;
 }
 
 tag_t find_by_name(const std::string& name) {
@@ -189,7 +191,11 @@ tag_t next_by_name(const std::string& name, tag_t after) {
 }
 
 bool exists(tag_t tag) { return find(tag) != nullptr; }
-void delete_entity(tag_t tag) { part_state().entities.erase(tag); }
+void delete_entity(tag_t tag) {
+  PartState& s = part_state();
+  s.by_tag.erase(tag);
+  s.entities.erase(tag);
+}
 std::size_t entity_count() { return part_state().entities.size(); }
 std::vector<tag_t> entities_of_type(int type, int subtype) {
   std::vector<tag_t> tags;
