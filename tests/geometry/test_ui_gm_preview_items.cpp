@@ -10,6 +10,7 @@
 #include "geometry/ui_gm_class.hpp"
 #include "geometry/ui_gm_preview_items.hpp"
 #include "host/cam/boundary.hpp"
+#include "host/custdef.hpp"
 #include "host/cam/chain.hpp"
 #include "host/cam/gm_app_data.hpp"
 #include "host/cam/param.hpp"
@@ -20,6 +21,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/script.hpp"
 #include "host_test.hpp"
+#include "turning_rectangle_fixture.hpp"
 #include "sample_dialogs.hpp"
 
 namespace gm_preview_tests {
@@ -27,37 +29,8 @@ namespace gm_preview_tests {
 using host::geom::Vec3;
 using host::testing::item_ids;
 
-class GmPreview : public host::testing::HostTest {
+class GmPreview : public geometry_test::TurningRectangleFixture {
  protected:
-  GmPreview() {
-    // A closed rectangle 100 by 40, counter-clockwise: the material inside, on the left.
-    boundary = BND_create(BND_plane_s{});
-    boundary->type = 0;
-    static const Vec3 corners[] = {{0, 0, 0}, {100, 0, 0}, {100, 40, 0}, {0, 40, 0}};
-    const double at[3] = {0, 0, 0}, view[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    for (int k = 0; k < 4; ++k)
-      BND_add_item(boundary, host::geom::create_line(corners[k], corners[(k + 1) % 4]), at, view, nullptr, nullptr);
-    GM_add_bnd_to_list(list, nullptr, boundary);
-    GM_APP_init_machine_data(&machine, nullptr, true);
-    GM_APP_init_prev_machine_corner_data(&corner);
-  }
-  ~GmPreview() override {
-    UI_GM_delete(context_pool, gm);
-    CMEM_private_delete_pool(pool);
-  }
-  RING_node_s* member(int k) {
-    RING_node_s* m = boundary->members->first;
-    while (k-- > 0 && m) m = m->next;
-    return m;
-  }
-  int edit(std::initializer_list<int> member_kinds, int offset_side, ZQS::PARAM* object) {
-    items = item_ids({1, 16});
-    members = item_ids(member_kinds);
-    turning = UI_GM_turning_mode_t{1, static_cast<unsigned char>(offset_side)};
-    return UI_GM_edit_dialog_w_ui_gm(gm, items.data(), static_cast<int>(items.size()), members.data(),
-                                     static_cast<int>(members.size()), nullptr, UI_GM_FILTER_CURVE, list, 5, &machine,
-                                     &corner, &turning, object, "Boundaries");
-  }
   static GM_APP_ofs_s constant(double value) {
     GM_APP_ofs_s r{};
     r.on = 1, r.method = 1, r.mode = 1, r.value = value;
@@ -88,15 +61,6 @@ class GmPreview : public host::testing::HostTest {
     }
   }
 
-  CMEM_pool_s* pool = CMEM_private_create_pool("gm preview", 1024);
-  RING_header_s* list = GM_create_list(pool, GM_LIST_PART);
-  BND_boundary_s* boundary = nullptr;
-  CMEM_pool_s* context_pool = CMEM_private_create_pool("preview context", 1024);
-  UI_GM_s* gm = UI_GM_create(context_pool);
-  GM_APP_machine_data_s machine;
-  GM_APP_prev_machine_corner_data_s corner;
-  UI_GM_turning_mode_t turning{1, 0};
-  std::vector<CAM_item_id_s> items, members;
   ZQS::PARAM owner{"TURN", 0};
 };
 

@@ -28,6 +28,7 @@
 #include "host/toolkit/selection.hpp"
 #include "host/toolkit/treelist.hpp"
 #include "host_test.hpp"
+#include "turning_rectangle_fixture.hpp"
 #include "sample_dialogs.hpp"
 #include "sample_setup.hpp"
 #include "sample_templates.hpp"
@@ -131,39 +132,8 @@ TEST(GmTurnForms, ValuesDiameterAndAnUnchangedFormKeepingTheRecord) {
 
 // ---- the member run ---------------------------------------------------------------------------------------
 
-class GmTurnItems : public host::testing::HostTest {
+class GmTurnItems : public geometry_test::TurningRectangleFixture {
  protected:
-  GmTurnItems() {
-    // A closed rectangle 100 by 40: the first member is 100 long.
-    boundary = BND_create(BND_plane_s{});
-    boundary->type = 0;
-    static const host::geom::Vec3 corners[] = {{0, 0, 0}, {100, 0, 0}, {100, 40, 0}, {0, 40, 0}};
-    const double at[3] = {0, 0, 0}, view[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    for (int k = 0; k < 4; ++k)
-      BND_add_item(boundary, host::geom::create_line(corners[k], corners[(k + 1) % 4]), at, view, nullptr, nullptr);
-    GM_add_bnd_to_list(list, nullptr, boundary);
-    GM_APP_init_machine_data(&machine, nullptr, true);
-    GM_APP_init_prev_machine_corner_data(&corner);
-  }
-  ~GmTurnItems() override {
-    UI_GM_delete(context_pool, gm);
-    CMEM_private_delete_pool(pool);
-  }
-  RING_node_s* member(int k) {
-    RING_node_s* m = boundary->members->first;
-    while (k-- > 0 && m) m = m->next;
-    return m;
-  }
-  // The edit run with Current Geometry and Edit; the member run with the member kinds, on a side.
-  int edit(std::initializer_list<int> member_kinds, int offset_side = 0, ZQS::PARAM* owner = nullptr,
-           std::initializer_list<int> list_kinds = {1, 16}) {
-    items = item_ids(list_kinds);
-    members = item_ids(member_kinds);
-    turning = UI_GM_turning_mode_t{1, static_cast<unsigned char>(offset_side)};
-    return UI_GM_edit_dialog_w_ui_gm(gm, items.data(), static_cast<int>(items.size()), members.data(),
-                                     static_cast<int>(members.size()), nullptr, UI_GM_FILTER_CURVE, list, 5, &machine,
-                                     &corner, &turning, owner, "Boundaries");
-  }
   // A variable stock record with entries at these fractions (distances 1, 2, 3, ...).
   static GM_APP_ofs_s variable_stock(std::initializer_list<double> fractions, int position_mode = 0) {
     GM_APP_ofs_s record{};
@@ -224,15 +194,6 @@ class GmTurnItems : public host::testing::HostTest {
     return record;
   }
 
-  CMEM_pool_s* pool = CMEM_private_create_pool("gm turn items", 1024);
-  RING_header_s* list = GM_create_list(pool, GM_LIST_PART);
-  BND_boundary_s* boundary = nullptr;
-  CMEM_pool_s* context_pool = CMEM_private_create_pool("context", 1024);
-  UI_GM_s* gm = UI_GM_create(context_pool);
-  GM_APP_machine_data_s machine;
-  GM_APP_prev_machine_corner_data_s corner;
-  UI_GM_turning_mode_t turning{1, 0};
-  std::vector<CAM_item_id_s> items, members;
 };
 
 TEST_F(GmTurnItems, VariableRowsShowLengthsAndSumsAndAreStoredBackAsFractions) {
@@ -519,12 +480,12 @@ TEST_F(GmTurnItems, TheBoundaryCutFeedRateIsRefusedAtZeroAndStoredWhenPositive) 
 }
 
 TEST_F(GmTurnItems, IgnoringTheMemberGreysItsItemsAndEachSideWritesItsOwnFlag) {
-  bool apply = true, feed = true, corner = true, concave_before = true, concave_after = false;
+  bool apply = true, feed = true, corner_item = true, concave_before = true, concave_after = false;
   ui.press("Edit").run("before", [&] { concave_before = visible("Concave Corners"); });
   ui.set("Ignore Member", "on").run("ignored", [&] {
     apply = sensitive("Apply Member Stock");
     feed = sensitive("Cut Feed Rate");
-    corner = sensitive("Corner 1");
+    corner_item = sensitive("Corner 1");
     concave_after = visible("Concave Corners");
   });
   ui.set("Concave Corners", "Connect linearly").ok().ok();
@@ -533,7 +494,7 @@ TEST_F(GmTurnItems, IgnoringTheMemberGreysItsItemsAndEachSideWritesItsOwnFlag) {
   EXPECT_TRUE(concave_after);
   EXPECT_FALSE(apply);
   EXPECT_FALSE(feed);
-  EXPECT_FALSE(corner);
+  EXPECT_FALSE(corner_item);
   int ignore = 0;
   ASSERT_TRUE(GM_APP_ask_ignore_member_per_oper_on_item(member(0), &ignore));
   EXPECT_EQ(ignore, 2);
