@@ -21,7 +21,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/script.hpp"
 #include "host_test.hpp"
-#include "turning_rectangle_fixture.hpp"
+#include "rectangle_list_fixture.hpp"
 #include "sample_dialogs.hpp"
 
 namespace gm_preview_tests {

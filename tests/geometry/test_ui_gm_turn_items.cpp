@@ -28,7 +28,7 @@
 #include "host/toolkit/selection.hpp"
 #include "host/toolkit/treelist.hpp"
 #include "host_test.hpp"
-#include "turning_rectangle_fixture.hpp"
+#include "rectangle_list_fixture.hpp"
 #include "sample_dialogs.hpp"
 #include "sample_setup.hpp"
 #include "sample_templates.hpp"

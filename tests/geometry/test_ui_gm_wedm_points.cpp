@@ -23,6 +23,7 @@
 #include "host/toolkit/script.hpp"
 #include "host/toolkit/selection.hpp"
 #include "host_test.hpp"
+#include "rectangle_list_fixture.hpp"
 #include "sample_dialogs.hpp"
 
 namespace gm_wedm_point_tests {
@@ -44,24 +45,9 @@ std::vector<host::geom::TempDisplay> temp_of_kind(host::geom::TempDisplay::Kind 
   return out;
 }
 
-class GmWedmPoints : public host::testing::HostTest {
+class GmWedmPoints : public geometry_test::RectangleListFixture {
  protected:
-  GmWedmPoints() {
-    boundary = BND_create(BND_plane_s{});
-    boundary->type = 0;
-    static const host::geom::Vec3 corners[] = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
-    const double at[3] = {0, 0, 0}, view[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    for (int k = 0; k < 4; ++k)
-      BND_add_item(boundary, host::geom::create_line(corners[k], corners[(k + 1) % 4]), at, view, nullptr, nullptr);
-    GM_add_bnd_to_list(list, nullptr, boundary);
-    GM_APP_init_machine_data(&machine, nullptr, true);
-    GM_APP_init_prev_machine_corner_data(&corner);
-    op.wire_cut_type = 3;
-  }
-  ~GmWedmPoints() override {
-    UI_GM_delete(context_pool, gm);
-    CMEM_private_delete_pool(pool);
-  }
+  GmWedmPoints() : RectangleListFixture(10, 10) { op.wire_cut_type = 3; }
   int edit(std::initializer_list<int> kinds) {
     items = item_ids(kinds);
     return UI_GM_edit_dialog_w_ui_gm(gm, items.data(), static_cast<int>(items.size()), nullptr, 0, nullptr,
@@ -72,15 +58,7 @@ class GmWedmPoints : public host::testing::HostTest {
     return dialog->widget(host::resolve_selector(*dialog, selector)).sensitive;
   }
 
-  CMEM_pool_s* pool = CMEM_private_create_pool("gm wedm points", 1024);
-  RING_header_s* list = GM_create_list(pool, GM_LIST_PART);
-  BND_boundary_s* boundary = nullptr;
-  CMEM_pool_s* context_pool = CMEM_private_create_pool("wedm context", 1024);
-  UI_GM_s* gm = UI_GM_create(context_pool);
-  GM_APP_machine_data_s machine;
-  GM_APP_prev_machine_corner_data_s corner;
   ZQS::PARAM op{"WEDM", CAM_CLASS_WEDM_EXT};
-  std::vector<CAM_item_id_s> items;
 };
 
 TEST(GmWedmPointTable, KindsAttributesAndTexts) {
@@ -191,7 +169,9 @@ TEST_F(GmWedmPoints, EachItemKeepsAtMostOneMarker) {
     markers_on = temp_of_kind(host::geom::TempDisplay::Kind::Markers).size();
     const auto t = temp_of_kind(host::geom::TempDisplay::Kind::Text);
     texts = t.size();
-    if (!t.empty()) EXPECT_EQ(t[0].text, " Thread");
+    if (!t.empty()) {
+      EXPECT_EQ(t[0].text, " Thread");
+    }
   });
   ui.set("Thread Hole", "off").run("off", [&] {
     markers_off = temp_of_kind(host::geom::TempDisplay::Kind::Markers).size();

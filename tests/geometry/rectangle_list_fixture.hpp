@@ -1,7 +1,8 @@
-// The boundary-list dialog over one closed rectangle 100 by 40 (its first
-// member 100 long, counter-clockwise: the material inside, on the left), in
-// a part list, with the turning member run's records: shared by the tests of
-// the turning items and of Preview.
+// The boundary-list dialog over one closed rectangle in a part list
+// (counter-clockwise from the origin: the material inside, on the left) with
+// the list's machine and corner records; and on it the turning member run
+// over a rectangle 100 by 40 (its first member 100 long). Shared by the tests
+// of the turning items, Preview and the wire-EDM point items.
 #pragma once
 
 #include <initializer_list>
@@ -19,12 +20,12 @@
 
 namespace geometry_test {
 
-class TurningRectangleFixture : public host::testing::HostTest {
+class RectangleListFixture : public host::testing::HostTest {
  protected:
-  TurningRectangleFixture() {
+  RectangleListFixture(double width, double height) {
     boundary = BND_create(BND_plane_s{});
     boundary->type = 0;
-    static const host::geom::Vec3 corners[] = {{0, 0, 0}, {100, 0, 0}, {100, 40, 0}, {0, 40, 0}};
+    const host::geom::Vec3 corners[] = {{0, 0, 0}, {width, 0, 0}, {width, height, 0}, {0, height, 0}};
     const double at[3] = {0, 0, 0}, view[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     for (int k = 0; k < 4; ++k)
       BND_add_item(boundary, host::geom::create_line(corners[k], corners[(k + 1) % 4]), at, view, nullptr, nullptr);
@@ -32,7 +33,7 @@ class TurningRectangleFixture : public host::testing::HostTest {
     GM_APP_init_machine_data(&machine, nullptr, true);
     GM_APP_init_prev_machine_corner_data(&corner);
   }
-  ~TurningRectangleFixture() override {
+  ~RectangleListFixture() override {
     UI_GM_delete(context_pool, gm);
     CMEM_private_delete_pool(pool);
   }
@@ -41,6 +42,20 @@ class TurningRectangleFixture : public host::testing::HostTest {
     while (k-- > 0 && m) m = m->next;
     return m;
   }
+
+  CMEM_pool_s* pool = CMEM_private_create_pool("gm rectangle list", 1024);
+  RING_header_s* list = GM_create_list(pool, GM_LIST_PART);
+  BND_boundary_s* boundary = nullptr;
+  CMEM_pool_s* context_pool = CMEM_private_create_pool("context", 1024);
+  UI_GM_s* gm = UI_GM_create(context_pool);
+  GM_APP_machine_data_s machine;
+  GM_APP_prev_machine_corner_data_s corner;
+  std::vector<CAM_item_id_s> items;
+};
+
+class TurningRectangleFixture : public RectangleListFixture {
+ protected:
+  TurningRectangleFixture() : RectangleListFixture(100, 40) {}
   // The edit run with the list kinds (Current Geometry and Edit); the member
   // run with the member kinds, on a side.
   int edit(std::initializer_list<int> member_kinds, int offset_side = 0, ZQS::PARAM* owner = nullptr,
@@ -53,15 +68,8 @@ class TurningRectangleFixture : public host::testing::HostTest {
                                      &corner, &turning, owner, "Boundaries");
   }
 
-  CMEM_pool_s* pool = CMEM_private_create_pool("gm turning rectangle", 1024);
-  RING_header_s* list = GM_create_list(pool, GM_LIST_PART);
-  BND_boundary_s* boundary = nullptr;
-  CMEM_pool_s* context_pool = CMEM_private_create_pool("context", 1024);
-  UI_GM_s* gm = UI_GM_create(context_pool);
-  GM_APP_machine_data_s machine;
-  GM_APP_prev_machine_corner_data_s corner;
   UI_GM_turning_mode_t turning{1, 0};
-  std::vector<CAM_item_id_s> items, members;
+  std::vector<CAM_item_id_s> members;
 };
 
 }  // namespace geometry_test
