@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "framework/ui_cam_answers.hpp"
 #include "host/cam/cutter.hpp"
 #include "host/cam/kinematics.hpp"
 #include "host/cam/object_ids.hpp"
@@ -25,6 +26,7 @@
 #include "tools/ui_cutter_tracking.hpp"
 #include "tools/ui_cutter_value_items.hpp"
 #include "tools/ui_cutter_vocabulary.hpp"
+#include "tools/ui_tool_editor.hpp"
 
 namespace {
 
@@ -173,9 +175,13 @@ int run_by_type(UI_CSTD_s* head, ZQS::PARAM* tool, const char* title, const char
   const int type = CUTTER_ask_type(tool);
   const RunKind kind = run_kind(type);
   if (kind == RunKind::Legacy) {
-    int answer = MT_ANSWER_CANCEL;
-    UI_CUTTER_legacy_tool_editor(tool, material.c_str(), &answer);
-    return answer;
+    // The legacy editor answers Cancel -3 and Back -4: back to the toolkit's numbers.
+    std::string edited_material = material;
+    const int flag_a = 0;
+    const int flag_b = 1;
+    int answer = UI_TOOL_kEditorCancel;
+    UI_TOOL_editor_run(tool, &edited_material, &flag_a, &flag_b, &answer);
+    return UI_CAM_answer_of_toolkit(answer);
   }
   if (type == CUTTER_TYPE_DRILL && !help_context) help_context = drill_context(CUTTER_ask_subtype(tool));
   int answer = run_param(head, title, cue, help_context);
@@ -368,22 +374,6 @@ int ask_display_mode(UI_CSTD_s* dialog) { return UI_CUTTER_of(dialog)->display_m
 
 // ---- the legacy tool data editor ---------------------------------------------
 
-struct TypeName {
-  int type;
-  const char* name;
-};
-constexpr TypeName kLegacyKinds[] = {{CUTTER_TYPE_MILL, "Milling"},      {CUTTER_TYPE_DRILL, "Drilling"},
-                                     {CUTTER_TYPE_TURN, "Turning"},      {CUTTER_TYPE_GROOVE, "Grooving"},
-                                     {CUTTER_TYPE_THREAD, "Threading"},  {CUTTER_TYPE_BARREL, "Barrel"},
-                                     {CUTTER_TYPE_T_CUTTER, "T-Cutter"}, {CUTTER_TYPE_T_CUTTER_2, "T-Cutter"}};
-constexpr const char* kNonParametric = "Non-parametric";
-
-const char* legacy_kind(int type) {
-  for (const TypeName& row : kLegacyKinds)
-    if (row.type == type) return row.name;
-  return kNonParametric;
-}
-
 // Display Tool's solid step: the tool at the WCS origin along its Z axis in
 // display mode 6; answers 1 when the solid shows, else removes it again.
 int show_solid_tool(UI_CSTD_s* dialog) {
@@ -513,19 +503,6 @@ bool UI_TOOL_ask_edit_library_tool() {
                          "If you choose Yes, the library reference will be lost."},
                         {"&Yes", "&No"});
   return answer == MT_ANSWER_OK;
-}
-
-void UI_CUTTER_legacy_tool_editor(ZQS::PARAM* tool, const char* material, int* answer) {
-  const char* kind = legacy_kind(CUTTER_ask_type(tool));
-  const std::string name = tool ? tool->name() : std::string();
-  const std::string title = std::string("Edit ") + kind + " tool data for " + name;
-  const std::string cue = std::string("Specify ") + kind + " tool data";
-  MT_item_s items[1];
-  MT_initialize_item(&items[0], MT_KIND_LABEL, (std::string("Tool Material: ") + (material ? material : "")).c_str());
-  MT_dialog_attrs_s attrs;
-  MT_init_attributes(&attrs);
-  const int shown = mtDialogExtended(cue.c_str(), title.c_str(), 1, items, &attrs);
-  if (answer) *answer = shown;
 }
 
 // ---- item dispatch (entries 62, 82-86) -----------------------------------------

@@ -71,10 +71,6 @@ bool UI_TOOL_check_tool_workspace(ZQS::PARAM* tool, int* answer, bool* mirrored)
 // else asked; true only when the user keeps the change (Yes).
 bool UI_TOOL_ask_edit_library_tool();
 
-// The legacy tool data editor ("Edit Milling tool data for" and its
-// siblings by tool type): answers the dialog answer through `answer`.
-void UI_CUTTER_legacy_tool_editor(ZQS::PARAM* tool, const char* material, int* answer);
-
 // The six item entries of the class table, over the tool item rows of
 // UI_CUTTER_find_tool_item; every id the tool dialog does not serve goes to
 // the same entry of UI_PARAM.

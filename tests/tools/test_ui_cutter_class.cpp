@@ -176,25 +176,29 @@ TEST_F(CutterClassTest, HelpContextsOfDrillsAndOtherTools) {
 
 struct LegacyCase {
   int type;
-  const char* title;
-  const char* cue;
+  void (*user)(host::ScriptedDriver&);
+  int answer;  // the tool dialog's answer, in the toolkit's numbers
 };
 
+// Types the parameter dialog does not serve open the legacy editor, with the
+// editing title (flag B = 1) and the milling texts; its Cancel and Back come
+// back as the toolkit numbers them.
 TEST_F(CutterClassTest, TypesWithoutItemDialogGoToTheLegacyEditor) {
-  tool.set_string(CUTTER_ATT_MATERIAL, "HSS");
-  const LegacyCase cases[] = {{6, "Edit Non-parametric tool data for T1", "Specify Non-parametric tool data"},
-                              {10, "Edit T-Cutter tool data for T1", "Specify T-Cutter tool data"},
-                              {12, "Edit Non-parametric tool data for T1", "Specify Non-parametric tool data"}};
+  const LegacyCase cases[] = {{6, [](host::ScriptedDriver& u) { u.ok(); }, MT_ANSWER_OK},
+                              {10, [](host::ScriptedDriver& u) { u.cancel(); }, MT_ANSWER_CANCEL},
+                              {12, [](host::ScriptedDriver& u) { u.back(); }, MT_ANSWER_BACK},
+                              {16, [](host::ScriptedDriver& u) { u.ok(); }, MT_ANSWER_OK}};
   for (const LegacyCase& c : cases) {
+    SCOPED_TRACE(c.type);
     type(c.type);
     make();
-    ui.ok();
-    EXPECT_EQ(run(), MT_ANSWER_OK);
+    c.user(ui);
+    EXPECT_EQ(run(), c.answer);
     const host::DialogRecord& shown = ui.dialogs().back();
-    EXPECT_EQ(shown.title, c.title);
-    EXPECT_EQ(shown.cue, c.cue);
-    ASSERT_EQ(shown.at_show.size(), 1u);
-    EXPECT_EQ(shown.at_show[0].label, "Tool Material: HSS");
+    EXPECT_EQ(shown.title, "Edit Milling tool data for T1");
+    EXPECT_EQ(shown.cue, "Milling Tool");
+    ASSERT_NE(shown.shown("Turret Face No"), nullptr);
+    EXPECT_NE(shown.shown("Display Tool"), nullptr);
   }
 }
 

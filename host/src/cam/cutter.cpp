@@ -260,7 +260,9 @@ void CUTTER_set_current_tracking_point(ZQS::PARAM* tool, std::uint32_t point) {
 }
 
 void CUTTER_display(ZQS::PARAM* tool, int /*mode*/) {
-  if (tool) DISP_show_object(tool->GetTag());
+  if (!tool) return;
+  DISP_show_object(tool->GetTag());
+  host::cam::note_temporary_tool_shown(tool);
 }
 
 namespace {

@@ -351,6 +351,15 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {1029, "groove_insert_data", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
     {1044, "tool_edit_data", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
     {1175, "tool_edit_state", PARAM_ATT_INT, false, constant<int, 0>},
+    // Tool data of the legacy tool editor: turning holder length, nose
+    // diameter (twice the nose radius), lead angle (radians), boring radius,
+    // and the heel angle of turning and threading tools (radians; the host
+    // keeps the tool's material text in 1018).
+    {1020, "holder_length", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {1026, "nose_diameter", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {1027, "lead_angle", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
+    {1028, "boring_radius", PARAM_ATT_LENGTH, false, [] { return real_value(0.0); }},
+    {1046, "heel_angle", PARAM_ATT_REAL, false, [] { return real_value(0.0); }},
     // Point-to-point operations: the hole geometry, the part and bottom
     // surfaces and the surfaces' display modes.
     {3010, "hole_geometry", PARAM_ATT_TAG, false, no_tag},

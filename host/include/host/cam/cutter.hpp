@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -194,3 +195,50 @@ void CUTTER_set_tool_workspace(ZQS::PARAM* tool, const double workspace[9]);
 // An angle brought into [0, period): results within `tolerance` of the
 // period or of 0 give 0.
 double TURN_g2d_normalize_angle(double angle, double period, double tolerance);
+
+// ---- the core's services of the legacy tool editor ----------------------------------------
+
+// Resets the tool to the defaults of a type and core subtype (from 1): its
+// own values of the tool data (1000-1046) go, the type and subtype are set
+// and the subtype's defaults written (a turning Standard insert of nose
+// radius 0.8, a Ring Type Joint groove of nose width 2 ...; the table is
+// this host's). Recorded in the undo log through the tool.
+void CUTTER_init_cutter(ZQS::PARAM* tool, int type, int subtype);
+// The defaults of the type's first subtype.
+void CUTTER_init_default(ZQS::PARAM* tool, int type);
+// Whether the tool was retrieved from a library and still holds its
+// reference (host::cam::take_library_values marks it so).
+bool CUTTER_is_library_tool(const ZQS::PARAM* tool);
+// Whether a value of the tool's attribute differs from the library tool's:
+// the integer for an integer attribute, the real (within 1e-10) for a real
+// or length, the text for a text. An attribute the library tool did not
+// hold differs. False for a tool that is no library tool.
+bool CUTTER_shall_loose_libref(const ZQS::PARAM* tool, int attribute, int int_value, double real_value,
+                               const char* text);
+// The tool lets go of its library: its reference (1067) and its
+// external-library mark go, and it is no library tool any more.
+void CUTTER_remove_libref(ZQS::PARAM* tool);
+namespace ZQS {
+// A temporary tool in a part, owned by the caller (delete it with
+// CUTTER_delete_tool); null for no part.
+struct CUTTERFactory {
+  static PARAM* object(std::uint32_t part);
+};
+}  // namespace ZQS
+namespace host::cam {
+// Host side: the tool was retrieved from the library under `libref`; its
+// values now are the library tool's.
+void take_library_values(ZQS::PARAM* tool, const std::string& libref);
+int libref_removals();
+// A temporary tool the core displayed (CUTTER_display of a tool made by
+// ZQS::CUTTERFactory): its type, subtype and own values, as text by attribute.
+struct TemporaryToolShown {
+  int type = 0;
+  int subtype = 0;
+  std::map<int, std::string> values;
+};
+const std::vector<TemporaryToolShown>& temporary_tools_shown();
+// Whether a tool is a temporary one (made by ZQS::CUTTERFactory, not yet deleted).
+bool is_temporary_tool(const ZQS::PARAM* tool);
+void note_temporary_tool_shown(const ZQS::PARAM* tool);
+}  // namespace host::cam
