@@ -610,3 +610,32 @@ TEST_F(ToolEditorMaterialTest, EmptyQueryAndBadTableNameChangeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Display Tool: a tool with a solid part is shown through a tool-dialog
+// object (kept until the run ends), one without through a temporary tool.
+TEST_F(ToolEditorTest, DisplayToolShowsTheSolidOrATemporaryTool) {
+  host::geom::set_work_part("editor.prt");
+  for (bool solid : {false, true}) {
+    SCOPED_TRACE(solid);
+    make(1, 1);
+    if (solid) tool.set_tag(2103, 77);
+    host::geom::clear_display_log();
+    const std::size_t shown_before = host::cam::temporary_tools_shown().size();
+    ui.set("(D) Diameter", "14").press("Display Tool").press("Display Tool").cancel();
+    EXPECT_EQ(edit(), UI_TOOL_kEditorCancel);
+    // Each press refreshes the display first (the solid display refreshes again itself).
+    const int refreshes = host::geom::display_count(host::geom::DisplayRecord::Kind::Refresh);
+    if (solid)
+      EXPECT_GE(refreshes, 2);
+    else
+      EXPECT_EQ(refreshes, 2);
+    const auto& shown = host::cam::temporary_tools_shown();
+    ASSERT_EQ(shown.size(), shown_before + (solid ? 0u : 2u));
+    if (!solid) EXPECT_EQ(shown.back().values.at(1000), "14");
+    EXPECT_DOUBLE_EQ(tool.ask_real(1000), 10.0);  // Cancel: the edited tool keeps its value
+  }
+}
+
+}  // namespace
