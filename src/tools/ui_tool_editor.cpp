@@ -659,10 +659,10 @@ const char* picture_of(const UI_TOOL_editor_record_s& record) {
 void set_field(MT_dialog_s* dialog, int position, double value) { mtSetItemReal(dialog, position, value); }
 
 // Turning, grooving and threading: the option callbacks' shared first part.
-// Answers false when the chosen index is one the kind does not know.
-void switch_subtype(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record, int chosen, int* held) {
+// Answers false, changing nothing, for an index the kind does not know.
+bool switch_subtype(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record, int chosen, int* held) {
   const Kind kind = kind_of(record->type);
-  check_index(kind, chosen, __LINE__);
+  if (chosen < 0 || chosen >= table_of(kind).subtypes) return false;
   const bool same_index = chosen == *held;
   const int flag_a = same_index ? record->flag_a : 0;
   const int flag_b = same_index ? record->flag_b : 0;
@@ -682,6 +682,7 @@ void switch_subtype(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record, int ch
     reloaded.thread_index = kind == kThread ? chosen : record->thread_index;
     *record = reloaded;
   }
+  return true;
 }
 
 
@@ -916,7 +917,7 @@ int impl_UI_TOOL_editor_mill_kind_cb(DLG_cb_data_s* cb, void* client_data, MT_ca
 int impl_UI_TOOL_editor_turn_kind_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call) {
   auto* record = static_cast<UI_TOOL_editor_record_s*>(client_data);
   if (!cb || !record || !call) return 1;
-  switch_subtype(cb->dialog, record, call->int_value, &record->turn_index);
+  if (!switch_subtype(cb->dialog, record, call->int_value, &record->turn_index)) return 1;
   const int index = record->turn_index;
   for (int i = 0; i < 7; ++i) {
     const int slot = kTurnRows[i].slot[index];
@@ -929,7 +930,7 @@ int impl_UI_TOOL_editor_turn_kind_cb(DLG_cb_data_s* cb, void* client_data, MT_ca
 int impl_UI_TOOL_editor_groove_kind_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call) {
   auto* record = static_cast<UI_TOOL_editor_record_s*>(client_data);
   if (!cb || !record || !call) return 1;
-  switch_subtype(cb->dialog, record, call->int_value, &record->groove_index);
+  if (!switch_subtype(cb->dialog, record, call->int_value, &record->groove_index)) return 1;
   const int index = record->groove_index;
   for (int i = 0; i < 5; ++i) {
     mtChangeItemLabel(cb->dialog, g_positions.fields[i], kGrooveRows[i].label[index]);
@@ -941,7 +942,7 @@ int impl_UI_TOOL_editor_groove_kind_cb(DLG_cb_data_s* cb, void* client_data, MT_
 int impl_UI_TOOL_editor_thread_kind_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call) {
   auto* record = static_cast<UI_TOOL_editor_record_s*>(client_data);
   if (!cb || !record || !call) return 1;
-  switch_subtype(cb->dialog, record, call->int_value, &record->thread_index);
+  if (!switch_subtype(cb->dialog, record, call->int_value, &record->thread_index)) return 1;
   const int index = record->thread_index;
   mtChangeItemLabel(cb->dialog, g_positions.fields[4], kThreadRows[4].label[index]);
   for (int i = 0; i < 8; ++i) set_field(cb->dialog, g_positions.fields[i], record->s[kThreadRows[i].slot[index]]);
