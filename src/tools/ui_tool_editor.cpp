@@ -115,7 +115,7 @@ struct OffsetRow {
   int UI_TOOL_editor_record_s::*toggle;
 };
 
-using R = UI_TOOL_editor_record_s;
+using EditorRecord = UI_TOOL_editor_record_s;
 
 constexpr FieldRow kMillRows[] = {
     same("(D) Diameter", 0, 1000),       same("(R1) Lower Radius", 1, 1005),  same("(L) Length", 2, 1001),
@@ -123,14 +123,14 @@ constexpr FieldRow kMillRows[] = {
     same("(X1) X Center R1", 8, 1006),   same("(Y1) Y Center R1", 9, 1007),  same("(R2) Upper Radius", 10, 1008),
     same("(X2) X Center R2", 11, 1009),  same("(Y2) Y Center R2", 12, 1010),
 };
-constexpr OffsetRow kMillOffsets[] = {{"Zoff", {6, 6, 6}, 1034, &R::zoff_on}};
+constexpr OffsetRow kMillOffsets[] = {{"Zoff", {6, 6, 6}, 1034, &EditorRecord::zoff_on}};
 
 constexpr FieldRow kDrillRows[] = {
     same("(D) Diameter", 0, 1000), same("(CR) Corner Radius", 1, 1005), same("(L) Length", 2, 1001),
     same("(PA) Point Angle", 3, 1016, true), same("(FL)Flute Length", 4, 1002),
 };
-constexpr OffsetRow kDrillOffsets[] = {{"Xoff", {5, 5, 5}, 1035, &R::xoff_on},
-                                       {"Y/Zoff", {6, 6, 6}, 1034, &R::yzoff_on}};
+constexpr OffsetRow kDrillOffsets[] = {{"Xoff", {5, 5, 5}, 1035, &EditorRecord::xoff_on},
+                                       {"Y/Zoff", {6, 6, 6}, 1034, &EditorRecord::yzoff_on}};
 
 // Turning: the nose radius attribute holds twice the field, a Button
 // tool's width field twice the attribute.
@@ -147,7 +147,7 @@ constexpr FieldRow kTurnRows[] = {
     {{"(OA) Orient Angle", "(OA) Orient Angle", "(OA) Orient Angle"}, {7, 5, 8}, {1025, 1025, 1025},
      {true, true, true}},
 };
-constexpr OffsetRow kTurnOffsets[] = {{"Xoff", {5, 3, 6}, 1035, &R::xoff_on}, {"Yoff", {6, 4, 7}, 1036, &R::yoff_on}};
+constexpr OffsetRow kTurnOffsets[] = {{"Xoff", {5, 3, 6}, 1035, &EditorRecord::xoff_on}, {"Yoff", {6, 4, 7}, 1036, &EditorRecord::yoff_on}};
 
 constexpr FieldRow kGrooveRows[] = {
     {{"(IW) Insert Width", "(NW) Nose Width", nullptr}, {0, 0, -1}, {1022, 1023, 0}, {}},
@@ -159,8 +159,8 @@ constexpr FieldRow kGrooveRows[] = {
     same("(L) Holder Length", 6, 1020),
     same("(W) Holder Width", 7, kHolderWidth),
 };
-constexpr OffsetRow kGrooveOffsets[] = {{"Xoff", {8, 8, 8}, 1035, &R::xoff_on},
-                                        {"Yoff", {9, 9, 9}, 1036, &R::yoff_on}};
+constexpr OffsetRow kGrooveOffsets[] = {{"Xoff", {8, 8, 8}, 1035, &EditorRecord::xoff_on},
+                                        {"Yoff", {9, 9, 9}, 1036, &EditorRecord::yoff_on}};
 
 constexpr FieldRow kThreadRows[] = {
     same("(DP) Max Depth", 0, 1032),
@@ -173,8 +173,8 @@ constexpr FieldRow kThreadRows[] = {
     same("(IW) Insert Width", 6, 1022),
     same("(O) Tip Offset", 9, 1033),
 };
-constexpr OffsetRow kThreadOffsets[] = {{"Xoff", {7, 7, 7}, 1035, &R::xoff_on},
-                                        {"Yoff", {8, 8, 8}, 1036, &R::yoff_on}};
+constexpr OffsetRow kThreadOffsets[] = {{"Xoff", {7, 7, 7}, 1035, &EditorRecord::xoff_on},
+                                        {"Yoff", {8, 8, 8}, 1036, &EditorRecord::yoff_on}};
 
 constexpr FieldRow kBarrelRows[] = {
     same("(D) Diameter", 0, 1000),      same("(R) Barrel Radius", 1, 1011), same("(R1) Lower Radius", 2, 1013),
@@ -185,7 +185,7 @@ constexpr FieldRow kTCutterRows[] = {
     same("(D) Diameter", 0, 1000), same("(R1) Lower Radius", 2, 1013), same("(R2) Upper Radius", 3, 1014),
     same("(L) Length", 4, 1001),   same("(FL) Flute Length", 5, 1002), same("(SD) Shank Diameter", 7, 1012),
 };
-constexpr OffsetRow kZOffsets[] = {{"Zoff", {8, 8, 8}, 1034, &R::zoff_on}};
+constexpr OffsetRow kZOffsets[] = {{"Zoff", {8, 8, 8}, 1034, &EditorRecord::zoff_on}};
 
 struct KindTable {
   const FieldRow* rows = nullptr;
