@@ -547,11 +547,19 @@ TEST_F(ToolEditorTest, LibraryToolAsksOnlyWhenItsValuesChanged) {
     c.user(ui);
     EXPECT_EQ(edit(), UI_TOOL_kEditorOk);
     EXPECT_EQ(ui.messages().size(), messages + (c.asked ? 1 : 0));
-    if (c.asked) EXPECT_EQ(ui.messages().back().title, "Edit Tool");
+    if (c.asked) {
+      EXPECT_EQ(ui.messages().back().title, "Edit Tool");
+    }
     EXPECT_EQ(CUTTER_is_library_tool(&tool), c.keeps_library);
-    if (c.asked && c.keeps_library) EXPECT_EQ(own_values(), before);
-    if (std::string(c.what) == "seven to five") EXPECT_FALSE(tool.has_own(1006));
-    if (std::string(c.what) == "diameter, Yes") EXPECT_DOUBLE_EQ(tool.ask_real(1000), 12.0);
+    if (c.asked && c.keeps_library) {
+      EXPECT_EQ(own_values(), before);
+    }
+    if (std::string(c.what) == "seven to five") {
+      EXPECT_FALSE(tool.has_own(1006));
+    }
+    if (std::string(c.what) == "diameter, Yes") {
+      EXPECT_DOUBLE_EQ(tool.ask_real(1000), 12.0);
+    }
     CUTTER_remove_libref(&tool);
   }
 }
@@ -627,13 +635,16 @@ TEST_F(ToolEditorTest, DisplayToolShowsTheSolidOrATemporaryTool) {
     EXPECT_EQ(edit(), UI_TOOL_kEditorCancel);
     // Each press refreshes the display first (the solid display refreshes again itself).
     const int refreshes = host::geom::display_count(host::geom::DisplayRecord::Kind::Refresh);
-    if (solid)
+    if (solid) {
       EXPECT_GE(refreshes, 2);
-    else
+    } else {
       EXPECT_EQ(refreshes, 2);
+    }
     const auto& shown = host::cam::temporary_tools_shown();
     ASSERT_EQ(shown.size(), shown_before + (solid ? 0u : 2u));
-    if (!solid) EXPECT_EQ(shown.back().values.at(1000), "14");
+    if (!solid) {
+      EXPECT_EQ(shown.back().values.at(1000), "14");
+    }
     EXPECT_DOUBLE_EQ(tool.ask_real(1000), 10.0);  // Cancel: the edited tool keeps its value
   }
 }
