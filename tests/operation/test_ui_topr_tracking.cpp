@@ -1,0 +1,254 @@
+// The tracking-point selection item of turning operation dialogs, in a
+// dialog class derived from the operation dialog the way a turning library
+// derives one: the default point, the main point chosen by its check box,
+// the main point's own box, the same-side warning of grooving tools, surplus
+// selected points, the centre fields, and the real-with-status store.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/cam/cutter.hpp"
+#include "host/cam/param_writes.hpp"
+#include "host/cam/tool_placement.hpp"
+#include "host/cam/trackpoint.hpp"
+#include "host/toolkit/treelist.hpp"
+#include "oper_dialog_fixture.hpp"
+#include "operation/ui_oper_tool_change.hpp"
+#include "operation/ui_topr_tracking.hpp"
+
+namespace topr_tracking_test {
+namespace {
+
+using ZQS::TURN_TRACKPOINT;
+constexpr int kSelectionItem = 9120;
+
+CAM_items_list_s* tps_list(UI_CSTD_s*, int) {
+  static CAM_item_id_s items[1] = {};
+  static CAM_items_list_s record{};
+  UI_CSTD_set_item_id(&items[0], kSelectionItem, "Tracking Points");
+  record = {items, 1};
+  return &record;
+}
+bool is_selection(const UI_CSTD_custom_item_s* item) { return item && item->id && item->id->id == kSelectionItem; }
+void* tps_create(UI_CSTD_s* d, UI_CSTD_custom_item_s* item) {
+  if (is_selection(item)) return UI_TOPR__cre_tracking_point_selection(d, item);
+  return descriptor_entry<82>(UI_OPER_ask_descriptor()->entries)(d, item);
+}
+int tps_load(UI_CSTD_s* d, UI_CSTD_custom_item_s* item) {
+  if (is_selection(item)) return UI_TOPR__mto_tracking_point_selection(d, item);
+  return descriptor_entry<83>(UI_OPER_ask_descriptor()->entries)(d, item);
+}
+int tps_store(UI_CSTD_s* d, UI_CSTD_custom_item_s* item) {
+  if (is_selection(item)) return UI_TOPR__mfr_tracking_point_selection(d, item);
+  return descriptor_entry<84>(UI_OPER_ask_descriptor()->entries)(d, item);
+}
+int tps_build(UI_CSTD_s* d, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
+  if (is_selection(item)) return UI_TOPR__bld_tracking_point_selection(d, entries, item, index);
+  return descriptor_entry<85>(UI_OPER_ask_descriptor()->entries)(d, entries, item, index);
+}
+int tps_activate(UI_CSTD_s* d, UI_CSTD_custom_item_s* item, int answer) {
+  if (is_selection(item)) return UI_TOPR__act_tracking_point_selection(d, item, answer);
+  return descriptor_entry<86>(UI_OPER_ask_descriptor()->entries)(d, item, answer);
+}
+
+DescriptorWord* turning_class() {
+  static UI_OPER_descriptor_s table;
+  UI_OPER_init_class();
+  if (begin_class_setup(table, UI_OPER_ask_descriptor()->entries, UI_OPER_kEntries, 9020)) {
+    set_descriptor_entry<113>(table.entries, tps_list);
+    set_descriptor_entry<82>(table.entries, tps_create);
+    set_descriptor_entry<83>(table.entries, tps_load);
+    set_descriptor_entry<84>(table.entries, tps_store);
+    set_descriptor_entry<85>(table.entries, tps_build);
+    set_descriptor_entry<86>(table.entries, tps_activate);
+  }
+  return table.entries;
+}
+
+struct Row {
+  std::string name;
+  int state;
+  bool operator==(const Row&) const = default;
+};
+
+class TrackingSelectionTest : public oper_testing::OperDialogTest {
+ protected:
+  TrackingSelectionTest() : turning(host::testing::add_sample_turning(sample.setup(), o)) {}
+  int run() {
+    UI_OPER_s* d = oper_testing::make_dialog<UI_OPER_s>(turning_class(), turning.rough_turn_od);
+    UI_CSTD_s* h = &d->param.head;
+    const int answer = UI_CSTD_entry<118>(h)(h, "Edit Operation", "Specify the operation", nullptr);
+    UI_CSTD_entry<2>(h)(h);
+    return answer;
+  }
+  TURN_TRACKPOINT* add_point(const char* name, int radius_id, int p_number, double x = 0.0) {
+    TURN_TRACKPOINT* p = ZQS::TURN_TRACKPOINTFactory::object(tool());
+    p->set_name(name);
+    p->set_radius_id(radius_id);
+    p->set_p_number(p_number);
+    const double offsets[2] = {x, 0.0};
+    p->set_offsets(offsets);
+    const ZQS::Tag tag = p->GetTag();
+    tool()->append_tags(TRACKPOINT_LIST_ATT, 1, &tag);
+    return p;
+  }
+  void note_rows(std::vector<Row>* rows) {
+    ui.run("note the rows", [rows] {
+      rows->clear();
+      TL_tree_list* list = host::tl::active_tree_list();
+      if (!list) return;
+      for (TL_item_s* row = TL_ask_first_item(list); row; row = TL_ask_next_item(list, row))
+        rows->push_back({TL_ask_cell_text(list, row, 0), TL_ask_state_image(list, row)});
+    });
+  }
+  PARAM* tool() const { return turning.od_tool; }
+  PARAM* operation() const { return turning.rough_turn_od; }
+  std::vector<ZQS::Tag> used() const { return operation()->ask_tag_list(TRACKPOINT_USED_ATT); }
+
+  host::testing::SampleTurning turning;
+};
+
+TEST_F(TrackingSelectionTest, AToolWithoutPointsGetsR1P3WhichTheOperationSelects) {
+  tool()->set_tag_list(TRACKPOINT_LIST_ATT, {});
+  tool()->set_int(1117, 3);
+  std::vector<Row> rows;
+  note_rows(&rows);
+  ui.ok();
+  EXPECT_EQ(run(), MT_ANSWER_OK);
+  const std::vector<ZQS::Tag> points = tool()->ask_tag_list(TRACKPOINT_LIST_ATT);
+  ASSERT_EQ(points.size(), 1u);
+  EXPECT_EQ(ZQS::TURN_TRACKPOINT_ask(points[0])->name(), "R1_P3_0");
+  EXPECT_EQ(used(), points);
+  EXPECT_EQ(rows, (std::vector<Row>{{"R1_P3_0", UI_TOPR_TPS_MAIN}}));
+  const host::DialogRecord& d = ui.dialogs().back();
+  EXPECT_NE(d.shown("Active Tracking Point"), nullptr);
+  EXPECT_NE(d.shown("(P3) "), nullptr) << "the P number printed into the text";
+  EXPECT_FALSE(d.shown("Angle")->visible) << "P3 is no centre";
+  EXPECT_EQ(CUTTER_ask_current_tracking_point(tool()), points[0]);
+}
+
+TEST_F(TrackingSelectionTest, CheckingAnotherPointMakesItTheMainPointAndRebuilds) {
+  tool()->set_tag_list(TRACKPOINT_LIST_ATT, {});
+  TURN_TRACKPOINT* first = add_point("FIRST", 0, 3);
+  TURN_TRACKPOINT* centre = add_point("CENTRE", 0, 9, 2.5);
+  std::vector<Row> rows;
+  ui.script("check CENTRE");
+  note_rows(&rows);
+  ui.ok();
+  EXPECT_EQ(run(), MT_ANSWER_OK);
+  EXPECT_EQ(rows, (std::vector<Row>{{"FIRST", UI_TOPR_TPS_UNCHECKED}, {"CENTRE", UI_TOPR_TPS_MAIN}}));
+  EXPECT_EQ(used(), std::vector<ZQS::Tag>{centre->GetTag()});
+  ASSERT_GE(ui.dialogs().size(), 2u) << "the dialog is built again for the new main point";
+  EXPECT_TRUE(ui.dialogs().back().shown("Angle")->visible) << "P9 shows angle and radius";
+  EXPECT_EQ(operation()->ask_int(1117), 9);
+  EXPECT_DOUBLE_EQ(tool()->ask_length(1035), 2.5) << "the tool takes the main point's offsets";
+  EXPECT_EQ(CUTTER_ask_current_tracking_point(tool()), centre->GetTag());
+  static_cast<void>(first);
+}
+
+TEST_F(TrackingSelectionTest, TheMainPointsCheckBoxChangesNothing) {
+  tool()->set_tag_list(TRACKPOINT_LIST_ATT, {});
+  TURN_TRACKPOINT* first = add_point("FIRST", 0, 3);
+  add_point("SECOND", 1, 3);
+  operation()->set_tag_list(TRACKPOINT_USED_ATT, {first->GetTag()});
+  std::vector<Row> rows;
+  ui.script("check FIRST");
+  note_rows(&rows);
+  ui.ok();
+  EXPECT_EQ(run(), MT_ANSWER_OK);
+  EXPECT_EQ(ui.dialogs().size(), 1u) << "no rebuild";
+  EXPECT_EQ(rows, (std::vector<Row>{{"FIRST", UI_TOPR_TPS_MAIN}, {"SECOND", UI_TOPR_TPS_UNCHECKED}}));
+  EXPECT_EQ(used(), std::vector<ZQS::Tag>{first->GetTag()});
+}
+
+TEST_F(TrackingSelectionTest, TwoSameSidePointsOfAGroovingToolWarnOnceAndFillTheOtherSlot) {
+  tool()->tool_type = CUTTER_TYPE_GROOVE;
+  tool()->set_tag_list(TRACKPOINT_LIST_ATT, {});
+  TURN_TRACKPOINT* a = add_point("A", 0, 3, 1.0);
+  TURN_TRACKPOINT* b = add_point("B", 1, 3, 2.0);
+  host::cam::tool_display_facts(tool()).point_left = {{a->GetTag(), true}, {b->GetTag(), true}};
+  operation()->set_tag_list(TRACKPOINT_USED_ATT, {a->GetTag(), b->GetTag()});
+  ui.cancel();
+  run();
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].title, "Warning");
+  EXPECT_EQ(ui.messages()[0].lines, std::vector<std::string>{"Selected tracking points lie on same side of tool."});
+  EXPECT_EQ(ui.messages()[0].suppress_key, "Manufacturing_Turning_TrackingPointsOnSameSide");
+  EXPECT_DOUBLE_EQ(tool()->ask_length(1134), 1.0) << "A takes the left slot";
+  EXPECT_DOUBLE_EQ(tool()->ask_length(1139), 2.0) << "B the right one";
+  const host::DialogRecord& d = ui.dialogs().back();
+  EXPECT_NE(d.shown("Secondary Tracking Point"), nullptr);
+  EXPECT_NE(d.shown("Automatic Change of Tracking Point"), nullptr);
+}
+
+TEST_F(TrackingSelectionTest, SurplusSelectedPointsAreDeletedOnLoad) {
+  tool()->set_tag_list(TRACKPOINT_LIST_ATT, {});
+  TURN_TRACKPOINT* kept = add_point("KEPT", 0, 3);
+  TURN_TRACKPOINT* stray = ZQS::TURN_TRACKPOINTFactory::object(tool());
+  stray->set_name("STRAY");
+  const ZQS::Tag stray_tag = stray->GetTag();
+  operation()->set_tag_list(TRACKPOINT_USED_ATT, {kept->GetTag(), stray_tag});
+  ui.ok();
+  EXPECT_EQ(run(), MT_ANSWER_OK);
+  EXPECT_EQ(ZQS::TURN_TRACKPOINT_ask(stray_tag), nullptr);
+  EXPECT_EQ(used(), std::vector<ZQS::Tag>{kept->GetTag()});
+}
+
+TEST_F(TrackingSelectionTest, AnUnchangedOkWritesNothingToTheOperation) {
+  tool()->set_tag_list(TRACKPOINT_LIST_ATT, {});
+  TURN_TRACKPOINT* first = add_point("FIRST", 0, 3);
+  operation()->set_tag_list(TRACKPOINT_USED_ATT, {first->GetTag()});
+  ui.run("forget the load", [] { PARAM_clear_writes(); });
+  ui.ok();
+  EXPECT_EQ(run(), MT_ANSWER_OK);
+  for (const PARAM_write_s& w : PARAM_ask_writes())
+    if (w.object == operation()->GetTag()) ADD_FAILURE() << "attribute " << w.index << " written";
+  EXPECT_EQ(used(), std::vector<ZQS::Tag>{first->GetTag()});
+}
+
+// The real-with-status store, as the selection item and the tool-change
+// item call it (value, then status).
+TEST_F(TrackingSelectionTest, RealWithStatusAsATable) {
+  struct Case {
+    const char* what;
+    int own_status;      // -1: none of its own
+    bool own_value;      // the operation holds 5.0 of its own
+    double inherited;    // < 0: the group holds no value
+    double value;
+    int status;
+    std::vector<int> status_writes;
+    bool value_written;
+  };
+  const Case cases[] = {
+      {"switched off while set: 2 then 0", 1, true, -1.0, 5.0, 0, {2, 0}, true},
+      {"switched off, was off: 0 alone", 0, false, -1.0, 0.0, 0, {0}, true},
+      {"switched on", -1, false, -1.0, 3.0, 1, {1}, true},
+      {"within 1e-10 of the inherited value", -1, false, 2.0, 2.0 + 1e-11, 1, {1}, false},
+      {"beyond 1e-10 of the inherited value", -1, false, 2.0, 2.0 + 1e-9, 1, {1}, true},
+      {"an own value is always written", -1, true, -1.0, 5.0, 1, {1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PARAM group{"G", static_cast<std::uint16_t>(CAM_CLASS_NCMTHD)};
+    PARAM op{"OP", static_cast<std::uint16_t>(CAM_CLASS_OLDOPR)};
+    op.set_parent(&group);
+    if (c.inherited >= 0) group.set_real(2764, c.inherited);
+    if (c.own_status >= 0) op.set_int(2765, c.own_status);
+    if (c.own_value) op.set_real(2764, 5.0);
+    PARAM_clear_writes();
+    UI_OPER_set_real_with_status(&op, 2764, 2765, c.value, c.status);
+    EXPECT_EQ(PARAM_ask_int_writes(&op, 2765), c.status_writes);
+    bool written = false;
+    for (const PARAM_write_s& w : PARAM_ask_writes()) written = written || (w.object == op.GetTag() && w.index == 2764);
+    EXPECT_EQ(written, c.value_written);
+  }
+  PARAM_class_set_undefined(9021, 2765);
+  PARAM undefined{"OP2", 9021};
+  PARAM_clear_writes();
+  UI_OPER_set_real_with_status(&undefined, 2764, 2765, 1.0, 1);
+  EXPECT_TRUE(PARAM_ask_int_writes(&undefined, 2765).empty()) << "a status the object does not define";
+}
+
+}  // namespace
+}  // namespace topr_tracking_test
