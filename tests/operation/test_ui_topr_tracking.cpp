@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/cam/cutter.hpp"
+#include "host/cam/feeds.hpp"
 #include "host/cam/param_writes.hpp"
 #include "host/cam/tool_placement.hpp"
 #include "host/cam/trackpoint.hpp"
@@ -205,6 +206,99 @@ TEST_F(TrackingSelectionTest, AnUnchangedOkWritesNothingToTheOperation) {
   for (const PARAM_write_s& w : PARAM_ask_writes())
     if (w.object == operation()->GetTag()) ADD_FAILURE() << "attribute " << w.index << " written";
   EXPECT_EQ(used(), std::vector<ZQS::Tag>{first->GetTag()});
+}
+
+// Grooving tools: picking the secondary point by name swaps the two; the
+// tool's 1132 follows the main point's side.
+TEST_F(TrackingSelectionTest, PickingTheSecondaryByNameSwapsMainAndSecondary) {
+  tool()->tool_type = CUTTER_TYPE_GROOVE;
+  tool()->set_tag_list(TRACKPOINT_LIST_ATT, {});
+  TURN_TRACKPOINT* left = add_point("LEFT", 0, 3, 1.0);
+  TURN_TRACKPOINT* right = add_point("RIGHT", 1, 4, 2.0);
+  host::cam::tool_display_facts(tool()).point_left = {{left->GetTag(), true}, {right->GetTag(), false}};
+  operation()->set_tag_list(TRACKPOINT_USED_ATT, {left->GetTag(), right->GetTag()});
+  std::vector<Row> rows;
+  int side_before = -1;
+  ui.run("note the side", [&] { side_before = tool()->ask_int(1132); });
+  ui.set("Name", "RIGHT");
+  note_rows(&rows);
+  ui.ok();
+  EXPECT_EQ(run(), MT_ANSWER_OK);
+  EXPECT_EQ(side_before, 0) << "LEFT is the main point when the list is filled";
+  EXPECT_EQ(rows, (std::vector<Row>{{"LEFT", UI_TOPR_TPS_SECONDARY}, {"RIGHT", UI_TOPR_TPS_MAIN}}));
+  EXPECT_EQ(used(), (std::vector<ZQS::Tag>{right->GetTag(), left->GetTag()}));
+  EXPECT_EQ(tool()->ask_int(1132), 2) << "the main point is on the right";
+  EXPECT_EQ(operation()->ask_int(1138), 4) << "the right slot's P number";
+  EXPECT_EQ(operation()->ask_int(1133), 3) << "the left slot's P number";
+  EXPECT_TRUE(ui.messages().empty()) << "no same-side warning";
+}
+
+// Unchecking the secondary point leaves the main point alone.
+TEST_F(TrackingSelectionTest, UncheckingTheSecondaryLeavesTheMainPoint) {
+  tool()->tool_type = CUTTER_TYPE_GROOVE;
+  tool()->set_tag_list(TRACKPOINT_LIST_ATT, {});
+  TURN_TRACKPOINT* left = add_point("LEFT", 0, 3);
+  TURN_TRACKPOINT* right = add_point("RIGHT", 1, 4);
+  host::cam::tool_display_facts(tool()).point_left = {{left->GetTag(), true}, {right->GetTag(), false}};
+  operation()->set_tag_list(TRACKPOINT_USED_ATT, {left->GetTag(), right->GetTag()});
+  ui.script("check RIGHT");
+  ui.ok();
+  EXPECT_EQ(run(), MT_ANSWER_OK);
+  EXPECT_EQ(used(), std::vector<ZQS::Tag>{left->GetTag()});
+  EXPECT_EQ(ui.dialogs().back().shown("Secondary Tracking Point"), nullptr) << "rebuilt without the secondary";
+}
+
+// Roughing (operation type 510) with two points: "Also in Roughing" shows
+// the distance fields for mode 1 and the number of cuts for mode 2.
+TEST_F(TrackingSelectionTest, TheAutomaticChangeModeChoosesItsFields) {
+  tool()->tool_type = CUTTER_TYPE_GROOVE;
+  tool()->set_tag_list(TRACKPOINT_LIST_ATT, {});
+  TURN_TRACKPOINT* left = add_point("LEFT", 0, 3);
+  TURN_TRACKPOINT* right = add_point("RIGHT", 1, 4);
+  host::cam::tool_display_facts(tool()).point_left = {{left->GetTag(), true}, {right->GetTag(), false}};
+  operation()->set_tag_list(TRACKPOINT_USED_ATT, {left->GetTag(), right->GetTag()});
+  operation()->set_int(PARAM_ATT_OPERATION_TYPE, 510);
+  operation()->set_int(2717, 1);
+  ui.set("Also in Roughing", "by Number");
+  ui.ok();
+  EXPECT_EQ(run(), MT_ANSWER_OK);
+  ASSERT_GE(ui.dialogs().size(), 2u);
+  const host::DialogRecord& first = ui.dialogs()[ui.dialogs().size() - 2];
+  EXPECT_TRUE(first.shown("Activation Distance")->visible);
+  EXPECT_FALSE(first.shown("Number of Cuts")->visible);
+  const host::DialogRecord& last = ui.dialogs().back();
+  EXPECT_FALSE(last.shown("Activation Distance")->visible);
+  EXPECT_TRUE(last.shown("Number of Cuts")->visible);
+  EXPECT_EQ(last.shown("Also in Roughing")->choices,
+            (std::vector<std::string>{"None", "by Distance", "by Number"})) << "the ##886 key is not shown";
+  EXPECT_EQ(operation()->ask_int(2717), 2);
+}
+
+// Display Tracking Point shows the tool at the list's current row for a
+// moment and puts the current point and 1132 back.
+TEST_F(TrackingSelectionTest, DisplayTrackingPointPutsThePointBack) {
+  tool()->tool_type = CUTTER_TYPE_GROOVE;
+  tool()->set_tag_list(TRACKPOINT_LIST_ATT, {});
+  TURN_TRACKPOINT* left = add_point("LEFT", 0, 3);
+  TURN_TRACKPOINT* right = add_point("RIGHT", 1, 4);
+  host::cam::tool_display_facts(tool()).point_left = {{left->GetTag(), true}, {right->GetTag(), false}};
+  operation()->set_tag_list(TRACKPOINT_USED_ATT, {left->GetTag()});
+  ui.script("click RIGHT");
+  ui.run("forget", [] { PARAM_clear_writes(); });
+  ui.press("Display Tracking Point");
+  std::uint32_t current = 0;
+  int side = -1;
+  std::vector<int> side_writes;
+  ui.run("note", [&] {
+    current = CUTTER_ask_current_tracking_point(tool());
+    side = tool()->ask_int(1132);
+    side_writes = PARAM_ask_int_writes(tool(), 1132);
+  });
+  ui.cancel();
+  run();
+  EXPECT_EQ(current, left->GetTag());
+  EXPECT_EQ(side, 0);
+  EXPECT_EQ(side_writes, std::vector<int>{2}) << "RIGHT (id 1) shown with 1132 = 2 for a moment";
 }
 
 // The real-with-status store, as the selection item and the tool-change
