@@ -14,6 +14,7 @@
 #include "host/cam/tool_placement.hpp"
 #include "host/cam/trackpoint.hpp"
 #include "host/toolkit/treelist.hpp"
+#include "host/cam/undo.hpp"
 #include "oper_dialog_fixture.hpp"
 #include "operation/ui_oper_tool_change.hpp"
 #include "operation/ui_topr_tracking.hpp"
@@ -146,6 +147,35 @@ TEST_F(TrackingSelectionTest, CheckingAnotherPointMakesItTheMainPointAndRebuilds
   EXPECT_DOUBLE_EQ(tool()->ask_length(1035), 2.5) << "the tool takes the main point's offsets";
   EXPECT_EQ(CUTTER_ask_current_tracking_point(tool()), centre->GetTag());
   static_cast<void>(first);
+}
+
+// A check stores the new choice when the dialog is built again; Cancel
+// relies on the edit command's undo mark to take it back with the rest.
+TEST_F(TrackingSelectionTest, CancelAfterACheckKeepsTheOperationsPoint) {
+  tool()->set_tag_list(TRACKPOINT_LIST_ATT, {});
+  TURN_TRACKPOINT* first = add_point("FIRST", 0, 3);
+  add_point("CENTRE", 0, 9);
+  operation()->set_tag_list(TRACKPOINT_USED_ATT, {first->GetTag()});
+  const int p_number = operation()->ask_int(1117);
+  ui.script("check CENTRE");
+  ui.cancel();
+  const UNDO_mark_t mark = UNDO_ZQ_set_mark(UNDO_VISIBLE, "Edit");
+  EXPECT_EQ(run(), MT_ANSWER_CANCEL);
+  EXPECT_EQ(operation()->ask_int(1117), 9) << "stored for the rebuild";
+  ASSERT_TRUE(UNDO_ZQ_undo_to_mark(mark, nullptr));
+  EXPECT_EQ(used(), std::vector<ZQS::Tag>{first->GetTag()});
+  EXPECT_EQ(operation()->ask_int(1117), p_number);
+}
+
+// End of input after a check cancels the rebuilt dialog once.
+TEST_F(TrackingSelectionTest, EndOfInputAfterACheckCancelsOnce) {
+  tool()->set_tag_list(TRACKPOINT_LIST_ATT, {});
+  add_point("FIRST", 0, 3);
+  add_point("CENTRE", 0, 9);
+  ui.script("check CENTRE");
+  ui.endOfInput();
+  EXPECT_EQ(run(), MT_ANSWER_CANCEL);
+  EXPECT_EQ(ui.dialogs().size(), 2u) << "the first pass and the rebuilt one";
 }
 
 TEST_F(TrackingSelectionTest, TheMainPointsCheckBoxChangesNothing) {
