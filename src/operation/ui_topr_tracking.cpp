@@ -90,8 +90,17 @@ void tps_set_real(PARAM& object, int attribute, double value) {
   else
     object.set_real(attribute, value);
 }
+// The attributes of the automatic change belong to the turning libraries'
+// operations: an object without them (or a session whose catalogue lacks
+// them) neither shows nor stores them.
 bool tps_defined(const PARAM& object, int attribute) {
-  return object.ask_state(attribute) != ZQS::PARAM_STATE_NOT_DEFINED;
+  return ZQS::PARAM_find_att_def(attribute) && object.ask_state(attribute) != ZQS::PARAM_STATE_NOT_DEFINED;
+}
+double tps_read_real(const PARAM& object, int attribute) {
+  return tps_defined(object, attribute) ? tps_real(object, attribute) : 0.0;
+}
+int tps_read_int(const PARAM& object, int attribute) {
+  return tps_defined(object, attribute) ? object.ask_int(attribute) : 0;
 }
 // Writes only where the object has the attribute.
 void tps_write_real(PARAM& object, int attribute, double value) {
@@ -471,13 +480,13 @@ int UI_TOPR__mto_tracking_point_selection(UI_CSTD_s* dialog, UI_CSTD_custom_item
   d->loaded_angle = d->angle;
   d->loaded_radius = d->radius;
   if (d->two_points && d->selected_count == 2) {
-    d->profile_distance = tps_real(*operation, kTpsProfileDistance);
-    d->profile_min_cut = tps_real(*operation, kTpsProfileMinCut);
+    d->profile_distance = tps_read_real(*operation, kTpsProfileDistance);
+    d->profile_min_cut = tps_read_real(*operation, kTpsProfileMinCut);
     if (OPR_ask_type(operation) == kTpsAutoChangeOperation) {
-      d->auto_change_mode = operation->ask_int(kTpsAutoMode);
-      d->activation_distance = tps_real(*operation, kTpsAutoDistance);
-      d->min_cut_length = tps_real(*operation, kTpsAutoMinCut);
-      d->number_of_cuts = operation->ask_int(kTpsAutoCuts);
+      d->auto_change_mode = tps_read_int(*operation, kTpsAutoMode);
+      d->activation_distance = tps_read_real(*operation, kTpsAutoDistance);
+      d->min_cut_length = tps_read_real(*operation, kTpsAutoMinCut);
+      d->number_of_cuts = tps_read_int(*operation, kTpsAutoCuts);
     }
   }
   return 1;

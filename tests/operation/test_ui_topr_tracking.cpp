@@ -74,9 +74,27 @@ struct Row {
   bool operator==(const Row&) const = default;
 };
 
+ZQS::AttributeValue tps_zero_int() { return 0; }
+ZQS::AttributeValue tps_zero_real() { return 0.0; }
+
+// The automatic change of tracking point, as the turning library defines it.
+void define_automatic_change_attributes() {
+  const ZQS::PARAM_att_def_s rows[] = {
+      {2717, "auto_change_mode", ZQS::PARAM_ATT_INT, true, tps_zero_int},
+      {2718, "auto_change_distance", ZQS::PARAM_ATT_LENGTH, true, tps_zero_real},
+      {2719, "auto_change_min_cut", ZQS::PARAM_ATT_LENGTH, true, tps_zero_real},
+      {2737, "auto_change_cuts", ZQS::PARAM_ATT_INT, true, tps_zero_int},
+      {2738, "profile_change_distance", ZQS::PARAM_ATT_LENGTH, true, tps_zero_real},
+      {2739, "profile_change_min_cut", ZQS::PARAM_ATT_LENGTH, true, tps_zero_real},
+  };
+  for (const ZQS::PARAM_att_def_s& row : rows) ZQS::PARAM_add_att_def(row);
+}
+
 class TrackingSelectionTest : public oper_testing::OperDialogTest {
  protected:
-  TrackingSelectionTest() : turning(host::testing::add_sample_turning(sample.setup(), o)) {}
+  TrackingSelectionTest() : turning(host::testing::add_sample_turning(sample.setup(), o)) {
+    define_automatic_change_attributes();
+  }
   int run() {
     UI_OPER_s* d = oper_testing::make_dialog<UI_OPER_s>(turning_class(), turning.rough_turn_od);
     UI_CSTD_s* h = &d->param.head;

@@ -420,14 +420,6 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {2765, "tool_angle_status", PARAM_ATT_INT, true, constant<int, 0>},
     {2766, "tool_chg_radius", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
     {2767, "radius_status", PARAM_ATT_INT, true, constant<int, 0>},
-    // Grooving with two tracking points: when the cut changes from one to the
-    // other (0 never, 1 by distance, 2 by number of cuts) and its limits.
-    {2717, "auto_change_mode", PARAM_ATT_INT, true, constant<int, 0>},
-    {2718, "auto_change_distance", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
-    {2719, "auto_change_min_cut", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
-    {2737, "auto_change_cuts", PARAM_ATT_INT, true, constant<int, 0>},
-    {2738, "profile_change_distance", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
-    {2739, "profile_change_min_cut", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
     // The query an operation hands the tool library to find tools that suit it.
     {5209, "tool_library_query", PARAM_ATT_STRING, false, empty_text},
     // The display layout saved for an object: work layer, selectable and
