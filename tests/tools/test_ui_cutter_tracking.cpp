@@ -356,11 +356,15 @@ TEST_F(TrackingEditorTest, DisplayTrackingPointRestoresTheCurrentPointAndItsSide
     const std::size_t before = ui.messages().size();
     run();
     EXPECT_EQ(g_preview_seen.shows, c.shows);
-    if (c.shows) EXPECT_EQ(g_preview_seen.current, second->GetTag()) << "the selected row's point while shown";
+    if (c.shows) {
+      EXPECT_EQ(g_preview_seen.current, second->GetTag()) << "the selected row's point while shown";
+    }
     EXPECT_EQ(CUTTER_ask_current_tracking_point(&tool_), current_before) << "the current point put back";
     EXPECT_NE(current_before, 0u);
     EXPECT_EQ(tool_.has_own(1132), c.side_own) << "1132 put back as it was";
-    if (c.side_own) EXPECT_EQ(tool_.ask_int(1132), 7);
+    if (c.side_own) {
+      EXPECT_EQ(tool_.ask_int(1132), 7);
+    }
     EXPECT_EQ(PARAM_ask_int_writes(&tool_, 1132), c.side_writes);
     EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::Refresh), c.validation ? 0 : 1);
     ASSERT_EQ(ui.messages().size(), before + (c.message ? 1u : 0u));
