@@ -12,10 +12,15 @@
 #include "console.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/cutter.hpp"
+#include "host/cam/feeds.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/setup.hpp"
+#include "host/cam/trackpoint.hpp"
+#include "host/pool.hpp"
 #include "host/strings.hpp"
+#include "operation/ui_oper.hpp"
+#include "operation/ui_topr_tracking.hpp"
 #include "sample_setup.hpp"
 
 namespace demo {
@@ -66,6 +71,100 @@ void tool_insert(Console& console, const std::vector<std::string>& args) {
       << degrees(tool, 1025) << "\n";
 }
 
+// The demo's turning operation dialog: a class derived from the operation
+// dialog, as a turning library derives one, with the tracking-point
+// selection item alone.
+constexpr int kTrackingSelectionItem = 9204;
+constexpr int kTurningDialogClass = 9205;
+
+bool is_selection_item(const UI_CSTD_custom_item_s* item) {
+  return item && item->id && item->id->id == kTrackingSelectionItem;
+}
+const DescriptorWord* operation_class() { return UI_OPER_ask_descriptor()->entries; }
+CAM_items_list_s* turning_items(UI_CSTD_s*, int) {
+  static CAM_item_id_s items[1] = {};
+  static CAM_items_list_s list{};
+  UI_CSTD_set_item_id(&items[0], kTrackingSelectionItem, "Tracking Points");
+  list = {items, 1};
+  return &list;
+}
+void* turning_create(UI_CSTD_s* head, UI_CSTD_custom_item_s* item) {
+  if (is_selection_item(item)) return UI_TOPR__cre_tracking_point_selection(head, item);
+  return descriptor_entry<82>(operation_class())(head, item);
+}
+int turning_load(UI_CSTD_s* head, UI_CSTD_custom_item_s* item) {
+  if (is_selection_item(item)) return UI_TOPR__mto_tracking_point_selection(head, item);
+  return descriptor_entry<83>(operation_class())(head, item);
+}
+int turning_store(UI_CSTD_s* head, UI_CSTD_custom_item_s* item) {
+  if (is_selection_item(item)) return UI_TOPR__mfr_tracking_point_selection(head, item);
+  return descriptor_entry<84>(operation_class())(head, item);
+}
+int turning_build(UI_CSTD_s* head, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
+  if (is_selection_item(item)) return UI_TOPR__bld_tracking_point_selection(head, entries, item, index);
+  return descriptor_entry<85>(operation_class())(head, entries, item, index);
+}
+int turning_activate(UI_CSTD_s* head, UI_CSTD_custom_item_s* item, int answer) {
+  if (is_selection_item(item)) return UI_TOPR__act_tracking_point_selection(head, item, answer);
+  return descriptor_entry<86>(operation_class())(head, item, answer);
+}
+
+DescriptorWord* turning_dialog_class() {
+  static UI_OPER_descriptor_s table;
+  UI_OPER_init_class();
+  if (begin_class_setup(table, UI_OPER_ask_descriptor()->entries, UI_OPER_kEntries, kTurningDialogClass)) {
+    set_descriptor_entry<113>(table.entries, turning_items);
+    set_descriptor_entry<82>(table.entries, turning_create);
+    set_descriptor_entry<83>(table.entries, turning_load);
+    set_descriptor_entry<84>(table.entries, turning_store);
+    set_descriptor_entry<85>(table.entries, turning_build);
+    set_descriptor_entry<86>(table.entries, turning_activate);
+  }
+  return table.entries;
+}
+
+PARAM* turning_operation(Console& console, const std::string& name) {
+  SETUP* setup = SETUP_ask_current_setup();
+  PARAM* operation = setup ? setup->find(name) : nullptr;
+  const PARAM* tool = operation ? OPR_ask_tool(operation) : nullptr;
+  const int type = CUTTER_is_tool(tool) ? CUTTER_ask_type(tool) : 0;
+  if (type != CUTTER_TYPE_TURN && type != CUTTER_TYPE_GROOVE && type != CUTTER_TYPE_THREAD &&
+      type != CUTTER_TYPE_FORM) {
+    console.refuse("the setup has no operation named '" + host::excerpt(name) + "' with a turning tool");
+    return nullptr;
+  }
+  return operation;
+}
+
+void turn_tracking(Console& console, const std::vector<std::string>& args) {
+  PARAM* operation = turning_operation(console, args[0]);
+  if (!operation) return;
+  CMEM_pool_s* pool = CMEM_private_create_pool("turning operation dialog", 1024);
+  auto* dialog = UI_CSTD_new_instance<UI_OPER_s>(pool, turning_dialog_class(), __FILE__, __LINE__);
+  dialog->param.param = operation;
+  dialog->operation = operation;
+  UI_CSTD_s* head = &dialog->param.head;
+  const int answer = UI_CSTD_entry<118>(head)(head, "Edit Operation", "Specify the operation", nullptr);
+  UI_CSTD_entry<2>(head)(head);
+  console.out() << operation->name() << ": the dialog answered " << answer << "\n";
+}
+
+void oper_trackpoints(Console& console, const std::vector<std::string>& args) {
+  PARAM* operation = turning_operation(console, args[0]);
+  if (!operation) return;
+  PARAM* tool = OPR_ask_tool(operation);
+  std::ostream& out = console.out();
+  const std::vector<ZQS::Tag> used = operation->ask_tag_list(TRACKPOINT_USED_ATT);
+  out << operation->name() << " uses " << used.size() << " tracking point(s) of " << tool->name() << ":";
+  for (ZQS::Tag tag : used) {
+    const ZQS::TURN_TRACKPOINT* p = ZQS::TURN_TRACKPOINT_ask(tag);
+    out << " " << (p ? p->name() : std::string("(deleted)"));
+  }
+  const ZQS::TURN_TRACKPOINT* current = ZQS::TURN_TRACKPOINT_ask(CUTTER_ask_current_tracking_point(tool));
+  out << "\n  P number " << operation->ask_int(1117) << ", tool's current point "
+      << (current ? current->name() : std::string("none")) << "\n";
+}
+
 const VerbArea kTurningTools("Turning tools",
                              {
                                  {"turning-sample", "",
@@ -76,6 +175,14 @@ const VerbArea kTurningTools("Turning tools",
                                   "print a turning tool's insert (shape, subtype, nose angle, position, cut edge) "
                                   "and turn holder (use, style, hand, holder and orient angles)",
                                   1, 1, tool_insert},
+                                 {"turn-tracking", "OPERATION",
+                                  "open the turning operation's dialog with its tracking-point selection (check a "
+                                  "row's box to make it the main point)",
+                                  1, 1, turn_tracking},
+                                 {"oper-trackpoints", "OPERATION",
+                                  "print the tracking points a turning operation uses, its P number and its tool's "
+                                  "current point",
+                                  1, 1, oper_trackpoints},
                              },
                              "  a turning tool's dialog edits its insert and holder: double-click <tool row>\n");
 

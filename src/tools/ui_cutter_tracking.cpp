@@ -12,12 +12,15 @@
 #include "host/cam/hole_geometry.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/tool_placement.hpp"
 #include "host/cam/trackpoint.hpp"
+#include "host/geom/display.hpp"
 #include "host/geom/update.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/easy_tree_list.hpp"
 #include "host/toolkit/message.hpp"
+#include "tools/ui_cutter_value_items.hpp"
 #include "tools/ui_tool_tracking.hpp"
 #include "tools/ui_tool_trackpoints.hpp"
 
@@ -36,6 +39,8 @@ constexpr int kTrkAdjust = 1040;
 constexpr int kTrkCutcom = 1041;
 constexpr int kTrkFormRadiusIds = 1174;
 constexpr int kTrkCentreFigure = 4;
+constexpr int kTrkSide = 1132;       // which side of a grooving insert the shown point is on
+constexpr int kTrkSolidPart = 2103;  // the tool has a solid tool part
 constexpr const char* kTrkMessageTitle = "Trackpoint Definition";
 constexpr const char* const kTrkPNumbers[9] = {"P2", "P6", "P1", "P7", "P9", "P5", "P3", "P8", "P4"};
 enum TrkButton : int { kTrkAdd = 0, kTrkModify = 1, kTrkDelete = 2 };
@@ -47,7 +52,7 @@ struct TrkCallbacks {
   UI_CUTTER_tracking_data_s* data = nullptr;
   UI_CSTD_s* head = nullptr;
   int label = -1, list = -1, name = -1, radius_id = -1, p_number = -1, angle = -1, radius = -1;
-  int x_offset = -1, y_offset = -1, adjust = -1, cutcom = -1, buttons = -1;
+  int x_offset = -1, y_offset = -1, adjust = -1, cutcom = -1, buttons = -1, display = -1;
   std::string name_text;  // the name field's text
 };
 TrkCallbacks g_trk;
@@ -278,6 +283,39 @@ int trk_p_number_changed(DLG_cb_data_s* cb, void*, MT_call_data_s* call) {
   return 1;
 }
 
+// "Display Tracking Point": the tool as the dialog shows it, with the point
+// selected in the list as its tracking point.
+int trk_display(DLG_cb_data_s* cb, void*, MT_call_data_s*) {
+  UI_CUTTER_tracking_data_s* d = g_trk.data;
+  UI_CSTD_s* head = g_trk.head;
+  if (!d || !d->tool || !head) return 0;
+  if (cb && cb->dialog) g_trk.dialog = cb->dialog;
+  PARAM* tool = d->tool;
+  const UI_CUTTER_tracking_preview_guard restore(tool);
+  CUTTER_set_current_tracking_point(tool, d->selected);
+  CUTTER_set_tracking_point_display(tool, 1);
+  if (g_trk.dialog) MT_update_dialog_data(g_trk.dialog);
+  if (UI_CSTD_entry<57>(head)(head) == 0) {
+    CUTTER_set_tracking_point_display(tool, 0);
+    return 0;
+  }
+  const int code = CUTTER_validate(tool);
+  if (code >= 1) {
+    CUTTER_set_tracking_point_display(tool, 0);
+    const int type = CUTTER_ask_type(tool);
+    const bool turning = type == CUTTER_TYPE_TURN || type == CUTTER_TYPE_GROOVE || type == CUTTER_TYPE_THREAD ||
+                         type == CUTTER_TYPE_FORM;
+    if (!turning) mtErrorDialog("Input Validation", {um025e(code)});
+    return 0;
+  }
+  DSS_REFRSH_refresh_display();
+  if (tool->has_attribute(kTrkSolidPart))
+    if (UI_CUTTER_show_solid_fn show = UI_CUTTER_ask_solid_tool_display()) show(head);
+  if (CUTTER_ask_type(tool) == CUTTER_TYPE_GROOVE)
+    tool->set_int(kTrkSide, CUTTER_turn_is_left_tracking_point(tool) ? 0 : 2);
+  return 0;
+}
+
 // The list's selection: leaving a point with unsaved edits asks first; a
 // refusal holds the selection on the edited point.
 void trk_list_event(void*, int event, std::uint32_t key) {
@@ -479,9 +517,20 @@ int UI_CUTTER__bld_tracking(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custo
   entries[i].options = {"Add", "Modify", "Delete"};
   MT_add_callback(&entries[i], MT_REASON_DESTROYED, trk_destroyed, d);
   MT_add_callback(&entries[i++], MT_REASON_ACTIVATED, trk_button, nullptr);
+  g_trk.display = i;
+  MT_initialize_item(&entries[i], MT_KIND_BUTTON, "Display Tracking Point");
+  MT_add_callback(&entries[i++], MT_REASON_ACTIVATED, trk_display, nullptr);
   UI_CSTD_entry<66>(dialog)(dialog, ZQUI_CB_REASON_OK_APPLY, trk_ok, nullptr);
   UI_CSTD_entry<66>(dialog)(dialog, ZQUI_CB_REASON_SETUP, trk_fill, nullptr);
   return i;
+}
+
+UI_CUTTER_tracking_preview_guard::UI_CUTTER_tracking_preview_guard(ZQS::PARAM* tool)
+    : tool_(tool), point_(CUTTER_ask_current_tracking_point(tool)), side_(tool->own_value(kTrkSide)) {}
+
+UI_CUTTER_tracking_preview_guard::~UI_CUTTER_tracking_preview_guard() {
+  CUTTER_set_current_tracking_point(tool_, point_);
+  tool_->restore_own_value(kTrkSide, side_);
 }
 
 void UI_CUTTER_release_tracking_list(UI_CSTD_s* dialog) {

@@ -6,7 +6,9 @@
 
 #include "framework/ui_cstd.hpp"
 #include "framework/ui_param_item_protocol.hpp"
-#include "host/cam/param_fwd.hpp"
+#include <cstdint>
+
+#include "host/cam/param.hpp"
 #include "host/toolkit/items.hpp"
 
 namespace ZQS {
@@ -52,3 +54,18 @@ int UI_CUTTER__bld_tracking(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custo
 void UI_CUTTER_release_tracking_list(UI_CSTD_s* dialog);
 
 extern const UI_PARAM_item_ops_s UI_CUTTER_tracking_ops;  // 8086-8088
+
+// The tool's current tracking point and its own value of attribute 1132 as
+// a preview found them, put back when the preview ends, however it ends.
+class UI_CUTTER_tracking_preview_guard {
+ public:
+  explicit UI_CUTTER_tracking_preview_guard(ZQS::PARAM* tool);
+  UI_CUTTER_tracking_preview_guard(const UI_CUTTER_tracking_preview_guard&) = delete;
+  UI_CUTTER_tracking_preview_guard& operator=(const UI_CUTTER_tracking_preview_guard&) = delete;
+  ~UI_CUTTER_tracking_preview_guard();
+
+ private:
+  ZQS::PARAM* tool_;
+  std::uint32_t point_;
+  ZQS::AttributeValue side_;
+};

@@ -516,3 +516,5 @@ int UI_CUTTER__bld_real(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_it
 UI_CUTTER_show_solid_fn UI_CUTTER_set_solid_tool_display(UI_CUTTER_show_solid_fn show) {
   return std::exchange(g_show_solid, show);
 }
+
+UI_CUTTER_show_solid_fn UI_CUTTER_ask_solid_tool_display() { return g_show_solid; }

@@ -70,3 +70,6 @@ int UI_CUTTER__bld_real(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_it
 using UI_CUTTER_show_solid_fn = int (*)(UI_CSTD_s* dialog);
 // Answers the handler it replaces, so that a caller can put it back.
 UI_CUTTER_show_solid_fn UI_CUTTER_set_solid_tool_display(UI_CUTTER_show_solid_fn show);
+// The registered handler (null when none), for the other previews that show
+// the tool the same way.
+UI_CUTTER_show_solid_fn UI_CUTTER_ask_solid_tool_display();

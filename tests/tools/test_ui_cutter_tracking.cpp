@@ -15,13 +15,16 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/param_writes.hpp"
+#include "host/cam/tool_placement.hpp"
 #include "host/cam/trackpoint.hpp"
+#include "host/geom/display.hpp"
 #include "host/pool.hpp"
 #include "host_test.hpp"
 #include "sample_setup.hpp"
 #include "tree_rows.hpp"
 #include "tools/ui_cutter.hpp"
 #include "tools/ui_cutter_tracking.hpp"
+#include "tools/ui_cutter_value_items.hpp"
 
 namespace cutter_tracking_test {
 namespace {
@@ -288,6 +291,89 @@ TEST_F(TrackingEditorTest, AnUnchangedOkWritesNothing) {
   EXPECT_EQ(run(), MT_ANSWER_OK);
   for (const PARAM_write_s& w : PARAM_ask_writes()) ADD_FAILURE() << "attribute " << w.index << " written";
   EXPECT_EQ(names(), (std::vector<std::string>{"FIRST", "SECOND"}));
+}
+
+// What the tool looked like while the solid was being shown.
+struct PreviewSeen {
+  int shows = 0;
+  std::uint32_t current = 0;
+  bool side_own = false;
+  int side = -1;
+};
+PreviewSeen g_preview_seen;
+ZQS::PARAM* g_preview_tool = nullptr;
+
+int preview_show_solid(UI_CSTD_s*) {
+  ++g_preview_seen.shows;
+  g_preview_seen.current = CUTTER_ask_current_tracking_point(g_preview_tool);
+  g_preview_seen.side_own = g_preview_tool->has_own(1132);
+  g_preview_seen.side = g_preview_tool->ask_int(1132);
+  return 1;
+}
+
+// Display Tracking Point shows the tool with the selected row's point as its
+// tracking point and puts the current point and 1132 back on every road out:
+// shown, invalid turning tool (no message), invalid other tool (message).
+TEST_F(TrackingEditorTest, DisplayTrackingPointRestoresTheCurrentPointAndItsSide) {
+  struct Case {
+    const char* what;
+    int type;
+    int validation;  // forced CUTTER_validate result
+    bool side_own;   // the tool holds its own 1132 (7) before the press
+    bool left;       // the shown point is on the left of the insert
+    int shows;
+    std::vector<int> side_writes;  // 1132 writes during the press (before the restore)
+    const char* message;
+  };
+  const Case cases[] = {
+      {"turning, shown", CUTTER_TYPE_TURN, 0, true, true, 1, {}, nullptr},
+      {"grooving, left point", CUTTER_TYPE_GROOVE, 0, false, true, 1, {0}, nullptr},
+      {"grooving, right point", CUTTER_TYPE_GROOVE, 0, true, false, 1, {2}, nullptr},
+      {"invalid turning tool", CUTTER_TYPE_TURN, 3, true, true, 0, {}, nullptr},
+      {"invalid milling tool", CUTTER_TYPE_MILL, 1, false, true, 0, {}, "Tool diameter must be greater than zero."},
+  };
+  g_preview_tool = &tool_;
+  const UI_CUTTER_show_solid_fn previous = UI_CUTTER_set_solid_tool_display(preview_show_solid);
+  tool_.set_tag(2103, 77);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tool_.tool_type = c.type;
+    tool_.set_tag_list(TRACKPOINT_LIST_ATT, {});
+    add_point("FIRST", 0);
+    TURN_TRACKPOINT* second = add_point("SECOND", 1);
+    if (c.side_own)
+      tool_.set_int(1132, 7);
+    else if (tool_.has_own(1132))
+      tool_.remove_own(1132);
+    host::cam::tool_display_facts(&tool_).validation = c.validation;
+    host::cam::tool_display_facts(&tool_).left_tracking_point = c.left;
+    g_preview_seen = {};
+    std::uint32_t current_before = 0;
+    ui.run("note the current point", [&] { current_before = CUTTER_ask_current_tracking_point(&tool_); });
+    ui.script("click SECOND");
+    ui.run("clear the writes", [] { PARAM_clear_writes(); host::geom::clear_display_log(); });
+    ui.press("Display Tracking Point").cancel();
+    const std::size_t before = ui.messages().size();
+    run();
+    EXPECT_EQ(g_preview_seen.shows, c.shows);
+    if (c.shows) {
+      EXPECT_EQ(g_preview_seen.current, second->GetTag()) << "the selected row's point while shown";
+    }
+    EXPECT_EQ(CUTTER_ask_current_tracking_point(&tool_), current_before) << "the current point put back";
+    EXPECT_NE(current_before, 0u);
+    EXPECT_EQ(tool_.has_own(1132), c.side_own) << "1132 put back as it was";
+    if (c.side_own) {
+      EXPECT_EQ(tool_.ask_int(1132), 7);
+    }
+    EXPECT_EQ(PARAM_ask_int_writes(&tool_, 1132), c.side_writes);
+    EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::Refresh), c.validation ? 0 : 1);
+    ASSERT_EQ(ui.messages().size(), before + (c.message ? 1u : 0u));
+    if (c.message) {
+      EXPECT_EQ(ui.messages().back().title, "Input Validation");
+      EXPECT_EQ(ui.messages().back().lines, std::vector<std::string>{c.message});
+    }
+  }
+  UI_CUTTER_set_solid_tool_display(previous);
 }
 
 TEST_F(TrackingEditorTest, ANonToolObjectGetsTheErrorAndNoData) {

@@ -406,7 +406,10 @@ host::cam::ToolDisplayFacts& host::cam::tool_display_facts(const PARAM* tool) {
 }
 int CUTTER_ask_turn_shape_value(const PARAM* tool) { return host::cam::tool_display_facts(tool).turn_shape_value; }
 bool CUTTER_turn_is_left_tracking_point(const PARAM* tool) {
-  return host::cam::tool_display_facts(tool).left_tracking_point;
+  const host::cam::ToolDisplayFacts& facts = host::cam::tool_display_facts(tool);
+  const auto side = facts.point_left.find(CUTTER_ask_current_tracking_point(tool));
+  if (side != facts.point_left.end()) return side->second;
+  return facts.left_tracking_point;
 }
 bool CUTTER_is_work_part_the_tool_part(const PARAM* tool) {
   return host::cam::tool_display_facts(tool).tool_part_is_work_part;

@@ -1,5 +1,9 @@
 #include "host/toolkit/easy_tree_list.hpp"
 
+#include <cstring>
+
+#include "host/pool.hpp"
+
 namespace ZQS {
 
 // The node of a row: its key; it goes with its row.
@@ -18,6 +22,14 @@ class EASYTL_node : public ZQTL_node {
   }
   void OnStateChange(TL_tree_list*, TL_item_s*, unsigned, unsigned new_state) override {
     if (app_) app_->Checked(key_, new_state == kStateChecked ? 0 : 1);
+  }
+  char* GetStateIconName(int state) override {
+    const std::vector<std::string>* icons = app_ ? &app_->Options().state_icons : nullptr;
+    if (!icons || state < 0 || static_cast<std::size_t>(state) >= icons->size()) return ZQTL_node::GetStateIconName(state);
+    const std::string& name = (*icons)[static_cast<std::size_t>(state)];
+    auto* copy = static_cast<char*>(CMEM_private_alloc_persistent(name.size() + 1, __FILE__, __LINE__));
+    std::memcpy(copy, name.c_str(), name.size() + 1);
+    return copy;
   }
   static constexpr unsigned kStateUnchecked = 1;
   static constexpr unsigned kStateChecked = 2;
@@ -45,6 +57,13 @@ EASYTL_app* EASYTL_appFactory::Create(const char* title) {
   ZQTL_set_title(app->manager_, title ? title : "");
   ZQTL_show_tree_list(app->manager_, app->list_);
   ZQTL_show_window(app->manager_);
+  return app;
+}
+
+EASYTL_app* EASYTL_appFactory::Create(const char* title, const EASYTL_options_s& options, void* client) {
+  EASYTL_app* app = Create(title);
+  app->options_ = options;
+  app->check_client_ = client;
   return app;
 }
 
@@ -76,6 +95,16 @@ void EASYTL_app::SetChecked(std::uint32_t key, bool checked) {
 bool EASYTL_app::IsChecked(std::uint32_t key) const {
   TL_item_s* row = FindRow(key);
   return row && TL_ask_state_image(list_, row) == static_cast<int>(EASYTL_node::kStateChecked);
+}
+
+void EASYTL_app::SetState(std::uint32_t key, int image) {
+  if (!options_.check_boxes) return;
+  if (TL_item_s* row = FindRow(key)) TL_set_state_image(list_, row, image);
+}
+
+int EASYTL_app::AskState(std::uint32_t key) const {
+  TL_item_s* row = FindRow(key);
+  return row ? TL_ask_state_image(list_, row) : 0;
 }
 
 MT_dialog_s* EASYTL_app::HandleCheck(std::uint32_t key, int value) {

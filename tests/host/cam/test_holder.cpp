@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/cutter.hpp"
 #include "host/cam/holder.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/tool_placement.hpp"
 #include "host/geom/update.hpp"
 #include "host/toolkit/easy_tree_list.hpp"
+#include "host/toolkit/panel.hpp"
 #include "host/toolkit/tree_gestures.hpp"
 #include "host_test.hpp"
 
@@ -114,6 +117,55 @@ TEST_F(Holder, EasyTreeListTellsLeavingDeselectingAndSelectingInThatOrder) {
   app->SetColumnTitle(5, "none");  // a column the list has not: nothing
   EXPECT_EQ(TL_ask_column_count(app->List()), 1);
   app->Delete();
+}
+
+struct CheckNote {
+  std::uint32_t key;
+  int value;
+  bool operator==(const CheckNote&) const = default;
+};
+void note_check(ZQS::EASYTL_app*, std::uint32_t key, int value, void* client) {
+  static_cast<std::vector<CheckNote>*>(client)->push_back({key, value});
+}
+
+// Rows with three states: their images name the options' icons, and a click
+// on a box tells 0 (checked) for image 1, 1 for image 2 and for any other
+// image; the application sets the image it wants.
+TEST_F(Holder, EasyTreeListRowStatesNameTheirIconsAndClicksAreTold) {
+  std::vector<CheckNote> checks;
+  ZQS::EASYTL_options_s options;
+  options.check_boxes = true;
+  options.on_check = note_check;
+  options.state_icons = {"zero", "unchecked", "red", "main"};
+  ZQS::EASYTL_app* app = ZQS::EASYTL_appFactory::Create("States", options, &checks);
+  app->AddColumn("", 40);
+  for (std::uint32_t key : {1u, 2u, 3u}) app->AddRow(key, std::to_string(key).c_str());
+  app->SetState(1, 3);
+  app->SetState(2, 2);
+  EXPECT_EQ(app->AskState(1), 3);
+  EXPECT_EQ(app->AskState(3), 1) << "a new row of a check-box list is unchecked";
+  EXPECT_EQ(host::tl::state_icon_name(app->List(), app->FindRow(1)), "main");
+  EXPECT_EQ(host::tl::state_icon_name(app->List(), app->FindRow(2)), "red");
+  host::tl::Gestures g;
+  for (const char* row : {"1", "2", "3"}) host::tl::toggle_box(app->List(), g.row(row));
+  EXPECT_EQ(checks, (std::vector<CheckNote>{{1, 1}, {2, 1}, {3, 0}}));
+  EXPECT_EQ(app->AskState(1), 3) << "the application keeps the image until it sets another";
+  app->SetState(9, 2);  // a key without row: nothing
+  EXPECT_EQ(app->AskState(9), 0);
+  app->Delete();
+}
+
+// A grooving tool's side is that of its current tracking point where the
+// host knows the point's side, else the tool's.
+TEST_F(Holder, TheTrackingSideFollowsTheCurrentPoint) {
+  ZQS::PARAM tool{"GROOVE", static_cast<std::uint16_t>(CAM_CLASS_CUTTER)};
+  host::cam::tool_display_facts(&tool).left_tracking_point = true;
+  host::cam::tool_display_facts(&tool).point_left = {{77, false}};
+  EXPECT_TRUE(CUTTER_turn_is_left_tracking_point(&tool));
+  CUTTER_set_current_tracking_point(&tool, 77);
+  EXPECT_FALSE(CUTTER_turn_is_left_tracking_point(&tool));
+  CUTTER_set_current_tracking_point(&tool, 78);
+  EXPECT_TRUE(CUTTER_turn_is_left_tracking_point(&tool));
 }
 
 }  // namespace host_holder_test

@@ -9,6 +9,7 @@
 // out as in host/geom/assembly.hpp.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,10 @@ struct ToolDisplayFacts {
   int turn_shape_value = 0;
   int cleanups = 0;
   int validation = 0;  // a result CUTTER_validate answers instead of its own checks (0 none)
+  // The side of single tracking points (tag: on the left): while one of them
+  // is the tool's current tracking point, CUTTER_turn_is_left_tracking_point
+  // answers its side instead of left_tracking_point.
+  std::map<tag_t, bool> point_left;
 };
 ToolDisplayFacts& tool_display_facts(const PARAM* tool);
 void set_probe_trackpoint(tag_t point, double diameter);

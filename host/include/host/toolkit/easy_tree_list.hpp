@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "host/toolkit/tree_app.hpp"
@@ -29,6 +30,9 @@ struct EASYTL_options_s {
   using CheckFn = void (*)(EASYTL_app* app, std::uint32_t key, int value, void* client);
   CheckFn on_check = nullptr;
   MT_dialog_s* owner = nullptr;
+  // The bitmap names of the state images, by image number (image 0 first);
+  // none: the rows' boxes have no names.
+  std::vector<std::string> state_icons;
 };
 
 class EASYTL_app : public ZQTL_tree_list_application {
@@ -77,6 +81,14 @@ class EASYTL_app : public ZQTL_tree_list_application {
   // unchecked; other values change nothing): the row's box follows.
   // Answers the dialog that owns the tree (null for none).
   MT_dialog_s* HandleCheck(std::uint32_t key, int value);
+  // Rows with more states than checked or not: the row's state image (a
+  // number of the options' state icons; nothing for a key without row or an
+  // application without check boxes), and the image it shows (0 none).
+  // A click on a box turns image 1 into 2 and 2 into 1 (told as checked,
+  // 0, and unchecked, 1); on a box of any other image it is told as 1.
+  void SetState(std::uint32_t key, int image);
+  int AskState(std::uint32_t key) const;
+  const EASYTL_options_s& Options() const { return options_; }
 
  private:
   friend class EASYTL_appFactory;
@@ -101,6 +113,9 @@ class EASYTL_appFactory {
   // A new application with its window shown (titled `title`) and an empty
   // list without columns.
   static EASYTL_app* Create(const char* title);
+  // The same with the options (check boxes, their function and icons) and
+  // the client data handed to the check function.
+  static EASYTL_app* Create(const char* title, const EASYTL_options_s& options, void* client);
   // A new application on a dialog's tree control (MT_ask_tree_control),
   // named `name`, with the options and the client data handed to the check
   // function. The dialog keeps the tree; the caller deletes the
