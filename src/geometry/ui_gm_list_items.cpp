@@ -10,6 +10,7 @@
 
 #include "framework/ui_cam_bnd.hpp"
 #include "framework/ui_cam_util.hpp"
+#include "geometry/ui_gm_4axis.hpp"
 #include "geometry/ui_gm_class.hpp"
 #include "host/cam/boundary.hpp"
 #include "host/cam/object_ids.hpp"
@@ -70,10 +71,12 @@ int axis_type_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   const bool four_axis = d->value == 1;
   set_kind_visible(cb->dialog, gm, UI_GM_FILTER, !four_axis);
   set_kind_visible(cb->dialog, gm, UI_GM_FOUR_AXIS_FILTER, four_axis);
-  // The four-axis filter's own reset arrives with the four-axis kinds.
-  if (!four_axis)
-    if (UI_CSTD_custom_item_s* filter = held(gm, UI_GM_FILTER)) UI_GM_reset_selection(cb->dialog, filter);
   gm->four_axis = four_axis ? 1 : 0;
+  if (!four_axis) {
+    if (UI_CSTD_custom_item_s* filter = held(gm, UI_GM_FILTER)) UI_GM_reset_selection(cb->dialog, filter);
+  } else if (UI_CSTD_custom_item_s* filter = held(gm, UI_GM_FOUR_AXIS_FILTER)) {
+    UI_GM_4axis_reset_selection(cb->dialog, filter);
+  }
   UI_GM_update_all_sensitivities(cb->dialog, gm);
   return 1;
 }
