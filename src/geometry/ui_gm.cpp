@@ -209,7 +209,7 @@ UI_GM_rule_s UI_GM_sensitivity_rule(const UI_GM_rule_input_s& in, int kind) {
     case UI_GM_REMOVE_LAST:
       all(rule, n,
           (in.holds_filter && gm->construction && BND_ask_count_members(gm->construction) > 0) ||
-              (current_item(gm) && gm->current != gm->first_new));
+              FBND_ask_count_items(gm->face_construction) > 0 || (current_item(gm) && gm->current != gm->first_new));
       break;
     case UI_GM_BOUNDARY_TYPE: {
       const int type = current_type(gm);

@@ -214,3 +214,24 @@ TEST_F(GmFourAxis, FilterTypeFollowsTheCurrentItem) {
 }
 
 }  // namespace gm_4axis_tests
+
+namespace gm_4axis_tests {
+
+TEST_F(GmFourAxis, RemoveLastTakesTheLastSideFaceOrThePairWithItsFaces) {
+  const host::testing::SamplePrism prism = host::testing::make_sample_prism(6, {200, 0, 0}, 10, 0, 20, "PR");
+  ui.pick("PR_SIDE_2").pick("PR_SIDE_3").press("Remove Last").ok();
+  EXPECT_EQ(select({29, 28, 5, 3, 10}), UI_GM_ANSWER_OK);
+  ASSERT_EQ(RING_count(list), 1);
+  EXPECT_EQ(entities(pair(0)->boundaries[0]), (std::vector<tag_t>{prism.top_edges[1]}));
+  EXPECT_FALSE(host::geom::is_highlighted(prism.sides[2]));
+  EXPECT_EQ(pair(0)->faces, (std::vector<tag_t>{prism.sides[1]}));
+
+  // A pair made in this run goes with Remove Last, its faces deselected.
+  host::testing::shape_pocket_walls(part);
+  ui.set("Filter Type", "Top Face").pick("TOP", 50, 24, 30).press("Remove Last").ok();
+  EXPECT_EQ(select({29, 28, 5, 3, 10}), UI_GM_ANSWER_OK);
+  EXPECT_EQ(RING_count(list), 1) << "the earlier pair stays";
+  for (tag_t wall : part.pocket_walls) EXPECT_FALSE(host::geom::is_highlighted(wall));
+}
+
+}  // namespace gm_4axis_tests

@@ -159,6 +159,7 @@ RING_node_s* GM_add_fbnd_to_list(RING_header_s* list, RING_node_s* after, FBND_f
   GM_four_axis_pair_s& pair = boundaries().pairs.emplace_back();
   pair.boundaries[0] = fbnd->upper;
   pair.boundaries[1] = fbnd->lower;
+  pair.faces = fbnd->faces;
   // The core keeps both boundaries from now on; the face boundary lets go of them.
   adopt(fbnd->upper, data);
   adopt(fbnd->lower, data);
