@@ -69,6 +69,41 @@ SamplePrism make_sample_prism(int count, const Vec3& centre, double radius, doub
   return p;
 }
 
+namespace {
+tag_t faulty_face(const std::string& name, const std::vector<std::vector<Vec3>>& edges, tag_t body) {
+  const tag_t face = host::geom::create_face(Surface::plane({}, Frame{}, 0, 1, 0, 1), name);
+  std::vector<tag_t> loop;
+  int n = 0;
+  for (const auto& e : edges) loop.push_back(prism_line(e[0], e[1], name + "_EDGE_" + std::to_string(++n)));
+  if (!loop.empty()) host::geom::set_face_loops(face, {loop});
+  host::geom::set_body(body, {face});
+  return face;
+}
+}  // namespace
+
+SampleFaultyFaces make_faulty_faces(const SamplePrism& prism) {
+  SampleFaultyFaces f;
+  // The left side line is a half circle from the top down.
+  f.curved_side = faulty_face("CURVED_SIDE", {{{0, 0, 0}, {5, 0, 0}}, {{5, 0, 0}, {5, 0, 5}}, {{5, 0, 5}, {0, 0, 5}}},
+                              prism.body);
+  std::vector<tag_t> loop = host::geom::find(f.curved_side)->loops.front();
+  loop.push_back(host::geom::create_edge(Curve::arc({0, 0, 2.5}, {0, 0, 1}, {-1, 0, 0}, 2.5, 0, 3.141592653589793),
+                                         PX_CURVE_CIRCLE, "CURVED_SIDE_ARC"));
+  host::geom::set_face_loops(f.curved_side, {loop});
+  f.split_top = faulty_face("SPLIT_TOP",
+                            {{{0, 0, 0}, {4, 0, 0}}, {{4, 0, 0}, {4, 0, 4}}, {{4, 0, 4}, {2, 0, 4}}, {{2, 0, 4}, {0, 0, 4}},
+                             {{0, 0, 4}, {0, 0, 0}}},
+                            prism.body);
+  f.slanted = faulty_face("SLANTED", {{{0, 0, 0}, {4, 0, 0}}, {{4, 0, 0}, {4, 0, 4}}, {{4, 0, 4}, {0, 0, 2}}, {{0, 0, 2}, {0, 0, 0}}},
+                          prism.body);
+  f.pointed = faulty_face("POINTED", {{{0, 0, 0}, {4, 0, 0}}, {{4, 0, 0}, {2, 0, 4}}, {{2, 0, 4}, {0, 0, 0}}}, prism.body);
+  f.loopless = faulty_face("LOOPLESS", {}, prism.body);
+  f.fin = host::geom::create_face(Surface::plane({}, Frame{}, 0, 1, 0, 1), "FIN");
+  host::geom::set_face_loops(f.fin, {{prism.side_lines[1]}});
+  host::geom::set_body(prism.body, {f.fin});
+  return f;
+}
+
 void shape_pocket_walls(const SamplePart& part) {
   const host::geom::Entity* first = host::geom::find(part.pocket_walls[0]);
   if (!first || !first->loops.empty()) return;

@@ -26,6 +26,18 @@ struct SamplePrism {
 SamplePrism make_sample_prism(int count, const host::geom::Vec3& centre, double radius, double bottom, double top,
                               const std::string& prefix);
 
+// Faces a face boundary cannot be made from, each standing in the xz plane
+// with one loop, in the prism's body: CURVED_SIDE (one side line an arc),
+// SPLIT_TOP (two top edges, one bottom edge), SLANTED (one side line
+// reaches the top), POINTED (two side lines meeting in a point on top),
+// LOOPLESS (no loops) and FIN (a face on the prism's second side line, which
+// gives side 2 a third neighbour).
+struct SampleFaultyFaces {
+  tag_t curved_side = NULL_TAG, split_top = NULL_TAG, slanted = NULL_TAG, pointed = NULL_TAG, loopless = NULL_TAG,
+        fin = NULL_TAG;
+};
+SampleFaultyFaces make_faulty_faces(const SamplePrism& prism);
+
 struct SamplePart;
 // The pocket walls of the sample part get their loops: the pocket's rim
 // (the top face's hole loop) as top edges, new bottom edges POCKET_BOTTOM_EDGE_1

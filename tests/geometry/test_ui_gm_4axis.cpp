@@ -19,6 +19,7 @@
 #include "host/geom/display.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
+#include "host/toolkit/abort.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/script.hpp"
@@ -150,12 +151,21 @@ TEST_F(GmFourAxis, SideFacesMakeAnOpenPairAndNoneMakeNothing) {
 TEST_F(GmFourAxis, EachFailureShowsItsLineAndAddsNoPair) {
   const host::testing::SamplePrism prism = host::testing::make_sample_prism(6, {200, 0, 0}, 10, 0, 20, "PR");
   const host::testing::SamplePrism other = host::testing::make_sample_prism(4, {300, 0, 0}, 5, 0, 10, "OT");
+  host::testing::make_faulty_faces(prism);
   struct Case {
     std::vector<std::string> picks;
     std::string line;
   };
-  const Case cases[] = {{{"PR_SIDE_1", "PR_SIDE_4"}, "Not all faces are adjacently connected"},
-                        {{"PR_SIDE_1", "OT_SIDE_1"}, "Not all faces are from same body, try to use 4 axis wireframe"}};
+  const Case cases[] = {
+      {{"LOOPLESS"}, "Failed in boundary creation"},
+      {{"PR_SIDE_1", "PR_SIDE_2", "FIN", "PR_SIDE_3"}, "A face cannot have more than 2 adjacent faces"},
+      {{"PR_SIDE_1", "PR_SIDE_4"}, "Not all faces are adjacently connected"},
+      {{"CURVED_SIDE"}, "Side line is not straight"},
+      {{"SPLIT_TOP"}, "Upper and lower boundaries do not have same number of members"},
+      {{"SLANTED"}, "Missing side lines"},
+      {{"POINTED"}, "Missing top edges"},
+      {{"PR_SIDE_1", "OT_SIDE_1"}, "Not all faces are from same body, try to use 4 axis wireframe"},
+  };
   std::size_t shown = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -167,8 +177,20 @@ TEST_F(GmFourAxis, EachFailureShowsItsLineAndAddsNoPair) {
     ASSERT_EQ(errors.size(), shown + 1);
     EXPECT_EQ(errors.back(), (std::vector<std::string>{c.line}));
     shown = errors.size();
-    EXPECT_FALSE(host::geom::is_highlighted(prism.sides[0])) << "its faces unhighlighted";
+    for (const std::string& face : c.picks)
+      EXPECT_FALSE(host::geom::is_highlighted(host::geom::find_by_name(face))) << face << " unhighlighted";
+    EXPECT_EQ(host::cam::face_boundaries_alive(), 0);
   }
+}
+
+TEST_F(GmFourAxis, AnAbortedCreationShowsAbort) {
+  host::testing::make_sample_prism(6, {200, 0, 0}, 10, 0, 20, "PR");
+  ui.pick("PR_SIDE_1").pick("PR_SIDE_2").run("abort", [] { host::request_user_abort_at_poll(1); }).ok();
+  EXPECT_EQ(select(), UI_GM_ANSWER_OK);
+  EXPECT_EQ(RING_count(list), 0);
+  EXPECT_EQ(messages("Abort"), (std::vector<std::vector<std::string>>{{"Abort boundary creation!"}}));
+  EXPECT_TRUE(messages("Error").empty());
+  EXPECT_FALSE(host::geom::is_highlighted(host::geom::find_by_name("PR_SIDE_1")));
 }
 
 TEST_F(GmFourAxis, SwitchingToWireframeDiscardsFacesAndOpenWireIsMadeOpen) {

@@ -11,9 +11,11 @@
 #include "host/cam/tool_placement.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
 #include "host/context.hpp"
+#include "host/error.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
 #include "host/ring.hpp"
+#include "host/toolkit/abort.hpp"
 
 namespace {
 
@@ -321,6 +323,8 @@ bool FBND_create_upper_lower_bnds(FBND_face_bnd_s* fbnd, FBND_head_cb_fn head_cb
   std::size_t top_count = 0, bottom_count = 0;
   double top = -std::numeric_limits<double>::max(), bottom = std::numeric_limits<double>::max();
   for (tag_t face : fbnd->faces) {
+    // A long creation: the user may stop it between faces.
+    if (UI_ask_user_abort()) ERROR_raise(UI_kUserAbort, __FILE__, __LINE__, "boundary creation interrupted by the user");
     fb_FaceEdges e = fb_classify(fbnd, face);
     if (!e.has_loop) return fb_fail(FBND_ERR_CREATION);
     if (e.sides.size() < 2) return fb_fail(FBND_ERR_MISSING_SIDE_LINES);

@@ -89,37 +89,9 @@ TEST_F(FaceBoundary, AnOpenChainStartsAtItsEndAndStaysOpen) {
 
 // Each failure sets its own code and makes nothing.
 TEST_F(FaceBoundary, EachFailureSetsItsCode) {
-  using host::geom::create_edge;
-  using host::geom::Curve;
   const auto& s = prism.sides;
-  // A side line that is an arc, a face whose top is a point, a face whose top is split in two.
-  const tag_t arc_side = create_edge(Curve::arc({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, 5, 0, 3.14159265358979 / 2),
-                                     PX_CURVE_CIRCLE, "ARC_SIDE");
-  const auto flat = [](const char* name) { return host::geom::create_face(host::geom::Surface::plane({}, {}, 0, 1, 0, 1), name); };
-  const tag_t curved = flat("CURVED");
-  const tag_t a = create_edge(Curve::line({5, 0, 0}, {0, 0, 0}), PX_CURVE_LINE, "A");
-  const tag_t b = create_edge(Curve::line({5, 0, 0}, {5, 0, 5}), PX_CURVE_LINE, "B");
-  const tag_t c = create_edge(Curve::line({5, 0, 5}, {0, 0, 5}), PX_CURVE_LINE, "C");
-  host::geom::set_face_loops(curved, {{a, b, c, arc_side}});
-  const tag_t triangle = flat("TRIANGLE");
-  const tag_t t1 = create_edge(Curve::line({0, 0, 0}, {4, 0, 0}), PX_CURVE_LINE, "T1");
-  const tag_t t2 = create_edge(Curve::line({4, 0, 0}, {2, 0, 4}), PX_CURVE_LINE, "T2");
-  const tag_t t3 = create_edge(Curve::line({2, 0, 4}, {0, 0, 0}), PX_CURVE_LINE, "T3");
-  host::geom::set_face_loops(triangle, {{t1, t2, t3}});
-  const tag_t split = flat("SPLIT");
-  const tag_t b1 = create_edge(Curve::line({0, 0, 0}, {4, 0, 0}), PX_CURVE_LINE, "S1");
-  const tag_t r1 = create_edge(Curve::line({4, 0, 0}, {4, 0, 4}), PX_CURVE_LINE, "S2");
-  const tag_t top1 = create_edge(Curve::line({4, 0, 4}, {2, 0, 4}), PX_CURVE_LINE, "S3");
-  const tag_t top2 = create_edge(Curve::line({2, 0, 4}, {0, 0, 4}), PX_CURVE_LINE, "S4");
-  const tag_t l1 = create_edge(Curve::line({0, 0, 4}, {0, 0, 0}), PX_CURVE_LINE, "S5");
-  host::geom::set_face_loops(split, {{b1, r1, top1, top2, l1}});
-  const tag_t bare = flat("BARE");
+  const host::testing::SampleFaultyFaces faulty = host::testing::make_faulty_faces(prism);
   const host::testing::SamplePrism other = host::testing::make_sample_prism(4, {100, 0, 0}, 5, 0, 10, "Q");
-  // Three faces round one edge: the centre face has three neighbours.
-  const tag_t fin = flat("FIN");
-  host::geom::set_face_loops(fin, {{prism.side_lines[1]}});
-  host::geom::set_body(prism.body, {fin});
-
   struct Case {
     const char* name;
     std::vector<tag_t> faces;
@@ -128,12 +100,13 @@ TEST_F(FaceBoundary, EachFailureSetsItsCode) {
   };
   const Case cases[] = {
       {"nothing", {}, false, 997501},
-      {"a face without loops", {bare}, true, 997501},
-      {"three neighbours", {s[0], s[1], fin, s[2]}, false, 997502},
+      {"a face without loops", {faulty.loopless}, true, 997501},
+      {"three neighbours", {s[0], s[1], faulty.fin, s[2]}, false, 997502},
       {"not connected", {s[0], s[3]}, false, 997503},
-      {"a curved side line", {curved}, true, 997504},
-      {"top and bottom counts differ", {split}, true, 997505},
-      {"a point on top", {triangle}, true, 997507},
+      {"a curved side line", {faulty.curved_side}, true, 997504},
+      {"top and bottom counts differ", {faulty.split_top}, true, 997505},
+      {"one side line reaches the top", {faulty.slanted}, true, 997506},
+      {"a point on top", {faulty.pointed}, true, 997507},
       {"different bodies", {s[0], other.sides[0]}, false, 997508},
   };
   for (const Case& k : cases) {
@@ -149,30 +122,17 @@ TEST_F(FaceBoundary, EachFailureSetsItsCode) {
   }
 }
 
-TEST_F(FaceBoundary, MissingSideLinesAndUnevenCountsHaveTheirCodes) {
+TEST_F(FaceBoundary, AFaceWithATopEdgeAndNoBottomEdgeGivesUnevenCounts) {
   using host::geom::create_edge;
   using host::geom::Curve;
   const auto flat = [](const char* name) { return host::geom::create_face(host::geom::Surface::plane({}, {}, 0, 1, 0, 1), name); };
-  // Two side lines but nothing at the top: the top is where the side lines meet a slanted edge.
-  const tag_t slanted = flat("SLANTED");
-  const tag_t bottom = create_edge(Curve::line({0, 0, 0}, {4, 0, 0}), PX_CURVE_LINE, "SB");
-  const tag_t right = create_edge(Curve::line({4, 0, 0}, {4, 0, 4}), PX_CURVE_LINE, "SR");
-  const tag_t up = create_edge(Curve::line({4, 0, 4}, {0, 0, 2}), PX_CURVE_LINE, "SU");
-  const tag_t left = create_edge(Curve::line({0, 0, 2}, {0, 0, 0}), PX_CURVE_LINE, "SL");
-  host::geom::set_face_loops(slanted, {{bottom, right, up, left}});
-  FBND_face_bnd_s* f = FBND_create(nullptr, nullptr);
-  FBND_append_item(f, slanted, nullptr, nullptr);
-  ASSERT_TRUE(FBND_sort_faces(f, &op));
-  EXPECT_FALSE(FBND_create_upper_lower_bnds(f, nullptr, nullptr, nullptr));
-  EXPECT_EQ(CERR_ask_error(), 997506) << "one side line reaches the top";
-  FBND_delete(f);
   // A triangle standing on its point: two side lines, a top edge, no bottom edge.
   const tag_t standing = flat("STANDING");
   const tag_t p1 = create_edge(Curve::line({2, 0, 0}, {4, 0, 4}), PX_CURVE_LINE, "P1");
   const tag_t p2 = create_edge(Curve::line({4, 0, 4}, {0, 0, 4}), PX_CURVE_LINE, "P2");
   const tag_t p3 = create_edge(Curve::line({0, 0, 4}, {2, 0, 0}), PX_CURVE_LINE, "P3");
   host::geom::set_face_loops(standing, {{p1, p2, p3}});
-  f = FBND_create(nullptr, nullptr);
+  FBND_face_bnd_s* f = FBND_create(nullptr, nullptr);
   FBND_append_item(f, standing, nullptr, nullptr);
   ASSERT_TRUE(FBND_sort_faces(f, &op));
   EXPECT_FALSE(FBND_create_upper_lower_bnds(f, nullptr, nullptr, nullptr));

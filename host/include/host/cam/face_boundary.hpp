@@ -93,6 +93,8 @@ bool FBND_sort_faces(FBND_face_bnd_s* fbnd, const ZQS::PARAM* operation);
 // for unsorted faces or a face without loops (1), a face without two side
 // lines (6) or with a side line that is not straight (4), without a top
 // edge (7), or upper and lower boundaries of different member counts (5).
+// The user's abort request (UI_ask_user_abort, asked before each face)
+// raises UI_kUserAbort with nothing made.
 bool FBND_create_upper_lower_bnds(FBND_face_bnd_s* fbnd, FBND_head_cb_fn head_cb, FBND_member_cb_fn member_cb,
                                   void* client_data);
 // A four-axis pair item after `after` holding the face boundary's upper and
