@@ -257,3 +257,27 @@ TEST_F(GmFourAxis, RemoveLastTakesTheLastSideFaceOrThePairWithItsFaces) {
 }
 
 }  // namespace gm_4axis_tests
+
+namespace gm_4axis_tests {
+
+TEST_F(GmFourAxis, SwitchingToFourAxisHandsTheSelectionToSideFaces) {
+  const host::testing::SamplePrism prism = host::testing::make_sample_prism(6, {200, 0, 0}, 10, 0, 20, "PR");
+  defaults.axis_type = 0;
+  defaults.filter_mode = UI_GM_MODE_FACE;
+  ui.set("Axis Type", "4-Axis").pick("PR_SIDE_1").pick("PR_SIDE_2").ok();
+  EXPECT_EQ(select({29, 0, 28, 5, 3}), UI_GM_ANSWER_OK);
+  ASSERT_EQ(RING_count(list), 1);
+  ASSERT_NE(pair(0), nullptr) << "the picks went to the four-axis selection, not to face boundaries";
+  EXPECT_EQ(pair(0)->faces, (std::vector<tag_t>{prism.sides[0], prism.sides[1]}));
+  EXPECT_EQ(UI_prompt_log().back(), "Select a side face");
+}
+
+TEST_F(GmFourAxis, ClassSelectionAppendsTheSelectedSideFaces) {
+  const host::testing::SamplePrism prism = host::testing::make_sample_prism(6, {200, 0, 0}, 10, 0, 20, "PR");
+  ui.press("Class Selection").pick("PR_SIDE_4").pick("PR_SIDE_5").ok().ok();
+  EXPECT_EQ(select(), UI_GM_ANSWER_OK);
+  ASSERT_EQ(RING_count(list), 1);
+  EXPECT_EQ(entities(pair(0)->boundaries[1]), (std::vector<tag_t>{prism.bottom_edges[3], prism.bottom_edges[4]}));
+}
+
+}  // namespace gm_4axis_tests
