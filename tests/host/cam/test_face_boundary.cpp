@@ -115,7 +115,9 @@ TEST_F(FaceBoundary, EachFailureSetsItsCode) {
     FBND_face_bnd_s* f = FBND_create(nullptr, nullptr);
     for (tag_t face : k.faces) FBND_append_item(f, face, nullptr, nullptr);
     EXPECT_EQ(FBND_sort_faces(f, &op), k.sorts);
-    if (k.sorts) EXPECT_FALSE(FBND_create_upper_lower_bnds(f, nullptr, nullptr, nullptr));
+    if (k.sorts) {
+      EXPECT_FALSE(FBND_create_upper_lower_bnds(f, nullptr, nullptr, nullptr));
+    }
     EXPECT_EQ(CERR_ask_error(), k.code);
     EXPECT_EQ(f->upper, nullptr);
     FBND_delete(f);
