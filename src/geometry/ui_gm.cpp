@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "geometry/ui_gm_4axis.hpp"
 #include "geometry/ui_gm_app_data.hpp"
 #include "geometry/ui_gm_class.hpp"
 #include "geometry/ui_gm_member_items.hpp"
 #include "host/cam/boundary.hpp"
+#include "host/cam/face_boundary.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
 #include "host/geom/display.hpp"
 #include "host/pool.hpp"
@@ -194,7 +196,7 @@ UI_GM_rule_s UI_GM_sensitivity_rule(const UI_GM_rule_input_s& in, int kind) {
       bool on = false;
       const int members = gm->construction ? BND_ask_count_members(gm->construction) : 0;
       if (gm->four_axis && in.holds_four_axis)
-        on = gm->construction && members >= 1;
+        on = (gm->construction && members >= 1) || FBND_ask_count_items(gm->face_construction) >= 1;
       else if (in.holds_filter)
         on = (mode == UI_GM_MODE_CURVE && members >= 1) || (mode == UI_GM_MODE_POINT && members > 1);
       all(rule, n, on);
@@ -207,7 +209,7 @@ UI_GM_rule_s UI_GM_sensitivity_rule(const UI_GM_rule_input_s& in, int kind) {
     case UI_GM_REMOVE_LAST:
       all(rule, n,
           (in.holds_filter && gm->construction && BND_ask_count_members(gm->construction) > 0) ||
-              (current_item(gm) && gm->current != gm->first_new));
+              FBND_ask_count_items(gm->face_construction) > 0 || (current_item(gm) && gm->current != gm->first_new));
       break;
     case UI_GM_BOUNDARY_TYPE: {
       const int type = current_type(gm);
@@ -346,6 +348,7 @@ void UI_GM_update_item_sensitivity(MT_dialog_s* dialog, UI_GM_s* gm, int kind) {
   UI_CSTD_custom_item_s* item = UI_CSTD_entry<49>(&gm->base)(&gm->base, kind);
   if (!item || item->first_index == UI_CSTD_kNoIndex) return;
   if (kind == UI_GM_FILTER) return filter_sensitivity(dialog, gm, item);
+  if (kind == UI_GM_FOUR_AXIS_FILTER) return UI_GM_4axis_sensitivity(dialog, item);
   // The corner and fine-finish kinds apply rules of their own.
   if (UI_GM_update_member_item_sensitivity(dialog, gm, kind)) return;
   UI_GM_rule_input_s in;

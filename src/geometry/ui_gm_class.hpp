@@ -10,6 +10,7 @@
 #include "host/toolkit/selection_record.hpp"
 
 struct BND_boundary_s;
+struct FBND_face_bnd_s;
 
 constexpr int UI_GM_kClassNumber = 147;
 constexpr int UI_GM_kItemKinds = 62;
@@ -166,6 +167,8 @@ struct UI_GM_s {
   GM_APP_machine_data_s* loaded_data;
   GM_APP_prev_machine_corner_data_s* loaded_corner;
   RING_node_s* loaded_member;
+  // The face boundary under construction of the four-axis Top Face and Side Faces modes.
+  FBND_face_bnd_s* face_construction;
 };
 
 // Whether the dialog holds a custom item of `kind` (entry 49 finds it).

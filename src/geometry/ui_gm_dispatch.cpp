@@ -4,6 +4,7 @@
 // without items (43, 44, 51).
 #include <array>
 
+#include "geometry/ui_gm_4axis.hpp"
 #include "geometry/ui_gm_class.hpp"
 #include "geometry/ui_gm_cycle.hpp"
 #include "geometry/ui_gm_list_items.hpp"
@@ -150,6 +151,8 @@ const std::array<KindFunctions, UI_GM_kItemKinds>& kinds() {
                                    UI_GM__mfr_wedm_avoid_points, UI_GM__bld_wedm_avoid_points,
                                    UI_GM__act_wedm_avoid_points};
     for (int kind = UI_GM_WEDM_FROM; kind <= UI_GM_WEDM_GO_HOME; ++kind) t[static_cast<std::size_t>(kind)] = wedm_point;
+    t[UI_GM_FOUR_AXIS_FILTER] = {UI_GM__cre_4axis_filter, nullptr, nullptr, UI_GM__bld_4axis_filter,
+                                 UI_GM__act_4axis_filter};
     t[UI_GM_WEDM_CONTROL_POINTS] = {UI_GM__cre_wedm_control_points, nullptr, nullptr,
                                     UI_GM__bld_wedm_control_points, nullptr};
     return t;

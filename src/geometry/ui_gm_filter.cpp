@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/ui_cam_bnd.hpp"
+#include "geometry/ui_gm_4axis.hpp"
 #include "geometry/ui_gm_app_data.hpp"
 #include "geometry/ui_gm_class.hpp"
 #include "geometry/ui_gm_list_items.hpp"
@@ -553,7 +554,12 @@ int UI_GM_selection_cb(ZQUI_selection_s* selection, void* client) {
 
 void UI_GM_finish_boundary(MT_dialog_s* dialog, UI_GM_s* gm) {
   const bool holds_filter = UI_CSTD_entry<49>(&gm->base)(&gm->base, UI_GM_FILTER) != nullptr;
-  if ((!holds_filter && !gm->four_axis) || !gm->construction) return;
+  if (gm->four_axis) {
+    UI_GM_4axis_create_boundaries(dialog, gm);
+    if (dialog) UI_GM_update_all_sensitivities(dialog, gm);
+    return;
+  }
+  if (!holds_filter || !gm->construction) return;
   BND_boundary_s* b = gm->construction;
   const int mode = gm->filter_mode;
   BND_plane_s plane;

@@ -10,8 +10,10 @@
 
 #include "framework/ui_cam_bnd.hpp"
 #include "framework/ui_cam_util.hpp"
+#include "geometry/ui_gm_4axis.hpp"
 #include "geometry/ui_gm_class.hpp"
 #include "host/cam/boundary.hpp"
+#include "host/cam/face_boundary.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
 #include "host/geom/display.hpp"
@@ -70,10 +72,12 @@ int axis_type_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   const bool four_axis = d->value == 1;
   set_kind_visible(cb->dialog, gm, UI_GM_FILTER, !four_axis);
   set_kind_visible(cb->dialog, gm, UI_GM_FOUR_AXIS_FILTER, four_axis);
-  // The four-axis filter's own reset arrives with the four-axis kinds.
-  if (!four_axis)
-    if (UI_CSTD_custom_item_s* filter = held(gm, UI_GM_FILTER)) UI_GM_reset_selection(cb->dialog, filter);
   gm->four_axis = four_axis ? 1 : 0;
+  if (!four_axis) {
+    if (UI_CSTD_custom_item_s* filter = held(gm, UI_GM_FILTER)) UI_GM_reset_selection(cb->dialog, filter);
+  } else if (UI_CSTD_custom_item_s* filter = held(gm, UI_GM_FOUR_AXIS_FILTER)) {
+    UI_GM_4axis_reset_selection(cb->dialog, filter);
+  }
   UI_GM_update_all_sensitivities(cb->dialog, gm);
   return 1;
 }
@@ -178,8 +182,11 @@ void remove_last_item(UI_GM_s* gm) {
     } while (gm->current && gm->current != gm->first_new && GM_ask_item(gm->current)->type == GM_ITEM_BOUNDARY &&
              BND_is_from_face(GM_ask_item(gm->current)->sub_ring) && GM_ask_item(gm->current)->entity == face);
   } else if (item->type == GM_ITEM_FOUR_AXIS_PAIR) {
-    if (const auto* pair = item->sub_ring ? static_cast<const GM_four_axis_pair_s*>(item->sub_ring->record) : nullptr)
+    if (const auto* pair = item->sub_ring ? static_cast<const GM_four_axis_pair_s*>(item->sub_ring->record) : nullptr) {
       for (const BND_boundary_s* b : pair->boundaries) BND_reset_color_bnd_from_db(b);
+      // Its side faces are deselected with it.
+      for (tag_t face : pair->faces) unselect(gm, face);
+    }
     delete_current(gm);
   } else {
     if (BND_boundary_s* b = GM_ask_item_boundary(gm->current)) {
@@ -195,7 +202,12 @@ void remove_last_item(UI_GM_s* gm) {
 int remove_last_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* d = static_cast<UI_GM_list_item_data_s*>(client);
   UI_GM_s* gm = d->gm;
-  if (held(gm, UI_GM_FILTER) && gm->construction)
+  const bool four_axis_faces = gm->filter_mode == UI_GM_MODE_4AXIS_TOP || gm->filter_mode == UI_GM_MODE_4AXIS_SIDES;
+  if (four_axis_faces && gm->face_construction && FBND_ask_count_items(gm->face_construction) > 0 &&
+      (held(gm, UI_GM_FILTER) || held(gm, UI_GM_FOUR_AXIS_FILTER))) {
+    SEL_remove_from_list(gm->selection, gm->face_construction->faces.back());
+    FBND_deselect_last_item(gm->face_construction);
+  } else if (held(gm, UI_GM_FILTER) && gm->construction)
     remove_last_of_construction(gm);
   else if (gm->current && gm->current != gm->first_new && gm->list && RING_count(gm->list) > 0)
     remove_last_item(gm);

@@ -12,6 +12,7 @@
 #include "geometry/ui_gm_cycle.hpp"
 #include "geometry/ui_gm_list_items.hpp"
 #include "host/cam/boundary.hpp"
+#include "host/cam/face_boundary.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
 #include "host/legacy/common_blocks.hpp"
@@ -119,6 +120,11 @@ int select_discard(DLG_cb_data_s*, void* client, MT_call_data_s*) {
       BND_delete(b);
       gm->construction = nullptr;
     }
+  }
+  if (FBND_face_bnd_s* f = gm->face_construction) {
+    FBND_deselect_all_items(f);
+    FBND_delete(f);
+    gm->face_construction = nullptr;
   }
   if (gm->filter_mode == UI_GM_MODE_POINT && gm->point_frame) UI_SEL_deactivate(gm->point_frame);
   return 1;

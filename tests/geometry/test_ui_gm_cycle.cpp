@@ -127,7 +127,7 @@ TEST_F(GmCycle, APickMakesTheNearestBoundaryCurrentNeverAFourAxisPair) {
   GM_add_face_bnd_to_list(list, nullptr, part.pad, 1, 0, 0, 1, nullptr, nullptr);
   BND_boundary_s* upper = point_boundary({{200, 200, 0}, {210, 200, 0}, {210, 210, 0}}, 0);
   BND_boundary_s* lower = point_boundary({{200, 200, -5}, {210, 200, -5}, {210, 210, -5}}, 0);
-  GM_four_axis_pair_s pair{{upper, lower}};
+  GM_four_axis_pair_s pair{{upper, lower}, {}};
   RING_header_s* pair_ring = RING_create_in_pool_private(pool, __FILE__, __LINE__);
   pair_ring->record = &pair;
   RING_node_s* pair_item = GM_add_body_to_list(list, list->last, part.body);

@@ -354,16 +354,26 @@ void record(const char* call, int objects, int colour, int mode) { shown().push_
 
 namespace {
 // A boundary item drawn as its outline: the first member's start, then every member's end.
-void draw_item(const RING_node_s* node, int colour) {
-  const GM_item_s* item = GM_ask_item(node);
-  const BND_boundary_s* b = GM_ask_item_boundary(node);
-  if (!item || !b || !b->members->first) return;
+void draw_boundary(std::uint32_t key, const BND_boundary_s* b, int colour) {
+  if (!b || !b->members || !b->members->first) return;
   std::vector<host::geom::Vec3> points;
   const auto* first = static_cast<const BND_member_s*>(b->members->first->app_data);
   points.push_back(host::geom::Vec3::from(first->start));
   for (const RING_node_s* m = b->members->first; m; m = m->next)
     points.push_back(host::geom::Vec3::from(static_cast<const BND_member_s*>(m->app_data)->end));
-  DISP_show_outline(item->object, colour, b->type == 0, points);
+  DISP_show_outline(key, colour, b->type == 0, points);
+}
+
+// A boundary item shows its boundary; a four-axis pair both of its boundaries.
+void draw_item(const RING_node_s* node, int colour) {
+  const GM_item_s* item = GM_ask_item(node);
+  if (!item) return;
+  if (item->type == GM_ITEM_FOUR_AXIS_PAIR && item->sub_ring && item->sub_ring->record) {
+    for (const BND_boundary_s* b : static_cast<const GM_four_axis_pair_s*>(item->sub_ring->record)->boundaries)
+      draw_boundary(GM_ask_boundary_tag(b), b, colour);
+    return;
+  }
+  draw_boundary(item->object, GM_ask_item_boundary(node), colour);
 }
 }  // namespace
 

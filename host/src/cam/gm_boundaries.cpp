@@ -9,6 +9,7 @@
 
 #include "host/cam/boundary.hpp"
 #include "host/cam/cam_geometry.hpp"
+#include "host/cam/face_boundary.hpp"
 #include "host/cam/param.hpp"
 #include "host/context.hpp"
 #include "host/geom/part.hpp"
@@ -30,6 +31,8 @@ struct Boundaries {
   std::map<std::uint32_t, BoundaryObject> objects;
   std::map<const BND_boundary_s*, std::uint32_t> tag_of;  // the object of each boundary the core keeps
   std::deque<GM_item_s> items;                             // the items of boundary lists
+  std::deque<GM_four_axis_pair_s> pairs;                   // the records of four-axis pair items
+  std::deque<RING_header_s> pair_rings;                    // their sub-rings (no nodes; the record names the pair)
   std::map<std::pair<std::uint32_t, int>, std::vector<NCGEOM_bnd_machine_data_s>> written;  // (object, type)
 };
 
@@ -147,6 +150,23 @@ RING_node_s* GM_add_face_bnd_to_list(RING_header_s* list, RING_node_s* after, st
     if (callback) callback(boundary, client_data);
   }
   return last;
+}
+
+RING_node_s* GM_add_fbnd_to_list(RING_header_s* list, RING_node_s* after, FBND_face_bnd_s* fbnd) {
+  if (!list || !fbnd || !fbnd->upper || !fbnd->lower) return nullptr;
+  GM_APP_machine_data_s data;
+  GM_APP_init_machine_data(&data, nullptr, false);
+  GM_four_axis_pair_s& pair = boundaries().pairs.emplace_back();
+  pair.boundaries[0] = fbnd->upper;
+  pair.boundaries[1] = fbnd->lower;
+  pair.faces = fbnd->faces;
+  // The core keeps both boundaries from now on; the face boundary lets go of them.
+  adopt(fbnd->upper, data);
+  adopt(fbnd->lower, data);
+  fbnd->upper = fbnd->lower = nullptr;
+  RING_header_s& ring = boundaries().pair_rings.emplace_back();
+  ring.record = &pair;
+  return insert_item(list, after, {0, GM_ITEM_FOUR_AXIS_PAIR, &ring, 0});
 }
 
 void GM_delete_list_boundaries(RING_header_s* list) {

@@ -230,6 +230,7 @@ void CAM_set_error_state(int code, const char* /*file*/, int /*line*/) {
   ++tool_placement_state().error_sets;
 }
 int CAM_ask_error_state() { return tool_placement_state().error_state; }
+int CERR_ask_error() { return tool_placement_state().error_state; }
 void CERR__set_error_code(int code, const char* file, int line, const char* text) {
   CAM_set_error_state(code, file, line);
   tool_placement_state().error_text = text ? text : "";

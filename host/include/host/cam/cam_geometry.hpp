@@ -332,6 +332,7 @@ struct GM_item_s {
 };
 struct GM_four_axis_pair_s {
   BND_boundary_s* boundaries[2] = {nullptr, nullptr};
+  std::vector<std::uint32_t> faces;  // the side faces it was made from, in order
 };
 // The item of a node; null for a node of no boundary list.
 GM_item_s* GM_ask_item(const RING_node_s* node);

@@ -208,6 +208,8 @@ bool MTX4_fixup(double transform[16]);
 // The core's error state: the last code set, with the source file and line that set it.
 void CAM_set_error_state(int code, const char* file, int line);
 int CAM_ask_error_state();
+// The pending CAM error code (that state; 0 none).
+int CERR_ask_error();
 // The platform error state with a text: the code and the text ("" clears it).
 void CERR__set_error_code(int code, const char* file, int line, const char* text);
 namespace host::cam {
