@@ -36,9 +36,6 @@ bool WEDM_is_wire_edm_operation(const ZQS::PARAM* object) {
   return false;
 }
 
-int WEOP_ask_axis_type(const ZQS::PARAM* object) {
-  return object && object->defines(WEOP_ATT_AXIS_TYPE) ? object->ask_int(WEOP_ATT_AXIS_TYPE) : 2;
-}
 
 std::uint32_t WEDM_create_bnd_object(std::uint32_t boundary, int axis_type) {
   const std::uint32_t tag = host::new_tag();
