@@ -9,6 +9,7 @@
 
 #include "framework/ui_cam_answers.hpp"
 #include "framework/ui_param.hpp"
+#include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "framework/ui_param_item_protocol.hpp"
 #include "geometry/ui_gm.hpp"
 #include "host/cam/cam_geometry.hpp"
@@ -76,7 +77,7 @@ class WedmUndoMark {
 // other is reported and answered -3 (Cancel), not taken for an accepted run.
 int wedm_after_error(const char* file, int line) {
   host::Error error = host::to_severe(std::current_exception(), file, line);
-  if (!error.severe()) throw error;
+  if (error.code() != host::kSevereErrorCode) throw error;
   ERROR_report(error);
   return UI_CAM_kAnswerCancel;
 }
@@ -90,6 +91,16 @@ std::vector<CAM_item_id_s> labelled(UI_CSTD_s* dialog, const int* ids, int count
     UI_CSTD_set_item_id(&list[static_cast<std::size_t>(i)], ids[i], text);
   }
   return list;
+}
+
+// Whether the session's creator table makes a dialog object for the
+// object's class (what UI_PARAM__run_subdialog needs).
+bool wedm_session_makes_dialog(const PARAM* object) {
+  const UI_CAM_ui_objects_s* rows = UI_ZID_arssion_ask_index_att();
+  const int class_id = object ? PARAM_ask_class_id(object) : UI_CAM_kEndRow;
+  for (int k = 0; rows && k < UI_CAM_kCreatorRows && rows[k].class_id != UI_CAM_kEndRow; ++k)
+    if (rows[k].class_id == class_id) return rows[k].creator != nullptr;
+  return false;
 }
 
 struct WedmLabelledItem {
@@ -238,9 +249,15 @@ int UI_PARAM__act_wedm_custom_data(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*, in
   const std::size_t count = cut_type == 0 ? std::size(kCutoff) : cut_type == 1 ? std::size(kRough) : std::size(kOther);
   std::vector<CAM_item_id_s> list(count);
   for (std::size_t i = 0; i < count; ++i) UI_CSTD_set_item_id(&list[i], rows[i].id, rows[i].label);
-  return UI_CAM_answer_of_toolkit(UI_PARAM__run_subdialog(UI_PARAM_of(dialog), list.data(), static_cast<int>(count),
-                                                          nullptr, "Add Feature",
-                                                          "Select Geometry and specify custom data"));
+  const char* title = "Add Feature";
+  const char* cue = "Select Geometry and specify custom data";
+  // A dialog object of the operation's class when the session makes one for
+  // it; else one of the calling dialog's class over the same operation.
+  if (wedm_session_makes_dialog(op))
+    return UI_CAM_answer_of_toolkit(
+        UI_PARAM__run_subdialog(UI_PARAM_of(dialog), list.data(), static_cast<int>(count), nullptr, title, cue));
+  UI_PARAM_PoolDialog sub(UI_PARAM_of(dialog), "UI_PARAM_WEDM_CUSTOM_DATA");
+  return UI_CAM_answer_of_toolkit(sub.run(list.data(), static_cast<int>(count), title, cue));
 }
 
 int UI_PARAM__act_wedm_cutting(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*, int) {

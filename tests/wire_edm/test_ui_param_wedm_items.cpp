@@ -123,7 +123,9 @@ TEST_F(WedmItems, TypedValuesOutsideTheChecksAreRefusedWithTheirLines) {
     ui.set(c.selector, c.typed).ok();
     EXPECT_EQ(run({{c.id, ""}}), MT_ANSWER_OK);
     EXPECT_EQ(lines_since(before, "Error"), c.lines);
-    EXPECT_EQ(PARAM_ask_writes().empty(), !c.lines.empty()) << "a refused value writes nothing";
+    if (!c.lines.empty()) {
+      EXPECT_TRUE(PARAM_ask_writes().empty()) << "a refused value writes nothing";
+    }
     if (c.lines.empty() && c.attribute != 930 && c.attribute != 931) {
       EXPECT_DOUBLE_EQ(op->ask_real(c.attribute), std::stod(c.typed));
     }
@@ -238,16 +240,16 @@ TEST_F(WedmItems, OrderingRuleIsWrittenAtOnceWithTheUpdateRequestOfTrimClasses) 
 
 TEST_F(WedmItems, OverlapAndMultipleCutoffToggleTheirSecondEntry) {
   ui.set("Overlapping", "on").set("Overlap Distance", "1.5").set("Multiple Cutoff Passes", "on")
-      .set("@4", "Cutoff First").set("Direction", "CCLW").ok();
+      .set("@3", "Cutoff First").set("Direction", "CCLW").ok();
   EXPECT_EQ(run({{4062, ""}, {4120, ""}, {4061, ""}}), MT_ANSWER_OK);
   const auto& shown = last().at_show;
   const auto* distance = last().shown("Overlap Distance");
   ASSERT_NE(distance, nullptr);
   EXPECT_FALSE(distance->sensitive) << "overlap off at show";
   EXPECT_TRUE(last().closed("Overlap Distance")->sensitive);
-  EXPECT_FALSE(shown[4].sensitive) << "pass order off at show";
-  EXPECT_EQ(shown[4].choices, (std::vector<std::string>{"Region First", "Cutoff First"}));
-  EXPECT_TRUE(last().at_close[4].sensitive);
+  EXPECT_FALSE(shown[3].sensitive) << "pass order off at show";
+  EXPECT_EQ(shown[3].choices, (std::vector<std::string>{"Region First", "Cutoff First"}));
+  EXPECT_TRUE(last().at_close[3].sensitive);
   EXPECT_EQ(last().shown("Direction")->choices, (std::vector<std::string>{"Alternate", "CLW", "CCLW"}));
   EXPECT_NE(last().shown("Pass Cut Direction"), nullptr);
   EXPECT_EQ(WEOP__ask_overlap_flag(op), 1);

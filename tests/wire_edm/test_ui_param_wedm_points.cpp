@@ -115,7 +115,7 @@ TEST_F(WedmPoints, LeadInPickerCancelledAnswersBackAndWritesNothing) {
 
 TEST_F(WedmPoints, ThreadHoleSpecifiedThroughThePointDialogWithASystemDefinedAxis) {
   std::size_t markers_in_dialog = 0, cones = 9;
-  ui.press("Specify").point(10, 20, 30).run("picked", [&] {
+  ui.press("Specify").set("@0", "Existing Point").point(10, 20, 30).run("picked", [&] {
     markers_in_dialog = markers_now();
     cones = 0;
     for (const auto& t : host::geom::temp_displays())

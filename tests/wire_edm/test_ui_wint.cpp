@@ -233,7 +233,7 @@ TEST_F(Wint, CustomDataListsByCutType) {
     PARAM_clear_writes();
     ui.press("Custom Data").cancel().cancel();
     EXPECT_EQ(run({{4045, ""}}), MT_ANSWER_CANCEL);
-    ASSERT_EQ(ui.dialogs().size(), before + 2);
+    ASSERT_EQ(ui.dialogs().size(), before + 3) << "the item dialog, Add Feature, the item dialog again";
     const host::DialogRecord& sub = ui.dialogs()[before + 1];
     EXPECT_EQ(sub.title, "Add Feature");
     EXPECT_EQ(sub.cue, "Select Geometry and specify custom data");
