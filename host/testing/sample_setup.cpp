@@ -482,6 +482,7 @@ SampleWireEdm add_sample_wire_edm(SETUP& setup, const SampleObjects& objects) {
   WEOP__set_lower_plane(op, kSampleWedmLowerPlane);
   WEOP__set_upper_plane(op, kSampleWedmUpperPlane);
   WEOP__set_cutoff_distance(op, 2.0);
+  WEOP__set_backburn_distance(op, 1.0);
   WEOP__set_rough_passes(op, 1);
   WEOP__set_finish_passes(op, 2);
   op->set_real(WEOP_ATT_WIRE_DIAMETER, 0.25);
