@@ -501,7 +501,14 @@ int UI_PARAM__bld_wedm_mult_cutoff(UI_CSTD_s* dialog, MT_item_s* entries, UI_CST
   auto* d = wedm_data<UI_WEDM_multiple_s>(item);
   if (!d) return index;
   const int cut_type = WEOP__ask_cut_type(wedm_op(dialog));
-  if (cut_type != 0 && cut_type != 1) ERROR_internal(__FILE__, __LINE__, "Incorrect cut type found.");
+  // Only cutoff (0) and backburn (1) cuts have multiple passes. Any other cut
+  // type (or an object that is no wire-EDM operation, which a customised list
+  // may name) is reported as an internal error with file and line, and the
+  // item shows nothing: the dialog still opens.
+  if (cut_type != 0 && cut_type != 1) {
+    ERROR_note(__FILE__, __LINE__, "Incorrect cut type found.");
+    return index;
+  }
   wedm_toggle(entries[index], cut_type == 0 ? "Multiple Cutoff Passes" : "Multiple Backburn Passes", &d->flag);
   MT_add_callback(&entries[index], MT_REASON_VALUE_CHANGED, wedm_multiple_toggled, d);
   MT_initialize_item(&entries[index + 1], MT_KIND_OPTION_MENU, "");

@@ -265,18 +265,23 @@ TEST_F(WedmItems, OverlapAndMultipleCutoffToggleTheirSecondEntry) {
   EXPECT_TRUE(last().shown("Multiple Backburn Passes")->value == "on");
 }
 
-TEST_F(WedmItems, MultipleCutoffRefusesCutTypesTwoAndThree) {
+// Cut types 2 and 3 (and objects that are no wire-EDM operation) report the
+// internal error and show no entry; the dialog still opens.
+TEST_F(WedmItems, MultipleCutoffReportsOtherCutTypes) {
   for (int cut_type : {2, 3}) {
     SCOPED_TRACE(cut_type);
     op->wire_cut_type = cut_type;
-    try {
-      run({{4120, ""}});
-      ADD_FAILURE() << "no internal error";
-    } catch (const host::Error& error) {
-      EXPECT_EQ(error.code(), host::kInternalErrorCode);
-      EXPECT_NE(std::string(error.what()).find("Incorrect cut type found."), std::string::npos);
-    }
+    const std::size_t logged = ctx().log().size();
+    ui.ok();
+    EXPECT_EQ(run({{4120, ""}, {4050, ""}}), MT_ANSWER_OK);
+    ASSERT_EQ(ctx().log().size(), logged + 1);
+    EXPECT_NE(ctx().log().back().find("Incorrect cut type found."), std::string::npos);
+    EXPECT_NE(ctx().log().back().find("ui_param_wedm_values.cpp:"), std::string::npos);
+    EXPECT_EQ(last().shown("Multiple Cutoff Passes"), nullptr);
+    EXPECT_NE(last().shown("Cutoff Distance"), nullptr);
   }
+  ui.ok();
+  EXPECT_EQ(param_item_test::run_items(session.objects().cavity_mill, {{4120, ""}}), MT_ANSWER_OK);
 }
 
 // ---- planes, wire diameter, tolerances, Z-depth offset -----------------------------------------------------

@@ -160,6 +160,7 @@ TEST_F(Wint, CuttingItemsByCutTypeAndClass) {
 }
 
 TEST_F(Wint, CuttingOpensCuttingParametersAndKeepsTheOperationUnlessOk) {
+  const int marks = UNDO_ask_mark_count();
   ui.press("Cutting").set("Upper Plane", "25").cancel().ok();
   EXPECT_EQ(run({{4123, ""}}), MT_ANSWER_OK);
   ASSERT_GE(ui.dialogs().size(), 2u);
@@ -174,6 +175,7 @@ TEST_F(Wint, CuttingOpensCuttingParametersAndKeepsTheOperationUnlessOk) {
   EXPECT_EQ(run({{4123, ""}}), MT_ANSWER_OK);
   EXPECT_DOUBLE_EQ(WEOP__ask_upper_plane(op), 25.0);
   EXPECT_EQ(WEOP__ask_cut_direction(op), 1);
+  EXPECT_EQ(UNDO_ask_mark_count(), marks) << "the mark goes on every path";
 }
 
 TEST_F(Wint, CuttingParametersButtonsUndoAnythingButOk) {
@@ -204,6 +206,7 @@ TEST_F(Wint, CuttingWithAnUnknownCutTypeRaisesAndReleasesEverything) {
 // An error without a code inside the dialog: undone, reported, answered -3
 // (not taken for an accepted run).
 TEST_F(Wint, ErrorWithoutACodeIsUndoneAndAnsweredCancel) {
+  const int marks = UNDO_ask_mark_count();
   int answer = 0;
   ui.press("Cutting").run("fails", [&] {
     WEOP__set_upper_plane(op, 99.0);
@@ -216,6 +219,7 @@ TEST_F(Wint, ErrorWithoutACodeIsUndoneAndAnsweredCancel) {
   // Directly: the function's own answer.
   ui.run("fails again", [&] { throw std::runtime_error("again"); });
   EXPECT_EQ(UI_WEDM_cutting_dialog(op), UI_CAM_kAnswerCancel);
+  EXPECT_EQ(UNDO_ask_mark_count(), marks);
 }
 
 // ---- Custom Data and Move Control ---------------------------------------------------------------------
@@ -255,6 +259,39 @@ TEST_F(Wint, MoveControlOpensTheBoundaryListAndReleasesTheFeature) {
   EXPECT_EQ(host::cam::wedm_live_features(), 0);
   EXPECT_EQ(ZQS::Cam::AskWedmFeatureGeom(op)->AskFeature(), nullptr);
   EXPECT_DOUBLE_EQ(WEOP__ask_upper_plane(op), 31.0);
+}
+
+// Move Control raises every error again, after undoing and releasing the
+// pool, the mark and the feature.
+TEST_F(Wint, MoveControlErrorIsRaisedAgainAfterReleasingEverything) {
+  const int marks = UNDO_ask_mark_count();
+  ui.press("Move").run("fails", [&] {
+    WEOP__set_upper_plane(op, 77.0);
+    throw std::runtime_error("no boundary");
+  });
+  EXPECT_THROW(run({{4115, ""}}), std::exception);
+  EXPECT_DOUBLE_EQ(WEOP__ask_upper_plane(op), host::testing::kSampleWedmUpperPlane);
+  EXPECT_EQ(host::cam::wedm_live_features(), 0);
+  EXPECT_EQ(ZQS::Cam::AskWedmFeatureGeom(op)->AskFeature(), nullptr);
+  EXPECT_EQ(UNDO_ask_mark_count(), marks);
+}
+
+// A customised list naming ids no item serves: the parent class serves them
+// and the dialog runs.
+TEST_F(Wint, CustomisedListWithUnknownIdsRuns) {
+  CAM_item_id_s custom[3];
+  UI_CSTD_set_item_id(&custom[0], 4050, "");
+  UI_CSTD_set_item_id(&custom[1], 9999, "Unknown");
+  UI_CSTD_set_item_id(&custom[2], 4230, "");
+  op->set_custom_list(custom, 3);
+  UI_WINT_s* w = UI_WINT_create(pool.get(), op);
+  CAM_items_list_s* list = UI_CSTD_entry<113>(&w->head)(&w->head, 2);
+  ASSERT_EQ(list->count, 3);
+  ui.set("Cutoff Distance", "4").ok();
+  EXPECT_EQ(UI_CSTD_entry<50>(&w->head)(&w->head, list->items, list->count, nullptr, "Cutting Parameters",
+                                        "Set Cutting Parameters", nullptr),
+            MT_ANSWER_OK);
+  EXPECT_DOUBLE_EQ(WEOP__ask_cutoff_distance(op), 4.0);
 }
 
 }  // namespace wint_tests
