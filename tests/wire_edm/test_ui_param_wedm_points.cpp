@@ -12,6 +12,7 @@
 #include "host/geom/display.hpp"
 #include "host/geom/part.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/listing.hpp"
 #include "host/toolkit/script.hpp"
 #include "host/toolkit/selection.hpp"
 #include "wedm_fixture.hpp"
@@ -135,6 +136,7 @@ TEST_F(WedmPoints, ThreadHoleSpecifiedThroughThePointDialogWithASystemDefinedAxi
   double at[3] = {};
   ES_ask_coordinates_of_point(op->ask_tag(1203), at);
   EXPECT_EQ((std::vector<double>{at[0], at[1], at[2]}), (std::vector<double>{10, 20, 30}));
+  EXPECT_TRUE(SMART_is_smart_object(op->ask_tag(1203))) << "stored as an extracted copy";
 }
 
 TEST_F(WedmPoints, PointDialogCancelledChangesNothing) {
@@ -143,6 +145,29 @@ TEST_F(WedmPoints, PointDialogCancelledChangesNothing) {
   EXPECT_EQ(run({{4068, ""}}), MT_ANSWER_OK);
   EXPECT_TRUE(PARAM_ask_writes().empty());
   EXPECT_EQ(ui.dialogs()[1].title, "Go Home Point");
+}
+
+// "Info" of the point dialog lists the cue and "Not Defined." for a point
+// not yet specified; the wire axis only when the axis type is not 2.
+TEST_F(WedmPoints, InfoListsTheCueAndTheWireAxisByAxisType) {
+  struct Case {
+    int axis_type;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {2, {"Specify go home point", "\n    Not Defined.\n"}},
+      {4, {"Specify go home point", "\n    Not Defined.\n", "Wire Axis\n", "    System Defined.\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.axis_type);
+    ASSERT_TRUE(WEOP__set_axis_type(op, c.axis_type));
+    host::clear_listing();
+    ui.press("Specify").press("Info").cancel().cancel();
+    EXPECT_EQ(run({{4068, ""}}), MT_ANSWER_CANCEL);
+    EXPECT_EQ(host::listing_lines(), c.lines);
+  }
+  EXPECT_FALSE(WEOP__set_axis_type(op, 5));
+  EXPECT_EQ(WEOP__ask_axis_type(op), 4);
 }
 
 }  // namespace wedm_point_tests
