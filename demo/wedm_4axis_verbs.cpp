@@ -17,6 +17,7 @@
 #include "host/cam/param.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
+#include "host/cam/wire_edm.hpp"
 #include "host/context.hpp"
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"
@@ -72,7 +73,7 @@ std::string four_axis_entities(const BND_boundary_s* b) {
 
 void four_axis_print(Console& console, FourAxisDemoState& state) {
   console.out() << "four-axis geometry of " << state.operation->name() << ": " << RING_count(state.list)
-                << " items, axis type " << WEOP_ask_axis_type(state.operation) << "\n";
+                << " items, axis type " << WEOP__ask_axis_type(state.operation) << "\n";
   int index = 0;
   for (const RING_node_s* n = state.list->first; n; n = n->next) {
     const GM_item_s* item = GM_ask_item(n);

@@ -1,6 +1,7 @@
 // Customised item lists: the stored records (id and label, 136 bytes each)
 // that a customised object hands to its dialog, through the item-list
-// checks and the dialog's run loop; the user presses OK.
+// checks and the dialog's run loop, over the sample's CAVITY_MILL and its
+// wire-EDM operation; the user presses OK.
 #include "fuzz_common.hpp"
 #include "sample_setup.hpp"
 
@@ -20,5 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   camui::fuzz::Session session("ok\n");
   host::testing::SampleSession sample;
   camui::fuzz::run_param_dialog(sample.objects().cavity_mill, items.data(), static_cast<int>(count));
+  // The same records over the sample wire-EDM operation (its items by id).
+  camui::fuzz::Session wedm_session("ok\n");
+  host::testing::SampleSession wedm_sample;
+  ZQS::PARAM* wedm = host::testing::add_sample_wire_edm(wedm_sample.setup(), wedm_sample.objects()).wedm_trim;
+  camui::fuzz::run_param_dialog(wedm, items.data(), static_cast<int>(count));
   return 0;
 }

@@ -1,6 +1,6 @@
 // The user's steps: typed at the console or queued from a script file, each
 // line parsed as a step; the console runs them on a parameter dialog over
-// the sample's CAVITY_MILL and on Edit Boundary over the sample part
+// the sample's CAVITY_MILL and its wire-EDM operation, and on Edit Boundary over the sample part
 // geometry (typed custom values, picks, propagation, removal), and the
 // scripted driver takes the whole text as a script (all or nothing).
 #include "boundary/cui_bndml_bnd.hpp"
@@ -20,6 +20,14 @@ namespace {
 const CAM_item_id_s kItems[] = {{4001, "Color"},   {4072, "Open Passes"}, {4184, "Cut Between"},
                                 {4086, "Engage"},  {4087, "Retract"},     {4136, "Band Direction"},
                                 {4137, "Band Sequence"}};
+
+// The wire-EDM operation's items: typed values, flags, the Cutting and
+// Custom Data sub-dialogs, the avoidance points.
+const CAM_item_id_s kWedmItems[] = {{4024, "Cutoff"},         {4050, "Cutoff Distance"}, {4049, "Backburn"},
+                                    {4054, "Passes"},         {4053, "Total Passes"},    {4062, "Overlap"},
+                                    {4120, "Multiple Cutoff"}, {4038, "Ordering"},       {4057, "Tolerances"},
+                                    {4075, "Planes"},         {4113, "Z-depth"},         {4064, "Thread Hole"},
+                                    {4123, "Cutting"},        {4045, "Custom Data"}};
 
 }  // namespace
 
@@ -45,6 +53,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     camui::fuzz::Session session(text);
     host::testing::SampleSession sample;
     camui::fuzz::run_param_dialog(sample.objects().cavity_mill, kItems, static_cast<int>(std::size(kItems)));
+  }
+  {
+    camui::fuzz::Session session(text);
+    host::testing::SampleSession sample;
+    ZQS::PARAM* wedm = host::testing::add_sample_wire_edm(sample.setup(), sample.objects()).wedm_trim;
+    camui::fuzz::run_param_dialog(wedm, kWedmItems, static_cast<int>(std::size(kWedmItems)));
   }
   camui::fuzz::Session boundary_session(text);
   auto geometry = host::testing::make_sample_part_geometry();

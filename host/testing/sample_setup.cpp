@@ -15,6 +15,10 @@
 #include "host/cam/ont_item_data.hpp"
 #include "host/cam/param_set.hpp"
 #include "host/cam/path.hpp"
+#include "host/cam/cam_geometry.hpp"
+#include "host/cam/wire_edm.hpp"
+#include "host/pool.hpp"
+#include "host/toolkit/selection.hpp"
 #include "host/geom/curve.hpp"
 #include "host/om/object_model.hpp"
 #include "sample_noncutting_moves.hpp"
@@ -462,6 +466,39 @@ SampleIpw add_sample_ipw(const SampleObjects& objects) {
   host::cam::set_feature_set_members(s.floor_finish_record,
                                      {s.floor_finish_members.begin(), s.floor_finish_members.end()});
   return s;
+}
+
+// ---- the sample wire-EDM operation ---------------------------------------------------------------
+
+SampleWireEdm add_sample_wire_edm(SETUP& setup, const SampleObjects& objects) {
+  SampleWireEdm w;
+  w.wedm_method = setup.create_group(CAM_CLASS_WEDM_MTHD, "WEDM_METHOD");
+  w.wedm_trim = setup.create_operation(CAM_CLASS_WEDM_EXT, "WEDM_TRIM", objects.program, w.wedm_method,
+                                       objects.workpiece, nullptr);
+  PARAM* op = w.wedm_trim;
+  op->description = "Wire EDM External Trim";
+  op->wire_cut_type = 0;
+  WEOP__set_cutoff_flag(op, 1);
+  WEOP__set_lower_plane(op, kSampleWedmLowerPlane);
+  WEOP__set_upper_plane(op, kSampleWedmUpperPlane);
+  WEOP__set_cutoff_distance(op, 2.0);
+  WEOP__set_backburn_distance(op, 1.0);
+  WEOP__set_rough_passes(op, 1);
+  WEOP__set_finish_passes(op, 2);
+  op->set_real(WEOP_ATT_WIRE_DIAMETER, 0.25);
+  op->set_real(WEOP_ATT_WIRE_DIAMETER_2, 0.25);
+  // The From point, on: 20 mm off the block's first corner, above it.
+  op->set_int(27, 1);
+  op->set_tag(1205, POINT_create_extracted(host::geom::create_point(host::geom::Vec3{-20.0, -20.0, 40.0}), 2));
+  // The part boundary: the outline of the block's top face.
+  if (const tag_t top = host::geom::find_by_name("TOP")) {
+    host::PoolGuard pool("sample wire-EDM boundary");
+    RING_header_s* list = GM_create_list(pool.get(), GM_LIST_PART);
+    GM_add_face_bnd_to_list(list, nullptr, top, 1, 0, 0, 1, nullptr, nullptr);
+    NCGEOM_write_bnd_list_of_type(op, list, 3003);
+  }
+  CAM_set_status(op, CAM_STATUS_REGENERATE);
+  return w;
 }
 
 }  // namespace host::testing

@@ -149,6 +149,19 @@ struct SampleTurning {
 };
 SampleTurning add_sample_turning(SETUP& setup, const SampleObjects& objects);
 
+// The sample wire-EDM operation: WEDM_TRIM (class WEDM_ext, cut type 0,
+// cutoff on) under PROGRAM, a wire-EDM method WEDM_METHOD and WORKPIECE, no
+// tool; its part boundary is the outline of the block's top face; planes at
+// 0 and 30, cutoff distance 2, backburn distance 1, one rough and two finish passes, wire
+// diameters 0.25, the From point on at (-20, -20, 40), no other point.
+inline constexpr double kSampleWedmLowerPlane = 0.0;
+inline constexpr double kSampleWedmUpperPlane = 30.0;
+struct SampleWireEdm {
+  PARAM* wedm_method = nullptr;
+  PARAM* wedm_trim = nullptr;
+};
+SampleWireEdm add_sample_wire_edm(SETUP& setup, const SampleObjects& objects);
+
 // The sample's in-process workpiece, as the part navigator's IPW folder
 // shows it: an IPW record of WORKPIECE; one machining-operation record of
 // FLOOR_FINISH (icon "mill_floor") whose feature set holds two modelling

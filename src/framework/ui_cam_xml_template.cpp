@@ -16,6 +16,7 @@
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/items_list.hpp"
 #include "host/cam/object_ids.hpp"
+#include "host/cam/wire_edm.hpp"
 #include "host/cam/templates.hpp"
 #include "host/context.hpp"
 #include "host/env.hpp"
@@ -72,8 +73,8 @@ int wire_edm_id(const PARAM* operation) {
   const int cut_type = WEOP__ask_cut_type(operation);
   for (const WireCutId& row : kWireCutIds) {
     if (row.cut_type != cut_type) continue;
-    const bool flag = (row.flag == WireFlag::kCutoff && WEOP_ask_cutoff_flag(operation)) ||
-                      (row.flag == WireFlag::kBackburn && WEOP_ask_backburn_flag(operation));
+    const bool flag = (row.flag == WireFlag::kCutoff && WEOP__ask_cutoff_flag(operation)) ||
+                      (row.flag == WireFlag::kBackburn && WEOP__ask_backburn_flag(operation));
     return flag ? row.with_flag : row.without_flag;
   }
   return kOtherWireCutId;

@@ -15,6 +15,7 @@
 #include "host/cam/face_boundary.hpp"
 #include "host/cam/tool_placement.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
+#include "host/cam/wire_edm.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"

@@ -15,6 +15,7 @@
 #include "host/cam/boundary.hpp"
 #include "host/cam/face_boundary.hpp"
 #include "host/cam/object_ids.hpp"
+#include "host/cam/wire_edm.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
@@ -447,7 +448,7 @@ void load_custom_data(UI_GM_s* gm, RING_header_s* ring) {
 void load_wire_edm(UI_GM_s* gm, RING_header_s* ring) {
   BND_boundary_s* b = BND_ask_boundary_of_ring(ring);
   if (!b) return;
-  const int axis = WEOP_ask_axis_type(gm->owner);
+  const int axis = WEOP__ask_axis_type(gm->owner);
   const int side = WEOP__ask_material_side(gm->owner);
   if (!WE_BND_ask_app_data(b)) WE_BND_init_app_data(gm->owner, b);
   if (WEOP__ask_cut_type(gm->owner) == 3) gm->material_side = (side == 0 || side > 2 ? 2 : side) - 1;

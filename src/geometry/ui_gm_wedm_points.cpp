@@ -11,6 +11,7 @@
 #include "geometry/ui_gm.hpp"
 #include "geometry/ui_gm_class.hpp"
 #include "host/cam/object_ids.hpp"
+#include "host/cam/wire_edm.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/boundary.hpp"
 #include "host/cam/cam_geometry.hpp"
@@ -420,7 +421,7 @@ int UI_GM__act_wedm_avoid_points(UI_CSTD_s*, UI_CSTD_custom_item_s* item, int) {
   ZQS::PARAM* op = point_owner(d);
   const UI_GM_wedm_point_def_s* def = d ? UI_GM_wedm_point_def(d->index) : nullptr;
   if (!op || !def) return -2;
-  const int axis_type = WEOP_ask_axis_type(op);
+  const int axis_type = WEOP__ask_axis_type(op);
   if (d->index == UI_GM_WEDM_POINT_LEAD_IN || d->index == UI_GM_WEDM_POINT_LEAD_OUT) {
     const char* cue = d->index == UI_GM_WEDM_POINT_LEAD_IN ? "Specify lead in point" : "Specify lead out point";
     const tag_t point = UI_CAM_get_smart_point(d->point, host::translate(cue).c_str(), nullptr);

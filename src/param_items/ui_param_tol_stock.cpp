@@ -38,7 +38,10 @@ void* create_tolerances(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*) {
   return UI_PARAM_NEW_ITEM_DATA(UI_PARAM_tolerances_s, dialog);
 }
 
-int load_tolerances(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+}  // namespace
+
+// The model-to of Tolerances (4037) and of the wire-EDM Tolerances (4057).
+int UI_PARAM__mto_tolerances(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   const PARAM* object = UI_PARAM_item_object(dialog);
   UI_PARAM_tolerances_s* data = tolerances_of(item);
   if (!object || !data) return 1;
@@ -47,6 +50,8 @@ int load_tolerances(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   data->outtol = pair[1];
   return 1;
 }
+
+namespace {
 
 // A refused pair still writes the value that passed its own test, so that a
 // user who typed a bad outtol and a new intol keeps the new intol; a value
@@ -173,7 +178,7 @@ int activate_material(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*, int) {
 // Rows in ascending id order.
 constexpr UI_PARAM_item_row_s kTolStockRows[] = {
     {kTolerancesItem,
-     {create_tolerances, nullptr, load_tolerances, store_tolerances, build_tolerances, UI_PARAM__act_generic}},
+     {create_tolerances, nullptr, UI_PARAM__mto_tolerances, store_tolerances, build_tolerances, UI_PARAM__act_generic}},
     {kPartMaterialItem,
      {create_material, nullptr, UI_PARAM__do_nothing, UI_PARAM__do_nothing, build_material, activate_material}},
     {kSideFloorStocksItem, {create_stocks, nullptr, load_stocks, store_stocks, build_stocks, UI_PARAM__act_generic}},

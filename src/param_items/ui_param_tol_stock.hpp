@@ -8,6 +8,10 @@
 // The item operations of one of these items; null for another id.
 const UI_PARAM_item_ops_s* UI_PARAM_find_tol_stock_item(int item_id);
 
+// The model-to of Tolerances (4037, and the wire-EDM Tolerances 4057): the
+// edited object's pair of attribute 109 into the item data (intol, outtol).
+int UI_PARAM__mto_tolerances(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+
 // The item data of Tolerances.
 struct UI_PARAM_tolerances_s {
   double intol;

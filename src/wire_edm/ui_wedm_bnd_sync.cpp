@@ -45,7 +45,7 @@ void UI_PARAM_wedm_sync_custom_bnd_list(RING_header_s* list, ZQS::PARAM* owner) 
       in_step.push_back(*found);
       objects.erase(found);
     } else {
-      in_step.push_back(WEDM_create_bnd_object(boundary, WEOP_ask_axis_type(owner)));
+      in_step.push_back(WEDM_create_bnd_object(boundary, WEOP__ask_axis_type(owner)));
     }
   }
   for (std::uint32_t surplus : objects) WEDM_delete_bnd_object(surplus);

@@ -20,6 +20,7 @@
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/insp_operations.hpp"
 #include "host/cam/object_ids.hpp"
+#include "host/cam/wire_edm.hpp"
 #include "host/cam/templates.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"
@@ -66,8 +67,8 @@ class ObjectIdTest : public host::testing::HostTest {
     object->subtype = c.facts.subtype;
     object->profile_kind = c.facts.profile;
     object->wire_cut_type = c.facts.cut;
-    object->wire_cutoff = c.facts.cutoff;
-    object->wire_backburn = c.facts.backburn;
+    WEOP__set_cutoff_flag(object, c.facts.cutoff ? 1 : 0);
+    WEOP__set_backburn_flag(object, c.facts.backburn ? 1 : 0);
     const int id = UI_CAM_XML_ask_object_id(object);
     OM_delete_object(object);
     return id;

@@ -16,6 +16,7 @@
 #include "host/cam/param.hpp"
 #include "host/cam/tool_placement.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
+#include "host/cam/wire_edm.hpp"
 #include "host/geom/display.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
@@ -100,7 +101,7 @@ TEST_F(GmFourAxis, ATopFacePickBuildsThePairOfThePocketWalls) {
   EXPECT_EQ(p->boundaries[0]->plane.origin[2], 30.0);
   EXPECT_EQ(p->boundaries[1]->plane.origin[2], 20.0);
   EXPECT_EQ(BND_ask_item_display_code(p->boundaries[0]), 962);
-  EXPECT_EQ(WEOP_ask_axis_type(&op), 4) << "set before creating";
+  EXPECT_EQ(WEOP__ask_axis_type(&op), 4) << "set before creating";
   EXPECT_EQ(WEOP__ask_material_side(&op), defaults.material_side + 1);
   EXPECT_EQ(UI_GM_4axis_cursor_position()[1], 24.0) << "the Top Face's own pick point";
   EXPECT_TRUE(messages("Error").empty());
@@ -145,7 +146,7 @@ TEST_F(GmFourAxis, SideFacesMakeAnOpenPairAndNoneMakeNothing) {
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(entities(p->boundaries[0]), (std::vector<tag_t>{prism.top_edges[1], prism.top_edges[2], prism.top_edges[3]}));
   EXPECT_EQ(p->boundaries[0]->type, 1);
-  EXPECT_EQ(WEOP_ask_axis_type(&op), 4);
+  EXPECT_EQ(WEOP__ask_axis_type(&op), 4);
 }
 
 TEST_F(GmFourAxis, EachFailureShowsItsLineAndAddsNoPair) {
@@ -205,7 +206,7 @@ TEST_F(GmFourAxis, SwitchingToWireframeDiscardsFacesAndOpenWireIsMadeOpen) {
   const BND_boundary_s* b = GM_ask_item_boundary(list->first);
   EXPECT_EQ(b->type, 1) << "not closed: made open";
   EXPECT_EQ(b->material_side, defaults.material_side + 1);
-  EXPECT_EQ(WEOP_ask_axis_type(&op), 3);
+  EXPECT_EQ(WEOP__ask_axis_type(&op), 3);
   EXPECT_EQ(host::cam::face_boundaries_alive(), 0);
 }
 
@@ -213,7 +214,7 @@ TEST_F(GmFourAxis, UnchangedOkAndEndOfInput) {
   ui.ok();
   EXPECT_EQ(select(), UI_GM_ANSWER_OK);
   EXPECT_EQ(RING_count(list), 0);
-  EXPECT_EQ(WEOP_ask_axis_type(&op), 2);
+  EXPECT_EQ(WEOP__ask_axis_type(&op), 2);
   ui.pick("PAD").endOfInput();
   EXPECT_EQ(select(), UI_GM_ANSWER_CANCEL);
   EXPECT_EQ(ui.dialogs().size(), 2u) << "shown once more, then cancelled once";

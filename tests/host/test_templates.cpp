@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/cam/object_ids.hpp"
+#include "host/cam/wire_edm.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/templates.hpp"
@@ -221,17 +222,17 @@ TEST_F(TemplateLoadTest, ObjectFactsComeFromTheDescription) {
   EXPECT_FALSE(PMOP_is_3d_curve_profile(profile));
   const PARAM* trim = object("TRIM", CAM_CLASS_WEOP);
   EXPECT_EQ(WEOP__ask_cut_type(trim), 1);
-  EXPECT_TRUE(WEOP_ask_backburn_flag(trim));
-  EXPECT_FALSE(WEOP_ask_cutoff_flag(trim));
+  EXPECT_TRUE(WEOP__ask_backburn_flag(trim));
+  EXPECT_FALSE(WEOP__ask_cutoff_flag(trim));
   EXPECT_NE(object("MILL_ROUGH", CAM_CLASS_NCMTHD), nullptr) << "a method class of its own";
   // The profile and wire questions hold for their classes only.
   PARAM* plain = PARAM_create(CAM_CLASS_MILL_OPER);
   plain->profile_kind = PARAM_PROFILE_3D_CURVE;
   plain->wire_cut_type = 2;
-  plain->wire_cutoff = true;
+  WEOP__set_cutoff_flag(plain, 1);
   EXPECT_FALSE(PMOP_is_3d_curve_profile(plain));
   EXPECT_EQ(WEOP__ask_cut_type(plain), -1);
-  EXPECT_FALSE(WEOP_ask_cutoff_flag(plain));
+  EXPECT_FALSE(WEOP__ask_cutoff_flag(plain));
   OM_delete_object(plain);
 
   for (const char* text : {"tool_type = two", "tool_subtype = 3x", "profile = round", "wire_cutoff = maybe"}) {

@@ -212,7 +212,6 @@ namespace {
 bool is_pmop_with_profile(const PARAM* operation, int kind) {
   return CAM_is_of_class(operation, CAM_CLASS_PMOP) && operation->profile_kind == kind;
 }
-bool is_wire_edm(const PARAM* operation) { return CAM_is_of_class(operation, CAM_CLASS_WEOP); }
 }  // namespace
 
 bool PMOP_is_2d_single_profile(const PARAM* operation) {
@@ -225,9 +224,6 @@ bool PMOP_is_profile_drive_point(const PARAM* operation) {
 bool PMOP_is_3d_curve_profile(const PARAM* operation) {
   return is_pmop_with_profile(operation, PARAM_PROFILE_3D_CURVE);
 }
-int WEOP__ask_cut_type(const PARAM* operation) { return is_wire_edm(operation) ? operation->wire_cut_type : -1; }
-bool WEOP_ask_cutoff_flag(const PARAM* operation) { return is_wire_edm(operation) && operation->wire_cutoff; }
-bool WEOP_ask_backburn_flag(const PARAM* operation) { return is_wire_edm(operation) && operation->wire_backburn; }
 int RM_ask_entity_subtype(const PARAM* object) { return object ? object->entity_subtype : 0; }
 
 bool SCOPR_ask_dpm(const PARAM* operation, bool* qualifies) {

@@ -191,6 +191,27 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {984, "event_distances", PARAM_ATT_REAL_LIST, false, empty_reals},
     // The wire-EDM boundaries' axis type: 2 two-axis, 4 four-axis.
     {4390, "wedm_axis_type", PARAM_ATT_INT, false, constant<int, 2>},
+    // Wire-EDM operation values (host/cam/wire_edm.hpp): planes, distances,
+    // stocks and the Z-depth offset in part units, flags, passes and options.
+    {901, "wedm_lower_plane", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {902, "wedm_upper_plane", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {903, "wedm_wire_diameter", PARAM_ATT_LENGTH, true, [] { return real_value(0.25); }},
+    {905, "wedm_cutoff_flag", PARAM_ATT_INT, true, constant<int, 0>},
+    {906, "wedm_backburn_flag", PARAM_ATT_INT, true, constant<int, 0>},
+    {907, "wedm_roughpass_flag", PARAM_ATT_INT, true, constant<int, 0>},
+    {908, "wedm_cut_direction", PARAM_ATT_INT, true, constant<int, 0>},
+    {913, "wedm_overlap_flag", PARAM_ATT_INT, true, constant<int, 0>},
+    {914, "wedm_overlap_distance", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {915, "wedm_backburn_distance", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {916, "wedm_cutoff_distance", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {922, "wedm_cutoff_stock", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {923, "wedm_nocore_stock", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
+    {930, "wedm_rough_passes", PARAM_ATT_INT, true, constant<int, 1>},
+    {931, "wedm_finish_passes", PARAM_ATT_INT, true, constant<int, 0>},
+    {951, "wedm_ordering_rule", PARAM_ATT_INT, true, constant<int, 0>},
+    {964, "wedm_multiple_passes", PARAM_ATT_INT, true, constant<int, 0>},
+    {966, "wedm_pass_order", PARAM_ATT_INT, true, constant<int, 0>},
+    {345, "z_depth_offset", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
     // A tool's turning orientation (host/cam/object_ids.hpp).
     {2050, "turn_orientation", PARAM_ATT_TAG, false, no_tag},
     // Divided tool paths: a parent's divided operations and a divided operation's parent.

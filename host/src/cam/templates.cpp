@@ -13,6 +13,7 @@
 
 #include "host/cam/features.hpp"
 #include "host/cam/object_ids.hpp"
+#include "host/cam/wire_edm.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/context.hpp"
@@ -451,8 +452,8 @@ int OptionSet::LoadTemplatePart(const char* directory, const char* name) {
     object->subtype = o.operation_subtype;
     object->profile_kind = o.profile_kind;
     object->wire_cut_type = o.wire_cut_type;
-    object->wire_cutoff = o.wire_cutoff;
-    object->wire_backburn = o.wire_backburn;
+    if (o.wire_cutoff) WEOP__set_cutoff_flag(object.get(), 1);
+    if (o.wire_backburn) WEOP__set_backburn_flag(object.get(), 1);
     if (!o.dialog.empty()) object->set_builder_dialog_class(o.dialog);
     for (const auto& [title, value] : o.tips) ES_set_string_attribute(object->GetTag(), title, value);
     if (o.class_id == CAM_CLASS_FBM_GEOM) host::cam::set_feature_geometry_facts(object->GetTag(), o.feature);

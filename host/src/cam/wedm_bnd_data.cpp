@@ -36,16 +36,6 @@ bool WEDM_is_wire_edm_operation(const ZQS::PARAM* object) {
   return false;
 }
 
-int WEOP_ask_axis_type(const ZQS::PARAM* object) {
-  return object && object->defines(WEOP_ATT_AXIS_TYPE) ? object->ask_int(WEOP_ATT_AXIS_TYPE) : 2;
-}
-
-bool WEOP__set_axis_type(ZQS::PARAM* object, int axis_type) {
-  if (!WEDM_is_wire_edm_operation(object) || axis_type < 2 || axis_type > 4) return false;
-  object->set_int(WEOP_ATT_AXIS_TYPE, axis_type);
-  return true;
-}
-
 std::uint32_t WEDM_create_bnd_object(std::uint32_t boundary, int axis_type) {
   const std::uint32_t tag = host::new_tag();
   WEDM_bnd_object_s& o = wedm_bnd_data_state().objects[tag];

@@ -13,6 +13,7 @@
 #include "host/cam/param.hpp"
 #include "host/cam/tool_placement.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
+#include "host/cam/wire_edm.hpp"
 #include "host/geom/curve.hpp"
 #include "host/geom/display.hpp"
 #include "host/pool.hpp"
@@ -226,11 +227,11 @@ TEST_F(FaceBoundary, WireFrameProcessingAndTypes) {
   BND_delete(upper);
   BND_delete(b);
   EXPECT_TRUE(WEOP__set_axis_type(&op, 4));
-  EXPECT_EQ(WEOP_ask_axis_type(&op), 4);
+  EXPECT_EQ(WEOP__ask_axis_type(&op), 4);
   EXPECT_FALSE(WEOP__set_axis_type(&op, 5));
   ZQS::PARAM mill{"MILL", CAM_CLASS_PMOP};
   EXPECT_FALSE(WEOP__set_axis_type(&mill, 3));
-  EXPECT_EQ(WEOP_ask_axis_type(&op), 4);
+  EXPECT_EQ(WEOP__ask_axis_type(&op), 4);
 }
 
 }  // namespace face_boundary_tests

@@ -204,12 +204,6 @@ bool PMOP_is_profile_drive_point(const PARAM* operation);
 bool PMOP_is_3d_curve_profile(const PARAM* operation);
 // Plunge milling operations (PMOP_VL); false for other objects.
 bool PMOP_is_plunge_milling(const PARAM* operation);
-// Wire-EDM operations (WEOP and its subclasses): the cut type (0 to 3, the
-// kinds of cut the wire-EDM items know; -1 for other objects) and whether
-// the operation makes a cutoff or backburn pass.
-int WEOP__ask_cut_type(const PARAM* operation);
-bool WEOP_ask_cutoff_flag(const PARAM* operation);
-bool WEOP_ask_backburn_flag(const PARAM* operation);
 int OPR_ask_subtype(const PARAM* operation);
 int RM_ask_entity_subtype(const PARAM* object);
 // The surface-contour operation's drive method: whether it has one, whether

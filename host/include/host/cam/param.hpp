@@ -268,9 +268,7 @@ class PARAM : public OM::TaggedObject {
   std::string turret_kind;
   int machining_mode = 0;  // method groups: 1 mill, 2 lathe, 3 drill, 5 turning
   int profile_kind = 0;    // planar milling: PARAM_PROFILE_* (host/cam/object_ids.hpp)
-  int wire_cut_type = 0;   // wire-EDM operations: 0 to 3
-  bool wire_cutoff = false;
-  bool wire_backburn = false;
+  int wire_cut_type = 0;   // wire-EDM operations: 0 to 3 (host/cam/wire_edm.hpp)
   std::string description;      // what the object is, in words (tools: the tool's description)
   bool synchronized = false;    // program groups synchronized with programs of other channels
   bool library_object = false;  // turrets, pockets and tools taken from a library

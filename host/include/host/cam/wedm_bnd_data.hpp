@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/cam/param_fwd.hpp"
+#include "host/cam/wire_edm.hpp"
 
 inline constexpr int WEDM_kBndPoints = 4;  // thread, retract, lead-in, lead-out
 
@@ -49,14 +50,7 @@ IBndCustomData* AskBndCustomData(const PARAM* object);
 // Whether the object is a wire-EDM operation whose boundaries carry this data
 // (external and internal trim, no core, open profile, and the operation base).
 bool WEDM_is_wire_edm_operation(const ZQS::PARAM* object);
-// The axis type of the operation's boundaries (int attribute 4390 when it
-// defines it, else 2).
-int WEOP_ask_axis_type(const ZQS::PARAM* object);
-inline constexpr int WEOP_ATT_AXIS_TYPE = 4390;
-// Sets it: 2 two-axis, 3 four-axis from wireframe, 4 four-axis from faces;
-// refused (false, nothing kept) for another value or an object that is no
-// wire-EDM operation.
-bool WEOP__set_axis_type(ZQS::PARAM* object, int axis_type);
+// The axis type of the operation's boundaries: WEOP__ask_axis_type (host/cam/wire_edm.hpp).
 // Objects of the data: a new one for a boundary and axis type, the object
 // of a tag (null when it names none), and deleting one.
 std::uint32_t WEDM_create_bnd_object(std::uint32_t boundary, int axis_type);

@@ -1,0 +1,124 @@
+// Verb of the wire-EDM operation items: `wedm-items` adds (once per session)
+// the sample wire-EDM operation WEDM_TRIM (external trim around the block's
+// outline, cut type 0) and opens its parameter items in one dialog: flags,
+// distances, stocks, passes, cut direction, overlap, multiple cutoff,
+// ordering rule, planes, wire diameter, tolerances, Z-depth offset, the From
+// and Thread Hole points and the buttons Cutting, Custom Data and Move; then
+// prints what the operation holds.
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console.hpp"
+#include "framework/ui_cstd.hpp"
+#include "framework/ui_param.hpp"
+#include "host/cam/param.hpp"
+#include "host/cam/session.hpp"
+#include "host/cam/setup.hpp"
+#include "host/cam/wire_edm.hpp"
+#include "host/context.hpp"
+#include "host/geom/part.hpp"
+#include "host/pool.hpp"
+#include "sample_setup.hpp"
+
+namespace demo {
+namespace {
+
+struct WedmItemsDemoState {
+  PARAM* operation = nullptr;
+};
+
+std::string wedm_items_number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+std::string wedm_items_point(tag_t point) {
+  if (point == NULL_TAG) return "none";
+  double at[3] = {0, 0, 0};
+  ES_ask_coordinates_of_point(point, at);
+  return "(" + wedm_items_number(at[0]) + " " + wedm_items_number(at[1]) + " " + wedm_items_number(at[2]) + ")";
+}
+
+PARAM* wedm_items_operation(Console& console) {
+  auto& state = host::context().slot<WedmItemsDemoState>();
+  if (state.operation) return state.operation;
+  SETUP* setup = SETUP_ask_current_setup();
+  host::testing::SampleObjects objects;
+  objects.program = setup ? setup->find("PROGRAM") : nullptr;
+  objects.workpiece = setup ? setup->find("WORKPIECE") : nullptr;
+  if (!objects.program || !objects.workpiece) {
+    console.refuse("the sample setup has no PROGRAM or WORKPIECE to put a wire-EDM operation in");
+    return nullptr;
+  }
+  state.operation = host::testing::add_sample_wire_edm(*setup, objects).wedm_trim;
+  return state.operation;
+}
+
+void wedm_items_print(Console& console, const PARAM* op) {
+  std::ostream& out = console.out();
+  static const char* const kDirections[] = {"Alternate", "CLW", "CCLW"};
+  const int direction = WEOP__ask_cut_direction(op);
+  out << "  cutoff " << WEOP__ask_cutoff_flag(op) << ", cutoff distance " << wedm_items_number(WEOP__ask_cutoff_distance(op))
+      << ", cutoff stock " << wedm_items_number(WEOP__ask_cutoff_stock(op)) << ", backburn distance "
+      << wedm_items_number(WEOP__ask_backburn_distance(op)) << "\n";
+  out << "  passes: rough " << WEOP__ask_rough_passes(op) << ", finish " << WEOP__ask_finish_passes(op)
+      << "; cut direction " << (direction >= 0 && direction <= 2 ? kDirections[direction] : "?") << "; overlap "
+      << WEOP__ask_overlap_flag(op) << " " << wedm_items_number(WEOP__ask_overlap_distance(op))
+      << "; multiple cutoff " << op->ask_int(WEOP_ATT_MULTIPLE_PASSES) << " order " << op->ask_int(WEOP_ATT_PASS_ORDER)
+      << "; ordering rule " << op->ask_int(WEOP_ATT_ORDERING_RULE) << "\n";
+  const ZQS::Pair tolerances = op->ask_pair(109);
+  out << "  planes: upper " << wedm_items_number(WEOP__ask_upper_plane(op)) << ", lower "
+      << wedm_items_number(WEOP__ask_lower_plane(op)) << "; wire diameter "
+      << wedm_items_number(op->ask_real(WEOP_ATT_WIRE_DIAMETER_2)) << "; tolerances "
+      << wedm_items_number(tolerances[0]) << "/" << wedm_items_number(tolerances[1]) << "; Z-depth offset "
+      << wedm_items_number(op->ask_real(WEOP_ATT_Z_DEPTH_OFFSET)) << "\n";
+  const struct {
+    const char* name;
+    int status, point;
+  } points[] = {{"From", 27, 1205}, {"Thread Hole", 47, 1203}};
+  for (const auto& p : points)
+    out << "  " << p.name << ": status " << op->ask_int(p.status) << ", point "
+        << wedm_items_point(op->ask_tag(p.point)) << "\n";
+}
+
+void wedm_items(Console& console, const std::vector<std::string>&) {
+  PARAM* op = wedm_items_operation(console);
+  if (!op) return;
+  const std::vector<std::pair<int, const char*>> ids = {
+      {4024, "Cutoff Status"}, {4050, "Cutoff Distance"}, {4052, "Cutoff Stock"},  {4049, "Backburn Distance"},
+      {4142, "Rough Passes"},  {4141, "Finish Passes"},   {4061, "Cut Direction"}, {4062, "Overlap"},
+      {4120, "Multiple Cutoff"}, {4038, "Ordering rule"}, {4075, "Planes"},        {4074, "Wire Diameter"},
+      {4057, "Tolerances"},    {4113, "Z-depth Offset"},  {4063, "From Point"},    {4064, "Thread Hole Point"},
+      {4123, "Cutting"},       {4045, "Custom Data"},     {4115, "Move Control"}};
+  std::vector<CAM_item_id_s> items(ids.size());
+  for (std::size_t k = 0; k < ids.size(); ++k) UI_CSTD_set_item_id(&items[k], ids[k].first, ids[k].second);
+  CMEM_pool_s* pool = CMEM_private_create_pool("wire-EDM items", 1024);
+  auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
+  dialog->param = op;
+  struct Deleted {
+    UI_PARAM_s* dialog;
+    ~Deleted() { UI_CSTD_entry<2>(&dialog->head)(&dialog->head); }
+  } deleted{dialog};
+  const int answer = UI_CSTD_entry<50>(&dialog->head)(&dialog->head, items.data(), static_cast<int>(items.size()),
+                                                      nullptr, "Wire EDM - WEDM_TRIM", "Specify the wire-EDM values",
+                                                      nullptr);
+  console.out() << "wire-EDM items of " << op->name() << " edited, answer " << answer << "\n";
+  wedm_items_print(console, op);
+}
+
+const VerbArea kWedmItems(
+    "Wire-EDM operation items",
+    {
+        {"wedm-items", "",
+         "edit the values of the wire-EDM operation WEDM_TRIM (external trim around the block, made on first use)", 0,
+         0, wedm_items},
+    },
+    "  Cutting opens Cutting Parameters (planes, cut direction); Custom Data opens Add Feature; Move opens the\n"
+    "  boundary list on the avoidance points; Specify of a point opens the point dialog (pick X Y Z, then OK)\n");
+
+}  // namespace
+}  // namespace demo
