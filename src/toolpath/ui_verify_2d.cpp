@@ -499,12 +499,16 @@ void UI_VERIFY__step_2d(UI_VERIFY_s* v) {
   v->last_step_backward = 0;
   DISPLAY_set_view_triad_visibility(false);
   PATH_event_s* next = nullptr;
+  // A restart feeds the first event even where the tool stands already: the
+  // engine has not had it.
+  bool restart = false;
   if (v->off_path) {
     next = v->last_event;
     v->off_path = 0;
   } else if (v->restart_at_first) {
     next = v->first_event;
     v->restart_at_first = 0;
+    restart = true;
   } else {
     next = v->current_event ? PATH_ENTITY_ask_next_event(v->path, v->current_event) : v->first_event;
     if (next && next->kind == PATH_EVENT_LEVEL) ++v->current_level;
@@ -525,7 +529,7 @@ void UI_VERIFY__step_2d(UI_VERIFY_s* v) {
   else
     v->off_path = 1;
   if (!next) next = v->last_event;
-  if (!next || next == v->current_event) return;
+  if (!next || (next == v->current_event && !restart)) return;
   if (!verify_2d_resume(v)) return;
   if (UI_VERIFY__feed_event(v, static_cast<RING_header_s*>(v->mf_2d), v->path, next, false, false))
     UI_VERIFY__record_collision(v, v->current_oper, v->path, next);

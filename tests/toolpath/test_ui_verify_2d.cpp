@@ -389,5 +389,83 @@ TEST_F(Verify2dTest, AnotherBlankAndBackRestoresTheFirstBlanksWorkpieceFromItsEx
   expect_left_clean(v);
 }
 
+// ---- through the dialog ------------------------------------------------------------------
+
+TEST_F(Verify2dTest, ThroughTheDialogStepStepBackwardAndPlayOnThe2dPage) {
+  UI_VERIFY_s* v = UI_VERIFY_create(pool);
+  made.push_back(v);
+  UI_VERIFY_set_object(v, o.cavity_mill);
+  UI_VERIFY_add_object(v, o.floor_finish);
+  bool started = false, states = false, stop_offered = true, generate_offered = true;
+  PATH_event_s* after_step = nullptr;
+  PATH_event_s* after_back = nullptr;
+  int step_kind = -1;
+  const std::size_t boxes = host::animation_boxes().size();
+  ui.page("2D Dynamic")
+      .press("Step")
+      .run("after the step",
+           [&] {
+             started = v->removal_started != 0;
+             states = all_states_entered();
+             after_step = v->current_event;
+             step_kind = after_step ? after_step->kind : -1;
+             stop_offered = v->dialog->widget(v->vcr_base + UI_VERIFY_VCR_STOP).sensitive;
+             generate_offered = v->dialog->widget(UI_VERIFY__index(v, UI_VERIFY_ITEM_GENERATE_2D)).sensitive;
+           })
+      .press("Step")
+      .press("Step Backward")
+      .run("after the step backward", [&] { after_back = v->current_event; })
+      .press("Play")
+      .ok();
+  EXPECT_EQ(UI_VERIFY_run(v), 1);
+  EXPECT_TRUE(started);
+  EXPECT_TRUE(states);
+  EXPECT_FALSE(stop_offered) << "the box has the Stop of the 2D page";
+  EXPECT_FALSE(generate_offered) << "Generate IPW is fixed once the engine started";
+  ASSERT_NE(after_step, nullptr);
+  EXPECT_EQ(step_kind, PATH_EVENT_MOTION);
+  EXPECT_EQ(after_back, after_step) << "back where the first step ended";
+  ASSERT_EQ(host::animation_boxes().size(), boxes + 1);
+  EXPECT_EQ(host::animation_boxes().back().closed_by, "program");
+  EXPECT_NEAR(top_2d(30, 60), -2.0, 1e-9) << "the dialog's end closed the engine";
+  // The dialog's end leaves nothing behind.
+  expect_nothing_running();
+  EXPECT_FALSE(any_state_entered());
+  EXPECT_TRUE(host::input3d_enabled());
+  EXPECT_EQ(DISP_ask_refresh_callback_count(), 0);
+}
+
+TEST_F(Verify2dTest, AnUnchangedOkOnThe2dPageStartsNothingAndTheEndOfInputStopsTheBoxOnce) {
+  {
+    UI_VERIFY_s* v = UI_VERIFY_create(pool);
+    made.push_back(v);
+    UI_VERIFY_set_object(v, o.cavity_mill);
+    ui.page("2D Dynamic").ok();
+    EXPECT_EQ(UI_VERIFY_run(v), 1);
+    EXPECT_TRUE(host::animation_boxes().empty());
+    EXPECT_EQ(host::cam::engine_2d_window_shows(), 0);
+    EXPECT_EQ(host::cam::engine_2d_workpiece(), nullptr);
+    EXPECT_FALSE(any_state_entered());
+    EXPECT_EQ(host::input3d_switches(), 0);
+    EXPECT_EQ(DISP_ask_refresh_callback_count(), 0);
+  }
+  UI_VERIFY_s* v = UI_VERIFY_create(pool);
+  made.push_back(v);
+  UI_VERIFY_set_object(v, o.cavity_mill);
+  UI_VERIFY_add_object(v, o.floor_finish);
+  ui.page("2D Dynamic").press("Play").endOfInput();
+  EXPECT_EQ(UI_VERIFY_run(v), 1);
+  ASSERT_EQ(host::animation_boxes().size(), 1u);
+  EXPECT_EQ(host::animation_boxes().back().closed_by, "end of input");
+  EXPECT_EQ(std::count(ui.transcript().lines.begin(), ui.transcript().lines.end(),
+                       "(end of input: the animation is stopped)"),
+            1);
+  EXPECT_EQ(std::count(ui.transcript().lines.begin(), ui.transcript().lines.end(),
+                       "(end of input: the dialog is cancelled)"),
+            1);
+  expect_nothing_running();
+  EXPECT_FALSE(any_state_entered());
+}
+
 }  // namespace
 }  // namespace verify_2d_test

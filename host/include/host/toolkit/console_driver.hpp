@@ -39,7 +39,8 @@ class ConsoleDriver : public UiDriver {
   // they are, `cancel` (or `back`) cancels it.
   int builderDialog(const BuilderRequest& request) override;
   // The animation box: `press Stop` stops it, `idle [<n>]` and `wait <ms>`
-  // run its loop, `show` prints it again; from a terminal the loop runs
+  // run its loop, `show` prints it again, `window` prints the 2D engine's
+  // window (as inside a dialog); from a terminal the loop runs
   // while no line is typed. Any other line is kept for what comes after the
   // box, which then runs until the program closes it. At the end of the
   // input the animation is stopped.
