@@ -150,11 +150,13 @@ bool run_loop_turn() {
   LoopState& l = loop();
   if (!l.workprocs.empty()) {
     run_idle(1);
-    const int step = std::max(loop().pace, 1);
+    // On the real clock pace 0 means the next turn at once (the timeouts
+    // due run); the virtual clock moves on by 1 ms at least, so that the
+    // timeouts fall due.
     if (loop().real)
-      run_event_loop_for(step);
+      run_event_loop_for(loop().pace);
     else
-      advance_clock(step);
+      advance_clock(std::max(loop().pace, 1));
     return true;
   }
   if (l.timeouts.empty()) return false;

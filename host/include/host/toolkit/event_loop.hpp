@@ -58,8 +58,8 @@ void run_event_loop_for(long long ms);
 int pending_timeouts();
 // One turn of a modal loop that waits for its own end (a modal box): with
 // work procedures pending, one idle turn, then the clock moves on by the
-// pace (at least 1 ms; on the real clock the loop waits that long, running
-// timeouts as they fall due); with only timeouts pending, the time until
+// pace (on the virtual clock at least 1 ms; on the real clock the loop waits
+// that long, running timeouts as they fall due); with only timeouts pending, the time until
 // the next one falls due passes and it runs. False, and nothing done, when
 // nothing is pending: the loop could only wait for the user.
 bool run_loop_turn();
