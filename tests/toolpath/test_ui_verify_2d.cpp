@@ -20,7 +20,9 @@
 #include "host/error.hpp"
 #include "host/geom/part.hpp"
 #include "host/ring.hpp"
+#include "host/toolkit/dialog.hpp"
 #include "host/toolkit/event_loop.hpp"
+#include "host/toolkit/items.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/message.hpp"
 #include "path_events.hpp"
@@ -386,6 +388,29 @@ TEST_F(Verify2dTest, AnotherBlankAndBackRestoresTheFirstBlanksWorkpieceFromItsEx
   EXPECT_EQ(host::cam::engine_2d_exports_outstanding(), 0);
   EXPECT_EQ(v->current_oper, o.cavity_mill);
   EXPECT_EQ(v->removal_started, 0);
+  expect_left_clean(v);
+}
+
+TEST_F(Verify2dTest, SuppressAnimationSwitchedOnResetsThePageAndItsSavedWorkpieces) {
+  write_geometry(o.floor_finish, 3001, sample.part().body);
+  UI_VERIFY_s* v = on_2d({o.cavity_mill, o.floor_finish});
+  UI_VERIFY__play(v, 1);
+  ASSERT_EQ(v->current_oper, o.floor_finish);
+  ASSERT_NE(v->saved_2d_ipws, nullptr) << "CAVITY_MILL's blank was kept";
+  DLG_cb_data_s cb;
+  MT_call_data_s call;
+  call.int_value = 1;
+  UI_VERIFY__suppress_changed(&cb, v, &call);
+  EXPECT_EQ(v->suppress_2d, 1);
+  EXPECT_EQ(v->removal_started, 0);
+  EXPECT_EQ(v->current_oper, o.cavity_mill);
+  EXPECT_EQ(v->saved_2d_ipws, nullptr);
+  EXPECT_EQ(host::cam::engine_2d_exports_outstanding(), 0);
+  EXPECT_EQ(host::cam::engine_2d_workpiece(), nullptr) << "the engine closed";
+  EXPECT_EQ(v->mf_2d, nullptr);
+  EXPECT_FALSE(any_state_entered());
+  EXPECT_EQ(DISP_ask_refresh_callback_count(), 1) << "the page was entered again";
+  EXPECT_EQ(host::prompt_area(), "Choose Forward to Next Operation to start dynamic material removal");
   expect_left_clean(v);
 }
 
