@@ -256,6 +256,57 @@ int UI_VERIFY__play_pace(int speed);
 inline constexpr int UI_VERIFY_kFirstReportedError = 1335000;
 inline constexpr int UI_VERIFY_kLastReportedError = 1339999;
 
+// The running flag of the player, and whether its blocking loop runs.
+void UI_VERIFY__set_running(bool running);
+bool UI_VERIFY__blocking();
+
+// ---- the 2D Dynamic page (ui_verify_2d.cpp) ---------------------------------------
+
+// The main-menubar states entered while the 2D engine is set up, in order.
+inline constexpr int UI_VERIFY_kMenubarStateCount = 12;
+inline constexpr int UI_VERIFY_kMenubarStates[UI_VERIFY_kMenubarStateCount] = {3, 4, 1, 24, 23, 27, 26, 63, 49, 44, 6, 12};
+// The animation box closes this long after the stepping stopped.
+inline constexpr int UI_VERIFY_kBoxTimeout = 50;
+// The wait of the work procedure that keeps the 2D window in front while the
+// collision question is open.
+inline constexpr int UI_VERIFY_kRedisplayDelay = 250;
+void UI_VERIFY__enter_2d(UI_VERIFY_s* v);
+void UI_VERIFY__leave_2d(UI_VERIFY_s* v);
+// Sets the engine up for the current operation; true (removal_started) on success.
+bool UI_VERIFY__start_2d(UI_VERIFY_s* v);
+// Work procedures (false: call again); the forward one also serves the blocking loop.
+bool UI_VERIFY__forward_proc_2d(UI_VERIFY_s* v);
+bool UI_VERIFY__backward_proc_2d(UI_VERIFY_s* v);
+// The box's closing timeout; answers 0 (it ends).
+int UI_VERIFY__close_animation_box(void* data);
+// Whether the closing timeout is registered (process-wide).
+bool UI_VERIFY__box_timeout_armed();
+// leave 0 enters the twelve states, 1 leaves those entered here.
+void UI_VERIFY__set_menubar_states(UI_VERIFY_s* v, int leave);
+void UI_VERIFY__reset_2d(UI_VERIFY_s* v);
+// The display-refresh callback while the page is active.
+void UI_VERIFY__window_refresh_cb(void* data);
+// The work procedure while the collision question is open; false.
+bool UI_VERIFY__redisplay_window_cb(void* data);
+// The 2D share of changing the operation (after the new one loaded).
+void UI_VERIFY__change_operation_2d(UI_VERIFY_s* v, ZQS::PARAM* previous, bool keep_models);
+// Play and Reverse Play on the page (the box, the collision question).
+void UI_VERIFY__play_2d(UI_VERIFY_s* v, int direction);
+void UI_VERIFY__step_2d(UI_VERIFY_s* v);
+void UI_VERIFY__step_back_2d(UI_VERIFY_s* v);
+// The blocking loop's start (false: removal did not start) and end on the page.
+bool UI_VERIFY__start_blocking_2d(UI_VERIFY_s* v);
+void UI_VERIFY__run_blocking_2d_end(UI_VERIFY_s* v);
+// "Create" of the chosen kind from the engine (window hidden, states left)
+// and "Delete" (states entered again); Display (1) / Compare (2).
+bool UI_VERIFY__create_2d_facets(UI_VERIFY_s* v, int kind);
+void UI_VERIFY__delete_2d_body(UI_VERIFY_s* v, int kind);
+void UI_VERIFY__show_window_2d(UI_VERIFY_s* v, int mode);
+// "1 collision found" / "%d collisions found" in the status area when collisions were recorded.
+void UI_VERIFY__show_collision_count(UI_VERIFY_s* v);
+// The page's share of the dialog's end: callback, timeout, saved workpieces, menubar states.
+void UI_VERIFY__end_2d(UI_VERIFY_s* v);
+
 // ---- the dialog ------------------------------------------------------------------
 
 // The item index of an id as the dialog numbers it (ids from the Static

@@ -308,6 +308,7 @@ void UI_VERIFY__end(UI_VERIFY_s* v) {
   RING_delete(static_cast<RING_header_s*>(v->gouges));
   v->gouges = nullptr;
   if (v->page == UI_VERIFY_2D) {
+    UI_VERIFY__end_2d(v);
     // The engine closes only when it was started on this page.
     if (v->removal_started) {
       NCHSC_close();

@@ -27,29 +27,27 @@ struct PageRow {
   const char* help;
   void (*enter)(UI_VERIFY_s*);
 };
-// The enter handler of the 2D page comes with the 2D engine.
-void enter_2d(UI_VERIFY_s*) {}
 constexpr PageRow kPages[] = {
     {"UI_CAM_VIS_REPLAY", UI_VERIFY__enter_replay},
     {"UI_CAM_VIS_3D_DYNAMIC", UI_VERIFY__enter_3d},
-    {"UI_CAM_VIS_DYNAMIC", enter_2d},
+    {"UI_CAM_VIS_DYNAMIC", UI_VERIFY__enter_2d},
     {"UI_CAM_VIS_STATIC", UI_VERIFY__enter_static},
 };
 
-// The leave handler of a page. The 3D and Static pages release what their
-// material removal made; the 2D page's comes with its animation.
+// The leave handler of a page. The material-removal pages release what
+// their removal made.
 void leave(UI_VERIFY_s* v, int page) {
   if (page == UI_VERIFY_REPLAY && v->current_oper) UI_VERIFY__release_displays(v);
   if (page == UI_VERIFY_3D) UI_VERIFY__leave_3d(v);
+  if (page == UI_VERIFY_2D) UI_VERIFY__leave_2d(v);
   if (page == UI_VERIFY_STATIC) UI_VERIFY__leave_static(v);
 }
 
-// The material-removal pages are offered once their engines are: the 3D
-// Dynamic and Static pages now (the 2D engine's static share); the 2D
-// Dynamic page stays insensitive until its animation comes.
+// The material-removal pages are offered once their engines are: all of
+// them (the 2D engine's animation and its static share).
 bool removal_pages_ready(const UI_VERIFY_s*) { return true; }
 bool engine_2d_ready() { return true; }
-bool page_2d_ready() { return false; }
+bool page_2d_ready() { return true; }
 
 const char* const kNothingFaceted[] = {"No In Process Part found", "No gouges found", "No excess material found"};
 
@@ -305,10 +303,12 @@ int UI_VERIFY__item_activated(DLG_cb_data_s* cb, void* client, MT_call_data_s* c
     const bool in_2d = is(UI_VERIFY_ITEM_FACET_ROW_2D);
     const int kind = in_2d ? v->facet_kind_2d : v->facet_kind_3d;
     const int k = kind >= 0 && kind < 3 ? kind : 0;
-    if (button == 0 && v->removal_available) {
-      if (in_2d || !UI_VERIFY__facet_models(v, k)) mtStatusAreaImmediate(host::translate(kNothingFaceted[k]));
+    if (button == 0 && v->removal_available && in_2d) {
+      UI_VERIFY__create_2d_facets(v, k);
+    } else if (button == 0 && v->removal_available) {
+      if (!UI_VERIFY__facet_models(v, k)) mtStatusAreaImmediate(host::translate(kNothingFaceted[k]));
     } else if (button == 1 && in_2d) {
-      UI_VERIFY__delete_2d_facets(v, k);
+      UI_VERIFY__delete_2d_body(v, k);
     } else if (button == 1) {
       UI_VERIFY__delete_facets(v, k);
       UPDATE_do_update();
@@ -318,13 +318,13 @@ int UI_VERIFY__item_activated(DLG_cb_data_s* cb, void* client, MT_call_data_s* c
     UI_VERIFY__update_sensitivity(v);
   } else if (is(UI_VERIFY_ITEM_RESET_3D)) {
     UI_VERIFY__reset_3d(v);
+  } else if (is(UI_VERIFY_ITEM_RESET_2D)) {
+    UI_VERIFY__reset_2d(v);
+    UI_VERIFY__update_sensitivity(v);
   } else if (is(UI_VERIFY_ITEM_DISPLAY_OPTIONS)) {
     UI_VERIFY__options_3d_cb(v);
   } else if (is(UI_VERIFY_ITEM_WINDOW_ROW)) {
-    if (v->removal_started && v->static_state) {
-      DISPLAY_set_view_triad_visibility(false);
-      v->static_state->window_mode = button == 0 ? 1 : 2;
-    }
+    UI_VERIFY__show_window_2d(v, button == 0 ? 1 : 2);
   } else if (is(UI_VERIFY_ITEM_STATIC_ROW)) {
     UI_VERIFY_static_s* s = v->static_state;
     const int k = s && s->facet_kind >= 0 && s->facet_kind < 3 ? s->facet_kind : 0;
@@ -342,6 +342,7 @@ int UI_VERIFY__suppress_changed(DLG_cb_data_s*, void* client, MT_call_data_s* ca
   (v->page == UI_VERIFY_2D ? v->suppress_2d : v->suppress_3d) = call->int_value;
   if (call->int_value) {
     if (v->page == UI_VERIFY_3D) UI_VERIFY__reset_3d(v);
+    if (v->page == UI_VERIFY_2D) UI_VERIFY__reset_2d(v);
     v->removal_started = 0;
     UI_VERIFY__prompt("Choose Forward to Next Operation to start dynamic material removal");
   } else {
@@ -356,6 +357,8 @@ int UI_VERIFY__navigator_selection(UI_ONT_s* navigator) {
   if (!v) return 0;
   v->navigator_changed = 1;
   if (UI_VERIFY__animation_workproc() != 0) return UI_ONT_ERR_NO_ITEM;
+  // The 2D page starts again (its engine, window and menubar states go).
+  if (v->page == UI_VERIFY_2D && v->dialog) UI_VERIFY__reset_2d(v);
   if (v->page == UI_VERIFY_2D || v->page == UI_VERIFY_3D) v->removal_started = 0;
   const bool had_objects = v->objects && v->objects->count > 0;
   ZQS::PARAM* previous_first = had_objects ? static_cast<ZQS::PARAM*>(v->objects->first->app_data) : nullptr;

@@ -169,6 +169,8 @@ void verify_player_run_listings(UI_VERIFY_s* v) {
 }  // namespace
 
 bool UI_VERIFY__running() { return ui_verify_player_state().running; }
+void UI_VERIFY__set_running(bool running) { ui_verify_player_state().running = running; }
+bool UI_VERIFY__blocking() { return ui_verify_player_state().blocking; }
 
 int UI_VERIFY__play_pace(int speed) {
   return (UI_VERIFY_kFastestSpeed - std::clamp(speed, 1, UI_VERIFY_kFastestSpeed)) * UI_VERIFY_kPacePerSpeedStep;
@@ -273,6 +275,9 @@ void UI_VERIFY__change_operation(UI_VERIFY_s* v, RING_node_s* node, bool listing
     v->model_current = 0;
     if (!keep_models) UI_VERIFY__model_for_operation(v, old_oper);
   }
+  // On the 2D page the engine follows the operation: its tool, and the
+  // workpiece of the operation's blank.
+  if (loaded && v->page == UI_VERIFY_2D) UI_VERIFY__change_operation_2d(v, old_oper, keep_models);
   if (v->current_node && v->current_oper) UI_VERIFY__show_operation_name(v->current_oper->name().c_str());
 }
 
@@ -323,9 +328,11 @@ void UI_VERIFY__play(UI_VERIFY_s* v, int direction) {
   v->collision_pause_2d = 0;
   const bool suppressed = (v->page == UI_VERIFY_2D && v->suppress_2d) || (v->page == UI_VERIFY_3D && v->suppress_3d);
   try {
-    if (suppressed) {
+    if (v->page == UI_VERIFY_2D) {
+      UI_VERIFY__play_2d(v, direction);
+    } else if (suppressed) {
       UI_VERIFY__run_blocking(v);
-    } else if (v->page != UI_VERIFY_2D) {
+    } else {
       // The 3D page starts its removal first; without it nothing plays.
       if (v->page == UI_VERIFY_3D && !v->removal_started && !UI_VERIFY__start_3d(v)) {
         state.running = false;
@@ -517,7 +524,12 @@ bool UI_VERIFY__backward_proc(UI_VERIFY_s* v) {
 void UI_VERIFY__run_blocking(UI_VERIFY_s* v) {
   VerifyPlayerState& state = ui_verify_player_state();
   const int lock = ABORT_ask_lock_level();
+  const bool page_2d = v->page == UI_VERIFY_2D;
   try {
+    if (page_2d && !UI_VERIFY__start_blocking_2d(v)) {
+      state.running = false;
+      return;
+    }
     ABORT_set_lock_level(0);
     MT_set_working_indicator(true);
     state.running = state.blocking = true;
@@ -528,10 +540,13 @@ void UI_VERIFY__run_blocking(UI_VERIFY_s* v) {
         state.running = false;
         break;
       }
-      verify_player_call(v, UI_VERIFY__forward_proc);
+      verify_player_call(v, page_2d ? UI_VERIFY__forward_proc_2d : UI_VERIFY__forward_proc);
     }
     MT_set_working_indicator(false);
-    if (v->path_display) PTHDSP_display_perm_list(v->path_display);
+    if (page_2d)
+      UI_VERIFY__run_blocking_2d_end(v);
+    else if (v->path_display)
+      PTHDSP_display_perm_list(v->path_display);
   } catch (...) {
     MT_set_working_indicator(false);
     state.running = false;
@@ -545,6 +560,7 @@ void UI_VERIFY__run_blocking(UI_VERIFY_s* v) {
 
 void UI_VERIFY__step(UI_VERIFY_s* v) {
   if (!v || !v->path) return;
+  if (v->page == UI_VERIFY_2D) return UI_VERIFY__step_2d(v);
   v->last_step_backward = 0;
   PATH_event_s* next = nullptr;
   if (v->off_path) {
@@ -605,6 +621,7 @@ void UI_VERIFY__step(UI_VERIFY_s* v) {
 
 void UI_VERIFY__step_back(UI_VERIFY_s* v) {
   if (!v || !v->path) return;
+  if (v->page == UI_VERIFY_2D) return UI_VERIFY__step_back_2d(v);
   v->last_step_backward = 1;
   PATH_event_s* prev = nullptr;
   if (v->off_path) {
@@ -730,14 +747,28 @@ bool UI_VERIFY__player_button(UI_VERIFY_s* v, int offset) {
           v->ipw_resolution < 3)
         if (IPWDSP_display* display = UI_VERIFY__current_display(v)) display->set_coarse(true);
       UI_VERIFY__play(v, offset == UI_VERIFY_VCR_PLAY ? 1 : -1);
-      if (v->page == UI_VERIFY_2D) UI_VERIFY__update_sensitivity(v);
+      if (v->page == UI_VERIFY_2D) {
+        UI_VERIFY__update_sensitivity(v);
+        if (offset == UI_VERIFY_VCR_PLAY) UI_VERIFY__show_collision_count(v);
+      }
       break;
     case UI_VERIFY_VCR_STEP:
       UI_VERIFY__step(v);
       UI_VERIFY__update_sensitivity(v);
+      if (v->page == UI_VERIFY_2D || v->page == UI_VERIFY_3D) UI_VERIFY__show_collision_count(v);
       UI_VERIFY__status_line(v, v->path);
       break;
     case UI_VERIFY_VCR_FORWARD:
+      if (v->page == UI_VERIFY_2D) {
+        if (v->suppress_2d) {
+          UI_VERIFY__play(v, 1);
+          UI_VERIFY__update_sensitivity(v);
+          UI_VERIFY__show_collision_count(v);
+        } else {
+          UI_VERIFY__goto_operation(v, 1, false, false);
+        }
+        break;
+      }
       if (v->page == UI_VERIFY_3D && v->suppress_3d) {
         UI_VERIFY__play(v, 1);
         UI_VERIFY__update_sensitivity(v);

@@ -499,6 +499,7 @@ class RunHold {
     helped_ = false;
     if (undo_locked_) unlock_undo_button();
     undo_locked_ = false;
+    if (v_->refresh_registered) DISP_remove_refresh_callback(UI_VERIFY__window_refresh_cb, v_);
     v_->refresh_registered = 0;
     buffers_.release();
     if (!ended_) {

@@ -254,10 +254,9 @@ const ItemRow kItems[] = {
 static_assert(std::size(kItems) == 77);
 
 // Insensitive when the dialog comes up on Replay with CAVITY_MILL loaded:
-// the 2D Dynamic page (not offered yet; 3D Dynamic and Static are), the
-// start-insensitive buttons, Stop of the stopped player, and the Replay
+// the start-insensitive buttons (all four pages are offered), Stop of the stopped player, and the Replay
 // items the rules grey.
-const std::set<int> kInsensitiveAtStart = {8, 12, 13, 36, 37, 43, 44, 45, 59, 60, 62, 73};
+const std::set<int> kInsensitiveAtStart = {8, 12, 13, 37, 43, 44, 45, 59, 60, 62, 73};
 
 TEST_F(VerifyTest, DialogItemsAsTheUserSeesThem) {
   for (bool with_static : {true, false}) {

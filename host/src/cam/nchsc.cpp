@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <map>
+#include <memory>
 
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/facets.hpp"
@@ -13,6 +15,7 @@
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/toolpath.hpp"
+#include "host/cam/visualize.hpp"
 #include "host/context.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
@@ -42,6 +45,12 @@ struct NchscState {
   int bodies_made = 0;
   bool start_from_record = false;  // NCHSC_SetLastPosFlag: the next motion starts at its record's start
   int forget_generation = 0;       // NCHSC_ResetLastPosFlag: filters older than this forget their previous
+  int window_mode = 0;             // NCHSC_showWindow
+  int window_shows = 0;
+  int speed = 10;                  // NCHSC_VisualizeSpeed
+  double gouge_tolerance = 0.0;    // NCHSC_initIPW_dynamic
+  double excess_tolerance = 0.0;
+  std::vector<std::unique_ptr<unsigned char[]>> exports;  // buffers of NCHSC_exportIPW not given back
   NchscState() = default;
   NchscState(const NchscState&) = delete;
   NchscState& operator=(const NchscState&) = delete;
@@ -324,13 +333,126 @@ bool NCHSC_hscd_setColor(int which, const char* code) {
   return true;
 }
 
+int NCHSC_showWindow(int mode) {
+  if (mode < 0 || mode > 2) return 1;
+  if (mode > 0 && !NCHSC_IsDisplay_supported()) return 2;
+  NchscState& s = nchsc_state();
+  s.window_mode = mode;
+  if (mode > 0) ++s.window_shows;
+  return 0;
+}
+
+int NCHSC_VisualizeSpeed(int speed) {
+  if (speed < 1 || speed > 10) return 1;
+  nchsc_state().speed = speed;
+  return 0;
+}
+
+int NCHSC_exportIPW(unsigned char** buffer) {
+  if (!buffer) return 0;
+  *buffer = nullptr;
+  NchscState& s = nchsc_state();
+  if (!s.model) return 0;
+  const std::vector<std::uint8_t> bytes = MKTK_SaveModel(s.model);
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return 0;
+  auto copy = std::make_unique<unsigned char[]>(bytes.size());
+  std::copy(bytes.begin(), bytes.end(), copy.get());
+  *buffer = copy.get();
+  s.exports.push_back(std::move(copy));
+  s.calls.push_back("export " + std::to_string(bytes.size()));
+  return static_cast<int>(bytes.size());
+}
+
+int NCHSC_initIPW_dynamic(const unsigned char* buffer, int length, int kind, double gouge_tolerance,
+                          double excess_tolerance) {
+  if (!buffer || length < 1 || kind != 6) return 1;
+  MKTK_model_s* model = MKTK_LoadModel(buffer, static_cast<std::size_t>(length));
+  if (!model) return 1;
+  NchscState& s = nchsc_state();
+  MKTK_DeleteModel(s.model);
+  s.model = model;
+  // The filters made for the engine go on cutting the restored workpiece.
+  if (s.has_tool) MKTK_SetTool(s.model, &s.tool);
+  s.gouge_tolerance = gouge_tolerance;
+  s.excess_tolerance = excess_tolerance;
+  s.calls.push_back("init_ipw " + std::to_string(length) + " " + std::to_string(kind));
+  return 0;
+}
+
+int MKTK_FreeExportBuffer(unsigned char* buffer) {
+  auto& exports = nchsc_state().exports;
+  const auto found = std::find_if(exports.begin(), exports.end(), [buffer](const auto& b) { return b.get() == buffer; });
+  if (!buffer || found == exports.end()) return 1;
+  exports.erase(found);
+  return 0;
+}
+
 namespace host::cam {
+int engine_2d_window_mode() { return nchsc_state().window_mode; }
+int engine_2d_window_shows() { return nchsc_state().window_shows; }
+int engine_2d_speed() { return nchsc_state().speed; }
+int engine_2d_exports_outstanding() { return static_cast<int>(nchsc_state().exports.size()); }
+
+std::string engine_2d_window_picture(int most) {
+  const NchscState& s = nchsc_state();
+  if (s.window_mode == 0) return "2D window hidden\n";
+  const bool compare = s.window_mode == 2;
+  if (!s.model) return std::string("2D window (") + (compare ? "Compare" : "Display") + "): no workpiece\n";
+  int nx = 0, ny = 0;
+  double side = 0.0;
+  MKTK_AskGrid(s.model, &nx, &ny, &side);
+  double lower[3], upper[3];
+  MKTK_AskBlankBox(s.model, lower, upper);
+  const double height = std::max(upper[2] - lower[2], 1e-12);
+  most = std::clamp(most, 1, 200);
+  const int cols = std::min(nx, most), rows = std::min(ny, most);
+  std::string text = std::string("2D window (") + (compare ? "Compare" : "Display") + "): " + std::to_string(cols) +
+                     " x " + std::to_string(rows) + " cells of a " + std::to_string(nx) + " x " + std::to_string(ny) +
+                     " grid\n";
+  for (int r = rows - 1; r >= 0; --r) {
+    const int j0 = r * ny / rows, j1 = std::max((r + 1) * ny / rows, j0 + 1);
+    for (int c = 0; c < cols; ++c) {
+      const int i0 = c * nx / cols, i1 = std::max((c + 1) * nx / cols, i0 + 1);
+      // The deepest column of the cell speaks for it.
+      double deepest = -1.0, lowest_top = 0.0, part = 0.0;
+      bool through = false, has_part = false;
+      for (int i = i0; i < i1; ++i)
+        for (int j = j0; j < j1; ++j) {
+          double bottom = 0, top = 0;
+          if (!MKTK_AskColumn(s.model, i, j, &bottom, &top)) {
+            through = true;
+            continue;
+          }
+          const double depth = upper[2] - top;
+          if (depth > deepest) {
+            deepest = depth;
+            lowest_top = top;
+            has_part = MKTK_AskPartHeight(s.model, i, j, &part);
+          }
+        }
+      char cell = '#';
+      if (through) {
+        cell = '.';
+      } else if (compare) {
+        const double tolerance = std::max(s.gouge_tolerance, 1e-6);
+        cell = !has_part ? ' ' : lowest_top < part - tolerance ? '-' : lowest_top > part + std::max(s.excess_tolerance, 1e-6) ? '+' : '=';
+      } else if (deepest > 1e-9) {
+        cell = static_cast<char>('0' + std::clamp(static_cast<int>(std::ceil(deepest / height * 9.0)), 1, 9));
+      }
+      text += cell;
+    }
+    text += '\n';
+  }
+  return text;
+}
+
 const MKTK_model_s* engine_2d_workpiece() { return nchsc_state().model; }
 void close_engine_2d() {
   NchscState& s = nchsc_state();
   MKTK_DeleteModel(s.model);
   s.model = nullptr;
   ++s.generation;
+  s.window_mode = 0;
   s.calls.push_back("close");
 }
 const std::vector<std::string>& engine_2d_calls() { return nchsc_state().calls; }

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <exception>
 #include <istream>
+#include <sstream>
 #include <ostream>
 #include <string_view>
 
 #include "host/cam/ipw_model.hpp"
+#include "host/cam/nchsc.hpp"
 #include "host/geom/display.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -52,6 +54,11 @@ void ConsoleDriver::awaitInput() {
 }
 
 bool ConsoleDriver::readLine(std::string& line) {
+  if (has_kept_line_) {
+    has_kept_line_ = false;
+    line = kept_line_;
+    return true;
+  }
   awaitInput();
   out_ << "> " << std::flush;
   if (!std::getline(in_, line)) {
@@ -142,10 +149,15 @@ int ConsoleDriver::runDialog(DialogSession& session) {
       out_ << cam::workpiece_heights_picture(16);
       continue;
     }
+    if (word == "window") {
+      // The 2D engine's window as text.
+      out_ << cam::engine_2d_window_picture(16);
+      continue;
+    }
     if (word == "help") {
       out_ << "set <entry> <value> | press <entry> | page <page> | hover <entry> | ok | apply | back | cancel"
               " | expect <title> | resize <width> | balloon <palette> <entry> | rebuild <reason> | idle [<n>]"
-              " | picture FILE.svg | heights | show\n"
+              " | picture FILE.svg | heights | window | show\n"
               "  an entry is a label (\"Label#2\" for the second), @index, or Page/Label;\n"
               "  in <title> <step> does the step in the dialog of that title behind this one\n"
               "  Label:state is the state button of a status field (set it to a menu entry)\n"
@@ -199,6 +211,82 @@ int ConsoleDriver::runDialog(DialogSession& session) {
   transcript_.endDialog(record, session);
   out_ << "--> " << session.title() << ": answer " << session.answer() << "\n";
   return session.answer();
+}
+
+void ConsoleDriver::animationBox(AnimationBox& box) {
+  out_ << render_animation_box(box) << "\n";
+  transcript_.lines.push_back("!! " + render_animation_box(box));
+  std::string line;
+  while (box.open()) {
+    if (ended_ || has_kept_line_) {
+      // Nothing more for the box: it runs until the program closes it.
+      if (!box.turn()) box.close(1, ended_ ? "end of input" : "idle");
+      continue;
+    }
+    if (input_fd_ >= 0 && in_.rdbuf()->in_avail() <= 0) {
+      // A terminal: the animation plays until a line is typed.
+      pollfd ready{input_fd_, POLLIN, 0};
+      if (::poll(&ready, 1, 0) == 0) {
+        const bool ran = box.turn();
+        showAreas();
+        out_ << std::flush;
+        if (ran) continue;
+      }
+    }
+    out_ << "> " << std::flush;
+    if (!std::getline(in_, line)) {
+      out_ << "\n(end of input: the animation is stopped)\n";
+      ended_ = true;
+      box.close(1, "end of input");
+      break;
+    }
+    if (echo_) out_ << excerpt(line, kEchoLength) << "\n";
+    const std::string word = line.substr(0, line.find_first_of(" \t"));
+    if (word == "show") {
+      out_ << render_animation_box(box) << "\n";
+      continue;
+    }
+    if (word == "window") {
+      out_ << cam::engine_2d_window_picture(16);
+      continue;
+    }
+    auto action = parse_action(line, nullptr);
+    if (action && action->target.empty() && action->verb == Action::Verb::Press &&
+        match_button({"Stop"}, action->selector) == 0) {
+      transcript_.lines.push_back("> press Stop (animation box)");
+      box.stop();
+      break;
+    }
+    if (action && (action->verb == Action::Verb::Idle || action->verb == Action::Verb::Wait)) {
+      transcript_.lines.push_back("> " + to_string(*action) + " (animation box)");
+      try {
+        // Checked as the loop's own step would be, then run by the box.
+        if (action->verb == Action::Verb::Idle) {
+          int times = 1;
+          if (!action->selector.empty() && !(std::istringstream(action->selector) >> times)) times = 0;
+          if (times < 1 || times > 100000) throw UsageError("'idle' takes a count from 1 to 100000");
+          for (int k = 0; k < times && box.open(); ++k) box.turn();
+        } else {
+          int ms = 0;
+          if (!(std::istringstream(action->selector) >> ms) || ms < 1 || ms > 600000)
+            throw UsageError("'wait' takes milliseconds from 1 to 600000");
+          const long long until = clock_now_ms() + ms;
+          while (box.open() && clock_now_ms() < until && box.turn()) {
+          }
+        }
+      } catch (const UsageError& e) {
+        out_ << "!! " << e.what() << "\n";
+      }
+      showAreas();
+      continue;
+    }
+    // Another step: kept for what comes after the box.
+    kept_line_ = line;
+    has_kept_line_ = true;
+  }
+  showAreas();
+  out_ << "--> animation box closed by " << box.closedBy() << "\n";
+  transcript_.lines.push_back("--> animation box closed by " + box.closedBy());
 }
 
 int ConsoleDriver::message(const MessageBox& box) { return serveMessage(box, nullptr); }

@@ -30,6 +30,8 @@ struct LoopState {
   long long virtual_now = 0;
   int pace = 0;  // milliseconds between two idle turns
   bool real = false;
+  int delays = 0;        // EVT_delay calls
+  long long delayed = 0;  // their milliseconds
 };
 
 LoopState& loop() { return host::context().slot<LoopState>(); }
@@ -80,6 +82,14 @@ EVT_workproc_id_t EVT_add_workproc(EVT_workproc_fn_t function, void* data) {
 }
 
 void EVT_remove_workproc(EVT_workproc_id_t id) { loop().workprocs.erase(id); }
+
+void EVT_delay(int ms) {
+  LoopState& l = loop();
+  const int wait = std::max(ms, 0);
+  ++l.delays;
+  l.delayed += wait;
+  if (l.real && wait > 0) std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+}
 
 void EVT_set_workproc_pace(int ms) { loop().pace = std::max(ms, 0); }
 int EVT_ask_workproc_pace() { return loop().pace; }
@@ -135,6 +145,31 @@ int run_idle(int times) {
 }
 
 int pending_workprocs() { return static_cast<int>(loop().workprocs.size()); }
+
+bool run_loop_turn() {
+  LoopState& l = loop();
+  if (!l.workprocs.empty()) {
+    run_idle(1);
+    // On the real clock pace 0 means the next turn at once (the timeouts
+    // due run); the virtual clock moves on by 1 ms at least, so that the
+    // timeouts fall due.
+    if (loop().real)
+      run_event_loop_for(loop().pace);
+    else
+      advance_clock(std::max(loop().pace, 1));
+    return true;
+  }
+  if (l.timeouts.empty()) return false;
+  long long next = l.timeouts.begin()->second.due;
+  for (const auto& [id, t] : l.timeouts) next = std::min(next, t.due);
+  run_event_loop_for(std::max(next - clock_now_ms(), 0LL));
+  // On the real clock a timeout due now still runs when no time is left.
+  if (loop().real) run_event_loop_for(0);
+  return true;
+}
+
+int delays_asked() { return loop().delays; }
+long long delay_ms_asked() { return loop().delayed; }
 
 int run_idle_for(long long ms) {
   int calls = 0;

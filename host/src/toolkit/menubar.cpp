@@ -200,6 +200,8 @@ struct MB_menubar_s {
   std::vector<int> activations;
   bool ui_undo = true;   // the interface undo (zqUIdisableUndo turns it off)
   int undo_disables = 0;
+  bool input3d = true;  // INPUT3D_enable_input
+  int input3d_switches = 0;
   MB_menubar_s() {
     for (const auto& b : kButtons) buttons[b.id].info = b;
   }
@@ -309,6 +311,17 @@ void smUIexitState(int state) {
 
 bool smUIinState(int state) { return main_menubar().states.count(state) != 0; }
 
+int smUIstateDepth(int state) {
+  const auto& states = main_menubar().states;
+  const auto it = states.find(state);
+  return it == states.end() ? 0 : it->second;
+}
+
+void INPUT3D_enable_input(bool on) {
+  main_menubar().input3d = on;
+  ++main_menubar().input3d_switches;
+}
+
 void zqUIbeginSpecial() { smUIenterState(SM_UI_STATE_SPECIAL); }
 void zqUIendSpecial() { smUIexitState(SM_UI_STATE_SPECIAL); }
 void zqUIbeginException() { smUIenterState(SM_UI_STATE_EXCEPTION); }
@@ -321,6 +334,9 @@ void zqUIdisableUndo() {
 }
 
 namespace host {
+
+bool input3d_enabled() { return main_menubar().input3d; }
+int input3d_switches() { return main_menubar().input3d_switches; }
 
 void add_menubar_button(const MenubarButton& button) { main_menubar().buttons[button.id].info = button; }
 

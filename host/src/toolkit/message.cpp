@@ -6,6 +6,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/driver.hpp"
+#include "host/toolkit/event_loop.hpp"
 
 namespace host {
 namespace {
@@ -198,4 +199,75 @@ void MT_input_validation_message(const char* field, const char* text) {
     return;
   }
   mtErrorDialog("Input Validation", {field, text});
+}
+
+// ---- the animation box ---------------------------------------------------------------
+
+namespace host {
+namespace {
+
+struct AnimationBoxes {
+  AnimationBox* shown = nullptr;
+  std::vector<AnimationBoxRecord> records;
+};
+AnimationBoxes& message_state() { return context().slot<AnimationBoxes>(); }
+
+}  // namespace
+
+bool AnimationBox::turn() {
+  ++turns_;
+  if (turns_ > kMostAnimationBoxTurns)
+    throw UsageError("the animation box was never closed: its loop ran " + std::to_string(kMostAnimationBoxTurns) +
+                     " turns");
+  return run_loop_turn();
+}
+
+std::string render_animation_box(const AnimationBox& box) {
+  std::string text = "animation box:";
+  for (std::size_t i = 0; i < box.lines().size(); ++i) {
+    // A line that holds line ends reads as several.
+    std::string line = box.lines()[i];
+    for (std::size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at)) line.replace(at, 1, " / ");
+    text += (i ? " / " : " ") + line;
+  }
+  return text + " [Stop]";
+}
+
+const std::vector<AnimationBoxRecord>& animation_boxes() { return message_state().records; }
+bool animation_box_shown() { return message_state().shown != nullptr; }
+
+void UiDriver::animationBox(AnimationBox& box) {
+  while (box.open())
+    if (!box.turn()) box.close(1, "idle");
+}
+
+}  // namespace host
+
+int MT_create_animation_message(const std::vector<std::string>& lines, int buttons, int kind) {
+  auto& state = host::message_state();
+  if (state.shown) throw host::UsageError("MT_create_animation_message: an animation box is shown already");
+  if (lines.empty()) throw host::UsageError("MT_create_animation_message: the box has no line");
+  if (buttons != 1) throw host::UsageError("MT_create_animation_message: the box has one button (Stop), not " +
+                                           std::to_string(buttons));
+  std::vector<std::string> shown;
+  for (const auto& line : lines) shown.push_back(host::translate(line));
+  host::AnimationBox box(std::move(shown), kind);
+  state.shown = &box;
+  struct Unshow {
+    host::AnimationBoxes& state;
+    host::AnimationBox& box;
+    ~Unshow() {
+      state.shown = nullptr;
+      state.records.push_back({box.lines(), box.kind(), box.closedBy().empty() ? "error" : box.closedBy(), box.turns()});
+    }
+  } unshow{state, box};
+  host::context().driver().animationBox(box);
+  return box.answer();
+}
+
+int MT_delete_message_dialog() {
+  auto& state = host::message_state();
+  if (!state.shown) return 1;
+  state.shown->close(0, "program");
+  return 0;
 }

@@ -1,8 +1,10 @@
 #include "host/toolkit/scripted_driver.hpp"
 
+#include <cctype>
 #include <sstream>
 
 #include "host/strings.hpp"
+#include "host/toolkit/event_loop.hpp"
 #include "host/toolkit/typed_input.hpp"
 #include "host/toolkit/tree_gestures.hpp"
 
@@ -259,6 +261,75 @@ void ScriptedDriver::eventLoop() {
       MT_request_dialog_rebuild(reason);
     }
   }
+}
+
+namespace {
+
+// The count of an `idle` or the milliseconds of a `wait` served by the
+// animation box: digits only, from 1 to `most`; anything else is refused.
+int scripted_box_count(const Action& step, int most) {
+  if (step.selector.empty() && step.verb == Action::Verb::Idle) return 1;
+  long long value = 0;
+  bool digits = !step.selector.empty() && step.selector.size() <= 9;
+  for (char c : step.selector) {
+    if (c < '0' || c > '9') digits = false;
+    if (digits) value = value * 10 + (c - '0');
+  }
+  if (!digits || value < 1 || value > most)
+    throw UsageError("'" + excerpt(to_string(step)) + "' takes a number from 1 to " + std::to_string(most));
+  return static_cast<int>(value);
+}
+
+bool scripted_is_stop(const Action& step) {
+  if (step.verb != Action::Verb::Press || step.selector.size() != 4) return false;
+  std::string word = step.selector;
+  for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return word == "stop";
+}
+
+}  // namespace
+
+void ScriptedDriver::animationBox(AnimationBox& box) {
+  if (recording_) transcript_.lines.push_back("!! " + render_animation_box(box));
+  while (box.open()) {
+    if (atEndOfInput()) {
+      if (recording_) transcript_.lines.push_back("(end of input: the animation is stopped)");
+      box.close(1, "end of input");
+      break;
+    }
+    if (!queue_.empty() && queue_.front().target.empty()) {
+      const Action& next = queue_.front();
+      if (scripted_is_stop(next)) {
+        queue_.pop_front();
+        if (recording_) transcript_.lines.push_back("> press Stop (animation box)");
+        box.stop();
+        break;
+      }
+      if (next.verb == Action::Verb::Idle || next.verb == Action::Verb::Wait) {
+        Action step = next;
+        queue_.pop_front();
+        if (recording_) transcript_.lines.push_back("> " + to_string(step) + " (animation box)");
+        // The box's loop runs for the step: turns for idle, time for wait.
+        if (step.verb == Action::Verb::Idle) {
+          const int times = scripted_box_count(step, 100000);
+          for (int k = 0; k < times && box.open(); ++k) box.turn();
+        } else {
+          const long long until = clock_now_ms() + scripted_box_count(step, 600000);
+          while (box.open() && clock_now_ms() < until && box.turn()) {
+          }
+        }
+        continue;
+      }
+    }
+    if (!box.turn()) {
+      if (queue_.empty())
+        throw ScriptExhausted("the script ran out while this animation box waited with nothing running: " +
+                              render_animation_box(box));
+      throw UsageError("the animation box waits with nothing running; the next step '" +
+                       excerpt(to_string(queue_.front())) + "' is not for it: " + render_animation_box(box));
+    }
+  }
+  if (recording_) transcript_.lines.push_back("--> animation box closed by " + box.closedBy());
 }
 
 int ScriptedDriver::message(const MessageBox& box) { return serveMessage(box, nullptr); }

@@ -89,7 +89,44 @@ tag_t NCHSC_getQYFacet(int kind);
 // nothing kept, for another index or a code that is not six hex digits.
 bool NCHSC_hscd_setColor(int which, const char* code);
 
+// The engine's window (the 2D window): 0 hides it, 1 shows the workpiece
+// (Display), 2 shows it against the part (Compare). Answers 0; 1 (nothing
+// changes) for another mode, 2 for mode 1 or 2 when the host cannot show
+// the 2D display (NCHSC_IsDisplay_supported).
+int NCHSC_showWindow(int mode);
+// The animation speed of the engine's window, 1 (slowest) to 10. Answers
+// 0; 1 (nothing changes) for another speed.
+int NCHSC_VisualizeSpeed(int speed);
+// An export of the current workpiece into a new buffer (*buffer; the
+// caller gives it back with MKTK_FreeExportBuffer); answers its length.
+// 0 and a null buffer without a workpiece.
+int NCHSC_exportIPW(unsigned char** buffer);
+// The engine starts again from an exported workpiece: it becomes the
+// engine's workpiece (cut by the engine's tool and by the verification
+// filters already made), with the gouge and excess tolerances kept.
+// `kind` is 6 (a dynamic export). Answers 0; 1 (the workpiece unchanged)
+// for a null buffer, a length below 1, another kind or bytes that are not
+// a whole export.
+int NCHSC_initIPW_dynamic(const unsigned char* buffer, int length, int kind, double gouge_tolerance,
+                          double excess_tolerance);
+// Gives an export buffer back. Answers 0; 1 (nothing done) for a null
+// buffer or one that is not an outstanding export (given back already).
+int MKTK_FreeExportBuffer(unsigned char* buffer);
+
 namespace host::cam {
+// The 2D window: its mode (0 hidden), how often it was shown (modes 1 and
+// 2), the speed last set, and the export buffers not given back.
+int engine_2d_window_mode();
+int engine_2d_window_shows();
+int engine_2d_speed();
+int engine_2d_exports_outstanding();
+// The 2D window as text, at most `most` x `most` cells from the back row
+// to the front: "2D window hidden" in mode 0; in mode 1 (Display) one
+// character per cell, '#' uncut, '1'-'9' tenths of the blank's height
+// removed at its deepest, '.' cut through; in mode 2 (Compare) '=' on the
+// part, '-' below it (a gouge), '+' above it (excess), ' ' no part under
+// the cell, '.' cut through. A first line names the mode and the grid.
+std::string engine_2d_window_picture(int most);
 // The engine's workpiece (null: none).
 const MKTK_model_s* engine_2d_workpiece();
 // The engine closes (NCHSC_close): its workpiece goes.

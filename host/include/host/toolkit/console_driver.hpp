@@ -38,6 +38,13 @@ class ConsoleDriver : public UiDriver {
   // A builder dialog shows its class; `ok` accepts the builder's values as
   // they are, `cancel` (or `back`) cancels it.
   int builderDialog(const BuilderRequest& request) override;
+  // The animation box: `press Stop` stops it, `idle [<n>]` and `wait <ms>`
+  // run its loop, `show` prints it again, `window` prints the 2D engine's
+  // window (as inside a dialog); from a terminal the loop runs
+  // while no line is typed. Any other line is kept for what comes after the
+  // box, which then runs until the program closes it. At the end of the
+  // input the animation is stopped.
+  void animationBox(AnimationBox& box) override;
   const Transcript& transcript() const { return transcript_; }
   // Serves a line that is a tree-list gesture or `tree`, printing what the
   // user sees; answers false (printing nothing) for any other line.
@@ -65,7 +72,9 @@ class ConsoleDriver : public UiDriver {
   bool echo_;
   bool ended_ = false;  // the input has ended
   int input_fd_ = -1;
-  bool awaiting_ = false;  // a work procedure's own question reads its answer at once
+  bool awaiting_ = false;
+  bool has_kept_line_ = false;  // a line read while the animation box was up, for what comes after it
+  std::string kept_line_;  // a work procedure's own question reads its answer at once
   Transcript transcript_;
   std::size_t status_seen_ = 0;  // texts of the status area's log seen so far
   std::size_t prompt_seen_ = 0;  // the same for the prompt area

@@ -28,6 +28,10 @@ class UiDriver {
   virtual int userControlledMessage(const MessageBox& box, bool& dont_show_again);
   // The file box; a driver that cannot show one raises UsageError.
   virtual FileBoxReply fileBox(const FileBoxRequest& request);
+  // Serves the animation box until it is closed (by the program through
+  // its loop, or by the user's Stop). The default runs the box's loop until
+  // the program closes it, and stops it when nothing is left to run.
+  virtual void animationBox(AnimationBox& box);
   // The application's event loop between dialogs (UI_APP_event_loop):
   // serves the steps that need no dialog. The default has none to serve.
   virtual void eventLoop() {}

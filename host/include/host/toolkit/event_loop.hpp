@@ -56,8 +56,24 @@ void use_real_clock(bool real);
 void run_event_loop_for(long long ms);
 // Timeouts still registered.
 int pending_timeouts();
+// One turn of a modal loop that waits for its own end (a modal box): with
+// work procedures pending, one idle turn, then the clock moves on by the
+// pace (on the virtual clock at least 1 ms; on the real clock the loop waits
+// that long, running timeouts as they fall due); with only timeouts pending, the time until
+// the next one falls due passes and it runs. False, and nothing done, when
+// nothing is pending: the loop could only wait for the user.
+bool run_loop_turn();
+
+// The delays the program asked for (EVT_delay): how many and their sum.
+int delays_asked();
+long long delay_ms_asked();
 
 }  // namespace host
+
+// The host's delay: the program waits `ms` milliseconds without serving
+// events. On the real clock it sleeps; on the virtual clock (tests) it only
+// records the wait, so that no test ever sleeps. Negative counts as 0.
+void EVT_delay(int ms);
 
 // ---- event callbacks -------------------------------------------------------------
 

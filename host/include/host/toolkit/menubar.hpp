@@ -51,6 +51,12 @@ void smUIenterState(int state);
 // Leaves one entry of the state; a state not entered is left alone.
 void smUIexitState(int state);
 bool smUIinState(int state);
+// How many times a state is entered now (0: not in it).
+int smUIstateDepth(int state);
+
+// The host's 3D input devices (a space mouse): their input reaches the
+// graphics window only while enabled (the default).
+void INPUT3D_enable_input(bool on);
 
 // The toolkit's brackets around commands that run their own dialogs: the
 // special-dialog bracket holds the menubar in state 3, the exception bracket
@@ -118,6 +124,11 @@ const std::vector<int>& menubar_activations();
 // toolkit does it when a callback has returned. Answers how many ran.
 int run_global_functions();
 int pending_global_functions();
+
+// Host side: whether the 3D input devices are enabled, and how often they
+// were switched (either way).
+bool input3d_enabled();
+int input3d_switches();
 
 // Keeps a bracket open for a scope.
 class UiSpecialBracket {

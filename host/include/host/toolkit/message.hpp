@@ -9,6 +9,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -88,6 +89,66 @@ int MT_message_list_dialog(const std::string& title, const std::vector<std::stri
 inline constexpr int MT_USER_MESSAGE_NOT_SHOWN = -5;
 int MT_user_controlled_message(const char* key, int type, const char* title, const char* text,
                                const MT_BUTTONS_t* buttons = nullptr);
+
+// The animation box: a modal message box with the lines and a single Stop
+// button, shown while an animation plays. It returns when it is closed:
+// by the user's Stop (answer 1) or by the program through
+// MT_delete_message_dialog (answer 0), typically from a timeout. While it is
+// shown the box runs its own event loop, which keeps calling the work
+// procedures and timeouts (host::run_loop_turn), so the animation goes on
+// behind it. One box at a time: a second one while one is shown, no line,
+// or a button count other than 1 is refused (host::UsageError) and nothing
+// is shown. `kind` is kept for the record.
+int MT_create_animation_message(const std::vector<std::string>& lines, int buttons, int kind);
+// Closes the animation box shown: answers 0, or 1 (nothing done) when no
+// box is shown.
+int MT_delete_message_dialog();
+
+namespace host {
+// The animation box a driver serves: what it shows and how it ends.
+class AnimationBox {
+ public:
+  AnimationBox(std::vector<std::string> lines, int kind) : lines_(std::move(lines)), kind_(kind) {}
+  const std::vector<std::string>& lines() const { return lines_; }
+  int kind() const { return kind_; }
+  bool open() const { return open_; }
+  // The user pressed Stop.
+  void stop() { close(1, "Stop"); }
+  // The program closed it, or the user's input ended.
+  void close(int answer, const char* how) {
+    if (!open_) return;
+    open_ = false;
+    answer_ = answer;
+    closed_by_ = how;
+  }
+  int answer() const { return answer_; }
+  const std::string& closedBy() const { return closed_by_; }
+  // One turn of the box's loop (counted); false when nothing is pending.
+  bool turn();
+  long long turns() const { return turns_; }
+
+ private:
+  std::vector<std::string> lines_;
+  int kind_ = 0;
+  bool open_ = true;
+  int answer_ = 0;
+  std::string closed_by_;
+  long long turns_ = 0;
+};
+// The box as both drivers print it: "animation box: <lines joined by ' / '> [Stop]".
+std::string render_animation_box(const AnimationBox& box);
+// Turns the box's loop runs at most before it gives up as a hang.
+inline constexpr long long kMostAnimationBoxTurns = 100000000;
+// What became of the boxes shown in this context, oldest first.
+struct AnimationBoxRecord {
+  std::vector<std::string> lines;
+  int kind = 0;
+  std::string closed_by;  // "Stop", "program", "end of input", "idle" (nothing left to run)
+  long long turns = 0;
+};
+const std::vector<AnimationBoxRecord>& animation_boxes();
+bool animation_box_shown();
+}  // namespace host
 
 // The status area shows the text at once (as given: the caller translates);
 // clearing leaves it empty.

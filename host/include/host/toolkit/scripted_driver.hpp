@@ -113,6 +113,12 @@ class ScriptedDriver : public UiDriver {
   PickReply pick(const PickRequest& request) override;
   int userControlledMessage(const MessageBox& box, bool& dont_show_again) override;
   FileBoxReply fileBox(const FileBoxRequest& request) override;
+  // The animation box: a queued `press Stop` presses its Stop, `idle` and
+  // `wait` run its loop; while the next step is another one (meant for what
+  // comes after the box), the box's loop runs until the program closes the
+  // box. At the end of the input the box is stopped, once. A box with
+  // nothing left to run and no step for it throws ScriptExhausted.
+  void animationBox(AnimationBox& box) override;
   // Serves the leading steps that need no dialog: tree-list gestures, host
   // events (run, rebuild).
   void eventLoop() override;
