@@ -46,13 +46,13 @@ void BM_MachiningDataStore(benchmark::State& state) {
   for (int k = 1; k <= 50; ++k) parts += "DATA | " + numbered("MAT0_", 51 - k) + " | C | PART | Part material | 100\n";
   std::string data = "#SET approach_percent 100\n#CLASS M\nFORMAT libref optype ptmtl tlmtl";
   for (const char* keyword : UI_MCD_kRealKeywords) data += std::string(" ") + keyword;
-  for (const char* keyword : UI_MCD_kPercentKeywords) data += std::string(" ") + keyword;
   data += "\n";
+  // Short values, so that ten times the records stay within what the host
+  // reads of one file; the percentages come from the library's variable.
   for (int r = 0; r < records; ++r) {
-    data += "DATA | THSO_" + std::to_string(100000 + r) + " | " + numbered("OPD0_", 1 + r % 20) + " | " +
-            numbered("MAT0_", 1 + (r / 20) % 50) + " | " + numbered("TMC0_", 1 + (r / 1000) % 10);
-    for (int k = 0; k < UI_MCD_kReals; ++k) data += " | " + std::to_string(0.25 * (r % 97) + k);
-    for (int k = 0; k < UI_MCD_kPercents; ++k) data += " | 100";
+    data += "DATA|THSO_" + std::to_string(100000 + r) + "|" + numbered("OPD0_", 1 + r % 20) + "|" +
+            numbered("MAT0_", 1 + (r / 20) % 50) + "|" + numbered("TMC0_", 1 + (r / 1000) % 10);
+    for (int k = 0; k < UI_MCD_kReals; ++k) data += "|" + std::to_string((r + k) % 97);
     data += "\n";
   }
   const std::pair<CAM_data_library, std::string> files[] = {

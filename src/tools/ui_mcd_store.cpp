@@ -122,6 +122,10 @@ std::unique_ptr<ZQS::RSET> query_library(UI_MCD_store_s& store, CAM_data_library
       store.problems.push_back("The " + what + " library has no class of records.");
       return nullptr;
     }
+    if (library->ask_attribute_names(classes.front()).empty()) {
+      store.problems.push_back("The " + what + " library's records have no columns.");
+      return nullptr;
+    }
     if (kind == CAM_data_library::cut_method) library->set_text_variable("machine_mode", "ALL");
     LIB_query_ptr query = ZQS::QRY_transFactory::transient_query("[1] == [1]");
     std::unique_ptr<ZQS::RSET> result = library->query(classes.front(), query.get());
@@ -158,11 +162,20 @@ void free_record(UI_MCD_store_s& store, UI_MCD_record_s* record) {
 
 // Writes one list into its result set: every row deleted (last first),
 // then one row per entry from 0.
+// A record's row is made even when the result set has none of the
+// record's keywords, so that no record is lost.
+void begin_row(ZQS::RSET& result, int row) {
+  if (row == result.ask_num_rows()) result.write_cell(row, result.ask_keywords().front().c_str(), "");
+}
+
 template <class T, class Write>
 void rewrite(ZQS::RSET& result, const std::vector<T*>& list, Write write) {
   for (int row = result.ask_num_rows() - 1; row >= 0; --row) result.delete_row(row);
   int row = 0;
-  for (const T* entry : list) write(row++, *entry);
+  for (const T* entry : list) {
+    begin_row(result, row);
+    write(row++, *entry);
+  }
 }
 
 void write_cell(ZQS::RSET& result, int row, const char* keyword, const std::string& value) {
@@ -460,6 +473,7 @@ void ui_mcd_store_all(bool release) {
     int row = 0;
     for (const UI_MCD_group_s* group : store.groups) {
       for (const UI_MCD_record_s* record : group->records) {
+        begin_row(*result, row);
         write_cell(*result, row, "libref", record->libref);
         write_cell(*result, row, "optype", group->cut_method);
         write_cell(*result, row, "ptmtl", group->part_material);

@@ -480,14 +480,45 @@ void DBC::ask_reference_affixes(std::string* prefix, std::string* suffix, int ty
 void DBC::set_records(std::vector<DBC_record_s> records) {
   records_ = std::move(records);
   source_ = nullptr;
+  tables_.clear();
+  tabled_ = false;
 }
 
 void DBC::set_record_source(std::function<std::vector<DBC_record_s>()> source) {
   source_ = std::move(source);
   records_.clear();
+  tables_.clear();
+  tabled_ = false;
 }
 
-std::vector<DBC_record_s> DBC::records() const { return source_ ? source_() : records_; }
+void DBC::set_table_rows(const std::string& class_name, std::vector<std::vector<std::string>> rows) {
+  if (!tabled_) {
+    records_.clear();
+    source_ = nullptr;
+    tabled_ = true;
+  }
+  for (TableRows& table : tables_)
+    if (table.class_name == class_name) {
+      table.rows = std::move(rows);
+      return;
+    }
+  tables_.push_back({class_name, std::move(rows)});
+}
+
+std::vector<DBC_record_s> DBC::records() const {
+  if (source_) return source_();
+  if (!tabled_) return records_;
+  std::vector<DBC_record_s> made;
+  for (const TableRows& table : tables_) {
+    const std::vector<std::string> names = ask_attribute_names(find_class(table.class_name.c_str()));
+    for (const auto& row : table.rows) {
+      DBC_record_s record{table.class_name, {}};
+      for (std::size_t k = 0; k < names.size() && k < row.size(); ++k) record.values[names[k]] = row[k];
+      made.push_back(std::move(record));
+    }
+  }
+  return made;
+}
 
 std::vector<DBC_record_s> DBC::run_query(const DBC_class_s* cls, const std::string& text,
                                          const std::string& sort_sequence, const QRY_resolver& resolver) const {
@@ -515,8 +546,8 @@ std::vector<DBC_record_s> DBC::run_query(const DBC_class_s* cls, const std::stri
   }
   // Given records are read in place; only the hits are copied.
   std::vector<DBC_record_s> sourced;
-  if (source_) sourced = source_();
-  const std::vector<DBC_record_s>& all = source_ ? sourced : records_;
+  if (source_ || tabled_) sourced = records();
+  const std::vector<DBC_record_s>& all = source_ || tabled_ ? sourced : records_;
   std::vector<DBC_record_s> hits;
   for (const DBC_record_s& record : all) {
     if (!in_class.count(record.class_name)) continue;
@@ -1074,10 +1105,26 @@ std::unique_ptr<RSET> DBC::query(const DBC_class_s* cls, const LIB_query_s* quer
   const auto mode_variable = variables_.find("machine_mode");
   const std::string mode =
       has_mode && mode_variable != variables_.end() && mode_variable->second != "ALL" ? mode_variable->second : "";
+  std::vector<std::vector<std::string>> rows;
+  if (tabled_) {
+    // Rows of the class and its descendants: the class's own attributes come first in each.
+    const std::size_t mode_at =
+        has_mode ? static_cast<std::size_t>(std::find(keywords.begin(), keywords.end(), "mode") - keywords.begin()) : 0;
+    for (const TableRows& table : tables_) {
+      const DBC_class_s* of = find_class(table.class_name.c_str());
+      if (!of || !datalib_in_class(of, cls)) continue;
+      for (const auto& row : table.rows) {
+        std::vector<std::string> fields(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(std::min(row.size(), keywords.size())));
+        fields.resize(keywords.size());
+        if (!mode.empty() && fields[mode_at] != mode && fields[mode_at] != "ALL") continue;
+        if (LIB_query_matches(query, fields)) rows.push_back(std::move(fields));
+      }
+    }
+    return std::make_unique<RSET>(this, cls, std::move(keywords), std::move(rows));
+  }
   std::vector<DBC_record_s> sourced;
   if (source_) sourced = source_();
   const std::vector<DBC_record_s>& all = source_ ? sourced : records_;
-  std::vector<std::vector<std::string>> rows;
   std::vector<std::string> fields(keywords.size());
   for (const DBC_record_s& record : all) {
     const DBC_class_s* of = find_class(record.class_name.c_str());
@@ -1140,6 +1187,8 @@ int RSET::delete_row(int row) {
 void DBC_store_together(const std::vector<std::pair<DBC*, const RSET*>>& stores) {
   // The new records of every library, made and checked before anything is written.
   std::vector<std::vector<DBC_record_s>> replaced;
+  std::vector<std::vector<DBC::TableRows>> replaced_tables(stores.size());
+  std::size_t position = 0;
   for (const auto& [library, result] : stores) {
     if (!library || !result || result->library() != library || !result->class_of())
       ERROR_raise(LIB_kNoDatabase, __FILE__, __LINE__, "A result set can only be stored into its own library");
@@ -1152,6 +1201,26 @@ void DBC_store_together(const std::vector<std::pair<DBC*, const RSET*>>& stores)
         if (value.find_first_of("|\r\n") != std::string::npos)
           ERROR_raise(LIB_kBadValue, __FILE__, __LINE__,
                       "The value \"" + value.substr(0, 80) + "\" cannot be written to the library: a bar or a line break would split its record");
+    if (library->tabled_) {
+      // The class's table takes the rows (its descendants' tables are emptied).
+      std::vector<DBC::TableRows>& tables = replaced_tables[position++];
+      bool placed = false;
+      for (const DBC::TableRows& table : library->tables_) {
+        const DBC_class_s* of = library->find_class(table.class_name.c_str());
+        if (!of || !datalib_in_class(of, result->class_of())) {
+          tables.push_back(table);
+        } else if (of == result->class_of()) {
+          tables.push_back({table.class_name, result->rows()});
+          placed = true;
+        } else {
+          tables.push_back({table.class_name, {}});
+        }
+      }
+      if (!placed) tables.push_back({class_name, result->rows()});
+      replaced.emplace_back();
+      continue;
+    }
+    ++position;
     std::vector<DBC_record_s> records;
     bool placed = false;
     for (const DBC_record_s& record : library->records_) {
@@ -1185,11 +1254,19 @@ void DBC_store_together(const std::vector<std::pair<DBC*, const RSET*>>& stores)
     DBC* library = stores[k].first;
     if (library->file_.empty()) continue;
     std::swap(library->records_, replaced[k]);
+    std::swap(library->tables_, replaced_tables[k]);
     writes.push_back({library->file_, host::cam::data_library_text(*library)});
     std::swap(library->records_, replaced[k]);
+    std::swap(library->tables_, replaced_tables[k]);
   }
   host::write_files_together(writes);
-  for (std::size_t k = 0; k < stores.size(); ++k) stores[k].first->records_ = std::move(replaced[k]);
+  for (std::size_t k = 0; k < stores.size(); ++k) {
+    DBC* library = stores[k].first;
+    if (library->tabled_)
+      library->tables_ = std::move(replaced_tables[k]);
+    else
+      library->records_ = std::move(replaced[k]);
+  }
 }
 
 }  // namespace ZQS
@@ -1237,7 +1314,7 @@ void set_data_library_file(CAM_data_library library, const std::filesystem::path
 
 std::unique_ptr<ZQS::DBC> read_data_library(const std::string& text, const std::string& where) {
   std::vector<ZQS::DBC::ClassDef> classes;
-  std::vector<ZQS::DBC_record_s> records;
+  std::map<std::string, std::vector<std::vector<std::string>>> rows;
   std::map<std::string, std::string> variables;
   std::set<std::string> names;
   bool open = false;
@@ -1277,7 +1354,7 @@ std::unique_ptr<ZQS::DBC> read_data_library(const std::string& text, const std::
     } else if (starts_with(line, "DATA")) {
       if (!open || !formatted) datalib_bad_line(where, number, "a record outside a class with a \"FORMAT\"");
       const std::vector<std::string>& columns = classes.back().attributes;
-      ZQS::DBC_record_s record{classes.back().name, {}};
+      std::vector<std::string> record(columns.size());
       std::size_t column = 0;
       std::size_t bar = line.find('|');
       if (bar == std::string::npos || datalib_trim(line.substr(4, bar - 4)) != "")
@@ -1290,20 +1367,19 @@ std::unique_ptr<ZQS::DBC> read_data_library(const std::string& text, const std::
         if (next != std::string::npos || !value.empty() || column < columns.size()) {
           if (column >= columns.size())
             datalib_bad_line(where, number, "more values than the " + std::to_string(columns.size()) + " columns");
-          record.values[columns[column]] = value;
+          record[column] = value;
           ++column;
         }
         bar = next;
       }
-      for (; column < columns.size(); ++column) record.values[columns[column]] = "";
-      records.push_back(std::move(record));
+      rows[classes.back().name].push_back(std::move(record));
     } else {
       datalib_bad_line(where, number, "a line that is no class, format, record or variable");
     }
   }
   if (open) datalib_bad_line(where, number, "the class " + classes.back().name + " is not closed by \"#END_DATA\"");
   auto library = std::make_unique<ZQS::DBC>(classes);
-  library->set_records(std::move(records));
+  for (const ZQS::DBC::ClassDef& cls : classes) library->set_table_rows(cls.name, std::move(rows[cls.name]));
   library->set_file_variables(std::move(variables));
   return library;
 }
@@ -1311,20 +1387,37 @@ std::unique_ptr<ZQS::DBC> read_data_library(const std::string& text, const std::
 std::string data_library_text(const ZQS::DBC& library) {
   std::string out;
   for (const auto& [name, value] : library.file_variables()) out += "#SET " + name + " " + value + "\n";
-  const std::vector<ZQS::DBC_record_s> records = library.records();
+  const std::vector<ZQS::DBC::TableRows>* tables = library.tables();
+  const std::vector<ZQS::DBC_record_s> records = tables ? std::vector<ZQS::DBC_record_s>() : library.records();
   for (ZQS::DBC_class_s* cls : library.classes()) {
     const std::vector<std::string> columns = library.ask_attribute_names(cls);
     out += "#CLASS " + cls->name + "\nFORMAT";
     for (const std::string& column : columns) out += " " + column;
     out += "\n";
+    const auto line = [&](auto value_of) {
+      out += "DATA";
+      for (std::size_t k = 0; k < columns.size(); ++k) {
+        out += " | ";
+        out += value_of(k);
+      }
+      // A record of no columns still reads back as a record.
+      out += columns.empty() ? " |\n" : "\n";
+    };
+    if (tables) {
+      for (const ZQS::DBC::TableRows& table : *tables) {
+        if (table.class_name != cls->name) continue;
+        static const std::string kEmpty;
+        for (const auto& row : table.rows) line([&](std::size_t k) -> const std::string& { return k < row.size() ? row[k] : kEmpty; });
+      }
+      out += "#END_DATA\n";
+      continue;
+    }
     for (const ZQS::DBC_record_s& record : records) {
       if (record.class_name != cls->name) continue;
-      out += "DATA";
-      for (const std::string& column : columns) {
-        const auto value = record.values.find(column);
-        out += " | " + (value == record.values.end() ? std::string() : value->second);
-      }
-      out += "\n";
+      line([&](std::size_t k) -> std::string {
+        const auto value = record.values.find(columns[k]);
+        return value == record.values.end() ? std::string() : value->second;
+      });
     }
     out += "#END_DATA\n";
   }

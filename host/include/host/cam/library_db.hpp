@@ -147,6 +147,16 @@ class DBC {
   void set_file(std::string path) { file_ = std::move(path); }
   const std::map<std::string, std::string>& file_variables() const { return file_variables_; }
   void set_file_variables(std::map<std::string, std::string> variables);
+  // Records held compactly, as the data libraries hold them: per class, rows
+  // of values in the order of the class's attributes (records() answers them
+  // as records). Setting them replaces the records given before.
+  struct TableRows {
+    std::string class_name;
+    std::vector<std::vector<std::string>> rows;
+  };
+  void set_table_rows(const std::string& class_name, std::vector<std::vector<std::string>> rows);
+  // The tables, null for a library whose records are not held so.
+  const std::vector<TableRows>* tables() const { return tabled_ ? &tables_ : nullptr; }
 
  private:
   std::vector<std::unique_ptr<DBC_class_s>> classes_;
@@ -155,6 +165,8 @@ class DBC {
   std::map<std::string, std::string> variables_;
   std::map<std::string, std::string> file_variables_;
   std::string file_;
+  std::vector<TableRows> tables_;
+  bool tabled_ = false;
   friend void DBC_store_together(const std::vector<std::pair<DBC*, const RSET*>>& stores);
 };
 
