@@ -97,9 +97,8 @@ void sort_by_libref(std::vector<T*>& list) {
 // The cell of a row as text (RSET_kCellSize characters at most); none
 // when the result set has no such column.
 std::optional<std::string> cell(const ZQS::RSET& result, int row, const char* keyword) {
-  if (!result.has_keyword(keyword)) return std::nullopt;
   char buffer[ZQS::RSET_kCellSize];
-  result.ask_cell(row, keyword, buffer);
+  if (result.ask_cell(row, keyword, buffer) != 0) return std::nullopt;
   return std::string(buffer);
 }
 
@@ -232,6 +231,33 @@ int guarded_delete(UI_MCD_store_s& store, std::vector<T*>& list, T*& current, in
   return 0;
 }
 
+// The percentages of a new record: the machining-data library's variables
+// ("%6d"), "0" for one that cannot be read.
+std::array<std::string, UI_MCD_kPercents> default_percents(const UI_MCD_store_s& store) {
+  std::array<std::string, UI_MCD_kPercents> percents;
+  const ZQS::DBC* library = store.libraries.library[static_cast<std::size_t>(CAM_data_library::machining_data)];
+  for (std::size_t k = 0; k < UI_MCD_kPercents; ++k) {
+    int value = 0;
+    if (library && library->ask_int_variable(UI_MCD_kPercentVariables[k], &value) == 0) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%6d", value);
+      percents[k] = text;
+    } else {
+      percents[k] = "0";
+    }
+  }
+  return percents;
+}
+
+UI_MCD_record_s* new_record(UI_MCD_store_s& store, bool with_libref,
+                            const std::array<std::string, UI_MCD_kPercents>& percents) {
+  auto* record = new_in_pool<UI_MCD_record_s>(store);
+  if (with_libref) record->libref = ui_mcd_new_libref(UI_MCD_MACH_DATA);
+  record->reals.fill("0.000000");
+  record->percents = percents;
+  return record;
+}
+
 std::string cut_option(std::string text) {
   if (text.size() > UI_MCD_kOptionLength) text.resize(UI_MCD_kOptionLength);
   return text;
@@ -337,8 +363,9 @@ bool ui_mcd_load_mach_data() {
   for (std::size_t k = 0; k < UI_MCD_kReals; ++k) has_real[k] = result.has_keyword(UI_MCD_kRealKeywords[k]);
   for (std::size_t k = 0; k < UI_MCD_kPercents; ++k) has_percent[k] = result.has_keyword(UI_MCD_kPercentKeywords[k]);
   std::string cut_method, part_material, tool_material;
+  const std::array<std::string, UI_MCD_kPercents> percents = default_percents(store);
   for (int row = 0; row < result.ask_num_rows(); ++row) {
-    UI_MCD_record_s* record = ui_mcd_new_record(false);
+    UI_MCD_record_s* record = new_record(store, false, percents);
     read_into(record->libref, result, row, "libref");
     read_into(cut_method, result, row, "optype");
     read_into(part_material, result, row, "ptmtl");
@@ -382,8 +409,9 @@ bool ui_mcd_load_tool_mach_data() {
   if (!queried) return false;
   const ZQS::RSET& result = keep(store, CAM_data_library::tool_machining_data, std::move(queried));
   if (result.ask_num_rows() == 0) return false;
+  const std::array<std::string, UI_MCD_kPercents> percents = default_percents(store);
   for (int row = 0; row < result.ask_num_rows(); ++row) {
-    UI_MCD_record_s* record = ui_mcd_new_record(false);
+    UI_MCD_record_s* record = new_record(store, false, percents);
     read_into(record->libref, result, row, "libref");
     // Depth, stepover, speed and feed; the diameter and length are the tool's.
     for (std::size_t k = UI_MCD_DEPTH_IN; k < UI_MCD_kReals; ++k)
@@ -543,21 +571,7 @@ bool ui_mcd_libref_unique(const std::string& libref, int kind) {
 
 UI_MCD_record_s* ui_mcd_new_record(bool with_libref) {
   UI_MCD_store_s& store = running_store();
-  auto* record = new_in_pool<UI_MCD_record_s>(store);
-  if (with_libref) record->libref = ui_mcd_new_libref(UI_MCD_MACH_DATA);
-  record->reals.fill("0.000000");
-  const ZQS::DBC* library = store.libraries.library[static_cast<std::size_t>(CAM_data_library::machining_data)];
-  for (std::size_t k = 0; k < UI_MCD_kPercents; ++k) {
-    int value = 0;
-    if (library && library->ask_int_variable(UI_MCD_kPercentVariables[k], &value) == 0) {
-      char text[16];
-      std::snprintf(text, sizeof text, "%6d", value);
-      record->percents[k] = text;
-    } else {
-      record->percents[k] = "0";
-    }
-  }
-  return record;
+  return new_record(store, with_libref, default_percents(store));
 }
 
 bool ui_mcd_check_duplicate(const UI_MCD_record_s& record, const std::string& cut_method,

@@ -1147,13 +1147,14 @@ void DBC::store(const RSET& result) { DBC_store_together({{this, &result}}); }
 
 RSET::RSET(const DBC* library, const DBC_class_s* cls, std::vector<std::string> keywords,
            std::vector<std::vector<std::string>> rows)
-    : library_(library), class_(cls), keywords_(std::move(keywords)), rows_(std::move(rows)) {}
+    : library_(library), class_(cls), keywords_(std::move(keywords)), rows_(std::move(rows)) {
+  for (std::size_t k = 0; k < keywords_.size(); ++k) columns_.emplace(keywords_[k], static_cast<int>(k));
+}
 
 int RSET::column_of(const char* keyword) const {
   if (!keyword) return -1;
-  for (std::size_t k = 0; k < keywords_.size(); ++k)
-    if (keywords_[k] == keyword) return static_cast<int>(k);
-  return -1;
+  const auto found = columns_.find(std::string_view(keyword));
+  return found == columns_.end() ? -1 : found->second;
 }
 
 bool RSET::has_keyword(const std::string& keyword) const { return column_of(keyword.c_str()) >= 0; }

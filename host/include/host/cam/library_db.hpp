@@ -201,6 +201,7 @@ class RSET {
   const DBC* library_;
   const DBC_class_s* class_;
   std::vector<std::string> keywords_;
+  std::map<std::string, int, std::less<>> columns_;  // keyword -> column
   std::vector<std::vector<std::string>> rows_;
 };
 
