@@ -180,8 +180,8 @@ void ui_mcd_copy_values(UI_MCD_record_s& to, const UI_MCD_record_s& from);
 // Removes the record of the reference from the list and frees it; false
 // when the list has none.
 bool ui_mcd_delete_record(std::vector<UI_MCD_record_s*>& list, const std::string& libref);
-// Guarded deletes: 0 deleted, -1 the last of its kind (nothing deleted), or
-// the answer that stopped it.
+// Guarded deletes: 0 deleted, -1 the last of its kind or a reference the
+// list does not have (nothing deleted), or the answer that stopped it.
 int ui_mcd_delete_cut_method(const std::string& libref, bool select);
 int ui_mcd_delete_tool_material(const std::string& libref, bool select);
 int ui_mcd_delete_part_material(const std::string& libref, bool select);
