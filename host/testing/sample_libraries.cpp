@@ -1,6 +1,7 @@
 #include "sample_libraries.hpp"
 
 #include "host/cam/library.hpp"
+#include "host/cam/library_db.hpp"
 #include "host/cam/session_interpreters.hpp"
 #include "host/cam/tool_library.hpp"
 
@@ -23,6 +24,26 @@ void open_sample_libraries(const ZID_arssion* session) {
 void open_sample_tool_library(const ZID_arssion* session) {
   host::cam::open_tool_library_interpreters(session);
   host::cam::load_tool_library_definition(session, sample_library_dir() + "/tool_library.tcl");
+}
+
+void use_sample_data_libraries(const std::filesystem::path& directory) {
+  static const std::pair<CAM_data_library, const char*> kFiles[] = {
+      {CAM_data_library::machining_data, "mcd_machining_data.dat"},
+      {CAM_data_library::cut_method, "mcd_cut_methods.dat"},
+      {CAM_data_library::tool_material, "mcd_tool_materials.dat"},
+      {CAM_data_library::part_material, "mcd_part_materials.dat"},
+      {CAM_data_library::machine, "mcd_machines.dat"},
+      {CAM_data_library::tool_machining_data, "mcd_tool_machining_data.dat"},
+  };
+  std::filesystem::create_directories(directory);
+  for (const auto& [library, name] : kFiles) {
+    const std::filesystem::path copy = directory / name;
+    std::filesystem::copy_file(std::filesystem::path(sample_library_dir()) / name, copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::permissions(copy, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    host::cam::set_data_library_file(library, copy);
+  }
 }
 
 }  // namespace host::testing

@@ -4,6 +4,7 @@
 // definition there. Used by tests and the demo host alike.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 class ZID_arssion;
@@ -21,5 +22,11 @@ void open_sample_libraries(const ZID_arssion* session);
 // tool-library directories and runs the sample tool library's definition
 // ("tool_library.tcl" of the sample directory) in the tool interpreter.
 void open_sample_tool_library(const ZID_arssion* session);
+
+// The six machining-data libraries: the sample files "mcd_*.dat" copied
+// into `directory` (made when missing; copies there are replaced) and given
+// to the session as its library files, so that storing them changes only
+// the copies.
+void use_sample_data_libraries(const std::filesystem::path& directory);
 
 }  // namespace host::testing

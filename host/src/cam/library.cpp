@@ -162,6 +162,12 @@ LIB_query_ptr ZQS::QRY_transFactory::transient_query(const char* text) {
 
 void LIB_free_query(LIB_query_s* query) { delete query; }
 
+bool LIB_query_matches(const LIB_query_s* query, const std::vector<std::string>& fields) {
+  if (!query) return false;
+  const auto field = [&](int n) { return n >= 1 && n <= static_cast<int>(fields.size()) ? fields[n - 1] : std::string(); };
+  return field(query->left) == field(query->right);
+}
+
 ui_lib_table_s* UI_LIB_alloc_table(UI_LIB_pool_s* pool, int rows, int columns) {
   if (!pool || rows < 0 || columns < 0 || rows > UI_LIB_kMaxTableCells || columns > UI_LIB_kMaxTableCells ||
       static_cast<long long>(rows) * columns > UI_LIB_kMaxTableCells)

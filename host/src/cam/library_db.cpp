@@ -480,14 +480,45 @@ void DBC::ask_reference_affixes(std::string* prefix, std::string* suffix, int ty
 void DBC::set_records(std::vector<DBC_record_s> records) {
   records_ = std::move(records);
   source_ = nullptr;
+  tables_.clear();
+  tabled_ = false;
 }
 
 void DBC::set_record_source(std::function<std::vector<DBC_record_s>()> source) {
   source_ = std::move(source);
   records_.clear();
+  tables_.clear();
+  tabled_ = false;
 }
 
-std::vector<DBC_record_s> DBC::records() const { return source_ ? source_() : records_; }
+void DBC::set_table_rows(const std::string& class_name, std::vector<std::vector<std::string>> rows) {
+  if (!tabled_) {
+    records_.clear();
+    source_ = nullptr;
+    tabled_ = true;
+  }
+  for (TableRows& table : tables_)
+    if (table.class_name == class_name) {
+      table.rows = std::move(rows);
+      return;
+    }
+  tables_.push_back({class_name, std::move(rows)});
+}
+
+std::vector<DBC_record_s> DBC::records() const {
+  if (source_) return source_();
+  if (!tabled_) return records_;
+  std::vector<DBC_record_s> made;
+  for (const TableRows& table : tables_) {
+    const std::vector<std::string> names = ask_attribute_names(find_class(table.class_name.c_str()));
+    for (const auto& row : table.rows) {
+      DBC_record_s record{table.class_name, {}};
+      for (std::size_t k = 0; k < names.size() && k < row.size(); ++k) record.values[names[k]] = row[k];
+      made.push_back(std::move(record));
+    }
+  }
+  return made;
+}
 
 std::vector<DBC_record_s> DBC::run_query(const DBC_class_s* cls, const std::string& text,
                                          const std::string& sort_sequence, const QRY_resolver& resolver) const {
@@ -515,8 +546,8 @@ std::vector<DBC_record_s> DBC::run_query(const DBC_class_s* cls, const std::stri
   }
   // Given records are read in place; only the hits are copied.
   std::vector<DBC_record_s> sourced;
-  if (source_) sourced = source_();
-  const std::vector<DBC_record_s>& all = source_ ? sourced : records_;
+  if (source_ || tabled_) sourced = records();
+  const std::vector<DBC_record_s>& all = source_ || tabled_ ? sourced : records_;
   std::vector<DBC_record_s> hits;
   for (const DBC_record_s& record : all) {
     if (!in_class.count(record.class_name)) continue;
@@ -994,3 +1025,404 @@ int UI_LIB_attribute_dialog(const std::vector<std::string>& names, std::vector<s
   if (answer == MT_ANSWER_OK) *values = std::move(shown);
   return answer;
 }
+
+// ---- variables, result sets and the data libraries --------------------------------
+
+namespace {
+
+// The number a whole text is, integer or real; none otherwise.
+std::optional<double> datalib_number(const std::string& text) {
+  const std::size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string::npos) return std::nullopt;
+  const std::size_t end = text.find_last_not_of(" \t") + 1;
+  const std::string inner = text.substr(begin, end - begin);
+  char* stop = nullptr;
+  const double value = std::strtod(inner.c_str(), &stop);
+  if (stop != inner.c_str() + inner.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+// Whether the class is the given one or one of its descendants.
+bool datalib_in_class(const DBC_class_s* cls, const DBC_class_s* root) {
+  for (const DBC_class_s* c = cls; c; c = c->parent)
+    if (c == root) return true;
+  return false;
+}
+
+[[noreturn]] void datalib_bad_line(const std::string& where, int line, const std::string& why) {
+  ERROR_raise(LIB_kBadRecordFile, __FILE__, __LINE__,
+              LIB_decode_error(LIB_kBadRecordFile, "") + ": " + where + " line " + std::to_string(line) + ": " + why);
+}
+
+std::string datalib_trim(const std::string& text) {
+  const std::size_t begin = text.find_first_not_of(" \t\r");
+  if (begin == std::string::npos) return {};
+  return text.substr(begin, text.find_last_not_of(" \t\r") - begin + 1);
+}
+
+struct DataLibrariesState {
+  std::map<int, std::filesystem::path> files;
+  std::map<int, std::unique_ptr<ZQS::DBC>> opened;
+};
+DataLibrariesState& data_libraries_state() { return host::context().slot<DataLibrariesState>(); }
+
+}  // namespace
+
+namespace ZQS {
+
+void DBC::set_text_variable(const std::string& name, const std::string& value) { variables_[name] = value; }
+
+void DBC::set_int_variable(const std::string& name, int value) { variables_[name] = std::to_string(value); }
+
+void DBC::set_file_variables(std::map<std::string, std::string> variables) {
+  file_variables_ = std::move(variables);
+  for (const auto& [name, value] : file_variables_) variables_[name] = value;
+}
+
+int DBC::ask_int_variable(const std::string& name, int* value) const {
+  const auto found = variables_.find(name);
+  if (found == variables_.end()) return 1;
+  const std::optional<double> number = datalib_number(found->second);
+  if (!number || *number != std::floor(*number) || *number < -2147483648.0 || *number > 2147483647.0) return 1;
+  if (value) *value = static_cast<int>(*number);
+  return 0;
+}
+
+int DBC::ask_real_variable(const std::string& name, double* value) const {
+  const auto found = variables_.find(name);
+  if (found == variables_.end()) return 1;
+  const std::optional<double> number = datalib_number(found->second);
+  if (!number) return 1;
+  if (value) *value = *number;
+  return 0;
+}
+
+std::unique_ptr<RSET> DBC::query(const DBC_class_s* cls, const LIB_query_s* query) const {
+  if (!cls) cannot_run("No library class was given for the query.");
+  if (!query) cannot_run("No query was given for the library class " + cls->name + ".");
+  std::vector<std::string> keywords = ask_attribute_names(cls);
+  const bool has_mode = std::find(keywords.begin(), keywords.end(), "mode") != keywords.end();
+  const auto mode_variable = variables_.find("machine_mode");
+  const std::string mode =
+      has_mode && mode_variable != variables_.end() && mode_variable->second != "ALL" ? mode_variable->second : "";
+  std::vector<std::vector<std::string>> rows;
+  if (tabled_) {
+    // Rows of the class and its descendants: the class's own attributes come first in each.
+    const std::size_t mode_at =
+        has_mode ? static_cast<std::size_t>(std::find(keywords.begin(), keywords.end(), "mode") - keywords.begin()) : 0;
+    for (const TableRows& table : tables_) {
+      const DBC_class_s* of = find_class(table.class_name.c_str());
+      if (!of || !datalib_in_class(of, cls)) continue;
+      for (const auto& row : table.rows) {
+        std::vector<std::string> fields(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(std::min(row.size(), keywords.size())));
+        fields.resize(keywords.size());
+        if (!mode.empty() && fields[mode_at] != mode && fields[mode_at] != "ALL") continue;
+        if (LIB_query_matches(query, fields)) rows.push_back(std::move(fields));
+      }
+    }
+    return std::make_unique<RSET>(this, cls, std::move(keywords), std::move(rows));
+  }
+  std::vector<DBC_record_s> sourced;
+  if (source_) sourced = source_();
+  const std::vector<DBC_record_s>& all = source_ ? sourced : records_;
+  std::vector<std::string> fields(keywords.size());
+  for (const DBC_record_s& record : all) {
+    const DBC_class_s* of = find_class(record.class_name.c_str());
+    if (!of || !datalib_in_class(of, cls)) continue;
+    for (std::size_t k = 0; k < keywords.size(); ++k) {
+      const auto value = record.values.find(keywords[k]);
+      fields[k] = value == record.values.end() ? std::string() : value->second;
+    }
+    if (!mode.empty()) {
+      const auto value = record.values.find("mode");
+      const std::string record_mode = value == record.values.end() ? std::string() : value->second;
+      if (record_mode != mode && record_mode != "ALL") continue;
+    }
+    if (LIB_query_matches(query, fields)) rows.push_back(fields);
+  }
+  return std::make_unique<RSET>(this, cls, std::move(keywords), std::move(rows));
+}
+
+void DBC::store(const RSET& result) { DBC_store_together({{this, &result}}); }
+
+RSET::RSET(const DBC* library, const DBC_class_s* cls, std::vector<std::string> keywords,
+           std::vector<std::vector<std::string>> rows)
+    : library_(library), class_(cls), keywords_(std::move(keywords)), rows_(std::move(rows)) {
+  for (std::size_t k = 0; k < keywords_.size(); ++k) columns_.emplace(keywords_[k], static_cast<int>(k));
+}
+
+int RSET::column_of(const char* keyword) const {
+  if (!keyword) return -1;
+  const auto found = columns_.find(std::string_view(keyword));
+  return found == columns_.end() ? -1 : found->second;
+}
+
+bool RSET::has_keyword(const std::string& keyword) const { return column_of(keyword.c_str()) >= 0; }
+
+int RSET::ask_cell(int row, const char* keyword, char* buffer) const {
+  if (!buffer) return 1;
+  buffer[0] = '\0';
+  const int column = column_of(keyword);
+  if (column < 0 || row < 0 || row >= ask_num_rows()) return 1;
+  const std::string& text = rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+  const std::size_t n = std::min(text.size(), static_cast<std::size_t>(RSET_kCellSize - 1));
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return 0;
+}
+
+int RSET::write_cell(int row, const char* keyword, const std::string& value) {
+  const int column = column_of(keyword);
+  if (column < 0 || row < 0 || row > ask_num_rows()) return 1;
+  if (row == ask_num_rows()) rows_.emplace_back(keywords_.size());
+  rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)] = value;
+  return 0;
+}
+
+int RSET::delete_row(int row) {
+  if (row < 0 || row >= ask_num_rows()) return 1;
+  rows_.erase(rows_.begin() + row);
+  return 0;
+}
+
+void DBC_store_together(const std::vector<std::pair<DBC*, const RSET*>>& stores) {
+  // The new records of every library, made and checked before anything is written.
+  std::vector<std::vector<DBC_record_s>> replaced;
+  std::vector<std::vector<DBC::TableRows>> replaced_tables(stores.size());
+  std::size_t position = 0;
+  for (const auto& [library, result] : stores) {
+    if (!library || !result || result->library() != library || !result->class_of())
+      ERROR_raise(LIB_kNoDatabase, __FILE__, __LINE__, "A result set can only be stored into its own library");
+    if (library->source_)
+      ERROR_raise(LIB_kNoDatabase, __FILE__, __LINE__, "This library's records cannot be stored");
+    const std::string class_name = result->class_of()->name;
+    const std::vector<std::string> keywords = result->ask_keywords();
+    for (const auto& row : result->rows())
+      for (const std::string& value : row)
+        if (value.find_first_of("|\r\n") != std::string::npos)
+          ERROR_raise(LIB_kBadValue, __FILE__, __LINE__,
+                      "The value \"" + value.substr(0, 80) + "\" cannot be written to the library: a bar or a line break would split its record");
+    if (library->tabled_) {
+      // The class's table takes the rows (its descendants' tables are emptied).
+      std::vector<DBC::TableRows>& tables = replaced_tables[position++];
+      bool placed = false;
+      for (const DBC::TableRows& table : library->tables_) {
+        const DBC_class_s* of = library->find_class(table.class_name.c_str());
+        if (!of || !datalib_in_class(of, result->class_of())) {
+          tables.push_back(table);
+        } else if (of == result->class_of()) {
+          tables.push_back({table.class_name, result->rows()});
+          placed = true;
+        } else {
+          tables.push_back({table.class_name, {}});
+        }
+      }
+      if (!placed) tables.push_back({class_name, result->rows()});
+      replaced.emplace_back();
+      continue;
+    }
+    ++position;
+    std::vector<DBC_record_s> records;
+    bool placed = false;
+    for (const DBC_record_s& record : library->records_) {
+      const DBC_class_s* of = library->find_class(record.class_name.c_str());
+      if (of && datalib_in_class(of, result->class_of())) {
+        if (placed) continue;
+        placed = true;
+      } else {
+        records.push_back(record);
+        continue;
+      }
+      // The result's rows stand where the class's first record stood.
+      for (const auto& row : result->rows()) {
+        DBC_record_s made{class_name, {}};
+        for (std::size_t k = 0; k < keywords.size() && k < row.size(); ++k) made.values[keywords[k]] = row[k];
+        records.push_back(std::move(made));
+      }
+    }
+    if (!placed)
+      for (const auto& row : result->rows()) {
+        DBC_record_s made{class_name, {}};
+        for (std::size_t k = 0; k < keywords.size() && k < row.size(); ++k) made.values[keywords[k]] = row[k];
+        records.push_back(std::move(made));
+      }
+    replaced.push_back(std::move(records));
+  }
+  // The files, all together; the records only when every file is written.
+  std::vector<host::FileWrite> writes;
+  std::vector<std::vector<DBC_record_s>> kept;
+  for (std::size_t k = 0; k < stores.size(); ++k) {
+    DBC* library = stores[k].first;
+    if (library->file_.empty()) continue;
+    std::swap(library->records_, replaced[k]);
+    std::swap(library->tables_, replaced_tables[k]);
+    writes.push_back({library->file_, host::cam::data_library_text(*library)});
+    std::swap(library->records_, replaced[k]);
+    std::swap(library->tables_, replaced_tables[k]);
+  }
+  host::write_files_together(writes);
+  for (std::size_t k = 0; k < stores.size(); ++k) {
+    DBC* library = stores[k].first;
+    if (library->tabled_)
+      library->tables_ = std::move(replaced_tables[k]);
+    else
+      library->records_ = std::move(replaced[k]);
+  }
+}
+
+}  // namespace ZQS
+
+const char* CAM_data_library_name(CAM_data_library library) {
+  switch (library) {
+    case CAM_data_library::machining_data: return "machining data";
+    case CAM_data_library::cut_method: return "cut method";
+    case CAM_data_library::tool_material: return "tool material";
+    case CAM_data_library::part_material: return "part material";
+    case CAM_data_library::machine: return "machine";
+    case CAM_data_library::tool_machining_data: return "tool machining data";
+  }
+  return "";
+}
+
+ZQS::DBC* ZID_arssion_ask_data_library(const ZID_arssion* session, CAM_data_library library) {
+  if (!session) return nullptr;
+  DataLibrariesState& state = data_libraries_state();
+  const int key = static_cast<int>(library);
+  auto& opened = state.opened[key];
+  if (opened) return opened.get();
+  const auto file = state.files.find(key);
+  if (file == state.files.end() || file->second.empty()) return nullptr;
+  host::FileReadProblem problem;
+  const std::optional<std::string> text = host::read_whole_file(file->second, &problem);
+  if (problem.refused())
+    ERROR_raise(host::kFileError, __FILE__, __LINE__, "The library file " + file->second.string() + " " + problem.text);
+  if (!text)
+    ERROR_raise(LIB_kNoDatabase, __FILE__, __LINE__,
+                LIB_decode_error(LIB_kNoDatabase, "") + ": " + file->second.string() + " cannot be read");
+  std::unique_ptr<ZQS::DBC> made = host::cam::read_data_library(*text, file->second.string());
+  made->set_file(file->second.string());
+  opened = std::move(made);
+  return opened.get();
+}
+
+namespace host::cam {
+
+void set_data_library_file(CAM_data_library library, const std::filesystem::path& path) {
+  DataLibrariesState& state = data_libraries_state();
+  state.files[static_cast<int>(library)] = path;
+  state.opened.erase(static_cast<int>(library));
+}
+
+std::unique_ptr<ZQS::DBC> read_data_library(const std::string& text, const std::string& where) {
+  std::vector<ZQS::DBC::ClassDef> classes;
+  std::map<std::string, std::vector<std::vector<std::string>>> rows;
+  std::map<std::string, std::string> variables;
+  std::set<std::string> names;
+  bool open = false;
+  bool formatted = false;
+  int number = 0;
+  for (const std::string& raw : lines_of(text)) {
+    ++number;
+    const std::string line = datalib_trim(raw);
+    if (line.empty()) continue;
+    if (std::string name = class_of_line(line); !name.empty()) {
+      if (open) datalib_bad_line(where, number, "a class opened before \"#END_DATA\" closed the one before");
+      if (!names.insert(name).second) datalib_bad_line(where, number, "the class " + name + " is given twice");
+      classes.push_back({name, "", "", {}, {}});
+      open = true;
+      formatted = false;
+    } else if (is_end_line(line)) {
+      if (!open) datalib_bad_line(where, number, "\"#END_DATA\" without a class");
+      open = false;
+    } else if (starts_with(line, "#SET")) {
+      std::string rest = datalib_trim(line.substr(4));
+      const std::size_t blank = rest.find_first_of(" \t");
+      const std::string variable = rest.substr(0, blank);
+      if (variable.empty()) datalib_bad_line(where, number, "a variable without a name");
+      variables[variable] = blank == std::string::npos ? std::string() : datalib_trim(rest.substr(blank));
+    } else if (line.front() == '#') {
+      continue;
+    } else if (starts_with(line, "FORMAT")) {
+      if (!open) datalib_bad_line(where, number, "\"FORMAT\" outside a class");
+      if (formatted) datalib_bad_line(where, number, "a second \"FORMAT\" in the class " + classes.back().name);
+      std::istringstream words(line.substr(6));
+      std::set<std::string> seen;
+      for (std::string word; words >> word;) {
+        if (!seen.insert(word).second) datalib_bad_line(where, number, "the column " + word + " is named twice");
+        classes.back().attributes.push_back(word);
+      }
+      formatted = true;
+    } else if (starts_with(line, "DATA")) {
+      if (!open || !formatted) datalib_bad_line(where, number, "a record outside a class with a \"FORMAT\"");
+      const std::vector<std::string>& columns = classes.back().attributes;
+      std::vector<std::string> record(columns.size());
+      std::size_t column = 0;
+      std::size_t bar = line.find('|');
+      if (bar == std::string::npos || datalib_trim(line.substr(4, bar - 4)) != "")
+        datalib_bad_line(where, number, "a record line is \"DATA | value | value ...\"");
+      while (bar != std::string::npos) {
+        const std::size_t next = line.find('|', bar + 1);
+        const std::string value =
+            datalib_trim(line.substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1));
+        // A line that ends in a bar has no value after it.
+        if (next != std::string::npos || !value.empty() || column < columns.size()) {
+          if (column >= columns.size())
+            datalib_bad_line(where, number, "more values than the " + std::to_string(columns.size()) + " columns");
+          record[column] = value;
+          ++column;
+        }
+        bar = next;
+      }
+      rows[classes.back().name].push_back(std::move(record));
+    } else {
+      datalib_bad_line(where, number, "a line that is no class, format, record or variable");
+    }
+  }
+  if (open) datalib_bad_line(where, number, "the class " + classes.back().name + " is not closed by \"#END_DATA\"");
+  auto library = std::make_unique<ZQS::DBC>(classes);
+  for (const ZQS::DBC::ClassDef& cls : classes) library->set_table_rows(cls.name, std::move(rows[cls.name]));
+  library->set_file_variables(std::move(variables));
+  return library;
+}
+
+std::string data_library_text(const ZQS::DBC& library) {
+  std::string out;
+  for (const auto& [name, value] : library.file_variables()) out += "#SET " + name + " " + value + "\n";
+  const std::vector<ZQS::DBC::TableRows>* tables = library.tables();
+  const std::vector<ZQS::DBC_record_s> records = tables ? std::vector<ZQS::DBC_record_s>() : library.records();
+  for (ZQS::DBC_class_s* cls : library.classes()) {
+    const std::vector<std::string> columns = library.ask_attribute_names(cls);
+    out += "#CLASS " + cls->name + "\nFORMAT";
+    for (const std::string& column : columns) out += " " + column;
+    out += "\n";
+    const auto line = [&](auto value_of) {
+      out += "DATA";
+      for (std::size_t k = 0; k < columns.size(); ++k) {
+        out += " | ";
+        out += value_of(k);
+      }
+      // A record of no columns still reads back as a record.
+      out += columns.empty() ? " |\n" : "\n";
+    };
+    if (tables) {
+      for (const ZQS::DBC::TableRows& table : *tables) {
+        if (table.class_name != cls->name) continue;
+        static const std::string kEmpty;
+        for (const auto& row : table.rows) line([&](std::size_t k) -> const std::string& { return k < row.size() ? row[k] : kEmpty; });
+      }
+      out += "#END_DATA\n";
+      continue;
+    }
+    for (const ZQS::DBC_record_s& record : records) {
+      if (record.class_name != cls->name) continue;
+      line([&](std::size_t k) -> std::string {
+        const auto value = record.values.find(columns[k]);
+        return value == record.values.end() ? std::string() : value->second;
+      });
+    }
+    out += "#END_DATA\n";
+  }
+  return out;
+}
+
+}  // namespace host::cam

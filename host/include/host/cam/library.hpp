@@ -82,6 +82,8 @@ class LIB_interpreter_s : public ZAD_TCL {
 // The cut-method library interpreter of the current CAM session.
 LIB_interpreter_s* CAM_ask_cut_method_interpreter();
 void LIB_free_query(LIB_query_s* query);
+// Whether a record's fields (the first is field [1]) satisfy the query.
+bool LIB_query_matches(const LIB_query_s* query, const std::vector<std::string>& fields);
 struct LIB_query_deleter {
   void operator()(LIB_query_s* query) const { LIB_free_query(query); }
 };

@@ -41,12 +41,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/cam/library.hpp"
 #include "host/cam/param.hpp"
 
 class ZID_arssion;
+struct LIB_query_s;
 
 inline constexpr int LIB_kBadClass = 1270010;  // a class definition the database cannot take
 inline constexpr int LIB_kQueryEvaluation = 1270011;  // a query that parses but cannot be run over the class
@@ -55,6 +57,7 @@ inline constexpr int QRY_kMaxDepth = 200;
 namespace ZQS {
 
 struct DBC_class_s;
+class RSET;
 
 // One record of a library database: its class and its values by attribute name.
 struct DBC_record_s {
@@ -118,11 +121,97 @@ class DBC {
   std::vector<DBC_record_s> run_query(const DBC_class_s* cls, const std::string& text,
                                       const std::string& sort_sequence, const QRY_resolver& resolver = {}) const;
 
+  // ---- variables, result sets and storing (the data libraries below) ----
+  // The library's variables: those its file sets ("#SET name value") and
+  // those a caller sets. Values are held as given, never evaluated.
+  void set_text_variable(const std::string& name, const std::string& value);
+  void set_int_variable(const std::string& name, int value);
+  // 0 and the value; non-zero (nothing written) when the variable is
+  // missing or is not wholly an integer (a real).
+  int ask_int_variable(const std::string& name, int* value) const;
+  int ask_real_variable(const std::string& name, double* value) const;
+  // Runs a transient query ("[n] == [m]" over the record's values in the
+  // order of the class's attributes) over the records of the class and its
+  // descendants, in library order. When the class has an attribute "mode"
+  // and the text variable "machine_mode" is set to a value other than
+  // "ALL", only records of that mode or of mode "ALL" are taken. The result
+  // set's keywords are the class's attributes. A null class or query raises
+  // host::Error LIB_kQueryEvaluation.
+  std::unique_ptr<RSET> query(const DBC_class_s* cls, const LIB_query_s* query) const;
+  // Stores a result set of this library back: the records of its class (and
+  // the class's descendants) are replaced by its rows, in row order. A
+  // library read from a file rewrites the file whole (DBC_store_together).
+  void store(const RSET& result);
+  // Host side: the file the library was read from ("" for none).
+  const std::string& file() const { return file_; }
+  void set_file(std::string path) { file_ = std::move(path); }
+  const std::map<std::string, std::string>& file_variables() const { return file_variables_; }
+  void set_file_variables(std::map<std::string, std::string> variables);
+  // Records held compactly, as the data libraries hold them: per class, rows
+  // of values in the order of the class's attributes (records() answers them
+  // as records). Setting them replaces the records given before.
+  struct TableRows {
+    std::string class_name;
+    std::vector<std::vector<std::string>> rows;
+  };
+  void set_table_rows(const std::string& class_name, std::vector<std::vector<std::string>> rows);
+  // The tables, null for a library whose records are not held so.
+  const std::vector<TableRows>* tables() const { return tabled_ ? &tables_ : nullptr; }
+
  private:
   std::vector<std::unique_ptr<DBC_class_s>> classes_;
   std::vector<DBC_record_s> records_;
   std::function<std::vector<DBC_record_s>()> source_;
+  std::map<std::string, std::string> variables_;
+  std::map<std::string, std::string> file_variables_;
+  std::string file_;
+  std::vector<TableRows> tables_;
+  bool tabled_ = false;
+  friend void DBC_store_together(const std::vector<std::pair<DBC*, const RSET*>>& stores);
 };
+
+// A query's result set: rows of cells by keyword. Cells are read into a
+// buffer of RSET_kCellSize characters (longer texts are cut, always ended
+// by a NUL).
+inline constexpr int RSET_kCellSize = 256;
+class RSET {
+ public:
+  RSET(const DBC* library, const DBC_class_s* cls, std::vector<std::string> keywords,
+       std::vector<std::vector<std::string>> rows);
+  const DBC* library() const { return library_; }
+  const DBC_class_s* class_of() const { return class_; }
+  int ask_num_rows() const { return static_cast<int>(rows_.size()); }
+  int ask_num_columns() const { return static_cast<int>(keywords_.size()); }
+  // The column keywords, in column order (an array the caller releases).
+  std::vector<std::string> ask_keywords() const { return keywords_; }
+  bool has_keyword(const std::string& keyword) const;
+  // Copies the cell into `buffer` (RSET_kCellSize characters). Answers 0,
+  // or 1 for a row or keyword it does not have (the buffer emptied).
+  int ask_cell(int row, const char* keyword, char* buffer) const;
+  // Writes a cell; row ask_num_rows() adds a row of empty cells first.
+  // Answers 0, or 1 for a keyword it does not have or a row beyond that
+  // (nothing written).
+  int write_cell(int row, const char* keyword, const std::string& value);
+  // Answers 0, or 1 for a row it does not have.
+  int delete_row(int row);
+  const std::vector<std::vector<std::string>>& rows() const { return rows_; }
+
+ private:
+  int column_of(const char* keyword) const;
+  const DBC* library_;
+  const DBC_class_s* class_;
+  std::vector<std::string> keywords_;
+  std::map<std::string, int, std::less<>> columns_;  // keyword -> column
+  std::vector<std::vector<std::string>> rows_;
+};
+
+// Stores several result sets (each into its own library) all or nothing:
+// every value is checked first (a bar or a line break cannot be written:
+// host::Error LIB_kBadValue, nothing stored), then the libraries read from
+// files are written together (host::write_files_together): when a write
+// fails, every file is as it was and host::Error kFileError is raised; the
+// records of the libraries change only when every file was written.
+void DBC_store_together(const std::vector<std::pair<DBC*, const RSET*>>& stores);
 
 // A query kept by an object: its text and sort sequence ("" for none).
 class QRY : public CPARAM_subobject {
@@ -311,3 +400,36 @@ void write_library_databases(const std::filesystem::path& directory, const std::
 // showing the value in `values` (as many as names; filled on OK). Answers
 // the dialog's answer.
 int UI_LIB_attribute_dialog(const std::vector<std::string>& names, std::vector<std::string>* values);
+
+// ---- the machining-data (feeds and speeds) libraries -----------------------
+//
+// Six libraries of the session, each a library database read from a data
+// file of the text form above: "#CLASS name" opens a class (the first is
+// the one queried), "FORMAT k1 k2 ..." names its columns (the keywords of
+// its result sets), "DATA | v1 | v2 ..." lines are its records (blanks
+// around a value removed; fewer values than columns leave the rest empty),
+// "#END_DATA" closes it; "#SET name value" sets one of the library's
+// variables (the value is the rest of the line, kept as text); other lines
+// beginning with "#" and blank lines are skipped. Nothing in the file is
+// evaluated.
+enum class CAM_data_library { machining_data, cut_method, tool_material, part_material, machine, tool_machining_data };
+inline constexpr int CAM_kDataLibraries = 6;
+// "machining data", "cut method", "tool material", "part material",
+// "machine", "tool machining data".
+const char* CAM_data_library_name(CAM_data_library library);
+
+// The session's library (null without a session or without a file for it).
+// The file is read when the library is first asked for after its file was
+// given; a file that cannot be read or is not of the form above raises
+// host::Error (LIB_kBadRecordFile naming the line, LIB_kNoDatabase, or the
+// file's kFileError), and the library is not kept.
+ZQS::DBC* ZID_arssion_ask_data_library(const ZID_arssion* session, CAM_data_library library);
+
+namespace host::cam {
+// Host side: the data file the library reads (an empty path: no library).
+void set_data_library_file(CAM_data_library library, const std::filesystem::path& path);
+// Reads a data library's text (errors as above; `where` names it in them).
+std::unique_ptr<ZQS::DBC> read_data_library(const std::string& text, const std::string& where);
+// The text a data library is written as.
+std::string data_library_text(const ZQS::DBC& library);
+}  // namespace host::cam
