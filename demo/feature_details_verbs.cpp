@@ -117,7 +117,7 @@ std::string number(double v) {
 void show_frame(Console& console, const std::string& name) {
   for (ZQS::NCFEAT* feature : MFM_ask_features_of_part(0)) {
     if (feature->GetName() != name || !feature->GetCsys()) continue;
-    double p[3], z[3];
+    double p[3] = {}, z[3] = {};
     XFORM_ask_point(feature->GetCsys(), p);
     XFORM_ask_z_direction(feature->GetCsys(), z);
     console.out() << "coordinate system of " << name << ": origin " << number(p[0]) << ","

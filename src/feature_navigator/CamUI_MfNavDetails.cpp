@@ -37,7 +37,6 @@
 #include "host/toolkit/tree_menu.hpp"
 #include "host/toolkit/treelist.hpp"
 #include "host/uifw.hpp"
-#include "navigator/ui_ont_details.hpp"
 
 namespace ZQS::CamUI {
 
@@ -96,7 +95,7 @@ struct FeatureFrame {
   bool perpendicular_found;
 };
 bool feature_frame(const NCFEAT* feature, FeatureFrame* frame) {
-  double v[6];
+  double v[6] = {};
   for (std::size_t i = 0; i < kFrameAttributes.size(); ++i)
     if (!feature->ask_attribute_double_value(kFrameAttributes[i], &v[i])) return false;
   // z along the negated orientation, x perpendicular to it, y = z x x.
@@ -207,6 +206,15 @@ void write_edit(Cam::AttributeOverride* attribute, const std::string& text) {
     }
     default: return;
   }
+}
+
+// The operation navigator's parameter details view ("Param Details"), made
+// by its class name: the operation navigator's area stands above this one.
+Nav::NavigatorView* param_details_view(Nav::Navigator* navigator) {
+  const int class_id = OM_ask_class_id("ZQS::UI_ONT_ParamDetailsView");
+  if (class_id < 0) return nullptr;
+  return UI_CAM_create_initialised<Nav::NavigatorView>(
+      class_id, [navigator](Nav::NavigatorView* v) { v->InitCreate(navigator, "Param Details"); });
 }
 
 MfNavDetailsPanel* panel_of(Nav::NavigatorView* view) {
@@ -340,7 +348,7 @@ void MfNavDetailsPanel::CreateViews() {
                                                      [this](MfNavFeatureDetails* v) { v->InitCreate(this); }),
       UI_CAM_create_initialised<MfNavPMIDetails>(MfNavPMIDetails::ThisClassId,
                                                  [this](MfNavPMIDetails* v) { v->InitCreate(this); }),
-      UI_ONT_ParamDetailsViewFactory::Create(this)};
+      param_details_view(this)};
   for (Nav::NavigatorView* view : views)
     if (view) view->OnInitialUpdate();
   SetActiveView(views[0]);

@@ -159,6 +159,13 @@ TEST_F(DetailsDialogTest, TheDetailsDialogTitleAndItsApplyReorderAndHide) {
   ui.cancel();
   UI_MFNAV_details_properties(long_text.c_str());
   EXPECT_EQ(ui.dialogs().back().title.size(), 132u);
+  // OK without a change writes nothing and keeps the list.
+  const std::vector<std::string> unchanged = entries();
+  ui.ok();
+  UI_MFNAV_details_properties(nullptr);
+  std::string none;
+  EXPECT_NE(REG_ask_binary_string(key("HOLE"), "Column Headers", "", &none), 0) << "nothing stored";
+  EXPECT_EQ(entries(), unchanged);
   // DEPTH hidden and COUNT moved up once: the list, the rows and the registry follow.
   ui.set("Attributes/DEPTH", "off").set("Column", "COUNT").press("Move Up").ok();
   UI_MFNAV_details_properties(nullptr);
@@ -212,6 +219,11 @@ TEST_F(DetailsDialogTest, TheNavigatorPropertiesHaveTwoOrThreePagesAndApplyTheCo
   EXPECT_EQ(features_view->GetColumn(1)->ask_title(), first);
   EXPECT_GT(TL_ask_counters(list(0)).redraws, 0);
   EXPECT_FALSE(UNDO_ask_undo_button_locked()) << "unlocked after the dialog";
+  // OK without a change leaves the columns; the end of input cancels once.
+  const std::string first_now = features_view->GetColumn(0)->ask_title();
+  ui.ok();
+  UI_MFNAV_properties();
+  EXPECT_EQ(features_view->GetColumn(0)->ask_title(), first_now);
   // Choosing the group view on the page makes it the current view.
   ui.set("View", "Group View").cancel();
   UI_MFNAV_properties();
@@ -222,6 +234,11 @@ TEST_F(DetailsDialogTest, TheNavigatorPropertiesHaveTwoOrThreePagesAndApplyTheCo
   UI_MFNAV_properties();
   EXPECT_TRUE(UNDO_ask_undo_button_locked());
   unlock_undo_button();
+  ui.endOfInput();
+  const std::size_t shown_before = ui.dialogs().size();
+  UI_MFNAV_properties();
+  EXPECT_EQ(ui.dialogs().size(), shown_before + 1);
+  EXPECT_EQ(features_view->GetColumn(0)->ask_title(), first_now);
 }
 
 TEST_F(DetailsDialogTest, PmiDetailsShowValuesAndExpressions) {
