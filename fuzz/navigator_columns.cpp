@@ -3,7 +3,10 @@
 // (the operation navigator's views, then the inspection navigator's).
 // Input: one line per value, first the four operation navigator views'
 // column lists, then the inspection navigator's four, then the frozen
-// columns of the eight in the same order.
+// columns of the eight in the same order. A further line is the feature
+// navigator's details-panel "Column Headers" value: its entries, written
+// again and read back, must be the same entries.
+#include "feature_navigator/ui_mfnav_properties.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "fuzz_common.hpp"
 #include "host/om/object_model.hpp"
@@ -16,6 +19,7 @@
 #include "navigator/ui_ont_internal.hpp"
 #include "sample_setup.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -38,6 +42,23 @@ void open_and_show(host::testing::SampleSession& sample, App* app) {
   OM_delete_object(app);
 }
 
+// The details panel's entries read, written and read again: the same.
+void check_details_headers(const std::string& value) {
+  const std::vector<UI_MFNAV_column_header_s> read = UI_MFNAV_parse_column_headers(value);
+  std::vector<UI_MFNAV_column_header_s> titled;
+  for (const UI_MFNAV_column_header_s& e : read)
+    if (e.has_title) titled.push_back(e);
+  const std::vector<UI_MFNAV_column_header_s> again =
+      UI_MFNAV_parse_column_headers(UI_MFNAV_format_column_headers(titled));
+  bool same = again.size() == titled.size();
+  for (std::size_t i = 0; same && i < again.size(); ++i)
+    same = again[i].title == titled[i].title && again[i].shown == titled[i].shown && again[i].width == titled[i].width;
+  if (!same) {
+    std::fprintf(stderr, "details column headers do not read back: %s\n", value.c_str());
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -54,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (end != line.c_str()) REG_store_int(key_of(view), "FrozenColumns", static_cast<int>(frozen));
     }
   }
+  if (std::getline(in, line)) check_details_headers(line);
   host::testing::SampleSession sample;
   UI_ZID_arssion_s cam_session{};
   cam_session.ui_setup = &sample.record();

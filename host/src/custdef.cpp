@@ -40,6 +40,7 @@ struct Setting {
 };
 
 constexpr Setting kShowPictures{"dialog_show_pics", 1};
+constexpr Setting kDecimalPlaces{"dialog_decimal_places", -1};
 constexpr Setting kDisplaySelected{"ont_display_selected_item", 1};
 constexpr Setting kDisplayTurning2d{"ont_display_turning_2d_workpiece", 0};
 constexpr Setting kDisplayOperationGeometry{"ont_display_operation_geometry", 0};
@@ -85,6 +86,14 @@ int set_color(const Setting& setting, int color) {
 }  // namespace
 
 bool CP_ask_dialog_show_pics() { return kShowPictures.ask() != 0; }
+
+bool CP_ask_dialog_decimal_places(int* places) {
+  const int value = kDecimalPlaces.ask();
+  if (value < 0 || value > 15) return false;
+  if (places) *places = value;
+  return true;
+}
+void CP_set_dialog_decimal_places(int places) { kDecimalPlaces.set(places); }
 
 int CP_ask_ont_display_selected_item() { return kDisplaySelected.ask(); }
 void CP_set_ont_display_selected_item(int on) { kDisplaySelected.set(on); }

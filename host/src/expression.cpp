@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 
 #include "host/context.hpp"
+#include "host/om/object_model.hpp"
 
 namespace {
 
@@ -160,3 +162,73 @@ void set_part_expressions(std::vector<ZQS::EXP_generic> expressions) {
   part_expressions().expressions = std::move(expressions);
 }
 }  // namespace host
+
+namespace {
+class ExpressionObject : public ZQS::OM::TaggedObject {};
+struct ExpressionObjects {
+  std::map<std::uint32_t, host::ExpressionFacts> facts;
+};
+ExpressionObjects& expression_objects_state() { return host::context().slot<ExpressionObjects>(); }
+const bool kExpressionClassRegistered = [] {
+  OM_register_host_class(OM_CLASS_EXP_EXPRESSION, "ZQS::EXP_expression", "ZQS::OM::TaggedObject",
+                         ZQS::OM::create_in_place<ExpressionObject>, ZQS::OM::size_of_class<ExpressionObject>);
+  return true;
+}();
+const host::ExpressionFacts* expression_of(std::uint32_t tag) {
+  auto it = expression_objects_state().facts.find(tag);
+  return it == expression_objects_state().facts.end() ? nullptr : &it->second;
+}
+}  // namespace
+
+bool EXP__is_number_type(std::uint32_t expression) {
+  const host::ExpressionFacts* e = expression_of(expression);
+  return e && e->number;
+}
+int EXP_vx_ask_value_of_exp(std::uint32_t expression, int units_option, double* value) {
+  (void)units_option;
+  const host::ExpressionFacts* e = expression_of(expression);
+  if (!e || !e->number) return EXP_ERROR_SYNTAX;
+  if (value) *value = e->value;
+  return EXP_OK;
+}
+int EXP_ask_unit_type(std::uint32_t expression) {
+  const host::ExpressionFacts* e = expression_of(expression);
+  return e ? e->unit_type : 0;
+}
+std::string UNIT_ask_unit_type_name(int unit_type) {
+  switch (unit_type) {
+    case 1: return "mm";
+    case 2: return "in";
+    case 3: return "deg";
+    case 4: return "kg";
+    default: return {};
+  }
+}
+std::string EXP_ask_value_text(std::uint32_t expression) {
+  const host::ExpressionFacts* e = expression_of(expression);
+  return e && !e->number ? e->value_text : std::string();
+}
+bool EXP_is_const_exp(std::uint32_t expression) {
+  const host::ExpressionFacts* e = expression_of(expression);
+  return e && e->constant;
+}
+bool EXP_vx_is_explicit_measure(std::uint32_t expression) {
+  const host::ExpressionFacts* e = expression_of(expression);
+  return e && e->measure;
+}
+std::string EXP_ask_var_name(std::uint32_t expression) {
+  const host::ExpressionFacts* e = expression_of(expression);
+  return e ? e->name : std::string();
+}
+std::string EXP_ask_exp_text(std::uint32_t expression) {
+  const host::ExpressionFacts* e = expression_of(expression);
+  return e ? e->text : std::string();
+}
+
+std::uint32_t host::create_expression(ExpressionFacts facts) {
+  const std::uint32_t tag = static_cast<ZQS::OM::TaggedObject*>(ZQS::OM::ObjectFactory::CreateObject(
+                                OM_CLASS_EXP_EXPRESSION, ZQS::OM::kObjectMemory))
+                                ->GetTag();
+  expression_objects_state().facts[tag] = std::move(facts);
+  return tag;
+}

@@ -239,3 +239,10 @@ int STR_compare_i(const char* a, const char* b) {
     if (cx == 0) return 0;
   }
 }
+
+bool STR_is_all_digits(const char* text) {
+  if (!text || !*text) return false;
+  for (const char* c = text; *c; ++c)
+    if (*c < '0' || *c > '9') return false;
+  return true;
+}

@@ -80,3 +80,7 @@ int UiDriver::builderDialog(const BuilderRequest& request) {
 }  // namespace host
 
 void UIFW_show_message(const char* text) { mtInformationDialog("Information", {text ? text : ""}); }
+
+void UIFW_display_error(int code, const char* message) {
+  mtErrorDialog("Error", {"Error code " + std::to_string(code), message ? message : ""});
+}

@@ -5,6 +5,7 @@
 #include "host/error.hpp"
 #include "host/geom/assembly.hpp"
 #include "host/geom/occurrence.hpp"
+#include "host/geom/xform.hpp"
 
 namespace host::testing {
 
@@ -33,6 +34,35 @@ SampleFeatures add_sample_features(SETUP& setup, const SampleObjects& objects) {
   host::cam::set_mcs_direction(objects.mcs_mill->GetTag(), up);
   host::cam::set_mcs_direction(s.mcs_side->GetTag(), {1, 0, 0});
   return s;
+}
+
+void add_sample_feature_attributes(const SampleFeatures& features) {
+  using ZQS::Cam::AttributeValue;
+  const auto own = [](ZQS::NCFEAT* f, const std::string& name, AttributeValue v) {
+    f->AddAttribute(name, v.type)->SetValue(v);
+  };
+  for (std::size_t i = 0; i < features.holes.size(); ++i) {
+    ZQS::NCFEAT* hole = features.holes[i];
+    own(hole, "DIAMETER", AttributeValue::Real(10.0));
+    own(hole, "DEPTH", AttributeValue::Real(20.0));
+    own(hole, "COUNT", AttributeValue::Integer(1));
+    own(hole, "THREADED", AttributeValue::Logical(false));
+    own(hole, "TOOL_NAME", AttributeValue::Text("drill"));
+    hole->AddAttribute("NOTE", ZQS::Cam::kAttributeText);
+    const double x = 10.0 * static_cast<double>(i);
+    own(hole, "X_POSITION", AttributeValue::Real(x));
+    own(hole, "Y_POSITION", AttributeValue::Real(0.0));
+    own(hole, "Z_POSITION", AttributeValue::Real(0.0));
+    own(hole, "X_ORIENTATION_D", AttributeValue::Real(0.0));
+    own(hole, "Y_ORIENTATION_D", AttributeValue::Real(0.0));
+    own(hole, "Z_ORIENTATION_D", AttributeValue::Real(-1.0));
+    const double origin[3] = {x, 0.0, 0.0}, x_axis[3] = {1.0, 0.0, 0.0}, y_axis[3] = {0.0, 1.0, 0.0};
+    tag_t csys = NULL_TAG;
+    XFORM_create_doubles(hole->GetTag(), origin, x_axis, y_axis, 1.0, &csys);
+    hole->SetCsys(csys);
+  }
+  own(features.pocket, "DEPTH", AttributeValue::Real(5.0));
+  own(features.pocket, "COUNT", AttributeValue::Integer(1));
 }
 
 SampleAssembly add_sample_assembly(const SampleFeatures& features) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "host/cam/fbm_geom.hpp"
 #include "host/cam/features.hpp"
@@ -32,5 +33,14 @@ struct SampleAssembly {
   tag_t root = NULL_TAG, bracket = NULL_TAG, fixture = NULL_TAG, clamp = NULL_TAG, pin = NULL_TAG, cover = NULL_TAG;
 };
 SampleAssembly add_sample_assembly(const SampleFeatures& features);
+
+// The features' attributes, on request (the details panel's sample): each
+// hole has DIAMETER 10.0, DEPTH 20.0, COUNT 1, THREADED false, TOOL_NAME
+// "drill" (own values), NOTE (a text with no value), its place X_POSITION
+// 10 * (n - 1), Y_POSITION and Z_POSITION 0 and the orientation
+// X/Y/Z_ORIENTATION_D 0, 0, -1 (own values), and a coordinate system (a
+// transform) at that place with z along +Z; the pocket has DEPTH 5.0 and
+// COUNT 1.
+void add_sample_feature_attributes(const SampleFeatures& features);
 
 }  // namespace host::testing

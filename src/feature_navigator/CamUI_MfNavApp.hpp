@@ -38,15 +38,50 @@ enum UI_MFNAV_view_t : int {
   UI_MFNAV_ASSEMBLY_VIEW = 2,  // the CAM assembly view
 };
 
-// The details panel below the navigator's lists.
+// The details panel below the navigator's lists ("MFN_DP"): the attributes
+// the selected features share ("Feature Details", edited in place as
+// overrides), one selected PMI's details ("PMI Details") or a parameter
+// object's parameters ("Param Details"); the navigator makes one of them
+// active by name on every selection change (CamUI_MfNavDetails.cpp).
 class MfNavDetailsPanel : public Nav::NavigatorDialog {
  public:
   static int ThisClassId;
   static OM::AttributeId m_featureTypeAttId, m_attrsAttId, m_bHideUndefinedAtributesAttId;
   using Nav::NavigatorDialog::InitCreate;
+  // The dialog's own InitCreate (the panel gets its window), then rows of
+  // undefined attributes hidden.
+  virtual void InitCreate(DLG_cb_data_s* cb, int flags);
+  TL_menu_entry_s* GetContextMenu(TL_tree_list* list, TL_cell_t* cell, const TL_point_s* point) override;
+  // The menu is a static table: nothing to free.
+  void FreeMenu(TL_menu_entry_s* menu) override { (void)menu; }
+  void OnMenuCommand(TL_tree_list* list, TL_cell_t* cell, int id, void* data) override;
+  const char* ShortName() override;
+  const char* LongName() override;
+  const char* Identifier() override;
+  void CreateViews() override;
   // Nothing when the panel has no tree; else stops the tree redrawing and
   // empties the panel.
   virtual void Clear();
+  // Writes every edited row to every selected feature.
+  virtual void ApplyData();
+  // The attribute list in a new array of persistent memory (the caller
+  // frees it with SM_free; null for none); answers its length.
+  virtual int GetAttrData(MfNavColumn*** attrs);
+  // Replaces the attribute list (deleting the entries held before when
+  // `delete_old`).
+  virtual void SetAttrData(MfNavColumn** attrs, int count, bool delete_old);
+
+  std::string GetFeatureType() const;
+  void SetFeatureType(const std::string& type);
+  bool GetHideUndefinedAttributes() const;
+  void SetHideUndefinedAttributes(bool hide);
+  void cascade_destroy() override;
+
+ private:
+  std::string long_name_;
+};
+struct MfNavDetailsPanelFactory {
+  static MfNavDetailsPanel* Create(DLG_cb_data_s* cb, int flags);
 };
 
 class MfNavApp : public Nav::Navigator, public UI::IObserver {

@@ -144,14 +144,6 @@ MfNavModuleRoot* MfNavModuleRootFactory::Create() {
 }
 
 
-void MfNavDetailsPanel::Clear() {
-  TL_tree_list* list = GetTreeList();
-  if (!list) return;
-  ZQTL_prevent_redraw(list, true);
-  ClearAllViews();
-  ZQTL_prevent_redraw(list, false);
-}
-
 MfNavFeatureView* MfNavFeatureViewFactory::Create(Nav::Navigator* navigator) {
   return make_initialised<MfNavFeatureView>([navigator](MfNavFeatureView* v) { v->InitCreate(navigator); });
 }

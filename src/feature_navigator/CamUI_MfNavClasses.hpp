@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "host/toolkit/tree_menu.hpp"
@@ -115,21 +116,72 @@ class MfNavFeatureProcessItem : public MfNavParamItem {
   virtual int GetProcessState();
 };
 
+// The view "Feature Details" of the details panel: one row per attribute
+// the selected features share, in the order and visibility of the panel's
+// attribute list.
 class MfNavFeatureDetails : public Nav::NavigatorView {
  public:
   static int ThisClassId;
+  using Nav::NavigatorView::InitCreate;
+  // Named "Feature Details"; adds the command "Hide Undefined Values" (12203).
+  virtual void InitCreate(Nav::Navigator* navigator);
+  // Writes the attribute list to the registry.
+  virtual void Save();
+  void CreateColumns() override;
+  void LoadObjects(std::vector<OM::Object*>& objects) override;
+  void AddItems(const std::vector<OM::Object*>& objects) override;
+  TL_menu_entry_s* GetContextMenu(TL_tree_list* list, TL_cell_t* cell) override;
+  void HighlightObject(OM::Object* object, bool on) override;
+  void OnInitialUpdate() override;
+
+ private:
+  // The attributes of the first feature that every other feature has with
+  // the same name, type and current value (first feature's order).
+  void GetCommonAttributes(const std::vector<OM::Object*>& features, std::vector<Cam::IAttribute*>& out);
 };
+// One row of "Feature Details": an attribute the selected features share.
 class MfNavDetailsItem : public Nav::NavigatorItem {
  public:
   static int ThisClassId;
   static OM::AttributeId m_featuresAttId, m_strEditValueAttId, m_currentValueAttId, m_originalValueAttId,
       m_attributeTypeAttId, m_valueChangedAttId, m_sameCurrentValueAttId, m_sameOriginalValueAttId;
+  using Nav::NavigatorItem::InitCreate;
+  virtual void InitCreate(Nav::NavigatorView* view, const std::vector<OM::Object*>& features,
+                          Cam::AttributeOverride* attribute);
+  void* OnBeginLabelEdit(TL_tree_list* list, TL_cell_t* cell) override;
+  int OnEndLabelEdit(TL_tree_list* list, TL_cell_t* cell, const char* text) override;
   void destroy() override { MfNav_route_destroy(this); }
+  void cascade_destroy() override;
+
+  // The attribute the row stands for (the first feature's).
+  Cam::AttributeOverride* GetAttribute() const;
+  int GetFeatureCount() const;
+  NCFEAT* GetFeature(int index) const;
+  std::string GetEditedValue() const;
+  void SetEditedValue(const std::string& text);
+  bool IsValueChanged() const;
+  void SetValueChanged(bool changed);
 };
+struct MfNavDetailsItemFactory {
+  static MfNavDetailsItem* Create(Nav::NavigatorView* view, const std::vector<OM::Object*>& features,
+                                  Cam::AttributeOverride* attribute);
+};
+// One entry of the details panel's attribute list: an attribute name (its
+// titles), shown or not, its width; whether the selection has it now and
+// its index (-1 for entries read from the registry).
 class MfNavColumn : public NAV_column {
  public:
   static int ThisClassId;
   static OM::AttributeId m_indexAttId, m_existAttId;
+  bool GetExist() const;
+  void SetExist(bool exist);
+  int GetIndex() const;
+  void SetIndex(int index);
+};
+struct MfNavColumnEntryFactory {
+  // An entry titled so (null: without title), with its shown flag and
+  // width; may be first; not present in the selection; index -1.
+  static MfNavColumn* Create(const char* title, bool shown, int width);
 };
 
 class MfNavFeatureView : public Nav::NavigatorView {
@@ -169,9 +221,29 @@ class MfNavFeatureGroupView : public Nav::NavigatorView {
  private:
   void setUnusedGroupItem(Nav::NavigatorItem* item);
 };
+// The view "PMI Details" of the details panel: one row per detail of the
+// one selected PMI (read only).
 class MfNavPMIDetails : public Nav::NavigatorView {
  public:
   static int ThisClassId;
+  using Nav::NavigatorView::CreateItem;
+  using Nav::NavigatorView::InitCreate;
+  virtual void InitCreate(Nav::Navigator* navigator);
+  // A plain row of the object without parent, with the text and the user data.
+  virtual Nav::NavigatorItem* CreateItem(OM::Object* object, Nav::NavigatorItem* parent, const char* text,
+                                         void* data);
+  void CreateColumns() override;
+  void LoadObjects(std::vector<OM::Object*>& objects) override;
+  void AddItems(const std::vector<OM::Object*>& objects) override;
+  void HighlightObject(OM::Object* object, bool on) override;
+  void DeleteTreeItems() override;
+  // The detail type a row stands for (null for a row without one).
+  const int* DetailTypeOf(Nav::NavigatorItem* item) const;
+
+ private:
+  // The detail types the PMI reported, kept while the rows use them.
+  std::vector<int> types_;
+  std::unordered_map<const Nav::NavigatorItem*, std::size_t> type_of_;
 };
 
 // Columns of the views and panels, by class (behaviour with their views).
@@ -180,13 +252,20 @@ class MfNavPMIDetails : public Nav::NavigatorView {
    public:                                      \
     static int ThisClassId;                     \
   };
-MFNAV_COLUMN_CLASS(MfNavAttributeNameColumn)
-MFNAV_COLUMN_CLASS(MfNavAttributeValueColumn)
-MFNAV_COLUMN_CLASS(MfNavAttributeOverriddenColumn)
-MFNAV_COLUMN_CLASS(MfNavAttributeOriginalValueColumn)
-MFNAV_COLUMN_CLASS(MfNavPMIParameterColumn)
-MFNAV_COLUMN_CLASS(MfNavPMIValueColumn)
-MFNAV_COLUMN_CLASS(MfNavPMIExpressionColumn)
+#define MFNAV_CELL_COLUMN_CLASS(Name)                            \
+  class Name : public Nav::NavigatorColumn {                     \
+   public:                                                       \
+    static int ThisClassId;                                      \
+    void SetColumnItemValue(Nav::NavigatorItem* item) override;  \
+  };
+MFNAV_CELL_COLUMN_CLASS(MfNavAttributeNameColumn)
+MFNAV_CELL_COLUMN_CLASS(MfNavAttributeValueColumn)
+MFNAV_CELL_COLUMN_CLASS(MfNavAttributeOverriddenColumn)
+MFNAV_CELL_COLUMN_CLASS(MfNavAttributeOriginalValueColumn)
+MFNAV_CELL_COLUMN_CLASS(MfNavPMIParameterColumn)
+MFNAV_CELL_COLUMN_CLASS(MfNavPMIValueColumn)
+MFNAV_CELL_COLUMN_CLASS(MfNavPMIExpressionColumn)
+#undef MFNAV_CELL_COLUMN_CLASS
 MFNAV_COLUMN_CLASS(MfNavCamAssemblyNameColumn)
 MFNAV_COLUMN_CLASS(MfNavCamAssemblyFeatureNameColumn)
 MFNAV_COLUMN_CLASS(MfNavCamAssemblyOperationNameColumn)
@@ -347,7 +426,6 @@ struct MfNavLevelFactory {
    public:                                      \
     static int ThisClassId;                     \
   };
-MFNAV_COMMAND_CLASS(MfNavHideUndefinedAttributes)
 MFNAV_COMMAND_CLASS(MfNavAutomaticCreateLinked)
 MFNAV_COMMAND_CLASS(ShowCamAssemblyView)
 MFNAV_COMMAND_CLASS(MfNavCamAssemFilterSetting)
@@ -368,6 +446,14 @@ class MfNavTeachFeatures : public Nav::NavigatorCommand {
 class MfNavToggleCommand : public Nav::NavigatorCommand {
  public:
   bool IsToggle() override { return true; }
+};
+// "Hide Undefined Values" (12203) of the details panel: rows of attributes
+// with neither an own value nor an override hidden or shown.
+class MfNavHideUndefinedAttributes : public MfNavToggleCommand {
+ public:
+  static int ThisClassId;
+  bool IsChecked(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
 };
 
 // "Approve Features" (19604): approves the selected features of status 2

@@ -12,6 +12,13 @@
 #include "host/toolkit/items.hpp"
 
 struct TL_tree_list;
+namespace ZQS::Cam {
+struct AttributeValue;
+class IAttribute;
+}  // namespace ZQS::Cam
+namespace ZQS::OM {
+class Object;
+}
 namespace ZQS::Nav {
 class NavigatorCommand;
 class NavigatorFilter;
@@ -74,6 +81,23 @@ Journal* MfNav_journal(const char* name) {
   return journal;
 }
 
+// The objects of the feature navigator's selected rows (what the details
+// panel's views show); none without a navigator.
+std::vector<OM::Object*> MfNav_selected_objects();
+
+// The details panel's cell texts of an attribute: its current value (the
+// override, the own value, the default: the first that is set; null for
+// none), a value as text ("%d"; reals with the dialog's decimal places, 10
+// without a preference, a magnitude up to 1e-10 without sign; "TRUE" or
+// "FALSE"; "" for points, vectors and values not set), whether it is
+// overridden (an override set that differs from the own value), and whether
+// two attributes match (name, type and current value: reals and coordinates
+// within 1e-10; two values not set match).
+const Cam::AttributeValue* MfNav_current_value(const Cam::IAttribute* attribute);
+std::string MfNav_value_text(const Cam::AttributeValue* value);
+bool MfNav_is_overridden(const Cam::IAttribute* attribute);
+bool MfNav_same_attribute(const Cam::IAttribute* a, const Cam::IAttribute* b);
+
 // Every row of a view's list expanded (the views' "expand all nodes").
 void MfNav_expand_all(TL_tree_list* list);
 
@@ -85,7 +109,7 @@ char* MfNav_persistent_text(const std::string& text);
 Nav::NavigatorCommand* MfNav_make_framework_command(bool freeze, int id, const char* label);
 }  // namespace ZQS::CamUI
 
-// The details panel the details pane makes; none until the details panel is built.
+// The details panel the details pane makes (initialised: its three views).
 ZQS::CamUI::MfNavDetailsPanel* UI_MFNAV_make_details_panel(DLG_cb_data_s* cb);
 // Makes the panel's view of that name (translated) active; nothing without
 // a panel or such a view.

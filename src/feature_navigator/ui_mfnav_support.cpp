@@ -61,11 +61,6 @@ std::uint32_t UI_MFNAV_filter_command_id(const char* name) {
   return host::string_hash(name ? name : "") + kFilterCommandBase;
 }
 
-ZQS::CamUI::MfNavDetailsPanel* UI_MFNAV_make_details_panel(DLG_cb_data_s* cb) {
-  (void)cb;
-  return nullptr;
-}
-
 void UI_MFNAV_activate_details_view(ZQS::CamUI::MfNavDetailsPanel* panel, const char* name) {
   if (!panel) return;
   if (ZQS::Nav::NavigatorView* view = panel->FindView(host::translate(name).c_str())) panel->SetActiveView(view);

@@ -86,9 +86,13 @@ TEST_F(MfNavTest, InitCreateMakesThePoolPaneAndPreviewBoxAndFillsTheSelectionSlo
   for (const auto& a : panes[0].items[0].ext_attrs) attributes.emplace_back(a.code, a.values.at(0));
   const std::vector<std::pair<int, int>> expected{{12, 1}, {9, 1}, {9, 4}, {9, 2}, {9, 3}, {20, 200}};
   EXPECT_EQ(attributes, expected);
-  // Until the details panel is built, showing the pane makes none.
+  // Showing the pane makes the details panel, its three views made.
   EXPECT_TRUE(NAV_show_pane(app->GetTreeManager(), 47));
-  EXPECT_EQ(app->GetDetailsPanel(), nullptr);
+  ZQS::CamUI::MfNavDetailsPanel* made = app->GetDetailsPanel();
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetNumberOfViews(), 3);
+  app->SetDetailsPanel(nullptr);
+  OM_delete_object(made);
   OM_delete_object(app);
   app = nullptr;
   EXPECT_EQ(cam.AskFeatureNavigatorSelection(), nullptr) << "the navigator took its selection out of the slot";

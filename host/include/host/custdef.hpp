@@ -24,6 +24,13 @@ void ccd_ftn_ask_tl_mlg_dia(double* diameter);
 // Whether dialogs show their pictures ("dialog_show_pics", on by default).
 bool CP_ask_dialog_show_pics();
 
+// The work part's preference of decimal places in dialog boxes
+// ("dialog_decimal_places"): false, with `places` untouched, while the part
+// gives none (the default) or a number outside 0 to 15; a setting of -1
+// takes the preference away again.
+bool CP_ask_dialog_decimal_places(int* places);
+void CP_set_dialog_decimal_places(int places);
+
 // Operation navigator: what selecting shows in the graphics window.
 // Display the object selected in the navigator (on by default).
 int CP_ask_ont_display_selected_item();

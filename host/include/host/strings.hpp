@@ -97,6 +97,9 @@ std::size_t TEXT_skip_characters(std::string_view text, std::size_t from, std::s
 // False, with nothing written, for anything else (empty, trailing
 // characters, out of range, "nan", "inf").
 bool TEXT_atoi(std::string_view text, int* value);
+// Whether the text is one or more decimal digits and nothing else (no sign,
+// no blank); false for null and for an empty text.
+bool STR_is_all_digits(const char* text);
 bool TEXT_atof(std::string_view text, double* value);
 
 // Compares two texts ignoring the case of ASCII letters: below 0, 0 or above

@@ -86,3 +86,6 @@ void set_builder_dialog_commit(const std::string& class_name, BuilderDialogCommi
 
 // The framework's message service: an information message for the user.
 void UIFW_show_message(const char* text);
+// The framework's error display: an error dialog titled "Error" whose lines
+// are "Error code <code>" and the message.
+void UIFW_display_error(int code, const char* message);

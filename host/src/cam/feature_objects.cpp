@@ -2,6 +2,8 @@
 // MCS filters as object-model objects, the processes made for feature
 // groups, and the feature recognizer.
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -36,6 +38,10 @@ const bool kFeatureObjectsRegistered = [] {
   host::register_builtin_journal_interface("CAM.FeatureGeometryGroup",
                                            [] { return std::make_unique<ZQS::CAM::FeatureGeometryGroup>(); });
   host::register_builtin_journal_interface("CAM.CAMFeature", [] { return std::make_unique<ZQS::CAM::CAMFeature>(); });
+  OM_register_host_class(OM_CLASS_ATTRIBUTE_OVERRIDE, "ZQS::Cam::AttributeOverride", "ZQS::OM::TaggedObject",
+                         create_in_place<ZQS::Cam::AttributeOverride>, size_of_class<ZQS::Cam::AttributeOverride>);
+  host::register_builtin_journal_interface("CAM.CAMAttribute",
+                                           [] { return std::make_unique<ZQS::CAM::CAMAttribute>(); });
   return true;
 }();
 
@@ -63,7 +69,8 @@ struct LibraryState {
   std::map<std::uint32_t, int> redistributions;
   std::vector<std::pair<unsigned int, unsigned int>> recreate_marks;
   std::map<std::uint32_t, std::vector<std::unique_ptr<ZQS::Cam::IAttribute>>> criteria;
-  std::vector<std::unique_ptr<ZQS::Cam::IAttribute>> attributes;
+  // Attributes whose writes the host refuses, with the code it raises.
+  std::map<const ZQS::Cam::AttributeOverride*, int> refused_writes;
 };
 LibraryState& feature_library() { return host::context().slot<LibraryState>(); }
 
@@ -111,13 +118,13 @@ Cam::IAttribute* NCFEAT::FindAttribute(const std::string& name) const {
 
 Cam::IAttribute* NCFEAT::AddAttribute(const std::string& name, int type) {
   if (Cam::IAttribute* held = FindAttribute(name)) {
-    *held = Cam::IAttribute(name, type);
+    held->Reset(name, type);
     return held;
   }
-  // The context keeps the attributes: they go with it, as the features do.
-  auto& held = feature_library().attributes;
-  held.push_back(std::make_unique<Cam::IAttribute>(name, type));
-  Cam::IAttribute* attribute = held.back().get();
+  // An object of the object model: it goes with the context, as the features do.
+  auto* attribute = static_cast<Cam::AttributeOverride*>(
+      OM::ObjectFactory::CreateObject(OM_CLASS_ATTRIBUTE_OVERRIDE, OM::kObjectMemory));
+  attribute->Reset(name, type);
   attributes_.push_back(attribute);
   attribute_index_.emplace(name, attribute);
   return attribute;
@@ -490,3 +497,67 @@ ZQS::Cam::IAttribute* add_classification_criterion(const ZQS::PARAM* group, cons
   return list.back().get();
 }
 }  // namespace host::cam
+
+namespace ZQS::Cam {
+
+bool AttributeValue::SameAs(const AttributeValue& other) const {
+  if (type != other.type || set != other.set) return false;
+  return !set || value == other.value;
+}
+
+}  // namespace ZQS::Cam
+
+void host::cam::refuse_attribute_writes(const ZQS::Cam::AttributeOverride* attribute, int code) {
+  if (code == 0)
+    feature_library().refused_writes.erase(attribute);
+  else
+    feature_library().refused_writes[attribute] = code;
+}
+
+namespace ZQS::CAM {
+namespace {
+
+std::string attribute_tag(const Cam::AttributeOverride* attribute) {
+  return std::to_string(attribute ? attribute->GetTag() : 0);
+}
+
+// The new override of the attribute, after the host's checks, recorded for undo.
+void write_override(Cam::AttributeOverride* attribute, std::optional<Cam::AttributeValue> value) {
+  if (!attribute) ERROR_raise(MFM_kBadAttributeValue, __FILE__, __LINE__, "no attribute");
+  if (auto it = feature_library().refused_writes.find(attribute); it != feature_library().refused_writes.end())
+    ERROR_raise(it->second, __FILE__, __LINE__, "the attribute " + attribute->GetName() + " cannot be changed");
+  if (value && value->type != attribute->GetType())
+    ERROR_raise(MFM_kBadAttributeValue, __FILE__, __LINE__,
+                "the attribute " + attribute->GetName() + " takes no value of type " + std::to_string(value->type));
+  std::optional<Cam::AttributeValue> before;
+  if (const Cam::AttributeValue* held = attribute->GetOverride()) before = *held;
+  UNDO_log_action(attribute, [attribute, before] { attribute->SetOverride(before); });
+  attribute->SetOverride(std::move(value));
+}
+
+}  // namespace
+
+void CAMAttribute::RemoveOverride(Cam::AttributeOverride* attribute) {
+  Record("CAM.CAMAttribute.RemoveOverride(" + attribute_tag(attribute) + ")");
+  write_override(attribute, std::nullopt);
+}
+void CAMAttribute::SetIntegerOverride(Cam::AttributeOverride* attribute, int value) {
+  Record("CAM.CAMAttribute.SetIntegerOverride(" + attribute_tag(attribute) + ", " + std::to_string(value) + ")");
+  write_override(attribute, Cam::AttributeValue::Integer(value));
+}
+void CAMAttribute::SetRealOverride(Cam::AttributeOverride* attribute, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  Record("CAM.CAMAttribute.SetRealOverride(" + attribute_tag(attribute) + ", " + text + ")");
+  write_override(attribute, Cam::AttributeValue::Real(value));
+}
+void CAMAttribute::SetStringOverride(Cam::AttributeOverride* attribute, const std::string& value) {
+  Record("CAM.CAMAttribute.SetStringOverride(" + attribute_tag(attribute) + ", \"" + value + "\")");
+  write_override(attribute, Cam::AttributeValue::Text(value));
+}
+void CAMAttribute::SetLogicalOverride(Cam::AttributeOverride* attribute, bool value) {
+  Record("CAM.CAMAttribute.SetLogicalOverride(" + attribute_tag(attribute) + ", " + (value ? "true" : "false") + ")");
+  write_override(attribute, Cam::AttributeValue::Logical(value));
+}
+
+}  // namespace ZQS::CAM

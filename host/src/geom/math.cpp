@@ -128,3 +128,18 @@ void base_WCS_Origin() {
   ++s.shown_count;
 }
 
+
+int VEC3_ask_perpendicular(const double vector[3], double perpendicular[3]) {
+  perpendicular[0] = perpendicular[1] = perpendicular[2] = 0.0;
+  const double a[3] = {std::fabs(vector[0]), std::fabs(vector[1]), std::fabs(vector[2])};
+  const double length = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+  if (!std::isfinite(length) || length <= 0.0) return 1;
+  const int smallest = a[0] <= a[1] && a[0] <= a[2] ? 0 : a[1] <= a[2] ? 1 : 2;
+  double axis[3] = {0.0, 0.0, 0.0};
+  axis[smallest] = 1.0;
+  const double c[3] = {vector[1] * axis[2] - vector[2] * axis[1], vector[2] * axis[0] - vector[0] * axis[2],
+                       vector[0] * axis[1] - vector[1] * axis[0]};
+  const double n = std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+  for (int i = 0; i < 3; ++i) perpendicular[i] = c[i] / n;
+  return 0;
+}

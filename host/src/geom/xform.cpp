@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "host/cam/undo.hpp"
 #include "host/context.hpp"
 #include "host/geom/math.hpp"
 
@@ -11,6 +12,7 @@ struct XformState {
   std::map<tag_t, double> scales;
   std::map<tag_t, host::geom::Frame> frames;  // transforms, coordinate systems and matrices
   std::map<tag_t, tag_t> matrix_of;           // coordinate systems and transforms: their matrix object
+  std::map<tag_t, tag_t> xform_of;            // coordinate systems made on a transform
 };
 
 XformState& xform_state() { return host::context().slot<XformState>(); }
@@ -148,4 +150,68 @@ bool CSYS_set_origin_and_matrix(tag_t system, const double origin[3], const doub
   // The matrix object asked before stands for the old orientation.
   xform_state().matrix_of.erase(system);
   return true;
+}
+
+int CSYSTEM_xform_create(tag_t xform, int update_option, tag_t* csys) {
+  static_cast<void>(update_option);
+  if (csys) *csys = NULL_TAG;
+  const host::geom::Entity* x = host::geom::find(xform);
+  if (!x || x->type != ENTITY_XFORM || !frame_of(xform)) return 1;
+  const tag_t tag = host::geom::create_entity(ENTITY_CSYS, 0);
+  host::geom::find(tag)->point = x->point;
+  xform_state().frames[tag] = xform_state().frames[xform];
+  xform_state().xform_of[tag] = xform;
+  if (csys) *csys = tag;
+  return 0;
+}
+
+tag_t CSYSTEM_ask_xform(tag_t csys) {
+  const host::geom::Entity* e = host::geom::find(csys);
+  if (!e) return NULL_TAG;
+  if (e->type == ENTITY_XFORM) return csys;
+  const auto it = xform_state().xform_of.find(csys);
+  return it != xform_state().xform_of.end() && host::geom::exists(it->second) ? it->second : NULL_TAG;
+}
+
+namespace {
+// Records the transform's origin and frame as they are now: undoing puts them back.
+void log_xform(tag_t xform) {
+  const host::geom::Entity* e = host::geom::find(xform);
+  const Frame frame = xform_state().frames[xform];
+  const Vec3 point = e->point, vector = e->vector;
+  UNDO_log_action(&xform_state(), [xform, frame, point, vector] {
+    if (host::geom::Entity* again = host::geom::find(xform)) {
+      again->point = point;
+      again->vector = vector;
+      xform_state().frames[xform] = frame;
+      xform_state().matrix_of.erase(xform);
+    }
+  });
+}
+bool is_xform(tag_t tag) {
+  const host::geom::Entity* e = host::geom::find(tag);
+  return e && e->type == ENTITY_XFORM && frame_of(tag);
+}
+}  // namespace
+
+int XFORM_set_xy_directions(tag_t xform, const double x_direction[3], const double y_direction[3]) {
+  if (!is_xform(xform) || !x_direction || !y_direction) return 1;
+  double rows[9];
+  Vec3::from(x_direction).to(rows);
+  Vec3::from(y_direction).to(rows + 3);
+  rows[6] = rows[7] = rows[8] = 0.0;
+  Frame frame;
+  if (!orthonormal(rows, &frame)) return 1;
+  log_xform(xform);
+  host::geom::find(xform)->vector = frame.z;
+  xform_state().frames[xform] = frame;
+  xform_state().matrix_of.erase(xform);
+  return 0;
+}
+
+int XFORM_set_point(tag_t xform, const double point[3]) {
+  if (!is_xform(xform) || !point) return 1;
+  log_xform(xform);
+  host::geom::find(xform)->point = Vec3::from(point);
+  return 0;
 }

@@ -388,6 +388,18 @@ OM_function_s Object::GetFunction(const AttributeId& id) const {
 void Object::SetLogical(const AttributeId& id, bool value) { ObjectAccess::slot(this, id, kKindLogical) = value; }
 void Object::SetInt(const AttributeId& id, int value) { ObjectAccess::slot(this, id, kKindInt) = value; }
 void Object::SetReal(const AttributeId& id, double value) { ObjectAccess::slot(this, id, kKindReal) = value; }
+std::string Object::GetWideString(const AttributeId& id) const {
+  const Value& v = ObjectAccess::slot(this, id, kKindWideString);
+  const std::string* s = std::get_if<std::string>(&v);
+  return s ? *s : std::string();
+}
+void Object::SetWideString(const AttributeId& id, const char* value) {
+  Value& v = ObjectAccess::slot(this, id, kKindWideString);
+  if (value)
+    v = std::string(value);
+  else
+    v = std::monostate{};
+}
 void Object::SetString(const AttributeId& id, const char* value) {
   Value& v = ObjectAccess::slot(this, id, kKindString);
   if (value)

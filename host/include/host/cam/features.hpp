@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "host/cam/param_fwd.hpp"
+#include "host/journal.hpp"
 #include "host/om/object_model.hpp"
 
 // A machining feature recognised in the work part: a tag of its own and a
@@ -102,6 +103,9 @@ inline constexpr int OM_CLASS_NCFEAT = 270;
 inline constexpr int OM_CLASS_MFM_FILTER_MCS = 272;
 inline constexpr int OM_CLASS_FEATURE_RECORD = 273;
 inline constexpr int OM_CLASS_NCFEAT_IN_PROCESS = 291;
+// An attribute of a machining feature as an object of the object model
+// (class "ZQS::Cam::AttributeOverride"): what a feature's attributes are.
+inline constexpr int OM_CLASS_ATTRIBUTE_OVERRIDE = 341;
 
 namespace ZQS {
 
@@ -130,13 +134,22 @@ struct AttributeValue {
   static AttributeValue Text(std::string v) { return {kAttributeText, true, std::move(v)}; }
   static AttributeValue Logical(bool v) { return {kAttributeLogical, true, v}; }
   static AttributeValue Unset(int type) { return {type, false, 0}; }
+  static AttributeValue Point(std::array<double, 3> v) { return {kAttributePoint, true, v}; }
+  static AttributeValue Vector(std::array<double, 3> v) { return {kAttributeVector, true, v}; }
+  // The value's own comparison: both set, of one type, with equal values
+  // (reals and coordinates exactly); two unset values of one type are equal.
+  bool SameAs(const AttributeValue& other) const;
 };
 
 // An attribute of a feature (or a classification criterion of a feature
 // group): a name, a value type, and up to three sources of its value.
 class IAttribute {
  public:
+  IAttribute() = default;
   IAttribute(std::string name, int type) : name_(std::move(name)), type_(type) {}
+  virtual ~IAttribute() = default;
+  IAttribute(const IAttribute&) = default;
+  IAttribute& operator=(const IAttribute&) = default;
   const std::string& GetName() const { return name_; }
   int GetType() const { return type_; }
   // Null when the source does not exist.
@@ -151,13 +164,20 @@ class IAttribute {
   void SetValue(std::optional<AttributeValue> v) { value_ = std::move(v); }
   void SetDefault(std::optional<AttributeValue> v) { default_ = std::move(v); }
   void SetAdmitted(bool admitted) { admitted_ = admitted; }
+  // Host side: a new name and type, without sources.
+  void Reset(std::string name, int type) { *this = IAttribute(std::move(name), type); }
 
  private:
   std::string name_;
-  int type_;
+  int type_ = kAttributeText;
   std::optional<AttributeValue> override_, value_, default_;
   bool admitted_ = true;
 };
+
+// A feature's attribute as the features library holds it: an object of the
+// object model (a tag of its own) whose override the journalled interface
+// "CAM.CAMAttribute" sets and removes.
+class AttributeOverride : public OM::TaggedObject, public IAttribute {};
 
 // The attribute interface of a feature: its attributes in index order.
 class IFeature {
@@ -210,8 +230,8 @@ class NCFEAT : public OM::TaggedObject, public Cam::IFeature {
   int GetAttributeCount() const override { return static_cast<int>(attributes_.size()); }
   Cam::IAttribute* GetAttribute(int index) const override;
   Cam::IAttribute* FindAttribute(const std::string& name) const override;
-  // Host side: adds an attribute (a name held already replaces that one's
-  // type and sources in place); answers it.
+  // Host side: adds an attribute, an AttributeOverride object (a name held
+  // already replaces that one's type and sources in place); answers it.
   Cam::IAttribute* AddAttribute(const std::string& name, int type);
 
   // What the CAM core reports of the feature: the code of its operations'
@@ -323,6 +343,24 @@ class NCFEAT : public OM::TaggedObject, public Cam::IFeature {
   std::uint32_t edge_ = 0;
 };
 
+namespace CAM {
+// The journalled interface "CAM.CAMAttribute": the override of a feature's
+// attribute removed, or set to a value of the attribute's type (recorded in
+// the undo log: undoing puts the former override back). A value of another
+// type than the attribute's raises host::Error MFM_kBadAttributeValue, a
+// null attribute too; an attribute the host refuses to change
+// (host::cam::refuse_attribute_writes) raises host::Error with the code it
+// was given. Nothing changes then.
+class CAMAttribute : public JAM::Interface {
+ public:
+  virtual void RemoveOverride(Cam::AttributeOverride* attribute);
+  virtual void SetIntegerOverride(Cam::AttributeOverride* attribute, int value);
+  virtual void SetRealOverride(Cam::AttributeOverride* attribute, double value);
+  virtual void SetStringOverride(Cam::AttributeOverride* attribute, const std::string& value);
+  virtual void SetLogicalOverride(Cam::AttributeOverride* attribute, bool value);
+};
+}  // namespace CAM
+
 namespace Cam {
 // The machining feature of the CAM features library: its volume is its
 // modelling feature record (0: none yet).
@@ -381,6 +419,12 @@ class FeatureRecognizer {
 }  // namespace ZQS
 
 constexpr int MFM_kBadStatus = 1985004;
+constexpr int MFM_kBadAttributeValue = 1985007;
+namespace host::cam {
+// Host side: writes of the attribute's override raise host::Error with the
+// code (0: writes are taken again).
+void refuse_attribute_writes(const ZQS::Cam::AttributeOverride* attribute, int code);
+}  // namespace host::cam
 // The feature object of a tag; null for a tag that names no feature.
 ZQS::NCFEAT* MFM_ask_feature(unsigned int feature);
 // The machining features of the current CAM session in the user's root

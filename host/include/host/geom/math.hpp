@@ -67,6 +67,10 @@ void set_work_wcs(const Wcs& wcs);
 // The unit vector of `vector` and its length; answers 0, or 1 when the
 // vector is no longer than `tolerance` (then `unit` is the vector as it is).
 int VEC3_unitize(const double vector[3], double tolerance, double* magnitude, double unit[3]);
+// A unit vector perpendicular to `vector` (the cross product with the axis
+// along which the vector is smallest, made unit); answers 0, or 1 with zeros
+// for a vector of no length (or one that is not finite).
+int VEC3_ask_perpendicular(const double vector[3], double perpendicular[3]);
 
 // The orientation matrix of a frame whose third axis is `axis` (made unit):
 // rows x, y and z, x and y chosen perpendicular to it (as frame_from_z).

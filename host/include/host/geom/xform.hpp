@@ -50,3 +50,19 @@ bool CSYS_ask_origin_and_matrix(tag_t system, double origin[3], double matrix[9]
 // Host side: moves a coordinate system or a transform to the origin and
 // orientation given (rows x, y, z); false for a tag that names neither.
 bool CSYS_set_origin_and_matrix(tag_t system, const double origin[3], const double matrix[9]);
+
+// Coordinate systems made on a transform (the coordinate-system library's
+// kind, whose parameters hold the transform): the system's origin and
+// orientation are its transform's. `update_option` is kept for the record.
+// Answers 0 and the system's tag, or 1 and no tag for a tag that names no
+// transform.
+int CSYSTEM_xform_create(tag_t xform, int update_option, tag_t* csys);
+// The transform of such a system; a transform answers itself; NULL_TAG for
+// anything else.
+tag_t CSYSTEM_ask_xform(tag_t csys);
+// Setters of a transform (recorded in the undo log): its x and y directions
+// (made unit, y made perpendicular to x; the z direction follows), and its
+// origin. Answer 0, or 1 with nothing changed for a tag that names no
+// transform or directions that are null or parallel.
+int XFORM_set_xy_directions(tag_t xform, const double x_direction[3], const double y_direction[3]);
+int XFORM_set_point(tag_t xform, const double point[3]);

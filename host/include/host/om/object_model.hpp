@@ -28,6 +28,7 @@ constexpr int kKindTag = 9;
 constexpr int kKindString = 13;
 constexpr int kKindFunction = 14;
 constexpr int kKindPointer = 15;
+constexpr int kKindWideString = 16;  // a UTF-8 text of the host's string class
 // A variable-length array of references to tagged objects (whatever the
 // type word's length): read and set with the ...ReferencedObjectAt calls.
 constexpr int kKindObjectArray = 18;
@@ -143,6 +144,9 @@ class Object {
   void SetInt(const AttributeId& id, int value);
   void SetReal(const AttributeId& id, double value);
   void SetString(const AttributeId& id, const char* value);  // copies; null unsets
+  // Attributes of kind kKindWideString: "" when unset; null unsets.
+  std::string GetWideString(const AttributeId& id) const;
+  void SetWideString(const AttributeId& id, const char* value);
   void SetReferencedObject(const AttributeId& id, Object* value);
   void SetPointer(const AttributeId& id, void* value);
   void SetFunction(const AttributeId& id, OM_function_s value);
