@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "host/cam/facets.hpp"
 #include "host/custdef.hpp"
@@ -178,6 +179,8 @@ FringePlot::FringePlot(const ANALYZE_IPW_input_data_s& input) {
 FringePlot::~FringePlot() {
   MKTK_FreeZQFacets(&m_mesh);
   m_legendData = {};
+  m_legendAttributes = {};
+  if (m_legend != 0) LEGEND_delete_legend(m_legend);
   // Every part facet body once: given ones were handed over.
   std::vector<tag_t> bodies = m_partFacetBodies;
   std::sort(bodies.begin(), bodies.end());
@@ -287,7 +290,17 @@ void FringePlot::build_scale() {
     COLOR_ask_rgb(colour, rgb);
     bands.colours.push_back({rgb[0] / 255.0, rgb[1] / 255.0, rgb[2] / 255.0});
   }
+  // The previous legend goes before the new one is shown.
+  if (m_legend != 0) LEGEND_delete_legend(std::exchange(m_legend, 0));
+  m_legendAttributes = WJ_SF_LEGEND_attr_s{};
+  m_legendAttributes.style[0] = 57;
+  m_legendAttributes.style[1] = 15;
+  m_legendAttributes.boundaries = bands.boundaries;
+  const int layout[4] = {3, 60, 3, 30};
+  std::copy(layout, layout + 4, m_legendAttributes.layout);
+  m_legendAttributes.smooth = m_legendControl == 1;
   m_legendData = m_legendControl == 1 ? FringePlot_smooth(bands, FringePlot_kSubSteps) : bands;
+  m_legend = LEGEND_create_legend(&m_legendAttributes);
 }
 
 void FringePlot::Display() {
@@ -309,7 +322,9 @@ void FringePlot::EditOptions() {
   if (m_facetModel == NULL_TAG) return;
   try {
     FringePlotOptionsData data(this, PART_ask_work_part());
-    UIFW_edit_command(FringePlot_kAnalysisDialog, &data);
+    // Cancelled, the dialog keeps the legend shown: it is no longer the
+    // plot's to delete.
+    if (UIFW_edit_command(FringePlot_kAnalysisDialog, &data) == UIFW_ANSWER_CANCEL) m_legend = 0;
   } catch (...) {
     ERROR_report(host::to_severe(std::current_exception(), kFringeSourceFile, __LINE__));
   }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/facets.hpp"
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/param_fwd.hpp"
 #include "host/geom/part.hpp"
@@ -127,6 +128,7 @@ class FringePlot final : public IFringePlot {
   bool made_facet_model() const { return m_madeFacetModel; }
   bool made_part_facet_bodies() const { return m_madePartFacetBodies; }
   const MKTK_ZQFacetsWithScalar_t& mesh() const { return m_mesh; }
+  int legend() const { return m_legend; }
 
  private:
   void build_facet_model();
@@ -142,6 +144,8 @@ class FringePlot final : public IFringePlot {
   MKTK_ZQFacetsWithScalar_t m_mesh;
   std::vector<int> m_colours;
   FringePlot_scale_s m_legendData;
+  WJ_SF_LEGEND_attr_s m_legendAttributes;
+  int m_legend = 0;  // the legend shown; 0 when none is the plot's
   double m_firstTolerance = 0.0;
   double m_secondTolerance = 0.0;
   double m_minimum = 1e19;

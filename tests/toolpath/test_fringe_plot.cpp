@@ -353,11 +353,51 @@ TEST_F(FringePlotTest, EditOptionsRunsTheAnalysisDialogOnlyWithAFacetModel) {
   plot->EditOptions();
   EXPECT_TRUE(ui.builders().empty());
   ASSERT_TRUE(plot->Compute(nullptr, nullptr));
-  ui.builder(false);
+  plot->Display();
+  const int legend = dynamic_cast<FringePlot*>(plot.get())->legend();
+  ASSERT_NE(legend, 0);
+  // OK: the legend stays the plot's and goes with it.
+  ui.builder(true);
   plot->EditOptions();
   ASSERT_EQ(ui.builders().size(), 1u);
   EXPECT_EQ(ui.builders()[0].class_name, "ZQS::CamUI::IpwAnalysis");
-  EXPECT_NE(plot->GetFacetModel(), NULL_TAG);  // the dialog leaves the plot's model
+  EXPECT_EQ(dynamic_cast<FringePlot*>(plot.get())->legend(), legend);
+  plot.reset();
+  EXPECT_TRUE(host::cam::shown_legends().empty());
+  // Cancel: the legend is left shown, not the plot's to delete.
+  plot = Make();
+  ASSERT_TRUE(plot->Compute(nullptr, nullptr));
+  plot->Display();
+  const int kept = dynamic_cast<FringePlot*>(plot.get())->legend();
+  ui.builder(false);
+  plot->EditOptions();
+  EXPECT_EQ(dynamic_cast<FringePlot*>(plot.get())->legend(), 0);
+  plot.reset();
+  EXPECT_EQ(host::cam::shown_legends(), std::vector<int>{kept});
+}
+
+TEST_F(FringePlotTest, LegendShowsTheSevenBandsAndIsReplacedOnARebuild) {
+  std::unique_ptr<IFringePlot> plot = Make();
+  ASSERT_TRUE(plot->Compute(nullptr, nullptr));
+  plot->Display();
+  const std::vector<int> first = host::cam::shown_legends();
+  ASSERT_EQ(first.size(), 1u);
+  const WJ_SF_LEGEND_attr_s* shown = host::cam::legend_attributes(first[0]);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->style[0], 57);
+  EXPECT_EQ(shown->style[1], 15);
+  EXPECT_EQ(std::vector<int>(shown->layout, shown->layout + 4), (std::vector<int>{3, 60, 3, 30}));
+  EXPECT_TRUE(shown->smooth);
+  // The legend lists the unsmoothed boundaries: 8 for 7 bands.
+  EXPECT_EQ(shown->boundaries,
+            ZQS::Cam::FringePlot_boundaries(plot->GetMinimum(), plot->GetMaximum(), 0.01, 0.01, 7));
+  plot->SetLegendControl(0);
+  const std::vector<int> second = host::cam::shown_legends();
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_NE(second[0], first[0]);
+  EXPECT_FALSE(host::cam::legend_attributes(second[0])->smooth);
+  plot.reset();
+  EXPECT_TRUE(host::cam::shown_legends().empty());
 }
 
 }  // namespace
