@@ -18,6 +18,10 @@
 #include "host/geom/part.hpp"
 #include "host/toolkit/abort.hpp"
 #include "host_test.hpp"
+#include "host/cam/cam_geometry.hpp"
+#include "host/pool.hpp"
+#include "host/ring.hpp"
+#include "navigator/navigator_fixture.hpp"
 #include "toolpath/Cam_FringePlot.hpp"
 
 namespace {
@@ -398,6 +402,64 @@ TEST_F(FringePlotTest, LegendShowsTheSevenBandsAndIsReplacedOnARebuild) {
   EXPECT_FALSE(host::cam::legend_attributes(second[0])->smooth);
   plot.reset();
   EXPECT_TRUE(host::cam::shown_legends().empty());
+}
+
+
+// The plot over the sample's operations: the part geometry comes from the
+// operation.
+class FringePlotOperationTest : public navigator_testing::NavigatorTest {
+ protected:
+  FringePlotOperationTest() {
+    const double lower[3] = {0, 0, 0}, upper[3] = {10, 10, 5};
+    simulation = MKTK_CreateModel(nullptr, lower, upper, 10, 1.0);
+    input.simulation = simulation;
+    input.first_tolerance = 0.01;
+    input.second_tolerance = 0.01;
+  }
+  ~FringePlotOperationTest() override { MKTK_DeleteModel(simulation); }
+  static void write_part(ZQS::PARAM* object, tag_t tag) {
+    host::PoolGuard lists("lists");
+    RING_header_s* list = CAMGEOM_create_list_in_pool(lists.get(), lists.get());
+    CAMGEOM_append_item(list, tag);
+    NCGEOM_write_camgeom_list_of_type(object, list, 3000);
+  }
+  MKTK_model_s* simulation = nullptr;
+  ANALYZE_IPW_input_data_s input;
+};
+
+TEST_F(FringePlotOperationTest, ASimulationWithoutAPartIsGivenTheOperationsPart) {
+  write_part(objects().cavity_mill, sample.part().body);
+  ASSERT_FALSE(MKTK_HasPart(simulation));
+  std::unique_ptr<IFringePlot> plot(Factory::Create(&input));
+  plot->Compute(objects().cavity_mill, nullptr);
+  EXPECT_TRUE(MKTK_HasPart(simulation));
+  EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST_F(FringePlotOperationTest, FacetPartGeometryTakesTheSignFromTheFacet) {
+  // A part of facets: the simulation measures its distance without a sign
+  // of its own, so the facet at the point gives it.
+  MKTK_AddPart(simulation, {0, 0, 3, 10, 0, 3, 10, 10, 3, 0, 0, 3, 10, 10, 3, 0, 10, 3});
+  write_part(objects().cavity_mill, FACET_create_model(PART_ask_work_part(), "PART_FACETS"));
+  std::unique_ptr<IFringePlot> plot(Factory::Create(&input));
+  ASSERT_TRUE(plot->Compute(objects().cavity_mill, nullptr));
+  const MKTK_ZQFacetsWithScalar_t& mesh = dynamic_cast<FringePlot*>(plot.get())->mesh();
+  int above = -1, below = -1;
+  for (int f = 0; f < mesh.facet_count; ++f) {
+    int positive = 0, negative = 0;
+    for (int c = 0; c < 3; ++c) (mesh.scalars[mesh.facet_vertices[3 * f + c]] >= 0 ? positive : negative)++;
+    if (positive == 3 && above < 0) above = f;
+    if (negative == 3 && below < 0) below = f;
+  }
+  ASSERT_GE(above, 0);
+  ASSERT_GE(below, 0);
+  // 1 below the part's top: the facet above the part makes it stock.
+  EXPECT_NEAR(plot->GetThicknessAtPoint(above, 4.5, 4.5, 2), 1.0, 1e-6);
+  // 2 above it: the facet under the part makes it a gouge.
+  EXPECT_NEAR(plot->GetThicknessAtPoint(below, 4.5, 4.5, 5), -2.0, 1e-6);
+  // A facet index outside the mesh answers 1e30.
+  EXPECT_EQ(plot->GetThicknessAtPoint(mesh.facet_count, 4.5, 4.5, 5), 1e30);
+  EXPECT_EQ(plot->GetThicknessAtPoint(-1, 4.5, 4.5, 5), 1e30);
 }
 
 }  // namespace
