@@ -214,3 +214,6 @@ int CP_set_optimized_cut_level_color(int color) { return set_color(kOptimizedCut
 void ccd_ftn_ask_tl_mlg_dia(double* diameter) {
   if (diameter) *diameter = host::customer_default_real("tl_mlg_dia", 10.0);
 }
+
+int CCD_ask_vis_color_legend_control() { return host::customer_default_int("vis_color_legend_control", 1); }
+double CCD_ask_vis_cont_curve_tolerance() { return host::customer_default_real("vis_cont_curve_tolerance", 0.01); }

@@ -10,6 +10,7 @@
 #include "host/cam/facets.hpp"
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/toolpath.hpp"
+#include "host/error.hpp"
 #include "host/pool.hpp"
 #include "host_test.hpp"
 
@@ -311,6 +312,87 @@ TEST_F(IpwModelTest, FacetModelRayHitsAllFacetsInOrderAndPlanesFaceTheirNormals)
   EXPECT_DOUBLE_EQ(d, 10.0);
   EXPECT_EQ(FACET_intersect_with_ray(facets, origin, down, false, &hits), 1) << "a ray: only ahead";
   EXPECT_EQ(FACET_ask_facet_plane_eqn(facets, 99, normal, &d), 1);
+}
+
+
+// The distance of a point to the joined part: along Z from the part's
+// height over its column, negative below; none outside the grid, where no
+// part lies under the point, or without a part.
+TEST_F(IpwModelTest, DistanceToPartAlongZFromThePartsHeight) {
+  block(20, 10.0);  // cells of 10 mm
+  const double probe[3] = {55, 55, 18};
+  double distance = -99;
+  EXPECT_FALSE(MKTK_GetDistanceToPart(model, probe, &distance));  // no part yet
+  // The part: a floor at 12 over x 0..100 only.
+  MKTK_AddPart(model, {0, 0, 12, 100, 0, 12, 100, 200, 12, 0, 0, 12, 100, 200, 12, 0, 200, 12});
+  struct Case {
+    double x, y, z;
+    bool found;
+    double distance;
+  } cases[] = {
+      {55, 55, 18, true, 6},    {55, 55, 9.5, true, -2.5}, {0, 0, 12, true, 0},
+      {150, 55, 18, false, 0},  // no part under the point
+      {-5, 55, 18, false, 0},   {55, 205, 18, false, 0},   // outside the grid
+  };
+  for (const Case& c : cases) {
+    const double point[3] = {c.x, c.y, c.z};
+    distance = -99;
+    EXPECT_EQ(MKTK_GetDistanceToPart(model, point, &distance), c.found) << c.x << " " << c.y;
+    EXPECT_DOUBLE_EQ(distance, c.found ? c.distance : -99) << c.x << " " << c.y;
+  }
+}
+
+bool ipw_scalar_test_distance(void* data, const double point[3], double* distance, double*, double*) {
+  ++*static_cast<int*>(data);
+  if (point[0] > 150) return false;
+  *distance = point[2] - 100;
+  return true;
+}
+
+TEST_F(IpwModelTest, WorkpieceFacetsCarryADistancePerVertex) {
+  block(20, 10.0);
+  MKTK_AddPart(model, {0, 0, 12, 200, 0, 12, 200, 200, 12, 0, 0, 12, 200, 200, 12, 0, 200, 12});
+  const MKTK_MeshingParams_t params{0, 1, false, FRINGEPLOT_MERGE_ENGINE_ask_merge_type()};
+  MKTK_ZQFacetsWithScalar_t mesh;
+  const int facets = MKTK_GetZQIPWFacWithScalar(model, &params, nullptr, nullptr, &mesh);
+  ASSERT_GT(facets, 0);
+  EXPECT_EQ(mesh.facet_count, facets);
+  EXPECT_EQ(mesh.scalar_count, mesh.vertex_count);
+  EXPECT_EQ(host::cam::live_scalar_meshes(), 1);
+  // The model's own distances: the top at 20 lies 8 over the part, the
+  // bottom 12 under it.
+  for (int v = 0; v < mesh.vertex_count; ++v) {
+    EXPECT_EQ(mesh.scalar_index[v], v);
+    EXPECT_FLOAT_EQ(mesh.scalars[v], mesh.vertices[3 * v + 2] - 12.0f) << v;
+  }
+  EXPECT_FLOAT_EQ(mesh.min_scalar, -12.0f);
+  EXPECT_FLOAT_EQ(mesh.max_scalar, 8.0f);
+  // A distance callback replaces them; a vertex it has none for gets 0.
+  int calls = 0;
+  MKTK_GetZQIPWFacWithScalar(model, &params, ipw_scalar_test_distance, &calls, &mesh);
+  EXPECT_EQ(host::cam::live_scalar_meshes(), 1);  // the old arrays were freed
+  EXPECT_EQ(calls, mesh.vertex_count);
+  for (int v = 0; v < mesh.vertex_count; ++v)
+    EXPECT_FLOAT_EQ(mesh.scalars[v], mesh.vertices[3 * v] > 150 ? 0.0f : mesh.vertices[3 * v + 2] - 100.0f) << v;
+  MKTK_FreeZQFacets(&mesh);
+  EXPECT_EQ(mesh.vertices, nullptr);
+  EXPECT_EQ(mesh.vertex_count, 0);
+  EXPECT_EQ(host::cam::live_scalar_meshes(), 0);
+  // A failing export raises before the record is touched.
+  MKTK_GetZQIPWFacWithScalar(model, &params, nullptr, nullptr, &mesh);
+  host::cam::fail_next_facet_export(3295000);
+  EXPECT_THROW(MKTK_GetZQIPWFacWithScalar(model, &params, nullptr, nullptr, &mesh), host::Error);
+  EXPECT_GT(mesh.vertex_count, 0);
+  MKTK_FreeZQFacets(&mesh);
+  EXPECT_EQ(host::cam::live_scalar_meshes(), 0);
+}
+
+TEST_F(IpwModelTest, GeometryTypeOfFacetModelsAndOtherGeometry) {
+  const tag_t facets = FACET_create_model(PART_ask_work_part(), "PART_FACETS");
+  const tag_t body = host::geom::create_entity(ENTITY_SOLID, SOLID_BODY, "PART");
+  EXPECT_EQ(MKTK_ask_geom_type(facets), 1);
+  EXPECT_EQ(MKTK_ask_geom_type(body), 0);
+  EXPECT_EQ(MKTK_ask_geom_type(NULL_TAG), -1);
 }
 
 }  // namespace

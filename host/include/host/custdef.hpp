@@ -166,3 +166,9 @@ int CP_ask_top_off_level_color();
 int CP_set_top_off_level_color(int color);
 int CP_ask_optimized_cut_level_color();
 int CP_set_optimized_cut_level_color(int color);
+
+// The thickness fringe plot's legend: smooth colour bands for a value of 1
+// ("vis_color_legend_control", 1 by default), and the tolerance of its
+// contour curves ("vis_cont_curve_tolerance", 0.01 by default).
+int CCD_ask_vis_color_legend_control();
+double CCD_ask_vis_cont_curve_tolerance();

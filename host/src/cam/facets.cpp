@@ -150,3 +150,34 @@ const std::vector<double>* facet_model_vertices(tag_t model) {
   return m ? &m->vertices : nullptr;
 }
 }  // namespace host::cam
+
+namespace {
+struct LegendState {
+  std::map<int, WJ_SF_LEGEND_attr_s> shown;
+  int next = 1;
+};
+LegendState& legends_state() { return host::context().slot<LegendState>(); }
+}  // namespace
+
+int LEGEND_create_legend(const WJ_SF_LEGEND_attr_s* attributes) {
+  if (!attributes || attributes->boundaries.size() < 2) return 0;
+  LegendState& state = legends_state();
+  const int handle = state.next++;
+  state.shown[handle] = *attributes;
+  return handle;
+}
+
+bool LEGEND_delete_legend(int legend) { return legends_state().shown.erase(legend) > 0; }
+
+namespace host::cam {
+std::vector<int> shown_legends() {
+  std::vector<int> handles;
+  for (const auto& [handle, attributes] : legends_state().shown) handles.push_back(handle);
+  return handles;
+}
+const WJ_SF_LEGEND_attr_s* legend_attributes(int legend) {
+  const auto& shown = legends_state().shown;
+  const auto it = shown.find(legend);
+  return it == shown.end() ? nullptr : &it->second;
+}
+}  // namespace host::cam

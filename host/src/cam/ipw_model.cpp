@@ -10,9 +10,11 @@
 
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/chain.hpp"
+#include "host/cam/facets.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/visualize.hpp"
 #include "host/context.hpp"
+#include "host/custdef.hpp"
 #include "host/error.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
@@ -795,4 +797,94 @@ std::vector<float> IPW_MODEL_prepare_facets(const RING_header_s* list, const dou
   faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
   for (const tag_t face : faces) facet_face(*host::geom::find(face), triangles);
   return triangles;
+}
+
+// ---- the workpiece's facets with a distance per vertex ------------------------------
+
+namespace {
+struct ScalarMeshState {
+  int live = 0;
+};
+ScalarMeshState& ipw_scalars_state() { return host::context().slot<ScalarMeshState>(); }
+
+template <class T>
+T* copy_array(const T* from, std::size_t count) {
+  if (count == 0) return nullptr;
+  T* to = new T[count];
+  std::copy(from, from + count, to);
+  return to;
+}
+}  // namespace
+
+int MKTK_ask_geom_type(tag_t geometry) {
+  const host::geom::Entity* entity = host::geom::find(geometry);
+  if (!entity || !host::geom::exists(geometry)) return -1;
+  return entity->type == ENTITY_FACET_MODEL ? 1 : 0;
+}
+
+int FRINGEPLOT_MERGE_ENGINE_ask_merge_type() { return host::customer_default_int("fringeplot_merge_type", 0); }
+
+int host::cam::live_scalar_meshes() { return ipw_scalars_state().live; }
+
+bool MKTK_GetDistanceToPart(const MKTK_model_s* model, const double point[3], double* distance) {
+  if (!model || !point || !MKTK_HasPart(model) || model->h <= 0) return false;
+  const Vec p = model->to_frame({point[0], point[1], point[2]});
+  constexpr double kEdge = 1e-9;
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+  if (p.x < model->lower[0] - kEdge || p.x > model->upper[0] + kEdge || p.y < model->lower[1] - kEdge ||
+      p.y > model->upper[1] + kEdge)
+    return false;
+  // A point on the box's far side belongs to the last column.
+  const int i = std::clamp(static_cast<int>(std::floor((p.x - model->lower[0]) / model->h)), 0, model->nx - 1);
+  const int j = std::clamp(static_cast<int>(std::floor((p.y - model->lower[1]) / model->h)), 0, model->ny - 1);
+  double height = 0;
+  if (!MKTK_AskPartHeight(model, i, j, &height)) return false;
+  if (distance) *distance = p.z - height;
+  return true;
+}
+
+void MKTK_FreeZQFacets(MKTK_ZQFacetsWithScalar_t* mesh) {
+  if (!mesh) return;
+  const bool held = mesh->vertices || mesh->normals || mesh->scalars || mesh->facet_vertices ||
+                    mesh->facet_normals || mesh->scalar_index;
+  delete[] mesh->vertices;
+  delete[] mesh->normals;
+  delete[] mesh->scalars;
+  delete[] mesh->facet_vertices;
+  delete[] mesh->facet_normals;
+  delete[] mesh->scalar_index;
+  *mesh = MKTK_ZQFacetsWithScalar_t{};
+  if (held) --ipw_scalars_state().live;
+}
+
+int MKTK_GetZQIPWFacWithScalar(MKTK_model_s* model, const MKTK_MeshingParams_t*, MKTK_distance_fn distance,
+                               void* data, MKTK_ZQFacetsWithScalar_t* mesh) {
+  if (!mesh) return 0;
+  host::PoolGuard pool("MKTK scalar facets");
+  MKTK_facet_mesh_s plain;
+  MKTK_GetZQIPWFac(model, 0, pool.get(), &plain);
+  MKTK_FreeZQFacets(mesh);
+  if (plain.vertex_count == 0 && plain.facet_count == 0) return 0;
+  const auto vertices = std::size_t(plain.vertex_count);
+  mesh->vertices = copy_array(plain.vertices, vertices * 3);
+  mesh->normals = copy_array(plain.normals, std::size_t(plain.normal_count) * 3);
+  mesh->facet_vertices = copy_array(plain.facet_vertices, std::size_t(plain.facet_count) * 3);
+  mesh->facet_normals = copy_array(plain.facet_normals, std::size_t(plain.facet_count) * 3);
+  mesh->scalars = vertices ? new float[vertices] : nullptr;
+  mesh->scalar_index = vertices ? new int[vertices] : nullptr;
+  mesh->vertex_count = plain.vertex_count;
+  mesh->normal_count = plain.normal_count;
+  mesh->scalar_count = plain.vertex_count;
+  mesh->facet_count = plain.facet_count;
+  ++ipw_scalars_state().live;
+  for (std::size_t v = 0; v < vertices; ++v) {
+    const double p[3] = {plain.vertices[3 * v], plain.vertices[3 * v + 1], plain.vertices[3 * v + 2]};
+    double d = 0, closest[3] = {0, 0, 0}, direction[3] = {0, 0, 0};
+    const bool found = distance ? distance(data, p, &d, closest, direction) : MKTK_GetDistanceToPart(model, p, &d);
+    mesh->scalars[v] = found ? static_cast<float>(d) : 0.0f;
+    mesh->scalar_index[v] = static_cast<int>(v);
+    if (v == 0 || mesh->scalars[v] < mesh->min_scalar) mesh->min_scalar = mesh->scalars[v];
+    if (v == 0 || mesh->scalars[v] > mesh->max_scalar) mesh->max_scalar = mesh->scalars[v];
+  }
+  return mesh->facet_count;
 }

@@ -48,3 +48,26 @@ int facet_model_redraws();
 // The model's vertices as stored (3 per vertex).
 const std::vector<double>* facet_model_vertices(tag_t model);
 }  // namespace host::cam
+
+// ---- legends of the part display library ------------------------------------------
+
+// What a legend shows: two style values, the band boundaries (one more than
+// the bands), four layout values and whether the bands are smooth.
+struct WJ_SF_LEGEND_attr_s {
+  int style[2] = {0, 0};
+  std::vector<double> boundaries;
+  int layout[4] = {0, 0, 0, 0};
+  bool smooth = false;
+};
+// A legend shown from the attributes: its handle (above 0); 0 for null
+// attributes or fewer than two boundaries.
+int LEGEND_create_legend(const WJ_SF_LEGEND_attr_s* attributes);
+// Takes a legend off the screen; false for a handle that names none.
+bool LEGEND_delete_legend(int legend);
+
+namespace host::cam {
+// The legends shown now (their handles, oldest first) and what one shows
+// (null for a handle that names none).
+std::vector<int> shown_legends();
+const WJ_SF_LEGEND_attr_s* legend_attributes(int legend);
+}  // namespace host::cam

@@ -442,3 +442,63 @@ std::vector<WorkpieceCell> shown_workpiece_cells(int most);
 // line names the size. "no workpiece shown" when none is shown.
 std::string workpiece_heights_picture(int most);
 }  // namespace host::cam
+
+// ---- the workpiece's facets with a distance per vertex ------------------------------
+
+// How the workpiece is meshed for a distance colouring (the core's options,
+// kept for the record) and how the part's facets merge with it.
+struct MKTK_MeshingParams_t {
+  int first = 0;
+  int second = 1;
+  bool flag = false;
+  int merge_type = 0;
+};
+// The distance of a point (part units) to the part: the distance, the
+// closest point and the direction to it; false when it has none.
+using MKTK_distance_fn = bool (*)(void* data, const double point[3], double* distance, double closest[3],
+                                  double direction[3]);
+// The workpiece's facets with one scalar per vertex (scalar_index[i] names
+// vertex i's scalar), the smallest and largest scalar; arrays owned by the
+// record until MKTK_FreeZQFacets.
+struct MKTK_ZQFacetsWithScalar_t {
+  float* vertices = nullptr;  // 3 per vertex
+  float* normals = nullptr;   // 3 per normal
+  float* scalars = nullptr;
+  int* facet_vertices = nullptr;  // 3 per facet
+  int* facet_normals = nullptr;   // 3 per facet
+  int* scalar_index = nullptr;    // one per vertex
+  int vertex_count = 0;
+  int normal_count = 0;
+  int scalar_count = 0;
+  int facet_count = 0;
+  float min_scalar = 0.0f;
+  float max_scalar = 0.0f;
+  tag_t facet_model = NULL_TAG;
+};
+// The workpiece's facets (as MKTK_GetZQIPWFac) with each vertex's signed
+// distance to the part: from the callback when one is given (0 where it has
+// none), else the model's own (MKTK_GetDistanceToPart; 0 where no part lies
+// under the vertex). Whatever the record held is freed first. Answers the
+// facet count. A failing export (host::cam::fail_next_facet_export) raises
+// before anything is written.
+int MKTK_GetZQIPWFacWithScalar(MKTK_model_s* model, const MKTK_MeshingParams_t* params, MKTK_distance_fn distance,
+                               void* data, MKTK_ZQFacetsWithScalar_t* mesh);
+// Frees the record's arrays and empties it (nothing for null).
+void MKTK_FreeZQFacets(MKTK_ZQFacetsWithScalar_t* mesh);
+// The signed distance of an absolute point to the part joined to the model:
+// along the frame's Z from the part's height over the point's column,
+// negative below it. False (nothing written) outside the grid, where no
+// part lies under the point, or when the model has no part.
+bool MKTK_GetDistanceToPart(const MKTK_model_s* model, const double point[3], double* distance);
+// How the material-removal library classifies part geometry: 1 for a facet
+// model (its distances carry no sign of their own), 0 for any other
+// geometry, -1 for a tag that names nothing.
+int MKTK_ask_geom_type(tag_t geometry);
+// How the material-removal engine merges the part's facets with the
+// workpiece for a fringe plot (the customer default
+// "fringeplot_merge_type", 0 unless set).
+int FRINGEPLOT_MERGE_ENGINE_ask_merge_type();
+namespace host::cam {
+// Scalar meshes filled and not freed yet.
+int live_scalar_meshes();
+}  // namespace host::cam

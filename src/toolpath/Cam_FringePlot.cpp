@@ -1,0 +1,366 @@
+#include "toolpath/Cam_FringePlot.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <utility>
+
+#include "host/cam/facets.hpp"
+#include "host/custdef.hpp"
+#include "host/error.hpp"
+#include "host/geom/display.hpp"
+#include "host/om/object_model.hpp"
+#include "host/toolkit/abort.hpp"
+#include "host/toolkit/message.hpp"
+#include "host/uifw.hpp"
+#include "host/cam/mf_debug_core.hpp"
+#include "toolpath/ui_verify_utils.hpp"
+
+namespace ZQS::Cam {
+
+namespace {
+
+constexpr const char* kFringeSourceFile = "Cam_FringePlot";
+// The named colours of the seven bands, gouge first.
+constexpr int kFringeNamedColours[FringePlot_kColours] = {223, 243, 233, 253, 218, 273, 263};
+// Errors of the material-removal library: Compute keeps what exists.
+constexpr int kFringeFirstEngineError = 3295000;
+constexpr int kFringeLastEngineError = 3299999;
+// The facet model's name (the host's facet library refuses an empty one).
+constexpr const char* kFringeModelName = "IPW thickness";
+
+struct FringeVec {
+  double x = 0, y = 0, z = 0;
+};
+FringeVec fringe_vec(const double p[3]) { return {p[0], p[1], p[2]}; }
+FringeVec operator-(FringeVec a, FringeVec b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+double fringe_dot(FringeVec a, FringeVec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double fringe_length(FringeVec a) { return std::sqrt(fringe_dot(a, a)); }
+
+// The IPW analysis dialog's data object: the plot and the work part.
+class FringePlotOptionsData final : public ZQS::OM::Object {
+ public:
+  FringePlotOptionsData(IFringePlot* plot, tag_t part) : plot_(plot), part_(part) {}
+  IFringePlot* plot() const { return plot_; }
+  tag_t part() const { return part_; }
+
+ private:
+  IFringePlot* plot_;
+  tag_t part_;
+};
+
+// The facet library's mesh readers over the plot's mesh.
+int fringe_read_vertex(int index, double point[3], void* client) {
+  const auto* mesh = static_cast<const MKTK_ZQFacetsWithScalar_t*>(client);
+  if (index < 0 || index >= mesh->vertex_count) return 1;
+  for (int c = 0; c < 3; ++c) point[c] = mesh->vertices[3 * index + c];
+  return 0;
+}
+int fringe_read_normal(int index, double normal[3], void* client) {
+  const auto* mesh = static_cast<const MKTK_ZQFacetsWithScalar_t*>(client);
+  if (index < 0 || index >= mesh->normal_count) return 1;
+  for (int c = 0; c < 3; ++c) normal[c] = mesh->normals[3 * index + c];
+  return 0;
+}
+int fringe_read_facet(int index, int vertices[3], int normals[3], void* client) {
+  const auto* mesh = static_cast<const MKTK_ZQFacetsWithScalar_t*>(client);
+  if (index < 0 || index >= mesh->facet_count) return 1;
+  for (int c = 0; c < 3; ++c) {
+    vertices[c] = mesh->facet_vertices[3 * index + c];
+    normals[c] = mesh->facet_normals[3 * index + c];
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::vector<double> FringePlot_boundaries(double minimum, double maximum, double first_tolerance,
+                                          double second_tolerance, int colours) {
+  if (colours < 2) return {};
+  std::vector<double> b(std::size_t(colours) + 1);
+  b[0] = minimum < -first_tolerance ? minimum : -maximum;
+  b[1] = -first_tolerance;
+  b[2] = second_tolerance;
+  const double step = colours < 4 ? 0.0 : (maximum - second_tolerance) / (colours - 2);
+  for (int i = 1; i <= colours - 2; ++i) b[std::size_t(2 + i)] = second_tolerance + i * step;
+  return b;
+}
+
+FringePlot_scale_s FringePlot_smooth(const FringePlot_scale_s& bands, int sub_steps) {
+  FringePlot_scale_s out;
+  const std::size_t n = bands.colours.size();
+  if (sub_steps < 2 || n == 0 || bands.boundaries.size() != n + 1) return bands;
+  for (std::size_t j = 0; j < n; ++j)
+    for (int k = 0; k < sub_steps; ++k)
+      out.boundaries.push_back(bands.boundaries[j] + k * (bands.boundaries[j + 1] - bands.boundaries[j]) / sub_steps);
+  out.boundaries.push_back(bands.boundaries[n]);
+  // Half a band of the first colour, a blend between each pair of
+  // neighbours, half a band of the last colour.
+  const int half = sub_steps / 2;
+  for (int k = 0; k < half; ++k) out.colours.push_back(bands.colours[0]);
+  for (std::size_t j = 0; j + 1 < n; ++j)
+    for (int s = 0; s < sub_steps; ++s) {
+      std::array<double, 3> c{};
+      for (int i = 0; i < 3; ++i)
+        c[std::size_t(i)] = bands.colours[j][std::size_t(i)] +
+                            s * (bands.colours[j + 1][std::size_t(i)] - bands.colours[j][std::size_t(i)]) / sub_steps;
+      out.colours.push_back(c);
+    }
+  for (int k = 0; k < sub_steps - half; ++k) out.colours.push_back(bands.colours[n - 1]);
+  return out;
+}
+
+bool FringePlot_interpolate(const double K[3], const double L[3], const double M[3], double k, double l, double m,
+                            const double P[3], double* value) {
+  constexpr double kTolerance = 1e-10;
+  const FringeVec vk = fringe_vec(K), vl = fringe_vec(L), vm = fringe_vec(M), vp = fringe_vec(P);
+  const FringeVec ray = vp - vk;
+  const double to_point = fringe_length(ray);
+  const FringeVec edge = vm - vl;
+  const double edge_length = fringe_length(edge);
+  if (edge_length < kTolerance) return false;
+  // The point on K itself takes K's scalar (the ray has no direction).
+  if (to_point < kTolerance) {
+    if (value) *value = k;
+    return true;
+  }
+  const double reach = 1.5 * std::max(fringe_length(vl - vk), fringe_length(vm - vk));
+  const FringeVec u{ray.x / to_point, ray.y / to_point, ray.z / to_point};
+  const FringeVec w{edge.x / edge_length, edge.y / edge_length, edge.z / edge_length};
+  const double cosine = fringe_dot(u, w);
+  if (std::fabs(cosine) > 0.999999) return false;
+  // Closest approach of K + f u and L + e w.
+  const FringeVec r = vk - vl;
+  const double d = fringe_dot(u, r), g = fringe_dot(w, r);
+  const double denominator = 1.0 - cosine * cosine;
+  const double f = (cosine * g - d) / denominator;
+  const double e = (g - cosine * d) / denominator;
+  if (f < 0.0 || f > reach || e < 0.0 || e > edge_length) return false;
+  if (f < kTolerance) return false;
+  const double result = e > 1e-6 ? k + ((m - l) * e / edge_length + l - k) * to_point / f : k;
+  if (value) *value = result;
+  return true;
+}
+
+int FringePlot_facet_sign(const double K[3], const double L[3], const double M[3], double k, double l, double m,
+                          const double P[3]) {
+  if (k >= 0 && l >= 0 && m >= 0) return 1;
+  if (k < 0 && l < 0 && m < 0) return -1;
+  double value = 0;
+  if (FringePlot_interpolate(K, L, M, k, l, m, P, &value) && value < 0) return -1;
+  return 1;
+}
+
+FringePlot::FringePlot(const ANALYZE_IPW_input_data_s& input) {
+  try {
+    // What this plot makes, from the input: a facet model when none is
+    // given, part facet bodies when none are given.
+    m_madeFacetModel = input.facet_model == 0;
+    m_madePartFacetBodies = input.part_facet_body_count == 0;
+    m_simulation = input.simulation;
+    m_facetModel = input.facet_model;
+    if (input.part_facet_body_count > 0 && input.part_facet_bodies)
+      m_partFacetBodies.assign(input.part_facet_bodies, input.part_facet_bodies + input.part_facet_body_count);
+    if (input.part_body_count > 0 && input.part_bodies)
+      m_partBodies.assign(input.part_bodies, input.part_bodies + input.part_body_count);
+    m_distanceMode = input.distance_mode;
+    m_firstTolerance = input.first_tolerance;
+    m_secondTolerance = input.second_tolerance;
+    m_partSolidHandling = input.part_solid_handling;
+    m_meshingParams = MKTK_MeshingParams_t{0, 1, false, FRINGEPLOT_MERGE_ENGINE_ask_merge_type()};
+    for (const int named : kFringeNamedColours) m_colours.push_back(COLOR_ask_closest_color_in_displayed_part(named));
+    m_legendControl = CCD_ask_vis_color_legend_control() != 0 ? 1 : 0;
+    m_name = input.name && *input.name ? input.name : FringePlot_kDefaultName;
+  } catch (...) {
+    ERROR_report(host::to_severe(std::current_exception(), kFringeSourceFile, __LINE__));
+  }
+}
+
+FringePlot::~FringePlot() {
+  MKTK_FreeZQFacets(&m_mesh);
+  m_legendData = {};
+  m_legendAttributes = {};
+  if (m_legend != 0) LEGEND_delete_legend(m_legend);
+  // Every part facet body once: given ones were handed over.
+  std::vector<tag_t> bodies = m_partFacetBodies;
+  std::sort(bodies.begin(), bodies.end());
+  bodies.erase(std::unique(bodies.begin(), bodies.end()), bodies.end());
+  for (const tag_t body : bodies)
+    if (body != NULL_TAG && host::geom::exists(body)) OBJ_delete(body);
+  if (m_madeFacetModel && m_facetModel != NULL_TAG && host::geom::exists(m_facetModel)) OBJ_delete(m_facetModel);
+}
+
+void FringePlot::build_facet_model() {
+  if (m_facetModel != NULL_TAG || m_mesh.facet_count <= 0) return;
+  CERR_raise_on_abort();
+  const tag_t model = FACET_create_model(PART_ask_work_part(), kFringeModelName);
+  if (model == NULL_TAG) return;
+  m_facetModel = model;
+  m_madeFacetModel = true;
+  if (FACET_topol_add_facets_from_mesh_def(model, m_mesh.facet_count, m_mesh.vertex_count, m_mesh.normal_count,
+                                           fringe_read_vertex, fringe_read_normal, fringe_read_facet, &m_mesh) != 0) {
+    // A mesh the facet library refuses makes no model.
+    OBJ_delete(model);
+    m_facetModel = NULL_TAG;
+  }
+}
+
+bool FringePlot::Compute(ZQS::PARAM* operation, const double* transform) {
+  if (transform) {
+    std::array<double, 16> product{};
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c)
+        for (int i = 0; i < 4; ++i)
+          product[std::size_t(4 * r + c)] += transform[4 * r + i] * m_transform[std::size_t(4 * i + c)];
+    m_transform = product;
+    m_hasTransform = true;
+  }
+  tag_t geometry = NULL_TAG;
+  const bool has_geometry = operation && SIM_KIM_find_geometry_of_operation(operation, 3000, &geometry);
+  if (has_geometry) m_geometryType = MKTK_ask_geom_type(geometry);
+  if (m_partFacetBodies.empty() && m_partBodies.empty() && !has_geometry) {
+    mtWarningDialog("Show Thickness", {"No part geometry has been specified.",
+                                       "At least a part geometry must be specified\nto show IPW thickness."});
+    return false;
+  }
+  MT_set_working_indicator(true);
+  const int old_level = ABORT_ask_lock_level();
+  ABORT_set_lock_level(0);
+  const bool had_model = m_facetModel != NULL_TAG;
+  auto restore = [&] {
+    ABORT_set_lock_level(old_level);
+    MT_set_working_indicator(false);
+  };
+  try {
+    try {
+      bool mesh_wanted = false;
+      if (m_distanceMode != 0)
+        ERROR_lprintf("Show Thickness: distance mode %d is not available; no thickness computed.", m_distanceMode);
+      CERR_raise_on_abort();
+      if (m_simulation) {
+        if (m_distanceMode == 0) {
+          // The simulation's own part measures the distances: join the
+          // operation's part geometry when it has none yet.
+          if (!MKTK_HasPart(m_simulation) && has_geometry)
+            UI_VERIFY_add_part_to_simulation(m_simulation, operation, false, 0.0);
+          mesh_wanted = true;
+        }
+        if (mesh_wanted) MKTK_GetZQIPWFacWithScalar(m_simulation, &m_meshingParams, nullptr, nullptr, &m_mesh);
+      } else if (m_facetModel == NULL_TAG) {
+        restore();
+        return false;
+      } else {
+        // A given facet model without a simulation is used as it stands.
+        restore();
+        return true;
+      }
+    } catch (...) {
+      const host::Error error = host::to_severe(std::current_exception(), kFringeSourceFile, __LINE__);
+      if (error.code() < kFringeFirstEngineError || error.code() > kFringeLastEngineError) throw error;
+      ERROR_report(error);  // the engine's error: go on with what exists
+    }
+    build_facet_model();
+    if (m_mesh.vertex_count > 0 && m_mesh.scalars && m_mesh.scalar_index) {
+      for (int v = 0; v < m_mesh.vertex_count; ++v) {
+        const int s = m_mesh.scalar_index[v];
+        if (s < 0 || s >= m_mesh.scalar_count) continue;
+        m_minimum = std::min(m_minimum, double(m_mesh.scalars[s]));
+        m_maximum = std::max(m_maximum, double(m_mesh.scalars[s]));
+      }
+    }
+  } catch (...) {
+    const host::Error error = host::to_severe(std::current_exception(), kFringeSourceFile, __LINE__);
+    restore();
+    if (!had_model && m_madeFacetModel && m_facetModel != NULL_TAG) {
+      if (host::geom::exists(m_facetModel)) OBJ_delete(m_facetModel);
+      m_facetModel = NULL_TAG;
+    }
+    throw error;
+  }
+  restore();
+  return m_facetModel != NULL_TAG;
+}
+
+void FringePlot::build_scale() {
+  FringePlot_scale_s bands;
+  bands.boundaries =
+      FringePlot_boundaries(m_minimum, m_maximum, m_firstTolerance, m_secondTolerance, FringePlot_kColours);
+  for (const int colour : m_colours) {
+    int rgb[3] = {0, 0, 0};
+    COLOR_ask_rgb(colour, rgb);
+    bands.colours.push_back({rgb[0] / 255.0, rgb[1] / 255.0, rgb[2] / 255.0});
+  }
+  // The previous legend goes before the new one is shown.
+  if (m_legend != 0) LEGEND_delete_legend(std::exchange(m_legend, 0));
+  m_legendAttributes = WJ_SF_LEGEND_attr_s{};
+  m_legendAttributes.style[0] = 57;
+  m_legendAttributes.style[1] = 15;
+  m_legendAttributes.boundaries = bands.boundaries;
+  const int layout[4] = {3, 60, 3, 30};
+  std::copy(layout, layout + 4, m_legendAttributes.layout);
+  m_legendAttributes.smooth = m_legendControl == 1;
+  m_legendData = m_legendControl == 1 ? FringePlot_smooth(bands, FringePlot_kSubSteps) : bands;
+  m_legend = LEGEND_create_legend(&m_legendAttributes);
+}
+
+void FringePlot::Display() {
+  try {
+    if (m_facetModel == NULL_TAG) return;
+    build_scale();
+    FACET_redraw_model(m_facetModel);
+  } catch (...) {
+    ERROR_report(host::to_severe(std::current_exception(), kFringeSourceFile, __LINE__));
+  }
+}
+
+void FringePlot::SetLegendControl(int control) {
+  m_legendControl = control;
+  Display();
+}
+
+void FringePlot::EditOptions() {
+  if (m_facetModel == NULL_TAG) return;
+  try {
+    FringePlotOptionsData data(this, PART_ask_work_part());
+    // Cancelled, the dialog keeps the legend shown: it is no longer the
+    // plot's to delete.
+    if (UIFW_edit_command(FringePlot_kAnalysisDialog, &data) == UIFW_ANSWER_CANCEL) m_legend = 0;
+  } catch (...) {
+    ERROR_report(host::to_severe(std::current_exception(), kFringeSourceFile, __LINE__));
+  }
+}
+
+double FringePlot::GetContourTolerance() { return CCD_ask_vis_cont_curve_tolerance(); }
+
+double FringePlot::GetThicknessAtPoint(int facet, double x, double y, double z) {
+  try {
+    const double point[3] = {x, y, z};
+    double distance = 0;
+    if (!m_simulation || !MKTK_GetDistanceToPart(m_simulation, point, &distance)) return FringePlot_kNoThickness;
+    if (m_geometryType != 1) return distance;
+    if (facet < 0 || facet >= m_mesh.facet_count) return FringePlot_kNoThickness;
+    double corners[3][3];
+    double scalars[3];
+    for (int c = 0; c < 3; ++c) {
+      const int v = m_mesh.facet_vertices[3 * facet + c];
+      if (v < 0 || v >= m_mesh.vertex_count) return FringePlot_kNoThickness;
+      const int s = m_mesh.scalar_index[v];
+      if (s < 0 || s >= m_mesh.scalar_count) return FringePlot_kNoThickness;
+      for (int i = 0; i < 3; ++i) corners[c][i] = m_mesh.vertices[3 * v + i];
+      scalars[c] = m_mesh.scalars[s];
+    }
+    const int sign =
+        FringePlot_facet_sign(corners[0], corners[1], corners[2], scalars[0], scalars[1], scalars[2], point);
+    return sign * std::fabs(distance);
+  } catch (...) {
+    ERROR_report(host::to_severe(std::current_exception(), kFringeSourceFile, __LINE__));
+    return FringePlot_kNoThickness;
+  }
+}
+
+IFringePlot* FringePlot_Factory::Create(const ANALYZE_IPW_input_data_s* input) {
+  if (!input) return nullptr;
+  return new FringePlot(*input);
+}
+
+}  // namespace ZQS::Cam

@@ -1,0 +1,465 @@
+// The thickness fringe plot: its colour bands, the scalar carried across a
+// facet and the sign rule, the plot's life (defaults, what it deletes, two
+// plots at once) and its computation over a removal model with a part.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "host/cam/facets.hpp"
+#include "host/cam/ipw_model.hpp"
+#include "host/cam/mf_debug_core.hpp"
+#include "host/custdef.hpp"
+#include "host/error.hpp"
+#include "host/geom/display.hpp"
+#include "host/geom/part.hpp"
+#include "host/toolkit/abort.hpp"
+#include "host_test.hpp"
+#include "host/cam/cam_geometry.hpp"
+#include "host/pool.hpp"
+#include "host/ring.hpp"
+#include "navigator/navigator_fixture.hpp"
+#include "toolpath/Cam_FringePlot.hpp"
+
+namespace {
+
+using ZQS::Cam::ANALYZE_IPW_input_data_s;
+using ZQS::Cam::FringePlot;
+using ZQS::Cam::IFringePlot;
+namespace Factory = ZQS::Cam::FringePlot_Factory;
+
+TEST(FringePlotBands, BoundariesOfTheSevenBands) {
+  struct Case {
+    double minimum, maximum, first, second;
+    std::vector<double> expected;
+  } cases[] = {
+      {-0.2, 1.0, 0.01, 0.01, {-0.2, -0.01, 0.01, 0.208, 0.406, 0.604, 0.802, 1.0}},
+      // No gouge below the tolerance: the lowest boundary mirrors the maximum.
+      {0.5, 1.0, 0.01, 0.01, {-1.0, -0.01, 0.01, 0.208, 0.406, 0.604, 0.802, 1.0}},
+      {-0.01, 1.0, 0.01, 0.01, {-1.0, -0.01, 0.01, 0.208, 0.406, 0.604, 0.802, 1.0}},
+      {-3.0, 2.0, 0.5, 0.25, {-3.0, -0.5, 0.25, 0.6, 0.95, 1.3, 1.65, 2.0}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<double> b = ZQS::Cam::FringePlot_boundaries(c.minimum, c.maximum, c.first, c.second, 7);
+    ASSERT_EQ(b.size(), c.expected.size());
+    for (std::size_t i = 0; i < b.size(); ++i) EXPECT_NEAR(b[i], c.expected[i], 1e-12) << c.minimum << " " << i;
+  }
+  // Fewer than 4 colours: the stock bands take no step.
+  EXPECT_EQ(ZQS::Cam::FringePlot_boundaries(-0.2, 1.0, 0.01, 0.01, 3), (std::vector<double>{-0.2, -0.01, 0.01, 0.01}));
+}
+
+TEST(FringePlotBands, SmoothBandsCutEachBandInTenAndBlendTheColours) {
+  ZQS::Cam::FringePlot_scale_s bands;
+  bands.boundaries = ZQS::Cam::FringePlot_boundaries(-0.2, 1.0, 0.01, 0.01, 7);
+  for (int j = 0; j < 7; ++j) bands.colours.push_back({j / 10.0, 1.0 - j / 10.0, 0.5});
+  const ZQS::Cam::FringePlot_scale_s smooth = ZQS::Cam::FringePlot_smooth(bands, 10);
+  ASSERT_EQ(smooth.boundaries.size(), 71u);
+  ASSERT_EQ(smooth.colours.size(), 70u);
+  for (std::size_t j = 0; j < 7; ++j)
+    for (std::size_t k = 0; k < 10; ++k)
+      EXPECT_NEAR(smooth.boundaries[10 * j + k],
+                  bands.boundaries[j] + double(k) * (bands.boundaries[j + 1] - bands.boundaries[j]) / 10, 1e-12);
+  EXPECT_DOUBLE_EQ(smooth.boundaries[70], 1.0);
+  // 5 of the first colour, 60 blended (10 per pair of neighbours), 5 of the last.
+  for (std::size_t s = 0; s < 5; ++s) EXPECT_EQ(smooth.colours[s], bands.colours[0]);
+  for (std::size_t j = 0; j < 6; ++j)
+    for (std::size_t s = 0; s < 10; ++s)
+      for (std::size_t c = 0; c < 3; ++c)
+        EXPECT_NEAR(smooth.colours[5 + 10 * j + s][c],
+                    bands.colours[j][c] + double(s) * (bands.colours[j + 1][c] - bands.colours[j][c]) / 10, 1e-12);
+  for (std::size_t s = 65; s < 70; ++s) EXPECT_EQ(smooth.colours[s], bands.colours[6]);
+}
+
+TEST(FringePlotFacet, ScalarCarriedFromAVertexThroughThePointToTheOppositeEdge) {
+  const double K[3] = {0, 0, 0}, L[3] = {2, 0, 0}, M[3] = {0, 2, 0};
+  struct Case {
+    const char* what;
+    double l, m;
+    std::array<double, 3> point;
+    bool found;
+    double value;
+  } cases[] = {
+      {"the field x + y", 2, 2, {0.5, 0.5, 0}, true, 1.0},
+      {"the field x + 2y", 2, 4, {0.5, 0.5, 0}, true, 1.5},
+      {"a point on K takes k", 2, 4, {0, 0, 0}, true, 0.0},
+      {"the ray parallel to the edge", 2, 4, {-0.5, 0.5, 0}, false, 0},
+      {"the ray leaving the edge behind", 2, 4, {-1, -1, 0}, false, 0},
+  };
+  for (const Case& c : cases) {
+    double value = -99;
+    EXPECT_EQ(ZQS::Cam::FringePlot_interpolate(K, L, M, 0, c.l, c.m, c.point.data(), &value), c.found) << c.what;
+    if (c.found) EXPECT_NEAR(value, c.value, 1e-12) << c.what;
+  }
+  // The ray meets the edge at L itself (no way along it): K's scalar.
+  double at_l = -99;
+  const double toward_l[3] = {1, 0, 0};
+  EXPECT_TRUE(ZQS::Cam::FringePlot_interpolate(K, L, M, 0.25, 2, 4, toward_l, &at_l));
+  EXPECT_DOUBLE_EQ(at_l, 0.25);
+  // An edge shorter than 1e-10 gives no value.
+  const double inside[3] = {0.5, 0.5, 0};
+  EXPECT_FALSE(ZQS::Cam::FringePlot_interpolate(K, L, L, 0, 2, 4, inside, nullptr));
+}
+
+TEST(FringePlotFacet, SignOfTheThicknessFromTheFacetsScalars) {
+  const double K[3] = {0, 0, 0}, L[3] = {2, 0, 0}, M[3] = {0, 2, 0};
+  const double near_k[3] = {0.2, 0.2, 0}, near_edge[3] = {0.9, 0.9, 0}, parallel[3] = {-0.5, 0.5, 0};
+  struct Case {
+    const char* what;
+    double k, l, m;
+    const double* point;
+    int sign;
+  } cases[] = {
+      {"all zero", 0, 0, 0, near_k, 1},
+      {"all non-negative", 0, 1, 2, near_k, 1},
+      {"all negative", -1, -0.5, -2, near_k, -1},
+      {"mixed, negative at the point", -1, 1, 1, near_k, -1},
+      {"mixed, positive at the point", -1, 1, 1, near_edge, 1},
+      {"mixed without a value", -1, 1, 1, parallel, 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ZQS::Cam::FringePlot_facet_sign(K, L, M, c.k, c.l, c.m, c.point), c.sign) << c.what;
+}
+
+// The slot of a virtual operation as the Itanium ABI encodes a pointer to
+// it: 1 + the byte offset of its entry in the table.
+template <class F>
+std::uintptr_t fringe_slot(F pointer) {
+  std::uintptr_t raw = 0;
+  std::memcpy(&raw, &pointer, sizeof raw);
+  return (raw - 1) / sizeof(void*);
+}
+
+TEST(FringePlotInterface, SixteenSlotsInOrder) {
+  const std::uintptr_t slots[] = {
+      fringe_slot(&IFringePlot::Compute),          fringe_slot(&IFringePlot::Display),
+      fringe_slot(&IFringePlot::EditOptions),      fringe_slot(&IFringePlot::SetLegendControl),
+      fringe_slot(&IFringePlot::GetLegendControl), fringe_slot(&IFringePlot::GetThicknessAtPoint),
+      fringe_slot(&IFringePlot::GetFacetModel),    fringe_slot(&IFringePlot::GetMinimum),
+      fringe_slot(&IFringePlot::GetMaximum),       fringe_slot(&IFringePlot::GetName),
+      fringe_slot(&IFringePlot::GetContourTolerance), fringe_slot(&IFringePlot::GetReservedInteger),
+      fringe_slot(&IFringePlot::GetReservedReal),  fringe_slot(&IFringePlot::GetTransform),
+      fringe_slot(&IFringePlot::HasTransform),
+  };
+  for (std::size_t i = 0; i < std::size(slots); ++i) EXPECT_EQ(slots[i], i) << i;
+  EXPECT_TRUE(std::has_virtual_destructor_v<IFringePlot>);
+}
+
+// A removal model over the box 0..10 x 0..10 x 0..5 (1 mm columns) with a
+// part whose top is flat at z 3; a groove cut 0.5 into the part along y 5.
+class FringePlotTest : public host::testing::HostTest {
+ protected:
+  FringePlotTest() {
+    const double lower[3] = {0, 0, 0}, upper[3] = {10, 10, 5};
+    simulation = MKTK_CreateModel(nullptr, lower, upper, 10, 1.0);
+    const std::vector<float> top = {0, 0, 3, 10, 0, 3, 10, 10, 3, 0, 0, 3, 10, 10, 3, 0, 10, 3};
+    MKTK_AddPart(simulation, top);
+    MKTK_tool_s tool;
+    tool.radius = 0.5;
+    MKTK_SetTool(simulation, &tool);
+    const double from[3] = {2, 5, 2.5}, to[3] = {8, 5, 2.5};
+    MKTK_MoveLine(simulation, from, to);
+    part_body = host::geom::create_entity(ENTITY_SOLID, SOLID_BODY, "PART");
+    input.simulation = simulation;
+    input.part_body_count = 1;
+    input.part_bodies = &part_body;
+    input.first_tolerance = 0.01;
+    input.second_tolerance = 0.01;
+    input.name = "CAVITY_MILL";
+  }
+  ~FringePlotTest() override { MKTK_DeleteModel(simulation); }
+
+  std::unique_ptr<IFringePlot> Make() { return std::unique_ptr<IFringePlot>(Factory::Create(&input)); }
+
+  MKTK_model_s* simulation = nullptr;
+  tag_t part_body = NULL_TAG;
+  ANALYZE_IPW_input_data_s input;
+};
+
+TEST_F(FringePlotTest, ConstructionDefaults) {
+  EXPECT_EQ(Factory::Create(nullptr), nullptr);
+  for (const char* name : {static_cast<const char*>(nullptr), ""}) {
+    input.name = name;
+    EXPECT_STREQ(Make()->GetName(), "Test Feature");
+  }
+  input.name = "CAVITY_MILL";
+  std::unique_ptr<IFringePlot> plot = Make();
+  EXPECT_STREQ(plot->GetName(), "CAVITY_MILL");
+  EXPECT_EQ(plot->GetReservedInteger(), 0);
+  EXPECT_EQ(plot->GetReservedReal(), 0.0);
+  EXPECT_FALSE(plot->HasTransform());
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(plot->GetTransform()[i], i % 5 == 0 ? 1.0 : 0.0) << i;
+  EXPECT_EQ(plot->GetMinimum(), 1e19);
+  EXPECT_EQ(plot->GetMaximum(), -1e19);
+  EXPECT_EQ(plot->GetFacetModel(), NULL_TAG);
+  EXPECT_EQ(plot->GetLegendControl(), 1);
+  EXPECT_DOUBLE_EQ(plot->GetContourTolerance(), 0.01);
+  // The seven band colours are the displayed part's closest to the named ones.
+  const int named[7] = {223, 243, 233, 253, 218, 273, 263};
+  auto* concrete = dynamic_cast<FringePlot*>(plot.get());
+  ASSERT_NE(concrete, nullptr);
+  ASSERT_EQ(concrete->colours().size(), 7u);
+  for (std::size_t i = 0; i < 7; ++i)
+    EXPECT_EQ(concrete->colours()[i], COLOR_ask_closest_color_in_displayed_part(named[i]));
+  // The customer defaults: any non-zero legend control is 1.
+  host::set_customer_default("vis_color_legend_control", 5);
+  host::set_customer_default_real("vis_cont_curve_tolerance", 0.25);
+  EXPECT_EQ(Make()->GetLegendControl(), 1);
+  EXPECT_DOUBLE_EQ(Make()->GetContourTolerance(), 0.25);
+  host::set_customer_default("vis_color_legend_control", 0);
+  EXPECT_EQ(Make()->GetLegendControl(), 0);
+}
+
+TEST_F(FringePlotTest, ComputeWithoutPartGeometryWarnsAndBuildsNothing) {
+  input.part_body_count = 0;
+  std::unique_ptr<IFringePlot> plot = Make();
+  EXPECT_FALSE(plot->Compute(nullptr, nullptr));
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].title, "Show Thickness");
+  EXPECT_EQ(ui.messages()[0].lines, (std::vector<std::string>{"No part geometry has been specified.",
+                                                                "At least a part geometry must be specified\nto show IPW thickness."}));
+  EXPECT_EQ(plot->GetFacetModel(), NULL_TAG);
+  EXPECT_EQ(host::cam::live_scalar_meshes(), 0);
+}
+
+TEST_F(FringePlotTest, ComputeColoursTheWorkpieceByItsDistanceToThePart) {
+  const int models_before = int(host::cam::facet_models().size());
+  ABORT_set_lock_level(3);
+  std::unique_ptr<IFringePlot> plot = Make();
+  const double shift[16] = {1, 0, 0, 5, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  ASSERT_TRUE(plot->Compute(nullptr, shift));
+  EXPECT_EQ(ABORT_ask_lock_level(), 3);
+  EXPECT_TRUE(plot->HasTransform());
+  EXPECT_EQ(plot->GetTransform()[3], 5.0);
+  const tag_t model = plot->GetFacetModel();
+  ASSERT_NE(model, NULL_TAG);
+  EXPECT_EQ(int(host::cam::facet_models().size()), models_before + 1);
+  auto* concrete = dynamic_cast<FringePlot*>(plot.get());
+  EXPECT_EQ(FACET_ask_facet_count(model), concrete->mesh().facet_count);
+  // Uncut top at 5 over the part's 3; the blank's bottom at 0 lies 3 below.
+  EXPECT_NEAR(plot->GetMaximum(), 2.0, 1e-6);
+  EXPECT_NEAR(plot->GetMinimum(), -3.0, 1e-6);
+  // Thickness at points: stock above the part, the groove's gouge, none
+  // outside the simulation's reach.
+  EXPECT_NEAR(plot->GetThicknessAtPoint(0, 1.5, 1.5, 5), 2.0, 1e-6);
+  EXPECT_NEAR(plot->GetThicknessAtPoint(0, 5.5, 5.2, 2.5), -0.5, 1e-6);
+  EXPECT_EQ(plot->GetThicknessAtPoint(0, 20, 20, 0), 1e30);
+  // Display builds the bands over what was computed: smooth with legend
+  // control 1, the seven bands with 0.
+  plot->Display();
+  EXPECT_EQ(concrete->shown_scale().boundaries.size(), 71u);
+  EXPECT_EQ(concrete->shown_scale().colours.size(), 70u);
+  plot->SetLegendControl(0);
+  EXPECT_EQ(plot->GetLegendControl(), 0);
+  EXPECT_EQ(concrete->shown_scale().boundaries,
+            ZQS::Cam::FringePlot_boundaries(plot->GetMinimum(), plot->GetMaximum(), 0.01, 0.01, 7));
+  EXPECT_EQ(concrete->shown_scale().colours.size(), 7u);
+  plot.reset();
+  EXPECT_FALSE(host::geom::exists(model));
+  EXPECT_EQ(host::cam::live_scalar_meshes(), 0);
+}
+
+TEST_F(FringePlotTest, WithoutASimulationOnlyAGivenFacetModelCounts) {
+  input.simulation = nullptr;
+  EXPECT_FALSE(Make()->Compute(nullptr, nullptr));
+  const tag_t given = FACET_create_model(PART_ask_work_part(), "GIVEN");
+  input.facet_model = given;
+  std::unique_ptr<IFringePlot> plot = Make();
+  EXPECT_TRUE(plot->Compute(nullptr, nullptr));
+  EXPECT_EQ(plot->GetFacetModel(), given);
+  plot.reset();
+  EXPECT_TRUE(host::geom::exists(given));  // not the plot's to delete
+}
+
+TEST_F(FringePlotTest, ErrorsDuringComputeRestoreTheLockLevelAndIndicator) {
+  ABORT_set_lock_level(2);
+  {
+    // An error of the material-removal library: what exists is kept.
+    std::unique_ptr<IFringePlot> plot = Make();
+    host::cam::fail_next_facet_export(3295001);
+    EXPECT_FALSE(plot->Compute(nullptr, nullptr));
+    EXPECT_EQ(plot->GetFacetModel(), NULL_TAG);
+    EXPECT_EQ(ABORT_ask_lock_level(), 2);
+  }
+  {
+    std::unique_ptr<IFringePlot> plot = Make();
+    host::cam::fail_next_facet_export(1234567);
+    try {
+      plot->Compute(nullptr, nullptr);
+      ADD_FAILURE() << "the error was not raised";
+    } catch (const host::Error& error) {
+      EXPECT_EQ(error.code(), 1234567);
+    }
+    EXPECT_EQ(ABORT_ask_lock_level(), 2);
+    EXPECT_EQ(plot->GetFacetModel(), NULL_TAG);
+  }
+  {
+    // The user's abort ends Compute through the host's abort error.
+    std::unique_ptr<IFringePlot> plot = Make();
+    ABORT_request_abort();
+    try {
+      plot->Compute(nullptr, nullptr);
+      ADD_FAILURE() << "the abort was not raised";
+    } catch (const host::Error& error) {
+      EXPECT_EQ(error.code(), UI_kUserAbort);
+    }
+    EXPECT_EQ(ABORT_ask_lock_level(), 2);
+    EXPECT_EQ(plot->GetFacetModel(), NULL_TAG);
+  }
+  EXPECT_EQ(host::cam::live_scalar_meshes(), 0);
+}
+
+TEST_F(FringePlotTest, TwoPlotsAliveEachDeleteOnlyTheirOwn) {
+  // The first plot makes its facet model; the second, made while the first
+  // is alive, is given one of the caller's.
+  std::unique_ptr<IFringePlot> first = Make();
+  const tag_t callers = FACET_create_model(PART_ask_work_part(), "CALLERS");
+  input.facet_model = callers;
+  std::unique_ptr<IFringePlot> second = Make();
+  ASSERT_TRUE(first->Compute(nullptr, nullptr));
+  ASSERT_TRUE(second->Compute(nullptr, nullptr));
+  const tag_t made = first->GetFacetModel();
+  EXPECT_NE(made, callers);
+  EXPECT_EQ(second->GetFacetModel(), callers);
+  first.reset();
+  EXPECT_FALSE(host::geom::exists(made));
+  EXPECT_TRUE(host::geom::exists(callers));
+  second.reset();
+  EXPECT_TRUE(host::geom::exists(callers));
+  // And the other way round: the plot given a model dies first.
+  input.facet_model = callers;
+  std::unique_ptr<IFringePlot> given = Make();
+  input.facet_model = 0;
+  std::unique_ptr<IFringePlot> own = Make();
+  ASSERT_TRUE(own->Compute(nullptr, nullptr));
+  const tag_t own_model = own->GetFacetModel();
+  given.reset();
+  EXPECT_TRUE(host::geom::exists(callers));
+  EXPECT_TRUE(host::geom::exists(own_model));
+  own.reset();
+  EXPECT_FALSE(host::geom::exists(own_model));
+}
+
+TEST_F(FringePlotTest, HandedOverPartFacetBodiesAreDeletedOnce) {
+  const tag_t body = FACET_create_model(PART_ask_work_part(), "part_body");
+  tag_t bodies[2] = {body, body};
+  input.part_facet_body_count = 2;
+  input.part_facet_bodies = bodies;
+  std::unique_ptr<IFringePlot> plot = Make();
+  EXPECT_FALSE(dynamic_cast<FringePlot*>(plot.get())->made_part_facet_bodies());
+  plot.reset();
+  EXPECT_FALSE(host::geom::exists(body));
+}
+
+TEST_F(FringePlotTest, EditOptionsRunsTheAnalysisDialogOnlyWithAFacetModel) {
+  std::unique_ptr<IFringePlot> plot = Make();
+  plot->EditOptions();
+  EXPECT_TRUE(ui.builders().empty());
+  ASSERT_TRUE(plot->Compute(nullptr, nullptr));
+  plot->Display();
+  const int legend = dynamic_cast<FringePlot*>(plot.get())->legend();
+  ASSERT_NE(legend, 0);
+  // OK: the legend stays the plot's and goes with it.
+  ui.builder(true);
+  plot->EditOptions();
+  ASSERT_EQ(ui.builders().size(), 1u);
+  EXPECT_EQ(ui.builders()[0].class_name, "ZQS::CamUI::IpwAnalysis");
+  EXPECT_EQ(dynamic_cast<FringePlot*>(plot.get())->legend(), legend);
+  plot.reset();
+  EXPECT_TRUE(host::cam::shown_legends().empty());
+  // Cancel: the legend is left shown, not the plot's to delete.
+  plot = Make();
+  ASSERT_TRUE(plot->Compute(nullptr, nullptr));
+  plot->Display();
+  const int kept = dynamic_cast<FringePlot*>(plot.get())->legend();
+  ui.builder(false);
+  plot->EditOptions();
+  EXPECT_EQ(dynamic_cast<FringePlot*>(plot.get())->legend(), 0);
+  plot.reset();
+  EXPECT_EQ(host::cam::shown_legends(), std::vector<int>{kept});
+}
+
+TEST_F(FringePlotTest, LegendShowsTheSevenBandsAndIsReplacedOnARebuild) {
+  std::unique_ptr<IFringePlot> plot = Make();
+  ASSERT_TRUE(plot->Compute(nullptr, nullptr));
+  plot->Display();
+  const std::vector<int> first = host::cam::shown_legends();
+  ASSERT_EQ(first.size(), 1u);
+  const WJ_SF_LEGEND_attr_s* shown = host::cam::legend_attributes(first[0]);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->style[0], 57);
+  EXPECT_EQ(shown->style[1], 15);
+  EXPECT_EQ(std::vector<int>(shown->layout, shown->layout + 4), (std::vector<int>{3, 60, 3, 30}));
+  EXPECT_TRUE(shown->smooth);
+  // The legend lists the unsmoothed boundaries: 8 for 7 bands.
+  EXPECT_EQ(shown->boundaries,
+            ZQS::Cam::FringePlot_boundaries(plot->GetMinimum(), plot->GetMaximum(), 0.01, 0.01, 7));
+  plot->SetLegendControl(0);
+  const std::vector<int> second = host::cam::shown_legends();
+  ASSERT_EQ(second.size(), 1u);
+  EXPECT_NE(second[0], first[0]);
+  EXPECT_FALSE(host::cam::legend_attributes(second[0])->smooth);
+  plot.reset();
+  EXPECT_TRUE(host::cam::shown_legends().empty());
+}
+
+
+// The plot over the sample's operations: the part geometry comes from the
+// operation.
+class FringePlotOperationTest : public navigator_testing::NavigatorTest {
+ protected:
+  FringePlotOperationTest() {
+    const double lower[3] = {0, 0, 0}, upper[3] = {10, 10, 5};
+    simulation = MKTK_CreateModel(nullptr, lower, upper, 10, 1.0);
+    input.simulation = simulation;
+    input.first_tolerance = 0.01;
+    input.second_tolerance = 0.01;
+  }
+  ~FringePlotOperationTest() override { MKTK_DeleteModel(simulation); }
+  static void write_part(ZQS::PARAM* object, tag_t tag) {
+    host::PoolGuard lists("lists");
+    RING_header_s* list = CAMGEOM_create_list_in_pool(lists.get(), lists.get());
+    CAMGEOM_append_item(list, tag);
+    NCGEOM_write_camgeom_list_of_type(object, list, 3000);
+  }
+  MKTK_model_s* simulation = nullptr;
+  ANALYZE_IPW_input_data_s input;
+};
+
+TEST_F(FringePlotOperationTest, ASimulationWithoutAPartIsGivenTheOperationsPart) {
+  write_part(objects().cavity_mill, sample.part().body);
+  ASSERT_FALSE(MKTK_HasPart(simulation));
+  std::unique_ptr<IFringePlot> plot(Factory::Create(&input));
+  plot->Compute(objects().cavity_mill, nullptr);
+  EXPECT_TRUE(MKTK_HasPart(simulation));
+  EXPECT_TRUE(ui.messages().empty());
+}
+
+TEST_F(FringePlotOperationTest, FacetPartGeometryTakesTheSignFromTheFacet) {
+  // A part of facets: the simulation measures its distance without a sign
+  // of its own, so the facet at the point gives it.
+  MKTK_AddPart(simulation, {0, 0, 3, 10, 0, 3, 10, 10, 3, 0, 0, 3, 10, 10, 3, 0, 10, 3});
+  write_part(objects().cavity_mill, FACET_create_model(PART_ask_work_part(), "PART_FACETS"));
+  std::unique_ptr<IFringePlot> plot(Factory::Create(&input));
+  ASSERT_TRUE(plot->Compute(objects().cavity_mill, nullptr));
+  const MKTK_ZQFacetsWithScalar_t& mesh = dynamic_cast<FringePlot*>(plot.get())->mesh();
+  int above = -1, below = -1;
+  for (int f = 0; f < mesh.facet_count; ++f) {
+    int positive = 0, negative = 0;
+    for (int c = 0; c < 3; ++c) (mesh.scalars[mesh.facet_vertices[3 * f + c]] >= 0 ? positive : negative)++;
+    if (positive == 3 && above < 0) above = f;
+    if (negative == 3 && below < 0) below = f;
+  }
+  ASSERT_GE(above, 0);
+  ASSERT_GE(below, 0);
+  // 1 below the part's top: the facet above the part makes it stock.
+  EXPECT_NEAR(plot->GetThicknessAtPoint(above, 4.5, 4.5, 2), 1.0, 1e-6);
+  // 2 above it: the facet under the part makes it a gouge.
+  EXPECT_NEAR(plot->GetThicknessAtPoint(below, 4.5, 4.5, 5), -2.0, 1e-6);
+  // A facet index outside the mesh answers 1e30.
+  EXPECT_EQ(plot->GetThicknessAtPoint(mesh.facet_count, 4.5, 4.5, 5), 1e30);
+  EXPECT_EQ(plot->GetThicknessAtPoint(-1, 4.5, 4.5, 5), 1e30);
+}
+
+}  // namespace
