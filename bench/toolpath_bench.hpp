@@ -33,6 +33,26 @@ inline std::unique_ptr<CAM_tool_path> make_path(std::int64_t events) {
   return path;
 }
 
+// A rapid to (31 31 35), then `motions` cuts of 1 mm back and forth over x
+// 31-68, y 31-48 of the sample block (rows of 38, 18 rows, then again); the
+// height of cut k is z_of(k).
+template <class ZOf>
+std::unique_ptr<CAM_tool_path> make_serpentine_path(long motions, ZOf z_of) {
+  auto path = std::make_unique<CAM_tool_path>();
+  PATH_event_s rapid;
+  rapid.motion_type = PATH_MOTION_RAPID;
+  rapid.end = {31, 31, 35};
+  path->append(rapid);
+  for (long k = 0; k < motions; ++k) {
+    const long row = k / 38 % 18, column = k % 38;
+    PATH_event_s cut;
+    cut.motion_type = PATH_MOTION_CUT;
+    cut.end = {row % 2 == 0 ? 31.0 + double(column) : 68.0 - double(column), 31.0 + double(row), z_of(k)};
+    path->append(cut);
+  }
+  return path;
+}
+
 // The events and the most heap held at once per event, path included.
 inline void report_events(benchmark::State& state, std::size_t events, const bench_heap::PeakGrowth& heap) {
   state.counters["events"] = static_cast<double>(events);

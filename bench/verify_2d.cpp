@@ -15,6 +15,7 @@
 #include "host/toolkit/message.hpp"
 #include "navigator_bench.hpp"
 #include "sample_setup.hpp"
+#include "toolpath_bench.hpp"
 #include "toolpath/ui_verify.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 
@@ -22,23 +23,8 @@ namespace {
 
 using navigator_bench::Navigator;
 
-// A rapid to the start, then cuts of 1 mm back and forth at z 25 over x
-// 31-68, y 31-48 of the block.
-std::unique_ptr<CAM_tool_path> play_2d_path(long motions) {
-  auto path = std::make_unique<CAM_tool_path>();
-  PATH_event_s rapid;
-  rapid.motion_type = PATH_MOTION_RAPID;
-  rapid.end = {31, 31, 35};
-  path->append(rapid);
-  for (long k = 0; k < motions; ++k) {
-    const long row = k / 38 % 18, column = k % 38;
-    PATH_event_s cut;
-    cut.motion_type = PATH_MOTION_CUT;
-    cut.end = {row % 2 == 0 ? 31.0 + double(column) : 68.0 - double(column), 31.0 + double(row), 25.0};
-    path->append(cut);
-  }
-  return path;
-}
+// The cuts run at z 25 over the block.
+double play_2d_z(long) { return 25.0; }
 
 host::testing::SizedSetupShape play_2d_shape() {
   host::testing::SizedSetupShape shape;
@@ -64,7 +50,7 @@ void BM_VerifyPlay2d(benchmark::State& state) {
   PARAM* operation = nav.objects.operations.front();
   play_2d_geometry(operation, 3001, part.body);
   play_2d_geometry(operation, 3000, part.body);
-  OPR_set_tool_path(operation, play_2d_path(motions));
+  OPR_set_tool_path(operation, toolpath_bench::make_serpentine_path(motions, play_2d_z));
   long fed = 0;
   for (auto _ : state) {
     state.PauseTiming();

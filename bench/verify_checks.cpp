@@ -19,6 +19,7 @@
 #include "navigator/ui_setup_gouge.hpp"
 #include "navigator_bench.hpp"
 #include "sample_setup.hpp"
+#include "toolpath_bench.hpp"
 #include "toolpath/ui_verify.hpp"
 #include "toolpath/ui_verify_checks.hpp"
 #include "toolpath/ui_verify_internal.hpp"
@@ -27,24 +28,8 @@ namespace {
 
 using navigator_bench::Navigator;
 
-// Cuts of 1 mm back and forth over the pocket's floor (z 20 over x 25-75,
-// y 25-55), every 1000th 0.5 below it, after a rapid to the start.
-std::unique_ptr<CAM_tool_path> checks_pocket_path(long motions) {
-  auto path = std::make_unique<CAM_tool_path>();
-  PATH_event_s rapid;
-  rapid.motion_type = PATH_MOTION_RAPID;
-  rapid.end = {31, 31, 35};
-  path->append(rapid);
-  for (long k = 0; k < motions; ++k) {
-    const long row = k / 38 % 18, column = k % 38;
-    PATH_event_s cut;
-    cut.motion_type = PATH_MOTION_CUT;
-    cut.end = {row % 2 == 0 ? 31.0 + double(column) : 68.0 - double(column), 31.0 + double(row),
-               k % 1000 == 999 ? 19.5 : 20.0};
-    path->append(cut);
-  }
-  return path;
-}
+// The cuts run over the pocket's floor (z 20), every 1000th 0.5 below it.
+double checks_floor_z(long k) { return k % 1000 == 999 ? 19.5 : 20.0; }
 
 host::testing::SizedSetupShape checks_shape() {
   host::testing::SizedSetupShape shape;
@@ -68,7 +53,7 @@ void BM_VerifyGougeFilterOverAPath(benchmark::State& state) {
   const long motions = state.range(0);
   ChecksSetup setup;
   PARAM* operation = setup.operation();
-  OPR_set_tool_path(operation, checks_pocket_path(motions));
+  OPR_set_tool_path(operation, toolpath_bench::make_serpentine_path(motions, checks_floor_z));
   int gouges = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -92,7 +77,7 @@ void BM_VerifyCutDepthViolationListing(benchmark::State& state) {
   const long violations = state.range(0);
   ChecksSetup setup;
   PARAM* operation = setup.operation();
-  OPR_set_tool_path(operation, checks_pocket_path(violations));
+  OPR_set_tool_path(operation, toolpath_bench::make_serpentine_path(violations, checks_floor_z));
   host::PoolGuard pool("Verify_pool");
   UI_VERIFY_s* v = UI_VERIFY_create(pool.get());
   UI_VERIFY_add_object(v, operation);

@@ -2,12 +2,17 @@
 
 #include <deque>
 #include <ostream>
+#include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "framework/ui_cam_status_item.hpp"
+#include "framework/ui_cstd.hpp"
+#include "framework/ui_param.hpp"
 #include "host/cam/param.hpp"
+#include "host/pool.hpp"
 #include "host/toolkit/dialog.hpp"
 
 namespace demo {
@@ -66,6 +71,21 @@ int edit_param_fields(ZQS::PARAM& object, const std::string& title, std::span<co
       object.set_real(field.attribute, reals[k]);
   }
   return answer;
+}
+
+int run_item_dialog(ZQS::PARAM* object, std::span<const std::pair<int, const char*>> items, const char* pool_name,
+                    const char* title, const char* cue) {
+  std::vector<CAM_item_id_s> ids(items.size());
+  for (std::size_t k = 0; k < items.size(); ++k) UI_CSTD_set_item_id(&ids[k], items[k].first, items[k].second);
+  CMEM_pool_s* pool = CMEM_private_create_pool(pool_name, 1024);
+  auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
+  dialog->param = object;
+  struct Deleted {
+    UI_PARAM_s* dialog;
+    ~Deleted() { UI_CSTD_entry<2>(&dialog->head)(&dialog->head); }
+  } deleted{dialog};
+  return UI_CSTD_entry<50>(&dialog->head)(&dialog->head, ids.data(), static_cast<int>(ids.size()), nullptr, title, cue,
+                                          nullptr);
 }
 
 int run_param_demonstration(std::ostream& out) {

@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "host/cam/param_fwd.hpp"
 
@@ -21,6 +22,12 @@ struct ParamField {
 // can inherit, plain fields where it cannot. On OK the values go back where
 // the object holds its own. Answers the dialog's answer.
 int edit_param_fields(ZQS::PARAM& object, const std::string& title, std::span<const ParamField> fields);
+
+// Runs the items (id, label) over the object in a parameter dialog of their
+// own (its pool named `pool_name`), deleted again on every way out. Answers
+// the dialog's answer.
+int run_item_dialog(ZQS::PARAM* object, std::span<const std::pair<int, const char*>> items, const char* pool_name,
+                    const char* title, const char* cue);
 
 // Edits the group, then each operation; prints the tree before and after.
 // Answers the process exit code.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console.hpp"
+#include "demo_param.hpp"
 #include "framework/ui_cstd.hpp"
 #include "framework/ui_param.hpp"
 #include "host/cam/cycles.hpp"
@@ -93,17 +94,7 @@ void show(Console& console, PARAM* op) {
 
 // Runs items over DRILLING in a parameter dialog of their own.
 void run_items(PARAM* op, std::vector<std::pair<int, const char*>> ids, const char* title, const char* cue) {
-  std::vector<CAM_item_id_s> items(ids.size());
-  for (std::size_t k = 0; k < ids.size(); ++k) UI_CSTD_set_item_id(&items[k], ids[k].first, ids[k].second);
-  CMEM_pool_s* pool = CMEM_private_create_pool("hole making", 1024);
-  auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
-  dialog->param = op;
-  struct Deleted {
-    UI_PARAM_s* dialog;
-    ~Deleted() { UI_CSTD_entry<2>(&dialog->head)(&dialog->head); }
-  } deleted{dialog};
-  UI_CSTD_entry<50>(&dialog->head)(&dialog->head, items.data(), static_cast<int>(items.size()), nullptr, title, cue,
-                                   nullptr);
+  demo::run_item_dialog(op, ids, "hole making", title, cue);
 }
 
 void edit(PARAM* op) { run_items(op, {{kHoleGeometryItem, "Hole Geometry"}}, "Hole Geometry - DRILLING", "Specify holes"); }

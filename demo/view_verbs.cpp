@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console.hpp"
+#include "demo_param.hpp"
 #include "framework/ui_cstd.hpp"
 #include "framework/ui_param.hpp"
 #include "host/cam/param.hpp"
@@ -38,17 +39,9 @@ PARAM* object_named(Console& console, const std::string& name) {
 void save_view(Console& console, const std::vector<std::string>& operands) {
   PARAM* object = object_named(console, operands[0]);
   if (!object) return;
-  CAM_item_id_s item;
-  UI_CSTD_set_item_id(&item, UI_PARAM_kSaveViewItem, "Save View");
-  CMEM_pool_s* pool = CMEM_private_create_pool("save view", 1024);
-  auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
-  dialog->param = object;
-  struct Deleted {
-    UI_PARAM_s* dialog;
-    ~Deleted() { UI_CSTD_entry<2>(&dialog->head)(&dialog->head); }
-  } deleted{dialog};
+  const std::pair<int, const char*> items[] = {{UI_PARAM_kSaveViewItem, "Save View"}};
   const std::string title = "Save View - " + object->name();
-  UI_CSTD_entry<50>(&dialog->head)(&dialog->head, &item, 1, nullptr, title.c_str(), "Save the layout", nullptr);
+  demo::run_item_dialog(object, items, "save view", title.c_str(), "Save the layout");
   if (object->has_attribute(PARAM_kViewLayoutName))
     console.out() << object->name() << ": layout " << object->ask_string(PARAM_kViewLayoutName) << "\n";
   else

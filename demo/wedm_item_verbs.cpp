@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console.hpp"
+#include "demo_param.hpp"
 #include "framework/ui_cstd.hpp"
 #include "framework/ui_param.hpp"
 #include "host/cam/param.hpp"
@@ -94,18 +95,8 @@ void wedm_items(Console& console, const std::vector<std::string>&) {
       {4120, "Multiple Cutoff"}, {4038, "Ordering rule"}, {4075, "Planes"},        {4074, "Wire Diameter"},
       {4057, "Tolerances"},    {4113, "Z-depth Offset"},  {4063, "From Point"},    {4064, "Thread Hole Point"},
       {4123, "Cutting"},       {4045, "Custom Data"},     {4115, "Move Control"}};
-  std::vector<CAM_item_id_s> items(ids.size());
-  for (std::size_t k = 0; k < ids.size(); ++k) UI_CSTD_set_item_id(&items[k], ids[k].first, ids[k].second);
-  CMEM_pool_s* pool = CMEM_private_create_pool("wire-EDM items", 1024);
-  auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
-  dialog->param = op;
-  struct Deleted {
-    UI_PARAM_s* dialog;
-    ~Deleted() { UI_CSTD_entry<2>(&dialog->head)(&dialog->head); }
-  } deleted{dialog};
-  const int answer = UI_CSTD_entry<50>(&dialog->head)(&dialog->head, items.data(), static_cast<int>(items.size()),
-                                                      nullptr, "Wire EDM - WEDM_TRIM", "Specify the wire-EDM values",
-                                                      nullptr);
+  const int answer = demo::run_item_dialog(op, ids, "wire-EDM items", "Wire EDM - WEDM_TRIM",
+                                           "Specify the wire-EDM values");
   console.out() << "wire-EDM items of " << op->name() << " edited, answer " << answer << "\n";
   wedm_items_print(console, op);
 }
