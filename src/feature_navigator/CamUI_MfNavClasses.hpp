@@ -126,7 +126,7 @@ class MfNavFeatureDetails : public Nav::NavigatorView {
   // Named "Feature Details"; adds the command "Hide Undefined Values" (12203).
   virtual void InitCreate(Nav::Navigator* navigator);
   // Writes the attribute list to the registry.
-  virtual void Save();
+  void Save() override;
   void CreateColumns() override;
   void LoadObjects(std::vector<OM::Object*>& objects) override;
   void AddItems(const std::vector<OM::Object*>& objects) override;

@@ -53,8 +53,8 @@ std::string format_text(const char* format, double value, const std::string& uni
 std::uint32_t pmi_of(Nav::NavigatorItem* item) { return item ? item->GetObjectTag() : 0; }
 
 template <class Column>
-void add_pmi_column(Nav::NavigatorView* view, const char* title) {
-  UI_CAM_create_initialised<Column>(Column::ThisClassId, [&](Column* c) {
+Column* add_pmi_column(Nav::NavigatorView* view, const char* title) {
+  return UI_CAM_create_initialised<Column>(Column::ThisClassId, [&](Column* c) {
     static_cast<Nav::NavigatorColumn*>(c)->InitCreate(view, host::translate(title).c_str(), 2, nullptr, false);
   });
 }
@@ -85,7 +85,7 @@ const int* MfNavPMIDetails::DetailTypeOf(Nav::NavigatorItem* item) const {
 void MfNavPMIDetails::CreateColumns() {
   if (GetNumberOfCols() > 0) return;
   add_pmi_column<MfNavPMIParameterColumn>(this, "Parameter");
-  add_pmi_column<MfNavPMIValueColumn>(this, "Value");
+  if (MfNavPMIValueColumn* value = add_pmi_column<MfNavPMIValueColumn>(this, "Value")) value->SetNumberFormat("%3.1f");
   add_pmi_column<MfNavPMIExpressionColumn>(this, "Expression");
 }
 

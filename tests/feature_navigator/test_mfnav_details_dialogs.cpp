@@ -128,6 +128,15 @@ TEST_F(DetailsDialogTest, TheListIsStoredPerFeatureTypeAndLoadedWhenTheTypeChang
   EXPECT_EQ(hole_again, stored);
 }
 
+TEST_F(DetailsDialogTest, SavingThePanelWritesTheFeatureDetailsList) {
+  choose({features.pocket->GetTag()});
+  std::string stored;
+  ASSERT_NE(REG_ask_binary_string(key("POCKET"), "Column Headers", "", &stored), 0) << "nothing stored yet";
+  panel->Save();
+  ASSERT_EQ(REG_ask_binary_string(key("POCKET"), "Column Headers", "", &stored), 0);
+  EXPECT_EQ(stored, "DEPTH,On,90:COUNT,On,90");
+}
+
 TEST_F(DetailsDialogTest, AFailedReadLogsAndEmptiesTheListAndADroppedEntryIsLogged) {
   REG_store_int(key("HOLE"), "Column Headers", 5);  // of another type
   choose({features.holes[0]->GetTag()});
@@ -260,6 +269,15 @@ TEST_F(DetailsDialogTest, PmiDetailsShowValuesAndExpressions) {
   EXPECT_STREQ(pmi_view->GetColumn(0)->ask_title(), "Parameter");
   EXPECT_STREQ(pmi_view->GetColumn(1)->ask_title(), "Value");
   EXPECT_STREQ(pmi_view->GetColumn(2)->ask_title(), "Expression");
+  ZQS::Nav::NavigatorColumn* value_column = pmi_view->GetColumn(1);
+  EXPECT_EQ(value_column->GetNumberFormat(), "%3.1f");
+  // Only one conversion of a real is taken as a number format.
+  for (const char* refused : {"%s", "%3.1f%n", "%d", "3.1f", "%100f", "%1.100f", "%%", "", "%3.1lf", "%*f", "%3.1f "})
+    EXPECT_FALSE(value_column->SetNumberFormat(refused)) << refused;
+  EXPECT_FALSE(value_column->SetNumberFormat(nullptr));
+  EXPECT_EQ(value_column->GetNumberFormat(), "%3.1f") << "a refused format changes nothing";
+  EXPECT_TRUE(value_column->SetNumberFormat("%12.3e"));
+  EXPECT_TRUE(value_column->SetNumberFormat("%3.1f"));
   std::vector<ZQS::OM::Object*> one{OM_ask_object_of_tag(pmi)};
   pmi_view->AddItems(one);
   std::vector<std::string> shown;

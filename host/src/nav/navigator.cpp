@@ -67,6 +67,7 @@ void Navigator::Save() {
     if (!list) continue;
     for (int i = 0; i < v->GetNumberOfCols(); ++i) NAV_record_column_width(v->GetColumn(i), list);
   }
+  for (NavigatorView* v : views_) v->Save();
 }
 
 void Navigator::Refresh() {
@@ -734,9 +735,40 @@ void NavigatorColumn::SetItemValueInteger(NavigatorItem* item, int value) {
   SetItemValueText(item, std::to_string(value).c_str());
 }
 
+namespace {
+
+// Whether the text is one conversion of a real: "%", at most two digits of
+// width, optionally "." and at most two digits of precision, then f, e or g.
+// Only such a format is ever handed to snprintf with a double.
+bool is_real_number_format(const char* format) {
+  if (!format || *format != '%') return false;
+  const char* at = format + 1;
+  auto digits = [&at] {
+    int n = 0;
+    while (n < 3 && *at >= '0' && *at <= '9') ++at, ++n;
+    return n;
+  };
+  if (digits() > 2) return false;
+  if (*at == '.') {
+    ++at;
+    if (digits() > 2) return false;
+  }
+  if (*at != 'f' && *at != 'e' && *at != 'g') return false;
+  return at[1] == '\0';
+}
+
+}  // namespace
+
+bool NavigatorColumn::SetNumberFormat(const char* format) {
+  if (!is_real_number_format(format)) return false;
+  number_format_ = format;
+  return true;
+}
+
 void NavigatorColumn::SetItemValueDouble(NavigatorItem* item, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%g", value);
+  // 99 digits of width or precision fit: "%99.99f" of 1e308 is below 512.
+  char text[512];
+  std::snprintf(text, sizeof text, number_format_.c_str(), value);
   SetItemValueText(item, text);
 }
 

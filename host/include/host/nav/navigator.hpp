@@ -77,7 +77,8 @@ class Navigator : public ZQTL_tree_list_application {
   // and it is no longer initialised (a later Initialize starts it again).
   virtual void Close();
   // Records the state of the views (each shown column's width as the list
-  // shows it now); nothing for a navigator without views.
+  // shows it now), then each view saves what it keeps (its Save); nothing
+  // for a navigator without views.
   virtual void Save();
   // Every view loads its objects again.
   virtual void Refresh();
@@ -213,6 +214,9 @@ class NavigatorView : public OM::MethodicObject, public UI::IObserver {
   // LoadObjects and AddItems.
   virtual void OnInitialUpdate();
   virtual void CreateColumns() {}
+  // Writes what the view keeps between sessions; nothing by default. The
+  // navigator's Save calls it.
+  virtual void Save() {}
   // Further columns for an object about to be shown (each placed object is
   // offered first); none by default.
   virtual void CreateObjectColumns(OM::Object* object) { (void)object; }
@@ -395,7 +399,13 @@ class NavigatorColumn : public NAV_column {
   NavigatorView* GetView() const { return view_; }
   void SetItemValueText(NavigatorItem* item, const char* text);
   void SetItemValueInteger(NavigatorItem* item, int value);
+  // A real as text in the column's number format ("%g" until one is set).
   void SetItemValueDouble(NavigatorItem* item, double value);
+  // The number format of the column's reals: one conversion of a real,
+  // "%[width][.precision]f", "e" or "g" (width and precision at most two
+  // digits); anything else is refused (false) and the format kept.
+  bool SetNumberFormat(const char* format);
+  const std::string& GetNumberFormat() const { return number_format_; }
   void SetItemValueBoolean(NavigatorItem* item, bool value);
 
  private:
@@ -403,6 +413,7 @@ class NavigatorColumn : public NAV_column {
   TL_compare_fn compare_ = nullptr;
   bool icon_ = false;
   bool attribute_ = false;
+  std::string number_format_ = "%g";
 };
 
 // A command of a navigator, run by its button id (menus and the menubar).
