@@ -3,7 +3,9 @@
 // their ids, the postprocessor's preloads, the retrieval commands (the
 // library's class, search and result dialogs come up), and the "Pocket Id"
 // and "Carrier Id" cells the result dialog shows for library references.
+#include <exception>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "host/cam/tool_library.hpp"
 #include "host/error.hpp"
 #include "host/strings.hpp"
+#include "host/units.hpp"
 #include "tools/ui_ncmct_retrieve.hpp"
 
 namespace demo {
@@ -117,6 +120,49 @@ void tool_locations(Console& console, const std::vector<std::string>& operands) 
         << table->headers[1] << ": \"" << table->cells[row][1] << "\"\n";
 }
 
+// Adds a record to the session's tool library: its reference, class,
+// description, diameter (millimetres) and the library's units.
+void library_tool(Console& console, const std::vector<std::string>& operands) {
+  const std::string& units = operands[4];
+  if (units != "inch" && units != "metric") {
+    console.refuse("the units are inch or metric");
+    return;
+  }
+  double diameter = 0.0;
+  try {
+    std::size_t used = 0;
+    diameter = std::stod(operands[3], &used);
+    if (used != operands[3].size() || !(diameter > 0.0) || diameter > 1.0e4) throw std::invalid_argument("diameter");
+  } catch (const std::exception&) {
+    console.refuse("the diameter is a number of millimetres above 0 and at most 10000");
+    return;
+  }
+  if (TLIB_find_record(operands[0])) {
+    console.refuse("the tool library has a record '" + host::excerpt(operands[0]) + "' already");
+    return;
+  }
+  TLIB_record_s record;
+  record.libref = operands[0];
+  record.class_name = operands[1];
+  record.name = operands[0];
+  record.description = operands[2];
+  record.diameter = diameter;
+  record.units = units == "inch" ? 1 : 0;
+  host::cam::tool_library_records().push_back(record);
+  console.out() << "tool library record " << record.libref << " (" << units << ") in class " << record.class_name
+                << "\n";
+}
+
+// The work part's units (the tool and holder searches offer that library's records).
+void part_units(Console& console, const std::vector<std::string>& operands) {
+  if (operands[0] != "inch" && operands[0] != "metric") {
+    console.refuse("the units are inch or metric");
+    return;
+  }
+  host::set_part_units(operands[0] == "inch" ? PART_UNITS_INCH : PART_UNITS_MM);
+  console.out() << "work part units: " << (PART_ask_units() == PART_UNITS_INCH ? "inch" : "metric") << "\n";
+}
+
 const VerbArea kMachineLibrary(
     "Machine tools and devices from the libraries",
     {
@@ -132,6 +178,10 @@ const VerbArea kMachineLibrary(
         {"retrieve-class-tools", "CLASS", "retrieve tools of one library class (no class dialog)", 1, 1,
          retrieve_class_tools},
         {"retrieve-devices", "", "retrieve devices from the device library", 0, 0, retrieve_devices},
+        {"library-tool", "REF CLASS DESCRIPTION DIA_MM inch|metric",
+         "add a record to the tool library of the given units", 5, 5, library_tool},
+        {"part-units", "inch|metric", "set the work part's units (the library searches follow them)", 1, 1,
+         part_units},
         {"tool-locations", "REF...", "print the Pocket Id and Carrier Id cells of library references", 1, Verb::kAny,
          tool_locations},
     },

@@ -97,14 +97,12 @@ std::vector<LibraryHolder> library_holders() {
   return holders;
 }
 
-// The unit filter of the holder search: the records of an inch part's
-// library (1), of a metric part's (0), any for other units (-1).
-int holder_unit_filter() {
+}  // namespace
+
+int ui_lib_part_unit_filter() {
   const int units = PART_ask_units();
   return units == PART_UNITS_INCH ? 1 : units == PART_UNITS_MM ? 0 : -1;
 }
-
-}  // namespace
 
 std::vector<std::string> ui_holder_select_from_library(ZQS::DBC* library) {
   if (!library) return {};
@@ -114,7 +112,7 @@ std::vector<std::string> ui_holder_select_from_library(ZQS::DBC* library) {
   class_data.dbc = library;
   UI_LIB_search_crit_data_s search;
   search.dbc = library;
-  search.unit_filter = holder_unit_filter();
+  search.unit_filter = ui_lib_part_unit_filter();
   while (true) {
     switch (step) {
       case Step::klass: {

@@ -33,6 +33,11 @@ int UI_HOLDER_export_holder(ZQS::PARAM* tool);
 // when nothing was chosen.
 std::vector<std::string> ui_holder_select_from_library(ZQS::DBC* library);
 
+// The unit filter of the library searches (holders and tools): the records
+// of an inch part's library (1), of a metric part's (0), any for a part of
+// other units (-1).
+int ui_lib_part_unit_filter();
+
 // Lets the user pick a holder of the session's holder library through the
 // dialogs above and gives the tool the first chosen one's offset, sections
 // and library reference (a section holder of the work part's units; other

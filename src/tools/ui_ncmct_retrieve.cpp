@@ -17,6 +17,7 @@
 #include "host/om/object_model.hpp"
 #include "host/geom/math.hpp"
 #include "tools/CamUI_ToolDisplayFactory.hpp"
+#include "tools/ui_holder_lib.hpp"
 #include "host/cam/tool_library.hpp"
 #include "host/error.hpp"
 #include "host/strings.hpp"
@@ -266,6 +267,7 @@ std::vector<std::string> ncmct_tool_search_dialogs(const char* class_name) {
   Step step = Step::klass;
   std::string chosen_class;
   TLIB_criteria_s criteria;
+  criteria.unit_filter = ui_lib_part_unit_filter();  // the search keeps it; the dialog does not show it
   std::vector<std::string> found;
   // The location columns always describe the machine of the current setup.
   PARAM* machine_root = NCMCT_find_in_current_setup();

@@ -45,18 +45,26 @@ class ToolLibraryTest : public host::testing::HostTest {
 
 TEST_F(ToolLibraryTest, SearchFindsTheRecordsOfAClassThatMeetTheCriteria) {
   EXPECT_THAT(TLIB_ask_classes(), ElementsAre("MILLING", "DRILLING"));
+  // An inch record (its diameter held in millimetres) for the unit filter.
+  host::cam::tool_library_records().push_back(
+      {"TLIB_MILL_INCH", "MILLING", "END_MILL_HALF_INCH", "End Mill 1/2 in", 12.7, "", false, 1});
   struct Row {
     const char* class_name;
     TLIB_criteria_s criteria;
     std::vector<std::string> found;
   };
   const Row rows[] = {
-      {"MILLING", {}, {"TLIB_MILL_001", "TLIB_MILL_002", "TLIB_MILL_003"}},
-      {"MILLING", {"", 8.0, 0.0}, {"TLIB_MILL_001", "TLIB_MILL_002"}},
+      {"MILLING", {}, {"TLIB_MILL_001", "TLIB_MILL_002", "TLIB_MILL_003", "TLIB_MILL_INCH"}},
+      {"MILLING", {"", 8.0, 0.0}, {"TLIB_MILL_001", "TLIB_MILL_002", "TLIB_MILL_INCH"}},
       {"MILLING", {"", 0.0, 10.0}, {"TLIB_MILL_001", "TLIB_MILL_003"}},
       {"MILLING", {"tlib_mill_00", 7.0, 12.0}, {"TLIB_MILL_001"}},
       {"MILLING", {"TLIB_DR", 0.0, 0.0}, {}},
       {"DRILLING", {}, {"TLIB_DRILL_001"}},
+      // The unit filter: the sample records are metric; -1 takes any.
+      {"MILLING", {"", 0.0, 0.0, 0}, {"TLIB_MILL_001", "TLIB_MILL_002", "TLIB_MILL_003"}},
+      {"MILLING", {"", 0.0, 0.0, 1}, {"TLIB_MILL_INCH"}},
+      {"MILLING", {"", 0.0, 12.0, -1}, {"TLIB_MILL_001", "TLIB_MILL_003"}},
+      {"MILLING", {"", 12.0, 0.0, -1}, {"TLIB_MILL_002", "TLIB_MILL_INCH"}},
   };
   for (const Row& row : rows)
     EXPECT_THAT(TLIB_search(row.class_name, row.criteria), ElementsAreArray(row.found))

@@ -14,6 +14,7 @@
 #include "host/env.hpp"
 #include "host/journal.hpp"
 #include "host/toolkit/help.hpp"
+#include "host/units.hpp"
 #include "host/cam/tool_library.hpp"
 #include "host_test.hpp"
 #include "sample_setup.hpp"
@@ -252,6 +253,32 @@ TEST_F(RetrieveToolsTest, TheSearchDialogsAloneRetrieveNothingAndPushTheirHelpCo
   std::vector<std::string> contexts;
   for (const auto& dialog : ui.dialogs()) contexts.push_back(dialog.help_context);
   EXPECT_THAT(contexts, ElementsAre("UI_CAM_LIB_TOOL_CLASS", "UI_CAM_LIB_TOOL_SEARCH", "UI_CAM_LIB_TOOL_RESULT"));
+}
+
+TEST_F(RetrieveToolsTest, TheSearchOffersTheRecordsOfTheWorkPartsUnits) {
+  // An inch mill beside the metric ones; the part's units choose the filter.
+  host::cam::tool_library_records().push_back(
+      {"TLIB_MILL_INCH", "MILLING", "END_MILL_HALF_INCH", "End Mill 1/2 in", 12.7, "", false, 1});
+  struct Row {
+    int part_units;
+    std::vector<std::string> offered;
+  };
+  const Row rows[] = {
+      {PART_UNITS_MM, {kMill10, kMill16, "TLIB_MILL_003  Ball Mill 6 mm"}},
+      {PART_UNITS_INCH, {"TLIB_MILL_INCH  End Mill 1/2 in"}},
+  };
+  for (const Row& row : rows) {
+    host::set_part_units(row.part_units);
+    ui.expect("Library Class Selection").set("Class", "MILLING").ok();
+    ui.expect("Search Criteria").ok();
+    ui.expect("Search Result").cancel();
+    const std::size_t shown = ui.dialogs().size();
+    EXPECT_TRUE(ncmct_tool_search_dialogs(nullptr).empty());
+    ASSERT_EQ(ui.dialogs().size(), shown + 3);
+    const auto& result = ui.dialogs().back();
+    ASSERT_FALSE(result.at_show.empty());
+    EXPECT_THAT(result.at_show[0].choices, ::testing::ElementsAreArray(row.offered)) << row.part_units;
+  }
 }
 
 // A machine with two carriers (ids "A" and "B") and a generic list, where

@@ -32,6 +32,7 @@ bool meets(const TLIB_record_s& record, const TLIB_criteria_s& criteria) {
   if (upper(record.libref).rfind(upper(criteria.libref_prefix), 0) != 0) return false;
   if (criteria.min_diameter > 0.0 && record.diameter < criteria.min_diameter) return false;
   if (criteria.max_diameter > 0.0 && record.diameter > criteria.max_diameter) return false;
+  if (criteria.unit_filter >= 0 && record.units != (criteria.unit_filter == 0 ? 0 : 1)) return false;
   return true;
 }
 

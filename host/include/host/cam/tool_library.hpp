@@ -41,14 +41,17 @@ struct TLIB_record_s {
   double diameter = 0.0;    // millimetres
   std::string holder;       // library reference of its holder ("" for none)
   bool assembly = false;    // retrieved as a tool assembly
+  int units = 0;            // the library it belongs to: 0 metric, 1 inch
 };
 
 // What a search asks besides the class: a library reference that starts
-// with the text (empty: any), and a diameter range (a bound of 0: none).
+// with the text (empty: any), a diameter range (a bound of 0: none) and the
+// unit filter (1 the inch records, 0 the metric ones, -1 any).
 struct TLIB_criteria_s {
   std::string libref_prefix;
   double min_diameter = 0.0;
   double max_diameter = 0.0;
+  int unit_filter = -1;
 };
 
 namespace host::cam {
