@@ -57,6 +57,10 @@ void UI_VERIFY__start_refining(UI_VERIFY_s* v);
 bool UI_VERIFY__facet_models(UI_VERIFY_s* v, int kind);
 void UI_VERIFY__delete_facets(UI_VERIFY_s* v, int kind);
 int UI_VERIFY__analyze(UI_VERIFY_s* v);
+// The 3D page's Show Thickness by Colour: the fringe plot of the current
+// model's workpiece (without a model, the IPW display item's command; a
+// turning model: nothing), its model hidden while the analysis dialog runs.
+int UI_VERIFY__show_thickness_3d(UI_VERIFY_s* v);
 bool UI_VERIFY__analyze_is_body_cb(tag_t tag, void* data);
 void UI_VERIFY__analyze_data_cb(tag_t tag, void* data, UI_VERIFY_analyze_context_s* out);
 tag_t UI_VERIFY__model_part_body(tag_t key, bool first, UI_VERIFY_s* v);

@@ -33,7 +33,7 @@
 #include "host/toolkit/message.hpp"
 #include "navigator/ui_ont.hpp"
 #include "navigator/ui_setup_toolpath.hpp"
-#include "toolpath/ui_fringe_plot.hpp"
+#include "toolpath/Cam_FringePlot.hpp"
 #include "toolpath/ui_verify.hpp"
 
 namespace {
@@ -347,8 +347,11 @@ int UI_VERIFY_show_thickness_by_color(UI_VERIFY_s* v) {
   RING_header_s* collected = nullptr;
   CMEM_pool_s* dialog_pool = nullptr;
   UI_PARAM_s* dialog = nullptr;
-  // Every way out: the dialog object and the collected ring go.
+  OPR_ipw_model_s* applied = nullptr;  // the IPW model made for this call
+  // Every way out: the dialog object, the collected ring and the IPW model
+  // made for the call go.
   auto release = [&] {
+    if (applied) OPR_destroy_ipw_model(std::exchange(applied, nullptr));
     if (dialog) UI_CSTD_entry<2>(&dialog->head)(&dialog->head);
     dialog = nullptr;
     if (dialog_pool) CMEM_private_delete_pool(std::exchange(dialog_pool, nullptr));
@@ -384,27 +387,34 @@ int UI_VERIFY_show_thickness_by_color(UI_VERIFY_s* v) {
         tag_t workpiece = NULL_TAG;
         bool made = false;
         OPR_ipw_model_s* model = OPR_apply_tp(dialog ? dialog->param : operation, &workpiece, &made);
+        if (made) applied = model;
         const std::string name = operation->name();
         if (!model) {
           ERROR_lprintf("No valid path in operation %s. Cannot create fringe plot.", name.c_str());
         } else if (!model->workpiece && workpiece == NULL_TAG) {
           ERROR_lprintf("No blank defined in operation %s. Cannot create fringe plot.", name.c_str());
         } else {
-          ANALYZE_IPW_input_data_s input;
-          input.workpiece_data = model->workpiece;
-          input.workpiece_tag = workpiece;
-          input.part_found = part_found ? 1 : 0;
-          input.part_geometry = &part;
-          input.tolerances[0] = tolerances[0];
-          input.tolerances[1] = tolerances[1];
-          std::string name_copy = name;
-          input.operation_name = name_copy.data();
-          if (std::unique_ptr<IFringePlot> plot{FringePlot_Factory::Create(&input)}) {
-            plot->Compute(operation, nullptr);
-            plot->ShowOptions();
+          // The plot's input: the workpiece's simulation (its part joined
+          // from the operation's part geometry: mode 0), the tolerances and
+          // the operation's name.
+          ZQS::Cam::ANALYZE_IPW_input_data_s input;
+          input.simulation = model->workpiece;
+          input.facet_model = workpiece;
+          input.part_body_count = part_found ? 1 : 0;
+          input.part_bodies = &part;
+          input.distance_mode = 0;
+          input.first_tolerance = tolerances[0];
+          input.second_tolerance = tolerances[1];
+          const std::string name_copy = name;
+          input.name = name_copy.c_str();
+          // Deleted before the model it measures.
+          std::unique_ptr<ZQS::Cam::IFringePlot> plot{ZQS::Cam::FringePlot_Factory::Create(&input)};
+          if (plot && plot->Compute(operation, nullptr)) {
+            plot->Display();
+            plot->EditOptions();
           }
         }
-        if (made) OPR_destroy_ipw_model(model);
+        if (applied) OPR_destroy_ipw_model(std::exchange(applied, nullptr));
         mtClearStatusArea();
       }
     }

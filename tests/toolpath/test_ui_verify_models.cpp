@@ -361,6 +361,61 @@ TEST_F(VerifyModelsTest, FacetingMakesOneBodyPerModelAndGougeBodiesTakeTheGougeC
   std::free(context.part_geometry);
 }
 
+TEST_F(VerifyModelsTest, ShowThickness3dPlotsTheModelsWorkpieceWithTheModelHiddenDuringTheDialog) {
+  // The part joined to the simulation is the operation's own part geometry.
+  write_geometry(o.cavity_mill, 3000, sample.part().body);
+  UI_VERIFY_s* v = on_3d({o.cavity_mill});
+  ASSERT_NE(UI_VERIFY__create_model(v, o.cavity_mill, 0), nullptr);
+  IPWDSP_display* display = UI_VERIFY__current_display(v);
+  // A plunge 5 into the block's top (30) beside the pocket.
+  PATH_event_s event = motion_event(PATH_MOTION_CUT, 20, 60, 25);
+  const double from[3] = {20, 60, 40}, to[3] = {20, 60, 25}, axis[3] = {0, 0, 1};
+  std::memcpy(v->last_position, from, sizeof from);
+  std::memcpy(v->last_axis, axis, sizeof axis);
+  v->model_current = 1;
+  UI_VERIFY__remove_material(&event, 0, 0, 1, to, axis, nullptr, nullptr, false, v);
+  v->intol_min = 0.02;
+  v->outtol_min = 0.04;
+  display->activate(false);
+  bool hidden_during = false;
+  std::vector<double> boundaries;
+  std::size_t models_during = 0;
+  const std::size_t models_before = host::cam::facet_models().size();
+  ui.builder(true, [&](ZQS::OM::Object*) {
+    hidden_during = display->hidden();
+    models_during = host::cam::facet_models().size();
+    const std::vector<int> legends = host::cam::shown_legends();
+    if (legends.size() == 1) boundaries = host::cam::legend_attributes(legends[0])->boundaries;
+  });
+  EXPECT_EQ(UI_VERIFY__show_thickness_3d(v), 0);
+  ASSERT_EQ(ui.builders().size(), 1u);
+  EXPECT_EQ(ui.builders()[0].class_name, "ZQS::CamUI::IpwAnalysis");
+  EXPECT_TRUE(hidden_during) << "the workpiece is out of the display during the dialog";
+  EXPECT_EQ(models_during, models_before + 1) << "the plot's coloured model";
+  // The dialog's tolerances make the on-size band; the gouge band reaches
+  // at least the plunge; the uncut block over the pocket's floor (20) is
+  // the most stock.
+  ASSERT_EQ(boundaries.size(), 8u);
+  EXPECT_LE(boundaries[0], -5.0 + 1e-6);
+  EXPECT_NEAR(boundaries[1], -0.02, 1e-12);
+  EXPECT_NEAR(boundaries[2], 0.04, 1e-12);
+  EXPECT_NEAR(boundaries[7], 10.0, 1e-4);
+  // Afterwards the workpiece is back and active; the plot's model and legend went.
+  EXPECT_FALSE(display->hidden());
+  EXPECT_TRUE(display->active());
+  EXPECT_FALSE(host::geom::exists(host::cam::facet_models().back()));
+  EXPECT_TRUE(host::cam::shown_legends().empty());
+}
+
+TEST_F(VerifyModelsTest, ShowThickness3dWithoutAModelRunsTheOperationsCommand) {
+  UI_VERIFY_s* v = on_3d({o.cavity_mill});
+  ASSERT_EQ(UI_VERIFY__current_display(v), nullptr);
+  const std::size_t before = host::status_area_log().size();
+  EXPECT_EQ(UI_VERIFY__show_thickness_3d(v), 1) << "the IPW display item's command answers 1";
+  const auto& log = host::status_area_log();
+  EXPECT_NE(std::find(log.begin() + std::ptrdiff_t(before), log.end(), "Show Thickness by Color"), log.end());
+}
+
 TEST_F(VerifyModelsTest, ResetWithModelsDeletesBodiesAndModelsAndPromptsWhenSuppressed) {
   UI_VERIFY_s* v = on_3d({o.cavity_mill, o.floor_finish});
   ASSERT_NE(UI_VERIFY__create_model(v, o.cavity_mill, 0), nullptr);

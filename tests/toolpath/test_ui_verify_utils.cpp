@@ -31,6 +31,7 @@
 #include "host/ring.hpp"
 #include "navigator/navigator_fixture.hpp"
 #include "sample_setup.hpp"
+#include "toolpath/Cam_FringePlot.hpp"
 #include "toolpath/ui_verify.hpp"
 #include "toolpath/ui_verify_utils.hpp"
 
@@ -430,18 +431,105 @@ TEST_F(ThicknessTest, NoPathAndNoBlankAreNotedInTheErrorLog) {
   EXPECT_FALSE(host::working_indicator());
 }
 
-TEST_F(ThicknessTest, OperationsOfTheNavigatorsSelectionWithAPathAndABlank) {
-  OPR_set_tool_path(o.cavity_mill, std::make_unique<CAM_tool_path>());
+// What the IPW analysis dialog found shown while it was open.
+struct ThicknessShown {
+  bool opened = false;
+  tag_t model = NULL_TAG;
+  int facets = 0;
+  std::vector<int> legends;
+  WJ_SF_LEGEND_attr_s legend;
+};
+
+TEST_F(ThicknessTest, OperationsOfTheNavigatorsSelectionGetTheirPlotComputedAndShown) {
+  // CAVITY_MILL cuts 3 mm into the block's top along y = 40, across the
+  // pocket (floor 20) from x = 50.
+  path_of(o.cavity_mill, {motion(PATH_MOTION_RAPID, {10, 40, 50}), motion(PATH_MOTION_ENGAGE, {10, 40, 27}),
+                          motion(PATH_MOTION_CUT, {60, 40, 27}), motion(PATH_MOTION_RAPID, {60, 40, 50})});
+  o.cavity_mill->set_pair(PARAM_ATT_TOLERANCES, {0.03, 0.05});
   select_in_view(0, {o.program});
   v->navigator = ont;
-  const std::size_t before = host::status_area_log().size();
-  const std::size_t logged_before = host::context().log().size();
-  EXPECT_EQ(UI_VERIFY_show_thickness_by_color(v), 1);
-  EXPECT_EQ(host::context().log().size(), logged_before) << "CAVITY_MILL, the first operation, has both";
-  // The plot is not made yet: the command stops after its status texts.
-  EXPECT_EQ(status_texts(before), (std::vector<std::string>{"", "Show Thickness by Color", "", ""}));
-  EXPECT_EQ(host::cam::live_applied_ipw_models(), 0);
+  for (const bool ok : {true, false}) {
+    SCOPED_TRACE(ok ? "OK" : "Cancel");
+    const std::size_t models_before = host::cam::facet_models().size();
+    const int redraws_before = host::cam::facet_model_redraws();
+    const std::size_t before = host::status_area_log().size();
+    const std::size_t logged_before = host::context().log().size();
+    ThicknessShown shown;
+    ui.builder(ok, [&](ZQS::OM::Object* data) {
+      shown.opened = data != nullptr;
+      ASSERT_EQ(host::cam::facet_models().size(), models_before + 1);
+      shown.model = host::cam::facet_models().back();
+      shown.facets = FACET_ask_facet_count(shown.model);
+      shown.legends = host::cam::shown_legends();
+      if (shown.legends.size() == 1) shown.legend = *host::cam::legend_attributes(shown.legends[0]);
+    });
+    EXPECT_EQ(UI_VERIFY_show_thickness_by_color(v), 1);
+    EXPECT_EQ(host::context().log().size(), logged_before) << "CAVITY_MILL, the first operation, has both";
+    // The analysis dialog ran once over the shown plot.
+    ASSERT_EQ(ui.builders().size(), ok ? 1u : 2u);
+    EXPECT_EQ(ui.builders().back().class_name, "ZQS::CamUI::IpwAnalysis");
+    ASSERT_TRUE(shown.opened);
+    EXPECT_GT(shown.facets, 0) << "the workpiece faceted into the plot's model";
+    EXPECT_GT(host::cam::facet_model_redraws(), redraws_before) << "the model was drawn";
+    ASSERT_EQ(shown.legends.size(), 1u);
+    // The legend: from the gouge of the cut to the stock over the pocket
+    // (top 30 over the floor 20), on size between the operation's tolerances.
+    const std::vector<double>& b = shown.legend.boundaries;
+    ASSERT_EQ(b.size(), 8u);
+    EXPECT_LE(b[0], -3.0 + 1e-6) << "the cut 3 mm into the part";
+    EXPECT_NEAR(b[1], -0.03, 1e-12);
+    EXPECT_NEAR(b[2], 0.05, 1e-12);
+    EXPECT_NEAR(b[7], 10.0, 1e-4) << "the uncut stock over the pocket";
+    EXPECT_EQ(b, ZQS::Cam::FringePlot_boundaries(b[0], 10.0, 0.03, 0.05, 7)) << "the seven bands";
+    EXPECT_TRUE(shown.legend.smooth);
+    // Afterwards: the plot deleted with its model, the IPW model made for the
+    // call destroyed; OK takes the legend with the plot, Cancel leaves it shown.
+    EXPECT_FALSE(host::geom::exists(shown.model));
+    EXPECT_EQ(host::cam::live_scalar_meshes(), 0);
+    EXPECT_EQ(host::cam::live_applied_ipw_models(), 0);
+    EXPECT_EQ(host::cam::shown_legends(), ok ? std::vector<int>{} : shown.legends);
+    EXPECT_EQ(status_texts(before), (std::vector<std::string>{"", "Show Thickness by Color", "", ""}));
+    EXPECT_FALSE(host::working_indicator());
+  }
   v->navigator = nullptr;
+}
+
+TEST_F(ThicknessTest, WithoutPartGeometryOrThicknessNoPlotIsShown) {
+  path_of(o.cavity_mill, {motion(PATH_MOTION_RAPID, {10, 40, 50}), motion(PATH_MOTION_CUT, {60, 40, 27})});
+  show(o.cavity_mill);
+  // An engine error while faceting is reported and keeps what exists: no
+  // facet model, no dialog.
+  host::cam::fail_next_facet_export(3295001);
+  EXPECT_EQ(UI_VERIFY_show_thickness_by_color(v), 1);
+  EXPECT_TRUE(ui.builders().empty());
+  EXPECT_EQ(host::cam::live_applied_ipw_models(), 0);
+  // Without part geometry the plot warns and computes nothing.
+  host::PoolGuard lists("no part");
+  NCGEOM_write_camgeom_list_of_type(o.cavity_mill, CAMGEOM_create_list_in_pool(lists.get(), lists.get()), 3000);
+  const std::size_t messages = ui.messages().size();
+  EXPECT_EQ(UI_VERIFY_show_thickness_by_color(v), 1);
+  ASSERT_EQ(ui.messages().size(), messages + 1);
+  EXPECT_EQ(ui.messages().back().title, "Show Thickness");
+  EXPECT_EQ(ui.messages().back().lines[0], "No part geometry has been specified.");
+  EXPECT_TRUE(ui.builders().empty());
+  EXPECT_EQ(host::cam::live_applied_ipw_models(), 0);
+  EXPECT_FALSE(host::working_indicator());
+}
+
+TEST_F(ThicknessTest, AnErrorRaisedFromThePlotStillDestroysTheIpwModelOfTheCall) {
+  path_of(o.cavity_mill, {motion(PATH_MOTION_RAPID, {10, 40, 50}), motion(PATH_MOTION_CUT, {60, 40, 27})});
+  show(o.cavity_mill);
+  host::cam::fail_next_facet_export(1234567);
+  try {
+    UI_VERIFY_show_thickness_by_color(v);
+    ADD_FAILURE() << "the error was not raised again";
+  } catch (const host::Error& e) {
+    EXPECT_EQ(e.code(), 1234567);
+  }
+  EXPECT_EQ(host::cam::live_applied_ipw_models(), 0);
+  EXPECT_EQ(host::cam::live_scalar_meshes(), 0);
+  EXPECT_EQ(host::status_area(), "");
+  EXPECT_FALSE(host::working_indicator());
 }
 
 TEST_F(ThicknessTest, ErrorsEndSilentlyShowTheirDialogOrPassOnWithEverythingReleased) {
