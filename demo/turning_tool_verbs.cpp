@@ -22,6 +22,7 @@
 #include "operation/ui_oper.hpp"
 #include "operation/ui_topr_tracking.hpp"
 #include "sample_setup.hpp"
+#include "tools/ui_topr_feeds.hpp"
 
 namespace demo {
 namespace {
@@ -165,6 +166,26 @@ void oper_trackpoints(Console& console, const std::vector<std::string>& args) {
       << (current ? current->name() : std::string("none")) << "\n";
 }
 
+void turn_feeds(Console& console, const std::vector<std::string>& args) {
+  PARAM* operation = turning_operation(console, args[0]);
+  if (!operation) return;
+  UI_PARAM_TOPR_feed_dialog(operation);
+}
+
+void oper_feeds(Console& console, const std::vector<std::string>& args) {
+  PARAM* operation = turning_operation(console, args[0]);
+  if (!operation) return;
+  PARAM_feedrate_opts_s opts;
+  PARAM_ask_feedrate_opts(operation, &opts);
+  static const char* const kModes[] = {"RPM", "SFM", "SMM", "none"};
+  std::ostream& out = console.out();
+  out << operation->name() << ": spindle output " << kModes[opts.output_mode & 3] << ", surface speed "
+      << opts.surface_speed << ", spindle speed " << opts.spindle_speed << "\n ";
+  for (int feed = 0; feed < PARAM_kFeedCount; ++feed)
+    if (PARAM_feed_is_active(opts.active, feed)) out << " " << PARAM_ask_feed_label(feed) << " " << opts.feeds[feed];
+  out << "\n";
+}
+
 const VerbArea kTurningTools("Turning tools",
                              {
                                  {"turning-sample", "",
@@ -183,6 +204,12 @@ const VerbArea kTurningTools("Turning tools",
                                   "print the tracking points a turning operation uses, its P number and its tool's "
                                   "current point",
                                   1, 1, oper_trackpoints},
+                                 {"turn-feeds", "OPERATION",
+                                  "open a turning operation's feeds and speeds (the classic dialog; OK stores)", 1, 1,
+                                  turn_feeds},
+                                 {"oper-feeds", "OPERATION",
+                                  "print a turning operation's spindle output mode, speeds and feeds", 1, 1,
+                                  oper_feeds},
                              },
                              "  a turning tool's dialog edits its insert and holder: double-click <tool row>\n");
 
