@@ -9,6 +9,7 @@
 #include "host/custdef.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/component.hpp"
+#include "host/toolkit/message.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/uifw.hpp"
 #include "host/units.hpp"
@@ -159,6 +160,33 @@ int on_turn_cut_units(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   return 1;
 }
 
+// Reset from Table: the speeds and feeds of the feeds and speeds library's
+// entry for the object's part material, tool material and cut method (tested
+// in that order); the first feed less cut follows the first cut, the
+// stepover feed the cut feed. Nothing changes when the entry is missing.
+constexpr const char* kResetTitle = "Feeds and Speeds - Reset from table";
+
+int on_turn_reset_from_table(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  UI_TOPR_feed_ctx_s* ctx = ctx_of(client);
+  PARAM_feedrate_opts_s retrieved = *ctx->opts;
+  switch (CAM_FEEDS_retrieve(ctx->opts->param, &retrieved)) {
+    case CAM_FEEDS_RETRIEVED: break;
+    case CAM_FEEDS_NO_PART_MATERIAL: mtErrorDialog(kResetTitle, {"The Part Material is undefined."}); return 1;
+    case CAM_FEEDS_NO_TOOL_MATERIAL: mtErrorDialog(kResetTitle, {"The Tool Material is undefined."}); return 1;
+    case CAM_FEEDS_NO_CUT_METHOD: mtErrorDialog(kResetTitle, {"The Cut Method is undefined."}); return 1;
+    case CAM_FEEDS_NO_MATCH:
+      mtInformationDialog(kResetTitle, {"Unable to find any entry in the Feeds and", "Speeds library matching the current Part",
+                                        "Material, Tool Material and Cut Method.", "No parameters have been changed."});
+      return 1;
+    default: return 1;  // no library: nothing to reset from
+  }
+  retrieved.feeds[4] = retrieved.feeds[3];
+  retrieved.feeds[10] = retrieved.feeds[PARAM_kCutFeed];
+  *ctx->opts = retrieved;
+  mtUpdateItemValues(cb->dialog);
+  return 1;
+}
+
 // A status item reports its component when the toolkit creates it.
 struct TurnFeedField {
   UI_TOPR_feed_ctx_s* ctx = nullptr;
@@ -196,6 +224,8 @@ void add_speeds_group(TurnLayout& layout, UI_TOPR_feed_ctx_s* ctx, ZQS::PARAM* p
   layout.add(MT_KIND_SEPARATOR, "");
   ctx->direction = add_choice(layout, MT_KIND_OPTION_MENU, "Spindle Direction", &opts->direction, &ctx->directions,
                               on_turn_direction, ctx);
+  const int reset = layout.add(MT_KIND_BUTTON, "Reset from Table");
+  MT_add_callback(&layout.at(reset), MT_REASON_ACTIVATED, on_turn_reset_from_table, ctx);
   ctx->range_status = add_choice(layout, MT_KIND_TOGGLE, "Range Status", &opts->range_status, nullptr,
                                  on_turn_range_status, ctx);
   ctx->range_text = layout.add(MT_KIND_TEXT, "##15Range");

@@ -201,4 +201,71 @@ TEST_F(TurnFeedsTest, RangeAndTextFollowTheirToggles) {
   EXPECT_EQ(operation.ask_string(PARAM_ATT_RANGE_TEXT), "LOW");
 }
 
+// ---- Reset from Table -----------------------------------------------------------------------
+
+TEST_F(TurnFeedsTest, ResetFromTableTellsTheFirstMissingAttribute) {
+  struct Case {
+    const char* part_material;
+    const char* tool_material;
+    const char* cut_method;
+    host::MessageKind kind;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", "", "", host::MessageKind::Error, {"The Part Material is undefined."}},
+      {"STEEL", "", "", host::MessageKind::Error, {"The Tool Material is undefined."}},
+      {"STEEL", "Carbide", "", host::MessageKind::Error, {"The Cut Method is undefined."}},
+      {"BRASS", "Carbide", "Rough", host::MessageKind::Information,
+       {"Unable to find any entry in the Feeds and", "Speeds library matching the current Part",
+        "Material, Tool Material and Cut Method.", "No parameters have been changed."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.front());
+    host::ScopedHost fresh(ui);
+    host::cam::add_feeds_library_row({"STEEL", "Carbide", "Rough", 120.0, 0.08, 50, 80});
+    ZQS::PARAM t{"OD_TOOL", CAM_CLASS_CUTTER};
+    t.set_string(PARAM_ATT_TOOL_MATERIAL, c.tool_material);
+    ZQS::PARAM op{"OP", CAM_CLASS_MILL_OPER};
+    op.set_tag(PARAM_ATT_TOOL, t.GetTag());
+    host::cam::set_part_material(&op, c.part_material);
+    op.set_string(PARAM_ATT_CUT_METHOD, c.cut_method);
+    op.set_real(PARAM_ATT_SURFACE_SPEED, 31.0);
+    const std::size_t messages = ui.messages().size();
+    ui.press("Reset from Table").ok();
+    UI_PARAM_TOPR_feed_dialog(&op);
+    ASSERT_EQ(ui.messages().size(), messages + 1);
+    EXPECT_EQ(ui.messages().back().kind, c.kind);
+    EXPECT_EQ(ui.messages().back().title, "Feeds and Speeds - Reset from table");
+    EXPECT_EQ(ui.messages().back().lines, c.lines);
+    EXPECT_DOUBLE_EQ(op.ask_real(PARAM_ATT_SURFACE_SPEED), 31.0);
+  }
+}
+
+TEST_F(TurnFeedsTest, ResetFromTableFillsSpeedsAndFeedsStoredOnlyOnOk) {
+  host::cam::add_feeds_library_row({"STEEL", "Carbide", "Rough", 120.0, 0.08, 50, 80});
+  ZQS::PARAM tool{"OD_80_L", CAM_CLASS_CUTTER};
+  tool.set_string(PARAM_ATT_TOOL_MATERIAL, "Carbide");
+  tool.set_real(PARAM_ATT_TOOL_DIAMETER, 10.0);
+  tool.set_int(PARAM_ATT_FLUTES, 1);
+  operation.set_tag(PARAM_ATT_TOOL, tool.GetTag());
+  host::cam::set_part_material(&operation, "STEEL");
+  operation.set_string(PARAM_ATT_CUT_METHOD, "Rough");
+  ui.press("Reset from Table").cancel();
+  UI_PARAM_TOPR_feed_dialog(&operation);
+  EXPECT_DOUBLE_EQ(operation.ask_real(PARAM_ATT_SURFACE_SPEED), 150.0) << "Cancel stores nothing";
+  EXPECT_EQ(dialog().closed("Surface Speed (smm)")->value, "120");
+  ui.press("Reset from Table").ok();
+  UI_PARAM_TOPR_feed_dialog(&operation);
+  EXPECT_TRUE(ui.messages().empty());
+  PARAM_feedrate_opts_s stored;
+  PARAM_ask_feedrate_opts(&operation, &stored);
+  const double cut = stored.feeds[PARAM_kCutFeed];
+  EXPECT_GT(cut, 0.0);
+  EXPECT_DOUBLE_EQ(stored.surface_speed, 120.0);
+  EXPECT_DOUBLE_EQ(stored.feeds[2], cut * 0.5);
+  EXPECT_DOUBLE_EQ(stored.feeds[3], cut * 0.8);
+  EXPECT_DOUBLE_EQ(stored.feeds[4], cut * 0.8);
+  EXPECT_DOUBLE_EQ(stored.feeds[10], cut);
+}
+
 }  // namespace
