@@ -186,6 +186,26 @@ void oper_feeds(Console& console, const std::vector<std::string>& args) {
   out << "\n";
 }
 
+// A feeds and speeds library row for the sample's turning (part material
+// STEEL, the tool's material, cut method ROUGH_TURN) and the operation's part
+// material and cut method, so that Reset from Table finds it.
+void turning_feeds_library(Console& console, const std::vector<std::string>& args) {
+  PARAM* operation = turning_operation(console, args[0]);
+  if (!operation) return;
+  PARAM* tool = OPR_ask_tool(operation);
+  if (!tool) {
+    console.refuse("the operation has no tool");
+    return;
+  }
+  if (tool->ask_string(PARAM_ATT_TOOL_MATERIAL).empty()) tool->set_string(PARAM_ATT_TOOL_MATERIAL, "Carbide");
+  host::cam::add_feeds_library_row(
+      {"STEEL", tool->ask_string(PARAM_ATT_TOOL_MATERIAL), "ROUGH_TURN", 180.0, 0.25, 50, 80});
+  host::cam::set_part_material(operation, "STEEL");
+  operation->set_string(PARAM_ATT_CUT_METHOD, "ROUGH_TURN");
+  console.out() << "feeds library: STEEL / " << tool->ask_string(PARAM_ATT_TOOL_MATERIAL)
+                << " / ROUGH_TURN: surface speed 180, feed per tooth 0.25, engage 50%, first cut 80%\n";
+}
+
 const VerbArea kTurningTools("Turning tools",
                              {
                                  {"turning-sample", "",
@@ -207,6 +227,10 @@ const VerbArea kTurningTools("Turning tools",
                                  {"turn-feeds", "OPERATION",
                                   "open a turning operation's feeds and speeds (the classic dialog; OK stores)", 1, 1,
                                   turn_feeds},
+                                 {"turning-feeds-library", "OPERATION",
+                                  "add a feeds and speeds library row for the sample's turning and give the "
+                                  "operation its part material and cut method (for Reset from Table)",
+                                  1, 1, turning_feeds_library},
                                  {"oper-feeds", "OPERATION",
                                   "print a turning operation's spindle output mode, speeds and feeds", 1, 1,
                                   oper_feeds},
