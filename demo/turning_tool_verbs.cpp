@@ -22,6 +22,7 @@
 #include "operation/ui_oper.hpp"
 #include "operation/ui_topr_tracking.hpp"
 #include "sample_setup.hpp"
+#include "tools/ui_topr_feeds.hpp"
 
 namespace demo {
 namespace {
@@ -165,6 +166,46 @@ void oper_trackpoints(Console& console, const std::vector<std::string>& args) {
       << (current ? current->name() : std::string("none")) << "\n";
 }
 
+void turn_feeds(Console& console, const std::vector<std::string>& args) {
+  PARAM* operation = turning_operation(console, args[0]);
+  if (!operation) return;
+  UI_PARAM_TOPR_feed_dialog(operation);
+}
+
+void oper_feeds(Console& console, const std::vector<std::string>& args) {
+  PARAM* operation = turning_operation(console, args[0]);
+  if (!operation) return;
+  PARAM_feedrate_opts_s opts;
+  PARAM_ask_feedrate_opts(operation, &opts);
+  static const char* const kModes[] = {"RPM", "SFM", "SMM", "none"};
+  std::ostream& out = console.out();
+  out << operation->name() << ": spindle output " << kModes[opts.output_mode & 3] << ", surface speed "
+      << opts.surface_speed << ", spindle speed " << opts.spindle_speed << "\n ";
+  for (int feed = 0; feed < PARAM_kFeedCount; ++feed)
+    if (PARAM_feed_is_active(opts.active, feed)) out << " " << PARAM_ask_feed_label(feed) << " " << opts.feeds[feed];
+  out << "\n";
+}
+
+// A feeds and speeds library row for the sample's turning (part material
+// STEEL, the tool's material, cut method ROUGH_TURN) and the operation's part
+// material and cut method, so that Reset from Table finds it.
+void turning_feeds_library(Console& console, const std::vector<std::string>& args) {
+  PARAM* operation = turning_operation(console, args[0]);
+  if (!operation) return;
+  PARAM* tool = OPR_ask_tool(operation);
+  if (!tool) {
+    console.refuse("the operation has no tool");
+    return;
+  }
+  if (tool->ask_string(PARAM_ATT_TOOL_MATERIAL).empty()) tool->set_string(PARAM_ATT_TOOL_MATERIAL, "Carbide");
+  host::cam::add_feeds_library_row(
+      {"STEEL", tool->ask_string(PARAM_ATT_TOOL_MATERIAL), "ROUGH_TURN", 180.0, 0.25, 50, 80});
+  host::cam::set_part_material(operation, "STEEL");
+  operation->set_string(PARAM_ATT_CUT_METHOD, "ROUGH_TURN");
+  console.out() << "feeds library: STEEL / " << tool->ask_string(PARAM_ATT_TOOL_MATERIAL)
+                << " / ROUGH_TURN: surface speed 180, feed per tooth 0.25, engage 50%, first cut 80%\n";
+}
+
 const VerbArea kTurningTools("Turning tools",
                              {
                                  {"turning-sample", "",
@@ -183,6 +224,16 @@ const VerbArea kTurningTools("Turning tools",
                                   "print the tracking points a turning operation uses, its P number and its tool's "
                                   "current point",
                                   1, 1, oper_trackpoints},
+                                 {"turn-feeds", "OPERATION",
+                                  "open a turning operation's feeds and speeds (the classic dialog; OK stores)", 1, 1,
+                                  turn_feeds},
+                                 {"turning-feeds-library", "OPERATION",
+                                  "add a feeds and speeds library row for the sample's turning and give the "
+                                  "operation its part material and cut method (for Reset from Table)",
+                                  1, 1, turning_feeds_library},
+                                 {"oper-feeds", "OPERATION",
+                                  "print a turning operation's spindle output mode, speeds and feeds", 1, 1,
+                                  oper_feeds},
                              },
                              "  a turning tool's dialog edits its insert and holder: double-click <tool row>\n");
 

@@ -269,7 +269,7 @@ TEST_F(EventList, TheSpindleMarkerOpensTheTurningFeedsByStyle) {
     CAM_set_ui_comp_run_old_style_dialogs(old_style);
     const int loads = host::cam::turn_feed_load_count();
     if (old_style)
-      ui.expect("Feedrates").ok();
+      ui.expect("Feeds and Speeds").ok();
     else
       ui.builder(true);
     UI_UDE_popup_feed_dialog(o.cavity_mill);

@@ -16,6 +16,7 @@
 #include "host/cam/feeds.hpp"
 #include "host/cam/navigator_selection.hpp"
 #include "host/cam/object_ids.hpp"
+#include "host/custdef.hpp"
 #include "host/geom/math.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/units.hpp"
@@ -731,17 +732,26 @@ TEST_F(FeedsDialogTest, OutputModeStartsAsSfmForSomeOperationTypesOnce) {
 
 TEST_F(FeedsDialogTest, TurningMethodGetsTheTurningFeedRates) {
   ZQS::PARAM turning{"TURN_METHOD", CAM_CLASS_TURN_MTHD};
+  // With old-style dialogs the turning editor's classic dialog runs.
+  CAM_set_ui_comp_run_old_style_dialogs(true);
   ui.set("Cut", "0.3").ok();
   EXPECT_EQ(UI_PARAM_feedrate_dialog(&turning), MT_ANSWER_OK);
   ASSERT_EQ(ui.dialogs().size(), 1u);
   EXPECT_EQ(dialog().title, "Feedrates");
-  EXPECT_EQ(dialog().help_context, "UI_CAM_FEEDRATES");
+  EXPECT_EQ(dialog().help_context, "UI_CAM_TURN_FEED_RATES");
   EXPECT_DOUBLE_EQ(feed_of(turning, PARAM_kCutFeed), 0.3);
   // Cancelled, the feeds stay, and the answer is still OK.
   ui.set("Cut", "0.9").cancel();
   EXPECT_EQ(UI_PARAM_feedrate_dialog(&turning), MT_ANSWER_OK);
   EXPECT_DOUBLE_EQ(feed_of(turning, PARAM_kCutFeed), 0.3);
   for (const auto& d : ui.dialogs()) EXPECT_NE(d.title, "Feeds and Speeds");
+  // Otherwise the turning builder dialog, never the generic dialog.
+  CAM_set_ui_comp_run_old_style_dialogs(false);
+  ui.builder(false);
+  EXPECT_EQ(UI_PARAM_feedrate_dialog(&turning), MT_ANSWER_OK);
+  EXPECT_EQ(ui.dialogs().size(), 2u);
+  ASSERT_FALSE(ui.builders().empty());
+  EXPECT_EQ(ui.builders().back().class_name, "ZQS::CamUI::FeedsTurn");
 }
 
 }  // namespace
