@@ -339,7 +339,7 @@ TEST_F(ModifyPoint, MergeFirstLastMember) {
     BNDMergeFirstLastMember(b.get(), &member);
     EXPECT_EQ(b->count, c.merged ? 1 : 2);
     EXPECT_EQ(member, c.merged ? first : second);
-    if (c.merged) EXPECT_EQ(BND_classic_member(first)->end_parameter, 1.0);
+    if (c.merged) { EXPECT_EQ(BND_classic_member(first)->end_parameter, 1.0); }
     // Nothing before the first member: nothing happens.
     RING_node_s* head = b->first;
     BNDMergeFirstLastMember(b.get(), &head);

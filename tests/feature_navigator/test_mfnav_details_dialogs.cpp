@@ -210,7 +210,7 @@ TEST_F(DetailsDialogTest, TheNavigatorPropertiesHaveTwoOrThreePagesAndApplyTheCo
       if (e.label == "View") {
         found = true;
         EXPECT_EQ(e.choices.size(), status == 2 ? 3u : 2u);
-        if (status == 2 && e.choices.size() == 3) EXPECT_EQ(e.choices[2], "CAM Assembly View");
+        if (status == 2 && e.choices.size() == 3) { EXPECT_EQ(e.choices[2], "CAM Assembly View"); }
       }
     EXPECT_TRUE(found);
   }

@@ -176,8 +176,9 @@ TEST_F(MfNavProcessTest, CreateReportsTheTwoKnownCodesAndPassesOthersOnAfterClea
         ADD_FAILURE() << "the code is passed on";
       } catch (const host::Error& e) {
         EXPECT_EQ(e.code(), code);
-        if (code == host::kSevereErrorCode)
+        if (code == host::kSevereErrorCode) {
           EXPECT_EQ(e.file(), "CamUI_MfNavCommands") << "converted and stamped with the commands' source";
+        }
       }
       EXPECT_EQ(ui.messages().size(), messages);
     }

@@ -179,9 +179,9 @@ TEST_F(FilterEditorTest, FieldsShownPerSelectedType) {
     for (std::size_t i = 1; i < c.clicks.size(); ++i) ui.script("ctrl-click \"" + c.clicks[i] + "\"");
     inspect([&c] {
       EXPECT_EQ(fields_shown(), c.shown) << c.clicks[0];
-      if (!c.attributes.empty()) EXPECT_EQ(MT_ask_option_menu_options(&dialog(), 11), c.attributes) << c.clicks[0];
-      if (!c.words.empty()) EXPECT_EQ(MT_ask_option_menu_options(&dialog(), 14), c.words) << c.clicks[0];
-      if (!c.operators.empty()) EXPECT_EQ(MT_ask_option_menu_options(&dialog(), 12), c.operators) << c.clicks[0];
+      if (!c.attributes.empty()) { EXPECT_EQ(MT_ask_option_menu_options(&dialog(), 11), c.attributes) << c.clicks[0]; }
+      if (!c.words.empty()) { EXPECT_EQ(MT_ask_option_menu_options(&dialog(), 14), c.words) << c.clicks[0]; }
+      if (!c.operators.empty()) { EXPECT_EQ(MT_ask_option_menu_options(&dialog(), 12), c.operators) << c.clicks[0]; }
     });
   }
   // "Operation Status" deselects the feature types selected with it.
@@ -251,9 +251,9 @@ TEST_F(FilterEditorTest, ValuesReadAsTheAttributesKind) {
     EXPECT_EQ(UI_MFM_filter_read_value(c.text, c.kind, &k), c.read) << c.text << " as " << c.kind;
     if (!c.read) continue;
     EXPECT_EQ(k.string_value, c.text);
-    if (c.kind == UI_MFM_VALUE_INTEGER) EXPECT_EQ(k.integer_value, std::stoi(c.text));
-    if (c.kind == UI_MFM_VALUE_REAL) EXPECT_DOUBLE_EQ(k.real_value, std::stod(c.text));
-    if (c.kind == UI_MFM_VALUE_LOGICAL) EXPECT_EQ(k.logical_value, std::string(c.text) == "TRUE");
+    if (c.kind == UI_MFM_VALUE_INTEGER) { EXPECT_EQ(k.integer_value, std::stoi(c.text)); }
+    if (c.kind == UI_MFM_VALUE_REAL) { EXPECT_DOUBLE_EQ(k.real_value, std::stod(c.text)); }
+    if (c.kind == UI_MFM_VALUE_LOGICAL) { EXPECT_EQ(k.logical_value, std::string(c.text) == "TRUE"); }
   }
 }
 

@@ -91,7 +91,7 @@ TEST(FringePlotFacet, ScalarCarriedFromAVertexThroughThePointToTheOppositeEdge) 
   for (const Case& c : cases) {
     double value = -99;
     EXPECT_EQ(ZQS::Cam::FringePlot_interpolate(K, L, M, 0, c.l, c.m, c.point.data(), &value), c.found) << c.what;
-    if (c.found) EXPECT_NEAR(value, c.value, 1e-12) << c.what;
+    if (c.found) { EXPECT_NEAR(value, c.value, 1e-12) << c.what; }
   }
   // The ray meets the edge at L itself (no way along it): K's scalar.
   double at_l = -99;

@@ -149,7 +149,7 @@ TEST_F(IpwFolder, LeavingManufacturingRemovesTheFolderAndReturningRestoresIt) {
     nav.change_application(APP_MODELING);
     EXPECT_TRUE(nav.root_nodes().empty());
     EXPECT_EQ(Folder(), nullptr);
-    if (with_list) EXPECT_EQ(TL_ask_item_count(list), rows - 1);
+    if (with_list) { EXPECT_EQ(TL_ask_item_count(list), rows - 1); }
     nav.change_application(APP_MODELING);  // not manufacturing, no folder: nothing
     EXPECT_TRUE(nav.root_nodes().empty());
     nav.change_application(APP_MANUFACTURING);
@@ -157,7 +157,7 @@ TEST_F(IpwFolder, LeavingManufacturingRemovesTheFolderAndReturningRestoresIt) {
     EXPECT_TRUE(OM_is_object_of_class(nav.root_nodes()[0], IpwRootNodeClassId));
     nav.change_application(APP_MANUFACTURING);  // the folder is there: nothing more
     EXPECT_EQ(nav.root_nodes().size(), 1u);
-    if (with_list) EXPECT_EQ(TL_ask_item_count(list), rows);
+    if (with_list) { EXPECT_EQ(TL_ask_item_count(list), rows); }
   }
 }
 

@@ -256,7 +256,7 @@ TEST_F(PathSel, RemovingAnEventShrinksOrSplitsItsRange) {
     EXPECT_EQ(UI_PATH_SEL_update_event_selection(sel, ev(c.removed), false), c.answer);
     EXPECT_EQ(ranges(), c.after);
     expect_registered();
-    if (c.after.empty()) EXPECT_EQ(selection.objects.capacity(), 0u) << "the picked list is freed";
+    if (c.after.empty()) { EXPECT_EQ(selection.objects.capacity(), 0u) << "the picked list is freed"; }
     UI_PATH_SEL_delete(sel);
     sel = nullptr;
   }

@@ -108,7 +108,7 @@ TEST_F(SubopListing, TheChainByKindSpanAndNurbsFitting) {
   host::cam::mf_chain_log().clear();
   UI_PATH_subop_list(ring.get(), nodes[0], nodes[2]);
   for (const auto& rec : host::cam::mf_chain_log())
-    if (rec.name == "fit motions to nurbs") EXPECT_EQ(rec.values, (std::vector<double>{7, 0.01, 220, 0.002, 0.25}));
+    if (rec.name == "fit motions to nurbs") { EXPECT_EQ(rec.values, (std::vector<double>{7, 0.01, 220, 0.002, 0.25})); }
   // The fillet: the minimum radius twice, the corner angles, 1, 0, 1.
   host::cam::mf_chain_settings().nurbs_allowed = false;
   host::cam::mf_chain_log().clear();

@@ -295,13 +295,13 @@ TEST_F(Verify2dTest, SuppressAnimationRunsWithoutBoxOrWindowAndGenerateIpwEndsBy
     EXPECT_EQ(host::cam::engine_2d_window_mode(), row.window_mode);
     EXPECT_NEAR(top_2d(30, 60), 25.0, 1e-9);
     EXPECT_EQ(v->facets_2d[0] != 0, row.body);
-    if (row.body) EXPECT_TRUE(host::geom::exists(v->facets_2d[0]));
+    if (row.body) { EXPECT_TRUE(host::geom::exists(v->facets_2d[0])); }
     EXPECT_EQ(all_states_entered(), row.states);
     expect_nothing_running();
     const tag_t body = v->facets_2d[0];
     expect_left_clean(v);
     // Leaving the page deleted the body shown.
-    if (row.body) EXPECT_FALSE(host::geom::exists(body));
+    if (row.body) { EXPECT_FALSE(host::geom::exists(body)); }
     UI_VERIFY__end(v);
     UI_VERIFY_destroy(v);
     made.pop_back();

@@ -490,10 +490,10 @@ TEST_F(VerifyModelsTest, WorkpieceSourcesAsATable) {
     const IPWDSP_display* display = UI_VERIFY__current_display(v);
     EXPECT_EQ(display->operation(), o.floor_finish);
     EXPECT_GE(moves_of(display), c.cavity_moves_at_least);
-    if (c.cavity_moves_at_least == 0) EXPECT_EQ(moves_of(display), 0);
+    if (c.cavity_moves_at_least == 0) { EXPECT_EQ(moves_of(display), 0); }
     EXPECT_EQ(host::cam::ipw_factory_calls()[static_cast<std::size_t>(factory_calls)].kind,
               c.starts_from_saved ? 1 : 0);
-    if (c.cavity_moves_at_least > 0) EXPECT_NEAR(top_at(display, 30, 20), 20.0, 1e-9);
+    if (c.cavity_moves_at_least > 0) { EXPECT_NEAR(top_at(display, 30, 20), 20.0, 1e-9); }
     const auto& log = host::status_area_log();
     EXPECT_NE(std::find(log.begin(), log.end(), "Completing IPW..."), log.end());
     EXPECT_FALSE(host::working_indicator());

@@ -1401,8 +1401,9 @@ TEST_F(VerifyPlayerTest, ListingGougesNeedsAGougeResult) {
     host::clear_listing();
     UI_VERIFY__list_gouges(v, row.current_only);
     EXPECT_EQ(!host::listing_lines().empty(), row.listed);
-    if (row.listed)
+    if (row.listed) {
       EXPECT_EQ(host::listing_lines().front(), "Gouged Motions are displayed on Machine Coordinate System.");
+    }
   }
   done(v);
 }

@@ -403,7 +403,7 @@ TEST_F(VerifyStaticTest, TheMoveIntoTheNextOperationGoesThroughTheEngineAndAPoin
       EXPECT_STREQ(c->first, "CAVITY_MILL");
       EXPECT_STREQ(c->second, "DRILLING");
     }
-    if (row.in_transition) EXPECT_EQ(host::cam::engine_2d_calls().back(), "last_position");
+    if (row.in_transition) { EXPECT_EQ(host::cam::engine_2d_calls().back(), "last_position"); }
     OPR_delete_path_and_link(previous);
     OPR_delete_path_and_link(next);
     MF_delete_mf_list(static_cast<RING_header_s*>(v->mf_2d));

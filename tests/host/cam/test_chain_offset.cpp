@@ -171,7 +171,7 @@ TEST_F(ChainOffset, ArcsAreSampledWithinTheToleranceAndOffsetAlongTheirRadius) {
   // Every offset arc point lies on radius 11.
   const std::vector<Vec3> pts = points(c);
   for (std::size_t k = 1; k + 2 < pts.size(); ++k)
-    if (pts[k].y > 1.5) EXPECT_NEAR(std::hypot(pts[k].x, pts[k].y), 11.0, 1e-3) << k;
+    if (pts[k].y > 1.5) { EXPECT_NEAR(std::hypot(pts[k].x, pts[k].y), 11.0, 1e-3) << k; }
   double dir[3];
   BND_ITEM__ask_dir_vector(b, b->members->first, dir);
   EXPECT_NEAR(dir[0], -1.0, 1e-12) << "the tangent half way round runs towards -x";

@@ -81,6 +81,14 @@ TEST_F(OutputManager, AnEntryWhoseFilesLeaveTheTemplateDirectoryDoesNotResolve) 
   }
 }
 
+// A template line whose name is `length` characters of N, then the text. Built
+// by appending: g++ 12 at -O2 warns falsely about `std::string(n, c) + "..."`.
+std::string output_manager_long_name(std::size_t length, const char* rest) {
+  std::string line(length, 'N');
+  line.append(rest);
+  return line;
+}
+
 TEST_F(OutputManager, MalformedTemplateTextsAreRefusedWithTheLineAndWhy) {
   struct Case {
     std::string text;
@@ -91,7 +99,7 @@ TEST_F(OutputManager, MalformedTemplateTextsAreRefusedWithTheLineAndWhy) {
       {"# c\nA | a.tcl | a.def | more\n", "line 2: an entry is NAME | HANDLER | DEFINITION"},
       {"  | a.tcl | a.def\n", "line 1: an empty field"},
       {"A | a.tcl | a.def\nA | b.tcl | b.def\n", "line 2: \"A\" is named twice"},
-      {std::string(257, 'N') + " | a.tcl | a.def\n", "line 1: a field longer than 256 characters"},
+      {output_manager_long_name(257, " | a.tcl | a.def\n"), "line 1: a field longer than 256 characters"},
       {"A\x01 | a.tcl | a.def\n", "line 1: a control character"},
   };
   for (const Case& c : cases) {
@@ -100,7 +108,7 @@ TEST_F(OutputManager, MalformedTemplateTextsAreRefusedWithTheLineAndWhy) {
     EXPECT_TRUE(list.entries.empty());
   }
   ZAD_template_list_s list;
-  EXPECT_EQ(ZAD_read_template_text(std::string(256, 'N') + " | a.tcl | a.def\n\n# only a comment\n", &list), "");
+  EXPECT_EQ(ZAD_read_template_text(output_manager_long_name(256, " | a.tcl | a.def\n\n# only a comment\n"), &list), "");
   EXPECT_EQ(list.entries.size(), 1u) << "a name of 256 characters is taken";
 }
 

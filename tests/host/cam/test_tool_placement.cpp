@@ -248,7 +248,7 @@ TEST_F(SolidPartServices, Mtx4FixupRestoresARotationOrRefusesABrokenOne) {
     EXPECT_EQ(MTX4_fixup(r.m), r.accepted) << r.what;
     if (!r.accepted) {
       for (int i = 0; i < 16; ++i)
-        if (!std::isnan(before[i])) EXPECT_EQ(r.m[i], before[i]) << r.what << ": left alone";
+        if (!std::isnan(before[i])) { EXPECT_EQ(r.m[i], before[i]) << r.what << ": left alone"; }
       continue;
     }
     const double expected[16] = {1, 0, 0, 1, 0, 1, 0, 2, 0, 0, 1, 3, 0, 0, 0, 1};
