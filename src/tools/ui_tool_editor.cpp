@@ -6,6 +6,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -1015,10 +1016,11 @@ bool impl_UI_TOOL_editor_query_materials(UI_TOOL_editor_material_s* material) {
     return false;
   const std::string name = has_table ? table_name : std::string("UNDEFINED");
   // The name goes into the query as a quoted text: one holding the query's
-  // reference or text syntax could change what the query does.
-  if (name.find_first_of("[]{}\"") != std::string::npos) {
+  // reference or text syntax could change what the query does, and a NUL
+  // would end the query's text early and so query another table.
+  if (name.find_first_of(std::string_view("[]{}\"\0", 6)) != std::string::npos) {
     mtErrorDialog("Tool Material", {"The feeds and speeds table name \"" + host::excerpt(name) +
-                                    "\" cannot be used: it holds [, ], {, } or \"."});
+                                    "\" cannot be used: it holds [, ], {, }, \" or a NUL character."});
     return false;
   }
   ZQS::DBC* dbc = ZQS::DBCFactory::object(library_file.c_str(), definition_file.c_str());
