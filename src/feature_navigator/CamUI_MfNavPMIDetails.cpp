@@ -3,6 +3,7 @@
 // expression.
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,19 @@ std::string format_text(const char* format, double value, const std::string& uni
 }
 
 std::uint32_t pmi_of(Nav::NavigatorItem* item) { return item ? item->GetObjectTag() : 0; }
+
+// The detail a row of the PMI view shows: null for a row of no detail type
+// or a detail that cannot be read. Every column of the view reads it so.
+std::unique_ptr<PmiDetailReading> read_row_detail(Nav::NavigatorView* view, Nav::NavigatorItem* item) {
+  auto* pmi_view = dynamic_cast<MfNavPMIDetails*>(view);
+  const int* type = pmi_view ? pmi_view->DetailTypeOf(item) : nullptr;
+  if (!type) return nullptr;
+  const std::uint32_t pmi = pmi_of(item);
+  HOST_ASSERT_TEXT(PMI_is_pmi(pmi), "PMI_is_pmi(pmi_tag)");
+  auto reading = std::make_unique<PmiDetailReading>(pmi, *type);
+  if (!reading->ok()) return nullptr;
+  return reading;
+}
 
 template <class Column>
 Column* add_pmi_column(Nav::NavigatorView* view, const char* title) {
@@ -137,26 +151,17 @@ void MfNavPMIDetails::AddItems(const std::vector<OM::Object*>& objects) {
 void MfNavPMIParameterColumn::SetColumnItemValue(Nav::NavigatorItem* item) {
   if (!item) return;
   SetItemValueText(item, item->GetDisplayName());
-  auto* view = dynamic_cast<MfNavPMIDetails*>(GetView());
-  const int* type = view ? view->DetailTypeOf(item) : nullptr;
-  if (!type) return;
-  const std::uint32_t pmi = pmi_of(item);
-  HOST_ASSERT_TEXT(PMI_is_pmi(pmi), "PMI_is_pmi(pmi_tag)");
-  PmiDetailReading reading(pmi, *type);
-  if (!reading.ok()) return;
-  const std::string icon = reading.detail().expression ? std::string("expressions_icon") : PMI_ask_icon_name(pmi);
-  if (TL_tree_list* list = view->GetTreeList()) TL_set_item_icons(list, item->GetTreeItem(), icon.c_str(), icon.c_str());
+  const std::unique_ptr<PmiDetailReading> reading = read_row_detail(GetView(), item);
+  if (!reading) return;
+  const std::string icon =
+      reading->detail().expression ? std::string("expressions_icon") : PMI_ask_icon_name(pmi_of(item));
+  if (TL_tree_list* list = GetView()->GetTreeList()) TL_set_item_icons(list, item->GetTreeItem(), icon.c_str(), icon.c_str());
 }
 
 void MfNavPMIValueColumn::SetColumnItemValue(Nav::NavigatorItem* item) {
-  auto* view = dynamic_cast<MfNavPMIDetails*>(GetView());
-  const int* type = view ? view->DetailTypeOf(item) : nullptr;
-  if (!type) return;
-  const std::uint32_t pmi = pmi_of(item);
-  HOST_ASSERT_TEXT(PMI_is_pmi(pmi), "PMI_is_pmi(pmi_tag)");
-  PmiDetailReading reading(pmi, *type);
-  if (!reading.ok()) return;
-  const PMI_object_detail_s& d = reading.detail();
+  const std::unique_ptr<PmiDetailReading> reading = read_row_detail(GetView(), item);
+  if (!reading) return;
+  const PMI_object_detail_s& d = reading->detail();
   if (d.expression) {
     if (EXP__is_number_type(d.expression)) {
       double value = 0.0;
@@ -178,14 +183,9 @@ void MfNavPMIValueColumn::SetColumnItemValue(Nav::NavigatorItem* item) {
 }
 
 void MfNavPMIExpressionColumn::SetColumnItemValue(Nav::NavigatorItem* item) {
-  auto* view = dynamic_cast<MfNavPMIDetails*>(GetView());
-  const int* type = view ? view->DetailTypeOf(item) : nullptr;
-  if (!type) return;
-  const std::uint32_t pmi = pmi_of(item);
-  HOST_ASSERT_TEXT(PMI_is_pmi(pmi), "PMI_is_pmi(pmi_tag)");
-  PmiDetailReading reading(pmi, *type);
-  if (!reading.ok() || !reading.detail().expression) return;
-  const std::uint32_t exp = reading.detail().expression;
+  const std::unique_ptr<PmiDetailReading> reading = read_row_detail(GetView(), item);
+  if (!reading || !reading->detail().expression) return;
+  const std::uint32_t exp = reading->detail().expression;
   if (EXP_is_const_exp(exp)) {
     SetItemValueText(item, EXP_ask_exp_text(exp).c_str());
   } else if (EXP_vx_is_explicit_measure(exp)) {
