@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console.hpp"
+#include "demo_setup.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/cutter.hpp"
 #include "host/cam/feeds_speeds.hpp"
@@ -40,16 +41,9 @@ bool editor_read_number(const std::string& text, int lowest, int highest, int* v
 
 // legacy-tool NAME TYPE [SUBTYPE]
 void editor_legacy_tool(Console& console, const std::vector<std::string>& args) {
-  SETUP* setup = SETUP_ask_current_setup();
-  if (!setup) {
-    console.refuse("there is no setup");
-    return;
-  }
   const std::string& name = args[0];
-  if (name.empty() || setup->find(name)) {
-    console.refuse("the setup has an object named '" + host::excerpt(name) + "' already");
-    return;
-  }
+  SETUP* setup = demo::setup_for_new_object(console, name);
+  if (!setup) return;
   int type = 0;
   int subtype = 1;
   if (!editor_read_number(args[1], 1, 99, &type)) {

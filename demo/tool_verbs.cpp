@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console.hpp"
+#include "demo_setup.hpp"
 #include "framework/ui_param.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/cutter.hpp"
@@ -222,16 +223,9 @@ void tool_dialog(Console& console, const std::vector<std::string>& args) {
 // A user-defined milling tool (type 15) under the machine root, without a
 // profile yet: its dialog edits one.
 void user_mill(Console& console, const std::vector<std::string>& args) {
-  SETUP* setup = SETUP_ask_current_setup();
-  if (!setup) {
-    console.refuse("there is no setup");
-    return;
-  }
   const std::string& name = args[0];
-  if (name.empty() || setup->find(name)) {
-    console.refuse("the setup has an object named '" + host::excerpt(name) + "' already");
-    return;
-  }
+  SETUP* setup = demo::setup_for_new_object(console, name);
+  if (!setup) return;
   PARAM* tool = setup->create_group(CAM_CLASS_CUTTER, name, setup->machine_root());
   tool->tool_type = CUTTER_TYPE_USER_MILL;
   tool->description = "Milling Tool-User Defined";
