@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/custom_dialog_part.hpp"
 #include "host/cam/library_db.hpp"
+#include "host/cam/tool_export.hpp"
+#include "host/file.hpp"
+#include "host/parts.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/env.hpp"
@@ -18,6 +22,7 @@
 #include "host/cam/tool_library.hpp"
 #include "host_test.hpp"
 #include "sample_setup.hpp"
+#include "sandbox.hpp"
 #include "sample_tool_library.hpp"
 #include "tools/CamUI_ToolDisplay.hpp"
 #include "tools/ui_ncmct_retrieve.hpp"
@@ -104,6 +109,12 @@ TEST_F(RetrieveToolsTest, BackStepsToTheDialogBeforeAndTheSearchUsesTheChosenCla
   EXPECT_EQ(result.help_context, "UI_CAM_LIB_TOOL_RESULT");
   ASSERT_FALSE(result.at_show.empty());
   EXPECT_THAT(result.at_show[0].choices, ElementsAre(kMill10, kMill16));
+  // Each tool went through the setup's journalled interface.
+  const auto& journal = host::journal();
+  const std::string setup_tag = std::to_string(SETUP_ask_tag(&setup));
+  ASSERT_GE(journal.size(), 2u);
+  EXPECT_EQ(journal[journal.size() - 2], "CAM.CAMSetup.RetrieveTool(" + setup_tag + ", \"TLIB_MILL_001\")");
+  EXPECT_EQ(journal.back(), "CAM.CAMSetup.RetrieveTool(" + setup_tag + ", \"TLIB_MILL_002\")");
   // One free pocket: the second tool goes to the generic list and is reported.
   EXPECT_EQ(group, root);
   EXPECT_EQ(setup.members(pocket2).size(), 1u);
@@ -151,16 +162,55 @@ TEST_F(RetrieveToolsTest, CancelOrNoChoiceAtAnyStepRetrievesNothing) {
   EXPECT_TRUE(ui.messages().empty());
 }
 
-TEST_F(RetrieveToolsTest, AGroupThatCannotHoldToolsIsReportedAndNothingIsMade) {
-  carrier->library_object = true;  // a carrier taken from a library takes no new members
-  choose_mill10();
-  const std::size_t before = setup.object_count();
-  EXPECT_EQ(UI_NCMCT_retrieve_tools(root, carrier), nullptr);
-  EXPECT_EQ(setup.object_count(), before);
-  ASSERT_EQ(ui.messages().size(), 1u);
-  EXPECT_EQ(ui.messages()[0].kind, host::MessageKind::Error);
-  EXPECT_EQ(ui.messages()[0].title, "Error when retrieving tools");
-  EXPECT_THAT(ui.messages()[0].lines, ElementsAre("\"CARRIER_1\" cannot hold tools from the library"));
+// Around the dialogs the tool library is the core's assembly library and
+// the custom dialog part is loaded once tools are chosen; both are given
+// back after the retrieval, also when it fails.
+TEST_F(RetrieveToolsTest, TheAssemblyLibraryAndTheCustomDialogPartAreGivenBackAfterARetrieval) {
+  host::testing::Sandbox sandbox;
+  const std::string part_file = sandbox.path("custom_dialogs.prt");
+  host::write_file_atomically(part_file, "custom dialogs\n");
+  host::cam::set_custom_dialog_part_file(part_file);
+  ZID_arssion cam_session;
+  ZID_arssion_set_current(&cam_session);
+  ZQS::DBC* tool_database = ZID_arssion_ask_tool_database(ZID_arssion_ask_current());
+  ASSERT_NE(tool_database, nullptr);
+  struct Row {
+    const char* what;
+    bool machine_refuses;  // the machine root was taken from a library: it takes no tools
+    bool part_loaded_before;
+  };
+  const Row rows[] = {{"a retrieval", false, false},
+                      {"a failing retrieval", true, false},
+                      {"the part loaded before", false, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    tag_t earlier = NULL_TAG;
+    if (row.part_loaded_before) ASSERT_EQ(PART_load(part_file.c_str(), &earlier), 0);
+    const int loaded_before = host::parts::loaded_beside_work_part();
+    root->library_object = row.machine_refuses;
+    ZQS::DBC* during = nullptr;
+    ui.expect("Library Class Selection").set("Class", "MILLING").ok();
+    // What the core holds while the search dialog waits.
+    ui.expect("Search Criteria").run("look", [&] { during = host::cam::assembly_library_dbc(); }).ok();
+    ui.expect("Search Result").set("Tools", kMill10).ok();
+    const std::size_t before = setup.object_count();
+    PARAM* group = UI_NCMCT_retrieve_tools(root, nullptr);
+    EXPECT_EQ(group != nullptr, !row.machine_refuses);
+    EXPECT_EQ(setup.object_count(), before + (row.machine_refuses ? 0 : 1));
+    EXPECT_EQ(during, tool_database);
+    EXPECT_EQ(host::cam::assembly_library_dbc(), nullptr);
+    // Unloaded when this retrieval loaded it; a part loaded before stays.
+    EXPECT_EQ(host::parts::loaded_beside_work_part(), loaded_before);
+    if (row.machine_refuses) {
+      ASSERT_FALSE(ui.messages().empty());
+      EXPECT_EQ(ui.messages().back().title, "Error when retrieving tools");
+      EXPECT_THAT(ui.messages().back().lines, ElementsAre("\"" + root->name() + "\" cannot hold tools from the library"));
+    }
+    if (row.part_loaded_before) PART_unload(earlier);
+    root->library_object = false;
+    for (PARAM* member : setup.members(pocket2)) setup.remove(member);
+  }
+  ZID_arssion_set_current(nullptr);
 }
 
 TEST_F(RetrieveToolsTest, ATargetPocketTakesTheFirstToolThatFitsAndEachRefusedOneWarnsAndGoesGeneric) {
@@ -517,6 +567,9 @@ TEST_F(DeviceRetrieveTest, DialogStepsWithAndWithoutTheSearchDialog) {
   EXPECT_TRUE(ncmct_device_search_dialogs(library).empty());
   EXPECT_THAT(shown(first), ElementsAre(klass, klass, search));
   EXPECT_TRUE(host::help_stack().empty());
+  // Every class dialog was asked for the device library's option word.
+  ASSERT_FALSE(host::cam::class_selection_options().empty());
+  for (int option : host::cam::class_selection_options()) EXPECT_EQ(option, 1);
 }
 
 TEST_F(DeviceRetrieveTest, DevicesGoToTheirHolderOrTheGenericListWithAnError) {
