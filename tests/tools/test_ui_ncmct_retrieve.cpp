@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/application.hpp"
 #include "host/cam/custom_dialog_part.hpp"
 #include "host/cam/library_db.hpp"
 #include "host/cam/tool_export.hpp"
@@ -160,6 +161,20 @@ TEST_F(RetrieveToolsTest, CancelOrNoChoiceAtAnyStepRetrievesNothing) {
     EXPECT_EQ(ui.pending(), 0u) << row.what;
   }
   EXPECT_TRUE(ui.messages().empty());
+}
+
+// The tools go through the setup interface of the application: the
+// inspection application's own in it, the CAM one otherwise.
+TEST_F(RetrieveToolsTest, TheInspectionApplicationRetrievesThroughItsOwnSetupInterface) {
+  const std::string setup_tag = std::to_string(SETUP_ask_tag(&setup));
+  const std::pair<bool, std::string> rows[] = {{true, "CAM.InspectionSetup"}, {false, "CAM.CAMSetup"}};
+  for (const auto& [inspection, interface_name] : rows) {
+    host::cam::set_inspection_application(inspection);
+    choose_mill10();
+    ASSERT_NE(UI_NCMCT_retrieve_tools(root, nullptr), nullptr) << interface_name;
+    EXPECT_EQ(host::journal().back(), interface_name + ".RetrieveTool(" + setup_tag + ", \"TLIB_MILL_001\")");
+    for (PARAM* member : setup.members(pocket2)) setup.remove(member);
+  }
 }
 
 // Around the dialogs the tool library is the core's assembly library and
