@@ -14,15 +14,12 @@
 #include "host/cam/ont_item_data.hpp"
 #include "host/cam/param.hpp"
 #include "host/error.hpp"
-#include "host/geom/update.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/units.hpp"
-#include "tools/ui_cutter_value_items.hpp"
-#include "tools/ui_tool_lib_convert.hpp"
 
 namespace {
 

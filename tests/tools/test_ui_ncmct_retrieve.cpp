@@ -200,7 +200,9 @@ TEST_F(RetrieveToolsTest, TheAssemblyLibraryAndTheCustomDialogPartAreGivenBackAf
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     tag_t earlier = NULL_TAG;
-    if (row.part_loaded_before) ASSERT_EQ(PART_load(part_file.c_str(), &earlier), 0);
+    if (row.part_loaded_before) {
+      ASSERT_EQ(PART_load(part_file.c_str(), &earlier), 0);
+    }
     const int loaded_before = host::parts::loaded_beside_work_part();
     root->library_object = row.machine_refuses;
     ZQS::DBC* during = nullptr;

@@ -140,7 +140,9 @@ TEST_F(ToolJournalTest, RetrieveHolderRefusesOrDeclinesWithoutChangingTheTool) {
     bool retrieved = true;
     EXPECT_EQ(raised([&] { tool_interface().RetrieveHolder(tool->GetTag(), row.libref, &retrieved); }), row.code);
     EXPECT_EQ(retrieved, row.retrieved);
-    if (row.decoded) EXPECT_EQ(ERROR_decode(row.code), row.decoded);
+    if (row.decoded) {
+      EXPECT_EQ(ERROR_decode(row.code), row.decoded);
+    }
     EXPECT_EQ(tool->ask_tag_list(HOLDER_SECTIONS_ATT), before);
     EXPECT_EQ(tool->ask_string(PARAM_ATT_HOLDER_REFERENCE), "OLD");
     EXPECT_DOUBLE_EQ(tool->ask_length(HOLDER_OFFSET_ATT), 1.0);
