@@ -10,6 +10,7 @@
 #include "host/cam/application.hpp"
 #include "host/cam/custom_dialog_part.hpp"
 #include "host/cam/library_db.hpp"
+#include "host/cam/operation.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/setup_journal.hpp"
@@ -446,7 +447,7 @@ PARAM* ncmct_retrieve_from_library(PARAM* machine_root, PARAM* selected, const c
   } catch (...) {
     const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
     session.end();  // before the box: the library and the part are given back first
-    mtErrorDialog(host::translate("Error when retrieving tools"), {error.message()});
+    mtErrorDialog(host::translate("Error when retrieving tools"), {ERROR_decode(error.code())});
     return result;  // the group retrieved so far
   }
 }
@@ -587,7 +588,7 @@ PARAM* UI_NCMCT_retrieve_devices(PARAM* /*machine_root*/) {
     return result;
   } catch (...) {
     const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
-    mtErrorDialog(host::translate("Retrieve Device"), {error.message()});
+    mtErrorDialog(host::translate("Retrieve Device"), {ERROR_decode(error.code())});
     return result;  // the device retrieved so far
   }
 }

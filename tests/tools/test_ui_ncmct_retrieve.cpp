@@ -221,7 +221,8 @@ TEST_F(RetrieveToolsTest, TheAssemblyLibraryAndTheCustomDialogPartAreGivenBackAf
     if (row.machine_refuses) {
       ASSERT_FALSE(ui.messages().empty());
       EXPECT_EQ(ui.messages().back().title, "Error when retrieving tools");
-      EXPECT_THAT(ui.messages().back().lines, ElementsAre("\"" + root->name() + "\" cannot hold tools from the library"));
+      // The code's decoded text, not the refusal's own message.
+      EXPECT_THAT(ui.messages().back().lines, ElementsAre("The group cannot hold tools from the library."));
     }
     if (row.part_loaded_before) PART_unload(earlier);
     root->library_object = false;
@@ -618,6 +619,27 @@ TEST_F(DeviceRetrieveTest, DevicesGoToTheirHolderOrTheGenericListWithAnError) {
   ui.expect("Class Selection").cancel();
   EXPECT_EQ(UI_NCMCT_retrieve_devices(nullptr), nullptr);
   EXPECT_EQ(setup.object_count(), before + 2);
+}
+
+// A device that leaves the library while the result dialog is open: the
+// retrieval stops there, the box shows the error code's decoded text and the
+// device retrieved before it is the answer.
+TEST_F(DeviceRetrieveTest, AFailingRetrievalShowsTheDecodedTextAndAnswersTheDevicesSoFar) {
+  ENV_set_variable("ZQII_CAM_DEVICE_QUERY_DIALOG", nullptr);
+  ui.expect("Class Selection").set("Class", "DEVICE/PROBES").ok();
+  ui.expect("Search Result")
+      .set("Records", "DEV_PROBE_01  Touch probe,DEV_PROBE_02  Long probe")
+      .run("remove the second probe", [] { host::cam::device_library_records().erase(
+                                               host::cam::device_library_records().begin() + 1); })
+      .ok();
+  const std::size_t before = setup.object_count();
+  PARAM* group = UI_NCMCT_retrieve_devices(nullptr);
+  ASSERT_EQ(setup.object_count(), before + 1);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->library_reference, "DEV_PROBE_01");
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].title, "Retrieve Device");
+  EXPECT_THAT(ui.messages()[0].lines, ElementsAre("The setup refused the change."));
 }
 
 }  // namespace ncmct_retrieve_test
