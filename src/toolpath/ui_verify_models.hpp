@@ -14,6 +14,7 @@ struct PATH_event_s;
 struct RING_header_s;
 struct RING_node_s;
 struct UI_VERIFY_analyze_context_s;
+struct DLG_cb_data_s;
 using tag_t = unsigned int;
 
 // The models of a run (the record's `models`): their handles, the blank
@@ -108,8 +109,17 @@ void UI_VERIFY__leave_3d(UI_VERIFY_s* v);
 bool UI_VERIFY__start_3d(UI_VERIFY_s* v);
 // A model for the operation the player moved to (kept, found or made).
 void UI_VERIFY__model_for_operation(UI_VERIFY_s* v, ZQS::PARAM* previous);
-// The IPW save of an operation's end (a hook until the save lands).
+// Keeps the IPW of the operation whose path just ended (2D page: the 2D
+// engine's export; 3D page: the milling display's simulation): stored with
+// the path as an IPW grid and, when asked, faceted into the operation's
+// IPW component part, which is saved and unloaded.
 void UI_VERIFY__save_ipw(UI_VERIFY_s* v, ZQS::PARAM* operation, bool in_3d);
+// The 2D toggle "Save IPW as Component": keeps the value and, the first
+// time it is turned on in this process with the preference off, asks
+// whether to turn the preference on. Answers 0.
+int UI_VERIFY__save_component_cb(DLG_cb_data_s* dialog, UI_VERIFY_s* v, int value);
+// Whether the preference question was asked in this process.
+bool UI_VERIFY__save_component_question_asked();
 
 // ---- the parametric blank ------------------------------------------------------------
 

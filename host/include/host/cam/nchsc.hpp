@@ -112,6 +112,10 @@ int NCHSC_initIPW_dynamic(const unsigned char* buffer, int length, int kind, dou
 // Gives an export buffer back. Answers 0; 1 (nothing done) for a null
 // buffer or one that is not an outstanding export (given back already).
 int MKTK_FreeExportBuffer(unsigned char* buffer);
+// The simulation's workpiece written as bytes into a new buffer (given
+// back with MKTK_FreeExportBuffer, like an export); answers the size, 0 and
+// a null buffer for a null model.
+int MKTK_SaveSimModel(const MKTK_model_s* model, unsigned char** buffer);
 
 namespace host::cam {
 // The 2D window: its mode (0 hidden), how often it was shown (modes 1 and
