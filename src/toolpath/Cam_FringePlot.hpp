@@ -129,10 +129,14 @@ class FringePlot final : public IFringePlot {
   bool made_part_facet_bodies() const { return m_madePartFacetBodies; }
   const MKTK_ZQFacetsWithScalar_t& mesh() const { return m_mesh; }
   int legend() const { return m_legend; }
+  int colour_mapping() const { return m_colourMapping; }
+  int progress_step() const { return m_progress; }
 
  private:
   void build_facet_model();
   void build_scale();
+  void write_colour_map();
+  void free_scale();
 
   int m_legendControl = 0;
   MKTK_model_s* m_simulation = nullptr;
@@ -145,7 +149,15 @@ class FringePlot final : public IFringePlot {
   std::vector<int> m_colours;
   FringePlot_scale_s m_legendData;
   WJ_SF_LEGEND_attr_s m_legendAttributes;
+  int m_savedDisplayMode = 0;
+  int m_savedRenderingStyle = 0;
+  tag_t m_rootPart = NULL_TAG;
   int m_legend = 0;  // the legend shown; 0 when none is the plot's
+  int m_colourMapping = 0;
+  // The root part's scale factors: kernel units to part units and back.
+  double m_kernelToPart = 1.0;
+  double m_partToKernel = 1.0;
+  int m_progress = 0;  // the progress step of Compute while it runs
   double m_firstTolerance = 0.0;
   double m_secondTolerance = 0.0;
   double m_minimum = 1e19;

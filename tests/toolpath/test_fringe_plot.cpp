@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "host/cam/face_boundary.hpp"
 #include "host/cam/facets.hpp"
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/mf_debug_core.hpp"
@@ -202,6 +203,9 @@ TEST_F(FringePlotTest, ConstructionDefaults) {
   ASSERT_EQ(concrete->colours().size(), 7u);
   for (std::size_t i = 0; i < 7; ++i)
     EXPECT_EQ(concrete->colours()[i], COLOR_ask_closest_color_in_displayed_part(named[i]));
+  // Red, green, cyan, blue, magenta, yellow and orange of the palette: seven
+  // different colours (none falls to the palette's end).
+  EXPECT_EQ(concrete->colours(), (std::vector<int>{181, 31, 36, 6, 186, 211, 199}));
   // The customer defaults: any non-zero legend control is 1.
   host::set_customer_default("vis_color_legend_control", 5);
   host::set_customer_default_real("vis_cont_curve_tolerance", 0.25);
@@ -260,6 +264,115 @@ TEST_F(FringePlotTest, ComputeColoursTheWorkpieceByItsDistanceToThePart) {
   EXPECT_EQ(host::cam::live_scalar_meshes(), 0);
 }
 
+TEST_F(FringePlotTest, ColourMapScalarsInKernelUnitsAndTheViewRestored) {
+  // Kernel units are ten part units here: the colour map holds each
+  // vertex's distance times 10.
+  host::cam::set_part_kernel_scale(10.0);
+  if (PART_ask_work_part() == NULL_TAG) host::geom::set_work_part("sample_block.prt");
+  VIEW_set_work_rendering_style(4);
+  VIEW_set_work_display_mode(1);
+  const std::size_t progress_before = host::cam::progress_log().size();
+  std::unique_ptr<IFringePlot> plot = Make();
+  auto* concrete = dynamic_cast<FringePlot*>(plot.get());
+  ASSERT_TRUE(plot->Compute(nullptr, nullptr));
+  // The progress step of 100 units, with the simulation's sub-step, is gone.
+  const std::vector<std::string> progress(host::cam::progress_log().begin() + std::ptrdiff_t(progress_before),
+                                          host::cam::progress_log().end());
+  ASSERT_GE(progress.size(), 4u);
+  EXPECT_EQ(progress.front(), "create Calculate thickness by color 100");
+  EXPECT_EQ(progress[1], "create Calculate thickness by color 10");
+  EXPECT_EQ(progress.back().rfind("delete ", 0), 0u);
+  EXPECT_EQ(host::cam::live_progress_steps(), 0);
+  EXPECT_EQ(concrete->progress_step(), 0);
+  const tag_t model = plot->GetFacetModel();
+  const std::vector<double>* scalars = host::cam::facet_color_map_scalars(model);
+  ASSERT_NE(scalars, nullptr);
+  const MKTK_ZQFacetsWithScalar_t& mesh = concrete->mesh();
+  ASSERT_EQ(int(scalars->size()), mesh.vertex_count);
+  for (int v = 0; v < mesh.vertex_count; ++v)
+    EXPECT_NEAR((*scalars)[std::size_t(v)], 10.0 * mesh.scalars[mesh.scalar_index[v]], 1e-5) << v;
+  // Display: rendering style 2, display mode 3, surface analysis on, the
+  // part's scalar colouring (2, 28, mask 192) and one mapping with the lower
+  // boundary of each band.
+  plot->SetLegendControl(0);
+  EXPECT_EQ(VIEW_ask_work_rendering_style(), 2);
+  EXPECT_EQ(VIEW_ask_work_display_mode(), 3);
+  bool analysis = false;
+  EXPECT_EQ(ES_read_srfanl(model, &analysis), 0);
+  EXPECT_TRUE(analysis);
+  int what = 0;
+  const CGP_part_attr_s* part = host::cam::last_part_attributes(&what);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(what, 192);
+  EXPECT_EQ(part->scalar_values[0], 2);
+  EXPECT_EQ(part->scalar_values[1], 28);
+  EXPECT_EQ(part->bands, 7);
+  EXPECT_EQ(part->boundaries, concrete->shown_scale().boundaries);
+  ASSERT_EQ(host::cam::scalar_color_mappings().size(), 1u);
+  const int mapping = concrete->colour_mapping();
+  const CGP_scalar_color_attr_s* bands = host::cam::scalar_color_mapping(mapping);
+  ASSERT_NE(bands, nullptr);
+  EXPECT_EQ(bands->ranges, std::vector<double>(part->boundaries.begin(), part->boundaries.end() - 1));
+  EXPECT_EQ(bands->colours, concrete->shown_scale().colours);
+  // A rebuild replaces the mapping; deleting the plot deletes it and puts
+  // the view back.
+  plot->SetLegendControl(1);
+  EXPECT_EQ(host::cam::scalar_color_mappings().size(), 1u);
+  EXPECT_EQ(host::cam::scalar_color_mapping(mapping), nullptr);
+  EXPECT_EQ(host::cam::scalar_color_mapping(concrete->colour_mapping())->ranges.size(), 70u);
+  plot.reset();
+  EXPECT_TRUE(host::cam::scalar_color_mappings().empty());
+  EXPECT_EQ(VIEW_ask_work_rendering_style(), 4);
+  EXPECT_EQ(VIEW_ask_work_display_mode(), 1);
+}
+
+TEST_F(FringePlotTest, TheSimulationsHooksStepTheProgressAndAnAbortFreesTheMesh) {
+  struct Counts {
+    int begun = 0, advanced = 0, ended = 0, polls = 0, abort_at = 0;
+  };
+  static Counts counts;
+  counts = Counts{};
+  MKTK_progress_hooks_s hooks;
+  hooks.data = &counts;
+  hooks.begin = [](void* data, int units) {
+    ++static_cast<Counts*>(data)->begun;
+    return units;
+  };
+  hooks.advance = [](void* data, int, int) { ++static_cast<Counts*>(data)->advanced; };
+  hooks.end = [](void* data, int) { ++static_cast<Counts*>(data)->ended; };
+  hooks.abort = [](void* data) {
+    auto* c = static_cast<Counts*>(data);
+    return ++c->polls == c->abort_at;
+  };
+  MKTK_InitProgressCB(simulation, &hooks);
+  MKTK_MeshingParams_t params;
+  MKTK_ZQFacetsWithScalar_t mesh;
+  // Whole: one sub-step of 10 units, advanced 9 times, ended.
+  EXPECT_GT(MKTK_GetZQIPWFacWithScalar(simulation, &params, nullptr, nullptr, &mesh), 0);
+  EXPECT_EQ(counts.begun, 1);
+  EXPECT_EQ(counts.advanced, 9);
+  EXPECT_EQ(counts.ended, 1);
+  MKTK_FreeZQFacets(&mesh);
+  // Aborted at the third poll: the sub-step ended, the mesh freed, the abort error.
+  counts = Counts{};
+  counts.abort_at = 3;
+  try {
+    MKTK_GetZQIPWFacWithScalar(simulation, &params, nullptr, nullptr, &mesh);
+    ADD_FAILURE() << "the abort was not raised";
+  } catch (const host::Error& error) {
+    EXPECT_EQ(error.code(), UI_kUserAbort);
+  }
+  EXPECT_EQ(counts.ended, 1);
+  EXPECT_EQ(mesh.vertices, nullptr);
+  EXPECT_EQ(host::cam::live_scalar_meshes(), 0);
+  // Hooks taken off are not called.
+  MKTK_InitProgressCB(simulation, nullptr);
+  counts = Counts{};
+  MKTK_GetZQIPWFacWithScalar(simulation, &params, nullptr, nullptr, &mesh);
+  MKTK_FreeZQFacets(&mesh);
+  EXPECT_EQ(counts.begun, 0);
+}
+
 TEST_F(FringePlotTest, WithoutASimulationOnlyAGivenFacetModelCounts) {
   input.simulation = nullptr;
   EXPECT_FALSE(Make()->Compute(nullptr, nullptr));
@@ -308,6 +421,7 @@ TEST_F(FringePlotTest, ErrorsDuringComputeRestoreTheLockLevelAndIndicator) {
     EXPECT_EQ(plot->GetFacetModel(), NULL_TAG);
   }
   EXPECT_EQ(host::cam::live_scalar_meshes(), 0);
+  EXPECT_EQ(host::cam::live_progress_steps(), 0) << "every way out deletes the progress step";
 }
 
 TEST_F(FringePlotTest, TwoPlotsAliveEachDeleteOnlyTheirOwn) {
