@@ -4,6 +4,7 @@
 // leave handlers, and the blank data of the removal engines.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "toolpath/ui_verify.hpp"
@@ -15,6 +16,7 @@ struct RING_header_s;
 struct RING_node_s;
 struct UI_VERIFY_analyze_context_s;
 struct DLG_cb_data_s;
+struct MKTK_model_s;
 using tag_t = unsigned int;
 
 // The models of a run (the record's `models`): their handles, the blank
@@ -62,6 +64,19 @@ int UI_VERIFY__analyze(UI_VERIFY_s* v);
 // model's workpiece (without a model, the IPW display item's command; a
 // turning model: nothing), its model hidden while the analysis dialog runs.
 int UI_VERIFY__show_thickness_3d(UI_VERIFY_s* v);
+// The thickness plot of a simulation against the part body (NULL_TAG: the
+// operation's part) with the dialog's smallest tolerances and the current
+// operation's name: when Compute succeeds, `hide` runs, the plot is shown
+// and the IPW analysis dialog runs, the plot is deleted and `show` runs.
+// False when nothing was computed.
+bool UI_VERIFY__run_thickness_plot(UI_VERIFY_s* v, MKTK_model_s* simulation, tag_t part_body,
+                                   const std::function<void()>& hide, const std::function<void()>& show);
+// 2D Dynamic page, "Show Thickness by Color", over the 2D engine's 3D IPW:
+// the 2D window hidden and the menubar states left meanwhile. Answers 0.
+int UI_VERIFY__show_thickness_2d(UI_VERIFY_s* v);
+// Static page, "Show Thickness by Color", over the static run's IPW: its
+// faceted body out of the display meanwhile. Answers 0.
+int UI_VERIFY__show_thickness_static(UI_VERIFY_s* v);
 bool UI_VERIFY__analyze_is_body_cb(tag_t tag, void* data);
 void UI_VERIFY__analyze_data_cb(tag_t tag, void* data, UI_VERIFY_analyze_context_s* out);
 tag_t UI_VERIFY__model_part_body(tag_t key, bool first, UI_VERIFY_s* v);

@@ -363,6 +363,9 @@ int NCHSC_exportIPW(unsigned char** buffer) {
   return static_cast<int>(bytes.size());
 }
 
+MKTK_model_s* NCHSC_ask_3d_ipw() { return nchsc_state().model; }
+MKTK_model_s* NCHSC_ask_static_ipw() { return nchsc_state().model; }
+
 int MKTK_SaveSimModel(const MKTK_model_s* model, unsigned char** buffer) {
   if (!buffer) return 0;
   *buffer = nullptr;
