@@ -38,18 +38,6 @@ FringeVec operator-(FringeVec a, FringeVec b) { return {a.x - b.x, a.y - b.y, a.
 double fringe_dot(FringeVec a, FringeVec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 double fringe_length(FringeVec a) { return std::sqrt(fringe_dot(a, a)); }
 
-// The IPW analysis dialog's data object: the plot and the work part.
-class FringePlotOptionsData final : public ZQS::OM::Object {
- public:
-  FringePlotOptionsData(IFringePlot* plot, tag_t part) : plot_(plot), part_(part) {}
-  IFringePlot* plot() const { return plot_; }
-  tag_t part() const { return part_; }
-
- private:
-  IFringePlot* plot_;
-  tag_t part_;
-};
-
 // The facet library's mesh readers over the plot's mesh.
 int fringe_read_vertex(int index, double point[3], void* client) {
   const auto* mesh = static_cast<const MKTK_ZQFacetsWithScalar_t*>(client);

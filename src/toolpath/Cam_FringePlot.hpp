@@ -14,6 +14,7 @@
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/param_fwd.hpp"
 #include "host/geom/part.hpp"
+#include "host/om/object_model.hpp"
 
 namespace ZQS::Cam {
 
@@ -63,6 +64,18 @@ namespace FringePlot_Factory {
 // bodies the input gives are handed over: they are deleted with the plot.
 IFringePlot* Create(const ANALYZE_IPW_input_data_s* input);
 }  // namespace FringePlot_Factory
+
+// The IPW analysis dialog's data object: the plot it drives and the work part.
+class FringePlotOptionsData final : public ZQS::OM::Object {
+ public:
+  FringePlotOptionsData(IFringePlot* plot, tag_t part) : plot_(plot), part_(part) {}
+  IFringePlot* plot() const { return plot_; }
+  tag_t part() const { return part_; }
+
+ private:
+  IFringePlot* plot_;
+  tag_t part_;
+};
 
 inline constexpr int FringePlot_kColours = 7;
 inline constexpr int FringePlot_kSubSteps = 10;

@@ -155,6 +155,10 @@ const std::vector<double>* facet_model_vertices(tag_t model) {
   const FacetModel* m = model_of(model);
   return m ? &m->vertices : nullptr;
 }
+const std::vector<int>* facet_model_facets(tag_t model) {
+  const FacetModel* m = model_of(model);
+  return m ? &m->facets : nullptr;
+}
 }  // namespace host::cam
 
 namespace {

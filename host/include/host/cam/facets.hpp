@@ -47,8 +47,10 @@ namespace host::cam {
 // Facet models made in this context, in order (their tags), and redraws.
 const std::vector<tag_t>& facet_models();
 int facet_model_redraws();
-// The model's vertices as stored (3 per vertex).
+// The model's vertices as stored (3 per vertex) and its facets (3 vertex
+// indices each); null for a tag that names no model.
 const std::vector<double>* facet_model_vertices(tag_t model);
+const std::vector<int>* facet_model_facets(tag_t model);
 }  // namespace host::cam
 
 // ---- legends of the part display library ------------------------------------------
