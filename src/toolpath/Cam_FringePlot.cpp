@@ -5,12 +5,15 @@
 #include <exception>
 #include <utility>
 
+#include "host/cam/cam_geometry.hpp"
 #include "host/cam/face_boundary.hpp"
 #include "host/cam/facets.hpp"
 #include "host/custdef.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
 #include "host/om/object_model.hpp"
+#include "host/pool.hpp"
+#include "host/units.hpp"
 #include "host/toolkit/abort.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/uifw.hpp"
@@ -57,6 +60,53 @@ int fringe_read_facet(int index, int vertices[3], int normals[3], void* client) 
   for (int c = 0; c < 3; ++c) {
     vertices[c] = mesh->facet_vertices[3 * index + c];
     normals[c] = mesh->facet_normals[3 * index + c];
+  }
+  return 0;
+}
+
+// The tree distance: the vertex (part units) taken to kernel units, the
+// closest point of the tree's facets, and back; no sign.
+struct FringeTreeDistance {
+  const ZQS::ModlFacet::ObbtBuilder* tree;
+  double part_to_kernel;
+  double kernel_to_part;
+};
+bool fringe_tree_distance(void* data, const double point[3], double* distance, double closest[3],
+                          double direction[3]) {
+  const auto* d = static_cast<const FringeTreeDistance*>(data);
+  if (!d || !d->tree) return false;
+  const double kernel[3] = {point[0] * d->part_to_kernel, point[1] * d->part_to_kernel, point[2] * d->part_to_kernel};
+  double near[3];
+  const double squared = d->tree->ClosestPoint(kernel, near, direction);
+  if (squared < 0) return false;
+  *distance = std::sqrt(squared) * d->kernel_to_part;
+  for (int c = 0; c < 3; ++c) closest[c] = near[c] * d->kernel_to_part;
+  return true;
+}
+
+// A mesh of float triangles (9 per triangle) as facet-library readers.
+struct FringeTriangles {
+  const std::vector<float>* triangles;
+  double scale;
+};
+int fringe_triangle_vertex(int index, double point[3], void* client) {
+  const auto* t = static_cast<const FringeTriangles*>(client);
+  if (index < 0 || std::size_t(3 * index + 2) >= t->triangles->size()) return 1;
+  for (int c = 0; c < 3; ++c) point[c] = double((*t->triangles)[std::size_t(3 * index + c)]) * t->scale;
+  return 0;
+}
+int fringe_triangle_normal(int index, double normal[3], void*) {
+  if (index != 0) return 1;
+  normal[0] = normal[1] = 0;
+  normal[2] = 1;
+  return 0;
+}
+int fringe_triangle_facet(int index, int vertices[3], int normals[3], void* client) {
+  const auto* t = static_cast<const FringeTriangles*>(client);
+  if (index < 0 || std::size_t(9 * index + 8) >= t->triangles->size()) return 1;
+  for (int c = 0; c < 3; ++c) {
+    vertices[c] = 3 * index + c;
+    normals[c] = 0;
   }
   return 0;
 }
@@ -211,6 +261,39 @@ void FringePlot::build_facet_model() {
   }
 }
 
+void FringePlot::make_part_facet_bodies() {
+  // One facet body per part body, in kernel units, at the CAM faceting
+  // tolerance of the part's units.
+  const double tolerance = PART_ask_units() == PART_UNITS_INCH ? 0.0015 : 0.0381;
+  for (const tag_t body : m_partBodies) {
+    host::PoolGuard pool("FringePlot: part facets");
+    RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
+    if (!list) continue;
+    CAMGEOM_append_item(list, body);
+    const double up[3] = {0, 0, 1};
+    const std::vector<float> triangles = IPW_MODEL_prepare_facets(list, up, true, true, true, tolerance);
+    if (triangles.size() < 9) continue;
+    const tag_t facets = FACET_create_model(PART_ask_work_part(), "part_body");
+    if (facets == NULL_TAG) continue;
+    FringeTriangles client{&triangles, m_partToKernel};
+    const int count = int(triangles.size() / 9);
+    if (FACET_topol_add_facets_from_mesh_def(facets, count, 3 * count, 1, fringe_triangle_vertex,
+                                             fringe_triangle_normal, fringe_triangle_facet, &client) != 0) {
+      OBJ_delete(facets);  // the body made so far goes
+      continue;
+    }
+    m_partFacetBodies.push_back(facets);
+  }
+}
+
+void FringePlot::build_trees() {
+  for (const tag_t body : m_partFacetBodies) {
+    auto tree = std::make_unique<ZQS::ModlFacet::ObbtBuilder>(body);
+    tree->BuildTree(13, 50);
+    m_trees.push_back(std::move(tree));
+  }
+}
+
 bool FringePlot::Compute(ZQS::PARAM* operation, const double* transform) {
   if (transform) {
     std::array<double, 16> product{};
@@ -249,8 +332,16 @@ bool FringePlot::Compute(ZQS::PARAM* operation, const double* transform) {
   try {
     try {
       bool mesh_wanted = false;
-      if (m_distanceMode != 0)
+      MKTK_distance_fn distance = nullptr;
+      FringeTreeDistance tree_distance{nullptr, m_partToKernel, m_kernelToPart};
+      if (m_distanceMode == 1) {
+        if (m_partFacetBodies.empty()) make_part_facet_bodies();
+        build_trees();
+        tree_distance.tree = m_trees.empty() ? nullptr : m_trees.back().get();
+        distance = fringe_tree_distance;
+      } else if (m_distanceMode != 0) {
         ERROR_lprintf("Show Thickness: distance mode %d is not available; no thickness computed.", m_distanceMode);
+      }
       CERR_raise_on_abort();
       if (m_simulation) {
         if (m_distanceMode == 0) {
@@ -259,8 +350,12 @@ bool FringePlot::Compute(ZQS::PARAM* operation, const double* transform) {
           if (!MKTK_HasPart(m_simulation) && has_geometry)
             UI_VERIFY_add_part_to_simulation(m_simulation, operation, false, 0.0);
           mesh_wanted = true;
+        } else if (m_distanceMode == 1) {
+          mesh_wanted = true;
         }
-        if (mesh_wanted) MKTK_GetZQIPWFacWithScalar(m_simulation, &m_meshingParams, nullptr, nullptr, &m_mesh);
+        if (mesh_wanted)
+          MKTK_GetZQIPWFacWithScalar(m_simulation, &m_meshingParams, distance, distance ? &tree_distance : nullptr,
+                                     &m_mesh);
       } else if (m_facetModel == NULL_TAG) {
         restore();
         return false;

@@ -6,10 +6,12 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "host/cam/facet_tree.hpp"
 #include "host/cam/facets.hpp"
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/param_fwd.hpp"
@@ -144,12 +146,16 @@ class FringePlot final : public IFringePlot {
   int legend() const { return m_legend; }
   int colour_mapping() const { return m_colourMapping; }
   int progress_step() const { return m_progress; }
+  const std::vector<tag_t>& part_facet_bodies() const { return m_partFacetBodies; }
+  std::size_t tree_count() const { return m_trees.size(); }
 
  private:
   void build_facet_model();
   void build_scale();
   void write_colour_map();
   void free_scale();
+  void make_part_facet_bodies();
+  void build_trees();
 
   int m_legendControl = 0;
   MKTK_model_s* m_simulation = nullptr;
@@ -171,6 +177,9 @@ class FringePlot final : public IFringePlot {
   double m_kernelToPart = 1.0;
   double m_partToKernel = 1.0;
   int m_progress = 0;  // the progress step of Compute while it runs
+  // Closest-point trees over the part facet bodies (distance mode 1), one
+  // per body in creation order.
+  std::vector<std::unique_ptr<ZQS::ModlFacet::ObbtBuilder>> m_trees;
   double m_firstTolerance = 0.0;
   double m_secondTolerance = 0.0;
   double m_minimum = 1e19;

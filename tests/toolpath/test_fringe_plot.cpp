@@ -3,13 +3,16 @@
 // plots at once) and its computation over a removal model with a part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "host/cam/face_boundary.hpp"
+#include "host/cam/facet_tree.hpp"
 #include "host/cam/facets.hpp"
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/mf_debug_core.hpp"
@@ -324,6 +327,127 @@ TEST_F(FringePlotTest, ColourMapScalarsInKernelUnitsAndTheViewRestored) {
   EXPECT_TRUE(host::cam::scalar_color_mappings().empty());
   EXPECT_EQ(VIEW_ask_work_rendering_style(), 4);
   EXPECT_EQ(VIEW_ask_work_display_mode(), 1);
+}
+
+// A facet body of the part's top (the square 0-10 at z 3), in kernel units.
+tag_t fringe_test_top_body(double part_to_kernel) {
+  struct Square {
+    double scale;
+  };
+  static const double corners[4][3] = {{0, 0, 3}, {10, 0, 3}, {10, 10, 3}, {0, 10, 3}};
+  const tag_t body = FACET_create_model(PART_ask_work_part(), "part_body");
+  Square square{part_to_kernel};
+  FACET_topol_add_facets_from_mesh_def(
+      body, 2, 4, 1,
+      [](int i, double p[3], void* c) {
+        if (i < 0 || i > 3) return 1;
+        for (int k = 0; k < 3; ++k) p[k] = corners[i][k] * static_cast<Square*>(c)->scale;
+        return 0;
+      },
+      [](int i, double n[3], void*) {
+        if (i != 0) return 1;
+        n[0] = n[1] = 0, n[2] = 1;
+        return 0;
+      },
+      [](int i, int v[3], int n[3], void*) {
+        if (i < 0 || i > 1) return 1;
+        const int f[2][3] = {{0, 1, 2}, {0, 2, 3}};
+        for (int k = 0; k < 3; ++k) v[k] = f[i][k], n[k] = 0;
+        return 0;
+      },
+      &square);
+  return body;
+}
+
+TEST_F(FringePlotTest, TreeDistancesToThePartFacetsHaveNoSignInEitherUnits) {
+  for (const double scale : {1.0, 10.0}) {
+    SCOPED_TRACE(scale);
+    host::cam::set_part_kernel_scale(scale);
+    tag_t body = fringe_test_top_body(scale);
+    input.distance_mode = 1;
+    input.part_facet_body_count = 1;
+    input.part_facet_bodies = &body;
+    std::unique_ptr<IFringePlot> plot = Make();
+    auto* concrete = dynamic_cast<FringePlot*>(plot.get());
+    ASSERT_TRUE(plot->Compute(nullptr, nullptr));
+    EXPECT_EQ(concrete->tree_count(), 1u);
+    // Every vertex's scalar is its distance to the square, in part units,
+    // never negative: the blank's bottom (z 0) lies 3 from it, the uncut
+    // top 2, the groove's floor 0.5.
+    const MKTK_ZQFacetsWithScalar_t& mesh = concrete->mesh();
+    ASSERT_GT(mesh.vertex_count, 0);
+    for (int v = 0; v < mesh.vertex_count; ++v) {
+      const double x = mesh.vertices[3 * v], y = mesh.vertices[3 * v + 1], z = mesh.vertices[3 * v + 2];
+      const double dx = std::max({0.0, -x, x - 10}), dy = std::max({0.0, -y, y - 10}), dz = z - 3;
+      EXPECT_NEAR(mesh.scalars[mesh.scalar_index[v]], std::sqrt(dx * dx + dy * dy + dz * dz), 1e-4) << v;
+    }
+    EXPECT_NEAR(plot->GetMinimum(), 0.5, 1e-5);
+    EXPECT_NEAR(plot->GetMaximum(), 3.0, 1e-5);
+    // The colour map holds them in kernel units.
+    const std::vector<double>* scalars = host::cam::facet_color_map_scalars(plot->GetFacetModel());
+    ASSERT_NE(scalars, nullptr);
+    EXPECT_NEAR(*std::max_element(scalars->begin(), scalars->end()), 3.0 * scale, 1e-4);
+    plot.reset();
+    EXPECT_FALSE(host::geom::exists(body)) << "the handed-over body is deleted with the plot";
+  }
+  host::cam::set_part_kernel_scale(1.0);
+}
+
+TEST_F(FringePlotTest, TreeClosestPointsMatchAWalkOverEveryTriangle) {
+  // A wavy surface of 2 x 40 x 40 triangles against a walk over all of them.
+  const int n = 40;
+  std::vector<double> grid;
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) grid.insert(grid.end(), {double(i), double(j), std::sin(i * 0.3) * std::cos(j * 0.2)});
+  const tag_t model = FACET_create_model(PART_ask_work_part(), "wavy");
+  struct Grid {
+    const std::vector<double>* points;
+    int n;
+  } client{&grid, n};
+  FACET_topol_add_facets_from_mesh_def(
+      model, 2 * n * n, (n + 1) * (n + 1), 1,
+      [](int i, double p[3], void* c) {
+        const auto* g = static_cast<Grid*>(c);
+        if (i < 0 || std::size_t(3 * i + 2) >= g->points->size()) return 1;
+        for (int k = 0; k < 3; ++k) p[k] = (*g->points)[std::size_t(3 * i + k)];
+        return 0;
+      },
+      [](int i, double nn[3], void*) {
+        if (i != 0) return 1;
+        nn[0] = nn[1] = 0, nn[2] = 1;
+        return 0;
+      },
+      [](int f, int v[3], int nn[3], void* c) {
+        const int m = static_cast<Grid*>(c)->n;
+        if (f < 0 || f >= 2 * m * m) return 1;
+        const int cell = f / 2, i = cell % m, j = cell / m, a = j * (m + 1) + i;
+        const int tri[2][3] = {{a, a + 1, a + m + 2}, {a, a + m + 2, a + m + 1}};
+        for (int k = 0; k < 3; ++k) v[k] = tri[f % 2][k], nn[k] = 0;
+        return 0;
+      },
+      &client);
+  ZQS::ModlFacet::ObbtBuilder tree(model);
+  double closest[3], direction[3];
+  const double origin[3] = {0, 0, 0};
+  EXPECT_EQ(tree.ClosestPoint(origin, closest, direction), -1.0) << "no answer before the tree is built";
+  tree.BuildTree(13, 50);
+  ASSERT_EQ(tree.triangle_count(), 2 * n * n);
+  ZQS::ModlFacet::ObbtBuilder brute(model);
+  brute.BuildTree(1, 1);  // one leaf: every triangle is tried
+  for (int q = 0; q < 200; ++q) {
+    const double p[3] = {-5 + 50 * std::fmod(q * 0.618, 1.0), -5 + 50 * std::fmod(q * 0.414, 1.0),
+                         -3 + 6 * std::fmod(q * 0.732, 1.0)};
+    double a[3], b[3], da[3], db[3];
+    const double fast = tree.ClosestPoint(p, a, da);
+    const double slow = brute.ClosestPoint(p, b, db);
+    ASSERT_GE(fast, 0);
+    EXPECT_NEAR(fast, slow, 1e-9) << q;
+    EXPECT_NEAR(std::sqrt((a[0] - p[0]) * (a[0] - p[0]) + (a[1] - p[1]) * (a[1] - p[1]) + (a[2] - p[2]) * (a[2] - p[2])),
+                std::sqrt(fast), 1e-9);
+  }
+  ZQS::ModlFacet::ObbtBuilder none(NULL_TAG);
+  none.BuildTree(13, 50);
+  EXPECT_EQ(none.ClosestPoint(origin, closest, direction), -1.0);
 }
 
 TEST_F(FringePlotTest, TheSimulationsHooksStepTheProgressAndAnAbortFreesTheMesh) {
