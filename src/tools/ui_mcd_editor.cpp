@@ -162,16 +162,17 @@ void refresh_mach_table(UI_MCD_editor_s& editor) {
                                            editor.filter.tool_material);
   ZQS::EASYTL_app* app = editor.tables[kMachData].app;
   int row = 0;
+  for (auto& values : editor.tables[kMachData].sort_values) values.clear();
   if (app) TL_delete_all_items(app->List());
   for (UI_MCD_record_s* record : *editor.current_list) {
     record->row = ++row;
     if (!app) continue;
-    const auto key = static_cast<std::uint32_t>(row);
-    app->AddRow(key, record->libref.c_str());
+    // The row's cells through the row itself: filling stays linear.
+    TL_item_s* item = app->AddRow(static_cast<std::uint32_t>(row), record->libref.c_str());
     int column = 1;
     for (int twin : {UI_MCD_DIAM_IN, UI_MCD_LENGTH_IN, UI_MCD_DEPTH_IN, UI_MCD_STEPOVER_IN, UI_MCD_SPEED_IN, UI_MCD_FEED_IN})
-      app->SetCellText(key, column++, real_shown(*record, twin, editor.filter.units).c_str());
-    for (const std::string& percent : record->percents) app->SetCellText(key, column++, percent.c_str());
+      TL_set_cell_text(app->List(), item, column++, real_shown(*record, twin, editor.filter.units).c_str());
+    for (const std::string& percent : record->percents) TL_set_cell_text(app->List(), item, column++, percent.c_str());
   }
   editor.mach_rows = row;
   if (editor.current_page == UI_MCD_kPageMachData) {
@@ -183,17 +184,17 @@ void refresh_mach_table(UI_MCD_editor_s& editor) {
 void refill_tool_data_table(UI_MCD_editor_s& editor) {
   UI_MCD_store_s& store = editor_store();
   ZQS::EASYTL_app* app = editor.tables[kToolMachData].app;
+  for (auto& values : editor.tables[kToolMachData].sort_values) values.clear();
   if (app) TL_delete_all_items(app->List());
   int row = 0;
   for (UI_MCD_record_s* record : store.tool_mach_data) {
     record->row = ++row;
     if (!app) continue;
-    const auto key = static_cast<std::uint32_t>(row);
-    app->AddRow(key, record->libref.c_str());
+    TL_item_s* item = app->AddRow(static_cast<std::uint32_t>(row), record->libref.c_str());
     int column = 1;
     for (int twin : {UI_MCD_DEPTH_IN, UI_MCD_STEPOVER_IN, UI_MCD_SPEED_IN, UI_MCD_FEED_IN})
-      app->SetCellText(key, column++, real_shown(*record, twin, editor.tool_units).c_str());
-    for (const std::string& percent : record->percents) app->SetCellText(key, column++, percent.c_str());
+      TL_set_cell_text(app->List(), item, column++, real_shown(*record, twin, editor.tool_units).c_str());
+    for (const std::string& percent : record->percents) TL_set_cell_text(app->List(), item, column++, percent.c_str());
   }
   store.table_rows[kToolMachData] = row;
 }
@@ -209,9 +210,16 @@ ZQS::EASYTL_app* make_table(UI_MCD_editor_s& editor, int kind, const std::vector
   ZQS::EASYTL_app* app =
       ZQS::EASYTL_appFactory::Create(list, host::translate("Libref").c_str(), nullptr, options, &editor.tables[kind]);
   if (kind != kMachines) TL_set_column_width(list, 0, 80);
+  // Every column sorts: by text, and numerically after the first in the
+  // two machining-data tables.
+  TL_set_column_property(list, 0, TL_COLUMN_SORTABLE, 1);
+  UI_MCD_table_s& table = editor.tables[static_cast<std::size_t>(kind)];
+  table.sort_values.assign(columns.size() + 1, {});
   for (const auto& [title, width] : columns) {
     const int column = app->AddColumn(host::translate(title).c_str(), width);
-    if (kind == kMachData || kind == kToolMachData) TL_set_column_compare(list, column, ui_mcd_numeric_compare, nullptr);
+    TL_set_column_property(list, column, TL_COLUMN_SORTABLE, 1);
+    if (kind == kMachData || kind == kToolMachData)
+      TL_set_column_compare(list, column, ui_mcd_numeric_compare, &table.sort_values[static_cast<std::size_t>(column)]);
   }
   editor.tables[kind].kind = kind;
   editor.tables[kind].app = app;
@@ -230,9 +238,9 @@ void fill_list_table(UI_MCD_editor_s& editor, int kind, const std::vector<T*>& l
     const auto key = static_cast<std::uint32_t>(row);
     if (entry->libref == chosen) selected = key;
     if (!app) continue;
-    app->AddRow(key, entry->libref.c_str());
+    TL_item_s* item = app->AddRow(key, entry->libref.c_str());
     int column = 1;
-    for (const std::string* text : cells(*entry)) app->SetCellText(key, column++, text->c_str());
+    for (const std::string* text : cells(*entry)) TL_set_cell_text(app->List(), item, column++, text->c_str());
   }
   editor_store().table_rows[static_cast<std::size_t>(kind)] = row;
   if (app && row > 0) app->SelectRow(selected);
@@ -284,6 +292,7 @@ void delete_tables(UI_MCD_editor_s& editor) {
   for (UI_MCD_table_s& table : editor.tables) {
     if (table.app) table.app->Delete();
     table.app = nullptr;
+    table.sort_values.clear();
   }
 }
 
@@ -577,6 +586,7 @@ void delete_record(UI_MCD_editor_s& editor, int page, std::uint32_t selected) {
     // The row's own record: tool machining data may share a reference.
     std::vector<UI_MCD_record_s*>& list = kind == kMachData ? *editor.current_list : store.tool_mach_data;
     if (UI_MCD_record_s* record = by_row(list, row)) remove_record(list, record);
+    for (auto& values : table.sort_values) values.clear();
     if (table.app) table.app->DeleteRow(selected);
     if (kind == kMachData) --editor.mach_rows;
     return;
@@ -891,9 +901,16 @@ bool is_update_error(int code) { return code >= LIB_kUpdateWriteFailed && code <
 
 }  // namespace
 
-int ui_mcd_numeric_compare(TL_tree_list* list, TL_item_s* a, TL_item_s* b, int column, void*) {
-  const double x = editor_number(TL_ask_cell_text(list, a, column));
-  const double y = editor_number(TL_ask_cell_text(list, b, column));
+int ui_mcd_numeric_compare(TL_tree_list* list, TL_item_s* a, TL_item_s* b, int column, void* data) {
+  auto* values = static_cast<UI_MCD_sort_values_s*>(data);
+  const auto number = [&](TL_item_s* row) {
+    if (!values) return editor_number(TL_ask_cell_text(list, row, column));
+    const auto [at, made] = values->try_emplace(row, 0.0);
+    if (made) at->second = editor_number(TL_ask_cell_text(list, row, column));
+    return at->second;
+  };
+  const double x = number(a);
+  const double y = number(b);
   if (std::fabs(x - y) <= UI_MCD_kTolerance) return 0;
   return x < y ? -1 : 1;
 }

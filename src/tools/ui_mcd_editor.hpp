@@ -11,11 +11,14 @@
 #include <array>
 #include <exception>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "tools/ui_mcd_store.hpp"
 
 struct CMEM_pool_s;
+struct TL_tree_list;
+struct TL_item_s;
 namespace host {
 class DialogSession;
 }
@@ -53,6 +56,7 @@ struct UI_MCD_filter_s {
 struct UI_MCD_table_s {
   int kind = 0;
   ZQS::EASYTL_app* app = nullptr;
+  std::vector<std::unordered_map<const TL_item_s*, double>> sort_values;  // per column
 };
 
 // One run of the editor.
@@ -78,9 +82,13 @@ struct UI_MCD_editor_s {
 };
 
 // The numeric order of the machining-data tables' columns (a tree list's
-// column compare): the two cell texts as numbers, equal within 1e-10.
+// column compare): the two cell texts as numbers, equal within 1e-10. With
+// data, a UI_MCD_sort_values_s of the column: each row's number is read
+// once per sort and kept there (the table empties it whenever its rows or
+// cells change).
 struct TL_tree_list;
 struct TL_item_s;
+using UI_MCD_sort_values_s = std::unordered_map<const TL_item_s*, double>;
 int ui_mcd_numeric_compare(TL_tree_list* list, TL_item_s* a, TL_item_s* b, int column, void* data);
 
 // The running editor; null when none.

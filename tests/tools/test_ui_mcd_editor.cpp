@@ -21,6 +21,8 @@
 #include "host/error.hpp"
 #include "host/file.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/easy_tree_list.hpp"
+#include "host/toolkit/treelist.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/units.hpp"
 #include "host_test.hpp"
@@ -430,6 +432,39 @@ TEST_F(McdEditorTest, AFailedLibraryUpdateIsShownAfterTheCleanUp) {
   ASSERT_EQ(ui_mcd_create_store(), 1);
   ASSERT_TRUE(ui_mcd_load_all());
   EXPECT_EQ(ui_mcd_store()->groups.size(), 4u);
+}
+
+TEST_F(McdEditorTest, TheMachiningDataTableSortsNumerically) {
+  std::ofstream(file("sorted.dat"), std::ios::binary)
+      << "#CLASS M\nFORMAT libref optype ptmtl tlmtl diam_in length_in\n"
+         "DATA | S_1 | OPD0_00001 | MAT0_00001 | TMC0_00001 | 10 | 1\n"
+         "DATA | S_2 | OPD0_00001 | MAT0_00001 | TMC0_00001 | 100 | 1\n"
+         "DATA | S_3 | OPD0_00001 | MAT0_00001 | TMC0_00001 | 9.5 | 1\n#END_DATA\n";
+  host::cam::set_data_library_file(CAM_data_library::machining_data, file("sorted.dat"));
+  std::vector<std::string> order;
+  ui.expect(kEditor).script("tree @14\nsort Diameter").run("order", [&] {
+    ZQS::EASYTL_app* app = editor().tables[0].app;
+    for (std::uint32_t key : app->Keys()) order.push_back(TL_ask_cell_text(app->List(), app->FindRow(key), 0));
+  }).cancel();
+  EXPECT_EQ(UI_MCD_edit_mach_data(), 0);
+  EXPECT_THAT(order, ElementsAre("S_3", "S_1", "S_2"));
+}
+
+TEST_F(McdEditorTest, AChangedCutMethodReferenceRekeysOnlyTheSavedFiltersGroup) {
+  std::string filter;
+  std::vector<std::string> keys;
+  ui.expect(kEditor).page("@19").script("tree @21\nclick OPD0_00001").press("Modify");
+  ui.expect("Edit Cut Method").set("Library Reference", "OPD0_00009").ok();
+  ui.expect(kEditor).run("keys", [&] {
+    filter = editor().filter.cut_method + " rows " + std::to_string(editor().mach_rows);
+    for (const UI_MCD_group_s* group : ui_mcd_store()->groups)
+      if (!group->records.empty()) keys.push_back(group->cut_method + "/" + group->part_material + "/" + group->tool_material);
+  }).cancel();
+  EXPECT_EQ(UI_MCD_edit_mach_data(), 0);
+  EXPECT_EQ(filter, "OPD0_00009 rows 1");
+  // The other groups of the old reference keep it.
+  EXPECT_THAT(keys, ElementsAre("OPD0_00009/MAT0_00001/TMC0_00001", "OPD0_00001/MAT0_00001/TMC0_00002",
+                                "OPD0_00003/MAT0_00002/TMC0_00002", "OPD0_00001/MAT0_00002/TMC0_00002"));
 }
 
 }  // namespace mcd_editor_test
