@@ -1104,6 +1104,13 @@ int DBC::ask_int_variable(const std::string& name, int* value) const {
   return 0;
 }
 
+int DBC::ask_text_variable(const std::string& name, std::string* value) const {
+  const auto found = variables_.find(name);
+  if (found == variables_.end()) return 1;
+  if (value) *value = found->second;
+  return 0;
+}
+
 int DBC::ask_real_variable(const std::string& name, double* value) const {
   const auto found = variables_.find(name);
   if (found == variables_.end()) return 1;

@@ -130,6 +130,8 @@ class DBC {
   // missing or is not wholly an integer (a real).
   int ask_int_variable(const std::string& name, int* value) const;
   int ask_real_variable(const std::string& name, double* value) const;
+  // 0 and the text of a variable; non-zero (nothing written) when it is missing.
+  int ask_text_variable(const std::string& name, std::string* value) const;
   // Runs a transient query ("[n] == [m]" over the record's values in the
   // order of the class's attributes) over the records of the class and its
   // descendants, in library order. When the class has an attribute "mode"
