@@ -18,6 +18,7 @@
 #include "host/error.hpp"
 #include "host/file.hpp"
 #include "host/strings.hpp"
+#include "demo_data_libraries.hpp"
 #include "sample_libraries.hpp"
 #include "tools/ui_mcd_editor.hpp"
 #include "tools/ui_mcd_store.hpp"
@@ -38,14 +39,7 @@ McdCopies& mcd_copies() {
   return copies;
 }
 
-const std::filesystem::path& mcd_directory() {
-  McdCopies& copies = mcd_copies();
-  if (copies.dir.empty()) {
-    copies.dir = host::make_private_directory("mcd-libraries-");
-    host::testing::use_sample_data_libraries(copies.dir);
-  }
-  return copies.dir;
-}
+const std::filesystem::path& mcd_directory() { return sample_data_library_copies(); }
 
 // Makes and loads the store; false (the store ended, the problems told) when it is not usable.
 bool open_store(Console& console) {
@@ -206,4 +200,13 @@ const VerbArea kMcdStore(
     "  the libraries are copies of the sample files; each verb is one run of the store\n");
 
 }  // namespace
+const std::filesystem::path& sample_data_library_copies() {
+  McdCopies& copies = mcd_copies();
+  if (copies.dir.empty()) {
+    copies.dir = host::make_private_directory("mcd-libraries-");
+    host::testing::use_sample_data_libraries(copies.dir);
+  }
+  return copies.dir;
+}
+
 }  // namespace demo
