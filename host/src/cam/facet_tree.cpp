@@ -41,15 +41,15 @@ TreeVec tree_closest_on_triangle(const TreeVec& p, const TreeVec& a, const TreeV
   return {a[0] + ab[0] * v + ac[0] * w, a[1] + ab[1] * v + ac[1] * w, a[2] + ab[2] * v + ac[2] * w};
 }
 
-struct TreeNode {
-  TreeVec lower{}, upper{};
-  int first = 0, count = 0;  // triangles of a leaf
-  int left = -1, right = -1;
-};
-
 }  // namespace
 
 struct ObbtBuilder::Tree {
+  struct TreeNode {
+    TreeVec lower{}, upper{};
+    int first = 0, count = 0;  // triangles of a leaf
+    int left = -1, right = -1;
+  };
+
   std::vector<TreeVec> corners;  // 3 per triangle
   std::vector<int> order;        // triangle indices, leaves' runs
   std::vector<TreeNode> nodes;
@@ -145,7 +145,7 @@ double ObbtBuilder::ClosestPoint(const double point[3], double closest[3], doubl
   // Nearer child first; a box no nearer than the best found is passed over.
   std::vector<int> stack{0};
   while (!stack.empty()) {
-    const TreeNode& node = t.nodes[std::size_t(stack.back())];
+    const Tree::TreeNode& node = t.nodes[std::size_t(stack.back())];
     stack.pop_back();
     if (Tree::box_distance2(node, p) >= best) continue;
     if (node.left < 0) {
