@@ -44,8 +44,6 @@ TreeVec tree_closest_on_triangle(const TreeVec& p, const TreeVec& a, const TreeV
 }  // namespace
 
 struct ObbtBuilder::Tree {
-  // A member's type may not come from the anonymous namespace (the tree is a
-  // type with linkage), so the node is the tree's own.
   struct TreeNode {
     TreeVec lower{}, upper{};
     int first = 0, count = 0;  // triangles of a leaf
