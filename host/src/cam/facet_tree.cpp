@@ -54,6 +54,7 @@ struct ObbtBuilder::Tree {
   std::vector<int> order;        // triangle indices, leaves' runs
   std::vector<TreeNode> nodes;
   bool built = false;
+  int depth_limit_ = 0;  // the depth asked of BuildTree
 
   TreeVec centre(int t) const {
     const TreeVec& a = corners[std::size_t(3 * t)];
@@ -80,7 +81,10 @@ struct ObbtBuilder::Tree {
     node.count = count;
     const int index = int(nodes.size());
     nodes.push_back(node);
-    if (count <= leaf_size || depth <= 1) return index;
+    // Split until a box holds at most leaf_size triangles; `depth` levels
+    // are the tree's start, not its limit, so that a query stays O(log F)
+    // however many facets the part has. A depth of 1 keeps one leaf.
+    if (count <= leaf_size || (depth <= 1 && depth_limit_ == 1)) return index;
     // Split at the median centre along the longest side.
     int axis = 0;
     for (int c = 1; c < 3; ++c)
@@ -131,7 +135,8 @@ void ObbtBuilder::BuildTree(int depth, int leaf_size) {
   t.nodes.clear();
   t.order.resize(t.corners.size() / 3);
   for (std::size_t i = 0; i < t.order.size(); ++i) t.order[i] = int(i);
-  if (!t.order.empty()) t.build(0, int(t.order.size()), std::max(depth, 1), std::max(leaf_size, 1));
+  t.depth_limit_ = std::max(depth, 1);
+  if (!t.order.empty()) t.build(0, int(t.order.size()), t.depth_limit_, std::max(leaf_size, 1));
   t.built = true;
 }
 

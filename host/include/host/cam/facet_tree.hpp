@@ -18,8 +18,9 @@ class ObbtBuilder {
   ~ObbtBuilder();
   ObbtBuilder(const ObbtBuilder&) = delete;
   ObbtBuilder& operator=(const ObbtBuilder&) = delete;
-  // Builds the tree: at most `depth` levels, a box of at most `leaf_size`
-  // triangles is not split further (values below 1 count as 1).
+  // Builds the tree: boxes are split until each holds at most `leaf_size`
+  // triangles (`depth` levels at least; a depth of 1 keeps one leaf of
+  // every triangle). Values below 1 count as 1.
   void BuildTree(int depth, int leaf_size);
   // The closest point of the model to `point` and the unit direction from
   // the point to it (the triangle's normal when the point lies on it);
