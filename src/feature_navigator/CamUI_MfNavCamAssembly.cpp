@@ -216,14 +216,6 @@ void MfNavCamAssemblyOperationNameColumn::SetColumnItemValue(Nav::NavigatorItem*
 }
 void MfNavCamAssemblyProgramColumn::SetColumnItemValue(Nav::NavigatorItem* item) { cam_assembly_property_cell(this, item, 4); }
 
-template struct MfNavColumnFactory<MfNavCamAssemblyNameColumn>;
-template struct MfNavColumnFactory<MfNavCamAssemblyStatusColumn>;
-template struct MfNavColumnFactory<MfNavCamAssemblyFeatureNameColumn>;
-template struct MfNavColumnFactory<MfNavCamAssemblyOperationNameColumn>;
-template struct MfNavColumnFactory<MfNavCamAssemblyInstanceColumn>;
-template struct MfNavColumnFactory<MfNavCamAssemblyMCSColumn>;
-template struct MfNavColumnFactory<MfNavCamAssemblyProgramColumn>;
-
 // --- commands ----------------------------------------------------------------------
 
 void MfNavCamAssemblyCommand::InitCreate(Nav::NavigatorView* view, int id, const char* label) {

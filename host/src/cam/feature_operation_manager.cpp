@@ -177,7 +177,7 @@ FeatureOperationManager::FeatureOperationManager(SETUP* setup) : setup_(setup) {
 }
 
 // The entries are objects of the context's object world, which frees them
-// with the context; a manager that goes earlier deletes them itself.
+// with the context.
 FeatureOperationManager::~FeatureOperationManager() = default;
 
 void FeatureOperationManager::SetActiveFilter(std::unique_ptr<NavUtils::IFilter> filter) {
@@ -210,7 +210,7 @@ void FeatureOperationManager::SetGrouping(const std::vector<int>& grouping) {
 
 void FeatureOperationManager::ClearGroups() {
   root_->ClearChildren();
-  for (GroupEntry* g : groups_) OM_delete_object(g);
+  retired_.insert(retired_.end(), groups_.begin(), groups_.end());
   groups_.clear();
 }
 
@@ -275,7 +275,7 @@ void FeatureOperationManager::Allocate(NavUtils::IEntry* entry, void*, void*, vo
 
 void FeatureOperationManager::Rebuild(const std::vector<MPInstanceObject>& objects) {
   ClearGroups();
-  for (FeatureOperationEntry* e : entries_) OM_delete_object(e);
+  retired_.insert(retired_.end(), entries_.begin(), entries_.end());
   entries_.clear();
   for (const MPInstanceObject& o : objects) {
     auto* entry = foman_make_entry<FeatureOperationEntry>(OM_CLASS_CAM_FEATURE_OPERATION_ENTRY);

@@ -7,8 +7,10 @@
 // while the filter is applied, and allocates entries.
 //
 // Entries are objects of the object model (so navigator rows can stand for
-// them); the manager owns them and deletes the old ones when it rebuilds or
-// regroups. The filter and its criteria are plain objects the manager owns.
+// them). Entries and groups replaced by a rebuild or a regroup stay alive
+// (rows shown until the next refresh may still stand for them) until the
+// context's object world goes. The filter and its criteria are plain
+// objects the manager owns.
 //
 // Property indices of an entry: 0 instance name, 1 MCS, 2 feature name,
 // 3 operation name, 4 program.
@@ -230,7 +232,7 @@ class FeatureOperationManager : public NavUtils::IGroupManager {
   // Records the manager's settings (filter, its applied state, grouping,
   // allocated flags) in the undo log: undoing past it brings them back.
   void LogForUndo();
-  // Deletes the groups below the root (the entries stay), before a regroup.
+  // Takes the groups below the root away (the entries stay), before a regroup.
   void ClearGroups();
   // Allocates an entry: a feature-operation entry, or every one below a
   // group. The four further arguments are the core's options (none used).
@@ -250,6 +252,7 @@ class FeatureOperationManager : public NavUtils::IGroupManager {
   NavUtils::GroupEntry* root_ = nullptr;
   std::vector<NavUtils::GroupEntry*> groups_;
   std::vector<FeatureOperationEntry*> entries_;
+  std::vector<OM::Object*> retired_;  // replaced entries and groups
   std::unique_ptr<NavUtils::IFilter> filter_;
   std::vector<int> grouping_;
   bool filter_applied_ = false;
