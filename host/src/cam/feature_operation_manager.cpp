@@ -36,8 +36,12 @@ const bool kFeatureOperationClassesRegistered = [] {
 // The managers of each setup (by the setup's tag), instance names, and the
 // display copies with the instance each was made for.
 struct FeatureOperationManagerState {
-  std::map<std::uint32_t, std::unique_ptr<FeatureOperationManager>> managers;
-  std::map<std::uint32_t, std::unique_ptr<MPInstanceManager>> instance_managers;
+  // The managers set on each setup now; every manager ever set is owned
+  // here, so that undo can bring back one that was replaced.
+  std::map<std::uint32_t, FeatureOperationManager*> managers;
+  std::map<std::uint32_t, MPInstanceManager*> instance_managers;
+  std::vector<std::unique_ptr<FeatureOperationManager>> owned_managers;
+  std::vector<std::unique_ptr<MPInstanceManager>> owned_instance_managers;
   std::map<std::uint32_t, std::string> instance_names;
   std::map<const ZQS::PARAM*, std::uint32_t> display_copies;
 };
@@ -309,45 +313,42 @@ MPInstanceManager* MPInstanceManagerFactory::Create(SETUP* setup) { return new M
 
 }  // namespace ZQS::Cam
 
+namespace {
+template <class Manager>
+Manager* foman_ask(const std::map<std::uint32_t, Manager*>& all, const SETUP* setup) {
+  if (!setup) return nullptr;
+  auto it = all.find(setup->tag());
+  return it == all.end() ? nullptr : it->second;
+}
+template <class Manager>
+void foman_set(std::map<std::uint32_t, Manager*> FeatureOperationManagerState::*all,
+               std::vector<std::unique_ptr<Manager>> FeatureOperationManagerState::*owned, SETUP* setup,
+               Manager* manager) {
+  if (!setup) return;
+  FeatureOperationManagerState& state = feature_operation_manager_state();
+  auto& kept = state.*owned;
+  if (manager && std::none_of(kept.begin(), kept.end(), [manager](const auto& m) { return m.get() == manager; }))
+    kept.emplace_back(manager);
+  const std::uint32_t tag = setup->tag();
+  Manager*& slot = (state.*all)[tag];
+  Manager* old = slot;
+  slot = manager;
+  UNDO_log_action(setup, [all, tag, old] { (feature_operation_manager_state().*all)[tag] = old; });
+}
+}  // namespace
+
 ZQS::Cam::FeatureOperationManager* SETUP_ask_feature_operation_manager(const SETUP* setup) {
-  if (!setup) return nullptr;
-  auto& all = feature_operation_manager_state().managers;
-  auto it = all.find(setup->tag());
-  return it == all.end() ? nullptr : it->second.get();
+  return foman_ask(feature_operation_manager_state().managers, setup);
 }
-
 void SETUP_set_feature_operation_manager(SETUP* setup, ZQS::Cam::FeatureOperationManager* manager) {
-  if (!setup) return;
-  auto& slot = feature_operation_manager_state().managers[setup->tag()];
-  // The old manager stays alive for the undo log, which may bring it back.
-  auto* old = slot.release();
-  slot.reset(manager);
-  const std::uint32_t tag = setup->tag();
-  UNDO_log_action(setup, [tag, old] {
-    auto& again = feature_operation_manager_state().managers[tag];
-    (void)again.release();
-    again.reset(old);
-  });
+  foman_set(&FeatureOperationManagerState::managers, &FeatureOperationManagerState::owned_managers, setup, manager);
 }
-
 ZQS::Cam::MPInstanceManager* SETUP_ask_mp_instance_manager(const SETUP* setup) {
-  if (!setup) return nullptr;
-  auto& all = feature_operation_manager_state().instance_managers;
-  auto it = all.find(setup->tag());
-  return it == all.end() ? nullptr : it->second.get();
+  return foman_ask(feature_operation_manager_state().instance_managers, setup);
 }
-
 void SETUP_set_mp_instance_manager(SETUP* setup, ZQS::Cam::MPInstanceManager* manager) {
-  if (!setup) return;
-  auto& slot = feature_operation_manager_state().instance_managers[setup->tag()];
-  auto* old = slot.release();
-  slot.reset(manager);
-  const std::uint32_t tag = setup->tag();
-  UNDO_log_action(setup, [tag, old] {
-    auto& again = feature_operation_manager_state().instance_managers[tag];
-    (void)again.release();
-    again.reset(old);
-  });
+  foman_set(&FeatureOperationManagerState::instance_managers, &FeatureOperationManagerState::owned_instance_managers,
+            setup, manager);
 }
 
 std::string MP_ask_instance_name(std::uint32_t instance) {
