@@ -77,7 +77,10 @@ void select_entry(Console& console, ZQS::Nav::NavigatorView* view, const std::st
     gestures.ctrlClick(row);
   auto* item = dynamic_cast<ZQS::Nav::NavigatorItem*>(TL_ask_item_data(view->GetTreeList(), row));
   auto* entry = item ? dynamic_cast<ZQS::Cam::FeatureOperationEntry*>(item->GetObject()) : nullptr;
-  if (!entry) return console.out() << name << ": a group, no path to show\n", void();
+  if (!entry) {
+    console.out() << name << ": a group, no path to show\n";
+    return;
+  }
   PARAM* copy = CSO_ask_object_of_tag(entry->GetDisplayOperation());
   auto* display = copy ? dynamic_cast<ZQS::CamUI::OntToolPathDisplay*>(OPR_ask_path_display(copy)) : nullptr;
   const CAM_tool_path* path = copy ? OPR_ask_tool_path(copy) : nullptr;

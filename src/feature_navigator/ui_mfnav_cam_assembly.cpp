@@ -485,10 +485,10 @@ void UI_MFNAV_assembly_filters(int first_page) {
   hook(items[28], MT_KIND_ITEM_TEST, item_test, &d);
   MT_dialog_attrs_s attrs = UI_MFNAV_column_page_attributes();
   struct ListBoxes {
-    FilterDialog& d;
+    FilterDialog& record;
     ~ListBoxes() {
-      if (d.criteria_list) d.criteria_list->Delete();
-      if (d.saved_list) d.saved_list->Delete();
+      if (record.criteria_list) record.criteria_list->Delete();
+      if (record.saved_list) record.saved_list->Delete();
     }
   } list_boxes{d};
   mtDialogExtended(host::translate("Choose filter criteria to add or edit existing criteria").c_str(),
@@ -518,10 +518,10 @@ int UI_MFNAV_assembly_grouping_dialog(UI_MFNAV_grouping_pages_s* pages) {
   const UI_MFNAV_undo_lock undo_lock;
   MT_dialog_attrs_s attrs = UI_MFNAV_column_page_attributes();
   struct ListBox {
-    GroupingRun& g;
+    GroupingRun& run;
     ~ListBox() {
-      if (g.list_box) g.list_box->Delete();
-      g.pages->page_data.user_data = nullptr;
+      if (run.list_box) run.list_box->Delete();
+      run.pages->page_data.user_data = nullptr;
     }
   } list_box{g};
   return mtDialogExtended(host::translate("Set machining feature navigator properties").c_str(),
