@@ -41,7 +41,9 @@ TEST(FeatureOperationFilter, WildcardsMatchWithoutRegardToCase) {
   };
   for (const Case& c : cases) EXPECT_EQ(WildcardMatch(c.pattern, c.text), c.match) << c.pattern << " / " << c.text;
   // A long pattern of stars against a long text ends quickly (no backtracking blow-up).
-  EXPECT_FALSE(WildcardMatch(std::string(500, '*') + "b", std::string(2000, 'a')));
+  std::string stars(500, '*');
+  stars += 'b';  // appended: g++ 12 warns falsely about a temporary string plus a literal
+  EXPECT_FALSE(WildcardMatch(stars, std::string(2000, 'a')));
 }
 
 TEST(FeatureOperationFilter, IncludingAndExcludingCriteriaAndTheirOrder) {
