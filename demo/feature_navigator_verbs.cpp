@@ -53,6 +53,9 @@
 #include "host/toolkit/tree_menu.hpp"
 #include "host/toolkit/tree_render.hpp"
 #include "host/toolkit/treelist.hpp"
+#include "host/cam/toolpath.hpp"
+#include "path_events.hpp"
+#include "sample_cam_assembly.hpp"
 #include "sample_features.hpp"
 
 namespace demo {
@@ -69,6 +72,8 @@ struct FeatureNavigator {
   std::optional<host::testing::SampleFeatures> features;
   // The sample part made an assembly (`features assembly`), once.
   bool assembly = false;
+  // The sample machined twice (`features cam-assembly`), once.
+  bool cam_assembly = false;
   // The feature-process group (`features processes`), made once.
   PARAM* process_group = nullptr;
 };
@@ -587,6 +592,26 @@ void features(Console& console, const std::vector<std::string>& operands) {
     n.assembly = true;
     n.app->Refresh();
     show_view(console, n.app->GetView(0));
+  } else if (what == "cam-assembly") {
+    // The sample machined twice (two instances of the block, the
+    // multiple-parts status 2): the navigator starts again and makes its
+    // third view, "CAM Assembly".
+    if (!n.cam_assembly) {
+      host::testing::add_sample_cam_assembly(*n.features);
+      if (PARAM* drilling = SETUP_ask_current_setup()->find("DRILLING"); drilling && !OPR_ask_tool_path(drilling)) {
+        auto path = std::make_unique<CAM_tool_path>();
+        path->append(host::testing::motion_event(PATH_MOTION_RAPID, 10, 10, 50));
+        path->append(host::testing::feed_event(250));
+        path->append(host::testing::motion_event(PATH_MOTION_CUT, 10, 10, -30));
+        OPR_set_tool_path(drilling, std::move(path));
+        console.out() << "DRILLING given a sample path of 3 events\n";
+      }
+    }
+    n.cam_assembly = true;
+    n.app->Close();
+    n.app->Initialize();
+    for (int index = 0; index < n.app->GetNumberOfViews(); ++index)
+      console.out() << "view " << index << ": " << n.app->GetView(index)->GetName() << "\n";
   } else if (what == "rename") {
     rename_feature(console, operands);
   } else if (what == "drag") {
@@ -663,14 +688,15 @@ void features(Console& console, const std::vector<std::string>& operands) {
 const VerbArea kFeatures("Feature navigator",
                          {
                              {"features",
-                              "[show|menu|select ROW...|assembly|rename ROW NAME|drag ROW TARGET|change ROW|"
+                              "[show|menu|select ROW...|assembly|cam-assembly|rename ROW NAME|drag ROW TARGET|change ROW|"
                               "run approve|flip|find-operations|find-tools|delete|apply-filter|teach|create-process|"
                               "approve-process|redistribute|recreate|create-processes|start-events|end-events|volume ROW|part|"
                               "hide FEATURE|unhide FEATURE|filter NAME|file begin|end KIND|export|processes|teach NAME|"
                               "close]",
                               "the machining-feature navigator of the sample part: its view and menubar states, "
                               "its context menu, a selection with its preview, the part made an assembly (its "
-                              "components in the feature view), a feature renamed in place, a row of the "
+                              "components in the feature view), the sample machined twice (the CAM Assembly view, "
+                              "see 'assembly'), a feature renamed in place, a row of the "
                               "group view dragged onto another, a feature changed by the model, a command run on "
                               "the selection (finding prints the global selection), a feature's volume shown or "
                               "hidden by its state box, the part's features, a feature hidden or shown in the "

@@ -151,8 +151,12 @@ MfNavFeatureGroupView* MfNavFeatureGroupViewFactory::Create(Nav::Navigator* navi
   return make_initialised<MfNavFeatureGroupView>([navigator](MfNavFeatureGroupView* v) { v->InitCreate(navigator); });
 }
 MfNavCamAssemblyView* MfNavCamAssemblyViewFactory::Create(Nav::Navigator* navigator) {
-  return make_initialised<MfNavCamAssemblyView>(
-      [navigator](MfNavCamAssemblyView* v) { v->InitCreate(navigator, host::translate("CAM Assembly").c_str()); });
+  return make_initialised<MfNavCamAssemblyView>([navigator](MfNavCamAssemblyView* v) { v->InitCreate(navigator); });
+}
+MfNavCamAssemblyItem* MfNavCamAssemblyItemFactory::Create(Nav::NavigatorView* view, Nav::NavigatorItem* parent,
+                                                          const char* text) {
+  return make_initialised<MfNavCamAssemblyItem>(
+      [&](MfNavCamAssemblyItem* item) { item->InitCreate(view, parent, text); });
 }
 
 NCFEAT* MfNavItem::GetNcfeat() const { return dynamic_cast<NCFEAT*>(GetReferencedObject(m_ncfeatAttId)); }

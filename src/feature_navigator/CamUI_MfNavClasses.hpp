@@ -15,6 +15,7 @@
 
 #include "feature_navigator/CamUI_MfNavApp.hpp"
 #include "feature_navigator/ui_mfnav.hpp"
+#include "host/cam/feature_operation_manager.hpp"
 #include "host/cam/features.hpp"
 #include "host/nav/module_root.hpp"
 #include "host/nav/navigator.hpp"
@@ -266,13 +267,6 @@ MFNAV_CELL_COLUMN_CLASS(MfNavPMIParameterColumn)
 MFNAV_CELL_COLUMN_CLASS(MfNavPMIValueColumn)
 MFNAV_CELL_COLUMN_CLASS(MfNavPMIExpressionColumn)
 #undef MFNAV_CELL_COLUMN_CLASS
-MFNAV_COLUMN_CLASS(MfNavCamAssemblyNameColumn)
-MFNAV_COLUMN_CLASS(MfNavCamAssemblyFeatureNameColumn)
-MFNAV_COLUMN_CLASS(MfNavCamAssemblyOperationNameColumn)
-MFNAV_COLUMN_CLASS(MfNavCamAssemblyInstanceColumn)
-MFNAV_COLUMN_CLASS(MfNavCamAssemblyMCSColumn)
-MFNAV_COLUMN_CLASS(MfNavCamAssemblyProgramColumn)
-MFNAV_COLUMN_CLASS(MfNavCamAssemblyStatusColumn)
 #undef MFNAV_COLUMN_CLASS
 
 // The columns of the feature view and the feature-group view: each fills
@@ -295,6 +289,14 @@ MFNAV_VIEW_COLUMN_CLASS(MfNavStartUDEColumn)
 MFNAV_VIEW_COLUMN_CLASS(MfNavEndUDEColumn)
 MFNAV_VIEW_COLUMN_CLASS(MfNavMultiGroupsColumn)
 MFNAV_VIEW_COLUMN_CLASS(MfNavFeatureGroupOperationsColumn)
+// The CAM assembly view's columns (CamUI_MfNavCamAssembly.cpp).
+MFNAV_VIEW_COLUMN_CLASS(MfNavCamAssemblyNameColumn)
+MFNAV_VIEW_COLUMN_CLASS(MfNavCamAssemblyFeatureNameColumn)
+MFNAV_VIEW_COLUMN_CLASS(MfNavCamAssemblyOperationNameColumn)
+MFNAV_VIEW_COLUMN_CLASS(MfNavCamAssemblyInstanceColumn)
+MFNAV_VIEW_COLUMN_CLASS(MfNavCamAssemblyMCSColumn)
+MFNAV_VIEW_COLUMN_CLASS(MfNavCamAssemblyProgramColumn)
+MFNAV_VIEW_COLUMN_CLASS(MfNavCamAssemblyStatusColumn)
 #undef MFNAV_VIEW_COLUMN_CLASS
 // One column per attribute name of the shown features.
 class MfNavFeatureAttributeColumn : public Nav::NavigatorColumn {
@@ -426,12 +428,55 @@ struct MfNavLevelFactory {
    public:                                      \
     static int ThisClassId;                     \
   };
-MFNAV_COMMAND_CLASS(MfNavAutomaticCreateLinked)
-MFNAV_COMMAND_CLASS(ShowCamAssemblyView)
-MFNAV_COMMAND_CLASS(MfNavCamAssemFilterSetting)
-MFNAV_COMMAND_CLASS(MfNavCamAssemGrouping)
-MFNAV_COMMAND_CLASS(MfNavCamAssemApplyFilter)
-MFNAV_COMMAND_CLASS(MfNavCamAssemUpdate)
+// The CAM assembly view's commands (CamUI_MfNavCamAssembly.cpp): each is
+// set up by the framework's InitCreate and is then no global command.
+class MfNavCamAssemblyCommand : public Nav::NavigatorCommand {
+ public:
+  void InitCreate(Nav::NavigatorView* view, int id, const char* label) override;
+};
+// "Allocate" (19621): allocates the selected groups and entries.
+class MfNavAutomaticCreateLinked : public MfNavCamAssemblyCommand {
+ public:
+  static int ThisClassId;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+};
+// "CAM Assembly View" (19577): makes the view "CAM Assembly" active.
+class ShowCamAssemblyView : public MfNavCamAssemblyCommand {
+ public:
+  static int ThisClassId;
+  bool IsChecked(Nav::NavigatorView* view, int column) override;
+  bool IsAvailable(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+};
+// "Filter Setting..." (19624): the "Filters" dialog.
+class MfNavCamAssemFilterSetting : public MfNavCamAssemblyCommand {
+ public:
+  static int ThisClassId;
+  bool IsAvailable(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+};
+// "Grouping..." (19623): the grouping dialog.
+class MfNavCamAssemGrouping : public MfNavCamAssemblyCommand {
+ public:
+  static int ThisClassId;
+  bool IsAvailable(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+};
+// "Apply Filter" (19625): the manager's filter applied or removed.
+class MfNavCamAssemApplyFilter : public MfNavCamAssemblyCommand {
+ public:
+  static int ThisClassId;
+  bool IsChecked(Nav::NavigatorView* view, int column) override;
+  bool IsAvailable(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+};
+// "Update" (19622): the entries rebuilt from the root part's instances.
+class MfNavCamAssemUpdate : public MfNavCamAssemblyCommand {
+ public:
+  static int ThisClassId;
+  bool IsAvailable(Nav::NavigatorView* view, int column) override;
+  bool DoExecute(Nav::NavigatorView* view, int column) override;
+};
 
 // Teaches the feature recognition a new kind of feature in the teaching
 // builder's dialog (CamUI_MfNavTeachFeatures.cpp).
@@ -656,14 +701,50 @@ struct MfNavEditUserDefinedEventsFactory {
   static MfNavEditUserDefinedEvents* Create(Nav::NavigatorView* view, int id, const char* label, bool start_events);
 };
 
+// The view "CAM Assembly": the current setup's feature-operation entries
+// under the manager's groups (CamUI_MfNavCamAssembly.cpp).
 class MfNavCamAssemblyView : public Nav::NavigatorView {
  public:
   static int ThisClassId;
+  using Nav::NavigatorView::InitCreate;
+  using Nav::NavigatorView::AddItem;
+  // Named "CAM Assembly"; adds Allocate, Filter Setting..., Apply Filter,
+  // Grouping... and Update to the navigator.
+  virtual void InitCreate(Nav::Navigator* navigator);
+  Nav::NavigatorItem* CreateRootItem() override;
+  void CreateColumns() override;
+  // Loads nothing: the rows come from the manager.
+  void LoadObjects(std::vector<OM::Object*>& objects) override;
+  void AddItems(const std::vector<OM::Object*>& objects) override;
+  void OnObjectChanged(OM::TaggedObject* object, unsigned flags) override;
+  using Nav::NavigatorView::OnObjectChanged;
+
+ private:
+  void addGroup(NavUtils::IGroupEntry* group, Nav::NavigatorItem* item);
 };
+// A row of the CAM assembly view: the root, a group or a feature-operation entry.
 class MfNavCamAssemblyItem : public Nav::NavigatorItem {
  public:
   static int ThisClassId;
+  using Nav::NavigatorItem::InitCreate;
+  // With the view's navigator and no object.
+  void InitCreate(Nav::NavigatorView* view, Nav::NavigatorItem* parent, const char* text) override;
+  // An entry's path shown (through a display copy made once) or taken away.
+  void OnSelected(TL_tree_list* list, TL_cell_t* cell, bool selected) override;
+  TL_menu_entry_s* GetContextMenu(TL_tree_list* list, TL_cell_t* cell, const TL_point_s* point) override;
 };
+struct MfNavCamAssemblyItemFactory {
+  static MfNavCamAssemblyItem* Create(Nav::NavigatorView* view, Nav::NavigatorItem* parent, const char* text);
+};
+using MfNavCamAssemblyNameColumnFactory = MfNavColumnFactory<MfNavCamAssemblyNameColumn>;
+using MfNavCamAssemblyStatusColumnFactory = MfNavColumnFactory<MfNavCamAssemblyStatusColumn>;
+using MfNavCamAssemblyFeatureNameColumnFactory = MfNavColumnFactory<MfNavCamAssemblyFeatureNameColumn>;
+using MfNavCamAssemblyOperationNameColumnFactory = MfNavColumnFactory<MfNavCamAssemblyOperationNameColumn>;
+using MfNavCamAssemblyInstanceColumnFactory = MfNavColumnFactory<MfNavCamAssemblyInstanceColumn>;
+using MfNavCamAssemblyMCSColumnFactory = MfNavColumnFactory<MfNavCamAssemblyMCSColumn>;
+using MfNavCamAssemblyProgramColumnFactory = MfNavColumnFactory<MfNavCamAssemblyProgramColumn>;
+// The current setup's feature-operation manager; null without setup or manager.
+Cam::FeatureOperationManager* MfNav_assembly_manager();
 
 // Factories of the classes the navigator makes itself.
 struct MfNavModuleRootFactory {
@@ -714,5 +795,17 @@ template <class Command>
 Command* MfNav_create_command(Nav::NavigatorView* view, int id, const char* label) {
   return static_cast<Command*>(MfNav_create_command_of_class(Command::ThisClassId, view, id, label));
 }
+template <class Command>
+struct MfNavCommandFactory {
+  static Command* Create(Nav::NavigatorView* view, int id, const char* label) {
+    return MfNav_create_command<Command>(view, id, label);
+  }
+};
+using MfNavAutomaticCreateLinkedFactory = MfNavCommandFactory<MfNavAutomaticCreateLinked>;
+using ShowCamAssemblyViewFactory = MfNavCommandFactory<ShowCamAssemblyView>;
+using MfNavCamAssemFilterSettingFactory = MfNavCommandFactory<MfNavCamAssemFilterSetting>;
+using MfNavCamAssemGroupingFactory = MfNavCommandFactory<MfNavCamAssemGrouping>;
+using MfNavCamAssemApplyFilterFactory = MfNavCommandFactory<MfNavCamAssemApplyFilter>;
+using MfNavCamAssemUpdateFactory = MfNavCommandFactory<MfNavCamAssemUpdate>;
 
 }  // namespace ZQS::CamUI

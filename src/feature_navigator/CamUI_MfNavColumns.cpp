@@ -301,6 +301,14 @@ template struct MfNavColumnFactory<MfNavStartUDEColumn>;
 template struct MfNavColumnFactory<MfNavEndUDEColumn>;
 template struct MfNavColumnFactory<MfNavMultiGroupsColumn>;
 template struct MfNavColumnFactory<MfNavFeatureGroupOperationsColumn>;
+// The CAM assembly view's columns (CamUI_MfNavCamAssembly.cpp).
+template struct MfNavColumnFactory<MfNavCamAssemblyNameColumn>;
+template struct MfNavColumnFactory<MfNavCamAssemblyStatusColumn>;
+template struct MfNavColumnFactory<MfNavCamAssemblyFeatureNameColumn>;
+template struct MfNavColumnFactory<MfNavCamAssemblyOperationNameColumn>;
+template struct MfNavColumnFactory<MfNavCamAssemblyInstanceColumn>;
+template struct MfNavColumnFactory<MfNavCamAssemblyMCSColumn>;
+template struct MfNavColumnFactory<MfNavCamAssemblyProgramColumn>;
 
 MfNavFeatureAttributeColumn* MfNavFeatureAttributeColumnFactory::Create(Nav::NavigatorView* view,
                                                                         Cam::IAttribute* attribute) {

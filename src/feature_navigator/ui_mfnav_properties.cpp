@@ -39,29 +39,6 @@ constexpr int kAssemblyStatus = 2;
 constexpr int kDetailsDialogMode = 3;
 constexpr int kDefaultHeaderWidth = ZQS::NAV_column::kDefaultWidth;
 
-// The attributes every column-page dialog of the navigator runs with: the
-// toolkit's defaults and the standard flag.
-MT_dialog_attrs_s column_page_attributes() {
-  MT_dialog_attrs_s attrs;
-  MT_init_attributes(&attrs);
-  attrs.flags |= MT_DLG_FLAG_STANDARD;
-  return attrs;
-}
-
-// Unlocks the undo button at the end only when this dialog locked it.
-class MfNavUndoLock {
- public:
-  MfNavUndoLock() : locked_(lock_undo_button()) {}
-  ~MfNavUndoLock() {
-    if (locked_) unlock_undo_button();
-  }
-  MfNavUndoLock(const MfNavUndoLock&) = delete;
-  MfNavUndoLock& operator=(const MfNavUndoLock&) = delete;
-
- private:
-  bool locked_;
-};
-
 // --- the page-driving entries ------------------------------------------------
 
 int drive_start(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
@@ -217,6 +194,18 @@ std::string escape_title(const std::string& title) {
 
 // ---------------------------------------------------------------------------
 
+MT_dialog_attrs_s UI_MFNAV_column_page_attributes() {
+  MT_dialog_attrs_s attrs;
+  MT_init_attributes(&attrs);
+  attrs.flags |= MT_DLG_FLAG_STANDARD;
+  return attrs;
+}
+
+UI_MFNAV_undo_lock::UI_MFNAV_undo_lock() : locked_(lock_undo_button()) {}
+UI_MFNAV_undo_lock::~UI_MFNAV_undo_lock() {
+  if (locked_) unlock_undo_button();
+}
+
 void UI_MFNAV_add_page_driving_entries(std::vector<MT_item_s>& items, NAV_page_data_s* pages) {
   add_hook(items, MT_KIND_SETUP_HOOK, drive_start, pages);
   add_hook(items, MT_KIND_BUTTON, drive_apply, pages, "Apply");
@@ -245,8 +234,8 @@ void UI_MFNAV_properties() {
   for (char* copy : copies) SM_free(copy);
   columns.page_names = nullptr;
   UI_MFNAV_add_page_driving_entries(items, &pages);
-  MfNavUndoLock undo_lock;
-  MT_dialog_attrs_s attrs = column_page_attributes();
+  UI_MFNAV_undo_lock undo_lock;
+  MT_dialog_attrs_s attrs = UI_MFNAV_column_page_attributes();
   mtDialogExtended(host::translate(kPropertiesCue).c_str(), host::translate(kPropertiesTitle).c_str(),
                    static_cast<int>(items.size()), items.data(), &attrs);
 }
@@ -269,7 +258,7 @@ void UI_MFNAV_details_properties(const char* text) {
     add_hook(items, MT_KIND_SETUP_HOOK, details_start, &pages);
     add_hook(items, MT_KIND_OK_HOOK, details_ok, &pages);
     add_hook(items, MT_KIND_CLOSE_HOOK, details_cancel, &pages);
-    MT_dialog_attrs_s attrs = column_page_attributes();
+    MT_dialog_attrs_s attrs = UI_MFNAV_column_page_attributes();
     attrs.layout_mode = kDetailsDialogMode;
     answer = mtDialogExtended(host::translate(kDetailsCue).c_str(), title.c_str(), static_cast<int>(items.size()),
                               items.data(), &attrs);

@@ -35,6 +35,21 @@ void UI_MFNAV_details_load_columns(ZQS::CamUI::MfNavDetailsPanel* panel);
 // (its apply once started), OK (apply, then close, once started) and Cancel
 // (close once started). The page set must outlive the dialog's run.
 void UI_MFNAV_add_page_driving_entries(std::vector<MT_item_s>& items, NAV_page_data_s* pages);
+// The attributes every column-page dialog of the navigator runs with: the
+// toolkit's defaults and the standard flag.
+MT_dialog_attrs_s UI_MFNAV_column_page_attributes();
+// Locks the undo button for a scope and unlocks it at the end only when it
+// locked it (a lock found before stays).
+class UI_MFNAV_undo_lock {
+ public:
+  UI_MFNAV_undo_lock();
+  ~UI_MFNAV_undo_lock();
+  UI_MFNAV_undo_lock(const UI_MFNAV_undo_lock&) = delete;
+  UI_MFNAV_undo_lock& operator=(const UI_MFNAV_undo_lock&) = delete;
+
+ private:
+  bool locked_;
+};
 
 // One entry of "Column Headers": a title (none for an entry without a
 // comma), shown or not, a width.

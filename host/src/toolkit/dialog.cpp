@@ -400,13 +400,32 @@ void DialogSession::open() {
   fireDialogHooks(MT_KIND_SHOW_HOOK, show);
   MT_call_data_s setup;
   fireDialogHooks(MT_KIND_SETUP_HOOK, setup);
+  evaluateItemTests();
   if (has_pending_end_) finish(pending_end_);
+}
+
+void DialogSession::evaluateItemTests() {
+  for (int t = 0; t < count(); ++t) {
+    const MT_item_s& test = *shown_[t];
+    if ((test.type != MT_KIND_SENSITIVITY_TEST && test.type != MT_KIND_ITEM_TEST) || !test.dialog_fn) continue;
+    for (int i = 0; i < count(); ++i) {
+      DLG_cb_data_s cb{this, t};
+      MT_call_data_s call;
+      call.index = i;
+      const bool on = test.dialog_fn(&cb, test.dialog_client, &call) != 0;
+      if (test.type == MT_KIND_SENSITIVITY_TEST)
+        widgets_[static_cast<std::size_t>(i)].sensitive = on;
+      else
+        widgets_[static_cast<std::size_t>(i)].visible = on;
+    }
+  }
 }
 
 void DialogSession::afterUserChange(int index) {
   MT_call_data_s call;
   call.index = index;
   fireDialogHooks(MT_KIND_VALUE_CHANGED_HOOK, call);
+  if (!ended_) evaluateItemTests();
   if (has_pending_end_) finish(pending_end_);
 }
 
@@ -901,6 +920,7 @@ void DialogSession::switchPage(int page_index) {
   }
   call.page_index = page_index;
   fireDialogHooks(MT_KIND_PAGE_SWITCH_HOOK, call);
+  if (!ended_) evaluateItemTests();
   if (has_pending_end_) finish(pending_end_);
 }
 
@@ -915,7 +935,9 @@ bool DialogSession::runOkHooks(int answer) {
     MT_call_data_s call;
     call.index = i;
     call.int_value = answer;
-    if (item.dialog_fn(&cb, item.dialog_client, &call) == 0) return false;
+    const int hook_answer = item.dialog_fn(&cb, item.dialog_client, &call);
+    if (hook_answer == 0) return false;
+    if (answer == MT_ANSWER_APPLY && hook_answer == MT_ANSWER_APPLY) applied_stays_up_ = true;
   }
   return true;
 }
@@ -956,6 +978,7 @@ void DialogSession::close(int answer) {
     throw UsageError("the button for answer " + std::to_string(answer) + " of \"" + title_ + "\" is insensitive");
   if (answer == MT_ANSWER_OK || answer == MT_ANSWER_APPLY) {
     has_pending_end_ = false;
+    applied_stays_up_ = false;
     if (!runOkHooks(answer)) {
       ++refusals_;
       has_pending_end_ = false;
@@ -966,6 +989,12 @@ void DialogSession::close(int answer) {
       // An Apply hook that ends the event loop gives the dialog its answer
       // (a create dialog's Apply ends it with its own code to show again).
       if (has_pending_end_) answer = pending_end_;
+      // Applied, and the dialog stays up for more.
+      if (applied_stays_up_ && !has_pending_end_) {
+        applied_stays_up_ = false;
+        evaluateItemTests();
+        return;
+      }
     }
   } else {
     if (answer == MT_ANSWER_CANCEL || answer == MT_ANSWER_BACK) {
@@ -1462,3 +1491,13 @@ void MT_set_list_selection(MT_dialog_s* dialog, int index, const std::vector<int
     if (row >= 0 && row < count && std::find(selection.begin(), selection.end(), row) == selection.end())
       selection.push_back(row);
 }
+
+// --- per-entry tests and the default action ----------------------------------
+
+void MT_evaluate_item_tests(MT_dialog_s* dialog) {
+  if (dialog && !dialog->ended()) dialog->evaluateItemTests();
+}
+void MT_set_default_action(MT_dialog_s* dialog, int answer) {
+  if (dialog) dialog->setDefaultAction(answer);
+}
+int MT_ask_default_action(MT_dialog_s* dialog) { return dialog ? dialog->defaultAction() : 0; }

@@ -85,6 +85,12 @@ struct CPARAM_feed_valueFactory {
   static std::shared_ptr<CPARAM_feed_value> dup(const CPARAM_feed_value& feed) {
     return std::make_shared<CPARAM_feed_value>(feed);
   }
+  // The core's one shared feed value (rate 0, no unit, no colour): every
+  // call answers the same object.
+  static std::shared_ptr<CPARAM_feed_value> object() {
+    static const std::shared_ptr<CPARAM_feed_value> shared = std::make_shared<CPARAM_feed_value>();
+    return shared;
+  }
 };
 
 // A display-path setting: held in the core's point record, never written by dialogs.

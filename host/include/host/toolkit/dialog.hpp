@@ -146,6 +146,14 @@ void mtSetListPosition(MT_dialog_s* dialog, int index, int top_row);
 // deselects it). Runs no callback.
 void MT_set_list_selection(MT_dialog_s* dialog, int index, const std::vector<int>& rows);
 
+// The per-entry tests of a dialog that is up (MT_KIND_SENSITIVITY_TEST,
+// MT_KIND_ITEM_TEST) asked again at once, as after a step of the user.
+void MT_evaluate_item_tests(MT_dialog_s* dialog);
+// The answer the dialog's default action gives (the button a Return
+// presses): MT_ANSWER_OK, MT_ANSWER_APPLY, ...; 0 until one is set.
+void MT_set_default_action(MT_dialog_s* dialog, int answer);
+int MT_ask_default_action(MT_dialog_s* dialog);
+
 namespace host {
 
 class DialogSession;
@@ -304,7 +312,9 @@ class DialogSession {
   // a hook that answers 0 keeps the dialog open (the refusal is recorded) and
   // nothing else runs. An accepted Apply then copies the widget values to
   // bound storage and runs the Apply hooks (kind 18), whose answers are not
-  // read; OK never runs them. Back and Cancel run the close hooks.
+  // read; OK never runs them. An Apply that an OK hook answered with
+  // MT_ANSWER_APPLY (-5) was applied and keeps the dialog up. Back and
+  // Cancel run the close hooks.
   void close(int answer);
 
   bool ended() const { return ended_; }
@@ -351,6 +361,10 @@ class DialogSession {
   void refillList(int index);
   bool inputFocus() const { return input_focus_; }
   void attachBelow(int index, int upper);
+  // The per-entry tests (MT_KIND_SENSITIVITY_TEST, MT_KIND_ITEM_TEST).
+  void evaluateItemTests();
+  void setDefaultAction(int answer) { default_action_ = answer; }
+  int defaultAction() const { return default_action_; }
   void setPulldown(int index, const DYN_POP_list_s& list);
   void popupPulldown(int index);
   // The entry whose list was last dropped down by the program; -1 none.
@@ -396,6 +410,8 @@ class DialogSession {
   bool dialog_sensitive_ = true;
   int width_ = kNaturalWidth;
   bool resizable_ = true;
+  int default_action_ = 0;
+  bool applied_stays_up_ = false;
 };
 
 // Host events of the dialogs that are up. suspend_dialogs runs the suspend

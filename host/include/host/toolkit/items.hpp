@@ -117,6 +117,14 @@ enum MtKind : int {
   // makes a step active (`set <entry> <step number>`) and picks objects for
   // the active step (`pick <object>`).
   MT_KIND_STEP_SELECTION = 905,
+  // Dialog-level per-entry tests, asked once for each entry of the dialog
+  // (the entry's toolkit index in the call data's index) when the dialog is
+  // set up, after every step of the user and on MT_evaluate_item_tests. The
+  // sensitivity test's answer makes the entry sensitive (non-zero) or not
+  // (this toolkit's number); the item test's (entry type 53) shows the entry
+  // (non-zero) or hides it.
+  MT_KIND_ITEM_TEST = 53,
+  MT_KIND_SENSITIVITY_TEST = 906,
 };
 
 // Answers of a modal dialog.
