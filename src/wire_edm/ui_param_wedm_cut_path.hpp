@@ -11,6 +11,7 @@
 
 #include "framework/ui_cstd.hpp"
 #include "host/cam/param_fwd.hpp"
+#include "host/cam/wire_edm.hpp"
 
 // ---- item data --------------------------------------------------------------------------------
 
@@ -82,14 +83,20 @@ bool ui_param_wedm_distance_accepted(int flag, double distance);
 // -4 (Back) or 11 (the only tab was removed).
 int ui_param_wedm_tab_points(ZQS::PARAM* operation, int edit_mode);
 
+// ---- Start/End (ui_param_wedm_stend.cpp) ------------------------------------------------------
+
+void* UI_PARAM__cre_wedm_stend(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);  // 4034
+int UI_PARAM__bld_wedm_stend(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
+// Runs Machine Control (button 0) or In-Path Machine Control (button 1) of
+// the operation; answers that dialog's answer (-2 for another index).
+int UI_PARAM__act_wedm_stend(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int index);
+
 // ---- stepover (ui_param_wedm_stepover.cpp) -----------------------------------------------------
 
 UI_WEDM_CUT_PATH_FUNCTIONS(stepover);  // 4055
 int UI_PARAM__act_wedm_stepover(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int index);
 
-// Rows of the variable stepover table: step sizes and pass counts.
-inline constexpr int UI_WEDM_kStepoverRows = 29;
-// The operation's table (29 rows; rows it does not hold get half the wire
+// The operation's table (WEOP_kStepoverRows = 29 rows; rows it does not hold get half the wire
 // diameter and 0 passes), and the table written whole.
 void ui_param_wedm_ask_stepover_table(const ZQS::PARAM* operation, double* steps, int* counts);
 void ui_param_wedm_set_stepover_table(ZQS::PARAM* operation, const double* steps, const int* counts);

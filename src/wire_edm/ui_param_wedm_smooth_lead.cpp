@@ -30,7 +30,7 @@ struct SmoothLeadDef {
 constexpr const char* kSmoothSecondLine = "Enter a value larger than or equal to zero.";
 constexpr SmoothLeadDef kSmoothLeadIn{4145,
                                       "Smooth Lead In Register",
-                                      WEOP_ATT_SMOOTH_LEAD_IN_DISTANCE,
+                                      WEOP_ATT_SMOOTH_LEADIN_DISTANCE,
                                       "Invalid smooth lead in distance specified!",
                                       WEOP__ask_smooth_lead_in_flag,
                                       WEOP__set_smooth_lead_in_flag,
@@ -38,7 +38,7 @@ constexpr SmoothLeadDef kSmoothLeadIn{4145,
                                       WEOP__set_smooth_lead_in_distance};
 constexpr SmoothLeadDef kSmoothLeadOut{4146,
                                        "Smooth Lead Out Register",
-                                       WEOP_ATT_SMOOTH_LEAD_OUT_DISTANCE,
+                                       WEOP_ATT_SMOOTH_LEADOUT_DISTANCE,
                                        "Invalid smooth lead out distance specified!",
                                        WEOP__ask_smooth_lead_out_flag,
                                        WEOP__set_smooth_lead_out_flag,

@@ -7,6 +7,12 @@
 namespace {
 
 constexpr UI_PARAM_item_row_s kWedmCutPathItems[] = {
+    {4034,
+     {UI_PARAM__cre_wedm_stend, nullptr, UI_PARAM__do_nothing, UI_PARAM__do_nothing, UI_PARAM__bld_wedm_stend,
+      UI_PARAM__act_wedm_stend}},
+    {4055,
+     {UI_PARAM__cre_wedm_stepover, nullptr, UI_PARAM__mto_wedm_stepover, UI_PARAM__mfr_wedm_stepover,
+      UI_PARAM__bld_wedm_stepover, UI_PARAM__act_wedm_stepover}},
     {4056,
      {UI_PARAM__cre_wedm_stop_point, nullptr, UI_PARAM__mto_wedm_stop_point, UI_PARAM__mfr_wedm_stop_point,
       UI_PARAM__bld_wedm_stop_point, UI_PARAM__act_generic}},

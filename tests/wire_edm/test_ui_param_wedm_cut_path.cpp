@@ -17,6 +17,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host/units.hpp"
+#include "param_items/param_item_runner.hpp"
 #include "wedm_fixture.hpp"
 #include "wire_edm/ui_param_wedm_cut_path.hpp"
 
@@ -153,6 +154,48 @@ TEST_F(WedmCutPath, UnchangedOkWritesNothingAndEndOfInputCancelsOnce) {
   ui.endOfInput();
   EXPECT_EQ(run(items), MT_ANSWER_CANCEL);
   EXPECT_EQ(ui.dialogs().size(), 2u);
+}
+
+// ---- Start/End -------------------------------------------------------------------------------------
+
+TEST_F(WedmCutPath, StartEndOpensTheMachineControlDialogsAndMarksTheItemOnOk) {
+  struct Case {
+    const char* button;
+    const char* title;
+    const char* answer;  // the step that ends the opened dialog
+    int modified;
+  };
+  const Case cases[] = {
+      {"Start/End Events", "Machine Control", "ok", 1},
+      {"Start/End Events", "Machine Control", "cancel", 0},
+      {"In-Path Events", "In-Path Machine Control", "ok", 1},
+      {"In-Path Events", "In-Path Machine Control", "back", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.button) + " " + c.answer);
+    PARAM_clear_writes();
+    int modified = -1;
+    ui.press(c.button).expect(c.title).script(c.answer);
+    ui.run("modified", [&] {
+      const UI_CSTD_custom_item_s* item = param_item_test::running_item(4034);
+      modified = item ? item->modified : -1;
+    });
+    ui.cancel();
+    EXPECT_EQ(run({{4034, ""}}), MT_ANSWER_CANCEL);
+    EXPECT_EQ(modified, c.modified);
+    if (c.modified == 0) {
+      EXPECT_TRUE(PARAM_ask_writes().empty()) << "a dialog left without OK changes nothing";
+    }
+  }
+}
+
+TEST_F(WedmCutPath, StartEndBuildsOneRowOfTwoButtons) {
+  ui.cancel();
+  run({{4034, ""}});
+  ASSERT_FALSE(last().at_show.empty());
+  const host::EntrySnapshot& row = last().at_show[0];
+  EXPECT_EQ(row.kind, MT_KIND_BUTTON_BOX);
+  EXPECT_EQ(row.choices, (std::vector<std::string>{"Start/End Events", "In-Path Events"}));
 }
 
 // ---- tab points ------------------------------------------------------------------------------------

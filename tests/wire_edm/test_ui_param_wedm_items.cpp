@@ -33,12 +33,12 @@ TEST(WedmItemTable, LabelsMarksAndTheIdsOfTheParentClass) {
   };
   const Row rows[] = {
       {4024, "Cutoff Status", 1}, {4025, "Cutting Parameters", 0}, {4026, "Lead in/ Lead Out", 1},
-      {4027, "Corner Control", 1}, {4032, "Geometry", -1}, {4034, "Start/End", -1},
+      {4027, "Corner Control", 1}, {4032, "Geometry", -1}, {4034, "Start/End", 1},
       {4035, "Rough Operation", 2}, {4036, "Rough Pass & Backburn Status", 1}, {4038, "Ordering rule", 1},
       {4044, "Wire-EDM Feature", -1}, {4045, "Custom Data", 1}, {4047, "Lower Plane", 1},
       {4048, "Upper Plane", 1}, {4049, "Backburn Distance", 1}, {4050, "Cutoff Distance", 1},
       {4051, "Wire Diameter", 1}, {4052, "Cutoff Stock", 1}, {4053, "Total Passes", 1},
-      {4054, "Rough and Finish Passes", 2}, {4055, "Stepover Parameters", -1}, {4056, "Stop Point", 3},
+      {4054, "Rough and Finish Passes", 2}, {4055, "Stepover Parameters", 3}, {4056, "Stop Point", 3},
       {4057, "Tolerances", 3}, {4061, "Cut Direction", 2}, {4062, "Overlap", 2},
       {4063, "##22From Point", 2}, {4064, "Thread Hole Point", 2}, {4065, "Lead In Point", 2},
       {4066, "Lead Out Point", 2}, {4067, "Retract Point", 2}, {4068, "Go Home Point", 2},

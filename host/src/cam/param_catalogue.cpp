@@ -185,16 +185,14 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {967, "tab_thread_options", PARAM_ATT_INT_LIST, false, empty_ints},
     {968, "tab_methods", PARAM_ATT_INT_LIST, false, empty_ints},
     // Wire-EDM cut-path values (host/cam/wire_edm_cut_path.hpp): the number
-    // of tabs and the traversal method, the stop point, the smooth leads.
+    // of tabs and the traversal method, the stop point's flag and type, the
+    // smooth leads' flags (their distances are below with the wire-EDM values).
     {957, "tab_count", PARAM_ATT_INT, false, constant<int, 0>},
     {960, "wedm_region_method", PARAM_ATT_INT, true, constant<int, 1>},
-    {917, "wedm_stop_distance", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
     {918, "wedm_stop_flag", PARAM_ATT_INT, true, constant<int, 0>},
     {919, "wedm_stop_type", PARAM_ATT_INT, true, constant<int, 0>},
     {970, "wedm_smooth_lead_in_flag", PARAM_ATT_INT, true, constant<int, 0>},
     {971, "wedm_smooth_lead_out_flag", PARAM_ATT_INT, true, constant<int, 0>},
-    {972, "wedm_smooth_lead_in_distance", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
-    {973, "wedm_smooth_lead_out_distance", PARAM_ATT_LENGTH, true, [] { return real_value(0.0); }},
     {979, "event_points", PARAM_ATT_TAG_LIST, false, empty_tags},
     {980, "event_values", PARAM_ATT_INT_LIST, false, empty_ints},
     {981, "event_sets", PARAM_ATT_TAG_LIST, false, empty_tags},

@@ -33,10 +33,10 @@ T cut_path_at(const std::vector<T>& values, std::size_t k, T fallback) {
 int WEOP__ask_smooth_lead_in_flag(const PARAM* o) { return cut_path_flag(cut_path_int(o, WEOP_ATT_SMOOTH_LEAD_IN_FLAG)); }
 void WEOP__set_smooth_lead_in_flag(PARAM* o, bool flag) { cut_path_set_int(o, WEOP_ATT_SMOOTH_LEAD_IN_FLAG, flag ? 1 : 0); }
 double WEOP__ask_smooth_lead_in_distance(const PARAM* o) {
-  return cut_path_length(o, WEOP_ATT_SMOOTH_LEAD_IN_DISTANCE);
+  return cut_path_length(o, WEOP_ATT_SMOOTH_LEADIN_DISTANCE);
 }
 void WEOP__set_smooth_lead_in_distance(PARAM* o, double d) {
-  cut_path_set_length(o, WEOP_ATT_SMOOTH_LEAD_IN_DISTANCE, d);
+  cut_path_set_length(o, WEOP_ATT_SMOOTH_LEADIN_DISTANCE, d);
 }
 int WEOP__ask_smooth_lead_out_flag(const PARAM* o) {
   return cut_path_flag(cut_path_int(o, WEOP_ATT_SMOOTH_LEAD_OUT_FLAG));
@@ -45,10 +45,10 @@ void WEOP__set_smooth_lead_out_flag(PARAM* o, bool flag) {
   cut_path_set_int(o, WEOP_ATT_SMOOTH_LEAD_OUT_FLAG, flag ? 1 : 0);
 }
 double WEOP__ask_smooth_lead_out_distance(const PARAM* o) {
-  return cut_path_length(o, WEOP_ATT_SMOOTH_LEAD_OUT_DISTANCE);
+  return cut_path_length(o, WEOP_ATT_SMOOTH_LEADOUT_DISTANCE);
 }
 void WEOP__set_smooth_lead_out_distance(PARAM* o, double d) {
-  cut_path_set_length(o, WEOP_ATT_SMOOTH_LEAD_OUT_DISTANCE, d);
+  cut_path_set_length(o, WEOP_ATT_SMOOTH_LEADOUT_DISTANCE, d);
 }
 
 int WEOP__ask_stop_flag(const PARAM* o) { return cut_path_flag(cut_path_int(o, WEOP_ATT_STOP_FLAG)); }

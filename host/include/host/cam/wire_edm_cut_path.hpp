@@ -5,7 +5,9 @@
 // a write to one changes nothing.
 //
 // Attributes: int 970/971 smooth lead-in/lead-out flags, length 972/973
-// their distances; length 917 stop distance, int 918 stop flag, int 919 stop
+// their distances (WEOP_ATT_SMOOTH_LEADIN_DISTANCE, _LEADOUT_ in
+// host/cam/wire_edm.hpp); length 917 stop distance (WEOP_ATT_STOP_DISTANCE
+// there), int 918 stop flag, int 919 stop
 // type (0 "Opstop", 1 "Stop"); int 960 region
 // (traversal) method (0 pass first, 1 region first). The tabs themselves are
 // six parallel arrays: tag lists 954 start points, 955 end points, 963
@@ -18,15 +20,13 @@
 
 #include "host/cam/param_fwd.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
+#include "host/cam/wire_edm.hpp"
 
-inline constexpr int WEOP_ATT_STOP_DISTANCE = 917;
 inline constexpr int WEOP_ATT_STOP_FLAG = 918;
 inline constexpr int WEOP_ATT_STOP_TYPE = 919;
 inline constexpr int WEOP_ATT_REGION_METHOD = 960;
 inline constexpr int WEOP_ATT_SMOOTH_LEAD_IN_FLAG = 970;
 inline constexpr int WEOP_ATT_SMOOTH_LEAD_OUT_FLAG = 971;
-inline constexpr int WEOP_ATT_SMOOTH_LEAD_IN_DISTANCE = 972;
-inline constexpr int WEOP_ATT_SMOOTH_LEAD_OUT_DISTANCE = 973;
 inline constexpr int WEOP_ATT_TAB_START_POINTS = 954;
 inline constexpr int WEOP_ATT_TAB_END_POINTS = 955;
 inline constexpr int WEOP_ATT_TAB_WIDTHS = 956;
