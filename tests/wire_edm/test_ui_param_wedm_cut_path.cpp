@@ -375,6 +375,14 @@ TEST_F(WedmCutPath, TheCheckTableOfATab) {
   }
 }
 
+TEST_F(WedmCutPath, EndOfInputInTabPointCancelsOnce) {
+  set_tabs({{point(1, 0, 0), 0, 0, 0, 1.0, 1}});
+  ui.press("Edit").expect("Tab Point").set("Glue Tab Width", "3").endOfInput();
+  EXPECT_EQ(run({{4069, ""}}), MT_ANSWER_CANCEL);
+  EXPECT_EQ(ui.dialogs().size(), 3u) << "the item dialog, Tab Point, the item dialog again: each cancelled once";
+  EXPECT_DOUBLE_EQ(WEOP__ask_tabs(op).at(0).width, 1.0);
+}
+
 TEST_F(WedmCutPath, PassFirstWithAlternateDirectionIsRefused) {
   set_tabs({{point(1, 0, 0), 0, 0, 0, 1.0, 1}});
   WEOP__set_cut_direction(op, 0);
