@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console.hpp"
+#include "demo_wedm.hpp"
 #include "demo_param.hpp"
 #include "framework/ui_cstd.hpp"
 #include "framework/ui_param.hpp"
@@ -44,7 +45,9 @@ std::string wedm_items_point(tag_t point) {
   return "(" + wedm_items_number(at[0]) + " " + wedm_items_number(at[1]) + " " + wedm_items_number(at[2]) + ")";
 }
 
-PARAM* wedm_items_operation(Console& console) {
+}  // namespace
+
+PARAM* wedm_sample_operation(Console& console) {
   auto& state = host::context().slot<WedmItemsDemoState>();
   if (state.operation) return state.operation;
   SETUP* setup = SETUP_ask_current_setup();
@@ -60,6 +63,8 @@ PARAM* wedm_items_operation(Console& console) {
   state.operation = host::testing::add_sample_wire_edm(*setup, objects).wedm_trim;
   return state.operation;
 }
+
+namespace {
 
 void wedm_items_print(Console& console, const PARAM* op) {
   std::ostream& out = console.out();
@@ -89,7 +94,7 @@ void wedm_items_print(Console& console, const PARAM* op) {
 }
 
 void wedm_items(Console& console, const std::vector<std::string>&) {
-  PARAM* op = wedm_items_operation(console);
+  PARAM* op = wedm_sample_operation(console);
   if (!op) return;
   const std::vector<std::pair<int, const char*>> ids = {
       {4024, "Cutoff Status"}, {4050, "Cutoff Distance"}, {4052, "Cutoff Stock"},  {4049, "Backburn Distance"},

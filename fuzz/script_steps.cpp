@@ -32,7 +32,10 @@ const CAM_item_id_s kWedmItems[] = {{4024, "Cutoff"},         {4050, "Cutoff Dis
                                     {4120, "Multiple Cutoff"}, {4038, "Ordering"},       {4057, "Tolerances"},
                                     {4075, "Planes"},         {4113, "Z-depth"},         {4064, "Thread Hole"},
                                     {4123, "Cutting"},        {4045, "Custom Data"},     {4025, "Cutting Parameters"},
-                                    {4026, "Lead"},           {4027, "Corner"}};
+                                    {4026, "Lead"},           {4027, "Corner"},
+                                    // the cut path: smooth leads, start/end, stepover, stop point, tabs
+                                    {4145, "Smooth Lead In"}, {4146, "Smooth Lead Out"}, {4034, "Start/End"},
+                                    {4055, "Stepover"},       {4056, "Stop Point"},      {4069, "Tab Points"}};
 // The wire-EDM method's Feed Rates (the classic dialog).
 const CAM_item_id_s kWedmMethodItems[] = {{4070, "Feed Rates"}};
 

@@ -487,6 +487,9 @@ SampleWireEdm add_sample_wire_edm(SETUP& setup, const SampleObjects& objects) {
   WEOP__set_finish_passes(op, 2);
   op->set_real(WEOP_ATT_WIRE_DIAMETER, 0.25);
   op->set_real(WEOP_ATT_WIRE_DIAMETER_2, 0.25);
+  // Stepover: 50 % of the wire diameter (code 4, % Wire).
+  op->set_int(WEOP_ATT_STEPOVER_TYPE, 4);
+  op->set_real(WEOP_ATT_STEPOVER_PERCENT, 50.0);
   // The From point, on: 20 mm off the block's first corner, above it.
   op->set_int(27, 1);
   op->set_tag(1205, POINT_create_extracted(host::geom::create_point(host::geom::Vec3{-20.0, -20.0, 40.0}), 2));

@@ -4,6 +4,7 @@
 #include "framework/ui_cam_load_registration.hpp"
 #include "framework/ui_param_item_protocol.hpp"
 #include "param_items/ui_param_tol_stock.hpp"
+#include "wire_edm/ui_param_wedm_cut_path.hpp"
 #include "wire_edm/ui_param_wedm_items.hpp"
 
 // Operations of the wire-EDM items; null when the item is not there.
@@ -88,4 +89,7 @@ const UI_CAM_load_registration wedm_items_registration{
 
 }  // namespace
 
-const UI_PARAM_item_ops_s* UI_PARAM_find_wedm_item(int item_id) { return UI_PARAM_find_item_row(kWedmItems, item_id); }
+const UI_PARAM_item_ops_s* UI_PARAM_find_wedm_item(int item_id) {
+  if (const UI_PARAM_item_ops_s* ops = UI_PARAM_find_item_row(kWedmItems, item_id)) return ops;
+  return UI_PARAM_find_wedm_cut_path_item(item_id);
+}

@@ -33,20 +33,20 @@ TEST(WedmItemTable, LabelsMarksAndTheIdsOfTheParentClass) {
   };
   const Row rows[] = {
       {4024, "Cutoff Status", 1}, {4025, "Cutting Parameters", 0}, {4026, "Lead in/ Lead Out", 1},
-      {4027, "Corner Control", 1}, {4032, "Geometry", -1}, {4034, "Start/End", -1},
+      {4027, "Corner Control", 1}, {4032, "Geometry", -1}, {4034, "Start/End", 1},
       {4035, "Rough Operation", 2}, {4036, "Rough Pass & Backburn Status", 1}, {4038, "Ordering rule", 1},
       {4044, "Wire-EDM Feature", -1}, {4045, "Custom Data", 1}, {4047, "Lower Plane", 1},
       {4048, "Upper Plane", 1}, {4049, "Backburn Distance", 1}, {4050, "Cutoff Distance", 1},
       {4051, "Wire Diameter", 1}, {4052, "Cutoff Stock", 1}, {4053, "Total Passes", 1},
-      {4054, "Rough and Finish Passes", 2}, {4055, "Stepover Parameters", -1}, {4056, "Stop Point", -1},
+      {4054, "Rough and Finish Passes", 2}, {4055, "Stepover Parameters", 3}, {4056, "Stop Point", 3},
       {4057, "Tolerances", 3}, {4061, "Cut Direction", 2}, {4062, "Overlap", 2},
       {4063, "##22From Point", 2}, {4064, "Thread Hole Point", 2}, {4065, "Lead In Point", 2},
       {4066, "Lead Out Point", 2}, {4067, "Retract Point", 2}, {4068, "Go Home Point", 2},
-      {4069, "Tab Points", -1}, {4070, "Feed Rates", 1}, {4073, "Nocore Stock", 1},
+      {4069, "Tab Points", 3}, {4070, "Feed Rates", 1}, {4073, "Nocore Stock", 1},
       {4074, "Wire Diameter", 1}, {4075, "Upper Lower Planes", 2}, {4113, "Z-depth Offset", 0},
       {4115, "Move Control", 1}, {4120, "Multiple Cutoff/Backburn Status", 2}, {4123, "Cutting Parameters", 1},
       {4140, "Inner Boundary", -1}, {4141, "##11Finish Passes", 1}, {4142, "Rough Passes", 1},
-      {4144, "Slug Checking", -1}, {4145, "Smooth Lead In Register", -1}, {4146, "Smooth Lead Out Register", -1},
+      {4144, "Slug Checking", -1}, {4145, "Smooth Lead In Register", 2}, {4146, "Smooth Lead Out Register", 2},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.id);

@@ -184,6 +184,16 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {963, "tab_thread_points", PARAM_ATT_TAG_LIST, false, empty_tags},
     {967, "tab_thread_options", PARAM_ATT_INT_LIST, false, empty_ints},
     {968, "tab_methods", PARAM_ATT_INT_LIST, false, empty_ints},
+    // Wire-EDM cut-path values (host/cam/wire_edm_cut_path.hpp): the number
+    // of tabs and the traversal method, the stop point's flag and type, the
+    // smooth leads' flags (their distances are below with the wire-EDM values);
+    // the operation's own values, not inherited from its groups.
+    {957, "tab_count", PARAM_ATT_INT, false, constant<int, 0>},
+    {960, "wedm_region_method", PARAM_ATT_INT, false, constant<int, 1>},
+    {918, "wedm_stop_flag", PARAM_ATT_INT, false, constant<int, 0>},
+    {919, "wedm_stop_type", PARAM_ATT_INT, false, constant<int, 0>},
+    {970, "wedm_smooth_in_flag", PARAM_ATT_INT, false, constant<int, 0>},
+    {971, "wedm_smooth_out_flag", PARAM_ATT_INT, false, constant<int, 0>},
     {979, "event_points", PARAM_ATT_TAG_LIST, false, empty_tags},
     {980, "event_values", PARAM_ATT_INT_LIST, false, empty_ints},
     {981, "event_sets", PARAM_ATT_TAG_LIST, false, empty_tags},

@@ -52,10 +52,16 @@ WEDM_bnd_object_s* WEDM_ask_bnd_object(std::uint32_t tag) {
 
 void WEDM_delete_bnd_object(std::uint32_t tag) { wedm_bnd_data_state().objects.erase(tag); }
 
+// The number of tabs is the operation's attribute (undone with the tab
+// arrays it counts); a stored count below 0 reads 0.
 int WEOP__ask_num_tabs(const ZQS::PARAM* operation) {
   if (!WEDM_is_wire_edm_operation(operation)) return 0;
-  auto it = wedm_bnd_data_state().counts.find(operation->GetTag());
-  return it == wedm_bnd_data_state().counts.end() ? 0 : it->second.first;
+  const int count = operation->ask_int(WEOP_ATT_NUM_TABS);
+  return count < 0 ? 0 : count;
+}
+
+void WEOP__set_num_tabs(ZQS::PARAM* operation, int count) {
+  if (WEDM_is_wire_edm_operation(operation) && count >= 0) operation->set_int(WEOP_ATT_NUM_TABS, count);
 }
 
 int WEOP__ask_num_ude_points(const ZQS::PARAM* operation) {
@@ -65,7 +71,9 @@ int WEOP__ask_num_ude_points(const ZQS::PARAM* operation) {
 }
 
 namespace host::cam {
-void set_wedm_counts(const ZQS::PARAM* operation, int tabs, int event_points) {
-  if (operation) wedm_bnd_data_state().counts[operation->GetTag()] = {tabs < 0 ? 0 : tabs, event_points < 0 ? 0 : event_points};
+void set_wedm_counts(ZQS::PARAM* operation, int tabs, int event_points) {
+  if (!operation) return;
+  wedm_bnd_data_state().counts[operation->GetTag()] = {tabs < 0 ? 0 : tabs, event_points < 0 ? 0 : event_points};
+  WEOP__set_num_tabs(operation, tabs < 0 ? 0 : tabs);
 }
 }  // namespace host::cam

@@ -119,7 +119,12 @@ bool WEOP__set_wire_pos(ZQS::PARAM* operation, int position);
 // count: readers stop at its end.
 int WEOP__ask_num_tabs(const ZQS::PARAM* operation);
 int WEOP__ask_num_ude_points(const ZQS::PARAM* operation);
+// The number of tabs is int attribute 957 of the operation (undone like
+// every attribute); a count below 0 (or another object) is refused.
+inline constexpr int WEOP_ATT_NUM_TABS = 957;
+void WEOP__set_num_tabs(ZQS::PARAM* operation, int count);
 namespace host::cam {
-// Host side: the counts the core reports for the operation.
-void set_wedm_counts(const ZQS::PARAM* operation, int tabs, int event_points);
+// Host side: the counts the core reports for the operation (the number of
+// tabs is written to the operation's attribute).
+void set_wedm_counts(ZQS::PARAM* operation, int tabs, int event_points);
 }  // namespace host::cam

@@ -1,0 +1,118 @@
+// The wire-EDM operation's smooth lead registers, stop point and tabs as
+// parameter attributes of the operation (host/cam/wire_edm_cut_path.hpp).
+#include "host/cam/wire_edm_cut_path.hpp"
+
+#include <algorithm>
+
+#include "host/cam/param.hpp"
+#include "host/cam/wire_edm.hpp"
+
+namespace {
+
+using ZQS::PARAM;
+
+int cut_path_int(const PARAM* op, int attribute) { return WEOP_is_wire_edm(op) ? op->ask_int(attribute) : 0; }
+double cut_path_length(const PARAM* op, int attribute) {
+  return WEOP_is_wire_edm(op) ? op->ask_length(attribute) : 0.0;
+}
+void cut_path_set_int(PARAM* op, int attribute, int value) {
+  if (WEOP_is_wire_edm(op)) op->set_int(attribute, value);
+}
+void cut_path_set_length(PARAM* op, int attribute, double value) {
+  if (WEOP_is_wire_edm(op)) op->set_length(attribute, value);
+}
+int cut_path_flag(int value) { return value != 0 ? 1 : 0; }
+
+template <class T>
+T cut_path_at(const std::vector<T>& values, std::size_t k, T fallback) {
+  return k < values.size() ? values[k] : fallback;
+}
+
+}  // namespace
+
+int WEOP__ask_smooth_lead_in_flag(const PARAM* o) { return cut_path_flag(cut_path_int(o, WEOP_ATT_SMOOTH_LEAD_IN_FLAG)); }
+void WEOP__set_smooth_lead_in_flag(PARAM* o, bool flag) { cut_path_set_int(o, WEOP_ATT_SMOOTH_LEAD_IN_FLAG, flag ? 1 : 0); }
+double WEOP__ask_smooth_lead_in_distance(const PARAM* o) {
+  return cut_path_length(o, WEOP_ATT_SMOOTH_LEADIN_DISTANCE);
+}
+void WEOP__set_smooth_lead_in_distance(PARAM* o, double d) {
+  cut_path_set_length(o, WEOP_ATT_SMOOTH_LEADIN_DISTANCE, d);
+}
+int WEOP__ask_smooth_lead_out_flag(const PARAM* o) {
+  return cut_path_flag(cut_path_int(o, WEOP_ATT_SMOOTH_LEAD_OUT_FLAG));
+}
+void WEOP__set_smooth_lead_out_flag(PARAM* o, bool flag) {
+  cut_path_set_int(o, WEOP_ATT_SMOOTH_LEAD_OUT_FLAG, flag ? 1 : 0);
+}
+double WEOP__ask_smooth_lead_out_distance(const PARAM* o) {
+  return cut_path_length(o, WEOP_ATT_SMOOTH_LEADOUT_DISTANCE);
+}
+void WEOP__set_smooth_lead_out_distance(PARAM* o, double d) {
+  cut_path_set_length(o, WEOP_ATT_SMOOTH_LEADOUT_DISTANCE, d);
+}
+
+int WEOP__ask_stop_flag(const PARAM* o) { return cut_path_flag(cut_path_int(o, WEOP_ATT_STOP_FLAG)); }
+void WEOP__set_stop_flag(PARAM* o, int flag) { cut_path_set_int(o, WEOP_ATT_STOP_FLAG, cut_path_flag(flag)); }
+int WEOP__ask_stop_type(const PARAM* o) { return cut_path_int(o, WEOP_ATT_STOP_TYPE); }
+void WEOP__set_stop_type(PARAM* o, int type) {
+  if (type == 0 || type == 1) cut_path_set_int(o, WEOP_ATT_STOP_TYPE, type);
+}
+double WEOP__ask_stop_distance(const PARAM* o) { return cut_path_length(o, WEOP_ATT_STOP_DISTANCE); }
+void WEOP__set_stop_distance(PARAM* o, double d) { cut_path_set_length(o, WEOP_ATT_STOP_DISTANCE, d); }
+
+int WEOP__ask_region_method(const PARAM* o) {
+  return WEOP_is_wire_edm(o) ? o->ask_int(WEOP_ATT_REGION_METHOD) : 1;
+}
+void WEOP__set_region_method(PARAM* o, int method) {
+  if (method == 0 || method == 1) cut_path_set_int(o, WEOP_ATT_REGION_METHOD, method);
+}
+
+std::vector<WEOP_tab_s> WEOP__ask_tabs(const PARAM* o) {
+  std::vector<WEOP_tab_s> tabs;
+  const int count = WEOP__ask_num_tabs(o);
+  if (count == 0) return tabs;
+  const std::vector<ZQS::Tag> starts = o->ask_tag_list(WEOP_ATT_TAB_START_POINTS);
+  const std::vector<ZQS::Tag> ends = o->ask_tag_list(WEOP_ATT_TAB_END_POINTS);
+  const std::vector<ZQS::Tag> threads = o->ask_tag_list(WEOP_ATT_TAB_THREAD_POINTS);
+  const std::vector<int> thread_methods = o->ask_int_list(WEOP_ATT_TAB_THREAD_METHODS);
+  const std::vector<double> widths = o->ask_real_list(WEOP_ATT_TAB_WIDTHS);
+  const std::vector<int> methods = o->ask_int_list(WEOP_ATT_TAB_METHODS);
+  // The arrays bound what a count can name: a count beyond every array
+  // adds default tabs only up to the longest array.
+  const std::size_t longest = std::max({starts.size(), ends.size(), threads.size(), thread_methods.size(),
+                                        widths.size(), methods.size()});
+  const std::size_t n = std::min(static_cast<std::size_t>(count), longest);
+  tabs.reserve(n);
+  for (std::size_t k = 0; k < n; ++k) {
+    WEOP_tab_s tab;
+    tab.start_point = cut_path_at<ZQS::Tag>(starts, k, 0);
+    tab.end_point = cut_path_at<ZQS::Tag>(ends, k, 0);
+    tab.thread_point = cut_path_at<ZQS::Tag>(threads, k, 0);
+    tab.thread_method = cut_path_at(thread_methods, k, 0);
+    tab.width = cut_path_at(widths, k, 0.0);
+    tab.method = cut_path_at(methods, k, 1);
+    tabs.push_back(tab);
+  }
+  return tabs;
+}
+
+void WEOP__set_tab_arrays(PARAM* o, const std::vector<WEOP_tab_s>& tabs) {
+  if (!WEOP_is_wire_edm(o)) return;
+  std::vector<ZQS::Tag> starts, ends, threads;
+  std::vector<int> thread_methods, methods;
+  std::vector<double> widths;
+  for (const WEOP_tab_s& tab : tabs) {
+    starts.push_back(tab.start_point);
+    ends.push_back(tab.end_point);
+    threads.push_back(tab.thread_point);
+    thread_methods.push_back(tab.thread_method);
+    widths.push_back(tab.width);
+    methods.push_back(tab.method);
+  }
+  o->set_tag_list(WEOP_ATT_TAB_START_POINTS, std::move(starts));
+  o->set_tag_list(WEOP_ATT_TAB_END_POINTS, std::move(ends));
+  o->set_tag_list(WEOP_ATT_TAB_THREAD_POINTS, std::move(threads));
+  o->set_int_list(WEOP_ATT_TAB_THREAD_METHODS, std::move(thread_methods));
+  o->set_real_list(WEOP_ATT_TAB_WIDTHS, std::move(widths));
+  o->set_int_list(WEOP_ATT_TAB_METHODS, std::move(methods));
+}
