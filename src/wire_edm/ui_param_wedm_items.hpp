@@ -55,6 +55,11 @@ struct UI_WEDM_planes_s {  // Upper Lower Planes
   double upper;
   double lower;
 };
+struct UI_WEDM_geom_s {  // Geometry: the pressed button (0 Edit, 1 Select, 2 Display)
+  int button;
+  int box_index;
+  UI_CSTD_s* dialog;
+};
 
 // ---- flags, values, options (ui_param_wedm_values.cpp) ------------------------------------
 
@@ -134,3 +139,11 @@ int UI_PARAM__mto_wedm_avoid_points(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* it
 int UI_PARAM__mfr_wedm_avoid_points(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 int UI_PARAM__bld_wedm_avoid_points(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
 int UI_PARAM__act_wedm_avoid_points(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int index);
+
+// ---- geometry (ui_param_wedm_geom.cpp) -----------------------------------------------------------
+
+UI_WEDM_ITEM_FUNCTIONS(geom);  // 4032
+// Runs the dialog of the pressed button (Edit Geometry, WEDM Geometry) on a
+// feature of its own, released on every way out; answers the dialog's
+// answer (-2 for Display). An accepted run writes the geometry.
+int UI_PARAM__act_wedm_geom(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int index);

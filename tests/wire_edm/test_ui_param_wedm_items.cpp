@@ -33,7 +33,7 @@ TEST(WedmItemTable, LabelsMarksAndTheIdsOfTheParentClass) {
   };
   const Row rows[] = {
       {4024, "Cutoff Status", 1}, {4025, "Cutting Parameters", 0}, {4026, "Lead in/ Lead Out", 1},
-      {4027, "Corner Control", 1}, {4032, "Geometry", -1}, {4034, "Start/End", -1},
+      {4027, "Corner Control", 1}, {4032, "Geometry", 2}, {4034, "Start/End", -1},
       {4035, "Rough Operation", 2}, {4036, "Rough Pass & Backburn Status", 1}, {4038, "Ordering rule", 1},
       {4044, "Wire-EDM Feature", -1}, {4045, "Custom Data", 1}, {4047, "Lower Plane", 1},
       {4048, "Upper Plane", 1}, {4049, "Backburn Distance", 1}, {4050, "Cutoff Distance", 1},
