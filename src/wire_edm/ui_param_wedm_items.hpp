@@ -55,6 +55,12 @@ struct UI_WEDM_planes_s {  // Upper Lower Planes
   double upper;
   double lower;
 };
+struct UI_WEDM_slug_s {  // Slug Checking: its button, the button's value, whether there is geometry
+  int button_index;
+  int value;
+  int geometry_present;
+  UI_CSTD_s* dialog;
+};
 struct UI_WEDM_geom_s {  // Geometry: the pressed button (0 Edit, 1 Select, 2 Display)
   int button;
   int box_index;
@@ -147,3 +153,11 @@ UI_WEDM_ITEM_FUNCTIONS(geom);  // 4032
 // feature of its own, released on every way out; answers the dialog's
 // answer (-2 for Display). An accepted run writes the geometry.
 int UI_PARAM__act_wedm_geom(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int index);
+
+// ---- slug checking (ui_param_wedm_slug_checking.cpp) -----------------------------------------------
+
+UI_WEDM_ITEM_FUNCTIONS(slug_checking);  // 4144
+int UI_PARAM__act_wedm_slug_checking(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int index);
+// The "Slug Checking" dialog over the operation: answers its answer; writes
+// nothing into the operation.
+int UI_WEDM_slug_checking_dialog(ZQS::PARAM* operation);

@@ -79,6 +79,9 @@ constexpr UI_PARAM_item_row_s kWedmItems[] = {
     WEDM_BUTTON_ROW(4123, UI_PARAM__bld_wedm_cutting, UI_PARAM__act_wedm_cutting),
     WEDM_ROW(4141, finish_passes),
     WEDM_ROW(4142, rough_passes),
+    {4144,
+     {UI_PARAM__cre_wedm_slug_checking, nullptr, UI_PARAM__mto_wedm_slug_checking, UI_PARAM__mfr_wedm_slug_checking,
+      UI_PARAM__bld_wedm_slug_checking, UI_PARAM__act_wedm_slug_checking}},
 };
 
 #undef WEDM_ROW

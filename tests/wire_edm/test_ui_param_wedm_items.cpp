@@ -46,7 +46,7 @@ TEST(WedmItemTable, LabelsMarksAndTheIdsOfTheParentClass) {
       {4074, "Wire Diameter", 1}, {4075, "Upper Lower Planes", 2}, {4113, "Z-depth Offset", 0},
       {4115, "Move Control", 1}, {4120, "Multiple Cutoff/Backburn Status", 2}, {4123, "Cutting Parameters", 1},
       {4140, "Inner Boundary", -1}, {4141, "##11Finish Passes", 1}, {4142, "Rough Passes", 1},
-      {4144, "Slug Checking", -1}, {4145, "Smooth Lead In Register", -1}, {4146, "Smooth Lead Out Register", -1},
+      {4144, "Slug Checking", 1}, {4145, "Smooth Lead In Register", -1}, {4146, "Smooth Lead Out Register", -1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.id);
