@@ -52,9 +52,7 @@ void slug_release(PARAM* operation) {
   WEOP_delete_feature(feature);
 }
 
-int slug_passes(const PARAM* operation) {
-  return WEOP__ask_rough_passes(operation) + WEOP__ask_finish_passes(operation);
-}
+int slug_passes(const PARAM* operation) { return WEOP__ask_num_passes(operation); }
 
 // Sampling a boundary into a chain in the pool; null when it gives none.
 RING_header_s* slug_sample(const SlugCheck& check, const BND_boundary_s* boundary) {
@@ -67,7 +65,7 @@ RING_header_s* slug_sample(const SlugCheck& check, const BND_boundary_s* boundar
   if (WE_sample_boundary(boundary, axis, material == 2 ? 1 : 3, 0, direction, check.operation, chain) != 1)
     return nullptr;
   if (!CHAIN_is_closed(chain) && chain->first)
-    if (WE_MEMBER_app_s* member = WE_MEMBER_APP_init_data(check.pool, check.operation))
+    if (WE_MEMBER_app_data_s* member = WE_MEMBER_APP_init_data(check.pool, check.operation))
       APP_DATA__set_app_data(&chain->first->app_list, WE_MEMBER_APP_DATA_KEY, member);
   return chain;
 }

@@ -25,13 +25,12 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/typed_input.hpp"
 #include "wire_edm/ui_we_select_geometry.hpp"
+#include "wire_edm/ui_wedm_mc.hpp"
 
 namespace {
 
 // The boundary-list dialog's "Edit" opens the member dialog here.
 [[maybe_unused]] const bool g_edit_registered = (UI_GM_register_wedm_edit(UI_WEDM_edit_boundary_dialog), true);
-
-UI_WEDM_member_post_fn g_member_post = nullptr;
 
 constexpr double kEgDefaultTolerance = 0.01;
 constexpr int kEgSeparator = 1000;
@@ -101,9 +100,9 @@ void eg_display(const UI_WEDM_edit_member_context_s& c) {
 // Loads a member: its data (made when missing) copied into the context, its values read.
 void eg_load(MemberRun& run, RING_node_s* member) {
   UI_WEDM_edit_member_context_s& c = *run.ctx;
-  WE_MEMBER_app_s* data =
+  WE_MEMBER_app_data_s* data =
       WE_init_member_app_data(c.pool, member, c.operation, WEOP__ask_axis_type(c.operation));
-  if (!c.data) c.data = HOST_POOL_NEW(WE_MEMBER_app_s, c.pool);
+  if (!c.data) c.data = HOST_POOL_NEW(WE_MEMBER_app_data_s, c.pool);
   if (c.data && data) *c.data = *data;
   c.tool_position = WE_MEMBER_ask_tool_position(data);
   WE_MEMBER_ask_tolerances(data, &c.tolerances_on, &c.intol, &c.outtol);
@@ -162,7 +161,7 @@ void eg_store(MemberRun& run) {
     c.state = 0;
     return;
   }
-  WE_MEMBER_app_s* data = WE_MEMBER_ask_app(c.member);
+  WE_MEMBER_app_data_s* data = WE_MEMBER_ask_app(c.member);
   WE_MEMBER_set_tool_position(data, c.tool_position);
   WE_MEMBER_set_tolerances(data, c.tolerances_on, c.intol, c.outtol);
   WE_MEMBER_set_stock(data, c.stock_on, c.stock);
@@ -337,8 +336,6 @@ void eg_build(MemberRun& run) {
 
 }  // namespace
 
-void UI_WEDM_register_member_post(UI_WEDM_member_post_fn post) { g_member_post = post; }
-
 void UI_WEDM_edit_member_dialog(UI_WEDM_edit_member_context_s* context) {
   if (!context || !context->boundary) return;
   host::HelpContextGuard help("UI_WE_CAM_EDIT_MEMB");
@@ -362,7 +359,8 @@ void UI_WEDM_edit_member_dialog(UI_WEDM_edit_member_context_s* context) {
     run.dialog = nullptr;
     if (answer == MT_ANSWER_OK || answer == UI_CAM_kAnswerCancel || answer == UI_CAM_kAnswerBack) break;
     if (answer == kEgPostCommands) {
-      if (g_member_post) g_member_post(c.pool, c.member, c.operation);
+      // "Machine Control/Member" of the current member, which stays current.
+      UI_WE_member_mc_dialog(c.pool, c.member, c.operation);
       continue;
     }
     if (run.search_from) eg_make_current(run, run.search_from);
@@ -391,7 +389,7 @@ int UI_WEDM_edit_boundary_dialog(ZQS::PARAM* operation, RING_node_s* item) {
   if (context.pool == own_pool.get()) {
     // Nothing may refer into the run's pool after it: the members keep copies the core keeps.
     for (RING_node_s* m = boundary->members ? boundary->members->first : nullptr; m; m = m->next)
-      if (WE_MEMBER_app_s* d = WE_MEMBER_ask_app(m); d && host::pool_owns(own_pool.get(), d)) {
+      if (WE_MEMBER_app_data_s* d = WE_MEMBER_ask_app(m); d && host::pool_owns(own_pool.get(), d)) {
         WE_MEMBER_attach_app(m, nullptr);
         WE_MEMBER_set_chain_app(boundary, m, m, d);
       }

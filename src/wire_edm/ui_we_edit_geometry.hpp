@@ -8,7 +8,7 @@
 struct BND_boundary_s;
 struct CMEM_pool_s;
 struct RING_node_s;
-struct WE_MEMBER_app_s;
+struct WE_MEMBER_app_data_s;
 
 // The state of one Edit Member Data run, in order.
 struct UI_WEDM_edit_member_context_s {
@@ -17,7 +17,7 @@ struct UI_WEDM_edit_member_context_s {
   BND_boundary_s* boundary = nullptr;
   int colour = 0;
   RING_node_s* member = nullptr;  // the current member
-  WE_MEMBER_app_s* data = nullptr;  // a copy of the current member's data, taken when it became current
+  WE_MEMBER_app_data_s* data = nullptr;  // a copy of the current member's data, taken when it became current
   int tool_position = 0;
   int tolerances_on = 0;
   double intol = 0.0;
@@ -40,7 +40,3 @@ int UI_WEDM_edit_geometry_dialog(UI_PARAM_s* dialog);
 int UI_WEDM_edit_boundary_dialog(ZQS::PARAM* operation, RING_node_s* item);
 // Runs Edit Member Data on the context's boundary.
 void UI_WEDM_edit_member_dialog(UI_WEDM_edit_member_context_s* context);
-// The member post-command dialog Edit Post Commands opens (null: none there
-// yet; the button then returns to the member at once).
-using UI_WEDM_member_post_fn = int (*)(CMEM_pool_s* pool, RING_node_s* member, ZQS::PARAM* operation);
-void UI_WEDM_register_member_post(UI_WEDM_member_post_fn post);

@@ -350,7 +350,7 @@ class WedmMembers : public WedmGeometry {
     for (int i = 0; i < 5; ++i) {
       const tag_t line = host::geom::create_line({10.0 * i, 0, 0}, {10.0 * (i + 1), 0, 0});
       RING_node_s* m = BND_add_item(boundary, line, nullptr, nullptr, nullptr, nullptr);
-      WE_MEMBER_app_s* d = WE_init_member_app_data(pool, m, op, 2);
+      WE_MEMBER_app_data_s* d = WE_init_member_app_data(pool, m, op, 2);
       d->intol = (i + 1) / 10.0;
       d->outtol = 0.01;
     }
@@ -362,7 +362,7 @@ class WedmMembers : public WedmGeometry {
     context.operation = op;
     context.boundary = boundary;
   }
-  const WE_MEMBER_app_s* data(int k) {
+  const WE_MEMBER_app_data_s* data(int k) {
     RING_node_s* n = boundary->members->first;
     for (int i = 1; i < k; ++i) n = n->next;
     return WE_MEMBER_ask_app(n);
@@ -456,7 +456,7 @@ TEST_F(WedmMembers, OkStoresTolerancesAndStockOfTheCurrentMember) {
   ui.press("Next").set("Tolerances", "on").set("Intol", "0.02").set("Outtol", "0.03").set("Stock", "on");
   ui.set("@5", "0.25").ok();
   UI_WEDM_edit_member_dialog(&context);
-  const WE_MEMBER_app_s* d = data(2);
+  const WE_MEMBER_app_data_s* d = data(2);
   EXPECT_EQ(d->tolerances_on, 1);
   EXPECT_DOUBLE_EQ(d->intol, 0.02);
   EXPECT_DOUBLE_EQ(d->outtol, 0.03);
@@ -486,10 +486,13 @@ TEST_F(WedmMembers, APickInStateZeroStoresTheEntriesUnchecked) {
 
 TEST_F(WedmMembers, EditPostCommandsReturnsToTheSameMember) {
   make();
-  ui.press("Next").press("Edit Post Commands").cancel();
+  ui.press("Next").press("Edit Post Commands").expect("Machine Control/Member").cancel();
+  ui.cancel();
   UI_WEDM_edit_member_dialog(&context);
-  ASSERT_EQ(ui.dialogs().size(), 3u);
-  EXPECT_EQ(ui.dialogs()[2].shown("Intol")->value, "0.2");
+  ASSERT_EQ(ui.dialogs().size(), 4u);
+  EXPECT_EQ(ui.dialogs()[2].title, "Machine Control/Member");
+  EXPECT_EQ(ui.dialogs()[3].title, "Edit Member Data");
+  EXPECT_EQ(ui.dialogs()[3].shown("Intol")->value, "0.2");
 }
 
 TEST_F(WedmGeometry, EditDialogsRefuseOtherClassesAndResetUnsetTolerances) {

@@ -50,7 +50,11 @@ class WedmSlug : public WedmTest {
   WedmSlug() {
     WEOP__set_rough_passes(op, 1);
     WEOP__set_finish_passes(op, 2);
-    host::cam::set_wedm_step_overs(op, {1.0, 0.5, 0.25});
+    // The variable stepover table: 1.0 for pass 1, 0.5 for pass 2, 0.25 for pass 3.
+    const double sizes[] = {1.0, 0.5, 0.25};
+    const int counts[] = {1, 1, 1};
+    WEOP__set_real_array(op, WEOP_ATT_STEPOVER_SIZES, sizes, 3);
+    WEOP__set_int_array(op, WEOP_ATT_STEPOVER_PASSES, counts, 3);
   }
   void give(BND_boundary_s* lower, BND_boundary_s* upper = nullptr) {
     WEOP_feature_s* f = WEOP_create_feature();

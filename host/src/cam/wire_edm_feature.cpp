@@ -18,7 +18,7 @@ namespace {
 
 struct WireEdmFeatureState {
   std::map<std::uint32_t, WE_geometry_record_s> records;
-  std::deque<WE_MEMBER_app_s> member_records;  // records the core keeps (chains)
+  std::deque<WE_MEMBER_app_data_s> member_records;  // records the core keeps (chains)
   std::vector<host::cam::WedmDisplay> displays;
 };
 WireEdmFeatureState& wire_edm_feature_state() { return host::context().slot<WireEdmFeatureState>(); }
@@ -148,9 +148,9 @@ void WE_BND_display(const RING_header_s* lower, const RING_header_s* upper) {
 
 void WE_BND_set_tool_position(BND_boundary_s* boundary, int position) {
   for (RING_node_s* m = boundary && boundary->members ? boundary->members->first : nullptr; m; m = m->next)
-    if (WE_MEMBER_app_s* d = WE_MEMBER_ask_app(m)) d->tool_position = position;
+    if (WE_MEMBER_app_data_s* d = WE_MEMBER_ask_app(m)) d->tool_position = position;
     else {
-      WE_MEMBER_app_s& r = wire_edm_feature_state().member_records.emplace_back();
+      WE_MEMBER_app_data_s& r = wire_edm_feature_state().member_records.emplace_back();
       r.intol = r.outtol = kWedmMemberTolerance;
       r.tool_position = position;
       WE_MEMBER_attach_app(m, &r);
@@ -159,62 +159,62 @@ void WE_BND_set_tool_position(BND_boundary_s* boundary, int position) {
 
 // ---- member data ------------------------------------------------------------------------------
 
-WE_MEMBER_app_s* WE_MEMBER_APP_init_data(CMEM_pool_s* pool, const ZQS::PARAM* operation) {
+WE_MEMBER_app_data_s* WE_MEMBER_APP_init_data(CMEM_pool_s* pool, const ZQS::PARAM* operation) {
   if (!pool) return nullptr;
-  WE_MEMBER_app_s* d = HOST_POOL_NEW(WE_MEMBER_app_s, pool);
+  WE_MEMBER_app_data_s* d = HOST_POOL_NEW(WE_MEMBER_app_data_s, pool);
   if (!d) return nullptr;
   d->tool_position = WEOP__ask_wire_pos(operation);
   d->intol = d->outtol = kWedmMemberTolerance;
   return d;
 }
 
-WE_MEMBER_app_s* WE_MEMBER_ask_app(const RING_node_s* member) {
-  return member ? static_cast<WE_MEMBER_app_s*>(APP_DATA__ask_app_data(&member->app_list, WE_MEMBER_APP_DATA_KEY))
+WE_MEMBER_app_data_s* WE_MEMBER_ask_app(const RING_node_s* member) {
+  return member ? static_cast<WE_MEMBER_app_data_s*>(APP_DATA__ask_app_data(&member->app_list, WE_MEMBER_APP_DATA_KEY))
                 : nullptr;
 }
 
-void WE_MEMBER_attach_app(RING_node_s* member, WE_MEMBER_app_s* data) {
+void WE_MEMBER_attach_app(RING_node_s* member, WE_MEMBER_app_data_s* data) {
   if (member) APP_DATA__set_app_data(&member->app_list, WE_MEMBER_APP_DATA_KEY, data);
 }
 
-WE_MEMBER_app_s* WE_init_member_app_data(CMEM_pool_s* pool, RING_node_s* member, const ZQS::PARAM* operation,
+WE_MEMBER_app_data_s* WE_init_member_app_data(CMEM_pool_s* pool, RING_node_s* member, const ZQS::PARAM* operation,
                                          int /*axis_type*/) {
   if (!member) return nullptr;
-  if (WE_MEMBER_app_s* d = WE_MEMBER_ask_app(member)) return d;
-  WE_MEMBER_app_s* d = WE_MEMBER_APP_init_data(pool, operation);
+  if (WE_MEMBER_app_data_s* d = WE_MEMBER_ask_app(member)) return d;
+  WE_MEMBER_app_data_s* d = WE_MEMBER_APP_init_data(pool, operation);
   WE_MEMBER_attach_app(member, d);
   return d;
 }
 
-int WE_MEMBER_ask_tool_position(const WE_MEMBER_app_s* d) { return d ? d->tool_position : 0; }
-void WE_MEMBER_ask_tolerances(const WE_MEMBER_app_s* d, int* on, double* intol, double* outtol) {
+int WE_MEMBER_ask_tool_position(const WE_MEMBER_app_data_s* d) { return d ? d->tool_position : 0; }
+void WE_MEMBER_ask_tolerances(const WE_MEMBER_app_data_s* d, int* on, double* intol, double* outtol) {
   if (!d) return;
   if (on) *on = d->tolerances_on;
   if (intol) *intol = d->intol;
   if (outtol) *outtol = d->outtol;
 }
-void WE_MEMBER_ask_stock(const WE_MEMBER_app_s* d, int* on, double* stock) {
+void WE_MEMBER_ask_stock(const WE_MEMBER_app_data_s* d, int* on, double* stock) {
   if (!d) return;
   if (on) *on = d->stock_on;
   if (stock) *stock = d->stock;
 }
-void WE_MEMBER_set_tool_position(WE_MEMBER_app_s* d, int position) {
+void WE_MEMBER_set_tool_position(WE_MEMBER_app_data_s* d, int position) {
   if (d) d->tool_position = position;
 }
-void WE_MEMBER_set_tolerances(WE_MEMBER_app_s* d, int on, double intol, double outtol) {
+void WE_MEMBER_set_tolerances(WE_MEMBER_app_data_s* d, int on, double intol, double outtol) {
   if (!d) return;
   d->tolerances_on = on;
   d->intol = intol;
   d->outtol = outtol;
 }
-void WE_MEMBER_set_stock(WE_MEMBER_app_s* d, int on, double stock) {
+void WE_MEMBER_set_stock(WE_MEMBER_app_data_s* d, int on, double stock) {
   if (!d) return;
   d->stock_on = on;
   d->stock = stock;
 }
 
 void WE_MEMBER_set_chain_app(BND_boundary_s* boundary, RING_node_s* start, RING_node_s* end,
-                             const WE_MEMBER_app_s* data) {
+                             const WE_MEMBER_app_data_s* data) {
   RING_header_s* ring = boundary ? boundary->members : nullptr;
   if (!ring || !start || !end || !data) return;
   bool start_in = false, end_in = false;
@@ -223,12 +223,12 @@ void WE_MEMBER_set_chain_app(BND_boundary_s* boundary, RING_node_s* start, RING_
     end_in = end_in || n == end;
   }
   if (!start_in || !end_in) return;
-  const WE_MEMBER_app_s copy = *data;
+  const WE_MEMBER_app_data_s copy = *data;
   for (RING_node_s* n = start;; n = n->next ? n->next : ring->first) {
-    if (WE_MEMBER_app_s* d = WE_MEMBER_ask_app(n)) {
+    if (WE_MEMBER_app_data_s* d = WE_MEMBER_ask_app(n)) {
       *d = copy;
     } else {
-      WE_MEMBER_app_s& r = wire_edm_feature_state().member_records.emplace_back(copy);
+      WE_MEMBER_app_data_s& r = wire_edm_feature_state().member_records.emplace_back(copy);
       WE_MEMBER_attach_app(n, &r);
     }
     if (n == end) break;

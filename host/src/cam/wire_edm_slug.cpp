@@ -23,8 +23,6 @@ namespace {
 
 struct WireEdmSlugState {
   std::map<std::pair<std::uint32_t, int>, void*> pointers;
-  std::map<std::uint32_t, int> corner_modes;
-  std::map<std::uint32_t, std::vector<double>> step_overs;
   bool need_update = true;
   int marks = 0;
 };
@@ -76,19 +74,20 @@ double WEOP__ask_burn_width(const ZQS::PARAM* operation) {
   return WEOP_is_wire_edm(operation) ? operation->ask_real(WEOP_ATT_WIRE_DIAMETER) : 0.0;
 }
 
-int WEOP__ask_corner_control_mode(const ZQS::PARAM* operation) {
-  if (!operation) return 0;
-  auto& modes = wire_edm_slug_state().corner_modes;
-  auto it = modes.find(operation->GetTag());
-  return it == modes.end() ? 0 : it->second;
-}
-
 double WE_ask_step_over(const ZQS::PARAM* operation, int pass) {
-  if (!operation || pass < 1) return 0.0;
-  auto& all = wire_edm_slug_state().step_overs;
-  auto it = all.find(operation->GetTag());
-  if (it == all.end() || static_cast<std::size_t>(pass) > it->second.size()) return 0.0;
-  return it->second[static_cast<std::size_t>(pass - 1)];
+  if (!WEOP_is_wire_edm(operation) || pass < 1) return 0.0;
+  double sizes[WEOP_kStepoverRows] = {};
+  int counts[WEOP_kStepoverRows] = {};
+  const int rows = WEOP__ask_real_array(operation, WEOP_ATT_STEPOVER_SIZES, sizes, WEOP_kStepoverRows);
+  if (rows <= 0) return operation->ask_real(WEOP_ATT_STEPOVER_DISTANCE);
+  const int counted = WEOP__ask_int_array(operation, WEOP_ATT_STEPOVER_PASSES, counts, WEOP_kStepoverRows);
+  int first = 1;
+  for (int r = 0; r < rows && r < WEOP_kStepoverRows; ++r) {
+    const int n = r < counted ? counts[r] : 1;
+    if (n > 0 && pass < first + n) return sizes[r];
+    first += n > 0 ? n : 0;
+  }
+  return 0.0;
 }
 
 void PARAM_set_need_update(bool on) { wire_edm_slug_state().need_update = on; }
@@ -150,9 +149,9 @@ int WE_chain_offset_general(const RING_header_s* chain, double distance, int, in
   ClipperLib::Path path = slug_path_of(chain);
   const bool closed = CHAIN_is_closed(chain);
   if (closed) path.pop_back();
-  const ClipperLib::JoinType join = corner_mode == 0   ? ClipperLib::jtMiter
-                                    : corner_mode == 1 ? ClipperLib::jtSquare
-                                                       : ClipperLib::jtRound;
+  const ClipperLib::JoinType join = corner_mode == 1   ? ClipperLib::jtSquare
+                                    : corner_mode == 2 ? ClipperLib::jtRound
+                                                       : ClipperLib::jtMiter;
   ClipperLib::ClipperOffset offset(2.0, kSlugArcTolerance * kSlugScale);
   double delta = std::fabs(distance) * kSlugScale;
   if (closed) {
@@ -191,10 +190,4 @@ int WE_chains_boolean(const RING_header_s* in, int, const ZQS::PARAM*, RING_head
   return 1;
 }
 
-void host::cam::set_wedm_corner_control_mode(const ZQS::PARAM* operation, int mode) {
-  if (operation) wire_edm_slug_state().corner_modes[operation->GetTag()] = mode;
-}
-void host::cam::set_wedm_step_overs(const ZQS::PARAM* operation, std::vector<double> step_overs) {
-  if (operation) wire_edm_slug_state().step_overs[operation->GetTag()] = std::move(step_overs);
-}
 int host::cam::need_update_marks() { return wire_edm_slug_state().marks; }

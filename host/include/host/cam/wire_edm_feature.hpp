@@ -77,39 +77,29 @@ void WE_BND_display(const RING_header_s* lower, const RING_header_s* upper);
 void WE_BND_set_tool_position(BND_boundary_s* boundary, int position);
 
 // ---- member data (application data 54 of a boundary member) -------------------------------------
-inline constexpr int WE_MEMBER_APP_DATA_KEY = 54;
-struct WE_MEMBER_app_s {
-  int tool_position = 0;  // 0 on, 1 tanto
-  int tolerances_on = 0;
-  double intol = 0.0;
-  double outtol = 0.0;
-  int stock_on = 0;
-  double stock = 0.0;
-  unsigned start_set = 0;  // the member's post-command sets (0 none)
-  unsigned end_set = 0;
-};
+// The member record is WE_MEMBER_app_data_s (host/cam/wire_edm.hpp).
 // A new record in the pool with the operation's defaults: tool position the
 // wire position, tolerances off at the core's default tolerance, no stock.
-WE_MEMBER_app_s* WE_MEMBER_APP_init_data(CMEM_pool_s* pool, const ZQS::PARAM* operation);
+WE_MEMBER_app_data_s* WE_MEMBER_APP_init_data(CMEM_pool_s* pool, const ZQS::PARAM* operation);
 // The member's record; null when it has none.
-WE_MEMBER_app_s* WE_MEMBER_ask_app(const RING_node_s* member);
+WE_MEMBER_app_data_s* WE_MEMBER_ask_app(const RING_node_s* member);
 // Attaches a record to a member (it stays the caller's, in its pool).
-void WE_MEMBER_attach_app(RING_node_s* member, WE_MEMBER_app_s* data);
+void WE_MEMBER_attach_app(RING_node_s* member, WE_MEMBER_app_data_s* data);
 // The member's record, made in the pool with the defaults when missing
 // (the axis type is kept for the record).
-WE_MEMBER_app_s* WE_init_member_app_data(CMEM_pool_s* pool, RING_node_s* member, const ZQS::PARAM* operation,
+WE_MEMBER_app_data_s* WE_init_member_app_data(CMEM_pool_s* pool, RING_node_s* member, const ZQS::PARAM* operation,
                                          int axis_type);
-int WE_MEMBER_ask_tool_position(const WE_MEMBER_app_s* data);
-void WE_MEMBER_ask_tolerances(const WE_MEMBER_app_s* data, int* on, double* intol, double* outtol);
-void WE_MEMBER_ask_stock(const WE_MEMBER_app_s* data, int* on, double* stock);
-void WE_MEMBER_set_tool_position(WE_MEMBER_app_s* data, int position);
-void WE_MEMBER_set_tolerances(WE_MEMBER_app_s* data, int on, double intol, double outtol);
-void WE_MEMBER_set_stock(WE_MEMBER_app_s* data, int on, double stock);
+int WE_MEMBER_ask_tool_position(const WE_MEMBER_app_data_s* data);
+void WE_MEMBER_ask_tolerances(const WE_MEMBER_app_data_s* data, int* on, double* intol, double* outtol);
+void WE_MEMBER_ask_stock(const WE_MEMBER_app_data_s* data, int* on, double* stock);
+void WE_MEMBER_set_tool_position(WE_MEMBER_app_data_s* data, int position);
+void WE_MEMBER_set_tolerances(WE_MEMBER_app_data_s* data, int on, double intol, double outtol);
+void WE_MEMBER_set_stock(WE_MEMBER_app_data_s* data, int on, double stock);
 // Every member from `start` to `end` (round the ring) gets a copy of the
 // data (a member without a record gets one the core keeps). Nothing when
 // either is not a member of the boundary.
 void WE_MEMBER_set_chain_app(BND_boundary_s* boundary, RING_node_s* start, RING_node_s* end,
-                             const WE_MEMBER_app_s* data);
+                             const WE_MEMBER_app_data_s* data);
 
 namespace host::cam {
 // What WE_BND_display showed, in call order: the boundaries of each ring.

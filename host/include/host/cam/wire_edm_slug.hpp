@@ -24,10 +24,10 @@ void OM_set_pointer(ZQS::PARAM* object, int attribute, void* pointer);
 
 // The wire diameter (attribute 903; 0 for another object).
 double WEOP__ask_burn_width(const ZQS::PARAM* operation);
-// The corner control mode of the operation's path: 0 sharp (mitred), 1
-// squared, 2 and 3 rounded; 0 until the host sets it.
-int WEOP__ask_corner_control_mode(const ZQS::PARAM* operation);
-// The stepover of a pass (1 the first); 0 for a pass the operation has none for.
+// The stepover of a pass (1 the first): from the variable stepover table
+// when it has rows (274 the step sizes, 275 how many passes each row
+// covers, in order; a pass past the table has none), else the constant
+// stepover distance (272). 0 for another object or a pass below 1.
 double WE_ask_step_over(const ZQS::PARAM* operation, int pass);
 
 // The parameter objects' need-update marking (on at start): while off, a
@@ -56,7 +56,8 @@ int WE_sample_boundary(const BND_boundary_s* boundary, const double axis[3], int
                        const ZQS::PARAM* operation, RING_header_s* chain);
 // Offsets the chain by `distance` away from its material side (a closed
 // chain: its region grows or shrinks; an open one: a band round it), the
-// corners by the mode (0 mitred, 1 squared, 2 rounded); the offset chains
+// corners by the mode (the operation's corner control mode, 3 taken as 2:
+// 1 squared, 2 rounded, anything else mitred); the offset chains
 // are appended to `out` (a ring of chains, in its pool). `flag` is kept for
 // the record. Answers the number of chains made; -1 for a chain of fewer
 // than two vertices or a distance that is not finite.
@@ -68,9 +69,6 @@ int WE_chain_offset_general(const RING_header_s* chain, double distance, int fla
 int WE_chains_boolean(const RING_header_s* in, int side, const ZQS::PARAM* operation, RING_header_s* out);
 
 namespace host::cam {
-// Host side: the operation's corner control mode and stepovers (pass 1 first).
-void set_wedm_corner_control_mode(const ZQS::PARAM* operation, int mode);
-void set_wedm_step_overs(const ZQS::PARAM* operation, std::vector<double> step_overs);
 // Need-update marks made while the switch was on (PARAM_note_need_update).
 int need_update_marks();
 }  // namespace host::cam
