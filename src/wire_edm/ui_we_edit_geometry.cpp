@@ -375,8 +375,8 @@ int UI_WEDM_edit_boundary_dialog(ZQS::PARAM* operation, RING_node_s* item) {
   if (!boundary) return 0;
   ZQS::Cam::IWedmFeatureGeom* geom = ZQS::Cam::AskWedmFeatureGeom(operation);
   WEOP_feature_s* feature = geom ? geom->AskFeature() : nullptr;
-  // Member data made here live in the feature's geometry pool, or (without
-  // a feature) in a pool the run owns.
+  // The run's own copies live in the feature's geometry pool, or (without a
+  // feature) in a pool the run owns.
   host::PoolGuard own_pool("UI_WEDM_edit_boundary_dialog");
   UI_WEDM_edit_member_context_s context;
   context.pool = feature && feature->geometry_pool ? feature->geometry_pool : own_pool.get();
@@ -386,14 +386,6 @@ int UI_WEDM_edit_boundary_dialog(ZQS::PARAM* operation, RING_node_s* item) {
   else WE_BND_init_app_data_from_gm(operation, boundary);
   host::HelpContextGuard help("UI_WE_CAM_EDIT_BOUND");
   UI_WEDM_edit_member_dialog(&context);
-  if (context.pool == own_pool.get()) {
-    // Nothing may refer into the run's pool after it: the members keep copies the core keeps.
-    for (RING_node_s* m = boundary->members ? boundary->members->first : nullptr; m; m = m->next)
-      if (WE_MEMBER_app_data_s* d = WE_MEMBER_ask_app(m); d && host::pool_owns(own_pool.get(), d)) {
-        WE_MEMBER_attach_app(m, nullptr);
-        WE_MEMBER_set_chain_app(boundary, m, m, d);
-      }
-  }
   return 0;
 }
 

@@ -177,13 +177,17 @@ void WE_MEMBER_attach_app(RING_node_s* member, WE_MEMBER_app_data_s* data) {
   if (member) APP_DATA__set_app_data(&member->app_list, WE_MEMBER_APP_DATA_KEY, data);
 }
 
-WE_MEMBER_app_data_s* WE_init_member_app_data(CMEM_pool_s* pool, RING_node_s* member, const ZQS::PARAM* operation,
+WE_MEMBER_app_data_s* WE_init_member_app_data(CMEM_pool_s*, RING_node_s* member, const ZQS::PARAM* operation,
                                          int /*axis_type*/) {
   if (!member) return nullptr;
   if (WE_MEMBER_app_data_s* d = WE_MEMBER_ask_app(member)) return d;
-  WE_MEMBER_app_data_s* d = WE_MEMBER_APP_init_data(pool, operation);
-  WE_MEMBER_attach_app(member, d);
-  return d;
+  // The record lives as long as the member's boundary (which the core keeps
+  // beyond any feature's pool), so the core keeps it too.
+  WE_MEMBER_app_data_s& d = wire_edm_feature_state().member_records.emplace_back();
+  d.tool_position = WEOP__ask_wire_pos(operation);
+  d.intol = d.outtol = kWedmMemberTolerance;
+  WE_MEMBER_attach_app(member, &d);
+  return &d;
 }
 
 int WE_MEMBER_ask_tool_position(const WE_MEMBER_app_data_s* d) { return d ? d->tool_position : 0; }

@@ -85,8 +85,10 @@ WE_MEMBER_app_data_s* WE_MEMBER_APP_init_data(CMEM_pool_s* pool, const ZQS::PARA
 WE_MEMBER_app_data_s* WE_MEMBER_ask_app(const RING_node_s* member);
 // Attaches a record to a member (it stays the caller's, in its pool).
 void WE_MEMBER_attach_app(RING_node_s* member, WE_MEMBER_app_data_s* data);
-// The member's record, made in the pool with the defaults when missing
-// (the axis type is kept for the record).
+// The member's record, made with the defaults when missing: the core keeps
+// it as long as the member's boundary, not in the pool (a feature's pool
+// goes before the boundaries it read); pool and axis type are kept for the
+// record.
 WE_MEMBER_app_data_s* WE_init_member_app_data(CMEM_pool_s* pool, RING_node_s* member, const ZQS::PARAM* operation,
                                          int axis_type);
 int WE_MEMBER_ask_tool_position(const WE_MEMBER_app_data_s* data);
