@@ -4,6 +4,7 @@
 #include "wire_edm/ui_wedm_bnd_sync.hpp"
 
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "geometry/ui_gm.hpp"
@@ -59,19 +60,33 @@ void UI_PARAM_wedm_sync_custom_bnd_list(RING_header_s* ring, ZQS::PARAM* operati
   mirror.reserve(static_cast<std::size_t>(count));
   for (int p = 0; p < count; ++p) mirror.push_back(sync_entry_of(ol->AskTagAt(list, p)));
 
+  // The item tags and rings of the entries placed so far (positions 0 .. i-2).
+  std::unordered_set<std::uint32_t> placed_items;
+  std::unordered_set<const RING_header_s*> placed_rings;
   const int axis_type = WEOP__ask_axis_type(operation);
   const int n = ring ? RING_count(ring) : 0;
   int i = 1;
   for (RING_node_s* node = ring ? ring->first : nullptr; node && i <= n; node = node->next, ++i) {
     const std::uint32_t k = WE_bnd_item_tag(node, axis_type);
     const RING_header_s* boundary_ring = sync_ring_of(node, axis_type);
+    // The scan from position 0 for the first match. Positions before i-1
+    // hold the entries of boundaries 1 .. i-1; only when one of those
+    // matches too (a tag or ring met before) can the first match lie there.
+    // Otherwise the entry at i-1, when it matches, is the first match: the
+    // usual case of a list in step costs one comparison per boundary.
+    const auto matches = [&](const SyncEntry& e) {
+      return k != 0 ? e.item == k : (boundary_ring && e.ring == boundary_ring);
+    };
+    const bool seen_before = k != 0 ? placed_items.count(k) != 0 : placed_rings.count(boundary_ring) != 0;
     int f = 0;
-    for (std::size_t p = 0; p < mirror.size(); ++p) {
-      const SyncEntry& e = mirror[p];
-      if (k != 0 ? e.item == k : (boundary_ring && e.ring == boundary_ring)) {
-        f = static_cast<int>(p) + 1;
-        break;
-      }
+    if (!seen_before && static_cast<std::size_t>(i - 1) < mirror.size() && matches(mirror[static_cast<std::size_t>(i - 1)])) {
+      f = i;
+    } else {
+      for (std::size_t p = 0; p < mirror.size(); ++p)
+        if (matches(mirror[p])) {
+          f = static_cast<int>(p) + 1;
+          break;
+        }
     }
     if (f != 0 && f != i) {
       ol->Reorder(list, i - 1, f - 1);
@@ -84,6 +99,9 @@ void UI_PARAM_wedm_sync_custom_bnd_list(RING_header_s* ring, ZQS::PARAM* operati
       ol->InsertAt(list, tag, i - 1);
       mirror.insert(mirror.begin() + (i - 1), SyncEntry{tag, k, boundary_ring});
     }
+    const SyncEntry& placed = mirror[static_cast<std::size_t>(i - 1)];
+    if (placed.item != 0) placed_items.insert(placed.item);
+    if (placed.ring) placed_rings.insert(placed.ring);
     if (i == 1) {
       WedmCustomBoundaryDataBuilder first(ol->AskTagAt(list, 0));
       if (f != 0) {
