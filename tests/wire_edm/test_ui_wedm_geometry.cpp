@@ -16,6 +16,7 @@
 #include "host/cam/undo.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
 #include "host/cam/wire_edm_feature.hpp"
+#include "host/cam/wire_edm_slug.hpp"
 #include "host/error.hpp"
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"
@@ -509,6 +510,50 @@ TEST_F(WedmGeometry, EditDialogsRefuseOtherClassesAndResetUnsetTolerances) {
   EXPECT_DOUBLE_EQ(WE_BND_ask_app_data(b)->outtol, 0.01);
   EXPECT_EQ(ui.dialogs().back().title, "Edit Member Data");
   EXPECT_EQ(ui.dialogs().back().help_context, "UI_WE_CAM_EDIT_MEMB");
+}
+
+}  // namespace wedm_geometry_tests
+
+namespace wedm_geometry_tests {
+
+TEST_F(WedmGeometry, AnAcceptedEditSyncsTheCustomDataAndWritesTheGeometry) {
+  give_geometry(2);
+  const std::uint32_t before = op->ask_tag(WEOP_ATT_GEOMETRY);
+  ui.press("Edit").expect("Edit Geometry").ok();
+  ui.ok();
+  EXPECT_EQ(run({{4032, ""}}), MT_ANSWER_OK);
+  EXPECT_NE(op->ask_tag(WEOP_ATT_GEOMETRY), before) << "written anew";
+  const WE_geometry_record_s* record = WE_ask_geometry_record(op);
+  ASSERT_NE(record, nullptr);
+  ASSERT_EQ(record->lower.size(), 2u);
+  const std::vector<std::uint32_t> now = entries();
+  ASSERT_EQ(now.size(), 2u);
+  for (std::size_t k = 0; k < 2; ++k) {
+    EXPECT_EQ(WEDM_ask_bnd_object(now[k])->boundary, record->lower[k]);
+    EXPECT_EQ(WEDM_ask_bnd_object(now[k])->ring, nullptr) << "the ring it was made for is forgotten";
+  }
+  EXPECT_EQ(host::cam::wedm_live_features(), 0);
+}
+
+TEST_F(WedmGeometry, ACancelledEditLeavesTheGeometryAndReleasesTheFeature) {
+  give_geometry(1);
+  const std::uint32_t before = op->ask_tag(WEOP_ATT_GEOMETRY);
+  ui.press("Edit").expect("Edit Geometry").cancel();
+  ui.ok();
+  EXPECT_EQ(run({{4032, ""}}), MT_ANSWER_OK);
+  EXPECT_EQ(op->ask_tag(WEOP_ATT_GEOMETRY), before);
+  EXPECT_EQ(host::cam::wedm_live_features(), 0);
+}
+
+TEST_F(WedmGeometry, StepoverOfAPassFromTheTableElseTheDistance) {
+  op->set_real(WEOP_ATT_STEPOVER_DISTANCE, 0.3);
+  EXPECT_DOUBLE_EQ(WE_ask_step_over(op, 1), 0.3) << "no table: the constant distance";
+  const double sizes[] = {1.0, 0.5};
+  const int counts[] = {2, 1};
+  WEOP__set_real_array(op, WEOP_ATT_STEPOVER_SIZES, sizes, 2);
+  WEOP__set_int_array(op, WEOP_ATT_STEPOVER_PASSES, counts, 2);
+  const std::pair<int, double> rows[] = {{0, 0.0}, {1, 1.0}, {2, 1.0}, {3, 0.5}, {4, 0.0}};
+  for (const auto& [pass, step] : rows) EXPECT_DOUBLE_EQ(WE_ask_step_over(op, pass), step) << pass;
 }
 
 }  // namespace wedm_geometry_tests
