@@ -164,3 +164,14 @@ int UI_PARAM__act_wedm_slug_checking(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* i
 // The "Slug Checking" dialog over the operation: answers its answer; writes
 // nothing into the operation.
 int UI_WEDM_slug_checking_dialog(ZQS::PARAM* operation);
+
+// ---- inner boundaries (ui_param_wedm_inner_bnd.cpp) ---------------------------------------------------
+
+void* UI_PARAM__cre_wedm_inner_bnd(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);  // 4140
+int UI_PARAM__mto_wedm_inner_bnd(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_PARAM__bld_wedm_inner_bnd(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
+// Edit (Edit Inner Boundary), Select (Create Inner Boundary) or Display of
+// the operation's inner boundaries: -2 when they were written, the dialog's
+// other answer otherwise, -3 after Display; another button index is the
+// internal error "Incorrect type encountered.".
+int UI_PARAM__act_wedm_inner_bnd(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int index);

@@ -45,7 +45,7 @@ TEST(WedmItemTable, LabelsMarksAndTheIdsOfTheParentClass) {
       {4069, "Tab Points", -1}, {4070, "Feed Rates", 1}, {4073, "Nocore Stock", 1},
       {4074, "Wire Diameter", 1}, {4075, "Upper Lower Planes", 2}, {4113, "Z-depth Offset", 0},
       {4115, "Move Control", 1}, {4120, "Multiple Cutoff/Backburn Status", 2}, {4123, "Cutting Parameters", 1},
-      {4140, "Inner Boundary", -1}, {4141, "##11Finish Passes", 1}, {4142, "Rough Passes", 1},
+      {4140, "Inner Boundary", 2}, {4141, "##11Finish Passes", 1}, {4142, "Rough Passes", 1},
       {4144, "Slug Checking", 1}, {4145, "Smooth Lead In Register", -1}, {4146, "Smooth Lead Out Register", -1},
   };
   for (const Row& row : rows) {

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "host/cam/cam_geometry.hpp"
+#include "host/cam/classic_boundary.hpp"
 #include "host/cam/face_boundary.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
@@ -20,6 +21,19 @@ struct WireEdmFeatureState {
   std::map<std::uint32_t, WE_geometry_record_s> records;
   std::deque<WE_MEMBER_app_data_s> member_records;  // records the core keeps (chains)
   std::vector<host::cam::WedmDisplay> displays;
+  // Inner boundaries by record tag: what each classic boundary holds.
+  struct InnerMember {
+    BND_classic_member_s member;
+    bool has_data = false;
+    APP_BND_MEMBER data;
+  };
+  struct InnerBoundary {
+    BND_classic_header_s header;
+    bool has_data = false;
+    APP_BND data;
+    std::vector<InnerMember> members;
+  };
+  std::map<std::uint32_t, std::vector<InnerBoundary>> inner;
 };
 WireEdmFeatureState& wire_edm_feature_state() { return host::context().slot<WireEdmFeatureState>(); }
 
@@ -245,3 +259,63 @@ int host::cam::wedm_geometry_records() { return static_cast<int>(wire_edm_featur
 void WEOP__map_point(const ZQS::PARAM*, const double in[3], double out[3]) {
   for (int k = 0; k < 3; ++k) out[k] = in[k];
 }
+
+// ---- inner boundaries -------------------------------------------------------------------------------
+
+namespace {
+using WedmInner = WireEdmFeatureState::InnerBoundary;
+
+bool wedm_inner_of(const RING_header_s* from, WedmInner* out) {
+  const BND_classic_header_s* header = BND_classic_header(from);
+  if (!header) return false;
+  out->header = *header;
+  if (const APP_BND* data = BND_classic_app_data(from)) out->has_data = true, out->data = *data;
+  for (const RING_node_s* n = from->first; n; n = n->next)
+    if (const BND_classic_member_s* m = BND_classic_member(n)) {
+      WireEdmFeatureState::InnerMember& member = out->members.emplace_back();
+      member.member = *m;
+      if (const APP_BND_MEMBER* d = BND_classic_member_app_data(n)) member.has_data = true, member.data = *d;
+    }
+  return true;
+}
+}  // namespace
+
+int WE_read_inner_bnd(const ZQS::PARAM* operation, RING_header_s* part_geometry) {
+  if (!WEOP_is_wire_edm(operation) || !part_geometry) return 0;
+  auto& inner = wire_edm_feature_state().inner;
+  auto it = inner.find(operation->ask_tag(WEOP_ATT_INNER_BND));
+  if (it == inner.end()) return 0;
+  for (const WedmInner& b : it->second) {
+    RING_header_s* copy = BND_classic_create(b.header);
+    if (b.has_data) BND_classic_set_app_data(copy, b.data);
+    for (const auto& m : b.members) BND_classic_add_member(copy, m.member, m.has_data ? &m.data : nullptr);
+    BNDInsertBoundaryToPartGeom(part_geometry, part_geometry->last, copy);
+  }
+  return static_cast<int>(it->second.size());
+}
+
+bool WE_write_inner_bnd(ZQS::PARAM* operation, const RING_header_s* part_geometry) {
+  if (!WEOP_is_wire_edm(operation)) return false;
+  std::vector<WedmInner> kept;
+  for (const RING_node_s* n = part_geometry ? part_geometry->first : nullptr; n; n = n->next)
+    if (const RING_header_s* b = BND_boundary_of_node(n); b && BNDIsValid(b))
+      if (WedmInner one; wedm_inner_of(b, &one)) kept.push_back(std::move(one));
+  std::uint32_t tag = 0;
+  if (!kept.empty()) {
+    tag = host::new_tag();
+    wire_edm_feature_state().inner[tag] = std::move(kept);
+  }
+  operation->set_tag(WEOP_ATT_INNER_BND, tag);
+  return true;
+}
+
+void WEOP_set_default_app_bnd(const ZQS::PARAM* operation, APP_BND_DEFAULT* defaults) {
+  if (!defaults) return;
+  *defaults = APP_BND_DEFAULT{};
+  if (!WEOP_is_wire_edm(operation)) return;
+  const ZQS::Pair tolerances = operation->ask_pair(109);
+  defaults->intol = tolerances[0];
+  defaults->outtol = tolerances[1];
+}
+
+int WEOP_ask_operation_code(const ZQS::PARAM* operation) { return operation ? operation->class_id() : 0; }

@@ -117,3 +117,20 @@ int wedm_geometry_records();
 // A point of the operation's frame in absolute coordinates (the wire-EDM
 // operations here work in the absolute frame, as WEOP__map_tool_axis does).
 void WEOP__map_point(const ZQS::PARAM* operation, const double in[3], double out[3]);
+
+// ---- inner boundaries -------------------------------------------------------------------------------
+// The operation's inner boundaries: classic boundaries (host/cam/classic_boundary.hpp)
+// the core keeps as one record named by attribute 969 (0: none).
+struct APP_BND_DEFAULT;
+// Copies of the operation's inner boundaries appended to a part geometry
+// ring (BND_classic_create_part_geometry), in order; answers how many.
+int WE_read_inner_bnd(const ZQS::PARAM* operation, RING_header_s* part_geometry);
+// The valid boundaries of the ring become the operation's inner boundaries
+// (copies; an empty ring leaves it none: 969 is 0). The attribute's write is
+// undone like any. False, nothing written, for another object.
+bool WE_write_inner_bnd(ZQS::PARAM* operation, const RING_header_s* part_geometry);
+// The operation's default boundary data: its tolerances (attribute 109),
+// no feed, no blank distance.
+void WEOP_set_default_app_bnd(const ZQS::PARAM* operation, APP_BND_DEFAULT* defaults);
+// The code of the operation for the boundary dialogs (its class id).
+int WEOP_ask_operation_code(const ZQS::PARAM* operation);
