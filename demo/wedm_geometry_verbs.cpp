@@ -1,10 +1,11 @@
-// Verb of the wire-EDM geometry: `wedm-geometry` opens the Geometry and
-// Slug Checking items of the sample wire-EDM operation WEDM_TRIM (made on
+// Verb of the wire-EDM geometry: `wedm-geometry` opens the Geometry, Inner
+// Boundary and Slug Checking items of the sample wire-EDM operation WEDM_TRIM (made on
 // first use) in one dialog; Select picks the operation's boundaries in "WEDM
 // Geometry", Edit opens "Edit Geometry" and from it "Edit Member Data",
+// Inner Boundary's Select picks inner boundaries in "Create Inner Boundary",
 // Slug Checking offsets the first boundary and warns of slugs. Afterwards it
-// prints the operation's geometry: each lower boundary with its members and
-// the first member's custom values.
+// prints the operation's inner boundaries and geometry: each lower boundary
+// with its members and the first member's custom values.
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -14,6 +15,7 @@
 #include "console.hpp"
 #include "demo_param.hpp"
 #include "host/cam/cam_geometry.hpp"
+#include "host/cam/classic_boundary.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/wire_edm.hpp"
@@ -49,6 +51,12 @@ PARAM* wedm_geometry_operation(Console& console) {
 
 void wedm_geometry_print(Console& console, const PARAM* op) {
   std::ostream& out = console.out();
+  RING_header_s* inner = BND_classic_create_part_geometry();
+  WE_read_inner_bnd(op, inner);
+  out << "  inner boundaries: " << RING_count(inner);
+  for (RING_node_s* n = inner->first; n; n = n->next) out << (n == inner->first ? " (" : ", ") << RING_count(BND_boundary_of_node(n)) << " members";
+  out << (inner->first ? ")\n" : "\n");
+  BND_classic_delete_part_geometry(inner);
   const WE_geometry_record_s* record = WE_ask_geometry_record(op);
   if (!record || record->lower.empty()) {
     out << "  no wire-EDM geometry\n";
@@ -72,7 +80,8 @@ void wedm_geometry_print(Console& console, const PARAM* op) {
 void wedm_geometry(Console& console, const std::vector<std::string>&) {
   PARAM* op = wedm_geometry_operation(console);
   if (!op) return;
-  const std::vector<std::pair<int, const char*>> ids = {{4032, "Geometry"}, {4144, "Slug Checking"}};
+  const std::vector<std::pair<int, const char*>> ids = {
+      {4032, "Geometry"}, {4140, "Inner Boundary"}, {4144, "Slug Checking"}};
   const int answer = demo::run_item_dialog(op, ids, "wire-EDM geometry", "Wire EDM - WEDM_TRIM",
                                            "Select the wire-EDM geometry");
   console.out() << "wire-EDM geometry of " << op->name() << ", answer " << answer << "\n";
@@ -87,6 +96,7 @@ const VerbArea kWedmGeometry(
          wedm_geometry},
     },
     "  Select opens WEDM Geometry (pick TOP, OK); Edit opens Edit Geometry, whose Edit opens Edit Member Data;\n"
+    "  the Inner Boundary's Select opens Create Inner Boundary (pick edges, OK);\n"
     "  Slug Checking offsets the first boundary by the stepovers left (Display), warning of slugs\n");
 
 }  // namespace
