@@ -78,7 +78,9 @@ void fr_load(PARAM* method, UI_WEDM_feed_data_s& d) {
   d.method_feed_set = PARAM_ask_feed_set(method);
   int indexes[64] = {};
   const int count = PARAM_get_feed_indices(method, indexes, 64);
-  d.type = WEOP__ask_feed_mode(method);
+  // A stored type outside the three is shown as the first.
+  const int type = WEOP__ask_feed_mode(method);
+  d.type = type >= 0 && type <= 2 ? type : 0;
   d.output_unit = WEOP__ask_output_unit(method);
   d.type_feed_set = 0;
   for (int k = 0; k < count && k < 64; ++k) {

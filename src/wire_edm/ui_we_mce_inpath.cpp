@@ -189,12 +189,15 @@ void ip_retrieve(UI_WE_inpath_s& d, unsigned* tag, int* flag, int selector) {
 }
 
 void ip_edit(UI_WE_inpath_s& d, unsigned* tag, int* flag) {
+  const unsigned before = *tag;
   const bool had_events = ip_has_events(*tag);
   const int count = UI_edit_udes(kIpWireEdmMode, kIpPassKind, tag);
   if (count < 1)
     *flag = 0;
   else if (!had_events)
     *flag = 1;
+  // An emptied set stays in the part; the pass keeps it, switched off.
+  if (*tag == 0 && UDE_set_ask(before)) *tag = before;
   ip_record(d);
 }
 

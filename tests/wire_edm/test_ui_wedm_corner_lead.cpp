@@ -4,6 +4,7 @@
 // write nothing.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "host/units.hpp"
 #include "wedm_fixture.hpp"
 #include "wire_edm/ui_wedm_dialogs.hpp"
+#include "wire_edm/ui_wedm_mc.hpp"
 
 namespace wedm_corner_lead_tests {
 
@@ -344,6 +346,47 @@ TEST_F(Cutcom, OkWritesAllSixValues) {
   EXPECT_EQ(last().help_context, "UI_WE_CAM_CUTCOM");
   ui.endOfInput();
   EXPECT_EQ(UI_WEDM_cutcom_dialog(op), UI_CAM_kAnswerCancel);
+}
+
+}  // namespace wedm_corner_lead_tests
+
+namespace wedm_corner_lead_tests {
+
+// An unchanged OK writes what each dialog's store writes, and nothing else.
+class UnchangedOk : public wedm_test::WedmTest {};
+
+TEST_F(UnchangedOk, EachDialogWritesOnlyItsOwnValues) {
+  struct Case {
+    const char* name;
+    int (*dialog)(ZQS::PARAM*);
+    std::set<int> written;
+  };
+  const Case cases[] = {
+      {"cutcom", UI_WEDM_cutcom_dialog,
+       {WEOP_ATT_CUTCOM, WEOP_ATT_CUTCOM_REGISTER, WEOP_ATT_OUTPUT_REGISTER, WEOP_ATT_CUTCOM_ON_POS,
+        WEOP_ATT_CUTCOM_OFF, WEOP_ATT_CUTCOM_OFF_POS}},
+      {"corner", UI_WEDM_corner_dialog,
+       {WEOP_ATT_CORNER_CONTROL_MODE, WEOP_ATT_LOOP_RADIUS, WEOP_ATT_MINLOOP_ANGLE, WEOP_ATT_MAXLOOP_ANGLE,
+        WEOP_ATT_FILLET_RADIUS, WEOP_ATT_MIN_CORNER_ANGLE, WEOP_ATT_MAX_CORNER_ANGLE, WEOP_ATT_DO_FILLETING}},
+      {"lead", UI_WEDM_lead_dialog,
+       {9901, 9902, 9903, 9904, 9905, 9906, 9907, 9911, 9912, 9913, 9914, 9915, 9916, 9917,
+        WEOP_ATT_LEADOUT_SAMEAS_LEADIN, WEOP_ATT_NON_TILT_LEADIN, WEOP_ATT_OVERLAP_FLAG, WEOP_ATT_OVERLAP_DISTANCE}},
+      {"machine control", UI_WEDM_machine_control_dialog,
+       {WEOP_ATT_ARC_SUPPORT, WEOP_ATT_APPROACH_WITH_WIRE, WEOP_ATT_DEPART_WITH_WIRE}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PARAM_clear_writes();
+    ui.ok();
+    ASSERT_EQ(c.dialog(op), MT_ANSWER_OK);
+    std::set<int> written;
+    for (const PARAM_write_s& w : PARAM_ask_writes()) {
+      EXPECT_EQ(w.object, op->GetTag());
+      written.insert(w.index);
+    }
+    EXPECT_EQ(written, c.written);
+    EXPECT_TRUE(ui.messages().empty());
+  }
 }
 
 }  // namespace wedm_corner_lead_tests

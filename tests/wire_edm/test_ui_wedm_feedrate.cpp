@@ -124,6 +124,14 @@ TEST_F(FeedRates, UnchangedOkWritesAllElevenFeedsNotTypeOrUnit) {
   EXPECT_EQ(WEOP__ask_output_unit(method), 1);
 }
 
+TEST_F(FeedRates, StoredTypeOutsideTheMenuShowsTheFirst) {
+  WEOP__set_feed_mode(method, 7);
+  ui.cancel();
+  UI_WEDM_MODE_feedrate_dialog(method);
+  EXPECT_EQ(last().at_show[1].value, "No Direct Control");
+  EXPECT_FALSE(last().at_show[5].sensitive);
+}
+
 TEST_F(FeedRates, CancelBackAndEndOfInputWriteNothing) {
   ui.set("@1", "Full Feed Rates").cancel();
   EXPECT_EQ(UI_WEDM_MODE_feedrate_dialog(method), UI_CAM_kAnswerCancel);

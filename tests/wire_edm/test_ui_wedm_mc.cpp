@@ -204,6 +204,16 @@ TEST_F(MachineControl, EditedPassSwitchesOnAndReachesTheOperationOnlyOnOk) {
   EXPECT_EQ(written[0].selector, 1);
   EXPECT_EQ(written[0].value, 1);
   EXPECT_EQ(events_of(written[0].set), Names{"Coolant On"});
+  // Emptied later: the pass keeps its emptied set with the flag off.
+  ui.press("Next").press("Edit").set("@3", "0").press("Delete").ok().ok();
+  ASSERT_EQ(UI_WE_mce_inpath_dialog(op), MT_ANSWER_OK);
+  const auto emptied = host::cam::pass_event_sets(data);
+  ASSERT_EQ(emptied.size(), 1u);
+  EXPECT_EQ(emptied[0].set, written[0].set);
+  EXPECT_EQ(emptied[0].value, 0);
+  EXPECT_TRUE(events_of(emptied[0].set).empty());
+  EXPECT_EQ(last().at_show[2].value, "off");
+  EXPECT_FALSE(last().at_show[2].sensitive);
 }
 
 TEST_F(MachineControl, RetrievedPassWithoutASetIsOffAndInsensitive) {
