@@ -2,6 +2,7 @@
 // Inner Boundary" and "Edit Boundary Member". The dialogs work on copies of
 // the operation's inner boundaries in a part geometry of the activate; the
 // operation changes only when the top dialog answers -2.
+#include <cmath>
 #include <string>
 #include <vector>
 

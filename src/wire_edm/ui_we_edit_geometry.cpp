@@ -5,6 +5,7 @@
 #include "wire_edm/ui_we_edit_geometry.hpp"
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
