@@ -8,6 +8,7 @@
 
 #include "host/cam/classic_boundary.hpp"
 #include "host/cam/wire_edm_feature.hpp"
+#include "host/error.hpp"
 #include "host/geom/part.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "wedm_fixture.hpp"
@@ -109,6 +110,27 @@ TEST_F(WedmInner, EditStoresStockAndRemovingTheLastWritesNone) {
   EXPECT_EQ(run({{4140, ""}}), MT_ANSWER_OK);
   EXPECT_EQ(op->ask_tag(WEOP_ATT_INNER_BND), 0u);
   EXPECT_TRUE(inner_members().empty());
+}
+
+TEST_F(WedmInner, DisplayAnswersCancelAndAnUnknownButtonIsAnInternalError) {
+  ui.press("Select").expect("Create Inner Boundary");
+  pick_square();
+  ui.ok().ok();
+  run({{4140, ""}});
+  wedm_test::WedmDirect item(op, 4140);
+  auto* data = static_cast<UI_WEDM_geom_s*>(item.item.data);
+  ASSERT_NE(data, nullptr);
+  data->button = 2;
+  EXPECT_EQ(item.resolved.ops.activate(&item.dialog->head, &item.item, 0), -3);
+  EXPECT_EQ(item.item.modified, 0);
+  data->button = 7;
+  try {
+    item.resolved.ops.activate(&item.dialog->head, &item.item, 0);
+    ADD_FAILURE() << "no error";
+  } catch (const host::Error& e) {
+    EXPECT_NE(e.message().find("Incorrect type encountered."), std::string::npos) << e.message();
+  }
+  EXPECT_EQ(inner_members(), std::vector<int>{4}) << "nothing written";
 }
 
 }  // namespace wedm_inner_tests
