@@ -112,6 +112,28 @@ TEST_F(WedmInner, EditStoresStockAndRemovingTheLastWritesNone) {
   EXPECT_TRUE(inner_members().empty());
 }
 
+TEST_F(WedmInner, OnlyChangedValuesAreWritten) {
+  ui.press("Select").expect("Create Inner Boundary");
+  pick_square();
+  ui.ok().ok();
+  run({{4140, ""}});
+  ui.press("Edit").expect("Edit Inner Boundary").set("Tolerances", "on").set("Intol", "0.01").set("Outtol", "0.02").ok();
+  ui.ok();
+  run({{4140, ""}});
+  // Within the length tolerance (0.001) of what the boundary holds: not written.
+  ui.press("Edit").expect("Edit Inner Boundary").set("Intol", "0.0105").ok();
+  ui.ok();
+  run({{4140, ""}});
+  RING_header_s* ring = BND_classic_create_part_geometry();
+  WE_read_inner_bnd(op, ring);
+  const APP_BND* data = BND_classic_app_data(BND_boundary_of_node(ring->first));
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->use_tolerances, 1);
+  EXPECT_DOUBLE_EQ(data->intol, 0.01) << "the small change is not written";
+  EXPECT_DOUBLE_EQ(data->outtol, 0.02);
+  BND_classic_delete_part_geometry(ring);
+}
+
 TEST_F(WedmInner, DisplayAnswersCancelAndAnUnknownButtonIsAnInternalError) {
   ui.press("Select").expect("Create Inner Boundary");
   pick_square();
