@@ -1,10 +1,12 @@
 #include "host/pool.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <map>
+#include <iterator>
+#include <list>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -14,17 +16,21 @@
 
 struct CMEM_pool_s {
   struct Allocation {
+    void* block;
     std::size_t size;
     std::size_t count;
     host::PoolDestructor destroy;
     const char* file;
     int line;
-    std::uint64_t serial;  // order of creation
   };
+  using Order = std::list<Allocation>;
   std::string name;
   std::size_t block_size;
-  std::map<void*, Allocation> allocations;
-  std::uint64_t next_serial = 0;
+  // The live blocks in order of creation, and an index from block to its
+  // place: allocating, freeing and looking a block up cost the same whatever
+  // the pool holds, and deleting a pool is linear in its blocks.
+  Order order;
+  std::unordered_map<void*, Order::iterator> index;
   bool deleting = false;
 };
 
@@ -42,30 +48,31 @@ bool guard_intact(const void* block, std::size_t size) {
   return true;
 }
 
-void free_allocation(void* block, const CMEM_pool_s::Allocation& a) {
-  if (a.destroy) a.destroy(block, a.count);
-  ::operator delete(block, std::align_val_t{alignof(std::max_align_t)});
+void free_allocation(const CMEM_pool_s::Allocation& a) {
+  if (a.destroy) a.destroy(a.block, a.count);
+  ::operator delete(a.block, std::align_val_t{alignof(std::max_align_t)});
+}
+
+// Takes a block out of the pool's books and frees it; false when the pool
+// holds no such block. The block leaves the books before its destructor runs.
+bool release_block(CMEM_pool_s* pool, void* block) {
+  auto it = pool->index.find(block);
+  if (it == pool->index.end()) return false;
+  const CMEM_pool_s::Allocation allocation = *it->second;
+  pool->order.erase(it->second);
+  pool->index.erase(it);
+  free_allocation(allocation);
+  return true;
 }
 
 void destroy_pool(CMEM_pool_s* pool) {
-  // Blocks go in order of creation, and each leaves the table before its
+  // Blocks go in order of creation, and each leaves the books before its
   // destructor runs: a destructor may free other blocks of the same pool (a
-  // ring, a child record). Freeing a block that has already gone is then
-  // ignored, since the whole pool is on its way out.
+  // ring, a child record), which then leave the order, or make new ones,
+  // which join its end. Freeing a block that has already gone is ignored,
+  // since the whole pool is on its way out.
   pool->deleting = true;
-  while (!pool->allocations.empty()) {
-    std::vector<std::pair<std::uint64_t, void*>> order;
-    order.reserve(pool->allocations.size());
-    for (const auto& [block, a] : pool->allocations) order.emplace_back(a.serial, block);
-    std::sort(order.begin(), order.end());
-    for (const auto& entry : order) {
-      auto it = pool->allocations.find(entry.second);
-      if (it == pool->allocations.end()) continue;
-      auto allocation = it->second;
-      pool->allocations.erase(it);
-      free_allocation(entry.second, allocation);
-    }
-  }
+  while (!pool->order.empty()) release_block(pool, pool->order.front().block);
   delete pool;
 }
 
@@ -77,20 +84,12 @@ CMEM_pool_s* checked(CMEM_pool_s* pool, const char* what) {
 constexpr const char* kPersistentName = "persistent memory";
 
 // Frees a block that the pool holds; false when it holds none such.
-bool free_if_owned(CMEM_pool_s* pool, void* ptr) {
-  if (!pool) return false;
-  auto it = pool->allocations.find(ptr);
-  if (it == pool->allocations.end()) return false;
-  auto allocation = it->second;
-  pool->allocations.erase(it);
-  free_allocation(ptr, allocation);
-  return true;
-}
+bool free_if_owned(CMEM_pool_s* pool, void* ptr) { return pool && release_block(pool, ptr); }
 
 }  // namespace
 
 CMEM_pool_s* CMEM_private_create_pool(const char* name, std::size_t block_size) {
-  auto* pool = new CMEM_pool_s{name ? name : "", block_size, {}, 0, false};
+  auto* pool = new CMEM_pool_s{name ? name : "", block_size, {}, {}, false};
   host::context().state().pools.insert(pool);
   return pool;
 }
@@ -102,19 +101,14 @@ void* CMEM_private_alloc_in_pool(CMEM_pool_s* pool, std::size_t size, const char
 void CMEM_private_free_in_pool(CMEM_pool_s* pool, void* ptr) {
   if (!ptr) return;
   checked(pool, "CMEM_private_free_in_pool");
-  auto it = pool->allocations.find(ptr);
-  if (it == pool->allocations.end() && pool->deleting) return;  // freed earlier in this deletion
-  if (it == pool->allocations.end())
-    throw host::Error(host::kSevereErrorCode, "block does not belong to pool \"" + pool->name + "\"", __FILE__,
-                      __LINE__, true);
-  auto allocation = it->second;
-  pool->allocations.erase(it);
-  free_allocation(ptr, allocation);
+  if (release_block(pool, ptr) || pool->deleting) return;  // a miss while deleting: freed earlier in it
+  throw host::Error(host::kSevereErrorCode, "block does not belong to pool \"" + pool->name + "\"", __FILE__, __LINE__,
+                    true);
 }
 
 void* CMEM_private_alloc_persistent(std::size_t size, const char* file, int line) {
   host::ContextState& state = host::context().state();
-  if (!state.persistent) state.persistent = new CMEM_pool_s{kPersistentName, 0, {}, 0, false};
+  if (!state.persistent) state.persistent = new CMEM_pool_s{kPersistentName, 0, {}, {}, false};
   return host::pool_alloc_typed(state.persistent, size, 0, nullptr, file, line);
 }
 
@@ -152,7 +146,8 @@ void* pool_alloc_typed(CMEM_pool_s* pool, std::size_t size, std::size_t count, P
   void* block = ::operator new(bytes + kGuardBytes, std::align_val_t{alignof(std::max_align_t)});
   std::memset(block, 0, bytes);
   std::memset(static_cast<unsigned char*>(block) + bytes, kGuardByte, kGuardBytes);
-  pool->allocations.emplace(block, CMEM_pool_s::Allocation{bytes, count, destroy, file, line, pool->next_serial++});
+  pool->order.push_back(CMEM_pool_s::Allocation{block, bytes, count, destroy, file, line});
+  pool->index.emplace(block, std::prev(pool->order.end()));
   return block;
 }
 
@@ -163,8 +158,8 @@ int SM_validate_all() {
   std::vector<const CMEM_pool_s*> pools(state.pools.begin(), state.pools.end());
   if (state.persistent) pools.push_back(state.persistent);
   for (const CMEM_pool_s* pool : pools)
-    for (const auto& [block, a] : pool->allocations)
-      if (!guard_intact(block, a.size))
+    for (const CMEM_pool_s::Allocation& a : pool->order)
+      if (!guard_intact(a.block, a.size))
         throw host::Error(SM_kCorruptCode,
                           "pool \"" + pool->name + "\": the block allocated at " + (a.file ? a.file : "?") + ":" +
                               std::to_string(a.line) + " was written past its end",
@@ -174,10 +169,10 @@ int SM_validate_all() {
 
 namespace host {
 
-std::size_t pool_live_allocations(const CMEM_pool_s* pool) { return pool ? pool->allocations.size() : 0; }
+std::size_t pool_live_allocations(const CMEM_pool_s* pool) { return pool ? pool->order.size() : 0; }
 
 bool pool_owns(const CMEM_pool_s* pool, const void* ptr) {
-  return pool && pool->allocations.count(const_cast<void*>(ptr)) != 0;
+  return pool && pool->index.count(const_cast<void*>(ptr)) != 0;
 }
 
 std::size_t persistent_live_allocations() { return pool_live_allocations(context().state().persistent); }
@@ -187,14 +182,14 @@ void pool_fail_next_allocation() { context().state().fail_next_allocation = true
 std::vector<std::string> pool_leak_lines(const ContextState& state) {
   std::vector<std::string> lines;
   std::vector<const CMEM_pool_s*> reported(state.pools.begin(), state.pools.end());
-  if (state.persistent && !state.persistent->allocations.empty()) reported.push_back(state.persistent);
+  if (state.persistent && !state.persistent->order.empty()) reported.push_back(state.persistent);
   for (const CMEM_pool_s* pool : reported) {
     std::string line = pool == state.persistent
-                           ? "persistent memory: " + std::to_string(pool->allocations.size()) + " block(s) not freed"
-                           : "pool \"" + pool->name + "\" not deleted, " + std::to_string(pool->allocations.size()) +
+                           ? "persistent memory: " + std::to_string(pool->order.size()) + " block(s) not freed"
+                           : "pool \"" + pool->name + "\" not deleted, " + std::to_string(pool->order.size()) +
                                  " allocation(s)";
     int shown = 0;
-    for (const auto& [block, a] : pool->allocations) {
+    for (const CMEM_pool_s::Allocation& a : pool->order) {
       if (shown++ == 5) {
         line += " ...";
         break;

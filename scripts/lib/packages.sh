@@ -1,7 +1,7 @@
 # Installs, with apt-get, the packages that building and testing need and that
 # this machine lacks. Installer output goes to stderr.
 ensure_packages() {
-  local wanted=(cmake ninja-build g++ clang libclang-rt-dev lld libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev tcl8.6-dev pkg-config)
+  local wanted=(cmake ninja-build g++ clang libclang-rt-dev lld libgtest-dev libgmock-dev libbenchmark-dev libxml2-dev tcl8.6-dev libpolyclipping-dev pkg-config)
   local missing=() p
   for p in "${wanted[@]}"; do
     dpkg -s "$p" 2>/dev/null | grep -q '^Status: install ok installed' || missing+=("$p")

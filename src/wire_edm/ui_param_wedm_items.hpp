@@ -55,6 +55,17 @@ struct UI_WEDM_planes_s {  // Upper Lower Planes
   double upper;
   double lower;
 };
+struct UI_WEDM_slug_s {  // Slug Checking: its button, the button's value, whether there is geometry
+  int button_index;
+  int value;
+  int geometry_present;
+  UI_CSTD_s* dialog;
+};
+struct UI_WEDM_geom_s {  // Geometry: the pressed button (0 Edit, 1 Select, 2 Display)
+  int button;
+  int box_index;
+  UI_CSTD_s* dialog;
+};
 
 // ---- flags, values, options (ui_param_wedm_values.cpp) ------------------------------------
 
@@ -137,3 +148,30 @@ int UI_PARAM__mto_wedm_avoid_points(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* it
 int UI_PARAM__mfr_wedm_avoid_points(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
 int UI_PARAM__bld_wedm_avoid_points(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
 int UI_PARAM__act_wedm_avoid_points(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int index);
+
+// ---- geometry (ui_param_wedm_geom.cpp) -----------------------------------------------------------
+
+UI_WEDM_ITEM_FUNCTIONS(geom);  // 4032
+// Runs the dialog of the pressed button (Edit Geometry, WEDM Geometry) on a
+// feature of its own, released on every way out; answers the dialog's
+// answer (-2 for Display). An accepted run writes the geometry.
+int UI_PARAM__act_wedm_geom(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int index);
+
+// ---- slug checking (ui_param_wedm_slug_checking.cpp) -----------------------------------------------
+
+UI_WEDM_ITEM_FUNCTIONS(slug_checking);  // 4144
+int UI_PARAM__act_wedm_slug_checking(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int index);
+// The "Slug Checking" dialog over the operation: answers its answer; writes
+// nothing into the operation.
+int UI_WEDM_slug_checking_dialog(ZQS::PARAM* operation);
+
+// ---- inner boundaries (ui_param_wedm_inner_bnd.cpp) ---------------------------------------------------
+
+void* UI_PARAM__cre_wedm_inner_bnd(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);  // 4140
+int UI_PARAM__mto_wedm_inner_bnd(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_PARAM__bld_wedm_inner_bnd(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
+// Edit (Edit Inner Boundary), Select (Create Inner Boundary) or Display of
+// the operation's inner boundaries: -2 when they were written, the dialog's
+// other answer otherwise, -3 after Display; another button index is the
+// internal error "Incorrect type encountered.".
+int UI_PARAM__act_wedm_inner_bnd(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int index);

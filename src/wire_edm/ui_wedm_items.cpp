@@ -42,6 +42,9 @@ constexpr UI_PARAM_item_row_s kWedmItems[] = {
       UI_PARAM__act_wedm_mach}},
     WEDM_BUTTON_ROW(4026, UI_PARAM__bld_wedm_lead, UI_PARAM__act_wedm_lead),
     WEDM_BUTTON_ROW(4027, UI_PARAM__bld_wedm_corner, UI_PARAM__act_wedm_corner),
+    {4032,
+     {UI_PARAM__cre_wedm_geom, nullptr, UI_PARAM__mto_wedm_geom, UI_PARAM__mfr_wedm_geom, UI_PARAM__bld_wedm_geom,
+      UI_PARAM__act_wedm_geom}},
     WEDM_ROW(4035, rough),
     WEDM_ROW(4036, backburn),
     WEDM_ROW(4038, order),
@@ -75,8 +78,14 @@ constexpr UI_PARAM_item_row_s kWedmItems[] = {
     WEDM_BUTTON_ROW(4115, UI_PARAM__bld_wedm_move_ctrl, UI_PARAM__act_wedm_move_ctrl),
     WEDM_ROW(4120, mult_cutoff),
     WEDM_BUTTON_ROW(4123, UI_PARAM__bld_wedm_cutting, UI_PARAM__act_wedm_cutting),
+    {4140,
+     {UI_PARAM__cre_wedm_inner_bnd, nullptr, UI_PARAM__mto_wedm_inner_bnd, UI_PARAM__do_nothing,
+      UI_PARAM__bld_wedm_inner_bnd, UI_PARAM__act_wedm_inner_bnd}},
     WEDM_ROW(4141, finish_passes),
     WEDM_ROW(4142, rough_passes),
+    {4144,
+     {UI_PARAM__cre_wedm_slug_checking, nullptr, UI_PARAM__mto_wedm_slug_checking, UI_PARAM__mfr_wedm_slug_checking,
+      UI_PARAM__bld_wedm_slug_checking, UI_PARAM__act_wedm_slug_checking}},
 };
 
 #undef WEDM_ROW

@@ -346,7 +346,11 @@ TEST_F(GmCycle, TheWireEdmEditOpensTheMemberDataDialogOfAWireEdmOwnerOnly) {
   EXPECT_EQ(edit({1, 27}, UI_GM_FILTER_FACE, &wedm), UI_GM_ANSWER_OK);
   ASSERT_EQ(ui.dialogs().size(), 3u) << "edit, member data, edit again";
   EXPECT_EQ(ui.dialogs()[1].title, "Edit Member Data");
-  EXPECT_EQ(ui.dialogs()[1].help_context, "UI_WE_CAM_EDIT_BOUND");
+  // The boundary's help context, and the member dialog's own over it.
+  EXPECT_EQ(ui.dialogs()[1].help_context, "UI_WE_CAM_EDIT_MEMB");
+  const auto& stack = ui.dialogs()[1].help_stack;
+  ASSERT_GE(stack.size(), 2u);
+  EXPECT_EQ(stack[stack.size() - 2], "UI_WE_CAM_EDIT_BOUND");
   ASSERT_NE(WE_BND_ask_app_data(boundary(0)), nullptr);
 
   // Tolerances the user never set come back at 0.01.

@@ -276,7 +276,9 @@ TEST_F(GmRuns, WireEdmOwnersShowThePointsOfTheCurrentBoundaryAfterSyncing) {
   ZQS::Cam::IBndCustomData* data = ZQS::Cam::AskBndCustomData(&wedm);
   ASSERT_NE(data, nullptr);
   const std::uint32_t first = WEDM_create_bnd_object(CAMGEOM_ask_item_tag(list->first), 2);
-  data->Objects().push_back(first);
+  ZQS::JAM::ObjectList* entries = ZQS::UICOMPJA_listFactory::object(0);
+  data->SetList(entries);
+  entries->entries.push_back(first);
   WEDM_bnd_object_s* o = WEDM_ask_bnd_object(first);
   o->points[0] = {host::geom::create_point({1, 2, 3}), true};
   o->points[1] = {host::geom::create_point({4, 5, 6}), true};

@@ -112,6 +112,33 @@ TEST_F(PoolTest, DestructorMayFreeSiblingBlocksDuringPoolDeletion) {
   EXPECT_EQ(destroyed, (std::vector<int>{1, 2}));
 }
 
+// A block whose destructor makes another block of the same pool while the
+// pool is being deleted.
+struct Spawner {
+  Spawner(CMEM_pool_s* owner_pool, std::vector<int>* into) : pool(owner_pool), log(into) {}
+  ~Spawner() { HOST_POOL_NEW(Tracked, pool, log, 99); }
+  CMEM_pool_s* pool;
+  std::vector<int>* log;
+};
+
+TEST_F(PoolTest, DeletionGoesInOrderOfCreationAfterFreesAndReusedAddresses) {
+  std::vector<int> destroyed;
+  CMEM_pool_s* pool = CMEM_private_create_pool("order", 64);
+  std::vector<Tracked*> made;
+  for (int i = 0; i < 8; ++i) made.push_back(HOST_POOL_NEW(Tracked, pool, &destroyed, i));
+  // Free every other block, then make new ones (they may reuse the freed
+  // addresses): the new ones still go after every older block.
+  for (int i = 0; i < 8; i += 2) {
+    made[i]->log = nullptr;
+    CMEM_private_free_in_pool(pool, made[i]);
+  }
+  for (int i = 8; i < 12; ++i) HOST_POOL_NEW(Tracked, pool, &destroyed, i);
+  HOST_POOL_NEW(Spawner, pool, pool, &destroyed);
+  EXPECT_EQ(host::pool_live_allocations(pool), 9u);
+  CMEM_private_delete_pool(pool);
+  EXPECT_EQ(destroyed, (std::vector<int>{1, 3, 5, 7, 8, 9, 10, 11, 99}));
+}
+
 TEST_F(PoolTest, FreeingABlockOfAnotherPoolRaisesHostError) {
   host::PoolGuard a("pool a");
   host::PoolGuard b("pool b");

@@ -33,7 +33,7 @@ TEST(WedmItemTable, LabelsMarksAndTheIdsOfTheParentClass) {
   };
   const Row rows[] = {
       {4024, "Cutoff Status", 1}, {4025, "Cutting Parameters", 0}, {4026, "Lead in/ Lead Out", 1},
-      {4027, "Corner Control", 1}, {4032, "Geometry", -1}, {4034, "Start/End", 1},
+      {4027, "Corner Control", 1}, {4032, "Geometry", 2}, {4034, "Start/End", 1},
       {4035, "Rough Operation", 2}, {4036, "Rough Pass & Backburn Status", 1}, {4038, "Ordering rule", 1},
       {4044, "Wire-EDM Feature", -1}, {4045, "Custom Data", 1}, {4047, "Lower Plane", 1},
       {4048, "Upper Plane", 1}, {4049, "Backburn Distance", 1}, {4050, "Cutoff Distance", 1},
@@ -45,8 +45,8 @@ TEST(WedmItemTable, LabelsMarksAndTheIdsOfTheParentClass) {
       {4069, "Tab Points", 3}, {4070, "Feed Rates", 1}, {4073, "Nocore Stock", 1},
       {4074, "Wire Diameter", 1}, {4075, "Upper Lower Planes", 2}, {4113, "Z-depth Offset", 0},
       {4115, "Move Control", 1}, {4120, "Multiple Cutoff/Backburn Status", 2}, {4123, "Cutting Parameters", 1},
-      {4140, "Inner Boundary", -1}, {4141, "##11Finish Passes", 1}, {4142, "Rough Passes", 1},
-      {4144, "Slug Checking", -1}, {4145, "Smooth Lead In Register", 2}, {4146, "Smooth Lead Out Register", 2},
+      {4140, "Inner Boundary", 2}, {4141, "##11Finish Passes", 1}, {4142, "Rough Passes", 1},
+      {4144, "Slug Checking", 1}, {4145, "Smooth Lead In Register", 2}, {4146, "Smooth Lead Out Register", 2},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.id);

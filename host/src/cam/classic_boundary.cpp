@@ -291,6 +291,8 @@ bool BNDIsFromFace(const RING_header_s* boundary) {
 }
 
 bool BNDMemberIsExtended(const RING_node_s* member) {
+  // A member of a boundary of the newer kind (host/cam/boundary.hpp) answers its own flag.
+  if (member && member->app_kind == BND_MEMBER_APP_KIND) return BND_ITEM_is_extended(member);
   const BND_classic_member_s* m = BND_classic_member(member);
   return m && m->extended != 0;
 }
@@ -402,6 +404,21 @@ RING_node_s* BNDFindClosestMember(const RING_header_s* boundary, const double po
   RING_node_s* best = nullptr;
   double best_d = 0.0;
   for (RING_node_s* n = boundary ? boundary->first : nullptr; n; n = n->next) {
+    if (n->app_kind == BND_MEMBER_APP_KIND) {
+      // A member of the newer kind: the distance in the screen plane to its chord.
+      const auto* bm = static_cast<const BND_member_s*>(n->app_data);
+      if (!bm || bm->extended) continue;
+      const double ax = bm->start[0], ay = bm->start[1], bx = bm->end[0] - ax, by = bm->end[1] - ay;
+      const double len2 = bx * bx + by * by;
+      const double t = std::clamp(len2 > 0 ? ((position[0] - ax) * bx + (position[1] - ay) * by) / len2 : 0.0, 0.0, 1.0);
+      const double dx = ax + t * bx - position[0], dy = ay + t * by - position[1];
+      const double d = dx * dx + dy * dy;
+      if (!best || d < best_d) {
+        best = n;
+        best_d = d;
+      }
+      continue;
+    }
     const BND_classic_member_s* m = BND_classic_member(n);
     if (!m || m->eid == 0) continue;
     EVAL_curve_s data;

@@ -199,6 +199,10 @@ const std::vector<PARAM_att_def_s> kCatalogue = {
     {981, "event_sets", PARAM_ATT_TAG_LIST, false, empty_tags},
     {983, "event_options", PARAM_ATT_INT_LIST, false, empty_ints},
     {984, "event_distances", PARAM_ATT_REAL_LIST, false, empty_reals},
+    // The wire-EDM geometry (a record of the core, inherited from groups)
+    // and the inner boundaries (host/cam/wire_edm_feature.hpp).
+    {962, "wedm_geometry", PARAM_ATT_TAG, true, no_tag},
+    {969, "wedm_inner_boundary", PARAM_ATT_TAG, false, no_tag},
     // The wire-EDM boundaries' axis type: 2 two-axis, 4 four-axis.
     {4390, "wedm_axis_type", PARAM_ATT_INT, false, constant<int, 2>},
     // Wire-EDM operation values (host/cam/wire_edm.hpp): planes, distances,

@@ -7,6 +7,7 @@
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
+#include "host/cam/wire_edm_slug.hpp"
 #include "host/context.hpp"
 #include "host/ring.hpp"
 
@@ -120,6 +121,7 @@ int WEOP__ask_wire_pos(const ZQS::PARAM* operation) {
 bool WEOP__set_wire_pos(ZQS::PARAM* operation, int position) {
   if (!WEDM_is_wire_edm_operation(operation) || position < 0 || position > 1) return false;
   we_bnd_state().wire_position[operation->GetTag()] = position;
+  PARAM_note_need_update(operation);
   return true;
 }
 

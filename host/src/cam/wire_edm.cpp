@@ -12,6 +12,8 @@
 
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/events.hpp"
+#include "host/cam/face_boundary.hpp"
+#include "host/cam/wire_edm_feature.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/context.hpp"
@@ -413,7 +415,14 @@ WEOP_feature_s* WEOP_create_feature() {
 }
 
 void WEOP_delete_feature_geometry_pool(WEOP_feature_s* feature) {
-  if (!feature || !feature->geometry_pool) return;
+  if (!feature) return;
+  // What the rings and lists named lived in the pools (or in the caller's).
+  feature->list = feature->fbnd_list = feature->lower = feature->upper = nullptr;
+  delete feature->side_edges;
+  feature->side_edges = nullptr;
+  if (feature->kept_pool) CMEM_private_delete_pool(feature->kept_pool);
+  feature->kept_pool = nullptr;
+  if (!feature->geometry_pool) return;
   CMEM_private_delete_pool(feature->geometry_pool);
   feature->geometry_pool = nullptr;
 }
@@ -431,7 +440,23 @@ ZQS::Cam::IWedmFeatureGeom* ZQS::Cam::AskWedmFeatureGeom(const ZQS::PARAM* objec
 
 int WE_new_read_geom_to_list(ZQS::PARAM* operation, RING_header_s* list) {
   if (!WEOP_is_wire_edm(operation) || !GM_is_boundary_list(list)) return 0;
-  return NCGEOM_read_all_bnds_of_type(operation, list, kWedmPartBoundaries);
+  const WE_geometry_record_s* record = WE_ask_geometry_record(operation);
+  if (!record) return NCGEOM_read_all_bnds_of_type(operation, list, kWedmPartBoundaries);
+  int added = 0;
+  for (std::size_t k = 0; k < record->lower.size(); ++k) {
+    if (record->axis_type == 4 && k < record->upper.size()) {
+      // A four-axis pair: the face boundary hands both boundaries to the item.
+      FBND_face_bnd_s* fbnd = FBND_create(nullptr, nullptr);
+      fbnd->lower = GM_ask_boundary(record->lower[k]);
+      fbnd->upper = GM_ask_boundary(record->upper[k]);
+      if (GM_add_fbnd_to_list(list, list->last, fbnd)) ++added;
+      fbnd->lower = fbnd->upper = nullptr;
+      FBND_delete(fbnd);
+    } else if (GM_append_tag_item(list, record->lower[k])) {
+      ++added;
+    }
+  }
+  return added;
 }
 
 int host::cam::wedm_update_requests(const ZQS::PARAM* object) {

@@ -11,6 +11,9 @@
 
 #include "host/cam/param_fwd.hpp"
 #include "host/cam/wire_edm.hpp"
+#include "host/journal.hpp"
+
+struct RING_header_s;
 
 inline constexpr int WEDM_kBndPoints = 4;  // thread, retract, lead-in, lead-out
 
@@ -19,33 +22,97 @@ struct WEDM_bnd_point_s {
   bool shown = false;
 };
 
-// One object of the list.
+// One object of the list: the custom-boundary-data builder the CAM builder
+// library makes per boundary. It knows its boundary item tag (`boundary`)
+// and the boundary ring it was made for.
 struct WEDM_bnd_object_s {
   std::uint32_t tag = 0;
-  std::uint32_t boundary = 0;  // the boundary object it belongs to (0: none yet)
+  std::uint32_t boundary = 0;  // the boundary item tag (0: none)
   int axis_type = 2;           // 2 two-axis, 4 four-axis
   WEDM_bnd_point_s points[WEDM_kBndPoints];
+  const RING_header_s* ring = nullptr;  // the boundary ring it was made for (null: cleared)
+  std::vector<int> notifications;       // the builder notifications it got, in order
 };
+
+namespace ZQS::JAM {
+// The list object a wire-EDM operation keeps its custom boundary data in:
+// builder tags, one per boundary, in boundary order. Read and changed
+// through the "ObjectList" interface below; every change is recorded in the
+// undo log (undoing restores the list).
+class ObjectList {
+ public:
+  std::uint32_t tag = 0;
+  std::vector<std::uint32_t> entries;
+};
+// The interface "ObjectList" (ZQS::JAM::ClassInitializer, host/journal.hpp),
+// its operations in its order; positions count from 0. A position outside
+// the list changes nothing (tag 0).
+class ObjectListInterface : public Interface {
+ public:
+  virtual int AskCount(const ObjectList* list);
+  virtual std::uint32_t AskTagAt(const ObjectList* list, int position);
+  virtual void RemoveAt(ObjectList* list, int position);
+  // Brings the entry at `from` to `to` (moved: the entries between shift).
+  virtual void Reorder(ObjectList* list, int to, int from);
+  virtual void InsertAt(ObjectList* list, std::uint32_t tag, int position);
+};
+}  // namespace ZQS::JAM
+
+namespace ZQS {
+// A new, empty list object in a part (the part's tag is kept for the record).
+struct UICOMPJA_listFactory {
+  static JAM::ObjectList* object(std::uint32_t part);
+};
+}  // namespace ZQS
 
 namespace ZQS::Cam {
 
 class IBndCustomData {
  public:
-  // The unjournalled "ObjectList": how many objects it holds.
-  int ObjectCount() const { return static_cast<int>(objects_.size()); }
-  // The journalled "ObjectList": the object at a position; 0 outside the list.
+  // The list object; null when the operation has none yet.
+  JAM::ObjectList* AskList() const { return list_; }
+  void SetList(JAM::ObjectList* list) { list_ = list; }
+  // How many objects the list holds (0 without a list).
+  int ObjectCount() const { return list_ ? static_cast<int>(list_->entries.size()) : 0; }
+  // The object at a position; 0 outside the list.
   std::uint32_t Object(int index) const;
-  // The tags of the objects, in order (the core and the synchronisation change it).
-  std::vector<std::uint32_t>& Objects() { return objects_; }
 
  private:
-  std::vector<std::uint32_t> objects_;
+  JAM::ObjectList* list_ = nullptr;
 };
 
 // The boundary data of a wire-EDM operation; null for other objects.
 IBndCustomData* AskBndCustomData(const PARAM* object);
 
 }  // namespace ZQS::Cam
+
+namespace ZQS::CamBuilder {
+// The builder notifications (recorded on the object): one for a first entry
+// found by the synchronisation, two in this order for a new first entry.
+inline constexpr int kWedmNotifyFound = 1;
+inline constexpr int kWedmNotifyNewFirst = 2;
+inline constexpr int kWedmNotifyNewSecond = 3;
+class WedmCustomBoundaryDataBuilder {
+ public:
+  explicit WedmCustomBoundaryDataBuilder(std::uint32_t tag) : tag_(tag) {}
+  // Sets the boundary item tag (recorded in the undo log).
+  void SetBndItem(std::uint32_t item);
+  std::uint32_t AskBndItem() const;
+  const RING_header_s* AskRing() const;
+  // Forgets the boundary ring it was made for (recorded in the undo log).
+  void ClearRing();
+  void Notify(int notification);
+  // Logs the object for undo unless it was logged in this undo step already.
+  void LogForUndo();
+
+ private:
+  std::uint32_t tag_;
+};
+struct WedmCustomBoundaryDataBuilderFactory {
+  // A new builder for the operation's boundary (item tag, boundary ring); answers its tag.
+  static std::uint32_t Create(const PARAM* operation, std::uint32_t item, const RING_header_s* ring);
+};
+}  // namespace ZQS::CamBuilder
 
 // Whether the object is a wire-EDM operation whose boundaries carry this data
 // (external and internal trim, no core, open profile, and the operation base).

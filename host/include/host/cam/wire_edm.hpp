@@ -344,6 +344,13 @@ void WE_UDE_update_pass_list(const RING_header_s* list, std::uint32_t data);
 inline constexpr int WE_MEMBER_APP_DATA_KEY = 54;
 struct WE_MEMBER_app_data_s {
   RING_header_s* pass_list = nullptr;
+  // The member's custom values (host/cam/wire_edm_feature.hpp: WE_MEMBER_*).
+  int tool_position = 0;  // 0 on, 1 tanto
+  int tolerances_on = 0;
+  double intol = 0.0;
+  double outtol = 0.0;
+  int stock_on = 0;
+  double stock = 0.0;
 };
 
 // The operation memory pool: where the CAM core allocates what an operation
@@ -359,9 +366,24 @@ void PARAM_request_update(ZQS::PARAM* object);
 // A feature holds the operation's lower and upper boundary rings in a
 // geometry pool of its own; the operation offers ZQS::Cam::IWedmFeatureGeom
 // through which a feature is attached to it and detached again.
+struct RING_header_s;
 struct WEOP_feature_s {
   CMEM_pool_s* geometry_pool = nullptr;
   std::uint32_t tag = 0;
+  // What the geometry store writes (host/cam/wire_edm_feature.hpp), in
+  // order: the boundary list of axis types 2 and 3, the list of axis type
+  // 4, the ring of first (lower) boundaries and the ring of second (upper)
+  // boundaries; null until read or stored. Lists and rings are not owned.
+  RING_header_s* list = nullptr;
+  RING_header_s* fbnd_list = nullptr;
+  RING_header_s* lower = nullptr;
+  RING_header_s* upper = nullptr;
+  // The side edges of the wire-frame processing (null: reset).
+  std::vector<std::uint32_t>* side_edges = nullptr;
+  // A pool a selection dialog made its face-boundary list and boundary in,
+  // handed to the feature (WEOP_feature_keep_pool): freed with the feature's
+  // geometry pool, when nothing the feature stored can refer into it.
+  CMEM_pool_s* kept_pool = nullptr;
 };
 // A new feature with its geometry pool; WEOP_delete_feature deletes the
 // pool (when not deleted already) and the feature.

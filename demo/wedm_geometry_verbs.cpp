@@ -1,0 +1,103 @@
+// Verb of the wire-EDM geometry: `wedm-geometry` opens the Geometry, Inner
+// Boundary and Slug Checking items of the sample wire-EDM operation WEDM_TRIM (made on
+// first use) in one dialog; Select picks the operation's boundaries in "WEDM
+// Geometry", Edit opens "Edit Geometry" and from it "Edit Member Data",
+// Inner Boundary's Select picks inner boundaries in "Create Inner Boundary",
+// Slug Checking offsets the first boundary and warns of slugs. Afterwards it
+// prints the operation's inner boundaries and geometry: each lower boundary
+// with its members and the first member's custom values.
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console.hpp"
+#include "demo_param.hpp"
+#include "host/cam/cam_geometry.hpp"
+#include "host/cam/classic_boundary.hpp"
+#include "host/cam/param.hpp"
+#include "host/cam/setup.hpp"
+#include "host/cam/wire_edm.hpp"
+#include "host/cam/wire_edm_feature.hpp"
+#include "host/ring.hpp"
+#include "sample_setup.hpp"
+
+namespace demo {
+namespace {
+
+std::string wedm_geometry_number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+PARAM* wedm_geometry_operation(Console& console) {
+  SETUP* setup = SETUP_ask_current_setup();
+  if (!setup) {
+    console.refuse("there is no setup");
+    return nullptr;
+  }
+  if (PARAM* op = setup->find("WEDM_TRIM")) return op;
+  host::testing::SampleObjects objects;
+  objects.program = setup->find("PROGRAM");
+  objects.workpiece = setup->find("WORKPIECE");
+  if (!objects.program || !objects.workpiece) {
+    console.refuse("the sample setup has no PROGRAM or WORKPIECE to put a wire-EDM operation in");
+    return nullptr;
+  }
+  return host::testing::add_sample_wire_edm(*setup, objects).wedm_trim;
+}
+
+void wedm_geometry_print(Console& console, const PARAM* op) {
+  std::ostream& out = console.out();
+  RING_header_s* inner = BND_classic_create_part_geometry();
+  WE_read_inner_bnd(op, inner);
+  out << "  inner boundaries: " << RING_count(inner);
+  for (RING_node_s* n = inner->first; n; n = n->next) out << (n == inner->first ? " (" : ", ") << RING_count(BND_boundary_of_node(n)) << " members";
+  out << (inner->first ? ")\n" : "\n");
+  BND_classic_delete_part_geometry(inner);
+  const WE_geometry_record_s* record = WE_ask_geometry_record(op);
+  if (!record || record->lower.empty()) {
+    out << "  no wire-EDM geometry\n";
+    return;
+  }
+  out << "  axis type " << record->axis_type << ", " << record->lower.size() << " lower and " << record->upper.size()
+      << " upper boundaries\n";
+  int k = 1;
+  for (std::uint32_t tag : record->lower) {
+    const BND_boundary_s* b = GM_ask_boundary(tag);
+    if (!b) continue;
+    out << "  lower " << k++ << ": " << BND_ask_count_members(b) << " members";
+    const WE_MEMBER_app_data_s* d = b->members && b->members->first ? WE_MEMBER_ask_app(b->members->first) : nullptr;
+    if (d)
+      out << "; member 1: tolerances " << d->tolerances_on << " " << wedm_geometry_number(d->intol) << "/"
+          << wedm_geometry_number(d->outtol) << ", stock " << d->stock_on << " " << wedm_geometry_number(d->stock);
+    out << "\n";
+  }
+}
+
+void wedm_geometry(Console& console, const std::vector<std::string>&) {
+  PARAM* op = wedm_geometry_operation(console);
+  if (!op) return;
+  const std::vector<std::pair<int, const char*>> ids = {
+      {4032, "Geometry"}, {4140, "Inner Boundary"}, {4144, "Slug Checking"}};
+  const int answer = demo::run_item_dialog(op, ids, "wire-EDM geometry", "Wire EDM - WEDM_TRIM",
+                                           "Select the wire-EDM geometry");
+  console.out() << "wire-EDM geometry of " << op->name() << ", answer " << answer << "\n";
+  wedm_geometry_print(console, op);
+}
+
+const VerbArea kWedmGeometry(
+    "Wire-EDM geometry",
+    {
+        {"wedm-geometry", "",
+         "select, edit and slug-check the geometry of the wire-EDM operation WEDM_TRIM (made on first use)", 0, 0,
+         wedm_geometry},
+    },
+    "  Select opens WEDM Geometry (pick TOP, OK); Edit opens Edit Geometry, whose Edit opens Edit Member Data;\n"
+    "  the Inner Boundary's Select opens Create Inner Boundary (pick edges, OK);\n"
+    "  Slug Checking offsets the first boundary by the stepovers left (Display), warning of slugs\n");
+
+}  // namespace
+}  // namespace demo
