@@ -39,12 +39,6 @@ RING_header_s* classic_part_geometry() {
   return slot.geometry.get();
 }
 
-std::string classic_boundary_number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
-}
-
 const char* classic_kind_word(int kind) {
   switch (kind) {
     case GEOM_TYPE_PART: return "Part";
@@ -65,8 +59,8 @@ void print_classic_ends(Console& console, const RING_header_s* b) {
     if (!m || m->eid == 0 || e7009(static_cast<tag_t>(m->eid), &curve) != 0) return false;
     double p[3];
     e7000(&curve, start ? m->start_parameter : m->end_parameter, p);
-    *text = "(" + classic_boundary_number(p[0]) + " " + classic_boundary_number(p[1]) + " " +
-            classic_boundary_number(p[2]) + ")";
+    *text = "(" + short_number(p[0]) + " " + short_number(p[1]) + " " +
+            short_number(p[2]) + ")";
     return true;
   };
   std::string from, to;
@@ -87,13 +81,13 @@ void print_classic_boundaries(Console& console, const RING_header_s* geometry) {
     console.out() << "boundary " << position << ": " << classic_kind_word(h->geometry_type) << ", "
                   << (h->boundary_type == 1 ? "open" : "closed") << ", "
                   << (h->plane_type == 1 ? "automatic" : "user-defined") << " plane at z "
-                  << classic_boundary_number(h->plane_origin[2]) << ", material side " << h->material_side << ", "
+                  << short_number(h->plane_origin[2]) << ", material side " << h->material_side << ", "
                   << b->count << " members" << (h->removed ? ", removed" : "");
     if (const APP_BND* d = BND_classic_app_data(b)) {
-      if (d->use_tolerances) console.out() << ", tolerances " << classic_boundary_number(d->intol) << "/" << classic_boundary_number(d->outtol);
-      if (d->use_stock) console.out() << ", stock " << classic_boundary_number(d->stock);
-      if (d->use_cut_feed) console.out() << ", cut feed " << classic_boundary_number(d->cut_feed.value);
-      if (d->use_blank_distance) console.out() << ", blank distance " << classic_boundary_number(d->blank_distance);
+      if (d->use_tolerances) console.out() << ", tolerances " << short_number(d->intol) << "/" << short_number(d->outtol);
+      if (d->use_stock) console.out() << ", stock " << short_number(d->stock);
+      if (d->use_cut_feed) console.out() << ", cut feed " << short_number(d->cut_feed.value);
+      if (d->use_blank_distance) console.out() << ", blank distance " << short_number(d->blank_distance);
     }
     console.out() << "\n";
     print_classic_ends(console, b);
@@ -148,8 +142,8 @@ void classic_boundary_geometry(Console& console, const std::vector<std::string>&
 // operation and what it was asked to do.
 std::string classic_saved_line(const host::cam::SavedCamData& d) {
   std::string line;
-  if (d.stock_on) line += " stock " + classic_boundary_number(d.stock);
-  if (d.feed_on) line += " cut feed " + classic_boundary_number(d.feed_rate) + (d.feed_unit == 2 ? " per rev" : " per min");
+  if (d.stock_on) line += " stock " + short_number(d.stock);
+  if (d.feed_on) line += " cut feed " + short_number(d.feed_rate) + (d.feed_unit == 2 ? " per rev" : " per min");
   if (d.tool_position != 0) line += " tool position " + std::to_string(d.tool_position);
   if (d.start_set) line += " start-up commands " + std::to_string(d.start_set) + (d.start_on ? " on" : " off");
   if (d.end_set) line += " end-of-path commands " + std::to_string(d.end_set) + (d.end_on ? " on" : " off");

@@ -152,4 +152,10 @@ void Console::step(const std::string& line) {
     refuse("unknown verb " + quoted(words[0]) + " (type help)");
 }
 
+std::string short_number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
 }  // namespace demo

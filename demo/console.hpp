@@ -99,4 +99,8 @@ class Console {
   std::string shown_;  // the tree list as printed last
 };
 
+// A number as the verbs print it: %g, the shortest form that still reads
+// back (30, 0.5, 1e-06).
+std::string short_number(double value);
+
 }  // namespace demo

@@ -48,12 +48,6 @@ RadialDemoMethod& radial_demo_method() {
   return slot;
 }
 
-std::string radial_number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
-}
-
 const char* radial_stepover_word(int type) {
   switch (type) {
     case DPM_STEPOVER_CONSTANT: return "constant";
@@ -79,22 +73,22 @@ void print_radial_boundaries(Console& console, const ZQS::DPMRC* dpm) {
     double plane[12];
     RCBND_ask_plane(b, plane);
     out << "radial boundary " << i + 1 << ": " << (RCBND_ask_type(b) == 1 ? "open" : "closed") << ", plane "
-        << (RCBND_ask_plane_type(b) == 0 ? "user-defined" : "automatic") << " at z " << radial_number(plane[2]);
+        << (RCBND_ask_plane_type(b) == 0 ? "user-defined" : "automatic") << " at z " << short_number(plane[2]);
     if (RCBND_ask_stepover_flag(b) == 1)
       out << ", stepover " << radial_stepover_word(RCBND_ask_stepover_type(b)) << " "
-          << radial_number(RCBND_ask_stepover_value(b));
+          << short_number(RCBND_ask_stepover_value(b));
     if (RCBND_ask_tolerance_flag(b) == 1)
-      out << ", tolerances " << radial_number(RCBND_ask_right_tolerance(b)) << " / "
-          << radial_number(RCBND_ask_left_tolerance(b));
+      out << ", tolerances " << short_number(RCBND_ask_right_tolerance(b)) << " / "
+          << short_number(RCBND_ask_left_tolerance(b));
     out << "\n  members:";
     for (const RING_node_s* m = RCBND_ask_first_member(b); m; m = m->next) {
       out << " " << radial_entity_name(RCBND_ask_member_entity(b, m));
       if (RCBND_ask_member_stepover_flag(b, m) == 1)
         out << " (stepover " << radial_stepover_word(RCBND_ask_member_stepover_type(b, m)) << " "
-            << radial_number(RCBND_ask_member_stepover_value(b, m)) << ")";
+            << short_number(RCBND_ask_member_stepover_value(b, m)) << ")";
       if (RCBND_ask_member_tolerance_flag(b, m) == 1)
-        out << " (tolerances " << radial_number(RCBND_ask_member_right_tolerance(b, m)) << " / "
-            << radial_number(RCBND_ask_member_left_tolerance(b, m)) << ")";
+        out << " (tolerances " << short_number(RCBND_ask_member_right_tolerance(b, m)) << " / "
+            << short_number(RCBND_ask_member_left_tolerance(b, m)) << ")";
     }
     out << "\n";
   }

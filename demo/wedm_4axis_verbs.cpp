@@ -35,12 +35,6 @@ struct FourAxisDemoState {
   RING_header_s* list = nullptr;
 };
 
-std::string four_axis_number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
-}
-
 FourAxisDemoState* four_axis_demo_state(Console& console) {
   auto& state = host::context().slot<FourAxisDemoState>();
   if (state.operation) return &state;
@@ -83,7 +77,7 @@ void four_axis_print(Console& console, FourAxisDemoState& state) {
       const char* names[2] = {"upper", "lower"};
       for (int k = 0; k < 2; ++k)
         console.out() << "  item " << index << " " << names[k] << " at z "
-                      << four_axis_number(pair->boundaries[k]->plane.origin[2]) << ":"
+                      << short_number(pair->boundaries[k]->plane.origin[2]) << ":"
                       << four_axis_entities(pair->boundaries[k]) << (pair->boundaries[k]->type == 0 ? " (closed)" : " (open)")
                       << "\n";
     } else if (const BND_boundary_s* b = GM_ask_item_boundary(n)) {
@@ -95,8 +89,8 @@ void four_axis_print(Console& console, FourAxisDemoState& state) {
   if (thread != NULL_TAG) ES_ask_coordinates_of_point(thread, at);
   console.out() << "  Thread Hole: status " << state.operation->ask_int(47) << ", point "
                 << (thread == NULL_TAG ? std::string("none")
-                                       : "(" + four_axis_number(at[0]) + " " + four_axis_number(at[1]) + " " +
-                                             four_axis_number(at[2]) + ")")
+                                       : "(" + short_number(at[0]) + " " + short_number(at[1]) + " " +
+                                             short_number(at[2]) + ")")
                 << "\n";
 }
 

@@ -34,17 +34,11 @@ struct WedmDemoState {
   RING_header_s* list = nullptr;
 };
 
-std::string wedm_number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
-}
-
 std::string wedm_point_text(tag_t point) {
   if (point == NULL_TAG) return "none";
   double at[3] = {0, 0, 0};
   ES_ask_coordinates_of_point(point, at);
-  return "(" + wedm_number(at[0]) + " " + wedm_number(at[1]) + " " + wedm_number(at[2]) + ")";
+  return "(" + short_number(at[0]) + " " + short_number(at[1]) + " " + short_number(at[2]) + ")";
 }
 
 tag_t wedm_demo_point(double x, double y, double z) {

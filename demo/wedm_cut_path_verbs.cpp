@@ -23,38 +23,32 @@
 namespace demo {
 namespace {
 
-std::string cut_path_number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
-}
-
 std::string cut_path_point(tag_t point) {
   if (point == NULL_TAG) return "none";
   double at[3] = {0, 0, 0};
   ES_ask_coordinates_of_point(point, at);
-  return "(" + cut_path_number(at[0]) + " " + cut_path_number(at[1]) + " " + cut_path_number(at[2]) + ")";
+  return "(" + short_number(at[0]) + " " + short_number(at[1]) + " " + short_number(at[2]) + ")";
 }
 
 void cut_path_print(Console& console, const ZQS::PARAM* op) {
   std::ostream& out = console.out();
   out << "  smooth lead in " << WEOP__ask_smooth_lead_in_flag(op) << " "
-      << cut_path_number(WEOP__ask_smooth_lead_in_distance(op)) << ", smooth lead out "
-      << WEOP__ask_smooth_lead_out_flag(op) << " " << cut_path_number(WEOP__ask_smooth_lead_out_distance(op))
+      << short_number(WEOP__ask_smooth_lead_in_distance(op)) << ", smooth lead out "
+      << WEOP__ask_smooth_lead_out_flag(op) << " " << short_number(WEOP__ask_smooth_lead_out_distance(op))
       << "; stop point " << WEOP__ask_stop_flag(op) << " " << (WEOP__ask_stop_type(op) == 1 ? "Stop" : "Opstop")
-      << " " << cut_path_number(WEOP__ask_stop_distance(op)) << "\n";
+      << " " << short_number(WEOP__ask_stop_distance(op)) << "\n";
   static const char* const kTypes[] = {"Distance", "Variable", "% Wire", "Absolute Stock"};
   const int code = op->ask_int(270);
   const int type = code == 1 ? 0 : code == 3 ? 1 : code == 5 ? 3 : 2;
-  out << "  stepover " << kTypes[type] << ", distance " << cut_path_number(op->ask_real(272)) << ", percentage "
-      << cut_path_number(op->ask_real(273));
+  out << "  stepover " << kTypes[type] << ", distance " << short_number(op->ask_real(272)) << ", percentage "
+      << short_number(op->ask_real(273));
   if (type == 1 || type == 3) {
     double steps[WEOP_kStepoverRows];
     int counts[WEOP_kStepoverRows];
     ui_param_wedm_ask_stepover_table(op, steps, counts);
     out << "; table";
     for (int k = 0; k < WEOP_kStepoverRows; ++k)
-      if (counts[k] != 0) out << " " << cut_path_number(steps[k]) << " x" << counts[k];
+      if (counts[k] != 0) out << " " << short_number(steps[k]) << " x" << counts[k];
   }
   out << "\n";
   const std::vector<WEOP_tab_s> tabs = WEOP__ask_tabs(op);
@@ -63,7 +57,7 @@ void cut_path_print(Console& console, const ZQS::PARAM* op) {
   for (const WEOP_tab_s& tab : tabs) {
     out << "    " << (tab.method == 1 ? "point " : "start ") << cut_path_point(tab.start_point);
     if (tab.method == 1)
-      out << " width " << cut_path_number(tab.width);
+      out << " width " << short_number(tab.width);
     else
       out << " end " << cut_path_point(tab.end_point);
     out << "\n";

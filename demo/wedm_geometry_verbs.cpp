@@ -14,6 +14,7 @@
 
 #include "console.hpp"
 #include "demo_param.hpp"
+#include "demo_wedm.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/classic_boundary.hpp"
 #include "host/cam/param.hpp"
@@ -21,33 +22,9 @@
 #include "host/cam/wire_edm.hpp"
 #include "host/cam/wire_edm_feature.hpp"
 #include "host/ring.hpp"
-#include "sample_setup.hpp"
 
 namespace demo {
 namespace {
-
-std::string wedm_geometry_number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
-}
-
-PARAM* wedm_geometry_operation(Console& console) {
-  SETUP* setup = SETUP_ask_current_setup();
-  if (!setup) {
-    console.refuse("there is no setup");
-    return nullptr;
-  }
-  if (PARAM* op = setup->find("WEDM_TRIM")) return op;
-  host::testing::SampleObjects objects;
-  objects.program = setup->find("PROGRAM");
-  objects.workpiece = setup->find("WORKPIECE");
-  if (!objects.program || !objects.workpiece) {
-    console.refuse("the sample setup has no PROGRAM or WORKPIECE to put a wire-EDM operation in");
-    return nullptr;
-  }
-  return host::testing::add_sample_wire_edm(*setup, objects).wedm_trim;
-}
 
 void wedm_geometry_print(Console& console, const PARAM* op) {
   std::ostream& out = console.out();
@@ -71,14 +48,14 @@ void wedm_geometry_print(Console& console, const PARAM* op) {
     out << "  lower " << k++ << ": " << BND_ask_count_members(b) << " members";
     const WE_MEMBER_app_data_s* d = b->members && b->members->first ? WE_MEMBER_ask_app(b->members->first) : nullptr;
     if (d)
-      out << "; member 1: tolerances " << d->tolerances_on << " " << wedm_geometry_number(d->intol) << "/"
-          << wedm_geometry_number(d->outtol) << ", stock " << d->stock_on << " " << wedm_geometry_number(d->stock);
+      out << "; member 1: tolerances " << d->tolerances_on << " " << short_number(d->intol) << "/"
+          << short_number(d->outtol) << ", stock " << d->stock_on << " " << short_number(d->stock);
     out << "\n";
   }
 }
 
 void wedm_geometry(Console& console, const std::vector<std::string>&) {
-  PARAM* op = wedm_geometry_operation(console);
+  PARAM* op = wedm_sample_operation(console);
   if (!op) return;
   const std::vector<std::pair<int, const char*>> ids = {
       {4032, "Geometry"}, {4140, "Inner Boundary"}, {4144, "Slug Checking"}};

@@ -32,17 +32,11 @@ struct WedmItemsDemoState {
   PARAM* operation = nullptr;
 };
 
-std::string wedm_items_number(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
-  return text;
-}
-
 std::string wedm_items_point(tag_t point) {
   if (point == NULL_TAG) return "none";
   double at[3] = {0, 0, 0};
   ES_ask_coordinates_of_point(point, at);
-  return "(" + wedm_items_number(at[0]) + " " + wedm_items_number(at[1]) + " " + wedm_items_number(at[2]) + ")";
+  return "(" + short_number(at[0]) + " " + short_number(at[1]) + " " + short_number(at[2]) + ")";
 }
 
 }  // namespace
@@ -70,20 +64,20 @@ void wedm_items_print(Console& console, const PARAM* op) {
   std::ostream& out = console.out();
   static const char* const kDirections[] = {"Alternate", "CLW", "CCLW"};
   const int direction = WEOP__ask_cut_direction(op);
-  out << "  cutoff " << WEOP__ask_cutoff_flag(op) << ", cutoff distance " << wedm_items_number(WEOP__ask_cutoff_distance(op))
-      << ", cutoff stock " << wedm_items_number(WEOP__ask_cutoff_stock(op)) << ", backburn distance "
-      << wedm_items_number(WEOP__ask_backburn_distance(op)) << "\n";
+  out << "  cutoff " << WEOP__ask_cutoff_flag(op) << ", cutoff distance " << short_number(WEOP__ask_cutoff_distance(op))
+      << ", cutoff stock " << short_number(WEOP__ask_cutoff_stock(op)) << ", backburn distance "
+      << short_number(WEOP__ask_backburn_distance(op)) << "\n";
   out << "  passes: rough " << WEOP__ask_rough_passes(op) << ", finish " << WEOP__ask_finish_passes(op)
       << "; cut direction " << (direction >= 0 && direction <= 2 ? kDirections[direction] : "?") << "; overlap "
-      << WEOP__ask_overlap_flag(op) << " " << wedm_items_number(WEOP__ask_overlap_distance(op))
+      << WEOP__ask_overlap_flag(op) << " " << short_number(WEOP__ask_overlap_distance(op))
       << "; multiple cutoff " << op->ask_int(WEOP_ATT_MULTIPLE_PASSES) << " order " << op->ask_int(WEOP_ATT_PASS_ORDER)
       << "; ordering rule " << op->ask_int(WEOP_ATT_ORDERING_RULE) << "\n";
   const ZQS::Pair tolerances = op->ask_pair(109);
-  out << "  planes: upper " << wedm_items_number(WEOP__ask_upper_plane(op)) << ", lower "
-      << wedm_items_number(WEOP__ask_lower_plane(op)) << "; wire diameter "
-      << wedm_items_number(op->ask_real(WEOP_ATT_WIRE_DIAMETER_2)) << "; tolerances "
-      << wedm_items_number(tolerances[0]) << "/" << wedm_items_number(tolerances[1]) << "; Z-depth offset "
-      << wedm_items_number(op->ask_real(WEOP_ATT_Z_DEPTH_OFFSET)) << "\n";
+  out << "  planes: upper " << short_number(WEOP__ask_upper_plane(op)) << ", lower "
+      << short_number(WEOP__ask_lower_plane(op)) << "; wire diameter "
+      << short_number(op->ask_real(WEOP_ATT_WIRE_DIAMETER_2)) << "; tolerances "
+      << short_number(tolerances[0]) << "/" << short_number(tolerances[1]) << "; Z-depth offset "
+      << short_number(op->ask_real(WEOP_ATT_Z_DEPTH_OFFSET)) << "\n";
   const struct {
     const char* name;
     int status, point;

@@ -14,6 +14,7 @@
 
 #include "console.hpp"
 #include "demo_param.hpp"
+#include "demo_wedm.hpp"
 #include "host/cam/events.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/setup.hpp"
@@ -31,20 +32,6 @@ std::string wedm_sub_number(double value) {
   return text;
 }
 
-// WEDM_TRIM of the current setup, made with its method on first use.
-PARAM* wedm_sub_operation(Console& console) {
-  SETUP* setup = SETUP_ask_current_setup();
-  if (PARAM* found = setup ? setup->find("WEDM_TRIM") : nullptr) return found;
-  host::testing::SampleObjects objects;
-  objects.program = setup ? setup->find("PROGRAM") : nullptr;
-  objects.workpiece = setup ? setup->find("WORKPIECE") : nullptr;
-  if (!objects.program || !objects.workpiece) {
-    console.refuse("the sample setup has no PROGRAM or WORKPIECE to put a wire-EDM operation in");
-    return nullptr;
-  }
-  return host::testing::add_sample_wire_edm(*setup, objects).wedm_trim;
-}
-
 std::string wedm_sub_events(unsigned tag) {
   const ZQS::UDE_set* set = UDE_set_ask(tag);
   if (!set) return "none";
@@ -54,7 +41,7 @@ std::string wedm_sub_events(unsigned tag) {
 }
 
 void wedm_cutting(Console& console, const std::vector<std::string>&) {
-  PARAM* op = wedm_sub_operation(console);
+  PARAM* op = wedm_sample_operation(console);
   if (!op) return;
   const std::vector<std::pair<int, const char*>> ids = {{4025, "Cutting Parameters"}};
   const int answer = run_item_dialog(op, ids, "wire-EDM cutting parameters", "Wire EDM - WEDM_TRIM",
@@ -75,7 +62,7 @@ void wedm_cutting(Console& console, const std::vector<std::string>&) {
 void wedm_feeds(Console& console, const std::vector<std::string>& operands) {
   const bool classic = !operands.empty() && operands[0] == "classic";
   if (!operands.empty() && !classic) return console.refuse("wedm-feeds takes nothing or classic");
-  PARAM* op = wedm_sub_operation(console);
+  PARAM* op = wedm_sample_operation(console);
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* method = op && setup ? setup->find("WEDM_METHOD") : nullptr;
   if (!method) return console.refuse("the sample setup has no WEDM_METHOD");
@@ -100,7 +87,7 @@ void wedm_feeds(Console& console, const std::vector<std::string>& operands) {
 void wedm_machine_control(Console& console, const std::vector<std::string>& operands) {
   const bool inpath = !operands.empty() && operands[0] == "inpath";
   if (!operands.empty() && !inpath) return console.refuse("wedm-machine-control takes nothing or inpath");
-  PARAM* op = wedm_sub_operation(console);
+  PARAM* op = wedm_sample_operation(console);
   if (!op) return;
   if (!ZAD_POST_is_active()) host::testing::use_sample_post();
   const int answer = inpath ? UI_WE_mce_inpath_dialog(op) : UI_WEDM_machine_control_dialog(op);
