@@ -111,6 +111,9 @@ double ask_real_value(const PARAM& operation, int attribute) {
                                                                       : operation.ask_real(attribute);
 }
 
+// A plain real (the core's attribute type 6: angles in radians, ratios) is
+// stored as given through the plain setter; a length through the length
+// setter. The host refuses a length write to a plain real.
 void set_real_value(PARAM& operation, int attribute, double value) {
   if (operation.ask_att_type(attribute) == ZQS::PARAM_ATT_LENGTH)
     operation.set_length(attribute, value);

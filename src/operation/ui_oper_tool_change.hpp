@@ -64,8 +64,9 @@ int UI_OPER_build_tool_change_dialog(ZQS::PARAM* operation, MT_item_s* items, UI
 // it is written 2 and then 0, otherwise 0; another status is written as it
 // is. The real is written over an own value always, over a value the
 // operation has (inherited) only when it differs by more than 1e-10, and
-// otherwise only where the operation defines it. Attributes the operation
-// does not define are never written.
+// otherwise only where the operation defines it, a plain real (an angle,
+// in radians) as given and a length through the length setter. Attributes
+// the operation does not define are never written.
 void UI_OPER_set_real_with_status(ZQS::PARAM* operation, int value_attribute, int status_attribute, double value,
                                   int status);
 

@@ -361,6 +361,7 @@ TEST_F(TrackingSelectionTest, RealWithStatusAsATable) {
     int status;
     std::vector<int> status_writes;
     bool value_written;
+    int attribute = 2764;  // the angle; its status attribute follows it
   };
   const Case cases[] = {
       {"switched off while set: 2 then 0", 1, true, -1.0, 5.0, 0, {2, 0}, true},
@@ -369,21 +370,31 @@ TEST_F(TrackingSelectionTest, RealWithStatusAsATable) {
       {"within 1e-10 of the inherited value", -1, false, 2.0, 2.0 + 1e-11, 1, {1}, false},
       {"beyond 1e-10 of the inherited value", -1, false, 2.0, 2.0 + 1e-9, 1, {1}, true},
       {"an own value is always written", -1, true, -1.0, 5.0, 1, {1}, true},
+      // The angle is a plain real (the core's type 6): stored as given, in
+      // radians; the radius is a length and goes through the length setter
+      // (the host refuses a length write to a plain real and the reverse).
+      {"the angle stored as given", -1, false, -1.0, 0.5235987755982988, 1, {1}, true, 2764},
+      {"the radius through the length setter", -1, false, -1.0, 0.8, 1, {1}, true, 2766},
+      {"the radius within 1e-10 of the inherited value", -1, false, 2.0, 2.0 + 1e-11, 1, {1}, false, 2766},
+      {"the radius switched off while set: 2 then 0", 1, true, -1.0, 5.0, 0, {2, 0}, true, 2766},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PARAM group{"G", static_cast<std::uint16_t>(CAM_CLASS_NCMTHD)};
     PARAM op{"OP", static_cast<std::uint16_t>(CAM_CLASS_OLDOPR)};
     op.set_parent(&group);
-    if (c.inherited >= 0) group.set_real(2764, c.inherited);
-    if (c.own_status >= 0) op.set_int(2765, c.own_status);
-    if (c.own_value) op.set_real(2764, 5.0);
+    const int status_attribute = c.attribute + 1;
+    if (c.inherited >= 0) group.set_real(c.attribute, c.inherited);
+    if (c.own_status >= 0) op.set_int(status_attribute, c.own_status);
+    if (c.own_value) op.set_real(c.attribute, 5.0);
     PARAM_clear_writes();
-    UI_OPER_set_real_with_status(&op, 2764, 2765, c.value, c.status);
-    EXPECT_EQ(PARAM_ask_int_writes(&op, 2765), c.status_writes);
+    EXPECT_NO_THROW(UI_OPER_set_real_with_status(&op, c.attribute, status_attribute, c.value, c.status));
+    EXPECT_EQ(PARAM_ask_int_writes(&op, status_attribute), c.status_writes);
     bool written = false;
-    for (const PARAM_write_s& w : PARAM_ask_writes()) written = written || (w.object == op.GetTag() && w.index == 2764);
+    for (const PARAM_write_s& w : PARAM_ask_writes())
+      written = written || (w.object == op.GetTag() && w.index == c.attribute);
     EXPECT_EQ(written, c.value_written);
+    if (c.value_written) EXPECT_EQ(op.ask_real(c.attribute), c.value) << "stored unscaled";
   }
   PARAM_class_set_undefined(9021, 2765);
   PARAM undefined{"OP2", 9021};
