@@ -18,7 +18,9 @@
 #include "host/error.hpp"
 #include "host/file.hpp"
 #include "host/strings.hpp"
+#include "demo_data_libraries.hpp"
 #include "sample_libraries.hpp"
+#include "tools/ui_mcd_editor.hpp"
 #include "tools/ui_mcd_store.hpp"
 
 namespace demo {
@@ -37,14 +39,7 @@ McdCopies& mcd_copies() {
   return copies;
 }
 
-const std::filesystem::path& mcd_directory() {
-  McdCopies& copies = mcd_copies();
-  if (copies.dir.empty()) {
-    copies.dir = host::make_private_directory("mcd-libraries-");
-    host::testing::use_sample_data_libraries(copies.dir);
-  }
-  return copies.dir;
-}
+const std::filesystem::path& mcd_directory() { return sample_data_library_copies(); }
 
 // Makes and loads the store; false (the store ended, the problems told) when it is not usable.
 bool open_store(Console& console) {
@@ -156,6 +151,38 @@ void mcd_file(Console& console, const std::vector<std::string>& operands) {
   console.refuse("no machining-data library '" + host::excerpt(operands[0]) + "'");
 }
 
+// The machining-data editor on the copies of the sample libraries; the
+// script's steps that follow work its dialogs.
+void machining_data(Console& console, const std::vector<std::string>&) {
+  mcd_directory();
+  try {
+    UI_MCD_edit_mach_data();
+  } catch (const host::Error& error) {
+    console.out() << "the editor failed: " << error.message() << "\n";
+    return;
+  }
+  console.out() << "machining-data editor closed\n";
+}
+
+// A comma-separated file to import, written whole with one line per
+// operand: a bare file name ending in ".csv" in the working directory.
+void mcd_csv(Console& console, const std::vector<std::string>& operands) {
+  const std::string& name = operands[0];
+  if (name.find('/') != std::string::npos || name.size() < 5 || name.compare(name.size() - 4, 4, ".csv") != 0) {
+    console.refuse("the file is a bare name ending in .csv");
+    return;
+  }
+  std::string text;
+  for (std::size_t k = 1; k < operands.size(); ++k) text += operands[k] + "\n";
+  try {
+    host::write_file_atomically(name, text);
+  } catch (const host::Error& error) {
+    console.refuse(error.message());
+    return;
+  }
+  console.out() << "wrote " << name << " (" << operands.size() - 1 << " lines)\n";
+}
+
 const VerbArea kMcdStore(
     "Machining-data libraries",
     {
@@ -166,8 +193,20 @@ const VerbArea kMcdStore(
          mcd_delete},
         {"mcd-file", "LIBRARY", "print a library file (machining_data, cut_methods, tool_materials, ...)", 1, 1,
          mcd_file},
+        {"machining-data", "", "open \"Edit Machining Data Libraries\" on the libraries", 0, 0, machining_data},
+        {"mcd-csv", "FILE LINE...", "write a comma-separated file to import (a bare name ending in .csv)", 2,
+         Verb::kAny, mcd_csv},
     },
     "  the libraries are copies of the sample files; each verb is one run of the store\n");
 
 }  // namespace
+const std::filesystem::path& sample_data_library_copies() {
+  McdCopies& copies = mcd_copies();
+  if (copies.dir.empty()) {
+    copies.dir = host::make_private_directory("mcd-libraries-");
+    host::testing::use_sample_data_libraries(copies.dir);
+  }
+  return copies.dir;
+}
+
 }  // namespace demo

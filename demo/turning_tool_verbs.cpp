@@ -2,6 +2,7 @@
 // OD_80_L and its operation) added on request, and what a turning tool holds
 // of its insert and turn holder. The tool's dialog edits them, opened from
 // the navigator (double-click OD_80_L).
+#include <charconv>
 #include <cmath>
 #include <iomanip>
 #include <ios>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "console.hpp"
+#include "demo_data_libraries.hpp"
+#include "host/custdef.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/cutter.hpp"
 #include "host/cam/feeds.hpp"
@@ -166,17 +169,45 @@ void oper_trackpoints(Console& console, const std::vector<std::string>& args) {
       << (current ? current->name() : std::string("none")) << "\n";
 }
 
+// A whole number typed as a verb's operand.
+bool turning_whole_number(const std::string& text, int* value) {
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, *value);
+  return error == std::errc() && at == end && !text.empty();
+}
+
+// The operation's feeds and speeds (kind 5), or with a kind (0 roughing,
+// 1 finishing, 2, 3, 4, 6) and sub-kind the classic dialog of that kind over
+// the operation's loaded options; OK stores them.
 void turn_feeds(Console& console, const std::vector<std::string>& args) {
   PARAM* operation = turning_operation(console, args[0]);
   if (!operation) return;
-  UI_PARAM_TOPR_feed_dialog(operation);
+  if (args.size() == 1) {
+    UI_PARAM_TOPR_feed_dialog(operation);
+    return;
+  }
+  int kind = 0;
+  int sub_kind = -1;
+  if (!turning_whole_number(args[1], &kind) || kind < 0 || kind > 6 ||
+      (args.size() > 2 && !turning_whole_number(args[2], &sub_kind))) {
+    console.refuse("the kind is 0 to 6 and the sub-kind a whole number");
+    return;
+  }
+  const bool old_style = CAM_ask_ui_comp_run_old_style_dialogs();
+  CAM_set_ui_comp_run_old_style_dialogs(true);
+  PARAM_turn_feedrate_opts_s opts;
+  PARAM_turn_load_feedrate_opts(operation, &opts);
+  const int answer = UI_TOPR__feed_rates_subdialog(operation, &opts, kind, sub_kind);
+  PARAM_turn_unload_feedrate_opts(&opts, answer == -2);
+  CAM_set_ui_comp_run_old_style_dialogs(old_style);
 }
 
 void oper_feeds(Console& console, const std::vector<std::string>& args) {
   PARAM* operation = turning_operation(console, args[0]);
   if (!operation) return;
-  PARAM_feedrate_opts_s opts;
-  PARAM_ask_feedrate_opts(operation, &opts);
+  PARAM_turn_feedrate_opts_s turn;
+  host::cam::read_turn_feedrate_opts(operation, &turn);
+  const PARAM_feedrate_opts_s& opts = turn.feeds;
   static const char* const kModes[] = {"RPM", "SFM", "SMM", "none"};
   std::ostream& out = console.out();
   out << operation->name() << ": spindle output " << kModes[opts.output_mode & 3] << ", surface speed "
@@ -184,11 +215,22 @@ void oper_feeds(Console& console, const std::vector<std::string>& args) {
   for (int feed = 0; feed < PARAM_kFeedCount; ++feed)
     if (PARAM_feed_is_active(opts.active, feed)) out << " " << PARAM_ask_feed_label(feed) << " " << opts.feeds[feed];
   out << "\n";
+  // Turning's own feeds that have a value, and the limits that are on.
+  bool any = false;
+  for (int feed = PARAM_kFirstTurnFeed; feed < PARAM_kTurnFeedCount; ++feed) {
+    if (turn.values[feed] == 0.0) continue;
+    out << (any ? " " : "  turning:") << " " << PARAM_ask_label_of_feed_index(feed) << " " << turn.values[feed];
+    any = true;
+  }
+  if (turn.max_length_switch) out << (any ? "," : "  turning:") << " Max. Length " << turn.max_length, any = true;
+  if (turn.min_length_switch) out << (any ? "," : "  turning:") << " Min. Length " << turn.min_length, any = true;
+  if (turn.apply_last_pass) out << (any ? "," : "  turning:") << " last pass applied to all", any = true;
+  if (any) out << "\n";
 }
 
-// A feeds and speeds library row for the sample's turning (part material
-// STEEL, the tool's material, cut method ROUGH_TURN) and the operation's part
-// material and cut method, so that Reset from Table finds it.
+// The sample machining-data libraries and the operation's part material
+// STEEL, its tool's material CARBIDE and its cut method ROUGH, which have a
+// record there, so that Reset from Table finds it.
 void turning_feeds_library(Console& console, const std::vector<std::string>& args) {
   PARAM* operation = turning_operation(console, args[0]);
   if (!operation) return;
@@ -197,13 +239,12 @@ void turning_feeds_library(Console& console, const std::vector<std::string>& arg
     console.refuse("the operation has no tool");
     return;
   }
-  if (tool->ask_string(PARAM_ATT_TOOL_MATERIAL).empty()) tool->set_string(PARAM_ATT_TOOL_MATERIAL, "Carbide");
-  host::cam::add_feeds_library_row(
-      {"STEEL", tool->ask_string(PARAM_ATT_TOOL_MATERIAL), "ROUGH_TURN", 180.0, 0.25, 50, 80});
+  sample_data_library_copies();
+  tool->set_string(PARAM_ATT_TOOL_MATERIAL, "CARBIDE");
   host::cam::set_part_material(operation, "STEEL");
-  operation->set_string(PARAM_ATT_CUT_METHOD, "ROUGH_TURN");
-  console.out() << "feeds library: STEEL / " << tool->ask_string(PARAM_ATT_TOOL_MATERIAL)
-                << " / ROUGH_TURN: surface speed 180, feed per tooth 0.25, engage 50%, first cut 80%\n";
+  operation->set_string(PARAM_ATT_CUT_METHOD, "ROUGH");
+  console.out() << "machining data: part material STEEL, tool material CARBIDE, cut method ROUGH (the sample "
+                   "machining-data library's record THSO_00041)\n";
 }
 
 const VerbArea kTurningTools("Turning tools",
@@ -224,12 +265,15 @@ const VerbArea kTurningTools("Turning tools",
                                   "print the tracking points a turning operation uses, its P number and its tool's "
                                   "current point",
                                   1, 1, oper_trackpoints},
-                                 {"turn-feeds", "OPERATION",
-                                  "open a turning operation's feeds and speeds (the classic dialog; OK stores)", 1, 1,
-                                  turn_feeds},
+                                 {"turn-feeds", "OPERATION [KIND [SUB-KIND]]",
+                                  "open a turning operation's feeds and speeds (the classic dialog; OK stores); "
+                                  "with a kind (0 roughing, 1 finishing, 2, 3, 4, 6 parameter set) that kind's "
+                                  "dialog with its turning groups",
+                                  1, 3, turn_feeds},
                                  {"turning-feeds-library", "OPERATION",
-                                  "add a feeds and speeds library row for the sample's turning and give the "
-                                  "operation its part material and cut method (for Reset from Table)",
+                                  "use the sample machining-data libraries and give the operation the part "
+                                  "material, tool material and cut method of one of their records (for Reset "
+                                  "from Table)",
                                   1, 1, turning_feeds_library},
                                  {"oper-feeds", "OPERATION",
                                   "print a turning operation's spindle output mode, speeds and feeds", 1, 1,

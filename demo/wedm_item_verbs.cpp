@@ -48,6 +48,8 @@ PARAM* wedm_items_operation(Console& console) {
   auto& state = host::context().slot<WedmItemsDemoState>();
   if (state.operation) return state.operation;
   SETUP* setup = SETUP_ask_current_setup();
+  // The wire-EDM sub-dialog verbs may have made it already.
+  if (PARAM* found = setup ? setup->find("WEDM_TRIM") : nullptr) return state.operation = found;
   host::testing::SampleObjects objects;
   objects.program = setup ? setup->find("PROGRAM") : nullptr;
   objects.workpiece = setup ? setup->find("WORKPIECE") : nullptr;

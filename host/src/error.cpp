@@ -1,4 +1,5 @@
 #include "host/error.hpp"
+#include "host/last_error.hpp"
 
 #include <cstdarg>
 #include <cstdio>
@@ -48,9 +49,20 @@ void assertion_failed(const char* condition, const char* file, int line) {
 
 }  // namespace host
 
+namespace {
+struct LastError {
+  int code = 0;
+  std::string text;
+};
+}  // namespace
+
 void ERROR_raise(int code, const char* file, int line, const std::string& text) {
+  if (host::has_context()) host::context().slot<LastError>() = LastError{code, text};
   throw host::Error(code, text, file ? file : "", line);
 }
+
+std::string ERROR_ask_last_error() { return host::has_context() ? host::context().slot<LastError>().text : std::string(); }
+int ERROR_ask_last_error_code() { return host::has_context() ? host::context().slot<LastError>().code : 0; }
 
 void ERROR_exception(const char* file, int line, int code, const char* text) {
   ERROR_raise(code, file, line, text ? text : "");

@@ -47,6 +47,8 @@ const char* reason_of(int code) {
     case PART_ERROR_FILE_NOT_FOUND: return "File not found";
     case PART_ERROR_BAD_CHARACTERS: return "The file name contains characters that are not allowed";
     case PART_ERROR_NO_NAME: return "No part name";
+    case PART_ERROR_NOT_LOADED: return "The part is not loaded";
+    case PART_ERROR_BAD_UNLOAD_MODE: return "The part cannot be unloaded in that mode";
     default: return "Load failed";
   }
 }
@@ -157,6 +159,19 @@ int PART_load(const char* name, tag_t* part) {
 }
 
 void PART_unload(tag_t part) { side_parts().parts.erase(part); }
+
+int PART_unload(tag_t part, bool /*close_modified*/, int mode, PART_load_status_s* status) {
+  const auto found = side_parts().parts.find(part);
+  const int code = found == side_parts().parts.end() ? PART_ERROR_NOT_LOADED
+                   : mode < 0 || mode > 2          ? PART_ERROR_BAD_UNLOAD_MODE
+                                                   : 0;
+  if (code != 0) {
+    if (status) status->failures.push_back({found == side_parts().parts.end() ? std::string() : found->second.first, code});
+    return code;
+  }
+  side_parts().parts.erase(found);
+  return 0;
+}
 
 int PART_ask_units_of_part(tag_t part) {
   if (part != NULL_TAG && part == PART_ask_work_part()) return PART_ask_units();

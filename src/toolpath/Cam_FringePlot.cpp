@@ -5,11 +5,15 @@
 #include <exception>
 #include <utility>
 
+#include "host/cam/cam_geometry.hpp"
+#include "host/cam/face_boundary.hpp"
 #include "host/cam/facets.hpp"
 #include "host/custdef.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
 #include "host/om/object_model.hpp"
+#include "host/pool.hpp"
+#include "host/units.hpp"
 #include "host/toolkit/abort.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/uifw.hpp"
@@ -37,18 +41,6 @@ FringeVec operator-(FringeVec a, FringeVec b) { return {a.x - b.x, a.y - b.y, a.
 double fringe_dot(FringeVec a, FringeVec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 double fringe_length(FringeVec a) { return std::sqrt(fringe_dot(a, a)); }
 
-// The IPW analysis dialog's data object: the plot and the work part.
-class FringePlotOptionsData final : public ZQS::OM::Object {
- public:
-  FringePlotOptionsData(IFringePlot* plot, tag_t part) : plot_(plot), part_(part) {}
-  IFringePlot* plot() const { return plot_; }
-  tag_t part() const { return part_; }
-
- private:
-  IFringePlot* plot_;
-  tag_t part_;
-};
-
 // The facet library's mesh readers over the plot's mesh.
 int fringe_read_vertex(int index, double point[3], void* client) {
   const auto* mesh = static_cast<const MKTK_ZQFacetsWithScalar_t*>(client);
@@ -70,6 +62,66 @@ int fringe_read_facet(int index, int vertices[3], int normals[3], void* client) 
     normals[c] = mesh->facet_normals[3 * index + c];
   }
   return 0;
+}
+
+// The tree distance: the vertex (part units) taken to kernel units, the
+// closest point of the tree's facets, and back; no sign.
+struct FringeTreeDistance {
+  const ZQS::ModlFacet::ObbtBuilder* tree;
+  double part_to_kernel;
+  double kernel_to_part;
+};
+bool fringe_tree_distance(void* data, const double point[3], double* distance, double closest[3],
+                          double direction[3]) {
+  const auto* d = static_cast<const FringeTreeDistance*>(data);
+  if (!d || !d->tree) return false;
+  const double kernel[3] = {point[0] * d->part_to_kernel, point[1] * d->part_to_kernel, point[2] * d->part_to_kernel};
+  double near[3];
+  const double squared = d->tree->ClosestPoint(kernel, near, direction);
+  if (squared < 0) return false;
+  *distance = std::sqrt(squared) * d->kernel_to_part;
+  for (int c = 0; c < 3; ++c) closest[c] = near[c] * d->kernel_to_part;
+  return true;
+}
+
+// A mesh of float triangles (9 per triangle) as facet-library readers.
+struct FringeTriangles {
+  const std::vector<float>* triangles;
+  double scale;
+};
+int fringe_triangle_vertex(int index, double point[3], void* client) {
+  const auto* t = static_cast<const FringeTriangles*>(client);
+  if (index < 0 || std::size_t(3 * index + 2) >= t->triangles->size()) return 1;
+  for (int c = 0; c < 3; ++c) point[c] = double((*t->triangles)[std::size_t(3 * index + c)]) * t->scale;
+  return 0;
+}
+int fringe_triangle_normal(int index, double normal[3], void*) {
+  if (index != 0) return 1;
+  normal[0] = normal[1] = 0;
+  normal[2] = 1;
+  return 0;
+}
+int fringe_triangle_facet(int index, int vertices[3], int normals[3], void* client) {
+  const auto* t = static_cast<const FringeTriangles*>(client);
+  if (index < 0 || std::size_t(9 * index + 8) >= t->triangles->size()) return 1;
+  for (int c = 0; c < 3; ++c) {
+    vertices[c] = 3 * index + c;
+    normals[c] = 0;
+  }
+  return 0;
+}
+
+// The simulation's progress hooks: sub-steps of the plot's step, and the
+// host's abort flag (taken when it shows).
+int fringe_progress_begin(void* data, int units) {
+  return PROGRESS_create_step(*static_cast<const int*>(data), "Calculate thickness by color", units);
+}
+void fringe_progress_advance(void*, int sub_step, int units) { PROGRESS_advance(sub_step, units); }
+void fringe_progress_end(void*, int sub_step) { PROGRESS_delete_step(sub_step); }
+bool fringe_progress_abort(void*) {
+  if (ABORT_ask_flag_status() == 0) return false;
+  ABORT_clear_abort();
+  return true;
 }
 
 }  // namespace
@@ -157,6 +209,10 @@ FringePlot::FringePlot(const ANALYZE_IPW_input_data_s& input) {
     // given, part facet bodies when none are given.
     m_madeFacetModel = input.facet_model == 0;
     m_madePartFacetBodies = input.part_facet_body_count == 0;
+    m_rootPart = PART_ask_work_part();
+    PART_ask_ps_scale_factors(m_rootPart, &m_kernelToPart, &m_partToKernel);
+    m_savedDisplayMode = VIEW_ask_work_display_mode();
+    m_savedRenderingStyle = VIEW_ask_work_rendering_style();
     m_simulation = input.simulation;
     m_facetModel = input.facet_model;
     if (input.part_facet_body_count > 0 && input.part_facet_bodies)
@@ -178,9 +234,9 @@ FringePlot::FringePlot(const ANALYZE_IPW_input_data_s& input) {
 
 FringePlot::~FringePlot() {
   MKTK_FreeZQFacets(&m_mesh);
-  m_legendData = {};
-  m_legendAttributes = {};
-  if (m_legend != 0) LEGEND_delete_legend(m_legend);
+  free_scale();
+  VIEW_set_work_rendering_style(m_savedRenderingStyle);
+  VIEW_set_work_display_mode(m_savedDisplayMode);
   // Every part facet body once: given ones were handed over.
   std::vector<tag_t> bodies = m_partFacetBodies;
   std::sort(bodies.begin(), bodies.end());
@@ -205,6 +261,39 @@ void FringePlot::build_facet_model() {
   }
 }
 
+void FringePlot::make_part_facet_bodies() {
+  // One facet body per part body, in kernel units, at the CAM faceting
+  // tolerance of the part's units.
+  const double tolerance = PART_ask_units() == PART_UNITS_INCH ? 0.0015 : 0.0381;
+  for (const tag_t body : m_partBodies) {
+    host::PoolGuard pool("FringePlot: part facets");
+    RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
+    if (!list) continue;
+    CAMGEOM_append_item(list, body);
+    const double up[3] = {0, 0, 1};
+    const std::vector<float> triangles = IPW_MODEL_prepare_facets(list, up, true, true, true, tolerance);
+    if (triangles.size() < 9) continue;
+    const tag_t facets = FACET_create_model(PART_ask_work_part(), "part_body");
+    if (facets == NULL_TAG) continue;
+    FringeTriangles client{&triangles, m_partToKernel};
+    const int count = int(triangles.size() / 9);
+    if (FACET_topol_add_facets_from_mesh_def(facets, count, 3 * count, 1, fringe_triangle_vertex,
+                                             fringe_triangle_normal, fringe_triangle_facet, &client) != 0) {
+      OBJ_delete(facets);  // the body made so far goes
+      continue;
+    }
+    m_partFacetBodies.push_back(facets);
+  }
+}
+
+void FringePlot::build_trees() {
+  for (const tag_t body : m_partFacetBodies) {
+    auto tree = std::make_unique<ZQS::ModlFacet::ObbtBuilder>(body);
+    tree->BuildTree(13, 50);
+    m_trees.push_back(std::move(tree));
+  }
+}
+
 bool FringePlot::Compute(ZQS::PARAM* operation, const double* transform) {
   if (transform) {
     std::array<double, 16> product{};
@@ -226,16 +315,33 @@ bool FringePlot::Compute(ZQS::PARAM* operation, const double* transform) {
   MT_set_working_indicator(true);
   const int old_level = ABORT_ask_lock_level();
   ABORT_set_lock_level(0);
+  m_progress = PROGRESS_create_step(0, "Calculate thickness by color", 100);
+  const MKTK_progress_hooks_s hooks{&m_progress, fringe_progress_begin, fringe_progress_advance, fringe_progress_end,
+                                    fringe_progress_abort};
+  if (m_simulation) MKTK_InitProgressCB(m_simulation, &hooks);
   const bool had_model = m_facetModel != NULL_TAG;
+  auto end_progress = [&] {
+    if (m_simulation) MKTK_InitProgressCB(m_simulation, nullptr);
+    if (m_progress != 0) PROGRESS_delete_step(std::exchange(m_progress, 0));
+  };
   auto restore = [&] {
+    end_progress();
     ABORT_set_lock_level(old_level);
     MT_set_working_indicator(false);
   };
   try {
     try {
       bool mesh_wanted = false;
-      if (m_distanceMode != 0)
+      MKTK_distance_fn distance = nullptr;
+      FringeTreeDistance tree_distance{nullptr, m_partToKernel, m_kernelToPart};
+      if (m_distanceMode == 1) {
+        if (m_partFacetBodies.empty()) make_part_facet_bodies();
+        build_trees();
+        tree_distance.tree = m_trees.empty() ? nullptr : m_trees.back().get();
+        distance = fringe_tree_distance;
+      } else if (m_distanceMode != 0) {
         ERROR_lprintf("Show Thickness: distance mode %d is not available; no thickness computed.", m_distanceMode);
+      }
       CERR_raise_on_abort();
       if (m_simulation) {
         if (m_distanceMode == 0) {
@@ -244,8 +350,12 @@ bool FringePlot::Compute(ZQS::PARAM* operation, const double* transform) {
           if (!MKTK_HasPart(m_simulation) && has_geometry)
             UI_VERIFY_add_part_to_simulation(m_simulation, operation, false, 0.0);
           mesh_wanted = true;
+        } else if (m_distanceMode == 1) {
+          mesh_wanted = true;
         }
-        if (mesh_wanted) MKTK_GetZQIPWFacWithScalar(m_simulation, &m_meshingParams, nullptr, nullptr, &m_mesh);
+        if (mesh_wanted)
+          MKTK_GetZQIPWFacWithScalar(m_simulation, &m_meshingParams, distance, distance ? &tree_distance : nullptr,
+                                     &m_mesh);
       } else if (m_facetModel == NULL_TAG) {
         restore();
         return false;
@@ -259,6 +369,7 @@ bool FringePlot::Compute(ZQS::PARAM* operation, const double* transform) {
       if (error.code() < kFringeFirstEngineError || error.code() > kFringeLastEngineError) throw error;
       ERROR_report(error);  // the engine's error: go on with what exists
     }
+    end_progress();
     build_facet_model();
     if (m_mesh.vertex_count > 0 && m_mesh.scalars && m_mesh.scalar_index) {
       for (int v = 0; v < m_mesh.vertex_count; ++v) {
@@ -268,6 +379,7 @@ bool FringePlot::Compute(ZQS::PARAM* operation, const double* transform) {
         m_maximum = std::max(m_maximum, double(m_mesh.scalars[s]));
       }
     }
+    write_colour_map();
   } catch (...) {
     const host::Error error = host::to_severe(std::current_exception(), kFringeSourceFile, __LINE__);
     restore();
@@ -281,6 +393,26 @@ bool FringePlot::Compute(ZQS::PARAM* operation, const double* transform) {
   return m_facetModel != NULL_TAG;
 }
 
+void FringePlot::write_colour_map() {
+  if (m_facetModel == NULL_TAG || m_mesh.vertex_count <= 0 || !m_mesh.scalars || !m_mesh.scalar_index) return;
+  int map = 0;
+  if (FACET_ask_color_map(m_facetModel, &map) != 0 && FACET_create_color_map(m_facetModel, &map) != 0) return;
+  // One scalar per vertex, in kernel units.
+  std::vector<double> scalars(std::size_t(m_mesh.vertex_count), 0.0);
+  for (int v = 0; v < m_mesh.vertex_count; ++v) {
+    const int s = m_mesh.scalar_index[v];
+    if (s >= 0 && s < m_mesh.scalar_count) scalars[std::size_t(v)] = double(m_mesh.scalars[s]) * m_partToKernel;
+  }
+  FACET_set_color_map_scalars(m_facetModel, m_mesh.vertex_count, scalars.data());
+}
+
+void FringePlot::free_scale() {
+  if (m_colourMapping != 0) DSS_PART_delete_scalar_color_mapping(m_rootPart, std::exchange(m_colourMapping, 0));
+  m_legendData = {};
+  m_legendAttributes = {};
+  if (m_legend != 0) LEGEND_delete_legend(std::exchange(m_legend, 0));
+}
+
 void FringePlot::build_scale() {
   FringePlot_scale_s bands;
   bands.boundaries =
@@ -290,8 +422,8 @@ void FringePlot::build_scale() {
     COLOR_ask_rgb(colour, rgb);
     bands.colours.push_back({rgb[0] / 255.0, rgb[1] / 255.0, rgb[2] / 255.0});
   }
-  // The previous legend goes before the new one is shown.
-  if (m_legend != 0) LEGEND_delete_legend(std::exchange(m_legend, 0));
+  // The previous legend, mapping and data go before the new ones are made.
+  free_scale();
   m_legendAttributes = WJ_SF_LEGEND_attr_s{};
   m_legendAttributes.style[0] = 57;
   m_legendAttributes.style[1] = 15;
@@ -300,14 +432,34 @@ void FringePlot::build_scale() {
   std::copy(layout, layout + 4, m_legendAttributes.layout);
   m_legendAttributes.smooth = m_legendControl == 1;
   m_legendData = m_legendControl == 1 ? FringePlot_smooth(bands, FringePlot_kSubSteps) : bands;
+  // The part's scalar colouring and the facet model's colour mapping: the
+  // lower boundary and the colour of each band shown.
+  CGP_part_attr_s part;
+  part.scalar_values[0] = 2;
+  part.scalar_values[1] = 28;
+  part.boundaries = m_legendData.boundaries;
+  part.colours = m_legendData.colours;
+  part.bands = int(m_legendData.colours.size());
+  CGP_scalar_color_attr_s mapping;
+  if (!m_legendData.boundaries.empty())
+    mapping.ranges.assign(m_legendData.boundaries.begin(), m_legendData.boundaries.end() - 1);
+  mapping.colours = m_legendData.colours;
+  m_colourMapping = DSS_PART_change_part_attr(m_rootPart, &part, 192, &mapping);
   m_legend = LEGEND_create_legend(&m_legendAttributes);
 }
 
 void FringePlot::Display() {
   try {
     if (m_facetModel == NULL_TAG) return;
-    build_scale();
+    VIEW_set_work_rendering_style(2);
+    if (VIEW_ask_work_display_mode() != 3) VIEW_set_work_display_mode(3);
+    if (FACET_is_qy_body(m_facetModel)) {
+      bool on = false;
+      if (ES_read_srfanl(m_facetModel, &on) == 0 && !on) ES_write_srfanl(m_facetModel, true);
+      build_scale();
+    }
     FACET_redraw_model(m_facetModel);
+    if (m_hasTransform) FACET_set_display_transform(m_facetModel, m_transform.data());
   } catch (...) {
     ERROR_report(host::to_severe(std::current_exception(), kFringeSourceFile, __LINE__));
   }

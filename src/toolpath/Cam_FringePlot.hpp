@@ -6,14 +6,17 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "host/cam/facet_tree.hpp"
 #include "host/cam/facets.hpp"
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/param_fwd.hpp"
 #include "host/geom/part.hpp"
+#include "host/om/object_model.hpp"
 
 namespace ZQS::Cam {
 
@@ -63,6 +66,18 @@ namespace FringePlot_Factory {
 // bodies the input gives are handed over: they are deleted with the plot.
 IFringePlot* Create(const ANALYZE_IPW_input_data_s* input);
 }  // namespace FringePlot_Factory
+
+// The IPW analysis dialog's data object: the plot it drives and the work part.
+class FringePlotOptionsData final : public ZQS::OM::Object {
+ public:
+  FringePlotOptionsData(IFringePlot* plot, tag_t part) : plot_(plot), part_(part) {}
+  IFringePlot* plot() const { return plot_; }
+  tag_t part() const { return part_; }
+
+ private:
+  IFringePlot* plot_;
+  tag_t part_;
+};
 
 inline constexpr int FringePlot_kColours = 7;
 inline constexpr int FringePlot_kSubSteps = 10;
@@ -129,10 +144,18 @@ class FringePlot final : public IFringePlot {
   bool made_part_facet_bodies() const { return m_madePartFacetBodies; }
   const MKTK_ZQFacetsWithScalar_t& mesh() const { return m_mesh; }
   int legend() const { return m_legend; }
+  int colour_mapping() const { return m_colourMapping; }
+  int progress_step() const { return m_progress; }
+  const std::vector<tag_t>& part_facet_bodies() const { return m_partFacetBodies; }
+  std::size_t tree_count() const { return m_trees.size(); }
 
  private:
   void build_facet_model();
   void build_scale();
+  void write_colour_map();
+  void free_scale();
+  void make_part_facet_bodies();
+  void build_trees();
 
   int m_legendControl = 0;
   MKTK_model_s* m_simulation = nullptr;
@@ -145,7 +168,18 @@ class FringePlot final : public IFringePlot {
   std::vector<int> m_colours;
   FringePlot_scale_s m_legendData;
   WJ_SF_LEGEND_attr_s m_legendAttributes;
+  int m_savedDisplayMode = 0;
+  int m_savedRenderingStyle = 0;
+  tag_t m_rootPart = NULL_TAG;
   int m_legend = 0;  // the legend shown; 0 when none is the plot's
+  int m_colourMapping = 0;
+  // The root part's scale factors: kernel units to part units and back.
+  double m_kernelToPart = 1.0;
+  double m_partToKernel = 1.0;
+  int m_progress = 0;  // the progress step of Compute while it runs
+  // Closest-point trees over the part facet bodies (distance mode 1), one
+  // per body in creation order.
+  std::vector<std::unique_ptr<ZQS::ModlFacet::ObbtBuilder>> m_trees;
   double m_firstTolerance = 0.0;
   double m_secondTolerance = 0.0;
   double m_minimum = 1e19;

@@ -11,6 +11,7 @@
 #include <exception>
 #include <string>
 
+#include "host/cam/ipw_model.hpp"
 #include "host/cam/mf_list.hpp"
 #include "host/cam/nchsc.hpp"
 #include "host/cam/operation.hpp"
@@ -28,6 +29,7 @@
 #include "toolpath/ui_verify_checks.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 #include "toolpath/ui_verify_models.hpp"
+#include "toolpath/ui_verify_utils.hpp"
 #include "toolpath/ui_verify_static.hpp"
 
 namespace {
@@ -619,3 +621,34 @@ void UI_VERIFY__show_collision_count(UI_VERIFY_s* v) {
 }
 
 bool UI_VERIFY__box_timeout_armed() { return verify_2d_state().box_timeout != 0; }
+
+int UI_VERIFY__show_thickness_2d(UI_VERIFY_s* v) {
+  if (!v) return 0;
+  // The view triad as it was at the start; the 2D window out of the way and
+  // the menubar back to normal while the plot is up.
+  if (v->prefs) DISPLAY_set_view_triad_visibility(v->prefs->triad_visible != 0);
+  NCHSC_showWindow(0);
+  const bool states_entered = v->menubar_normal == 0;
+  UI_VERIFY__set_menubar_states(v, 1);
+  auto restore = [&] {
+    verify_2d_show(v);
+    if (states_entered) UI_VERIFY__set_menubar_states(v, 0);
+  };
+  try {
+    MKTK_model_s* ipw = NCHSC_ask_3d_ipw();
+    if (!ipw) {
+      UI_VERIFY_show_thickness_by_color(v);
+      restore();
+      return 0;
+    }
+    tag_t part = NULL_TAG;
+    SIM_KIM_find_geometry_of_operation(v->current_oper, 3000, &part);
+    UI_VERIFY__run_thickness_plot(v, ipw, part, {}, {});
+  } catch (...) {
+    restore();
+    throw;
+  }
+  restore();
+  DISPLAY_set_view_triad_visibility(false);
+  return 0;
+}

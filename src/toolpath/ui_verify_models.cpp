@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -536,14 +537,10 @@ void UI_VERIFY__show_entity(tag_t tag) {
   if (tag != NULL_TAG) gt315s(&tag);
 }
 
-int UI_VERIFY__show_thickness_3d(UI_VERIFY_s* v) {
-  IPWDSP_display* display = UI_VERIFY__current_display(v);
-  // Without a 3D model: the IPW display item's command over the operation.
-  if (!display) return UI_VERIFY_show_thickness_by_color(v);
-  if (display->is_turning()) return 0;
+bool UI_VERIFY__run_thickness_plot(UI_VERIFY_s* v, MKTK_model_s* simulation, tag_t part_body,
+                                   const std::function<void()>& hide, const std::function<void()>& show) {
   ZQS::Cam::ANALYZE_IPW_input_data_s input;
-  input.simulation = static_cast<IPWDSP_mill*>(display)->ask_simulation();
-  tag_t part_body = UI_VERIFY__model_part_body(NULL_TAG, true, v);
+  input.simulation = simulation;
   input.part_body_count = part_body != NULL_TAG ? 1 : 0;
   input.part_bodies = &part_body;
   input.distance_mode = 0;
@@ -552,15 +549,29 @@ int UI_VERIFY__show_thickness_3d(UI_VERIFY_s* v) {
   const std::string name = v->current_oper ? v->current_oper->name() : std::string();
   input.name = name.c_str();
   std::unique_ptr<ZQS::Cam::IFringePlot> plot{ZQS::Cam::FringePlot_Factory::Create(&input)};
-  if (!plot || !plot->Compute(v->current_oper, nullptr)) return 0;
+  if (!plot || !plot->Compute(v->current_oper, nullptr)) return false;
   // The plot's coloured model stands in for the workpiece while the analysis
-  // dialog runs; the workpiece comes back, its simulation active again.
-  display->set_hidden(true);
+  // dialog runs; the workpiece comes back afterwards.
+  if (hide) hide();
   plot->Display();
   plot->EditOptions();
   plot.reset();
-  display->set_hidden(false);
-  display->activate(true);
+  if (show) show();
+  return true;
+}
+
+int UI_VERIFY__show_thickness_3d(UI_VERIFY_s* v) {
+  IPWDSP_display* display = UI_VERIFY__current_display(v);
+  // Without a 3D model: the IPW display item's command over the operation.
+  if (!display) return UI_VERIFY_show_thickness_by_color(v);
+  if (display->is_turning()) return 0;
+  UI_VERIFY__run_thickness_plot(
+      v, static_cast<IPWDSP_mill*>(display)->ask_simulation(), UI_VERIFY__model_part_body(NULL_TAG, true, v),
+      [display] { display->set_hidden(true); },
+      [display] {
+        display->set_hidden(false);
+        display->activate(true);
+      });
   return 0;
 }
 

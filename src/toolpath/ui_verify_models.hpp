@@ -4,6 +4,7 @@
 // leave handlers, and the blank data of the removal engines.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "toolpath/ui_verify.hpp"
@@ -14,6 +15,8 @@ struct PATH_event_s;
 struct RING_header_s;
 struct RING_node_s;
 struct UI_VERIFY_analyze_context_s;
+struct DLG_cb_data_s;
+struct MKTK_model_s;
 using tag_t = unsigned int;
 
 // The models of a run (the record's `models`): their handles, the blank
@@ -61,6 +64,19 @@ int UI_VERIFY__analyze(UI_VERIFY_s* v);
 // model's workpiece (without a model, the IPW display item's command; a
 // turning model: nothing), its model hidden while the analysis dialog runs.
 int UI_VERIFY__show_thickness_3d(UI_VERIFY_s* v);
+// The thickness plot of a simulation against the part body (NULL_TAG: the
+// operation's part) with the dialog's smallest tolerances and the current
+// operation's name: when Compute succeeds, `hide` runs, the plot is shown
+// and the IPW analysis dialog runs, the plot is deleted and `show` runs.
+// False when nothing was computed.
+bool UI_VERIFY__run_thickness_plot(UI_VERIFY_s* v, MKTK_model_s* simulation, tag_t part_body,
+                                   const std::function<void()>& hide, const std::function<void()>& show);
+// 2D Dynamic page, "Show Thickness by Color", over the 2D engine's 3D IPW:
+// the 2D window hidden and the menubar states left meanwhile. Answers 0.
+int UI_VERIFY__show_thickness_2d(UI_VERIFY_s* v);
+// Static page, "Show Thickness by Color", over the static run's IPW: its
+// faceted body out of the display meanwhile. Answers 0.
+int UI_VERIFY__show_thickness_static(UI_VERIFY_s* v);
 bool UI_VERIFY__analyze_is_body_cb(tag_t tag, void* data);
 void UI_VERIFY__analyze_data_cb(tag_t tag, void* data, UI_VERIFY_analyze_context_s* out);
 tag_t UI_VERIFY__model_part_body(tag_t key, bool first, UI_VERIFY_s* v);
@@ -108,8 +124,17 @@ void UI_VERIFY__leave_3d(UI_VERIFY_s* v);
 bool UI_VERIFY__start_3d(UI_VERIFY_s* v);
 // A model for the operation the player moved to (kept, found or made).
 void UI_VERIFY__model_for_operation(UI_VERIFY_s* v, ZQS::PARAM* previous);
-// The IPW save of an operation's end (a hook until the save lands).
+// Keeps the IPW of the operation whose path just ended (2D page: the 2D
+// engine's export; 3D page: the milling display's simulation): stored with
+// the path as an IPW grid and, when asked, faceted into the operation's
+// IPW component part, which is saved and unloaded.
 void UI_VERIFY__save_ipw(UI_VERIFY_s* v, ZQS::PARAM* operation, bool in_3d);
+// The 2D toggle "Save IPW as Component": keeps the value and, the first
+// time it is turned on in this process with the preference off, asks
+// whether to turn the preference on. Answers 0.
+int UI_VERIFY__save_component_cb(DLG_cb_data_s* dialog, UI_VERIFY_s* v, int value);
+// Whether the preference question was asked in this process.
+bool UI_VERIFY__save_component_question_asked();
 
 // ---- the parametric blank ------------------------------------------------------------
 

@@ -318,6 +318,10 @@ int UI_VERIFY__item_activated(DLG_cb_data_s* cb, void* client, MT_call_data_s* c
     UI_VERIFY__update_sensitivity(v);
   } else if (is(UI_VERIFY_ITEM_THICKNESS_3D)) {
     UI_VERIFY__show_thickness_3d(v);
+  } else if (is(UI_VERIFY_ITEM_THICKNESS_2D)) {
+    UI_VERIFY__show_thickness_2d(v);
+  } else if (is(UI_VERIFY_ITEM_STATIC_THICKNESS)) {
+    UI_VERIFY__show_thickness_static(v);
   } else if (is(UI_VERIFY_ITEM_RESET_3D)) {
     UI_VERIFY__reset_3d(v);
   } else if (is(UI_VERIFY_ITEM_RESET_2D)) {

@@ -26,6 +26,7 @@
 #include "navigator/ui_ont.hpp"
 #include "toolpath/ui_verify_checks.hpp"
 #include "toolpath/ui_verify_internal.hpp"
+#include "toolpath/ui_verify_models.hpp"
 
 namespace {
 
@@ -152,9 +153,8 @@ int generate_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   return 0;
 }
 
-int save_component_changed(DLG_cb_data_s*, void* client, MT_call_data_s* call) {
-  record_of(client)->save_ipw_component = call->int_value;
-  return 0;
+int save_component_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
+  return UI_VERIFY__save_component_cb(cb, record_of(client), call->int_value);
 }
 
 int static_facets_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {

@@ -362,11 +362,6 @@ bool UI_VERIFY__ask_ipw_source(UI_VERIFY_s* v, int* blank_type, bool* reused) {
 
 // ---- the 3D page -----------------------------------------------------------------------
 
-void UI_VERIFY__save_ipw(UI_VERIFY_s*, ZQS::PARAM*, bool) {
-  // Saving the workpiece at an operation's end belongs to the IPW save; it
-  // keeps nothing yet.
-}
-
 bool UI_VERIFY__start_3d(UI_VERIFY_s* v) {
   if (!v || !v->current_oper) return false;
   v->listing_line = 0;

@@ -11,6 +11,7 @@
 #include "host/cam/cutter.hpp"
 #include "host/cam/facets.hpp"
 #include "host/cam/feeds.hpp"
+#include "host/cam/ipw_model.hpp"
 #include "host/cam/mf_list.hpp"
 #include "host/cam/nchsc.hpp"
 #include "host/cam/param.hpp"
@@ -244,4 +245,21 @@ void UI_VERIFY__static_delete(UI_VERIFY_s* v, int kind) {
   static_delete_body(tags[kind]);
   *created[kind] = 0;
   UPDATE_do_update();
+}
+
+int UI_VERIFY__show_thickness_static(UI_VERIFY_s* v) {
+  MKTK_model_s* ipw = v ? NCHSC_ask_static_ipw() : nullptr;
+  if (!ipw) return 0;
+  tag_t part = NULL_TAG;
+  SIM_KIM_find_geometry_of_operation(v->current_oper, 3000, &part);
+  // The page's faceted workpiece is out of the display while the plot is up.
+  const tag_t body = v->static_state ? v->static_state->ipw_tag : NULL_TAG;
+  UI_VERIFY__run_thickness_plot(
+      v, ipw, part,
+      [body] {
+        UI_VERIFY__hide_entity(body);
+        DSS_REFRSH_refresh_display();
+      },
+      [body] { UI_VERIFY__show_entity(body); });
+  return 0;
 }

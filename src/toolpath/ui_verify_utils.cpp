@@ -333,7 +333,11 @@ bool UI_VERIFY_add_part_to_simulation(MKTK_model_s* simulation, ZQS::PARAM* oper
     RING_header_s* list = CAMGEOM_create_list_in_pool(pool, pool);
     if (!list) return false;
     CAMGEOM_init_list_custom(list, true, 0);
-    if (NCGEOM_read_camgeom_list_wo_app(operation, list, 3000) <= 0) return false;
+    // The operation's own part, else the part of the geometry group it
+    // inherits it from (an operation under WORKPIECE has none of its own).
+    if (NCGEOM_read_camgeom_list_wo_app(operation, list, 3000) <= 0 &&
+        NCGEOM_read_geometry_of_groups(operation, list, 3000) <= 0)
+      return false;
     const double up[3] = {0, 0, 1};
     const std::vector<float> facets = IPW_MODEL_prepare_facets(list, up, true, true, part_flag, part_tolerance);
     if (facets.empty()) return false;

@@ -7,20 +7,19 @@
 #include "framework/ui_cam_util.hpp"
 #include "host/cam/holder.hpp"
 #include "host/cam/holder_library.hpp"
+#include "host/cam/operation.hpp"
+#include "host/cam/tool_journal.hpp"
 #include "host/cam/library_db.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/ont_item_data.hpp"
 #include "host/cam/param.hpp"
 #include "host/error.hpp"
-#include "host/geom/update.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/units.hpp"
-#include "tools/ui_cutter_value_items.hpp"
-#include "tools/ui_tool_lib_convert.hpp"
 
 namespace {
 
@@ -29,17 +28,17 @@ using ZQS::PARAM;
 constexpr const char* kExportTitle = "Export to Library";
 constexpr int kReplace = MT_ANSWER_OK;
 constexpr int kCreate = MT_ANSWER_CANCEL;  // the second button
-constexpr int kMillingHolder = 1;          // a holder made of sections
 
-int export_holder(PARAM& tool) {
-  if (tool.ask_tag_list(HOLDER_SECTIONS_ATT).empty()) return UI_HOLDER_kCancelled;  // no holder to export
+// The export under the reference the tool holds (attribute 1063); the
+// tool's reference changes only with a holder exported.
+int export_under_reference(PARAM& tool, ZQS::DBC* library) {
   std::string libref = tool.ask_string(PARAM_ATT_HOLDER_REFERENCE);
   if (libref.empty()) {
-    libref = HOLDER_get_new_libref();
+    libref = HOLDER_get_new_libref(&tool, library);
   } else if (!UI_CAM_is_valid_name(CAM_CLASS_CUTTER, libref.c_str(), CAM_NAME_FIRST_LETTER_OR_DIGIT)) {
     return UI_HOLDER_kCancelled;
   }
-  const int stat = HOLDER_check_libref_stat(libref.c_str());
+  const int stat = HOLDER_check_libref_stat(library, &tool, libref.c_str());
   if (stat == 1) {
     if (HOLDER_is_in_library(&tool, libref.c_str())) return UI_HOLDER_kUnchanged;
     const int answer = MT_message_dialog(
@@ -48,7 +47,7 @@ int export_holder(PARAM& tool) {
          host::translate("Do you want to replace it or create a new holder?")},
         {"Replace", "Create", "Cancel"});
     if (answer == kCreate)
-      libref = HOLDER_get_new_libref();
+      libref = HOLDER_get_new_libref(&tool, library);
     else if (answer != kReplace)
       return UI_HOLDER_kCancelled;
   } else if (stat == 2) {
@@ -65,36 +64,29 @@ int export_holder(PARAM& tool) {
                               : "Do you want to rename and create a new holder in the millimeter library?")},
         {"Yes", "No"});
     if (answer != MT_ANSWER_OK) return UI_HOLDER_kCancelled;
-    libref = HOLDER_get_new_libref();
+    libref = HOLDER_get_new_libref(&tool, library);
   }
-  if (HOLDER_export_holder(&tool, libref.c_str()) == HOLDER_kNotSpecified) return UI_HOLDER_kCancelled;
-  tool.set_string(PARAM_ATT_HOLDER_REFERENCE, libref);
+  // The export reads the reference from the tool: a new one is given to it
+  // first and taken back unless the holder went out.
+  const std::string before = tool.ask_string(PARAM_ATT_HOLDER_REFERENCE);
+  if (libref != before) tool.set_string(PARAM_ATT_HOLDER_REFERENCE, libref);
+  int exported = HOLDER_kNotSpecified;
+  try {
+    exported = HOLDER_export_holder(&tool, library);
+  } catch (...) {
+    if (libref != before) tool.set_string(PARAM_ATT_HOLDER_REFERENCE, before);
+    throw;
+  }
+  if (exported == HOLDER_kNotSpecified) {
+    if (libref != before) tool.set_string(PARAM_ATT_HOLDER_REFERENCE, before);
+    return UI_HOLDER_kCancelled;
+  }
   return UI_HOLDER_kExported;
 }
 
-// A holder of the library as the tool takes it.
-struct LibraryHolder {
-  std::string libref;
-  std::string description;
-  double offset = 0.0;
-  std::vector<tool_lib::HolderSection> sections;
-};
-
-// The section holders of the library of the work part's units, read
-// through the session's holder interpreter.
-std::vector<LibraryHolder> library_holders() {
-  const int units = PART_ask_units() == PART_UNITS_INCH ? 1 : 0;
-  const tool_lib::HolderRecords records = tool_lib::SessionLibrarySource().holders();
-  std::vector<LibraryHolder> holders;
-  for (const tool_lib::HolderHeader& header : records.headers) {
-    if (header.units != units || header.type != kMillingHolder) continue;
-    LibraryHolder holder{header.libref, header.description == " " ? std::string() : header.description,
-                         header.max_offset, {}};
-    for (const tool_lib::HolderSection& section : records.sections)
-      if (section.units == units && section.libref == header.libref) holder.sections.push_back(section);
-    holders.push_back(std::move(holder));
-  }
-  return holders;
+int export_holder(PARAM& tool) {
+  if (tool.ask_tag_list(HOLDER_SECTIONS_ATT).empty()) return UI_HOLDER_kCancelled;  // no holder to export
+  return export_under_reference(tool, HOLDER_ask_lib_dbc());
 }
 
 }  // namespace
@@ -104,6 +96,8 @@ int ui_lib_part_unit_filter() {
   return units == PART_UNITS_INCH ? 1 : units == PART_UNITS_MM ? 0 : -1;
 }
 
+int ui_holder_unit_filter(int units) { return units == 1 ? 1 : units == 2 ? -1 : 0; }
+
 std::vector<std::string> ui_holder_select_from_library(ZQS::DBC* library) {
   if (!library) return {};
   enum class Step { klass, search, result };
@@ -112,7 +106,7 @@ std::vector<std::string> ui_holder_select_from_library(ZQS::DBC* library) {
   class_data.dbc = library;
   UI_LIB_search_crit_data_s search;
   search.dbc = library;
-  search.unit_filter = ui_lib_part_unit_filter();
+  search.unit_filter = ui_holder_unit_filter(PART_ask_units());
   while (true) {
     switch (step) {
       case Step::klass: {
@@ -158,44 +152,19 @@ std::vector<std::string> ui_holder_select_from_library(ZQS::DBC* library) {
   }
 }
 
-namespace {
-
-// The tool's sections give way to the holder's; its offset and reference follow.
-void give_holder(PARAM& tool, const LibraryHolder& holder) {
-  for (ZQS::Tag tag : tool.ask_tag_list(HOLDER_SECTIONS_ATT)) UPDATE_log_entity_to_delete(tag);
-  UPDATE_do_update();
-  std::vector<ZQS::Tag> tags;
-  for (const tool_lib::HolderSection& s : holder.sections) {
-    ZQS::HOLDER_section* section = ZQS::HOLDERFactory::object(&tool);
-    section->diameter = s.diameter;
-    section->length = s.height;
-    section->taper_angle = s.taper * UI_CUTTER_kRadiansPerDegree;
-    section->corner_radius = s.corner_radius;
-    tags.push_back(section->GetTag());
-  }
-  tool.set_tag_list(HOLDER_SECTIONS_ATT, std::move(tags));
-  tool.set_length(HOLDER_OFFSET_ATT, holder.offset);
-  tool.set_string(PARAM_ATT_HOLDER_REFERENCE, holder.libref);
-}
-
-}  // namespace
-
 bool UI_HOLDER_retrieve_holder(ZQS::PARAM* tool) {
   bool result = true;
   if (!tool) return result;
   try {
     const std::vector<std::string> chosen = ui_holder_select_from_library(HOLDER_ask_lib_dbc());
     if (chosen.empty()) return result;
-    // The first reference chosen, among the section holders of the part's units.
-    for (const LibraryHolder& holder : library_holders()) {
-      if (holder.libref != chosen.front()) continue;
-      give_holder(*tool, holder);
-      break;
-    }
-  } catch (const host::Error& error) {
-    mtErrorDialog("Retrieve Holder", {error.message()});
-  } catch (const tool_lib::ToolLibFileError& error) {
-    mtErrorDialog("Retrieve Holder", {error.what()});
+    auto* operations =
+        dynamic_cast<ZQS::JAM::Tool*>(ZQS::JAM::ClassInitializer::GetJournalledInterface("CAM.Tool"));
+    if (!operations) ERROR_internal(__FILE__, __LINE__, "the interface CAM.Tool is missing");
+    operations->RetrieveHolder(tool->GetTag(), chosen.front().c_str(), &result);
+  } catch (...) {
+    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    mtErrorDialog("Retrieve Holder", {ERROR_decode(error.code())});
   }
   return result;
 }

@@ -33,14 +33,19 @@ int UI_HOLDER_export_holder(ZQS::PARAM* tool);
 // when nothing was chosen.
 std::vector<std::string> ui_holder_select_from_library(ZQS::DBC* library);
 
-// The unit filter of the library searches (holders and tools): the records
-// of an inch part's library (1), of a metric part's (0), any for a part of
-// other units (-1).
+// The unit filter of the tool library's search: the records of an inch
+// part's library (1), of a metric part's (0), any for a part of other units
+// (-1).
 int ui_lib_part_unit_filter();
+// The unit filter of the holder library's search for a work part's units
+// value: 1 for 1 (inch), -1 (any) for 2, 0 for any other value (the metric
+// part's 0 among them).
+int ui_holder_unit_filter(int units);
 
 // Lets the user pick a holder of the session's holder library through the
-// dialogs above and gives the tool the first chosen one's offset, sections
-// and library reference (a section holder of the work part's units; other
-// holders are left alone). Answers true (nothing retrieved included).
-// Errors are shown in an error dialog "Retrieve Holder".
+// dialogs above and has the journalled interface "CAM.Tool" give the tool
+// the first chosen one (host/cam/tool_journal.hpp). Answers the flag the
+// retrieval sets (false for a holder a tool does not take), true when
+// nothing was retrieved. A failure is shown in an error dialog "Retrieve
+// Holder" with its code's text (ERROR_decode) and the answer stays as it was.
 bool UI_HOLDER_retrieve_holder(ZQS::PARAM* tool);

@@ -12,6 +12,7 @@
 
 #include "host/cam/cammat.hpp"
 #include "host/cam/library.hpp"
+#include "host/cam/machining_data_io.hpp"
 #include "host/cam/session.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
@@ -425,12 +426,19 @@ bool ui_mcd_load_tool_mach_data() {
 
 bool ui_mcd_load_all() {
   UI_MCD_store_s& store = running_store();
-  ui_mcd_load_cut_methods();
-  ui_mcd_load_tool_materials();
-  ui_mcd_load_part_materials();
-  ui_mcd_load_mach_data();
-  ui_mcd_load_machines();
-  ui_mcd_load_tool_mach_data();
+  // Each library is announced in the status area while it loads.
+  const std::pair<const char*, bool (*)()> loads[] = {
+      {"Loading Cut Methods Library", ui_mcd_load_cut_methods},
+      {"Loading Tool Materials Library", ui_mcd_load_tool_materials},
+      {"Loading Part Materials Library", ui_mcd_load_part_materials},
+      {"Loading Machining Data Library", ui_mcd_load_mach_data},
+      {"Loading Machine Library", ui_mcd_load_machines},
+      {"Loading Tool Machining Data Library", ui_mcd_load_tool_mach_data}};
+  for (const auto& [announce, load] : loads) {
+    mtStatusAreaImmediate(host::translate(announce));
+    load();
+  }
+  mtClearStatusArea();
   if (store.cut_methods.empty()) store.problems.push_back(host::translate("The cut method library has no record."));
   if (store.tool_materials.empty())
     store.problems.push_back(host::translate("The tool material library has no record."));
@@ -513,7 +521,7 @@ void ui_mcd_store_all(bool release) {
     add(CAM_data_library::machining_data, result);
   }
   // The six libraries change together or not at all.
-  ZQS::DBC_store_together(stores);
+  host::cam::store_data_libraries(stores);
   if (release) ui_mcd_release_libraries();
 }
 
@@ -609,6 +617,41 @@ bool ui_mcd_delete_record(std::vector<UI_MCD_record_s*>& list, const std::string
   list.erase(found);
   free_record(running_store(), record);
   return true;
+}
+
+void ui_mcd_rekey_cut_method(const std::string& old_cut_method, const std::string& part_material,
+                             const std::string& tool_material, const std::string& new_cut_method) {
+  UI_MCD_store_s& store = running_store();
+  if (old_cut_method == new_cut_method) return;
+  const auto found = store.group_index.find(group_key(old_cut_method, part_material, tool_material));
+  if (found == store.group_index.end()) return;
+  UI_MCD_group_s* group = found->second;
+  store.group_index.erase(found);
+  const auto target = store.group_index.find(group_key(new_cut_method, part_material, tool_material));
+  if (target == store.group_index.end()) {
+    group->cut_method = new_cut_method;
+    store.group_index[group_key(new_cut_method, part_material, tool_material)] = group;
+    return;
+  }
+  // A group of the new keys exists already: it takes the records, so that
+  // no two groups share their keys.
+  std::vector<UI_MCD_record_s*>& records = target->second->records;
+  records.insert(records.end(), group->records.begin(), group->records.end());
+  store.groups.erase(std::find(store.groups.begin(), store.groups.end(), group));
+  CMEM_private_free_in_pool(store.pool, group);
+}
+
+void ui_mcd_set_record_libref(UI_MCD_record_s* record, const std::string& libref) {
+  if (!record || record->libref == libref) return;
+  UI_MCD_store_s& store = running_store();
+  const bool indexed = record->in_group;
+  index_remove(store, record);
+  record->libref = libref;
+  if (indexed) index_add(store, record);
+}
+
+void ui_mcd_free_record(UI_MCD_record_s* record) {
+  if (record) free_record(running_store(), record);
 }
 
 int ui_mcd_delete_cut_method(const std::string& libref, bool select) {

@@ -152,7 +152,9 @@ bool ui_mcd_load_tool_mach_data();
 bool ui_mcd_load_all();
 
 // Writes the six libraries back, all or nothing (host::Error when the
-// libraries refuse); with `release` the result sets are destroyed after.
+// libraries refuse: the update errors 1740012-1740015 of
+// host/cam/machining_data_io.hpp for the library layer's and the files'
+// failures); with `release` the result sets are destroyed after.
 void ui_mcd_store_all(bool release);
 void ui_mcd_release_libraries();
 
@@ -180,6 +182,15 @@ void ui_mcd_copy_values(UI_MCD_record_s& to, const UI_MCD_record_s& from);
 // Removes the record of the reference from the list and frees it; false
 // when the list has none.
 bool ui_mcd_delete_record(std::vector<UI_MCD_record_s*>& list, const std::string& libref);
+// The group of the old cut method with the part and tool material (when
+// there is one) takes the new cut method as its key; when a group of the
+// new keys exists already, that one takes its records.
+void ui_mcd_rekey_cut_method(const std::string& old_cut_method, const std::string& part_material,
+                             const std::string& tool_material, const std::string& new_cut_method);
+// Gives a record another reference (the index of references follows).
+void ui_mcd_set_record_libref(UI_MCD_record_s* record, const std::string& libref);
+// Frees a record that is in no list of the store (one refused by an import).
+void ui_mcd_free_record(UI_MCD_record_s* record);
 // Guarded deletes: 0 deleted, -1 the last of its kind or a reference the
 // list does not have (nothing deleted), or the answer that stopped it.
 int ui_mcd_delete_cut_method(const std::string& libref, bool select);

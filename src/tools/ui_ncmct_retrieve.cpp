@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "host/cam/application.hpp"
+#include "host/cam/custom_dialog_part.hpp"
 #include "host/cam/library_db.hpp"
+#include "host/cam/operation.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/setup_journal.hpp"
@@ -18,7 +20,9 @@
 #include "host/geom/math.hpp"
 #include "tools/CamUI_ToolDisplayFactory.hpp"
 #include "tools/ui_holder_lib.hpp"
+#include "host/cam/tool_export.hpp"
 #include "host/cam/tool_library.hpp"
+#include "host/parts.hpp"
 #include "host/error.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -43,15 +47,6 @@ PARAM* target_group(PARAM* machine_root, PARAM* selected) {
     if (PARAM* parent = CAM_ask_parent_in_view(selected, CAM_VIEW_MACHINE)) return parent;
   }
   return machine_root;
-}
-
-// Whether a pocket lies below the group (the group included): the machine
-// has carriers there, so a tool that found no free pocket is worth a word.
-bool has_pockets(const PARAM* group) {
-  if (NCMCT_is_pocket(group)) return true;
-  for (const PARAM* member : CAM_ask_members(group))
-    if (!CUTTER_is_tool(member) && !CUTTER_is_tool_assembly(member) && has_pockets(member)) return true;
-  return false;
 }
 
 }  // namespace
@@ -378,12 +373,67 @@ bool ncmct_mount_in_pocket(const std::string& libref, PARAM* machine_root, PARAM
 
 namespace {
 
+ZQS::JAM::SetupOperations* setup_interface() {
+  const char* name =
+      ZQS::Cam::InspectionApplication::IsInspectionApplication() ? "CAM.InspectionSetup" : "CAM.CAMSetup";
+  return dynamic_cast<ZQS::JAM::SetupOperations*>(ZQS::JAM::ClassInitializer::GetJournalledInterface(name));
+}
+
+// What one retrieval takes for the time of its dialogs and mounting: the
+// tool library set as the core's assembly library and the custom dialog
+// part when this retrieval loaded it; given back once, whatever happens.
+class RetrievalSession {
+ public:
+  explicit RetrievalSession(ZQS::DBC* library) : library_(library) { CUTTER_assm_lib_set_dbc(library_); }
+  ~RetrievalSession() { end(); }
+  RetrievalSession(const RetrievalSession&) = delete;
+  RetrievalSession& operator=(const RetrievalSession&) = delete;
+  void load_custom_dialog_part() {
+    bool loaded_here = false;
+    const tag_t part = CAM_load_custom_dialog_part(&loaded_here);
+    if (loaded_here) custom_part_ = part;
+  }
+  void end() {
+    if (ended_) return;
+    ended_ = true;
+    CUTTER_clear_vars(library_);
+    if (custom_part_ != NULL_TAG) PART_unload(custom_part_, false, 1, nullptr);
+  }
+
+ private:
+  ZQS::DBC* library_;
+  tag_t custom_part_ = NULL_TAG;
+  bool ended_ = false;
+};
+
+// Retrieves each tool through the setup's journalled interface, which
+// mounts it in a free pocket or the generic list; those not placed are
+// reported in one box. `result` follows the group of the last tool
+// retrieved (kept when a retrieval fails midway).
+void retrieve_into_setup(const std::vector<std::string>& chosen, PARAM*& result) {
+  SETUP* setup = SETUP_ask_current_setup();
+  ZQS::JAM::SetupOperations* operations = setup_interface();
+  if (!setup || !operations) return;
+  const tag_t setup_tag = SETUP_ask_tag(setup);
+  std::vector<std::string> unplaced;
+  for (const std::string& libref : chosen) {
+    tag_t group = 0;
+    bool in_pocket = false;
+    operations->RetrieveTool(setup_tag, libref.c_str(), &group, &in_pocket);
+    if (auto* object = dynamic_cast<PARAM*>(OM_ask_object_of_tag(group))) result = object;
+    if (!in_pocket) unplaced.push_back(libref);
+  }
+  ncmct_report_unplaced_tools(unplaced);
+}
+
 PARAM* ncmct_retrieve_from_library(PARAM* machine_root, PARAM* selected, const char* class_name) {
   PARAM* group = target_group(machine_root, selected);
   PARAM* result = nullptr;
+  RetrievalSession session(ZID_arssion_ask_tool_database(ZID_arssion_ask_current()));
   try {
     const std::vector<std::string> chosen = ncmct_tool_search_dialogs(class_name);
     if (chosen.empty()) return nullptr;
+    session.load_custom_dialog_part();
     if (NCMCT_is_pocket(group)) {
       // Each tool is tried against the same pocket, in the order chosen.
       PARAM* root = machine_root ? machine_root : group->setup()->machine_root();
@@ -392,19 +442,12 @@ PARAM* ncmct_retrieve_from_library(PARAM* machine_root, PARAM* selected, const c
       }
       return result;
     }
-    const std::vector<TLIB_retrieved_s> retrieved = TLIB_retrieve_tools(group, chosen);
-    if (retrieved.empty()) return nullptr;
-    result = retrieved.back().group;
-    if (has_pockets(group)) {
-      std::vector<std::string> unplaced;
-      for (std::size_t i = 0; i < retrieved.size(); ++i)
-        if (!retrieved[i].in_pocket) unplaced.push_back(chosen[i]);
-      ncmct_report_unplaced_tools(unplaced);
-    }
+    retrieve_into_setup(chosen, result);
     return result;
   } catch (...) {
     const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
-    mtErrorDialog(host::translate("Error when retrieving tools"), {error.message()});
+    session.end();  // before the box: the library and the part are given back first
+    mtErrorDialog(host::translate("Error when retrieving tools"), {ERROR_decode(error.code())});
     return result;  // the group retrieved so far
   }
 }
@@ -451,12 +494,6 @@ void class_result_set(ZQS::DBC* library, ZQS::DBC_class_s* cls, LIB_result_s* ro
   }
 }
 
-ZQS::JAM::SetupOperations* setup_interface() {
-  const char* name =
-      ZQS::Cam::InspectionApplication::IsInspectionApplication() ? "CAM.InspectionSetup" : "CAM.CAMSetup";
-  return dynamic_cast<ZQS::JAM::SetupOperations*>(ZQS::JAM::ClassInitializer::GetJournalledInterface(name));
-}
-
 }  // namespace
 
 std::vector<std::string> ncmct_device_search_dialogs(ZQS::DBC* library) {
@@ -466,6 +503,7 @@ std::vector<std::string> ncmct_device_search_dialogs(ZQS::DBC* library) {
   Step step = Step::klass;
   UI_LIB_class_sel_data_s class_data;
   class_data.dbc = library;
+  class_data.option = 1;  // the device library
   UI_LIB_search_crit_data_s search;
   search.dbc = library;
   search.unit_filter = -1;  // devices are not filtered by units
@@ -550,7 +588,7 @@ PARAM* UI_NCMCT_retrieve_devices(PARAM* /*machine_root*/) {
     return result;
   } catch (...) {
     const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
-    mtErrorDialog(host::translate("Retrieve Device"), {error.message()});
+    mtErrorDialog(host::translate("Retrieve Device"), {ERROR_decode(error.code())});
     return result;  // the device retrieved so far
   }
 }

@@ -22,16 +22,20 @@ class ToolDisplay;
 // Answers the chosen library references; none when nothing was chosen.
 std::vector<std::string> ncmct_tool_search_dialogs(const char* class_name);
 
-// Runs the dialogs above and retrieves the chosen tools into the group the
-// navigator selection names: a selected machine-tool group, the group of a
-// selected tool, else `machine_root`. A target pocket takes the first tool
-// that fits it; every tool it refuses goes to the generic list with a
-// "Tool Mounting" warning, and the others go on. Any other group: the core
-// mounts the tools in free carrier pockets where the machine has any, and
-// those it did not place are listed in one "Tool Mounting" box. Answers the
-// group of the last tool retrieved; null when nothing was retrieved. An
-// error is shown in an error box "Error when retrieving tools" and the
-// group retrieved so far is answered.
+// Runs the dialogs above (the session's tool library set as the core's
+// assembly library meanwhile) and retrieves the chosen tools, the custom
+// dialog part loaded. A target pocket (a selected pocket, or the pocket of
+// a selected tool) takes the first tool that fits it; every tool it refuses
+// goes to the generic list with a "Tool Mounting" warning, and the others
+// go on. Otherwise each tool goes through the journalled setup interface
+// ("CAM.CAMSetup", or "CAM.InspectionSetup" in the inspection application)
+// into a free pocket of the current setup's machine or its generic list;
+// those not placed in a pocket are listed in one "Tool Mounting" box.
+// Answers the group that holds the last tool retrieved; null when nothing
+// was retrieved. The assembly library is cleared and a custom dialog part
+// this call loaded is unloaded in every case, once. An error is shown in an
+// error box "Error when retrieving tools" (after that) and the group
+// retrieved so far is answered.
 PARAM* UI_NCMCT_retrieve_tools(PARAM* machine_root, PARAM* selected);
 // As UI_NCMCT_retrieve_tools for the tools of one library class, without
 // the class dialog.

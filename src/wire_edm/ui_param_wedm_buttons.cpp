@@ -1,9 +1,8 @@
 // The wire-EDM items that open sub-dialogs: Cutting (the UI_WINT "Cutting
 // Parameters" dialog), Cutting Parameters (four buttons), Custom Data ("Add
 // Feature"), Move Control (the boundary-list dialog on the avoidance
-// points), and Corner Control, Lead in/ Lead Out and Feed Rates, whose
-// sub-dialogs are not there yet. Any answer but -2 of a sub-dialog leaves the
-// operation as it was.
+// points), Corner Control, Lead in/ Lead Out and Feed Rates (of the method).
+// Any answer but -2 of a sub-dialog leaves the operation as it was.
 #include <exception>
 #include <vector>
 
@@ -24,6 +23,7 @@
 #include "host/ring.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "wire_edm/ui_param_wedm_items.hpp"
+#include "wire_edm/ui_wedm_dialogs.hpp"
 #include "wire_edm/ui_wint.hpp"
 
 namespace {
@@ -230,7 +230,28 @@ int UI_PARAM__bld_wedm_move_ctrl(UI_CSTD_s*, MT_item_s* e, UI_CSTD_custom_item_s
   return button_build(e, item, index, "Move");
 }
 
-int UI_PARAM__act_wedm_pending(UI_CSTD_s*, UI_CSTD_custom_item_s*, int) { return MT_ANSWER_OK; }
+int UI_PARAM__act_wedm_corner(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int index) {
+  if (!button_pressed(item, index)) return MT_ANSWER_OK;
+  const int answer = UI_WEDM_corner_dialog(UI_PARAM_item_object(dialog));
+  if (answer == MT_ANSWER_OK) item->modified = 1;
+  return answer;
+}
+
+int UI_PARAM__act_wedm_lead(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int index) {
+  if (!button_pressed(item, index)) return MT_ANSWER_OK;
+  const int answer = UI_WEDM_lead_dialog(UI_PARAM_item_object(dialog));
+  if (answer == MT_ANSWER_OK) item->modified = 1;
+  return answer;
+}
+
+// The dialog's edited object is the wire-EDM method here; the item is
+// marked modified whatever the answer.
+int UI_PARAM__act_wedm_feedrates(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int index) {
+  if (!button_pressed(item, index)) return MT_ANSWER_OK;
+  const int answer = UI_WEDM_MODE_feedrate_dialog(UI_PARAM_item_object(dialog));
+  item->modified = 1;
+  return answer;
+}
 
 int UI_PARAM__act_wedm_custom_data(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*, int) {
   static constexpr WedmLabelledItem kCutoff[] = {
@@ -310,8 +331,8 @@ int UI_PARAM__act_wedm_mach(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int)
     switch (d->pressed) {
       case kCuttingButton: answer = UI_WEDM_cutting_dialog(op); break;
       case kMoveButton: answer = UI_WEDM_move_control_dialog(op); break;
-      case kLeadButton:    // the lead in/out and corner-control dialogs
-      case kCornerButton:  // are not there yet
+      case kLeadButton: answer = UI_WEDM_lead_dialog(op); break;
+      case kCornerButton: answer = UI_WEDM_corner_dialog(op); break;
       default: answer = MT_ANSWER_OK; break;
     }
   } catch (...) {

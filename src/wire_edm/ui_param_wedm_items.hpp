@@ -104,9 +104,12 @@ int UI_PARAM__bld_wedm_feedrates(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_
 int UI_PARAM__bld_wedm_custom_data(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
 int UI_PARAM__bld_wedm_cutting(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
 int UI_PARAM__bld_wedm_move_ctrl(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
-// Corner Control, Lead in/ Lead Out and Feed Rates: their sub-dialogs are
-// not there yet; the press answers -2 and changes nothing.
-int UI_PARAM__act_wedm_pending(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int index);
+// Corner Control, Lead in/ Lead Out (on the operation) and Feed Rates (on
+// the dialog's method): their sub-dialogs; -2 when the button was not the
+// activated entry.
+int UI_PARAM__act_wedm_corner(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int index);
+int UI_PARAM__act_wedm_lead(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int index);
+int UI_PARAM__act_wedm_feedrates(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int index);
 int UI_PARAM__act_wedm_custom_data(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int index);
 int UI_PARAM__act_wedm_cutting(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int index);
 int UI_PARAM__act_wedm_move_ctrl(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int index);

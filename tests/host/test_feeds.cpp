@@ -3,12 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 #include <cmath>
 #include <memory>
 #include <numbers>
 #include <string>
 
 #include "host/cam/feeds.hpp"
+#include "host/cam/feeds_turn_builder.hpp"
+#include "host/cam/library.hpp"
+#include "host/cam/library_db.hpp"
+#include "host/cam/session.hpp"
+#include "host/error.hpp"
+#include "host/geom/update.hpp"
+#include "host/tcl/zad_tcl.hpp"
+#include "sample_libraries.hpp"
+#include "sandbox.hpp"
 #include "host/cam/navigator_selection.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/om/object_model.hpp"
@@ -202,6 +213,158 @@ TEST_F(FeedsCoreTest, OldStyleOperationDataIsThereOnlyWhileLoaded) {
   EXPECT_EQ(host::cam::oldopr_load_count(&old), 1);
   host::cam::set_navigator_selection({&old, &operation});
   EXPECT_THAT(host::cam::navigator_selection(), ElementsAre(&old, &operation));
+}
+
+// ---- turning feeds -----------------------------------------------------------------------
+
+TEST_F(FeedsCoreTest, TurningFeedIndexesTheirLabelsTypesAndAttributes) {
+  struct Case {
+    int feed;
+    bool of_turn;
+    const char* label;
+    int type;
+    int attribute;
+  };
+  const Case cases[] = {
+      {-1, false, "", -1, -1},
+      {0, false, "Rapid", PARAM_FEEDRATE_NON_CUT, -1},
+      {5, false, "Cut", PARAM_FEEDRATE_CUT, -1},
+      {10, false, "Departure", PARAM_FEEDRATE_CUT, -1},
+      {11, true, "Plunge", PARAM_FEEDRATE_CUT, 4111},
+      {13, true, "Start Length", PARAM_FEEDRATE_LENGTH, 4113},
+      {15, true, "End Length", PARAM_FEEDRATE_LENGTH, 4115},
+      {19, true, "Rough Retract", PARAM_FEEDRATE_NON_CUT, 4119},
+      {36, true, "Ramp In Length", PARAM_FEEDRATE_LENGTH, 4136},
+      {38, true, "Ramp Out Length", PARAM_FEEDRATE_LENGTH, 4138},
+      {42, true, "Teach Retract", PARAM_FEEDRATE_NON_CUT, 4142},
+      {43, false, "", -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.feed);
+    EXPECT_EQ(PARAM_is_feed_index_of_turn(c.feed), c.of_turn);
+    EXPECT_STREQ(PARAM_ask_label_of_feed_index(c.feed), c.label);
+    EXPECT_EQ(PARAM_ask_feedrate_type_of_feed_index(c.feed), c.type);
+    EXPECT_EQ(PARAM_ask_turn_feed_attribute(c.feed), c.attribute);
+  }
+  // Every index 0 to 42 has a label of its own.
+  std::vector<std::string> labels;
+  for (int feed = 0; feed < PARAM_kTurnFeedCount; ++feed) labels.emplace_back(PARAM_ask_label_of_feed_index(feed));
+  std::sort(labels.begin(), labels.end());
+  EXPECT_EQ(std::adjacent_find(labels.begin(), labels.end()), labels.end());
+  EXPECT_EQ(std::count(labels.begin(), labels.end(), std::string()), 0);
+}
+
+TEST_F(FeedsCoreTest, TurningOptionsLoadAndStoreOnlyWhatChanged) {
+  PARAM_turn_feedrate_opts_s opts;
+  PARAM_turn_load_feedrate_opts(&operation, &opts);
+  EXPECT_TRUE(opts.loaded);
+  EXPECT_EQ(opts.attributes[12], 4112);
+  EXPECT_EQ(opts.attributes[5], 0) << "a general feed's slot of the turning options stays unused";
+  opts.values[12] = 0.4;
+  opts.units[12] = PARAM_FEED_UNIT_PER_REV;
+  opts.values[3] = 9.0;  // the turning options' own slot of a general feed: never stored
+  opts.max_length_switch = 1;
+  opts.max_length = 2.5;
+  opts.engage_speed = 300.0;
+  opts.feeds.preset_rpm = 500.0;
+  PARAM_turn_unload_feedrate_opts(&opts, true);
+  EXPECT_FALSE(opts.loaded);
+  PARAM_turn_feedrate_opts_s back;
+  host::cam::read_turn_feedrate_opts(&operation, &back);
+  EXPECT_DOUBLE_EQ(back.values[12], 0.4);
+  EXPECT_EQ(back.units[12], PARAM_FEED_UNIT_PER_REV);
+  EXPECT_DOUBLE_EQ(back.values[3], 0.0);
+  EXPECT_NE(feed(operation, 3)->value(), 9.0);
+  EXPECT_EQ(operation.ask_int(PARAM_ATT_MAX_LENGTH_STATUS), 1);
+  EXPECT_DOUBLE_EQ(operation.ask_real(PARAM_ATT_MAX_LENGTH), 2.5);
+  EXPECT_DOUBLE_EQ(operation.ask_real(PARAM_ATT_ENGAGE_SPEED), 300.0);
+  EXPECT_DOUBLE_EQ(operation.ask_real(PARAM_ATT_PRESET_RPM), 500.0);
+  // Values the object has already are not written again: inherited ones stay inherited.
+  EXPECT_FALSE(operation.has_own(PARAM_ATT_MIN_LENGTH));
+  EXPECT_FALSE(operation.has_own(PARAM_ask_turn_feed_attribute(20)));
+}
+
+TEST_F(FeedsCoreTest, FeedsTurnBuilderCommitsOnceAndGoesAtTheUpdate) {
+  const host::cam::FeedsTurnBuilderCounts before = host::cam::feeds_turn_builder_counts();
+  EXPECT_EQ(ZQS::CamBuilder::FeedsTurnBuilderFactory::Create(nullptr), nullptr);
+  auto* builder = ZQS::CamBuilder::FeedsTurnBuilderFactory::Create(&operation);
+  ASSERT_NE(builder, nullptr);
+  EXPECT_EQ(builder->GetParamObject(), &operation);
+  builder->Options().values[30] = 1.5;
+  EXPECT_EQ(builder->Commit(), 0);
+  EXPECT_EQ(builder->Commit(), 1) << "a second commit does nothing";
+  PARAM_turn_feedrate_opts_s back;
+  host::cam::read_turn_feedrate_opts(&operation, &back);
+  EXPECT_DOUBLE_EQ(back.values[30], 1.5);
+  const std::uint32_t tag = builder->GetTag();
+  UPDATE_log_entity_to_delete(tag);
+  EXPECT_NE(OM_ask_object_of_tag(tag), nullptr) << "logged, not yet deleted";
+  UPDATE_do_update();
+  EXPECT_EQ(OM_ask_object_of_tag(tag), nullptr);
+  const host::cam::FeedsTurnBuilderCounts& after = host::cam::feeds_turn_builder_counts();
+  EXPECT_EQ(after.created, before.created + 1);
+  EXPECT_EQ(after.committed, before.committed + 1);
+  EXPECT_EQ(after.deleted, before.deleted + 1);
+}
+
+class MachiningDataRecordTest : public FeedsCoreTest {
+ protected:
+  MachiningDataRecordTest() {
+    host::testing::use_sample_data_libraries(sandbox.root() / "mcd");
+    tool.set_string(PARAM_ATT_TOOL_MATERIAL, "CARBIDE");
+    host::cam::set_part_material(&operation, "STEEL");
+    operation.set_string(PARAM_ATT_CUT_METHOD, "ROUGH");
+  }
+  host::testing::Sandbox sandbox;
+  ZID_arssion session;
+  ZAD_TCL tcl;
+};
+
+TEST_F(MachiningDataRecordTest, TheRecordOfTheThreeKeysBecomesTheInterpretersVariables) {
+  tcl.set_variable("profile_percent", "7");  // a value of an earlier record goes
+  CAM_MACH_DATA_load_record(&session, &tcl, &operation);
+  // THSO_00041 in millimetres (the work part is metric).
+  EXPECT_EQ(tcl.ask_variable("surface_speed"), "152.4");
+  EXPECT_EQ(tcl.ask_variable("feed_per_tooth"), "0.1524");
+  EXPECT_EQ(tcl.ask_variable("engage_percent"), "50");
+  EXPECT_EQ(tcl.ask_variable("first_cut_percent"), "80");
+  EXPECT_EQ(tcl.ask_variable("retract_percent"), "200");
+  EXPECT_FALSE(tcl.has_variable("profile_percent"));
+  EXPECT_FALSE(tcl.has_variable("accelerate_percent"));
+}
+
+TEST_F(MachiningDataRecordTest, NoMatchingRecordOrNoLibraryRaises) {
+  struct Case {
+    const char* part_material;
+    const char* tool_material;
+    const char* cut_method;
+    int code;
+  };
+  const Case cases[] = {
+      {"BRASS", "CARBIDE", "ROUGH", CAM_MACH_DATA_kNoMatch},  // no such part material in its library
+      {"STEEL", "CERAMIC", "ROUGH", CAM_MACH_DATA_kNoMatch},
+      {"STEEL", "CARBIDE", "FACE", CAM_MACH_DATA_kNoMatch},  // a cut method without a record
+      {"", "", "", CAM_MACH_DATA_kNoMatch},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.part_material << "/" << c.tool_material << "/" << c.cut_method);
+    host::cam::set_part_material(&operation, c.part_material);
+    tool.set_string(PARAM_ATT_TOOL_MATERIAL, c.tool_material);
+    operation.set_string(PARAM_ATT_CUT_METHOD, c.cut_method);
+    try {
+      CAM_MACH_DATA_load_record(&session, &tcl, &operation);
+      ADD_FAILURE() << "no error";
+    } catch (const host::Error& error) {
+      EXPECT_EQ(error.code(), c.code);
+    }
+  }
+  host::cam::set_data_library_file(CAM_data_library::machining_data, {});
+  try {
+    CAM_MACH_DATA_load_record(&session, &tcl, &operation);
+    ADD_FAILURE() << "no error";
+  } catch (const host::Error& error) {
+    EXPECT_EQ(error.code(), LIB_kNoDatabase);
+  }
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_F(LibraryDbTest, AnOperationsSearchTakesTheClassAClassTextEndsWith) {
 
 TEST_F(LibraryDbTest, TheClassSelectionShowsClassesWithTheirPath) {
   DBC dbc(classes());
-  UI_LIB_class_sel_data_s data{&dbc, dbc.find_class("MILL")};
+  UI_LIB_class_sel_data_s data{&dbc, 0, dbc.find_class("MILL")};
   ui.expect("Class Selection").set("Class", "TOOL/MILL/END_MILL").ok();
   EXPECT_EQ(UI_LIB_class_sel_dialog(&data), MT_ANSWER_OK);
   EXPECT_EQ(data.selected, dbc.find_class("END_MILL"));

@@ -3,12 +3,16 @@
 // plots at once) and its computation over a removal model with a part.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <vector>
 
+#include "host/cam/face_boundary.hpp"
+#include "host/cam/facet_tree.hpp"
 #include "host/cam/facets.hpp"
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/mf_debug_core.hpp"
@@ -202,6 +206,9 @@ TEST_F(FringePlotTest, ConstructionDefaults) {
   ASSERT_EQ(concrete->colours().size(), 7u);
   for (std::size_t i = 0; i < 7; ++i)
     EXPECT_EQ(concrete->colours()[i], COLOR_ask_closest_color_in_displayed_part(named[i]));
+  // Red, green, cyan, blue, magenta, yellow and orange of the palette: seven
+  // different colours (none falls to the palette's end).
+  EXPECT_EQ(concrete->colours(), (std::vector<int>{181, 31, 36, 6, 186, 211, 199}));
   // The customer defaults: any non-zero legend control is 1.
   host::set_customer_default("vis_color_legend_control", 5);
   host::set_customer_default_real("vis_cont_curve_tolerance", 0.25);
@@ -260,6 +267,236 @@ TEST_F(FringePlotTest, ComputeColoursTheWorkpieceByItsDistanceToThePart) {
   EXPECT_EQ(host::cam::live_scalar_meshes(), 0);
 }
 
+TEST_F(FringePlotTest, ColourMapScalarsInKernelUnitsAndTheViewRestored) {
+  // Kernel units are ten part units here: the colour map holds each
+  // vertex's distance times 10.
+  host::cam::set_part_kernel_scale(10.0);
+  if (PART_ask_work_part() == NULL_TAG) host::geom::set_work_part("sample_block.prt");
+  VIEW_set_work_rendering_style(4);
+  VIEW_set_work_display_mode(1);
+  const std::size_t progress_before = host::cam::progress_log().size();
+  std::unique_ptr<IFringePlot> plot = Make();
+  auto* concrete = dynamic_cast<FringePlot*>(plot.get());
+  ASSERT_TRUE(plot->Compute(nullptr, nullptr));
+  // The progress step of 100 units, with the simulation's sub-step, is gone.
+  const std::vector<std::string> progress(host::cam::progress_log().begin() + std::ptrdiff_t(progress_before),
+                                          host::cam::progress_log().end());
+  ASSERT_GE(progress.size(), 4u);
+  EXPECT_EQ(progress.front(), "create Calculate thickness by color 100");
+  EXPECT_EQ(progress[1], "create Calculate thickness by color 10");
+  EXPECT_EQ(progress.back().rfind("delete ", 0), 0u);
+  EXPECT_EQ(host::cam::live_progress_steps(), 0);
+  EXPECT_EQ(concrete->progress_step(), 0);
+  const tag_t model = plot->GetFacetModel();
+  const std::vector<double>* scalars = host::cam::facet_color_map_scalars(model);
+  ASSERT_NE(scalars, nullptr);
+  const MKTK_ZQFacetsWithScalar_t& mesh = concrete->mesh();
+  ASSERT_EQ(int(scalars->size()), mesh.vertex_count);
+  for (int v = 0; v < mesh.vertex_count; ++v)
+    EXPECT_NEAR((*scalars)[std::size_t(v)], 10.0 * mesh.scalars[mesh.scalar_index[v]], 1e-5) << v;
+  // Display: rendering style 2, display mode 3, surface analysis on, the
+  // part's scalar colouring (2, 28, mask 192) and one mapping with the lower
+  // boundary of each band.
+  plot->SetLegendControl(0);
+  EXPECT_EQ(VIEW_ask_work_rendering_style(), 2);
+  EXPECT_EQ(VIEW_ask_work_display_mode(), 3);
+  bool analysis = false;
+  EXPECT_EQ(ES_read_srfanl(model, &analysis), 0);
+  EXPECT_TRUE(analysis);
+  int what = 0;
+  const CGP_part_attr_s* part = host::cam::last_part_attributes(&what);
+  ASSERT_NE(part, nullptr);
+  EXPECT_EQ(what, 192);
+  EXPECT_EQ(part->scalar_values[0], 2);
+  EXPECT_EQ(part->scalar_values[1], 28);
+  EXPECT_EQ(part->bands, 7);
+  EXPECT_EQ(part->boundaries, concrete->shown_scale().boundaries);
+  ASSERT_EQ(host::cam::scalar_color_mappings().size(), 1u);
+  const int mapping = concrete->colour_mapping();
+  const CGP_scalar_color_attr_s* bands = host::cam::scalar_color_mapping(mapping);
+  ASSERT_NE(bands, nullptr);
+  EXPECT_EQ(bands->ranges, std::vector<double>(part->boundaries.begin(), part->boundaries.end() - 1));
+  EXPECT_EQ(bands->colours, concrete->shown_scale().colours);
+  // A rebuild replaces the mapping; deleting the plot deletes it and puts
+  // the view back.
+  plot->SetLegendControl(1);
+  EXPECT_EQ(host::cam::scalar_color_mappings().size(), 1u);
+  EXPECT_EQ(host::cam::scalar_color_mapping(mapping), nullptr);
+  EXPECT_EQ(host::cam::scalar_color_mapping(concrete->colour_mapping())->ranges.size(), 70u);
+  plot.reset();
+  EXPECT_TRUE(host::cam::scalar_color_mappings().empty());
+  EXPECT_EQ(VIEW_ask_work_rendering_style(), 4);
+  EXPECT_EQ(VIEW_ask_work_display_mode(), 1);
+}
+
+// A facet body of the part's top (the square 0-10 at z 3), in kernel units.
+tag_t fringe_test_top_body(double part_to_kernel) {
+  struct Square {
+    double scale;
+  };
+  static const double corners[4][3] = {{0, 0, 3}, {10, 0, 3}, {10, 10, 3}, {0, 10, 3}};
+  const tag_t body = FACET_create_model(PART_ask_work_part(), "part_body");
+  Square square{part_to_kernel};
+  FACET_topol_add_facets_from_mesh_def(
+      body, 2, 4, 1,
+      [](int i, double p[3], void* c) {
+        if (i < 0 || i > 3) return 1;
+        for (int k = 0; k < 3; ++k) p[k] = corners[i][k] * static_cast<Square*>(c)->scale;
+        return 0;
+      },
+      [](int i, double n[3], void*) {
+        if (i != 0) return 1;
+        n[0] = n[1] = 0, n[2] = 1;
+        return 0;
+      },
+      [](int i, int v[3], int n[3], void*) {
+        if (i < 0 || i > 1) return 1;
+        const int f[2][3] = {{0, 1, 2}, {0, 2, 3}};
+        for (int k = 0; k < 3; ++k) v[k] = f[i][k], n[k] = 0;
+        return 0;
+      },
+      &square);
+  return body;
+}
+
+TEST_F(FringePlotTest, TreeDistancesToThePartFacetsHaveNoSignInEitherUnits) {
+  for (const double scale : {1.0, 10.0}) {
+    SCOPED_TRACE(scale);
+    host::cam::set_part_kernel_scale(scale);
+    tag_t body = fringe_test_top_body(scale);
+    input.distance_mode = 1;
+    input.part_facet_body_count = 1;
+    input.part_facet_bodies = &body;
+    std::unique_ptr<IFringePlot> plot = Make();
+    auto* concrete = dynamic_cast<FringePlot*>(plot.get());
+    ASSERT_TRUE(plot->Compute(nullptr, nullptr));
+    EXPECT_EQ(concrete->tree_count(), 1u);
+    // Every vertex's scalar is its distance to the square, in part units,
+    // never negative: the blank's bottom (z 0) lies 3 from it, the uncut
+    // top 2, the groove's floor 0.5.
+    const MKTK_ZQFacetsWithScalar_t& mesh = concrete->mesh();
+    ASSERT_GT(mesh.vertex_count, 0);
+    for (int v = 0; v < mesh.vertex_count; ++v) {
+      const double x = mesh.vertices[3 * v], y = mesh.vertices[3 * v + 1], z = mesh.vertices[3 * v + 2];
+      const double dx = std::max({0.0, -x, x - 10}), dy = std::max({0.0, -y, y - 10}), dz = z - 3;
+      EXPECT_NEAR(mesh.scalars[mesh.scalar_index[v]], std::sqrt(dx * dx + dy * dy + dz * dz), 1e-4) << v;
+    }
+    EXPECT_NEAR(plot->GetMinimum(), 0.5, 1e-5);
+    EXPECT_NEAR(plot->GetMaximum(), 3.0, 1e-5);
+    // The colour map holds them in kernel units.
+    const std::vector<double>* scalars = host::cam::facet_color_map_scalars(plot->GetFacetModel());
+    ASSERT_NE(scalars, nullptr);
+    EXPECT_NEAR(*std::max_element(scalars->begin(), scalars->end()), 3.0 * scale, 1e-4);
+    plot.reset();
+    EXPECT_FALSE(host::geom::exists(body)) << "the handed-over body is deleted with the plot";
+  }
+  host::cam::set_part_kernel_scale(1.0);
+}
+
+TEST_F(FringePlotTest, TreeClosestPointsMatchAWalkOverEveryTriangle) {
+  // A wavy surface of 2 x 40 x 40 triangles against a walk over all of them.
+  const int n = 40;
+  std::vector<double> grid;
+  for (int j = 0; j <= n; ++j)
+    for (int i = 0; i <= n; ++i) grid.insert(grid.end(), {double(i), double(j), std::sin(i * 0.3) * std::cos(j * 0.2)});
+  const tag_t model = FACET_create_model(PART_ask_work_part(), "wavy");
+  struct Grid {
+    const std::vector<double>* points;
+    int n;
+  } client{&grid, n};
+  FACET_topol_add_facets_from_mesh_def(
+      model, 2 * n * n, (n + 1) * (n + 1), 1,
+      [](int i, double p[3], void* c) {
+        const auto* g = static_cast<Grid*>(c);
+        if (i < 0 || std::size_t(3 * i + 2) >= g->points->size()) return 1;
+        for (int k = 0; k < 3; ++k) p[k] = (*g->points)[std::size_t(3 * i + k)];
+        return 0;
+      },
+      [](int i, double nn[3], void*) {
+        if (i != 0) return 1;
+        nn[0] = nn[1] = 0, nn[2] = 1;
+        return 0;
+      },
+      [](int f, int v[3], int nn[3], void* c) {
+        const int m = static_cast<Grid*>(c)->n;
+        if (f < 0 || f >= 2 * m * m) return 1;
+        const int cell = f / 2, i = cell % m, j = cell / m, a = j * (m + 1) + i;
+        const int tri[2][3] = {{a, a + 1, a + m + 2}, {a, a + m + 2, a + m + 1}};
+        for (int k = 0; k < 3; ++k) v[k] = tri[f % 2][k], nn[k] = 0;
+        return 0;
+      },
+      &client);
+  ZQS::ModlFacet::ObbtBuilder tree(model);
+  double closest[3], direction[3];
+  const double origin[3] = {0, 0, 0};
+  EXPECT_EQ(tree.ClosestPoint(origin, closest, direction), -1.0) << "no answer before the tree is built";
+  tree.BuildTree(13, 50);
+  ASSERT_EQ(tree.triangle_count(), 2 * n * n);
+  ZQS::ModlFacet::ObbtBuilder brute(model);
+  brute.BuildTree(1, 1);  // one leaf: every triangle is tried
+  for (int q = 0; q < 200; ++q) {
+    const double p[3] = {-5 + 50 * std::fmod(q * 0.618, 1.0), -5 + 50 * std::fmod(q * 0.414, 1.0),
+                         -3 + 6 * std::fmod(q * 0.732, 1.0)};
+    double a[3], b[3], da[3], db[3];
+    const double fast = tree.ClosestPoint(p, a, da);
+    const double slow = brute.ClosestPoint(p, b, db);
+    ASSERT_GE(fast, 0);
+    EXPECT_NEAR(fast, slow, 1e-9) << q;
+    EXPECT_NEAR(std::sqrt((a[0] - p[0]) * (a[0] - p[0]) + (a[1] - p[1]) * (a[1] - p[1]) + (a[2] - p[2]) * (a[2] - p[2])),
+                std::sqrt(fast), 1e-9);
+  }
+  ZQS::ModlFacet::ObbtBuilder none(NULL_TAG);
+  none.BuildTree(13, 50);
+  EXPECT_EQ(none.ClosestPoint(origin, closest, direction), -1.0);
+}
+
+TEST_F(FringePlotTest, TheSimulationsHooksStepTheProgressAndAnAbortFreesTheMesh) {
+  struct Counts {
+    int begun = 0, advanced = 0, ended = 0, polls = 0, abort_at = 0;
+  };
+  static Counts counts;
+  counts = Counts{};
+  MKTK_progress_hooks_s hooks;
+  hooks.data = &counts;
+  hooks.begin = [](void* data, int units) {
+    ++static_cast<Counts*>(data)->begun;
+    return units;
+  };
+  hooks.advance = [](void* data, int, int) { ++static_cast<Counts*>(data)->advanced; };
+  hooks.end = [](void* data, int) { ++static_cast<Counts*>(data)->ended; };
+  hooks.abort = [](void* data) {
+    auto* c = static_cast<Counts*>(data);
+    return ++c->polls == c->abort_at;
+  };
+  MKTK_InitProgressCB(simulation, &hooks);
+  MKTK_MeshingParams_t params;
+  MKTK_ZQFacetsWithScalar_t mesh;
+  // Whole: one sub-step of 10 units, advanced 9 times, ended.
+  EXPECT_GT(MKTK_GetZQIPWFacWithScalar(simulation, &params, nullptr, nullptr, &mesh), 0);
+  EXPECT_EQ(counts.begun, 1);
+  EXPECT_EQ(counts.advanced, 9);
+  EXPECT_EQ(counts.ended, 1);
+  MKTK_FreeZQFacets(&mesh);
+  // Aborted at the third poll: the sub-step ended, the mesh freed, the abort error.
+  counts = Counts{};
+  counts.abort_at = 3;
+  try {
+    MKTK_GetZQIPWFacWithScalar(simulation, &params, nullptr, nullptr, &mesh);
+    ADD_FAILURE() << "the abort was not raised";
+  } catch (const host::Error& error) {
+    EXPECT_EQ(error.code(), UI_kUserAbort);
+  }
+  EXPECT_EQ(counts.ended, 1);
+  EXPECT_EQ(mesh.vertices, nullptr);
+  EXPECT_EQ(host::cam::live_scalar_meshes(), 0);
+  // Hooks taken off are not called.
+  MKTK_InitProgressCB(simulation, nullptr);
+  counts = Counts{};
+  MKTK_GetZQIPWFacWithScalar(simulation, &params, nullptr, nullptr, &mesh);
+  MKTK_FreeZQFacets(&mesh);
+  EXPECT_EQ(counts.begun, 0);
+}
+
 TEST_F(FringePlotTest, WithoutASimulationOnlyAGivenFacetModelCounts) {
   input.simulation = nullptr;
   EXPECT_FALSE(Make()->Compute(nullptr, nullptr));
@@ -308,6 +545,7 @@ TEST_F(FringePlotTest, ErrorsDuringComputeRestoreTheLockLevelAndIndicator) {
     EXPECT_EQ(plot->GetFacetModel(), NULL_TAG);
   }
   EXPECT_EQ(host::cam::live_scalar_meshes(), 0);
+  EXPECT_EQ(host::cam::live_progress_steps(), 0) << "every way out deletes the progress step";
 }
 
 TEST_F(FringePlotTest, TwoPlotsAliveEachDeleteOnlyTheirOwn) {

@@ -29,6 +29,8 @@
 #include "toolpath/ui_verify.hpp"
 #include "toolpath/ui_verify_checks.hpp"
 #include "toolpath/ui_verify_internal.hpp"
+#include "toolpath/ui_verify_models.hpp"
+#include "host/cam/facets.hpp"
 #include "toolpath/ui_verify_static.hpp"
 #include "verify_fixture.hpp"
 
@@ -490,6 +492,55 @@ TEST_F(Verify2dTest, AnUnchangedOkOnThe2dPageStartsNothingAndTheEndOfInputStopsT
             1);
   expect_nothing_running();
   EXPECT_FALSE(any_state_entered());
+}
+
+// ---- Show Thickness by Color --------------------------------------------------------------
+
+TEST_F(Verify2dTest, ShowThicknessHidesTheWindowAndLeavesTheStatesWhileThePlotIsUp) {
+  UI_VERIFY_s* v = on_2d({o.cavity_mill});
+  // Without the engine's workpiece: the IPW display item's command; the
+  // window and the states as they were.
+  ASSERT_EQ(host::cam::engine_2d_workpiece(), nullptr);
+  const std::size_t status = host::status_area_log().size();
+  EXPECT_EQ(UI_VERIFY__show_thickness_2d(v), 0);
+  const auto& log = host::status_area_log();
+  EXPECT_NE(std::find(log.begin() + std::ptrdiff_t(status), log.end(), "Show Thickness by Color"), log.end());
+  EXPECT_FALSE(any_state_entered());
+  // After Play: the plot of the engine's workpiece against the part.
+  UI_VERIFY__play(v, 1);
+  ASSERT_TRUE(all_states_entered());
+  ASSERT_NE(host::cam::engine_2d_workpiece(), nullptr);
+  v->intol_min = 0.03;
+  v->outtol_min = 0.06;
+  int window_during = -1;
+  bool states_during = true;
+  std::vector<double> boundaries;
+  ui.builder(false, [&](ZQS::OM::Object*) {
+    window_during = host::cam::engine_2d_window_mode();
+    states_during = any_state_entered();
+    const std::vector<int> legends = host::cam::shown_legends();
+    if (legends.size() == 1) boundaries = host::cam::legend_attributes(legends[0])->boundaries;
+  });
+  const std::size_t models = host::cam::facet_models().size();
+  EXPECT_EQ(UI_VERIFY__show_thickness_2d(v), 0);
+  ASSERT_EQ(ui.builders().size(), 1u);
+  EXPECT_EQ(ui.builders()[0].class_name, "ZQS::CamUI::IpwAnalysis");
+  EXPECT_EQ(window_during, 0) << "the 2D window is hidden while the dialog runs";
+  EXPECT_FALSE(states_during) << "the menubar is back to normal while the dialog runs";
+  ASSERT_EQ(boundaries.size(), 8u);
+  EXPECT_NEAR(boundaries[1], -0.03, 1e-12);
+  EXPECT_NEAR(boundaries[2], 0.06, 1e-12);
+  // The plunge 10 into the pocket's floor is the deepest gouge.
+  EXPECT_LE(boundaries[0], -10.0 + 1e-6);
+  // Afterwards: the window shown again, the states entered again, the triad
+  // off, the plot's model gone; the legend stays (the dialog was cancelled).
+  EXPECT_EQ(host::cam::engine_2d_window_mode(), 1);
+  EXPECT_TRUE(all_states_entered());
+  EXPECT_FALSE(DISPLAY_ask_view_triad_visibility());
+  ASSERT_EQ(host::cam::facet_models().size(), models + 1);
+  EXPECT_FALSE(host::geom::exists(host::cam::facet_models().back()));
+  EXPECT_EQ(host::cam::shown_legends().size(), 1u);
+  expect_left_clean(v);
 }
 
 }  // namespace

@@ -407,6 +407,47 @@ TEST_F(VerifyModelsTest, ShowThickness3dPlotsTheModelsWorkpieceWithTheModelHidde
   EXPECT_TRUE(host::cam::shown_legends().empty());
 }
 
+TEST_F(VerifyModelsTest, ShowThicknessThroughTheDialogAfterPlayOnThe3dPage) {
+  // The part is WORKPIECE's block, inherited by CAVITY_MILL (none of its own).
+  UI_VERIFY_s* v = UI_VERIFY_create(pool);
+  made.push_back(v);
+  UI_VERIFY_set_object(v, o.cavity_mill);
+  bool hidden_during = false;
+  std::vector<double> boundaries;
+  double intol = -1, outtol = -1;
+  std::size_t models_during = 0;
+  const std::size_t models_before = host::cam::facet_models().size();
+  ui.page("3D Dynamic")
+      .press("Play")
+      .idle(3000)
+      .press("Show Thickness by Color")
+      .builder(false,
+               [&](ZQS::OM::Object*) {
+                 const IPWDSP_display* display = UI_VERIFY__current_display(v);
+                 hidden_during = display && display->hidden();
+                 models_during = host::cam::facet_models().size();
+                 intol = v->intol_min;
+                 outtol = v->outtol_min;
+                 const std::vector<int> legends = host::cam::shown_legends();
+                 if (legends.size() == 1) boundaries = host::cam::legend_attributes(legends[0])->boundaries;
+               })
+      .ok();
+  EXPECT_EQ(UI_VERIFY_run(v), 1);
+  ASSERT_EQ(ui.builders().size(), 1u);
+  EXPECT_EQ(ui.builders()[0].class_name, "ZQS::CamUI::IpwAnalysis");
+  EXPECT_TRUE(hidden_during) << "the workpiece is out of the display during the analysis";
+  EXPECT_EQ(models_during, models_before + 1) << "the plot's coloured model";
+  // The bands: the dialog's smallest tolerances round zero; the pocket cut
+  // 10 into the block that is also the part is the deepest gouge.
+  ASSERT_EQ(boundaries.size(), 8u);
+  EXPECT_NEAR(boundaries[1], -intol, 1e-12);
+  EXPECT_NEAR(boundaries[2], outtol, 1e-12);
+  EXPECT_LE(boundaries[0], -10.0 + 1e-6);
+  // Cancelled: the legend stays; the plot's model went with the plot.
+  EXPECT_EQ(host::cam::shown_legends().size(), 1u);
+  EXPECT_FALSE(host::geom::exists(host::cam::facet_models()[models_before]));
+}
+
 TEST_F(VerifyModelsTest, ShowThickness3dWithoutAModelRunsTheOperationsCommand) {
   UI_VERIFY_s* v = on_3d({o.cavity_mill});
   ASSERT_EQ(UI_VERIFY__current_display(v), nullptr);

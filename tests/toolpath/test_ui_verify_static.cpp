@@ -14,6 +14,7 @@
 
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/facets.hpp"
+#include "host/geom/display.hpp"
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/mf_list.hpp"
 #include "host/cam/nchsc.hpp"
@@ -444,6 +445,36 @@ TEST_F(VerifyStaticTest, RecordingATransitionNeedsCheckBetweenOperationsAndTheCh
   EXPECT_EQ(RING_count(v->collisions), 1);
   MF_delete_mf_list(static_cast<RING_header_s*>(v->mf_2d));
   v->mf_2d = nullptr;
+}
+
+TEST_F(VerifyStaticTest, ShowThicknessTakesTheFacetedWorkpieceOutWhileThePlotIsUp) {
+  UI_VERIFY_s* v = on_page({o.cavity_mill});
+  // No static workpiece yet: nothing happens.
+  ASSERT_EQ(NCHSC_ask_static_ipw(), nullptr);
+  EXPECT_EQ(UI_VERIFY__show_thickness_static(v), 0);
+  EXPECT_TRUE(ui.builders().empty());
+  UI_VERIFY__static_create(v, 0);
+  const tag_t body = v->static_state->ipw_tag;
+  ASSERT_NE(body, NULL_TAG);
+  DISP_show_object(body);
+  v->intol_min = 0.01;
+  v->outtol_min = 0.02;
+  bool shown_during = true;
+  std::size_t legends_during = 0;
+  ui.builder(true, [&](ZQS::OM::Object*) {
+    shown_during = host::geom::is_object_shown(body);
+    legends_during = host::cam::shown_legends().size();
+  });
+  const std::size_t models = host::cam::facet_models().size();
+  EXPECT_EQ(UI_VERIFY__show_thickness_static(v), 0);
+  ASSERT_EQ(ui.builders().size(), 1u);
+  EXPECT_EQ(ui.builders()[0].class_name, "ZQS::CamUI::IpwAnalysis");
+  EXPECT_FALSE(shown_during) << "the faceted workpiece is out of the display during the dialog";
+  EXPECT_EQ(legends_during, 1u);
+  EXPECT_TRUE(host::geom::is_object_shown(body)) << "and back afterwards";
+  EXPECT_EQ(host::cam::facet_models().size(), models + 1);
+  EXPECT_FALSE(host::geom::exists(host::cam::facet_models().back()));
+  EXPECT_TRUE(host::cam::shown_legends().empty()) << "OK: the plot deleted its legend";
 }
 
 }  // namespace

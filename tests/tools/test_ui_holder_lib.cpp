@@ -22,6 +22,7 @@
 #include "host/cam/tool_library.hpp"
 #include "host/env.hpp"
 #include "host/file.hpp"
+#include "host/journal.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/items.hpp"
@@ -168,7 +169,10 @@ TEST_F(HolderLibTest, ExportAnswersAndWhatTheLibraryHoldsAfterwards) {
     SCOPED_TRACE(c.name);
     write_holders("metric", {});
     write_holders("inch", {});
-    if (c.stored == Stored::Same) { ASSERT_EQ(HOLDER_export_holder(&tool_, c.reference), HOLDER_kExported); }
+    if (c.stored == Stored::Same) {
+      tool_.set_string(PARAM_ATT_HOLDER_REFERENCE, c.reference);
+      ASSERT_EQ(HOLDER_export_holder(&tool_, HOLDER_ask_lib_dbc()), HOLDER_kExported);
+    }
     if (c.stored == Stored::Other) write_holders("metric", {other_holder(c.reference)});
     if (c.stored == Stored::OtherUnitsOnly) write_holders("inch", {other_holder(c.reference)});
     const std::string inch_before = text_of(holder_file("inch"));
@@ -237,7 +241,7 @@ TEST_F(HolderLibTest, ToolWithoutSectionsExportsNothing) {
   tool_.set_tag_list(HOLDER_SECTIONS_ATT, {});
   tool_.set_string(PARAM_ATT_HOLDER_REFERENCE, "HOLDER_A");
   EXPECT_EQ(UI_HOLDER_export_holder(&tool_), UI_HOLDER_kCancelled);
-  EXPECT_EQ(HOLDER_export_holder(&tool_, "HOLDER_A"), HOLDER_kNotSpecified);
+  EXPECT_EQ(HOLDER_export_holder(&tool_, HOLDER_ask_lib_dbc()), HOLDER_kNotSpecified);
   EXPECT_EQ(text_of(holder_file("metric")), before);
 }
 
@@ -283,7 +287,8 @@ TEST_F(HolderLibTest, UnreadableHolderIsReportedAndTheToolKeepsItsHolder) {
   EXPECT_TRUE(UI_HOLDER_retrieve_holder(&tool_));
   ASSERT_FALSE(ui.messages().empty());
   EXPECT_EQ(ui.messages().back().title, "Retrieve Holder");
-  EXPECT_NE(ui.messages().back().lines.front().find("BAD"), std::string::npos);
+  EXPECT_EQ(ui.messages().back().lines,
+            std::vector<std::string>{"A record of the holder in the holder library cannot be read."});
   EXPECT_EQ(tool_.ask_tag_list(HOLDER_SECTIONS_ATT), before);
   EXPECT_DOUBLE_EQ(tool_.ask_length(HOLDER_OFFSET_ATT), 4.0);
 }
@@ -340,8 +345,8 @@ TEST_F(HolderLibTest, ReferencesWithInterpreterSyntaxAreReadBackLiterally) {
     EXPECT_DOUBLE_EQ(ZQS::HOLDER_ask_section(tool_.ask_tag_list(HOLDER_SECTIONS_ATT)[0])->diameter, 10.0);
   }
   // The stored records are found by such a reference too.
-  EXPECT_EQ(HOLDER_check_libref_stat("[exit]"), 1);
-  EXPECT_EQ(HOLDER_check_libref_stat("$x"), 1);
+  EXPECT_EQ(HOLDER_check_libref_stat(HOLDER_ask_lib_dbc(), &tool_, "[exit]"), 1);
+  EXPECT_EQ(HOLDER_check_libref_stat(HOLDER_ask_lib_dbc(), &tool_, "$x"), 1);
 }
 
 TEST_F(HolderLibTest, ExportButtonWritesTheOutcomeToTheStatusLine) {
@@ -420,6 +425,74 @@ TEST_F(HolderLibTest, RetrieveDialogsStepBackAndCancelAsTheirAnswersSay) {
     EXPECT_EQ(tool_.ask_string(PARAM_ATT_HOLDER_REFERENCE), row.retrieves ? "HOLDER_A" : "");
   }
   EXPECT_TRUE(host::help_stack().empty());
+}
+
+// The retrieval goes through the journalled "CAM.Tool": its line is
+// written, a turning holder is declined (false, the tool unchanged), and a
+// holder gone from the library by the time it is retrieved is reported
+// under "Retrieve Holder" with its code's text.
+TEST_F(HolderLibTest, RetrieveGoesThroughTheToolInterfaceAndAnswersItsFlag) {
+  write_holders("metric", {other_holder("HOLDER_A"), other_holder("HOLDER_GONE")});
+  std::string text = text_of(holder_file("metric"));
+  text.replace(text.find("#END_DATA"), 0, "DATA | LATHE_1 | 1 | 2 | 0 | 0 | 0 | 0 | 0 | Turning\n");
+  host::write_file_atomically(holder_file("metric"), text);
+
+  choose("HOLDER_A  shrink fit");
+  EXPECT_TRUE(UI_HOLDER_retrieve_holder(&tool_));
+  EXPECT_EQ(host::journal().back(), "CAM.Tool.RetrieveHolder(" + std::to_string(tool_.GetTag()) + ", \"HOLDER_A\")");
+  EXPECT_EQ(tool_.ask_string(PARAM_ATT_HOLDER_REFERENCE), "HOLDER_A");
+
+  const std::vector<ZQS::Tag> retrieved = tool_.ask_tag_list(HOLDER_SECTIONS_ATT);
+  choose("LATHE_1  Turning", "HOLDER/TURNING");
+  EXPECT_FALSE(UI_HOLDER_retrieve_holder(&tool_));
+  EXPECT_EQ(tool_.ask_tag_list(HOLDER_SECTIONS_ATT), retrieved);
+  EXPECT_EQ(tool_.ask_string(PARAM_ATT_HOLDER_REFERENCE), "HOLDER_A");
+
+  const std::size_t messages = ui.messages().size();
+  ui.expect("Class Selection").set("Class", "HOLDER/MILLING_DRILLING").ok();
+  ui.expect("Search Criteria").ok();
+  // The holder leaves the library while the result dialog is up.
+  ui.expect("Search Result")
+      .run("holder removed", [this] { write_holders("metric", {other_holder("HOLDER_A")}); })
+      .set("Records", "HOLDER_GONE  shrink fit")
+      .ok();
+  EXPECT_TRUE(UI_HOLDER_retrieve_holder(&tool_));
+  ASSERT_EQ(ui.messages().size(), messages + 1);
+  EXPECT_EQ(ui.messages().back().kind, host::MessageKind::Error);
+  EXPECT_EQ(ui.messages().back().title, "Retrieve Holder");
+  EXPECT_EQ(ui.messages().back().lines,
+            std::vector<std::string>{"The holder library has no holder of that library reference."});
+  EXPECT_EQ(tool_.ask_tag_list(HOLDER_SECTIONS_ATT), retrieved);
+  // The holder library's class dialogs take the option word 0.
+  EXPECT_EQ(host::cam::class_selection_options(), std::vector<int>(3, 0));
+}
+
+// The holder search's unit filter by the part's units value (1 inch; 2 no
+// restriction; anything else, this host's metric 0 among them, 0), beside
+// the tool search's (inch 1, metric 0, other -1).
+TEST_F(HolderLibTest, TheHolderAndToolUnitFiltersMapThePartUnits) {
+  const std::pair<int, int> holder_rows[] = {{1, 1}, {2, -1}, {0, 0}, {-1, 0}, {7, 0}};
+  for (const auto& [units, filter] : holder_rows) EXPECT_EQ(ui_holder_unit_filter(units), filter) << units;
+  host::set_part_units(PART_UNITS_INCH);
+  EXPECT_EQ(ui_lib_part_unit_filter(), 1);
+  host::set_part_units(PART_UNITS_MM);
+  EXPECT_EQ(ui_lib_part_unit_filter(), 0);
+}
+
+// A new reference that the export gave the tool is taken back when the
+// holder did not go out.
+TEST_F(HolderLibTest, ANewReferenceIsTakenBackWhenTheExportFails) {
+  write_holders("metric", {other_holder("HOLDER_A")});
+  tool_.set_string(PARAM_ATT_HOLDER_REFERENCE, "HOLDER_A");
+  ui.answer("Create");
+  host::fail_next_write(holder_file("metric"));
+  EXPECT_EQ(UI_HOLDER_export_holder(&tool_), UI_HOLDER_kCancelled);
+  EXPECT_EQ(ui.messages().back().title, "Export to Library");
+  EXPECT_EQ(tool_.ask_string(PARAM_ATT_HOLDER_REFERENCE), "HOLDER_A");
+  // Without the failure the tool keeps the new reference it was exported under.
+  ui.answer("Create");
+  EXPECT_EQ(UI_HOLDER_export_holder(&tool_), UI_HOLDER_kExported);
+  EXPECT_EQ(tool_.ask_string(PARAM_ATT_HOLDER_REFERENCE), "HLD1");
 }
 
 // The search offers the holders of the work part's units only.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/cam/library_db.hpp"
+#include "host/cam/machining_data_io.hpp"
 #include "host/cam/session.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
@@ -365,14 +366,19 @@ TEST_F(McdStoreTest, StoringIsAllOrNothing) {
     ui_mcd_store_all(false);
     ADD_FAILURE() << "a bar in a value was stored";
   } catch (const host::Error& error) {
-    EXPECT_EQ(error.code(), LIB_kBadValue);
+    EXPECT_EQ(error.code(), LIB_kUpdateBadValue);
   }
   EXPECT_EQ(read_text(file("mcd_machining_data.dat")), machining);
   EXPECT_EQ(read_text(file("mcd_part_materials.dat")), parts);
   // A write that fails: every file as it was.
   store().part_materials[0]->description = "Cast aluminium";
   host::fail_next_write(file("mcd_machining_data.dat"));
-  EXPECT_THROW(ui_mcd_store_all(false), host::Error);
+  try {
+    ui_mcd_store_all(false);
+    ADD_FAILURE() << "a failed write was not raised";
+  } catch (const host::Error& error) {
+    EXPECT_EQ(error.code(), LIB_kUpdateWriteFailed);
+  }
   EXPECT_EQ(read_text(file("mcd_part_materials.dat")), parts);
   EXPECT_EQ(read_text(file("mcd_machining_data.dat")), machining);
   ui_mcd_store_all(false);

@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/application.hpp"
+#include "host/cam/custom_dialog_part.hpp"
 #include "host/cam/library_db.hpp"
+#include "host/cam/tool_export.hpp"
+#include "host/file.hpp"
+#include "host/parts.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/env.hpp"
@@ -18,6 +23,7 @@
 #include "host/cam/tool_library.hpp"
 #include "host_test.hpp"
 #include "sample_setup.hpp"
+#include "sandbox.hpp"
 #include "sample_tool_library.hpp"
 #include "tools/CamUI_ToolDisplay.hpp"
 #include "tools/ui_ncmct_retrieve.hpp"
@@ -104,6 +110,12 @@ TEST_F(RetrieveToolsTest, BackStepsToTheDialogBeforeAndTheSearchUsesTheChosenCla
   EXPECT_EQ(result.help_context, "UI_CAM_LIB_TOOL_RESULT");
   ASSERT_FALSE(result.at_show.empty());
   EXPECT_THAT(result.at_show[0].choices, ElementsAre(kMill10, kMill16));
+  // Each tool went through the setup's journalled interface.
+  const auto& journal = host::journal();
+  const std::string setup_tag = std::to_string(SETUP_ask_tag(&setup));
+  ASSERT_GE(journal.size(), 2u);
+  EXPECT_EQ(journal[journal.size() - 2], "CAM.CAMSetup.RetrieveTool(" + setup_tag + ", \"TLIB_MILL_001\")");
+  EXPECT_EQ(journal.back(), "CAM.CAMSetup.RetrieveTool(" + setup_tag + ", \"TLIB_MILL_002\")");
   // One free pocket: the second tool goes to the generic list and is reported.
   EXPECT_EQ(group, root);
   EXPECT_EQ(setup.members(pocket2).size(), 1u);
@@ -151,16 +163,72 @@ TEST_F(RetrieveToolsTest, CancelOrNoChoiceAtAnyStepRetrievesNothing) {
   EXPECT_TRUE(ui.messages().empty());
 }
 
-TEST_F(RetrieveToolsTest, AGroupThatCannotHoldToolsIsReportedAndNothingIsMade) {
-  carrier->library_object = true;  // a carrier taken from a library takes no new members
-  choose_mill10();
-  const std::size_t before = setup.object_count();
-  EXPECT_EQ(UI_NCMCT_retrieve_tools(root, carrier), nullptr);
-  EXPECT_EQ(setup.object_count(), before);
-  ASSERT_EQ(ui.messages().size(), 1u);
-  EXPECT_EQ(ui.messages()[0].kind, host::MessageKind::Error);
-  EXPECT_EQ(ui.messages()[0].title, "Error when retrieving tools");
-  EXPECT_THAT(ui.messages()[0].lines, ElementsAre("\"CARRIER_1\" cannot hold tools from the library"));
+// The tools go through the setup interface of the application: the
+// inspection application's own in it, the CAM one otherwise.
+TEST_F(RetrieveToolsTest, TheInspectionApplicationRetrievesThroughItsOwnSetupInterface) {
+  const std::string setup_tag = std::to_string(SETUP_ask_tag(&setup));
+  const std::pair<bool, std::string> rows[] = {{true, "CAM.InspectionSetup"}, {false, "CAM.CAMSetup"}};
+  for (const auto& [inspection, interface_name] : rows) {
+    host::cam::set_inspection_application(inspection);
+    choose_mill10();
+    ASSERT_NE(UI_NCMCT_retrieve_tools(root, nullptr), nullptr) << interface_name;
+    EXPECT_EQ(host::journal().back(), interface_name + ".RetrieveTool(" + setup_tag + ", \"TLIB_MILL_001\")");
+    for (PARAM* member : setup.members(pocket2)) setup.remove(member);
+  }
+}
+
+// Around the dialogs the tool library is the core's assembly library and
+// the custom dialog part is loaded once tools are chosen; both are given
+// back after the retrieval, also when it fails.
+TEST_F(RetrieveToolsTest, TheAssemblyLibraryAndTheCustomDialogPartAreGivenBackAfterARetrieval) {
+  host::testing::Sandbox sandbox;
+  const std::string part_file = sandbox.path("custom_dialogs.prt");
+  host::write_file_atomically(part_file, "custom dialogs\n");
+  host::cam::set_custom_dialog_part_file(part_file);
+  ZID_arssion cam_session;
+  ZID_arssion_set_current(&cam_session);
+  ZQS::DBC* tool_database = ZID_arssion_ask_tool_database(ZID_arssion_ask_current());
+  ASSERT_NE(tool_database, nullptr);
+  struct Row {
+    const char* what;
+    bool machine_refuses;  // the machine root was taken from a library: it takes no tools
+    bool part_loaded_before;
+  };
+  const Row rows[] = {{"a retrieval", false, false},
+                      {"a failing retrieval", true, false},
+                      {"the part loaded before", false, true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    tag_t earlier = NULL_TAG;
+    if (row.part_loaded_before) {
+      ASSERT_EQ(PART_load(part_file.c_str(), &earlier), 0);
+    }
+    const int loaded_before = host::parts::loaded_beside_work_part();
+    root->library_object = row.machine_refuses;
+    ZQS::DBC* during = nullptr;
+    ui.expect("Library Class Selection").set("Class", "MILLING").ok();
+    // What the core holds while the search dialog waits.
+    ui.expect("Search Criteria").run("look", [&] { during = host::cam::assembly_library_dbc(); }).ok();
+    ui.expect("Search Result").set("Tools", kMill10).ok();
+    const std::size_t before = setup.object_count();
+    PARAM* group = UI_NCMCT_retrieve_tools(root, nullptr);
+    EXPECT_EQ(group != nullptr, !row.machine_refuses);
+    EXPECT_EQ(setup.object_count(), before + (row.machine_refuses ? 0 : 1));
+    EXPECT_EQ(during, tool_database);
+    EXPECT_EQ(host::cam::assembly_library_dbc(), nullptr);
+    // Unloaded when this retrieval loaded it; a part loaded before stays.
+    EXPECT_EQ(host::parts::loaded_beside_work_part(), loaded_before);
+    if (row.machine_refuses) {
+      ASSERT_FALSE(ui.messages().empty());
+      EXPECT_EQ(ui.messages().back().title, "Error when retrieving tools");
+      // The code's decoded text, not the refusal's own message.
+      EXPECT_THAT(ui.messages().back().lines, ElementsAre("The group cannot hold tools from the library."));
+    }
+    if (row.part_loaded_before) PART_unload(earlier);
+    root->library_object = false;
+    for (PARAM* member : setup.members(pocket2)) setup.remove(member);
+  }
+  ZID_arssion_set_current(nullptr);
 }
 
 TEST_F(RetrieveToolsTest, ATargetPocketTakesTheFirstToolThatFitsAndEachRefusedOneWarnsAndGoesGeneric) {
@@ -517,6 +585,9 @@ TEST_F(DeviceRetrieveTest, DialogStepsWithAndWithoutTheSearchDialog) {
   EXPECT_TRUE(ncmct_device_search_dialogs(library).empty());
   EXPECT_THAT(shown(first), ElementsAre(klass, klass, search));
   EXPECT_TRUE(host::help_stack().empty());
+  // Every class dialog was asked for the device library's option word.
+  ASSERT_FALSE(host::cam::class_selection_options().empty());
+  for (int option : host::cam::class_selection_options()) EXPECT_EQ(option, 1);
 }
 
 TEST_F(DeviceRetrieveTest, DevicesGoToTheirHolderOrTheGenericListWithAnError) {
@@ -548,6 +619,27 @@ TEST_F(DeviceRetrieveTest, DevicesGoToTheirHolderOrTheGenericListWithAnError) {
   ui.expect("Class Selection").cancel();
   EXPECT_EQ(UI_NCMCT_retrieve_devices(nullptr), nullptr);
   EXPECT_EQ(setup.object_count(), before + 2);
+}
+
+// A device that leaves the library while the result dialog is open: the
+// retrieval stops there, the box shows the error code's decoded text and the
+// device retrieved before it is the answer.
+TEST_F(DeviceRetrieveTest, AFailingRetrievalShowsTheDecodedTextAndAnswersTheDevicesSoFar) {
+  ENV_set_variable("ZQII_CAM_DEVICE_QUERY_DIALOG", nullptr);
+  ui.expect("Class Selection").set("Class", "DEVICE/PROBES").ok();
+  ui.expect("Search Result")
+      .set("Records", "DEV_PROBE_01  Touch probe,DEV_PROBE_02  Long probe")
+      .run("remove the second probe", [] { host::cam::device_library_records().erase(
+                                               host::cam::device_library_records().begin() + 1); })
+      .ok();
+  const std::size_t before = setup.object_count();
+  PARAM* group = UI_NCMCT_retrieve_devices(nullptr);
+  ASSERT_EQ(setup.object_count(), before + 1);
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->library_reference, "DEV_PROBE_01");
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].title, "Retrieve Device");
+  EXPECT_THAT(ui.messages()[0].lines, ElementsAre("The setup refused the change."));
 }
 
 }  // namespace ncmct_retrieve_test

@@ -3,6 +3,7 @@
 // companion databases, and bad input that changes nothing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -10,6 +11,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "host/cam/library.hpp"
@@ -31,11 +33,22 @@ using namespace tool_lib;
 
 fs::path data_dir(const char* name) { return fs::path(__FILE__).parent_path() / "data" / name; }
 
+// Read in one piece at the file's size (a file at the 64 MiB limit is read
+// twice per case: growing a string stream for it took seconds), then whatever
+// follows if the file grew meanwhile.
 std::string slurp(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::error_code size_error;
+  const std::uintmax_t size = fs::file_size(path, size_error);
+  std::string text(size_error ? 0 : static_cast<std::size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (in) {
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    text += rest.str();
+  }
+  return text;
 }
 
 void write(const fs::path& path, const std::string& text) {

@@ -427,12 +427,18 @@ TEST_F(WedmItems, EndOfInputCancelsOnce) {
   EXPECT_EQ(ui.dialogs().size(), 1u);
 }
 
-TEST_F(WedmItems, PendingButtonsAnswerOkAndChangeNothing) {
+TEST_F(WedmItems, CornerAndLeadButtonsOpenTheirDialogsOnTheOperation) {
   PARAM_clear_writes();
-  ui.press("Corner").press("Lead In/Out").press("Feed Rates").cancel();
-  EXPECT_EQ(run({{4026, ""}, {4027, ""}, {4070, ""}}), MT_ANSWER_CANCEL);
-  EXPECT_EQ(ui.dialogs().size(), 4u) << "each press shows the dialog again";
-  EXPECT_TRUE(PARAM_ask_writes().empty());
+  ui.press("Corner").cancel().press("Lead In/Out").back().cancel();
+  EXPECT_EQ(run({{4026, ""}, {4027, ""}}), MT_ANSWER_CANCEL);
+  ASSERT_EQ(ui.dialogs().size(), 5u) << "the item dialog before and after each sub-dialog";
+  EXPECT_EQ(ui.dialogs()[1].title, "Corner Control");
+  EXPECT_EQ(ui.dialogs()[3].title, "Lead In and Lead Out");
+  EXPECT_TRUE(PARAM_ask_writes().empty()) << "Cancel and Back in a sub-dialog write nothing";
+  // OK in the corner dialog writes the operation.
+  ui.press("Corner").ok().cancel();
+  run({{4027, ""}});
+  EXPECT_EQ(WEOP__ask_max_corner_angle(op), 150.0);
 }
 
 }  // namespace wedm_item_tests

@@ -187,13 +187,15 @@ TEST_F(Wint, CuttingParametersButtonsUndoAnythingButOk) {
   ui.press("Cutting").set("Upper Plane", "26").ok().cancel();
   EXPECT_EQ(run({{4025, ""}}), MT_ANSWER_CANCEL);
   EXPECT_DOUBLE_EQ(WEOP__ask_upper_plane(op), 26.0) << "the sub-dialog's OK stands";
-  // Button 3 opens Move Control; the lead and corner buttons change nothing yet.
+  // Buttons 3, 2 and 1 open Move Control, Corner Control and Lead In and Lead Out.
   PARAM_clear_writes();
   const std::size_t before = ui.dialogs().size();
-  ui.press("Move").cancel().press("Corner").press("Lead In/Out").cancel();
+  ui.press("Move").cancel().press("Corner").cancel().press("Lead In/Out").cancel().cancel();
   EXPECT_EQ(run({{4025, ""}}), MT_ANSWER_CANCEL);
-  ASSERT_EQ(ui.dialogs().size(), before + 5) << "the item dialog before and after each press, Move Control";
+  ASSERT_EQ(ui.dialogs().size(), before + 7) << "the item dialog before and after each press, and the three";
   EXPECT_EQ(ui.dialogs()[before + 1].title, "Move Control");
+  EXPECT_EQ(ui.dialogs()[before + 3].title, "Corner Control");
+  EXPECT_EQ(ui.dialogs()[before + 5].title, "Lead In and Lead Out");
   EXPECT_TRUE(PARAM_ask_writes().empty());
   EXPECT_EQ(host::cam::wedm_live_features(), 0);
 }

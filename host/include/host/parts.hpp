@@ -87,6 +87,16 @@ int processed_load_statuses();
 int PART_load(const char* name, tag_t* part);
 // Unloads a part that PART_load loaded; nothing for others.
 void PART_unload(tag_t part);
+// The part library's unload: `close_modified` false keeps nothing back (the
+// parts PART_load loads are never modified here); mode 0 unloads the part
+// alone, 1 the part and the parts loaded for it (none here), 2 the part
+// with its whole assembly. Answers 0; PART_ERROR_NOT_LOADED for a tag that
+// no PART_load loaded and PART_ERROR_BAD_UNLOAD_MODE for another mode,
+// nothing unloaded, the failure added to `status` (when given) under the
+// part's file name ("" for an unknown tag).
+constexpr int PART_ERROR_NOT_LOADED = 1560045;
+constexpr int PART_ERROR_BAD_UNLOAD_MODE = 1560046;
+int PART_unload(tag_t part, bool close_modified, int mode, PART_load_status_s* status);
 // The units of a loaded part (PART_units_t; the work part's are
 // PART_ask_units, host/units.hpp); PART_UNITS_UNKNOWN for a tag that names
 // no loaded part or a part file whose header names no units.

@@ -452,6 +452,21 @@ namespace host::cam {
 void add_pass_event_set(const ZQS::PARAM* operation, ZQS::Tag set, int selector, int value, int pass) {
   if (operation) event_sets().pass_records.push_back({operation->GetTag(), set, {selector, value, pass}});
 }
+
+std::vector<PassEventSet> pass_event_sets(ZQS::Tag data) {
+  std::vector<PassEventSet> out;
+  for (const EventSets::PassRecord* r : pass_records(data)) out.push_back({r->set, r->values[0], r->values[1], r->values[2]});
+  return out;
+}
+
+void set_pass_event_sets(ZQS::Tag data, std::vector<PassEventSet> records) {
+  auto& all = event_sets().pass_records;
+  std::vector<EventSets::PassRecord> before = all;
+  all.erase(std::remove_if(all.begin(), all.end(), [data](const EventSets::PassRecord& r) { return r.data == data; }),
+            all.end());
+  for (const PassEventSet& r : records) all.push_back({data, r.set, {r.selector, r.value, r.pass}});
+  UNDO_log_action(&all, [before = std::move(before)] { event_sets().pass_records = before; });
+}
 }  // namespace host::cam
 
 unsigned rm424(const unsigned* object, const int* key, const int* index) {

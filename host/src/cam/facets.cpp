@@ -9,6 +9,11 @@
 namespace {
 
 struct FacetModel {
+  int color_map = 0;
+  std::vector<double> scalars;  // one per vertex once a map was set
+  bool surface_analysis = false;
+  bool has_transform = false;
+  std::array<double, 16> transform{};
   std::vector<double> vertices;
   std::vector<double> normals;
   std::vector<int> facets;         // 3 vertex indices each
@@ -18,6 +23,7 @@ struct FacetState {
   std::map<tag_t, FacetModel> models;
   std::vector<tag_t> order;
   int redraws = 0;
+  int next_map = 1;
 };
 FacetState& facets_state() { return host::context().slot<FacetState>(); }
 
@@ -149,6 +155,10 @@ const std::vector<double>* facet_model_vertices(tag_t model) {
   const FacetModel* m = model_of(model);
   return m ? &m->vertices : nullptr;
 }
+const std::vector<int>* facet_model_facets(tag_t model) {
+  const FacetModel* m = model_of(model);
+  return m ? &m->facets : nullptr;
+}
 }  // namespace host::cam
 
 namespace {
@@ -180,4 +190,165 @@ const WJ_SF_LEGEND_attr_s* legend_attributes(int legend) {
   const auto it = shown.find(legend);
   return it == shown.end() ? nullptr : &it->second;
 }
+}  // namespace host::cam
+
+// ---- scalar colouring of facet models and the work view ------------------------------
+
+int FACET_ask_color_map(tag_t model, int* map) {
+  const FacetModel* m = model_of(model);
+  if (map) *map = m ? m->color_map : 0;
+  return m && m->color_map != 0 ? 0 : 1;
+}
+
+int FACET_create_color_map(tag_t model, int* map) {
+  FacetModel* m = model_of(model);
+  if (map) *map = 0;
+  if (!m) return 1;
+  if (m->color_map == 0) m->color_map = facets_state().next_map++;
+  if (map) *map = m->color_map;
+  return 0;
+}
+
+int FACET_set_color_map_scalars(tag_t model, int count, const double* scalars) {
+  FacetModel* m = model_of(model);
+  if (!m || m->color_map == 0 || !scalars || count < 0 || std::size_t(count) * 3 != m->vertices.size()) return 1;
+  m->scalars.assign(scalars, scalars + count);
+  return 0;
+}
+
+bool FACET_is_qy_body(tag_t model) { return model_of(model) != nullptr; }
+
+int ES_read_srfanl(tag_t body, bool* on) {
+  const FacetModel* m = model_of(body);
+  if (!m) return 1;
+  if (on) *on = m->surface_analysis;
+  return 0;
+}
+
+int ES_write_srfanl(tag_t body, bool on) {
+  FacetModel* m = model_of(body);
+  if (!m) return 1;
+  m->surface_analysis = on;
+  return 0;
+}
+
+bool FACET_set_display_transform(tag_t model, const double transform[16]) {
+  FacetModel* m = model_of(model);
+  if (!m || !transform) return false;
+  std::copy(transform, transform + 16, m->transform.begin());
+  m->has_transform = true;
+  return true;
+}
+
+namespace {
+struct ScalarColourState {
+  std::map<int, CGP_scalar_color_attr_s> mappings;
+  int next = 1;
+  CGP_part_attr_s last;
+  int last_what = 0;
+  bool changed = false;
+  int rendering_style = 1;
+  int display_mode = 1;
+};
+ScalarColourState& scalar_colour_state() { return host::context().slot<ScalarColourState>(); }
+}  // namespace
+
+int DSS_PART_change_part_attr(tag_t part, const CGP_part_attr_s* attributes, int what,
+                              const CGP_scalar_color_attr_s* mapping) {
+  ScalarColourState& s = scalar_colour_state();
+  if (part == NULL_TAG || !attributes) return 0;
+  s.last = *attributes;
+  s.last_what = what;
+  s.changed = true;
+  if (!mapping || mapping->ranges.empty() || mapping->ranges.size() != mapping->colours.size()) return 0;
+  const int id = s.next++;
+  s.mappings[id] = *mapping;
+  return id;
+}
+
+bool DSS_PART_delete_scalar_color_mapping(tag_t part, int mapping) {
+  return part != NULL_TAG && scalar_colour_state().mappings.erase(mapping) > 0;
+}
+
+int VIEW_ask_work_rendering_style() { return scalar_colour_state().rendering_style; }
+void VIEW_set_work_rendering_style(int style) { scalar_colour_state().rendering_style = style; }
+int VIEW_ask_work_display_mode() { return scalar_colour_state().display_mode; }
+void VIEW_set_work_display_mode(int mode) { scalar_colour_state().display_mode = mode; }
+
+namespace host::cam {
+const std::vector<double>* facet_color_map_scalars(tag_t model) {
+  const FacetModel* m = model_of(model);
+  return m && m->color_map != 0 ? &m->scalars : nullptr;
+}
+const std::array<double, 16>* facet_display_transform(tag_t model) {
+  const FacetModel* m = model_of(model);
+  return m && m->has_transform ? &m->transform : nullptr;
+}
+std::vector<int> scalar_color_mappings() {
+  std::vector<int> ids;
+  for (const auto& [id, mapping] : scalar_colour_state().mappings) ids.push_back(id);
+  return ids;
+}
+const CGP_scalar_color_attr_s* scalar_color_mapping(int mapping) {
+  const auto& all = scalar_colour_state().mappings;
+  const auto it = all.find(mapping);
+  return it == all.end() ? nullptr : &it->second;
+}
+const CGP_part_attr_s* last_part_attributes(int* what) {
+  const ScalarColourState& s = scalar_colour_state();
+  if (what) *what = s.last_what;
+  return s.changed ? &s.last : nullptr;
+}
+}  // namespace host::cam
+
+// ---- progress steps of the status bar --------------------------------------------------
+
+namespace {
+struct ProgressStep {
+  int parent = 0;
+  int units = 0;
+  int done = 0;
+};
+struct ProgressState {
+  std::map<int, ProgressStep> steps;
+  int next = 1;
+  std::vector<std::string> log;
+};
+ProgressState& progress_state() { return host::context().slot<ProgressState>(); }
+}  // namespace
+
+int PROGRESS_create_step(int parent, const char* title, int units) {
+  ProgressState& s = progress_state();
+  if (units < 1 || (parent != 0 && !s.steps.count(parent))) return 0;
+  const int handle = s.next++;
+  s.steps[handle] = {parent, units, 0};
+  s.log.push_back("create " + std::string(title ? title : "") + " " + std::to_string(units));
+  return handle;
+}
+
+bool PROGRESS_advance(int step, int units) {
+  ProgressState& s = progress_state();
+  const auto it = s.steps.find(step);
+  if (it == s.steps.end()) return false;
+  it->second.done = std::min(it->second.units, it->second.done + std::max(units, 0));
+  s.log.push_back("advance " + std::to_string(step) + " " + std::to_string(units));
+  return true;
+}
+
+bool PROGRESS_delete_step(int step) {
+  ProgressState& s = progress_state();
+  if (!s.steps.count(step)) return false;
+  // The step and every step under it.
+  std::vector<int> gone{step};
+  for (std::size_t i = 0; i < gone.size(); ++i)
+    for (const auto& [handle, child] : s.steps)
+      if (child.parent == gone[i]) gone.push_back(handle);
+  for (const int handle : gone) s.steps.erase(handle);
+  s.log.push_back("delete " + std::to_string(step));
+  return true;
+}
+
+namespace host::cam {
+int live_progress_steps() { return static_cast<int>(progress_state().steps.size()); }
+const std::vector<std::string>& progress_log() { return progress_state().log; }
 }  // namespace host::cam

@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/library.hpp"
+#include "host/cam/library_db.hpp"
 #include "host/cam/object_ids.hpp"
+#include "host/cam/tool_placement.hpp"
+#include "host/error.hpp"
+#include "host/tcl/zad_tcl.hpp"
 #include "host/cam/operation.hpp"
 #include "host/context.hpp"
 #include "host/om/object_model.hpp"
@@ -108,6 +113,44 @@ std::string machining_data_text(int code) {
 
 }  // namespace
 
+// ---- the turning attributes ------------------------------------------------------------
+
+namespace {
+
+ZQS::AttributeValue turning_zero_int() { return 0; }
+ZQS::AttributeValue turning_zero_real() { return 0.0; }
+
+}  // namespace
+
+// The speeds and limits of turning are added to the catalogue when the feed
+// record is first used, not kept among its fixed rows: the fixed rows are
+// the ones the attribute listings and the objects made for them go by.
+void host::cam::define_turning_attributes() {
+  static const bool defined = [] {
+    const ZQS::PARAM_att_def_s rows[] = {
+        {PARAM_ATT_ENGAGE_SPEED_STATUS, "engage_rpm_status", ZQS::PARAM_ATT_INT, true, turning_zero_int},
+        {PARAM_ATT_ENGAGE_SPEED, "engage_rpm", ZQS::PARAM_ATT_REAL, true, turning_zero_real},
+        {PARAM_ATT_PRESET_RPM_STATUS, "preset_rpm_status", ZQS::PARAM_ATT_INT, true, turning_zero_int},
+        {PARAM_ATT_PRESET_RPM, "preset_rpm", ZQS::PARAM_ATT_REAL, true, turning_zero_real},
+        {PARAM_ATT_MAX_RPM_STATUS, "max_rpm_status", ZQS::PARAM_ATT_INT, true, turning_zero_int},
+        {PARAM_ATT_MAX_RPM, "max_rpm", ZQS::PARAM_ATT_REAL, true, turning_zero_real},
+        {PARAM_ATT_AUTO_DIRECTION, "auto_direction", ZQS::PARAM_ATT_INT, true, turning_zero_int},
+        {PARAM_ATT_MAX_LENGTH_STATUS, "max_length_status", ZQS::PARAM_ATT_INT, true, turning_zero_int},
+        {PARAM_ATT_MAX_LENGTH, "max_length", ZQS::PARAM_ATT_LENGTH, true, turning_zero_real},
+        {PARAM_ATT_APPLY_LAST_PASS, "apply_last_pass", ZQS::PARAM_ATT_INT, true, turning_zero_int},
+        {PARAM_ATT_MIN_LENGTH_STATUS, "min_length_status", ZQS::PARAM_ATT_INT, true, turning_zero_int},
+        {PARAM_ATT_MIN_LENGTH, "min_length", ZQS::PARAM_ATT_LENGTH, true, turning_zero_real},
+    };
+    for (const ZQS::PARAM_att_def_s& row : rows) ZQS::PARAM_add_att_def(row);
+    return true;
+  }();
+  (void)defined;
+}
+
+namespace {
+using host::cam::define_turning_attributes;
+}  // namespace
+
 // ---- the record ---------------------------------------------------------------------
 
 int PARAM_ask_feed_attribute(int feed) {
@@ -122,6 +165,7 @@ int PARAM_ask_feed_of_attribute(int attribute) {
 }
 
 void PARAM_ask_feedrate_opts(ZQS::PARAM* param, PARAM_feedrate_opts_s* opts) {
+  define_turning_attributes();
   *opts = PARAM_feedrate_opts_s{};
   opts->param = param;
   if (!param) return;
@@ -146,9 +190,14 @@ void PARAM_ask_feedrate_opts(ZQS::PARAM* param, PARAM_feedrate_opts_s* opts) {
   host::copy_bounded(opts->range_text, sizeof opts->range_text, param->ask_string(PARAM_ATT_RANGE_TEXT));
   opts->text_status = param->ask_int(PARAM_ATT_TEXT_STATUS);
   host::copy_bounded(opts->text, sizeof opts->text, param->ask_string(PARAM_ATT_TEXT));
+  opts->preset_rpm_switch = param->ask_int(PARAM_ATT_PRESET_RPM_STATUS);
+  opts->preset_rpm = param->ask_real(PARAM_ATT_PRESET_RPM);
+  opts->max_rpm_switch = param->ask_int(PARAM_ATT_MAX_RPM_STATUS);
+  opts->max_rpm = param->ask_real(PARAM_ATT_MAX_RPM);
 }
 
 void PARAM_set_feedrate_opts(const PARAM_feedrate_opts_s* opts) {
+  define_turning_attributes();
   ZQS::PARAM* param = opts ? opts->param : nullptr;
   if (!param) return;
   for (int i = 0; i < PARAM_kFeedCount; ++i)
@@ -166,9 +215,57 @@ void PARAM_set_feedrate_opts(const PARAM_feedrate_opts_s* opts) {
   write_text(param, PARAM_ATT_RANGE_TEXT, opts->range_text);
   write_int(param, PARAM_ATT_TEXT_STATUS, opts->text_status);
   write_text(param, PARAM_ATT_TEXT, opts->text);
+  write_int(param, PARAM_ATT_PRESET_RPM_STATUS, opts->preset_rpm_switch);
+  write_real(param, PARAM_ATT_PRESET_RPM, opts->preset_rpm);
+  write_int(param, PARAM_ATT_MAX_RPM_STATUS, opts->max_rpm_switch);
+  write_real(param, PARAM_ATT_MAX_RPM, opts->max_rpm);
 }
 
 // ---- feed indexes -------------------------------------------------------------------
+
+namespace {
+
+// Turning's own feed indexes 11 to 42 (index - 11).
+constexpr int kTurnAttributeBase = 4100;
+constexpr const char* kTurnFeedLabels[PARAM_kTurnFeedCount - PARAM_kFirstTurnFeed] = {
+    "Plunge",         "Rough Start",      "Start Length",    "Rough End",       "End Length",
+    "Last Pass",      "Rough Plunge",     "Plunge Exit",     "Rough Retract",   "Profile Cut",
+    "Finish Start",   "Finish End",       "Finish Corner",   "Finish Face",     "Finish Diameter",
+    "Cleanup Cut",    "Cleanup Start",    "Cleanup End",     "Cleanup Corner",  "Cleanup Face",
+    "Cleanup Diameter", "Ramp Cut",       "Ramp Approach",   "Ramp In",         "Ramp Out",
+    "Ramp In Length", "Ramp Departure",   "Ramp Out Length", "Ramp Retract",    "Teach Cut",
+    "Teach Engage",   "Teach Retract",
+};
+
+bool turn_feed_is_length(int feed) { return feed == 13 || feed == 15 || feed == 36 || feed == 38; }
+bool turn_feed_is_non_cut(int feed) { return feed == 19 || feed == 33 || feed == 37 || feed == 39 || feed == 42; }
+
+}  // namespace
+
+bool PARAM_is_feed_index_of_turn(int feed) { return feed >= PARAM_kFirstTurnFeed && feed < PARAM_kTurnFeedCount; }
+
+const char* PARAM_ask_label_of_feed_index(int feed) {
+  if (PARAM_is_feed_index_of_turn(feed)) return kTurnFeedLabels[feed - PARAM_kFirstTurnFeed];
+  return PARAM_ask_feed_label(feed);
+}
+
+int PARAM_ask_feedrate_type_of_feed_index(int feed) {
+  if (feed < 0 || feed >= PARAM_kTurnFeedCount) return -1;
+  if (!PARAM_is_feed_index_of_turn(feed)) return PARAM_feed_is_non_cut(feed) ? PARAM_FEEDRATE_NON_CUT : PARAM_FEEDRATE_CUT;
+  if (turn_feed_is_length(feed)) return PARAM_FEEDRATE_LENGTH;
+  return turn_feed_is_non_cut(feed) ? PARAM_FEEDRATE_NON_CUT : PARAM_FEEDRATE_CUT;
+}
+
+int PARAM_ask_turn_feed_attribute(int feed) {
+  return PARAM_is_feed_index_of_turn(feed) ? kTurnAttributeBase + feed : -1;
+}
+
+int TOPR_eval_auto_spindle_direction(const ZQS::PARAM* operation) {
+  define_turning_attributes();
+  const ZQS::PARAM* tool = OPR_ask_tool(operation);
+  if (!tool) return PARAM_SPINDLE_DIRECTION_NONE;
+  return CUTTER_turn_is_left_tracking_point(tool) ? PARAM_SPINDLE_DIRECTION_CCLW : PARAM_SPINDLE_DIRECTION_CLW;
+}
 
 const char* PARAM_ask_feed_label(int feed) {
   return feed >= 0 && feed < PARAM_kFeedCount ? kFeedLabels[feed] : "";
@@ -371,20 +468,131 @@ struct TurnFeedCounts {
 TurnFeedCounts& turn_feed_counts() { return host::context().slot<TurnFeedCounts>(); }
 }  // namespace
 
+void host::cam::read_turn_feedrate_opts(ZQS::PARAM* operation, PARAM_turn_feedrate_opts_s* opts) {
+  if (!operation || !opts) return;
+  *opts = PARAM_turn_feedrate_opts_s{};
+  PARAM_ask_feedrate_opts(operation, &opts->feeds);
+  for (int feed = PARAM_kFirstTurnFeed; feed < PARAM_kTurnFeedCount; ++feed) {
+    opts->attributes[feed] = PARAM_ask_turn_feed_attribute(feed);
+    if (auto value = feed_of(operation, opts->attributes[feed])) {
+      opts->values[feed] = value->value();
+      opts->units[feed] = value->unit();
+    }
+  }
+  opts->engage_speed_switch = operation->ask_int(PARAM_ATT_ENGAGE_SPEED_STATUS);
+  opts->engage_speed = operation->ask_real(PARAM_ATT_ENGAGE_SPEED);
+  opts->auto_direction = operation->ask_int(PARAM_ATT_AUTO_DIRECTION);
+  opts->max_length_switch = operation->ask_int(PARAM_ATT_MAX_LENGTH_STATUS);
+  opts->max_length = operation->ask_real(PARAM_ATT_MAX_LENGTH);
+  opts->min_length_switch = operation->ask_int(PARAM_ATT_MIN_LENGTH_STATUS);
+  opts->min_length = operation->ask_real(PARAM_ATT_MIN_LENGTH);
+  opts->apply_last_pass = operation->ask_int(PARAM_ATT_APPLY_LAST_PASS);
+  opts->loaded = true;
+}
+
 void PARAM_turn_load_feedrate_opts(ZQS::PARAM* operation, PARAM_turn_feedrate_opts_s* opts) {
   if (!operation || !opts) return;
-  PARAM_ask_feedrate_opts(operation, &opts->feeds);
-  opts->loaded = true;
+  host::cam::read_turn_feedrate_opts(operation, opts);
   ++turn_feed_counts().loads;
 }
 
 void PARAM_turn_unload_feedrate_opts(PARAM_turn_feedrate_opts_s* opts, bool store) {
   if (!opts || !opts->loaded) return;
-  if (store) {
-    PARAM_set_feedrate_opts(&opts->feeds);
+  if (store && opts->feeds.param) {
+    host::cam::write_turn_feedrate_opts(*opts);
     ++turn_feed_counts().stores;
   }
   opts->loaded = false;
+}
+
+void host::cam::write_turn_feedrate_opts(const PARAM_turn_feedrate_opts_s& options) {
+  const PARAM_turn_feedrate_opts_s* opts = &options;
+  ZQS::PARAM* operation = opts->feeds.param;
+  if (operation) {
+    PARAM_set_feedrate_opts(&opts->feeds);
+    for (int feed = PARAM_kFirstTurnFeed; feed < PARAM_kTurnFeedCount; ++feed)
+      write_feed(operation, opts->attributes[feed], opts->values[feed], opts->units[feed]);
+    write_int(operation, PARAM_ATT_ENGAGE_SPEED_STATUS, opts->engage_speed_switch);
+    write_real(operation, PARAM_ATT_ENGAGE_SPEED, opts->engage_speed);
+    write_int(operation, PARAM_ATT_AUTO_DIRECTION, opts->auto_direction);
+    write_int(operation, PARAM_ATT_MAX_LENGTH_STATUS, opts->max_length_switch);
+    write_real(operation, PARAM_ATT_MAX_LENGTH, opts->max_length);
+    write_int(operation, PARAM_ATT_MIN_LENGTH_STATUS, opts->min_length_switch);
+    write_real(operation, PARAM_ATT_MIN_LENGTH, opts->min_length);
+    write_int(operation, PARAM_ATT_APPLY_LAST_PASS, opts->apply_last_pass);
+  }
+}
+
+// ---- the machining-data record in the library interpreter -----------------------------
+
+namespace {
+
+// The interpreter variables of a record and the record columns they come
+// from (a column of the millimetre or inch pair by the work part's units).
+struct MachDataVariable {
+  const char* variable;
+  const char* metric_column;
+  const char* inch_column;
+};
+constexpr MachDataVariable kMachDataVariables[] = {
+    {"surface_speed", "speedmm", "speedinch"},
+    {"feed_per_tooth", "feedmm", "feedinch"},
+    {"engage_percent", "engage_pct", "engage_pct"},
+    {"first_cut_percent", "frstcut_pct", "frstcut_pct"},
+    {"retract_percent", "retract_pct", "retract_pct"},
+    {"approach_percent", "approach_pct", "approach_pct"},
+    {"stepover_percent", "stepover_pct", "stepover_pct"},
+    {"return_percent", "return_pct", "return_pct"},
+    {"departure_percent", "depart_pct", "depart_pct"},
+    {"accelerate_percent", "accel_pct", "accel_pct"},
+    {"decelerate_percent", "decel_pct", "decel_pct"},
+    {"profile_percent", "profile_pct", "profile_pct"},
+};
+
+std::string record_value(const ZQS::DBC_record_s& record, const char* column) {
+  auto it = record.values.find(column);
+  return it == record.values.end() ? std::string() : it->second;
+}
+
+// The library reference of the record whose `name_column` is the name; "" for none.
+std::string libref_of_name(const ZID_arssion* session, CAM_data_library library, const char* name_column,
+                           const char* libref_column, const std::string& name) {
+  ZQS::DBC* db = ZID_arssion_ask_data_library(session, library);
+  if (!db || name.empty()) return {};
+  for (const ZQS::DBC_record_s& record : db->records())
+    if (record_value(record, name_column) == name) return record_value(record, libref_column);
+  return {};
+}
+
+}  // namespace
+
+void CAM_MACH_DATA_load_record(const ZID_arssion* session, ZAD_TCL* interpreter, const ZQS::PARAM* object) {
+  ZQS::DBC* library = ZID_arssion_ask_data_library(session, CAM_data_library::machining_data);
+  if (!library || !interpreter)
+    throw host::Error(LIB_kNoDatabase, "The machining data library is not available.", __FILE__, __LINE__);
+  for (const MachDataVariable& v : kMachDataVariables) interpreter->unset_variable(v.variable);
+  const ZQS::PARAM* tool = OPR_ask_tool(object);
+  const std::string part_material = libref_of_name(session, CAM_data_library::part_material, "matname", "libref",
+                                                   CAM_ask_part_material_name(object));
+  const std::string tool_material = libref_of_name(session, CAM_data_library::tool_material, "matnam", "matno",
+                                                   tool ? tool->ask_string(PARAM_ATT_TOOL_MATERIAL) : std::string());
+  const std::string cut_method = libref_of_name(session, CAM_data_library::cut_method, "name", "libref",
+                                                object ? object->ask_string(PARAM_ATT_CUT_METHOD) : std::string());
+  const bool inch = PART_ask_units() == PART_UNITS_INCH;
+  if (!part_material.empty() && !tool_material.empty() && !cut_method.empty()) {
+    for (const ZQS::DBC_record_s& record : library->records()) {
+      if (record_value(record, "ptmtl") != part_material || record_value(record, "tlmtl") != tool_material ||
+          record_value(record, "optype") != cut_method)
+        continue;
+      for (const MachDataVariable& v : kMachDataVariables) {
+        const std::string value = record_value(record, inch ? v.inch_column : v.metric_column);
+        if (!value.empty()) interpreter->set_variable(v.variable, value);
+      }
+      return;
+    }
+  }
+  throw host::Error(CAM_MACH_DATA_kNoMatch, "No machining data matches the part material, tool material and cut method.",
+                    __FILE__, __LINE__);
 }
 
 int host::cam::turn_feed_load_count() { return turn_feed_counts().loads; }

@@ -3,6 +3,7 @@
 #include <map>
 #include <utility>
 
+#include "host/cam/machining_data_io.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
 
@@ -43,7 +44,15 @@ ZQS::DBC* ZQS::DBCFactory::object(const char* library_file, const char* definiti
   if (!library_file || !definition_file) return nullptr;
   FeedsSpeedsState& state = feeds_speeds_state();
   const auto at = state.databases.find({library_file, definition_file});
-  if (at == state.databases.end()) return nullptr;
+  if (at == state.databases.end()) {
+    // Not registered: a definition file (".def") read as data, its data
+    // file the second text (host/cam/machining_data_io.hpp).
+    const std::string first = library_file;
+    if (first.size() <= 4 || first.compare(first.size() - 4, 4, ".def") != 0) return nullptr;
+    DBC* dbc = host::cam::open_definition_library(first, definition_file).release();
+    ++state.log.databases_open;
+    return dbc;
+  }
   auto* dbc = new DBC(at->second.classes);
   dbc->set_records(at->second.records);
   ++state.log.databases_open;
@@ -53,6 +62,7 @@ ZQS::DBC* ZQS::DBCFactory::object(const char* library_file, const char* definiti
 void ZQS::DBCFactory::destroy(DBC* dbc) {
   if (!dbc) return;
   --feeds_speeds_state().log.databases_open;
+  host::cam::forget_definition_library(dbc);
   delete dbc;
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/cam/holder.hpp"
+#include "host/cam/ont_item_data.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/session_interpreters.hpp"
@@ -85,7 +86,16 @@ ZQS::DBC* HOLDER_ask_lib_dbc() {
   return made.get();
 }
 
-int HOLDER_check_libref_stat(const char* libref) {
+namespace {
+// The library the holder functions are given must be the session's holder library.
+void check_holder_library(const ZQS::DBC* library) {
+  if (!library || library != HOLDER_ask_lib_dbc())
+    ERROR_raise(LIB_kNoDatabase, __FILE__, __LINE__, "The library given is not the session's holder library");
+}
+}  // namespace
+
+int HOLDER_check_libref_stat(ZQS::DBC* library, const PARAM* /*tool*/, const char* libref) {
+  check_holder_library(library);
   if (!libref || !*libref) return 0;
   const int units = PART_ask_units();
   if (has_record(units, libref)) return 1;
@@ -93,7 +103,8 @@ int HOLDER_check_libref_stat(const char* libref) {
   return 0;
 }
 
-std::string HOLDER_get_new_libref() {
+std::string HOLDER_get_new_libref(const PARAM* /*tool*/, ZQS::DBC* library) {
+  check_holder_library(library);
   // Each units' index once: the loop below only looks references up.
   std::vector<const host::cam::ToolDatabaseIndex*> indexes;
   for (int units : {PART_UNITS_MM, PART_UNITS_INCH})
@@ -113,8 +124,10 @@ bool HOLDER_is_in_library(const PARAM* tool, const char* libref) {
   return host::cam::holder_database_edit(*tool, libref, dir, &unchanged) && unchanged;
 }
 
-int HOLDER_export_holder(const PARAM* tool, const char* libref) {
-  if (!tool || !libref) ERROR_internal(__FILE__, __LINE__, "holder export without tool or reference");
+int HOLDER_export_holder(const PARAM* tool, ZQS::DBC* library) {
+  check_holder_library(library);
+  if (!tool) ERROR_internal(__FILE__, __LINE__, "holder export without tool");
+  const std::string libref = tool->ask_string(PARAM_ATT_HOLDER_REFERENCE);
   const fs::path dir = host::cam::tool_library_directory(PART_ask_units());
   if (dir.empty())
     ERROR_raise(LIB_kNoDirectory, __FILE__, __LINE__, "No tool library directory is set for the work part's units");

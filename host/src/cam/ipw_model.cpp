@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <type_traits>
 
@@ -18,6 +19,7 @@
 #include "host/error.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
+#include "host/toolkit/abort.hpp"
 
 namespace {
 
@@ -254,7 +256,18 @@ MKTK_model_s* MKTK_CreateModel(const double frame[12], const double lower[3], co
   return model.release();
 }
 
-void MKTK_DeleteModel(MKTK_model_s* model) { delete model; }
+namespace {
+// The progress hooks given to models, until the model is deleted.
+struct ProgressHooksState {
+  std::map<const MKTK_model_s*, MKTK_progress_hooks_s> hooks;
+};
+ProgressHooksState& ipw_hooks_state() { return host::context().slot<ProgressHooksState>(); }
+}  // namespace
+
+void MKTK_DeleteModel(MKTK_model_s* model) {
+  if (model) ipw_hooks_state().hooks.erase(model);
+  delete model;
+}
 
 void MKTK_AskGrid(const MKTK_model_s* model, int* nx, int* ny, double* side) {
   if (nx) *nx = model ? model->nx : 0;
@@ -877,7 +890,20 @@ int MKTK_GetZQIPWFacWithScalar(MKTK_model_s* model, const MKTK_MeshingParams_t*,
   mesh->scalar_count = plain.vertex_count;
   mesh->facet_count = plain.facet_count;
   ++ipw_scalars_state().live;
+  const MKTK_progress_hooks_s* hooks = nullptr;
+  if (const auto found = ipw_hooks_state().hooks.find(model); found != ipw_hooks_state().hooks.end())
+    hooks = &found->second;
+  const int sub_step = hooks && hooks->begin ? hooks->begin(hooks->data, 10) : 0;
+  const std::size_t tenth = std::max<std::size_t>(1, vertices / 10);
   for (std::size_t v = 0; v < vertices; ++v) {
+    if (hooks && v % tenth == 0) {
+      if (hooks->abort && hooks->abort(hooks->data)) {
+        if (hooks->end) hooks->end(hooks->data, sub_step);
+        MKTK_FreeZQFacets(mesh);
+        ERROR_raise(UI_kUserAbort, __FILE__, __LINE__, "the scalar mesh was aborted");
+      }
+      if (v > 0 && v / tenth < 10 && hooks->advance) hooks->advance(hooks->data, sub_step, 1);
+    }
     const double p[3] = {plain.vertices[3 * v], plain.vertices[3 * v + 1], plain.vertices[3 * v + 2]};
     double d = 0, closest[3] = {0, 0, 0}, direction[3] = {0, 0, 0};
     const bool found = distance ? distance(data, p, &d, closest, direction) : MKTK_GetDistanceToPart(model, p, &d);
@@ -886,5 +912,14 @@ int MKTK_GetZQIPWFacWithScalar(MKTK_model_s* model, const MKTK_MeshingParams_t*,
     if (v == 0 || mesh->scalars[v] < mesh->min_scalar) mesh->min_scalar = mesh->scalars[v];
     if (v == 0 || mesh->scalars[v] > mesh->max_scalar) mesh->max_scalar = mesh->scalars[v];
   }
+  if (hooks && hooks->end) hooks->end(hooks->data, sub_step);
   return mesh->facet_count;
+}
+
+void MKTK_InitProgressCB(MKTK_model_s* model, const MKTK_progress_hooks_s* hooks) {
+  if (!model) return;
+  if (hooks)
+    ipw_hooks_state().hooks[model] = *hooks;
+  else
+    ipw_hooks_state().hooks.erase(model);
 }

@@ -687,8 +687,24 @@ ZQS::DBC* ZID_arssion_ask_device_database(const ZID_arssion* session) {
   return made.database.get();
 }
 
+namespace {
+// The option words of the class dialogs shown, as a test reads them back.
+struct ClassSelectionState {
+  std::vector<int> options;
+};
+ClassSelectionState& library_db_state() { return host::context().slot<ClassSelectionState>(); }
+}  // namespace
+
+namespace host::cam {
+const std::vector<int>& class_selection_options() { return library_db_state().options; }
+}  // namespace host::cam
+
 int UI_LIB_class_sel_dialog(UI_LIB_class_sel_data_s* data) {
   if (!data || !data->dbc) ERROR_raise(LIB_kNoDatabase, __FILE__, __LINE__, "No library database to choose a class of");
+  if (data->option != 0 && data->option != 1)
+    ERROR_raise(LIB_kNoDatabase, __FILE__, __LINE__,
+                "The class selection takes the option 0 or 1, not " + std::to_string(data->option));
+  library_db_state().options.push_back(data->option);
   const std::vector<ZQS::DBC_class_s*> classes = data->dbc->classes();
   std::vector<std::string> labels;
   int chosen = 0;
@@ -1085,6 +1101,13 @@ int DBC::ask_int_variable(const std::string& name, int* value) const {
   const std::optional<double> number = datalib_number(found->second);
   if (!number || *number != std::floor(*number) || *number < -2147483648.0 || *number > 2147483647.0) return 1;
   if (value) *value = static_cast<int>(*number);
+  return 0;
+}
+
+int DBC::ask_text_variable(const std::string& name, std::string* value) const {
+  const auto found = variables_.find(name);
+  if (found == variables_.end()) return 1;
+  if (value) *value = found->second;
   return 0;
 }
 

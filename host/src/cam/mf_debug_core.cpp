@@ -11,6 +11,7 @@
 #include "host/cam/mf_list.hpp"
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
 #include "host/ring.hpp"
 #include "host/toolkit/listing.hpp"
@@ -174,4 +175,28 @@ void gt533(int view, const char* text, int length, int, const double point[3], i
                         size);
 }
 
-int COLOR_ask_closest_color_in_displayed_part(int color) { return std::clamp(color, 1, 216); }
+int COLOR_ask_closest_color_in_displayed_part(int color) {
+  if (color >= COLOR_kFirst && color <= COLOR_kLast) return color;
+  struct Named {
+    int name;
+    int rgb[3];
+  };
+  static constexpr Named kNamed[] = {{COLOR_NAME_MAGENTA, {255, 0, 255}}, {COLOR_NAME_RED, {255, 0, 0}},
+                                     {COLOR_NAME_CYAN, {0, 255, 255}},    {COLOR_NAME_GREEN, {0, 255, 0}},
+                                     {COLOR_NAME_BLUE, {0, 0, 255}},      {COLOR_NAME_ORANGE, {255, 153, 0}},
+                                     {COLOR_NAME_YELLOW, {255, 255, 0}}};
+  for (const Named& named : kNamed) {
+    if (named.name != color) continue;
+    int best = COLOR_kFirst;
+    long best_distance = -1;
+    for (int index = COLOR_kFirst; index <= COLOR_kLast; ++index) {
+      int rgb[3];
+      COLOR_ask_rgb(index, rgb);
+      long distance = 0;
+      for (int c = 0; c < 3; ++c) distance += long(rgb[c] - named.rgb[c]) * (rgb[c] - named.rgb[c]);
+      if (best_distance < 0 || distance < best_distance) best = index, best_distance = distance;
+    }
+    return best;
+  }
+  return std::clamp(color, COLOR_kFirst, COLOR_kLast);
+}

@@ -363,6 +363,24 @@ int NCHSC_exportIPW(unsigned char** buffer) {
   return static_cast<int>(bytes.size());
 }
 
+MKTK_model_s* NCHSC_ask_3d_ipw() { return nchsc_state().model; }
+MKTK_model_s* NCHSC_ask_static_ipw() { return nchsc_state().model; }
+
+int MKTK_SaveSimModel(const MKTK_model_s* model, unsigned char** buffer) {
+  if (!buffer) return 0;
+  *buffer = nullptr;
+  if (!model) return 0;
+  const std::vector<std::uint8_t> bytes = MKTK_SaveModel(model);
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return 0;
+  auto copy = std::make_unique<unsigned char[]>(bytes.size());
+  std::copy(bytes.begin(), bytes.end(), copy.get());
+  *buffer = copy.get();
+  NchscState& s = nchsc_state();
+  s.exports.push_back(std::move(copy));
+  s.calls.push_back("save_sim_model " + std::to_string(bytes.size()));
+  return static_cast<int>(bytes.size());
+}
+
 int NCHSC_initIPW_dynamic(const unsigned char* buffer, int length, int kind, double gouge_tolerance,
                           double excess_tolerance) {
   if (!buffer || length < 1 || kind != 6) return 1;

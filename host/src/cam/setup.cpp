@@ -24,6 +24,12 @@
 
 namespace {
 
+// The text ERROR_decode gives for a refused change of a setup.
+const char* setup_error_text(int code) {
+  return code == CAM_kSetupError ? "The setup refused the change." : nullptr;
+}
+const bool setup_decoder_registered = ERROR_register_decoder_fn(CAM_kSetupError, 1, setup_error_text) == 0;
+
 constexpr const char* kViewNames[CAM_VIEW_COUNT] = {"program order view", "machining method view", "geometry view",
                                                     "machine tool view", "clipboard"};
 

@@ -27,6 +27,7 @@
 #include "host/cam/toolpath.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/setup.hpp"
+#include "host/cam/tool_library.hpp"
 #include "host/cam/ude_set_builder.hpp"
 #include "host/cam/undo.hpp"
 #include "host/context.hpp"
@@ -655,4 +656,16 @@ int ZQS::JAM::SetupOperations::RetrieveDevice(tag_t setup_tag, const char* libre
   if (group) *group = device->GetTag();
   Record(std::string(name_) + ".RetrieveDevice(" + std::to_string(setup_tag) + ", \"" + reference + "\")");
   return carrier ? 0 : 1;
+}
+
+void ZQS::JAM::SetupOperations::RetrieveTool(tag_t setup_tag, const char* libref, tag_t* group, bool* in_pocket) {
+  SETUP& setup = setup_of_tag(setup_tag);
+  const std::string reference = libref ? libref : "";
+  if (!TLIB_find_record(reference)) refuse("the tool library has no entry \"" + reference + "\"");
+  PARAM* root = setup.machine_root();
+  if (!root) refuse("the setup has no machine");
+  const std::vector<TLIB_retrieved_s> retrieved = TLIB_retrieve_tools(root, {reference});
+  if (group) *group = retrieved.front().group->GetTag();
+  if (in_pocket) *in_pocket = retrieved.front().in_pocket;
+  Record(std::string(name_) + ".RetrieveTool(" + std::to_string(setup_tag) + ", \"" + reference + "\")");
 }

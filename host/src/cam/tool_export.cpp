@@ -35,6 +35,7 @@ struct ExportState {
   int solid_saves = 0;
   bool declaring = false;  // a definition's "tool_class" lines are being run
   std::vector<host::cam::ToolClassType> classes;
+  ZQS::DBC* assembly_library = nullptr;  // CUTTER_assm_lib_set_dbc
 };
 
 ExportState& tool_export_state() { return host::context().slot<ExportState>(); }
@@ -133,6 +134,16 @@ void CUTTER_clear_vars(LIB_interpreter_s* library) {
         "att_count", "tmp_aliases", "template_aliases", "template_attributes", "tool_values"})
     library->unset_variable(name);
 }
+
+void CUTTER_assm_lib_set_dbc(ZQS::DBC* library) {
+  if (library) tool_export_state().assembly_library = library;
+}
+
+void CUTTER_clear_vars(ZQS::DBC* library) {
+  if (library && tool_export_state().assembly_library == library) tool_export_state().assembly_library = nullptr;
+}
+
+ZQS::DBC* host::cam::assembly_library_dbc() { return tool_export_state().assembly_library; }
 
 void CUTTER_set_library_values(const PARAM* tool, LIB_interpreter_s* library) {
   if (!tool || !library) return;

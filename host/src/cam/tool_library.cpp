@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "host/cam/operation.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/context.hpp"
@@ -14,6 +15,21 @@ namespace {
 
 constexpr int kUseToolHolder = 6118;
 constexpr int kHolderLibref = 1063;
+
+// The texts ERROR_decode gives for the tool library's codes.
+const char* tool_library_error_text(int code) {
+  switch (code) {
+    case TLIB_kUnknownEntry: return "The tool library has no entry of that library reference.";
+    case TLIB_kCannotHoldTools: return "The group cannot hold tools from the library.";
+    case TLIB_kUnknownClass: return "The tool library has no class of that name.";
+    case TLIB_kNoInterpreter: return "The tool library of the session is not open.";
+    case TLIB_kBadDefinition: return "A definition of the tool library cannot be run.";
+    default: return nullptr;
+  }
+}
+const bool tool_library_decoder_registered =
+    ERROR_register_decoder_fn(TLIB_kUnknownEntry, TLIB_kBadDefinition - TLIB_kUnknownEntry + 1,
+                              tool_library_error_text) == 0;
 
 struct ToolLibraryState {
   std::vector<TLIB_record_s> records;

@@ -1,5 +1,6 @@
 // The SVG picture of the graphics window (write_display_picture).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/face_boundary.hpp"
+#include "host/cam/facets.hpp"
 #include "host/cam/gouge_check.hpp"
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/param.hpp"
@@ -33,13 +36,104 @@ namespace {
 
 // One shape in model coordinates (x, y seen from above).
 struct Shape {
-  enum class Kind { Polyline, Dashed, Outline, Circle, Marker, Text, Cell, Picked };
+  enum class Kind { Polyline, Dashed, Outline, Circle, Marker, Text, Cell, Picked, Fringe, Legend };
   Kind kind = Kind::Polyline;
   std::vector<Vec3> points;
   double radius = 0.0;
   int color = 0;
   std::string text;
+  std::string fill = {};  // a fringe facet's or legend band's colour (#rrggbb)
 };
+
+std::string fringe_fill(const std::array<double, 3>& rgb) {
+  char fill[8];
+  std::snprintf(fill, sizeof fill, "#%02x%02x%02x", int(std::lround(255 * std::clamp(rgb[0], 0.0, 1.0))),
+                int(std::lround(255 * std::clamp(rgb[1], 0.0, 1.0))), int(std::lround(255 * std::clamp(rgb[2], 0.0, 1.0))));
+  return fill;
+}
+
+// The facet models coloured by scalars (the newest scalar colour mapping's
+// bands; scalars in kernel units taken back to part units), each facet seen
+// from above in the band of its vertices' mean scalar, and the legend shown
+// beside them: a swatch per band of the mapping and the legend's boundaries.
+void add_fringes(std::vector<Shape>& shapes) {
+  const std::vector<int> mappings = host::cam::scalar_color_mappings();
+  const CGP_scalar_color_attr_s* bands = mappings.empty() ? nullptr : host::cam::scalar_color_mapping(mappings.back());
+  if (!bands || bands->ranges.empty()) return;
+  double to_part = 1.0;
+  PART_ask_ps_scale_factors(PART_ask_work_part(), &to_part, nullptr);
+  double lowest = std::numeric_limits<double>::max();
+  double right = std::numeric_limits<double>::lowest(), highest = right;
+  // The models' facets binned into cells seen from above: each cell takes
+  // the band of the highest facet centred in it (the mean of its vertices'
+  // scalars), so the picture stays small whatever the facet count.
+  struct FringeFacet {
+    double x, y, z, mean;
+  };
+  std::vector<FringeFacet> tops;
+  double left = std::numeric_limits<double>::max();
+  for (const tag_t model : host::cam::facet_models()) {
+    const std::vector<double>* scalars = host::cam::facet_color_map_scalars(model);
+    const std::vector<double>* vertices = host::cam::facet_model_vertices(model);
+    const std::vector<int>* facets = host::cam::facet_model_facets(model);
+    if (!scalars || !vertices || !facets || scalars->size() * 3 != vertices->size()) continue;
+    for (std::size_t f = 0; f + 2 < facets->size(); f += 3) {
+      FringeFacet t{0, 0, 0, 0};
+      for (std::size_t c = 0; c < 3; ++c) {
+        const std::size_t v = std::size_t((*facets)[f + c]);
+        t.x += (*vertices)[3 * v] / 3;
+        t.y += (*vertices)[3 * v + 1] / 3;
+        t.z += (*vertices)[3 * v + 2] / 3;
+        t.mean += (*scalars)[v] * to_part / 3;
+        left = std::min(left, (*vertices)[3 * v]);
+        right = std::max(right, (*vertices)[3 * v]);
+        lowest = std::min(lowest, (*vertices)[3 * v + 1]);
+        highest = std::max(highest, (*vertices)[3 * v + 1]);
+      }
+      tops.push_back(t);
+    }
+  }
+  if (tops.empty() || right <= left || highest <= lowest) return;
+  constexpr int kCells = 64;
+  const double cell_x = (right - left) / kCells, cell_y = (highest - lowest) / kCells;
+  std::vector<const FringeFacet*> cells(std::size_t(kCells) * kCells, nullptr);
+  for (const FringeFacet& t : tops) {
+    const int i = std::clamp(int((t.x - left) / cell_x), 0, kCells - 1);
+    const int j = std::clamp(int((t.y - lowest) / cell_y), 0, kCells - 1);
+    const FringeFacet*& cell = cells[std::size_t(j) * kCells + std::size_t(i)];
+    if (!cell || t.z > cell->z) cell = &t;
+  }
+  for (int j = 0; j < kCells; ++j)
+    for (int i = 0; i < kCells; ++i) {
+      const FringeFacet* cell = cells[std::size_t(j) * kCells + std::size_t(i)];
+      if (!cell) continue;
+      std::size_t band = 0;
+      while (band + 1 < bands->ranges.size() && cell->mean >= bands->ranges[band + 1]) ++band;
+      const double x0 = left + i * cell_x, y0 = lowest + j * cell_y;
+      shapes.push_back(Shape{Shape::Kind::Fringe, {{x0, y0, 0}, {x0 + cell_x, y0 + cell_y, 0}}, 0.0, 0, {},
+                             fringe_fill(bands->colours[band])});
+    }
+  if (highest < lowest) return;  // no coloured facet
+  // The legend: a column of swatches right of the plot, the lowest band at the bottom.
+  const double height = std::max(highest - lowest, 1.0);
+  const double step = height / double(bands->ranges.size());
+  const double x = right + 0.1 * height;
+  for (std::size_t b = 0; b < bands->ranges.size(); ++b) {
+    const double y = lowest + double(b) * step;
+    shapes.push_back(Shape{Shape::Kind::Legend, {{x, y, 0}, {x + 0.08 * height, y + step, 0}}, 0.0, 0, {},
+                           fringe_fill(bands->colours[b])});
+  }
+  for (const int legend : host::cam::shown_legends()) {
+    const WJ_SF_LEGEND_attr_s* attributes = host::cam::legend_attributes(legend);
+    if (!attributes || attributes->boundaries.size() < 2) continue;
+    const double label_step = height / double(attributes->boundaries.size() - 1);
+    for (std::size_t i = 0; i < attributes->boundaries.size(); ++i) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.4g", attributes->boundaries[i]);
+      shapes.push_back(Shape{Shape::Kind::Text, {{x + 0.1 * height, lowest + double(i) * label_step, 0}}, 0.0, 1, text});
+    }
+  }
+}
 
 // A path seen from above: each run of feed motions one polyline, each
 // rapid its own dashed segment.
@@ -112,6 +206,7 @@ constexpr int kWorkpieceCells = 120;
 
 std::vector<Shape> collect_shapes() {
   std::vector<Shape> shapes;
+  add_fringes(shapes);
   for (const host::cam::WorkpieceCell& c : host::cam::shown_workpiece_cells(kWorkpieceCells))
     shapes.push_back(Shape{Shape::Kind::Cell, {{c.x0, c.y0, 0}, {c.x1, c.y1, 0}}, c.depth, 0, {}});
   for (tag_t tag : paths_shown()) {
@@ -232,6 +327,15 @@ std::string render(const std::vector<Shape>& shapes, const std::vector<std::stri
         std::snprintf(fill, sizeof fill, "#%02x%02x%02x", int(208 - 200 * d), int(208 - 176 * d), int(208 - 48 * d));
         svg << "<rect class=\"ipw\" x=\"" << std::min(a.x, b.x) << "\" y=\"" << -std::max(a.y, b.y) << "\" width=\""
             << std::fabs(b.x - a.x) << "\" height=\"" << std::fabs(b.y - a.y) << "\" fill=\"" << fill << "\"/>\n";
+        break;
+      }
+      case Shape::Kind::Fringe:
+      case Shape::Kind::Legend: {
+        const Vec3& a = s.points[0];
+        const Vec3& b = s.points[1];
+        if (finite(a) && finite(b))
+          svg << "<rect class=\"" << (s.kind == Shape::Kind::Fringe ? "fringe" : "legend") << "\" x=\"" << a.x << "\" y=\"" << -b.y << "\" width=\"" << (b.x - a.x)
+              << "\" height=\"" << (b.y - a.y) << "\" fill=\"" << s.fill << "\"/>\n";
         break;
       }
       case Shape::Kind::Text:

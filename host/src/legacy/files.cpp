@@ -1,5 +1,7 @@
 #include "host/legacy/files.hpp"
 
+#include "host/cam/clsf.hpp"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -291,6 +293,22 @@ void fm1110(const int* unit, char* line, const int* size, int* length, int* stat
   if (given < room) line[given] = '\0';
   if (length) *length = static_cast<int>(given);
   set_status(status, text.size() > room ? FM_LINE_TOO_LONG : FM_OK);
+}
+
+int CFI_read_line(const int* unit, std::string* line) {
+  if (line) line->clear();
+  TextFile* file = unit_file(unit);
+  if (!file || !file->reading || !line) return FM_BAD_UNIT;
+  if (!std::getline(file->stream, *line)) return FM_END_OF_FILE;
+  if (!line->empty() && line->back() == '\r') line->pop_back();
+  return FM_OK;
+}
+
+int CFI_close_file(const int* unit) {
+  int status = FM_OK;
+  const int keep = 0;
+  fm1400(unit, &keep, &status);
+  return status;
 }
 
 void fm1210(const int* unit, const char* line, const int* length, int* status) {

@@ -105,6 +105,21 @@ int BUI_create_filebox(int mode, const char* title, const char* label, char* pat
   }
 }
 
+int MT_create_filebox(const char* cue, const char* title, std::string* filter, std::string* path) {
+  if (!filter || !path) ERROR_raise(MT_ERROR_USAGE, __FILE__, __LINE__, "MT_create_filebox: no filter or path");
+  host::FileBoxRequest request;
+  request.title = host::translate(title ? title : "");
+  request.label = host::translate(cue ? cue : "");
+  request.initial = *filter;
+  request.filter = *filter;
+  request.room = std::string().max_size();
+  const host::FileBoxReply reply = host::context().driver().fileBox(request);
+  if (reply.answer != MT_ANSWER_OK) return reply.answer;
+  *path = reply.path;
+  *filter = mtFileMakeFilter(reply.path, *filter);
+  return MT_ANSWER_OK;
+}
+
 BUI_filebox_place_s bui_Util_AskDFR(int kind) {
   const BUI_filebox_place_s* place = host::place_of(kind);
   return place ? *place : BUI_filebox_place_s{};

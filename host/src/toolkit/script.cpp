@@ -95,7 +95,10 @@ bool split_words(std::string_view line, std::vector<std::string>& words, std::st
       word = std::string(line.substr(i + 1, end - i - 1));
       i = end + 1;
     } else {
-      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) word += line[i++];
+      // The word is copied once, whatever its length.
+      const std::size_t begin = i;
+      while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+      word = std::string(line.substr(begin, i - begin));
     }
     words.push_back(std::move(word));
   }

@@ -11,7 +11,9 @@
 #include "host/cam/holder.hpp"
 #include "host/cam/holder_library.hpp"
 #include "host/cam/library_db.hpp"
+#include "host/cam/ont_item_data.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/session.hpp"
 #include "host/cam/tool_export.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"
@@ -65,18 +67,28 @@ class HolderLibraryTest : public host::testing::HostTest {
     }
     tool.set_tag_list(HOLDER_SECTIONS_ATT, tags);
     tool.set_length(HOLDER_OFFSET_ATT, 3.0);
+    ZID_arssion_set_current(&session);
   }
-  ~HolderLibraryTest() override { fs::remove_all(root); }
+  ~HolderLibraryTest() override {
+    ZID_arssion_set_current(nullptr);
+    fs::remove_all(root);
+  }
+  // The export of the tool's holder under the reference (attribute 1063).
+  int export_as(const char* libref) {
+    tool.set_string(PARAM_ATT_HOLDER_REFERENCE, libref);
+    return HOLDER_export_holder(&tool, HOLDER_ask_lib_dbc());
+  }
   fs::path file() const { return root / "metric" / "holder_database.dat"; }
 
   fs::path root;
   host::ScopedEnv metric;
   host::ScopedEnv inch;
   PARAM tool{"T1", 0};
+  ZID_arssion session;
 };
 
 TEST_F(HolderLibraryTest, SectionsBecomeAHeaderAndOneRecordEachReplacingTheOldOnes) {
-  ASSERT_EQ(HOLDER_export_holder(&tool, "HLD1"), HOLDER_kExported);
+  ASSERT_EQ(export_as("HLD1"), HOLDER_kExported);
   EXPECT_EQ(text_of(file()),
             "#CLASS HOLDER\n"
             "FORMAT LIBRF KIND T ST SECTIONS MAXOFF MINDIA MAXDIA DESCR\n"
@@ -89,18 +101,44 @@ TEST_F(HolderLibraryTest, SectionsBecomeAHeaderAndOneRecordEachReplacingTheOldOn
             "DATA | HLD1 | 2 | 2 | 40.00000 | 25.50000 | 5.00000 | 1.25000\n"
             "#END_DATA\n");
   EXPECT_TRUE(HOLDER_is_in_library(&tool, "HLD1"));
-  EXPECT_EQ(HOLDER_export_holder(&tool, "HLD1"), HOLDER_kUnchanged);
+  EXPECT_EQ(export_as("HLD1"), HOLDER_kUnchanged);
   tool.set_length(HOLDER_OFFSET_ATT, 3.5);
   EXPECT_FALSE(HOLDER_is_in_library(&tool, "HLD1"));
 }
 
 TEST_F(HolderLibraryTest, ReferenceStatusAndNewReferencesLookAtBothUnits) {
-  EXPECT_EQ(HOLDER_check_libref_stat("HLD1"), 1);
-  EXPECT_EQ(HOLDER_check_libref_stat("INCH_A"), 2);
-  EXPECT_EQ(HOLDER_check_libref_stat("NONE"), 0);
-  EXPECT_EQ(HOLDER_check_libref_stat(""), 0);
+  ZQS::DBC* library = HOLDER_ask_lib_dbc();
+  EXPECT_EQ(HOLDER_check_libref_stat(library, &tool, "HLD1"), 1);
+  EXPECT_EQ(HOLDER_check_libref_stat(library, &tool, "INCH_A"), 2);
+  EXPECT_EQ(HOLDER_check_libref_stat(library, &tool, "NONE"), 0);
+  EXPECT_EQ(HOLDER_check_libref_stat(library, &tool, ""), 0);
   // HLD1 is taken here, HLD2 in the inch library.
-  EXPECT_EQ(HOLDER_get_new_libref(), "HLD3");
+  EXPECT_EQ(HOLDER_get_new_libref(&tool, library), "HLD3");
+}
+
+// The functions take the session's holder library only: none, or another
+// library, is refused and nothing is written.
+TEST_F(HolderLibraryTest, AnotherLibraryThanTheSessionsHolderLibraryIsRefused) {
+  ZQS::DBC other({{"HOLDER", "", "", {"LIBRF"}, {"LIBRF"}}});
+  const std::string before = text_of(file());
+  tool.set_string(PARAM_ATT_HOLDER_REFERENCE, "HLD9");
+  for (ZQS::DBC* library : {static_cast<ZQS::DBC*>(nullptr), &other}) {
+    SCOPED_TRACE(library ? "another library" : "no library");
+    const auto refused = [](const auto& call) {
+      try {
+        call();
+      } catch (const host::Error& error) {
+        return error.code() == LIB_kNoDatabase;
+      }
+      return false;
+    };
+    EXPECT_TRUE(refused([&] { HOLDER_check_libref_stat(library, &tool, "HLD1"); }));
+    EXPECT_TRUE(refused([&] { HOLDER_get_new_libref(&tool, library); }));
+    EXPECT_TRUE(refused([&] { HOLDER_export_holder(&tool, library); }));
+  }
+  EXPECT_EQ(text_of(file()), before);
+  ZID_arssion_set_current(nullptr);  // without a session there is no holder library to give
+  EXPECT_EQ(HOLDER_ask_lib_dbc(), nullptr);
 }
 
 // A reference that would split or end a data line, or be read as its
@@ -110,7 +148,7 @@ TEST_F(HolderLibraryTest, ReferenceThatBreaksALineIsRefusedAndNothingWritten) {
   for (const char* libref : {"A | 1 | 1", "A\nDATA | B", "", "DATA_1"}) {
     SCOPED_TRACE(libref);
     try {
-      HOLDER_export_holder(&tool, libref);
+      export_as(libref);
       ADD_FAILURE() << "no error raised";
     } catch (const host::Error& error) {
       EXPECT_EQ(error.code(), HOLDER_kBadReference);
@@ -141,7 +179,7 @@ TEST_F(HolderLibraryTest, ToolExportWritesTheSectionsAndNeverEmptiesAHolder) {
   tool.set_string(1063, "NEW_HOLDER");
   ASSERT_EQ(CUTTER_export_cutter(&tool, "END_MILL", nullptr, nullptr, "EM_1", status), 0);
   EXPECT_EQ(status[CUTTER_EXPORT_HOLDER], HOLDER_kExported);
-  EXPECT_EQ(HOLDER_check_libref_stat("NEW_HOLDER"), 1);
+  EXPECT_EQ(HOLDER_check_libref_stat(HOLDER_ask_lib_dbc(), &tool, "NEW_HOLDER"), 1);
   EXPECT_TRUE(HOLDER_is_in_library(&tool, "NEW_HOLDER"));
   EXPECT_NE(text_of(root / "metric" / "tool_database.dat").find("DATA | EM_1 | 1 | 1 | 10.00000 | NEW_HOLDER\n"),
             std::string::npos);

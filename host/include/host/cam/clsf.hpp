@@ -232,6 +232,14 @@ void CFI_ask_directory(const C_MSG_PTR* name, const int* kind, C_MSG_PTR* direct
 // status 0, or a negative files.hpp status.
 void CFI_open_file_try_lower_name(const char* name, const int* mode, const int* type, const int* flags, int* unit,
                                   int* status);
+// The next line of a unit opened for reading, whole however long (without
+// its end of line) into `line`: 0, or non-zero at the end of the file (or
+// for a unit that is not open for reading; `line` emptied then).
+int CFI_read_line(const int* unit, std::string* line);
+// Closes a unit opened for reading: 0, or FM_BAD_UNIT for one not open.
+// (The handles of CFI_open_file close with CFI_close_file(int).)
+int CFI_close_file(const int* unit);
+// An extension removed: CFI_remove_extension(std::string*, int) in host/file.hpp.
 // The name placed in the directory (and given the type's extension when
 // it has none); a null answer when it cannot be made. Free with CFI_free.
 char* CFI_merge_filespec(const char* directory, const char* name, const int* type);

@@ -330,4 +330,15 @@ unsigned rm407(const unsigned* object, const int* key, const int* index, const i
 namespace host::cam {
 // Host side: a per-pass record of the operation.
 void add_pass_event_set(const ZQS::PARAM* operation, ZQS::Tag set, int selector, int value, int pass);
+// The per-pass records of a data object, in order, and replacing them all
+// (undone by an undo to a mark set before): the wire-EDM pass lists
+// (WE_UDE_read_pass_list, WE_UDE_update_pass_list) read and write them.
+struct PassEventSet {
+  ZQS::Tag set = 0;
+  int selector = 0;  // 1 start, 2 end
+  int value = 0;     // the record's flag
+  int pass = 0;
+};
+std::vector<PassEventSet> pass_event_sets(ZQS::Tag data);
+void set_pass_event_sets(ZQS::Tag data, std::vector<PassEventSet> records);
 }  // namespace host::cam

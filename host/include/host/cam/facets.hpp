@@ -4,6 +4,8 @@
 // facet index triples; queries walk it in place.
 #pragma once
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "host/geom/part.hpp"
@@ -45,8 +47,10 @@ namespace host::cam {
 // Facet models made in this context, in order (their tags), and redraws.
 const std::vector<tag_t>& facet_models();
 int facet_model_redraws();
-// The model's vertices as stored (3 per vertex).
+// The model's vertices as stored (3 per vertex) and its facets (3 vertex
+// indices each); null for a tag that names no model.
 const std::vector<double>* facet_model_vertices(tag_t model);
+const std::vector<int>* facet_model_facets(tag_t model);
 }  // namespace host::cam
 
 // ---- legends of the part display library ------------------------------------------
@@ -70,4 +74,82 @@ namespace host::cam {
 // (null for a handle that names none).
 std::vector<int> shown_legends();
 const WJ_SF_LEGEND_attr_s* legend_attributes(int legend);
+}  // namespace host::cam
+
+// ---- scalar colouring of facet models and the work view ------------------------------
+
+// A facet model's colour map: one scalar per vertex (kernel units). The map
+// is made once per model; FACET_ask_color_map answers 0 with its id, 1
+// (id 0) when the model has none or the tag names no model.
+int FACET_ask_color_map(tag_t model, int* map);
+int FACET_create_color_map(tag_t model, int* map);  // 0; 1 for a tag that names no model
+// Sets every vertex's scalar: 0; 1 (nothing changed) without a map or when
+// the count is not the model's vertex count.
+int FACET_set_color_map_scalars(tag_t model, int count, const double* scalars);
+// Whether the facet model is one the host's modeller displays natively
+// (every facet model of this host; false for other tags).
+bool FACET_is_qy_body(tag_t model);
+// The surface-analysis display flag of a body: 0 with the flag; 1 for a tag
+// that names no facet model.
+int ES_read_srfanl(tag_t body, bool* on);
+int ES_write_srfanl(tag_t body, bool on);
+
+// Scalar colouring of a part's display: the bands (lower boundaries, one
+// per band) and their RGB (0 to 1) of one mapping.
+struct CGP_scalar_color_attr_s {
+  std::vector<double> ranges;
+  std::vector<std::array<double, 3>> colours;
+};
+// The part's display attributes of scalar colouring: two mode values, the
+// band boundaries (one more than the bands), the colours and the band count.
+struct CGP_part_attr_s {
+  int scalar_values[2] = {0, 0};
+  std::vector<double> boundaries;
+  std::vector<std::array<double, 3>> colours;
+  int bands = 0;
+};
+// Changes the part's display attributes (`what`: the attribute mask) and,
+// with a colour record, adds a scalar colour mapping: answers its id
+// (above 0); 0 when none was made (no part, or ranges and colours of
+// different lengths or none).
+int DSS_PART_change_part_attr(tag_t part, const CGP_part_attr_s* attributes, int what,
+                              const CGP_scalar_color_attr_s* mapping);
+// Deletes a mapping of the part; false for one it does not hold.
+bool DSS_PART_delete_scalar_color_mapping(tag_t part, int mapping);
+
+// The work view's rendering style and display mode (1 and 1 in a fresh context).
+int VIEW_ask_work_rendering_style();
+void VIEW_set_work_rendering_style(int style);
+int VIEW_ask_work_display_mode();
+void VIEW_set_work_display_mode(int mode);
+// Gives the facet model a display transformation (16 values, row-major);
+// false for a tag that names no facet model.
+bool FACET_set_display_transform(tag_t model, const double transform[16]);
+
+namespace host::cam {
+// The model's colour-map scalars (null without a map), its display
+// transformation (null when none), the scalar colour mappings alive and one
+// mapping's bands (null for an id that names none), with the part's last
+// attributes and the mask given.
+const std::vector<double>* facet_color_map_scalars(tag_t model);
+const std::array<double, 16>* facet_display_transform(tag_t model);
+std::vector<int> scalar_color_mappings();
+const CGP_scalar_color_attr_s* scalar_color_mapping(int mapping);
+const CGP_part_attr_s* last_part_attributes(int* what);
+}  // namespace host::cam
+
+// ---- progress steps of the status bar --------------------------------------------------
+
+// A progress step of `units` units titled `title` (a sub-step when `parent`
+// is a step): its handle (above 0); 0 for fewer than 1 unit.
+int PROGRESS_create_step(int parent, const char* title, int units);
+// Advances a step by units (capped at its size); false for no such step.
+bool PROGRESS_advance(int step, int units);
+// Deletes a step and its sub-steps; false for no such step.
+bool PROGRESS_delete_step(int step);
+namespace host::cam {
+// The steps alive and what happened to steps ("create <title> <units>",
+// "advance <handle> <units>", "delete <handle>").
+int live_progress_steps();
+const std::vector<std::string>& progress_log();
 }  // namespace host::cam

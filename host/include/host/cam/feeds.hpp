@@ -42,6 +42,21 @@ constexpr int PARAM_ATT_OPERATION_TYPE = 4018;
 constexpr int PARAM_ATT_TOOL = 4019;
 constexpr int PARAM_ATT_REPRESENTED_OPERATION = 4020;
 constexpr int PARAM_ATT_FIRST_PERCENTAGE = 4071;  // then one per derived feed
+// Spindle speeds of turning (added to the catalogue by the feed record:
+// host::cam::define_turning_attributes).
+constexpr int PARAM_ATT_ENGAGE_SPEED_STATUS = 4021;
+constexpr int PARAM_ATT_ENGAGE_SPEED = 4022;
+constexpr int PARAM_ATT_PRESET_RPM_STATUS = 4031;
+constexpr int PARAM_ATT_PRESET_RPM = 4032;
+constexpr int PARAM_ATT_MAX_RPM_STATUS = 4033;
+constexpr int PARAM_ATT_MAX_RPM = 4034;
+constexpr int PARAM_ATT_AUTO_DIRECTION = 4035;
+// Limits of turning approach and acceleration moves, and the last pass.
+constexpr int PARAM_ATT_MAX_LENGTH_STATUS = 2708;
+constexpr int PARAM_ATT_MAX_LENGTH = 2709;
+constexpr int PARAM_ATT_APPLY_LAST_PASS = 2710;
+constexpr int PARAM_ATT_MIN_LENGTH_STATUS = 2715;
+constexpr int PARAM_ATT_MIN_LENGTH = 2716;
 
 enum PARAM_feed_unit_t : int {
   PARAM_FEED_UNIT_NONE = 0,
@@ -89,6 +104,10 @@ struct PARAM_feedrate_opts_s {
   char range_text[PARAM_kFeedTextSize] = {};
   int text_status = 0;
   char text[PARAM_kFeedTextSize] = {};
+  int preset_rpm_switch = 0;  // a preset spindle speed for the start of a constant surface speed
+  double preset_rpm = 0.0;
+  int max_rpm_switch = 0;  // the spindle speed limit of a constant surface speed
+  double max_rpm = 0.0;
 };
 
 // Fills the record from the object's attributes.
@@ -97,10 +116,43 @@ void PARAM_ask_feedrate_opts(ZQS::PARAM* param, PARAM_feedrate_opts_s* opts);
 // already is not written, so that an inherited value stays inherited.
 void PARAM_set_feedrate_opts(const PARAM_feedrate_opts_s* opts);
 
+// Feed indexes of turning: 0 to 10 are the general feeds of the record
+// above; 11 to 42 are turning's own (rough, cleanup, finish and profile,
+// ramp feeds) and live in the turning feed options. 13, 15, 36 and 38 are
+// lengths (unit 0 a length, 1 a percentage of the tool's), not feeds.
+constexpr int PARAM_kTurnFeedCount = 43;
+constexpr int PARAM_kFirstTurnFeed = 11;
+bool PARAM_is_feed_index_of_turn(int feed);  // 11 to 42
+// The label of a feed index 0 to 42; "" outside.
+const char* PARAM_ask_label_of_feed_index(int feed);
+enum PARAM_feedrate_type_t : int {
+  PARAM_FEEDRATE_CUT = 0,
+  PARAM_FEEDRATE_NON_CUT = 1,
+  PARAM_FEEDRATE_LENGTH = 2,  // a length or percentage: neither unit group sets it
+};
+// The feed index's type; -1 outside 0 to 42.
+int PARAM_ask_feedrate_type_of_feed_index(int feed);
+// The attribute of a turning feed index's value (4100 + index); -1 for the others.
+int PARAM_ask_turn_feed_attribute(int feed);
+
 // The turning feed options of an operation, loaded for the classic turning
-// feeds dialog and unloaded after it (written back only when asked).
+// feeds dialog and unloaded after it (written back only when asked). The
+// general options hold feeds 0 to 10; `values`, `units` and `attributes`
+// hold the turning feeds (PARAM_is_feed_index_of_turn), their slots 0 to 10
+// being the turning options' own, loaded as 0 and never stored.
 struct PARAM_turn_feedrate_opts_s {
   PARAM_feedrate_opts_s feeds;
+  double values[PARAM_kTurnFeedCount] = {};
+  int units[PARAM_kTurnFeedCount] = {};
+  int attributes[PARAM_kTurnFeedCount] = {};
+  int engage_speed_switch = 0;  // 4021, 4022
+  double engage_speed = 0.0;
+  int auto_direction = 0;  // 4035: the spindle direction follows the tool
+  int max_length_switch = 0;  // 2708, 2709
+  double max_length = 0.0;
+  int min_length_switch = 0;  // 2715, 2716
+  double min_length = 0.0;
+  int apply_last_pass = 0;  // 2710
   bool loaded = false;
 };
 void PARAM_turn_load_feedrate_opts(ZQS::PARAM* operation, PARAM_turn_feedrate_opts_s* opts);
@@ -118,12 +170,24 @@ int PARAM_ask_feed_of_attribute(int attribute);  // the feed index; -1 for anoth
 // The feeds an object of its class uses.
 int PARAM_ask_active_feeds(const ZQS::PARAM* param);
 
+// The spindle direction a turning operation takes when it is automatic:
+// counter-clockwise while its tool's current tracking point lies on the left
+// of the insert, clockwise otherwise; none without a tool.
+int TOPR_eval_auto_spindle_direction(const ZQS::PARAM* operation);
+
 // Spindle speed (rpm) from surface speed and tool diameter, in the work
 // part's units: S*1000/(pi*D) metric, S*12/(pi*D) inches; 0 without a diameter.
 double CAM_ask_spindle_speed(double surface_speed, double diameter);
 // Cut feed from feed per tooth, flutes and spindle speed: F*Z*N per minute
 // (and for feeds without a unit), F*Z per revolution.
 double CAM_ask_cut_feed_rate(double feed_per_tooth, int flutes, double spindle_speed, int unit);
+// The CAM core's spellings of the two formulas.
+inline double PARAM_compute_spindle_speed(double surface_speed, double diameter) {
+  return CAM_ask_spindle_speed(surface_speed, diameter);
+}
+inline double PARAM_compute_cut_feed_rate(double feed_per_tooth, int flutes, double spindle_speed, int unit) {
+  return CAM_ask_cut_feed_rate(feed_per_tooth, flutes, spindle_speed, unit);
+}
 
 // Operations.
 bool CAM_is_operation(const ZQS::PARAM* object);
@@ -183,6 +247,27 @@ int OPR_set_machining_data(ZQS::PARAM* operation);
 // Reports a failed set-machining-data in an error dialog.
 void CAM_report_machining_data_error(int code);
 
+// The machining-data library record of an object, for its library
+// interpreter. The record is the session's machining-data library's
+// (ZID_arssion_ask_data_library) whose part material, tool material and
+// cut method are those of the object: its part material's name (attribute
+// 4000), its tool's material (1018) and its cut method (4017), each named in
+// the part-material, tool-material and cut-method libraries. Its values
+// become the interpreter's variables, each set to the record's text as it
+// is (no text is evaluated): "surface_speed" and "feed_per_tooth" (the
+// millimetre or inch column by the work part's units), and the percentages
+// "engage_percent", "first_cut_percent", "retract_percent",
+// "approach_percent", "stepover_percent", "return_percent",
+// "departure_percent", "accelerate_percent", "decelerate_percent" and
+// "profile_percent". A value the record lacks (no such column, or empty)
+// leaves its variable unset. Raises host::Error: CAM_MACH_DATA_kNoMatch
+// when no record matches, LIB_kNoDatabase when the session has no such
+// library, or the library's own reading error.
+class ZID_arssion;
+class ZAD_TCL;
+inline constexpr int CAM_MACH_DATA_kNoMatch = 1740011;
+void CAM_MACH_DATA_load_record(const ZID_arssion* session, ZAD_TCL* interpreter, const ZQS::PARAM* object);
+
 namespace host::cam {
 
 struct FeedsLibraryRow {
@@ -209,5 +294,12 @@ int oldopr_load_count(const ZQS::PARAM* operation);
 // their values stored.
 int turn_feed_load_count();
 int turn_feed_store_count();
+// The turning feed options read from and written into their object as the
+// load and unload above do, without counting (the builder's own access).
+void read_turn_feedrate_opts(ZQS::PARAM* operation, PARAM_turn_feedrate_opts_s* opts);
+// The turning attributes 2708-2716 and 4021-4035 join the catalogue when
+// the feed record is first used (host side: a test may add them sooner).
+void define_turning_attributes();
+void write_turn_feedrate_opts(const PARAM_turn_feedrate_opts_s& opts);
 
 }  // namespace host::cam

@@ -22,7 +22,10 @@ int CAM_feeds_speeds_definition(const char* name, std::string* library_file, std
 namespace ZQS {
 // A library database opened by its library and definition file: a new DBC
 // (destroyed with DBCFactory::destroy) with the classes and records the host
-// registered for the two files; null when none is registered.
+// registered for the two files. Without a registered pair, a first file
+// whose name ends in ".def" is a definition file read as data, with the
+// second text its data file (host/cam/machining_data_io.hpp; its errors are
+// raised); null otherwise.
 struct DBCFactory {
   static DBC* object(const char* library_file, const char* definition_file);
   static void destroy(DBC* dbc);

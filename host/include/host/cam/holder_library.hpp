@@ -22,25 +22,31 @@ inline constexpr int HOLDER_kNotSpecified = 2;  // the tool has no holder sectio
 // line break, or beginning with "DATA" (read as the line's keyword).
 inline constexpr int HOLDER_kBadReference = 1270013;
 
+// The library argument of the functions below is the session's holder
+// library (HOLDER_ask_lib_dbc): the holder databases of both units. Another
+// library (or none) is refused with host::Error LIB_kNoDatabase.
+//
 // Where a holder reference stands: 1 the holder database of the work
-// part's units has it, 2 only that of the other units, 0 neither.
-int HOLDER_check_libref_stat(const char* libref);
+// part's units has it, 2 only that of the other units, 0 neither (an empty
+// reference included). The tool is not read.
+int HOLDER_check_libref_stat(ZQS::DBC* library, const ZQS::PARAM* tool, const char* libref);
 // A holder reference neither units' holder database has: "HLD" and the
-// lowest number from 1.
-std::string HOLDER_get_new_libref();
+// lowest number from 1. The tool is not read.
+std::string HOLDER_get_new_libref(const ZQS::PARAM* tool, ZQS::DBC* library);
 // Whether the holder database of the work part's units holds the tool's
 // holder as the reference's records already (false for a tool without
 // sections or units without library directory).
 bool HOLDER_is_in_library(const ZQS::PARAM* tool, const char* libref);
-// Writes the tool's holder as the records of the reference in the holder
-// database of the work part's units, in one rewrite (the reference's old
-// records go; a replaced holder keeps its description). Answers
-// HOLDER_kExported, HOLDER_kUnchanged when the database holds these
-// records already, HOLDER_kNotSpecified (nothing written) for a tool
-// without sections. A bad reference (HOLDER_kBadReference), work part
-// units without library directory, a database without the classes or a
-// failed write raise host::Error, and the file stays as it was.
-int HOLDER_export_holder(const ZQS::PARAM* tool, const char* libref);
+// Writes the tool's holder as the records of its reference (attribute
+// 1063) in the holder database of the work part's units, in one rewrite
+// (the reference's old records go; a replaced holder keeps its
+// description). Answers HOLDER_kExported, HOLDER_kUnchanged when the
+// database holds these records already, HOLDER_kNotSpecified (nothing
+// written) for a tool without sections. A bad reference
+// (HOLDER_kBadReference; an empty one among them), work part units without
+// library directory, a database without the classes or a failed write
+// raise host::Error, and the file stays as it was.
+int HOLDER_export_holder(const ZQS::PARAM* tool, ZQS::DBC* library);
 
 // The session's holder library database (null without a current session):
 // the root class "HOLDER" with the classes "MILLING_DRILLING" (section

@@ -485,6 +485,19 @@ int MKTK_GetZQIPWFacWithScalar(MKTK_model_s* model, const MKTK_MeshingParams_t* 
                                void* data, MKTK_ZQFacetsWithScalar_t* mesh);
 // Frees the record's arrays and empties it (nothing for null).
 void MKTK_FreeZQFacets(MKTK_ZQFacetsWithScalar_t* mesh);
+// Progress and abort hooks of the model's long computations (the scalar
+// mesh): `begin` makes a sub-step of `units` units and answers its id,
+// `advance` moves it on, `end` deletes it; `abort` answers true to stop,
+// after which the computation frees what it made and raises UI_kUserAbort
+// (host/toolkit/abort.hpp). Null hooks (or null members) are not called.
+struct MKTK_progress_hooks_s {
+  void* data = nullptr;
+  int (*begin)(void* data, int units) = nullptr;
+  void (*advance)(void* data, int sub_step, int units) = nullptr;
+  void (*end)(void* data, int sub_step) = nullptr;
+  bool (*abort)(void* data) = nullptr;
+};
+void MKTK_InitProgressCB(MKTK_model_s* model, const MKTK_progress_hooks_s* hooks);
 // The signed distance of an absolute point to the part joined to the model:
 // along the frame's Z from the part's height over the point's column,
 // negative below it. False (nothing written) outside the grid, where no

@@ -130,6 +130,8 @@ class DBC {
   // missing or is not wholly an integer (a real).
   int ask_int_variable(const std::string& name, int* value) const;
   int ask_real_variable(const std::string& name, double* value) const;
+  // 0 and the text of a variable; non-zero (nothing written) when it is missing.
+  int ask_text_variable(const std::string& name, std::string* value) const;
   // Runs a transient query ("[n] == [m]" over the record's values in the
   // order of the class's attributes) over the records of the class and its
   // descendants, in library order. When the class has an attribute "mode"
@@ -283,15 +285,22 @@ std::vector<DEVICE_record_s>& device_library_records();
 const DEVICE_record_s* DEVICE_find_record(const std::string& libref);
 ZQS::DBC* ZID_arssion_ask_device_database(const ZID_arssion* session);
 
-// The library's class selection: the database, and the class chosen (in:
-// the class shown first, null for the first; out on OK).
+// The library's class selection: the database, the library interface's
+// option word (0 a tool or holder library, 1 the device library), and the
+// class chosen (in: the class shown first, null for the first; out on OK).
 struct UI_LIB_class_sel_data_s {
   ZQS::DBC* dbc = nullptr;
+  int option = 0;
   ZQS::DBC_class_s* selected = nullptr;
 };
+namespace host::cam {
+// The option words of the class dialogs shown in this context, oldest first.
+const std::vector<int>& class_selection_options();
+}  // namespace host::cam
 // "Class Selection": the option menu "Class" of the database's classes,
 // each named as "ancestor/.../class". Answers the dialog's answer; the chosen
-// class is written on OK only.
+// class is written on OK only. An option word other than 0 or 1 is refused
+// (host::Error LIB_kNoDatabase, no dialog).
 int UI_LIB_class_sel_dialog(UI_LIB_class_sel_data_s* data);
 // The library's search criteria for a class: the database and class, the
 // library interface's three options (pass 0, 1, 1) and the unit filter (1

@@ -101,6 +101,18 @@ void MF_display_nurbs_segment(const MOTION_s* motion, int view, int color, int f
 // `size` and a colour (the other arguments are the legacy call's own).
 void gt533(int view, const char* text, int length, int justification, const double point[3], int font, double size,
            int color);
-// The colour of the displayed part's palette closest to a colour index:
-// the index itself within the palette (1 to 216), else the nearest end.
+// The host's named colours (beyond the palette's indices), each with its
+// own red, green and blue.
+enum COLOR_color_name_e : int {
+  COLOR_NAME_MAGENTA = 218,  // 255, 0, 255
+  COLOR_NAME_RED = 223,      // 255, 0, 0
+  COLOR_NAME_CYAN = 233,     // 0, 255, 255
+  COLOR_NAME_GREEN = 243,    // 0, 255, 0
+  COLOR_NAME_BLUE = 253,     // 0, 0, 255
+  COLOR_NAME_ORANGE = 263,   // 255, 153, 0
+  COLOR_NAME_YELLOW = 273,   // 255, 255, 0
+};
+// The colour of the displayed part's palette closest to a colour: the
+// index itself within the palette (1 to 216); for a named colour the
+// palette index nearest its red, green and blue; else the nearest end.
 int COLOR_ask_closest_color_in_displayed_part(int color);

@@ -112,6 +112,17 @@ int NCHSC_initIPW_dynamic(const unsigned char* buffer, int length, int kind, dou
 // Gives an export buffer back. Answers 0; 1 (nothing done) for a null
 // buffer or one that is not an outstanding export (given back already).
 int MKTK_FreeExportBuffer(unsigned char* buffer);
+// The engine's workpiece as a removal model the caller may measure and
+// join a part to: its 3D IPW (the 2D Dynamic page) and the static run's
+// one-dimensional IPW (the Static page) are the same height field here.
+// Null when the engine has none; the engine keeps it (until NCHSC_close or
+// the next filter's workpiece).
+MKTK_model_s* NCHSC_ask_3d_ipw();
+MKTK_model_s* NCHSC_ask_static_ipw();
+// The simulation's workpiece written as bytes into a new buffer (given
+// back with MKTK_FreeExportBuffer, like an export); answers the size, 0 and
+// a null buffer for a null model.
+int MKTK_SaveSimModel(const MKTK_model_s* model, unsigned char** buffer);
 
 namespace host::cam {
 // The 2D window: its mode (0 hidden), how often it was shown (modes 1 and

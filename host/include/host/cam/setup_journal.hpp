@@ -153,6 +153,13 @@ class SetupOperations : public Interface {
   // way. An unknown setup, a setup without a machine or an unknown
   // reference is refused (CAM_kSetupError) and nothing is made.
   virtual int RetrieveDevice(tag_t setup, const char* libref, tag_t* group);
+  // Retrieves the tool of the library reference (host/cam/tool_library.hpp)
+  // into the setup's machine: into the first free carrier pocket, else
+  // into the machine root's members (the generic list) (TLIB_retrieve_tools). `group` receives the tag of the
+  // group that holds it, `in_pocket` whether it went into a pocket. An
+  // unknown setup, a setup without a machine or an unknown reference is
+  // refused (CAM_kSetupError) and nothing is made.
+  virtual void RetrieveTool(tag_t setup, const char* libref, tag_t* group, bool* in_pocket);
 
  protected:
   explicit SetupOperations(const char* name) : name_(name) {}

@@ -18,6 +18,9 @@
 
 class LIB_interpreter_s;
 class ZAD_TCL;
+namespace ZQS {
+class DBC;
+}  // namespace ZQS
 
 // Errors the export check leads to, and their texts.
 inline constexpr int CUTTER_kNoTrackingPoints = 1285028;
@@ -53,6 +56,17 @@ int CUTTER_check_libref_stat(const LIB_interpreter_s* library, const char* libre
 bool CUTTER_is_face_milling(const LIB_interpreter_s* library, const char* libref);
 // Unsets the library's export variables.
 void CUTTER_clear_vars(LIB_interpreter_s* library);
+// The tool library database (host/cam/library_db.hpp) the core reads the
+// parts of assembly tools from while tools are retrieved: set before the
+// library dialogs, cleared after them. CUTTER_clear_vars of a database
+// unsets the core's variables of it: the assembly library when it is that
+// database (another database leaves it set). Null: nothing.
+void CUTTER_assm_lib_set_dbc(ZQS::DBC* library);
+void CUTTER_clear_vars(ZQS::DBC* library);
+namespace host::cam {
+// The database CUTTER_assm_lib_set_dbc set and not yet cleared; null for none.
+ZQS::DBC* assembly_library_dbc();
+}  // namespace host::cam
 // Hands the tool's own values to the library: the list variable
 // "tool_values", one {column value} pair per column the tool supplies.
 void CUTTER_set_library_values(const ZQS::PARAM* tool, LIB_interpreter_s* library);

@@ -28,6 +28,15 @@ inline constexpr int BUI_FILEBOX_PATH_SIZE = 258;
 // such a box lands in its directory.
 int BUI_create_filebox(int mode, const char* title, const char* label, char* path, int path_size);
 
+// The toolkit's file box with a filter: shows `cue` and `title`, and
+// `filter` (a pattern such as "*.csv", or a default file name), which
+// receives what the box returns: on OK the chosen path's filter
+// (mtFileMakeFilter with the old filter as default), else the filter as it
+// was. No directory is given. On OK `path` receives the chosen path (kept
+// whole, however long). Answers MT_ANSWER_OK, MT_ANSWER_BACK or
+// MT_ANSWER_CANCEL; a null filter or path raises MT_ERROR_USAGE.
+int MT_create_filebox(const char* cue, const char* title, std::string* filter, std::string* path);
+
 // File-box kinds with a remembered directory and filter (per host context).
 // The filter of each starts as its default pattern, the directory empty.
 enum BUI_filebox_kind_t : int {

@@ -1,0 +1,144 @@
+// The machining-data editor at a real library's size and at ten times it:
+// importing a text file of N lines into a library of N records (references
+// checked through the store's index, the duplicate scan within the one
+// group of each line's keys, about five records a group); filling and
+// numerically sorting a table of 10^4 rows by each of its columns; and
+// Apply, which stores all six libraries with N machining-data records.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "host/cam/library_db.hpp"
+#include "host/cam/session.hpp"
+#include "host/context.hpp"
+#include "host/file.hpp"
+#include "host/toolkit/easy_tree_list.hpp"
+#include "host/toolkit/listing.hpp"
+#include "host/toolkit/scripted_driver.hpp"
+#include "host/toolkit/treelist.hpp"
+#include "tools/ui_mcd_editor.hpp"
+#include "tools/ui_mcd_import.hpp"
+#include "tools/ui_mcd_store.hpp"
+
+namespace {
+
+// The six libraries with `records` machining-data records, five to a group.
+std::filesystem::path mcd_bench_libraries(int records) {
+  const std::filesystem::path dir = host::make_private_directory("mcd-import-bench-");
+  std::string data = "#CLASS M\nFORMAT libref optype ptmtl tlmtl";
+  for (const char* keyword : UI_MCD_kRealKeywords) data += std::string(" ") + keyword;
+  data += "\n";
+  for (int r = 0; r < records; ++r) {
+    data += "DATA|THSO_" + std::to_string(100000 + r) + "|C" + std::to_string(r / 5) + "|P|T";
+    for (int k = 0; k < UI_MCD_kReals; ++k) data += "|" + std::to_string(1 + (r % 5) + k);
+    data += "\n";
+  }
+  const std::pair<CAM_data_library, std::string> files[] = {
+      {CAM_data_library::cut_method, "#CLASS C\nFORMAT libref name mode description\nDATA | C0 | CUT | MILL | c\n"},
+      {CAM_data_library::tool_material, "#CLASS T\nFORMAT matno matnam matdesc\nDATA | T | TOOL | t\n"},
+      {CAM_data_library::part_material, "#CLASS P\nFORMAT libref matcode matname partmat hardness\nDATA | P | C | P | p | 1\n"},
+      {CAM_data_library::machining_data, data},
+      {CAM_data_library::machine, "#CLASS X\nFORMAT libref rigidity\nDATA | MILL | 1\n"},
+      {CAM_data_library::tool_machining_data, "#CLASS Y\nFORMAT libref depthinch\n"},
+  };
+  for (const auto& [library, text] : files) {
+    const std::filesystem::path path = dir / (std::to_string(static_cast<int>(library)) + ".dat");
+    std::ofstream(path, std::ios::binary) << text << "#END_DATA\n";
+    host::cam::set_data_library_file(library, path);
+  }
+  return dir;
+}
+
+void BM_McdTextImport(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  host::ScriptedDriver ui;
+  ui.setRecording(false);
+  host::ScopedHost scope(ui);
+  ZID_arssion session;
+  ZID_arssion_set_current(&session);
+  const std::filesystem::path dir = mcd_bench_libraries(lines);
+  // Every line under a taken or a new reference, in the group of a library
+  // record; half of them duplicate a record, half are new sizes.
+  std::string text = "# imported machining data\n";
+  for (int r = 0; r < lines; ++r) {
+    text += (r % 2 ? "THSO_" + std::to_string(100000 + r) : std::string()) + ",C" + std::to_string(r / 5) + ",P,T,";
+    text += std::to_string(1 + (r % 5) + (r % 2 ? 0 : 50)) + ",," + std::to_string(3 + (r % 5)) +
+            ",,0.1,,0.2,,300,,0.002,,100,50,80,100,200,250,150\n";
+  }
+  const std::filesystem::path csv = dir / "import.csv";
+  std::ofstream(csv, std::ios::binary) << text;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ui_mcd_create_store();
+    if (!ui_mcd_load_all()) state.SkipWithError("the libraries did not load");
+    host::clear_listing();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(ui_mcd_import_text_path(csv.string()));
+    state.PauseTiming();
+    ui_mcd_delete_store();
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(lines);
+  ZID_arssion_set_current(nullptr);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_McdTextImport)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);
+
+void BM_McdTableSort(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  host::ScriptedDriver ui;
+  ui.setRecording(false);
+  host::ScopedHost scope(ui);
+  for (auto _ : state) {
+    ZQS::EASYTL_app* app = ZQS::EASYTL_appFactory::Create("Matching Records");
+    std::vector<UI_MCD_sort_values_s> values(14);
+    app->AddColumn("Libref", 80);
+    for (int column = 1; column <= 13; ++column) {
+      app->AddColumn("Value", 75);
+      TL_set_column_property(app->List(), column, TL_COLUMN_SORTABLE, 1);
+      TL_set_column_compare(app->List(), column, ui_mcd_numeric_compare, &values[static_cast<std::size_t>(column)]);
+    }
+    for (int row = 1; row <= rows; ++row) {
+      // As the editor fills its tables: each cell through its row.
+      TL_item_s* item = app->AddRow(static_cast<std::uint32_t>(row), ("THSO_" + std::to_string(row)).c_str());
+      for (int column = 1; column <= 13; ++column)
+        TL_set_cell_text(app->List(), item, column,
+                         std::to_string(((row * 7919 + column * 104729) % 100003) / 7.0).c_str());
+    }
+    for (int column = 1; column <= 13; ++column) TL_sort_by_column(app->List(), column, column % 2 == 0);
+    state.PauseTiming();
+    app->Delete();
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(rows);
+}
+BENCHMARK(BM_McdTableSort)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oNLogN);
+
+void BM_McdApply(benchmark::State& state) {
+  const int records = static_cast<int>(state.range(0));
+  host::ScriptedDriver ui;
+  ui.setRecording(false);
+  host::ScopedHost scope(ui);
+  ZID_arssion session;
+  ZID_arssion_set_current(&session);
+  const std::filesystem::path dir = mcd_bench_libraries(records);
+  for (auto _ : state) {
+    state.PauseTiming();
+    ui_mcd_create_store();
+    if (!ui_mcd_load_all()) state.SkipWithError("the libraries did not load");
+    state.ResumeTiming();
+    ui_mcd_store_all(false);
+    state.PauseTiming();
+    ui_mcd_delete_store();
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(records);
+  ZID_arssion_set_current(nullptr);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_McdApply)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);
+
+}  // namespace
