@@ -1,6 +1,7 @@
 // The toolkit side of status items: the three components, their session
 // record, the per-item instances and the event table.
 #include <cstring>
+#include <vector>
 
 #include "framework/ui_cam_status_internal.hpp"
 #include "host/cam/param.hpp"
@@ -178,6 +179,19 @@ struct FlagsSlot {
   const MT_dialog_s* dialog = nullptr;
 };
 
+// What each status item of the dialogs closed since the current one began
+// noted when it was bound, kept past the dialog's end for the store that
+// follows it (UI_CAM_STATUS_restore_unstored).
+struct ClosedNote {
+  const UI_CAM_STATUS_parameter_s* binding;
+  bool start_inherited;
+  double start_real;
+  int start_int;
+};
+struct ClosedNotes {
+  std::vector<ClosedNote> notes;
+};
+
 int on_create_instance(MT_component_event_s* e) {
   on_create(e);
   UI_CAM_STATUS_component_s* c = instance_of(e);
@@ -191,6 +205,7 @@ int on_create_instance(MT_component_event_s* e) {
     current.flags = HOST_POOL_NEW(UI_CAM_STATUS_dialog_flags_s, c->pool);
     current.dialog = e->dialog;
     c->session->new_dialog = 0;
+    host::context().slot<ClosedNotes>().notes.clear();
   }
   c->flags = current.flags;
   return 0;
@@ -199,6 +214,9 @@ int on_create_instance(MT_component_event_s* e) {
 int on_destroy(MT_component_event_s* e) {
   UI_CAM_STATUS_component_s* c = instance_of(e);
   if (!c) return 0;
+  if (c->start_noted && c->binding)
+    host::context().slot<ClosedNotes>().notes.push_back(
+        {c->binding, c->start_inherited != 0, c->start_real, c->start_int});
   CMEM_private_free_in_pool(c->pool, c->dialog);
   CMEM_private_free_in_pool(c->pool, c);
   e->instance = nullptr;
@@ -418,6 +436,21 @@ void UI_CAM_STATUS_ok_refused(MT_dialog_s* dialog) {
     const MT_item_s& item = dialog->item(i);
     if (item.type != MT_KIND_OK_HOOK || item.dialog_fn != on_dialog_closing || !item.dialog_client) continue;
     if (UI_CAM_STATUS_component_s* c = instance_of(item.dialog_client); c->flags) c->flags->closing = 0;
+  }
+}
+
+void UI_CAM_STATUS_restore_unstored(const MT_item_s* entries, int first, int last) {
+  if (!entries || !host::has_context()) return;
+  std::vector<ClosedNote>& notes = host::context().slot<ClosedNotes>().notes;
+  for (int i = first; i >= 0 && i <= last; ++i) {
+    if (!UI_CAM_STATUS_is_status_component(entries[i].type) || !entries[i].component_data) continue;
+    const auto* binding = static_cast<const UI_CAM_STATUS_parameter_s*>(entries[i].component_data);
+    for (auto note = notes.begin(); note != notes.end(); ++note) {
+      if (note->binding != binding) continue;
+      restore_start(binding, note->start_inherited, note->start_real, note->start_int);
+      notes.erase(note);  // put back once
+      break;
+    }
   }
 }
 

@@ -365,21 +365,25 @@ void note_start(UI_CAM_STATUS_component_s* c) {
   c->start_int = v.has_unit ? v.unit : v.int_value;
 }
 
-void restore(UI_CAM_STATUS_component_s* c) {
-  const UI_CAM_STATUS_parameter_s* b = c->binding;
-  if (!c->start_noted || !b || !b->param) return;
+void restore_start(const UI_CAM_STATUS_parameter_s* b, bool start_inherited, double start_real, int start_int) {
+  if (!b || !b->param) return;
   bool own = b->param->has_own(b->attribute);
-  if (c->start_inherited) {
+  if (start_inherited) {
     if (own) b->param->remove_own(b->attribute);
     return;
   }
   Value v = read_object(b);
-  v.real_value = c->start_real;
-  if (v.has_unit)
-    v.unit = c->start_int;
-  else
-    v.int_value = c->start_int;
+  // An attribute that still holds its noted value is not written again.
+  int& noted_int = v.has_unit ? v.unit : v.int_value;
+  if (own && v.real_value == start_real && noted_int == start_int) return;
+  v.real_value = start_real;
+  noted_int = start_int;
   write_object(b, v);
+}
+
+void restore(UI_CAM_STATUS_component_s* c) {
+  if (!c->start_noted) return;
+  restore_start(c->binding, c->start_inherited, c->start_real, c->start_int);
 }
 
 void run_component_callbacks(UI_CAM_STATUS_component_s* c, int item_count, MT_call_data_s* call) {

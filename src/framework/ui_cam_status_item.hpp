@@ -81,6 +81,14 @@ void UI_CAM_STATUS_register_ui_component();
 // toolkit runs the OK hooks.
 void UI_CAM_STATUS_ok_refused(MT_dialog_s* dialog);
 
+// The dialog closed with values that were not stored (an item refused its
+// value, so the run stopped storing there): the status items among the
+// toolkit entries first..last of that dialog put their attributes back as
+// they were when the dialog was shown, since a field that inherited its value
+// wrote what the user typed into the object at once. Entries that are no
+// status items, or items of another dialog, are left alone.
+void UI_CAM_STATUS_restore_unstored(const MT_item_s* entries, int first, int last);
+
 // Binds a shown status item to another attribute of its object (an item whose
 // field stands for one of several attributes, by a mode the user chooses):
 // what it stores goes there, and its state (own or inherited) is that

@@ -6,6 +6,7 @@
 
 #include "framework/ui_cstd_generic.hpp"
 #include "framework/ui_cstd_internal.hpp"
+#include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/strings.hpp"
 
@@ -54,6 +55,25 @@ int for_all_items(UI_CSTD_s* dialog) {
   auto op = UI_CSTD_entry<Entry>(dialog);
   for (int i = 0; i < dialog->item_count && dialog->items; ++i)
     if (op(dialog, &dialog->items[i]) == 0) return 0;
+  return 1;
+}
+
+// Entry 57 notes which item refused (for the run that puts back what the
+// dialog wrote at once but did not store); the note is made when the store
+// ends, so a store nested in an item's own store does not blur it.
+struct RefusedStore {
+  const UI_CSTD_s* dialog = nullptr;
+  int item = -1;
+};
+
+int store_all(UI_CSTD_s* dialog) {
+  auto op = UI_CSTD_entry<84>(dialog);
+  for (int i = 0; i < dialog->item_count && dialog->items; ++i)
+    if (op(dialog, &dialog->items[i]) == 0) {
+      host::context().slot<RefusedStore>() = {dialog, i};
+      return 0;
+    }
+  host::context().slot<RefusedStore>() = {dialog, -1};
   return 1;
 }
 
@@ -171,7 +191,7 @@ void UI_CSTD_init_class() {
   set_descriptor_entry<54>(t, class_query);
   set_descriptor_entry<55>(t, item_list);
   set_descriptor_entry<56>(t, item_by_id);
-  set_descriptor_entry<57>(t, for_all_items<84>);
+  set_descriptor_entry<57>(t, store_all);
   set_descriptor_entry<58>(t, for_all_items<83>);
   set_descriptor_entry<59>(t, item_data);
   set_descriptor_entry<60>(t, any_modified);
@@ -236,4 +256,10 @@ void UI_CSTD_set_item_id(CAM_item_id_s* entry, int id, const char* text) {
 int UI_CSTD__list(UI_CSTD_s* dialog) {
   auto base = reinterpret_cast<int (*)(OBJECT_s*)>(OBJECT_ask_descriptor()->entries[1].operation);
   return base ? base(reinterpret_cast<OBJECT_s*>(dialog)) : 0;
+}
+
+int UI_CSTD__refused_store_item(const UI_CSTD_s* dialog) {
+  if (!host::has_context()) return -1;
+  const RefusedStore& refused = host::context().slot<RefusedStore>();
+  return refused.dialog == dialog ? refused.item : -1;
 }

@@ -238,6 +238,9 @@ T* UI_CSTD_new_instance(CMEM_pool_s* pool, DescriptorWord* table, const char* fi
 
 UI_CSTD_custom_item_s* UI_CSTD__ask_item_by_index(UI_CSTD_s* dialog, int index);
 int UI_CSTD__ask_item_first_index(UI_CSTD_s* dialog, int item_id);
+// The position of the custom item that refused the dialog's last store of
+// all values (entry 57); -1 when every item stored or it is not known.
+int UI_CSTD__refused_store_item(const UI_CSTD_s* dialog);
 ZQUI_CB_RESPONSE UI_CSTD__execute_callbacks(UI_CSTD_s* dialog, DLG_cb_data_s* cb_data, MT_call_data_s* call_data,
                                             ZQUI_CB_REASON reason);
 

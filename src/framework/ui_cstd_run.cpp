@@ -376,9 +376,18 @@ bool holds_item(UI_CSTD_s* dialog, int item_id) { return UI_CSTD_entry<49>(dialo
 
 // Steps after the show common to the run and the simple dialog: store, hand
 // the answer to its item, reload.
-void after_answer(UI_CSTD_s* dialog, int answer, bool reload_after_ok) {
+void after_answer(UI_CSTD_s* dialog, const MT_item_s* entries, int answer, bool reload_after_ok) {
   if (is_back_or_cancel(answer)) return;
-  if (UI_CSTD_entry<57>(dialog)(dialog) == 0) return;
+  if (UI_CSTD_entry<57>(dialog)(dialog) == 0) {
+    // A field that inherits its value wrote what the user typed into the
+    // object at once: the items the store did not reach (the refusing one
+    // and those after it; every item when that is not known) put their
+    // attributes back, so a refused value never stays in the object.
+    int from = UI_CSTD__refused_store_item(dialog);
+    for (int i = from < 0 ? 0 : from; i < dialog->item_count && dialog->items; ++i)
+      UI_CAM_STATUS_restore_unstored(entries, dialog->items[i].first_index, dialog->items[i].last_index);
+    return;
+  }
   if (UI_CSTD_custom_item_s* item = UI_CSTD__ask_item_by_index(dialog, answer))
     UI_CSTD_entry<86>(dialog)(dialog, item, answer);
   if (answer != MT_ANSWER_OK || reload_after_ok) UI_CSTD_entry<58>(dialog)(dialog);
@@ -456,7 +465,7 @@ int run_passes(UI_CSTD_s* dialog, EntryArray& entries, RunState& run, UI_CSTD_tr
     UI_CSTD_entry<92>(dialog)(dialog);
     UI_CSTD_entry<90>(dialog)(dialog);
     if (run.kind == RunKind::Simple && dialog->rebuild_dialog) break;
-    after_answer(dialog, answer, run.kind == RunKind::Simple);
+    after_answer(dialog, entries.data(), answer, run.kind == RunKind::Simple);
     if (ends_passes(answer) || dialog->rebuild_dialog) break;
   }
   UI_CSTD_entry<65>(dialog)(dialog, answer);

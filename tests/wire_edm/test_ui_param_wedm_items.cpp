@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui_cam_status_internal.hpp"
+#include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_param.hpp"
 #include "framework/ui_param_dispatch.hpp"
 #include "host/cam/object_ids.hpp"
@@ -128,6 +130,64 @@ TEST_F(WedmItems, TypedValuesOutsideTheChecksAreRefusedWithTheirLines) {
     }
     if (c.lines.empty() && c.attribute != 930 && c.attribute != 931) {
       EXPECT_DOUBLE_EQ(op->ask_real(c.attribute), std::stod(c.typed));
+    }
+  }
+}
+
+// A field that inherits its value writes what the user types into the
+// operation at once; a value the item's check then refuses must not stay
+// there, nor may the typed values of the items the run did not store.
+TEST_F(WedmItems, RefusedValueTypedIntoAnInheritedFieldLeavesTheOperationAsItWas) {
+  struct StatusComponents {  // the fields become status items
+    StatusComponents() { UI_CAM_STATUS_register_ui_component(); }
+    ~StatusComponents() { UI_CAM_STATUS_end_session(); }
+  } components;
+  PARAM* group = op->parent();
+  ASSERT_NE(group, nullptr);
+  for (int attribute : {915, 916, 922}) {
+    op->remove_own(attribute);
+    group->set_real(attribute, 2.0);
+    ASSERT_TRUE(op->can_inherit(attribute)) << attribute;
+  }
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, const char*>> typed;  // selector, value
+    bool ok;
+    std::vector<std::pair<int, double>> own;  // attributes the operation then holds
+  };
+  const Case cases[] = {
+      {"refused on OK", {{"Cutoff Distance", "-1"}}, true, {}},
+      {"cancelled", {{"Cutoff Distance", "-1"}}, false, {}},
+      {"accepted", {{"Cutoff Distance", "3"}}, true, {{916, 3.0}}},
+      {"stored before the refusal", {{"Backburn Distance", "5"}, {"Cutoff Distance", "-1"}}, true, {{915, 5.0}}},
+      {"not stored after the refusal", {{"Cutoff Distance", "-1"}, {"Cutoff Stock", "4"}}, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (int attribute : {915, 916, 922}) op->remove_own(attribute);
+    const std::size_t before = ui.messages().size();
+    for (const auto& [selector, value] : c.typed) ui.set(selector, value);
+    if (c.ok)
+      ui.ok();
+    else
+      ui.cancel();
+    param_item_test::ItemList items;
+    for (const auto& [selector, value] : c.typed)
+      items.push_back({std::string(selector) == "Backburn Distance" ? 4049
+                       : std::string(selector) == "Cutoff Distance" ? 4050
+                                                                     : 4052,
+                       ""});
+    EXPECT_EQ(run(items), c.ok ? MT_ANSWER_OK : MT_ANSWER_CANCEL);
+    const bool refused = c.ok && c.own.size() < c.typed.size();
+    EXPECT_EQ(ui.messages().size() - before, refused ? 1u : 0u);
+    for (int attribute : {915, 916, 922}) {
+      SCOPED_TRACE(attribute);
+      double expected = 2.0;
+      bool own = false;
+      for (const auto& [a, v] : c.own)
+        if (a == attribute) own = true, expected = v;
+      EXPECT_EQ(op->has_own(attribute), own);
+      EXPECT_DOUBLE_EQ(op->ask_real(attribute), expected);
     }
   }
 }
