@@ -394,7 +394,9 @@ TEST_F(TrackingSelectionTest, RealWithStatusAsATable) {
     for (const PARAM_write_s& w : PARAM_ask_writes())
       written = written || (w.object == op.GetTag() && w.index == c.attribute);
     EXPECT_EQ(written, c.value_written);
-    if (c.value_written) EXPECT_EQ(op.ask_real(c.attribute), c.value) << "stored unscaled";
+    if (c.value_written) {
+      EXPECT_EQ(op.ask_real(c.attribute), c.value) << "stored unscaled";
+    }
   }
   PARAM_class_set_undefined(9021, 2765);
   PARAM undefined{"OP2", 9021};

@@ -126,7 +126,9 @@ TEST_F(WedmGeometry, SyncOrdersReusesMakesAndDropsEntries) {
     ASSERT_EQ(now.size(), 3u);
     for (int b = 1; b <= 3; ++b) {
       EXPECT_EQ(WedmCustomBoundaryDataBuilder(now[static_cast<std::size_t>(b - 1)]).AskBndItem(), item_tag(list, b));
-      if (made_for[static_cast<std::size_t>(b)]) EXPECT_EQ(now[static_cast<std::size_t>(b - 1)], made_for[static_cast<std::size_t>(b)]);
+      if (made_for[static_cast<std::size_t>(b)]) {
+        EXPECT_EQ(now[static_cast<std::size_t>(b - 1)], made_for[static_cast<std::size_t>(b)]);
+      }
     }
     int made = 0;
     for (int b = 1; b <= 3; ++b) made += made_for[static_cast<std::size_t>(b)] == 0 ? 1 : 0;
@@ -317,7 +319,9 @@ TEST_F(WedmStore, ByAxisType) {
       BND_boundary_s* open = BND_create(BND_plane_s{});
       GM_add_bnd_to_list(list, list->last, open);
       EXPECT_EQ(UI_WEDM_store_geometry_list(list, op), MT_ANSWER_OK);
-      if (c.axis_type == 3) EXPECT_EQ(WE_ring_boundary_at(feature->lower, 3), nullptr);
+      if (c.axis_type == 3) {
+        EXPECT_EQ(WE_ring_boundary_at(feature->lower, 3), nullptr);
+      }
     }
     EXPECT_EQ(RING_count(feature->lower), c.lower);
     EXPECT_EQ(RING_count(feature->upper), c.upper);

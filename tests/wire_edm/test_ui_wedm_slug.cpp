@@ -183,8 +183,11 @@ TEST_F(WedmSlug, WirePositionAndNeedUpdateComeBackOnEveryWayOut) {
       if (c.raise) throw host::Error(4711, "raised inside the dialog", __FILE__, __LINE__);
     });
     if (!c.raise) ui.cancel();
-    if (c.raise) EXPECT_THROW(UI_WEDM_slug_checking_dialog(op), host::Error);
-    else UI_WEDM_slug_checking_dialog(op);
+    if (c.raise) {
+      EXPECT_THROW(UI_WEDM_slug_checking_dialog(op), host::Error);
+    } else {
+      UI_WEDM_slug_checking_dialog(op);
+    }
     EXPECT_EQ(during, 1);
     EXPECT_EQ(update_during, c.wire == 1);
     EXPECT_EQ(WEOP__ask_wire_pos(op), c.wire);
