@@ -4,6 +4,7 @@
 // operation changes only when the top dialog answers -2.
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boundary/cui_bndml_bnd.hpp"
@@ -78,6 +79,27 @@ MT_item_s inner_item(int kind, const char* label) {
   MT_item_s item;
   MT_initialize_item(&item, kind, label);
   return item;
+}
+
+// The dialog's OK and shown hooks, both with the run's record.
+void add_inner_hooks(std::vector<MT_item_s>& items, MT_callback_fn on_ok, MT_callback_fn on_shown, void* client) {
+  for (auto [kind, fn] : {std::pair{MT_KIND_OK_HOOK, on_ok}, std::pair{MT_KIND_SHOW_HOOK, on_shown}}) {
+    MT_item_s hook = inner_item(kind, "");
+    hook.dialog_fn = fn;
+    hook.dialog_client = client;
+    items.push_back(hook);
+  }
+}
+
+// Previous and Next with their arrows; one callback tells them apart by the item.
+void add_inner_step_buttons(std::vector<MT_item_s>& items, const char* previous_label, const char* next_label,
+                            MT_callback_fn on_step, void* client) {
+  for (auto [label, pixmap] : {std::pair{previous_label, "smallleftarrow"}, std::pair{next_label, "smallrightarrow"}}) {
+    MT_item_s button = inner_item(MT_KIND_BUTTON, label);
+    button.pixmap = pixmap;
+    MT_add_callback(&button, MT_REASON_ACTIVATED, on_step, client);
+    items.push_back(button);
+  }
 }
 
 // ---- Create Inner Boundary --------------------------------------------------------------------------
@@ -245,14 +267,7 @@ int create_inner_dialog(CUI_BNDML_create_context_s* context) {
     MT_item_s next = inner_item(MT_KIND_BUTTON, "Create Next Boundary");
     MT_add_callback(&next, MT_REASON_ACTIVATED, create_next, &run);
     items.push_back(next);
-    MT_item_s ok = inner_item(MT_KIND_OK_HOOK, "");
-    ok.dialog_fn = create_accept;
-    ok.dialog_client = &run;
-    items.push_back(ok);
-    MT_item_s shown = inner_item(MT_KIND_SHOW_HOOK, "");
-    shown.dialog_fn = create_shown;
-    shown.dialog_client = &run;
-    items.push_back(shown);
+    add_inner_hooks(items, create_accept, create_shown, &run);
     MT_dialog_attrs_s attrs;
     MT_init_attributes(&attrs);
     answer = UI_CAM_answer_of_toolkit(mtDialogExtended(host::translate("Select inner boundary").c_str(),
@@ -385,22 +400,8 @@ int edit_member_dialog(CUI_BNDML_edit_context_s& ctx) {
   std::vector<MT_item_s> items;
   group_items(items, e.v, "Custom Member Data", "##55Stock");
   items.push_back(inner_item(MT_KIND_SEPARATOR, ""));
-  MT_item_s previous = inner_item(MT_KIND_BUTTON, "##32Previous");
-  previous.pixmap = "smallleftarrow";
-  MT_add_callback(&previous, MT_REASON_ACTIVATED, member_step, &e);
-  items.push_back(previous);
-  MT_item_s next = inner_item(MT_KIND_BUTTON, "##36Next");
-  next.pixmap = "smallrightarrow";
-  MT_add_callback(&next, MT_REASON_ACTIVATED, member_step, &e);
-  items.push_back(next);
-  MT_item_s ok = inner_item(MT_KIND_OK_HOOK, "");
-  ok.dialog_fn = member_ok;
-  ok.dialog_client = &e;
-  items.push_back(ok);
-  MT_item_s shown = inner_item(MT_KIND_SHOW_HOOK, "");
-  shown.dialog_fn = member_shown;
-  shown.dialog_client = &e;
-  items.push_back(shown);
+  add_inner_step_buttons(items, "##32Previous", "##36Next", member_step, &e);
+  add_inner_hooks(items, member_ok, member_shown, &e);
   MT_dialog_attrs_s attrs;
   MT_init_attributes(&attrs);
   const int answer = UI_CAM_answer_of_toolkit(mtDialogExtended(host::translate("Edit inner boundary member").c_str(),
@@ -532,22 +533,8 @@ int edit_inner_dialog(CUI_BNDML_edit_context_s* ctx, PARAM* operation) {
     MT_add_callback(&row, MT_REASON_ACTIVATED, boundary_buttons, &e);
     items.push_back(row);
     items.push_back(inner_item(MT_KIND_SEPARATOR, ""));
-    MT_item_s previous = inner_item(MT_KIND_BUTTON, "##31Previous");
-    previous.pixmap = "smallleftarrow";
-    MT_add_callback(&previous, MT_REASON_ACTIVATED, boundary_step, &e);
-    items.push_back(previous);
-    MT_item_s next = inner_item(MT_KIND_BUTTON, "##35Next");
-    next.pixmap = "smallrightarrow";
-    MT_add_callback(&next, MT_REASON_ACTIVATED, boundary_step, &e);
-    items.push_back(next);
-    MT_item_s ok = inner_item(MT_KIND_OK_HOOK, "");
-    ok.dialog_fn = boundary_ok;
-    ok.dialog_client = &e;
-    items.push_back(ok);
-    MT_item_s shown = inner_item(MT_KIND_SHOW_HOOK, "");
-    shown.dialog_fn = boundary_shown;
-    shown.dialog_client = &e;
-    items.push_back(shown);
+    add_inner_step_buttons(items, "##31Previous", "##35Next", boundary_step, &e);
+    add_inner_hooks(items, boundary_ok, boundary_shown, &e);
     MT_dialog_attrs_s attrs;
     MT_init_attributes(&attrs);
     const int answer = UI_CAM_answer_of_toolkit(mtDialogExtended(host::translate("Edit inner boundary").c_str(),
