@@ -192,6 +192,53 @@ TEST_F(WedmItems, RefusedValueTypedIntoAnInheritedFieldLeavesTheOperationAsItWas
   }
 }
 
+// A button pressed while a field that inherited its value holds a value its
+// item refuses: the store stops there, the operation goes back to inheriting,
+// and the dialog shown again shows the inherited value in that field with the
+// inherited state; a local field after it keeps what was typed for the next
+// store, and a field stored before the refusal keeps its new value.
+TEST_F(WedmItems, RefusedValueShownAgainAsTheValueItWentBackTo) {
+  struct StatusComponentsShownAgain {
+    StatusComponentsShownAgain() { UI_CAM_STATUS_register_ui_component(); }
+    ~StatusComponentsShownAgain() { UI_CAM_STATUS_end_session(); }
+  } components;
+  PARAM* group = op->parent();
+  ASSERT_NE(group, nullptr);
+  for (int attribute : {915, 916, 922}) {
+    op->remove_own(attribute);
+    group->set_real(attribute, 2.0);
+  }
+  op->set_real(922, 4.0);  // Cutoff Stock: the operation's own
+  ui.set("Backburn Distance", "5").set("Cutoff Distance", "-1").set("Cutoff Stock", "6");
+  ui.press("Corner").cancel();
+  EXPECT_EQ(run({{4049, ""}, {4050, ""}, {4052, ""}, {4027, ""}}), MT_ANSWER_CANCEL);
+  EXPECT_EQ(lines_since(0, "Error"),
+            (std::vector<std::string>{"Invalid cutoff distance specified!", "Enter a value larger than or equal to 0.0."}));
+  ASSERT_EQ(ui.dialogs().size(), 2u) << "the refused press shows the dialog again, the button's dialog not";
+  const host::DialogRecord& again = ui.dialogs()[1];
+  struct Field {
+    const char* label;
+    const char* value;
+    const char* tooltip;  // the field's, by its state
+  };
+  for (const Field& f : {Field{"Backburn Distance", "5", "Can be inherited"},
+                         Field{"Cutoff Distance", "2", "Is inherited from: WEDM_METHOD"},
+                         Field{"Cutoff Stock", "6", "Can be inherited"}}) {
+    SCOPED_TRACE(f.label);
+    ASSERT_NE(again.shown(f.label), nullptr);
+    EXPECT_EQ(again.shown(f.label)->value, f.value);
+    EXPECT_EQ(again.shown(f.label)->tooltip, f.tooltip);
+  }
+  // The state buttons, in the fields' order: local, inherited, local.
+  std::vector<std::string> states;
+  for (const host::EntrySnapshot& e : again.at_show)
+    if (!e.pixmap.empty() && e.kind != MT_KIND_BUTTON) states.push_back(e.label);
+  EXPECT_EQ(states, (std::vector<std::string>{"&Local", "&Inherited", "&Local"}));
+  EXPECT_FALSE(op->has_own(916));
+  EXPECT_DOUBLE_EQ(op->ask_real(916), 2.0);
+  EXPECT_DOUBLE_EQ(op->ask_real(922), 4.0);
+}
+
 TEST_F(WedmItems, TotalPassesKeepsTheFinishPasses) {
   WEOP__set_finish_passes(op, 2);
   WEOP__set_rough_passes(op, 1);
