@@ -134,21 +134,31 @@ TEST_F(WedmItems, TypedValuesOutsideTheChecksAreRefusedWithTheirLines) {
   }
 }
 
+// For the life of a test: the fields are status items, and Backburn
+// Distance, Cutoff Distance and Cutoff Stock (915, 916, 922) of the operation
+// inherit 2 from its group.
+struct InheritedDistances {
+  explicit InheritedDistances(PARAM* op) : group(op->parent()) {
+    UI_CAM_STATUS_register_ui_component();
+    for (int attribute : kAttributes) {
+      op->remove_own(attribute);
+      if (group) group->set_real(attribute, 2.0);
+    }
+  }
+  ~InheritedDistances() { UI_CAM_STATUS_end_session(); }
+  InheritedDistances(const InheritedDistances&) = delete;
+  InheritedDistances& operator=(const InheritedDistances&) = delete;
+  static constexpr int kAttributes[] = {915, 916, 922};
+  PARAM* group;
+};
+
 // A field that inherits its value writes what the user types into the
 // operation at once; a value the item's check then refuses must not stay
 // there, nor may the typed values of the items the run did not store.
 TEST_F(WedmItems, RefusedValueTypedIntoAnInheritedFieldLeavesTheOperationAsItWas) {
-  struct StatusComponents {  // the fields become status items
-    StatusComponents() { UI_CAM_STATUS_register_ui_component(); }
-    ~StatusComponents() { UI_CAM_STATUS_end_session(); }
-  } components;
-  PARAM* group = op->parent();
-  ASSERT_NE(group, nullptr);
-  for (int attribute : {915, 916, 922}) {
-    op->remove_own(attribute);
-    group->set_real(attribute, 2.0);
-    ASSERT_TRUE(op->can_inherit(attribute)) << attribute;
-  }
+  const InheritedDistances distances(op);
+  ASSERT_NE(distances.group, nullptr);
+  for (int attribute : InheritedDistances::kAttributes) ASSERT_TRUE(op->can_inherit(attribute)) << attribute;
   struct Case {
     const char* what;
     std::vector<std::pair<const char*, const char*>> typed;  // selector, value
@@ -198,16 +208,8 @@ TEST_F(WedmItems, RefusedValueTypedIntoAnInheritedFieldLeavesTheOperationAsItWas
 // inherited state; a local field after it keeps what was typed for the next
 // store, and a field stored before the refusal keeps its new value.
 TEST_F(WedmItems, RefusedValueShownAgainAsTheValueItWentBackTo) {
-  struct StatusComponentsShownAgain {
-    StatusComponentsShownAgain() { UI_CAM_STATUS_register_ui_component(); }
-    ~StatusComponentsShownAgain() { UI_CAM_STATUS_end_session(); }
-  } components;
-  PARAM* group = op->parent();
-  ASSERT_NE(group, nullptr);
-  for (int attribute : {915, 916, 922}) {
-    op->remove_own(attribute);
-    group->set_real(attribute, 2.0);
-  }
+  const InheritedDistances distances(op);
+  ASSERT_NE(distances.group, nullptr);
   op->set_real(922, 4.0);  // Cutoff Stock: the operation's own
   ui.set("Backburn Distance", "5").set("Cutoff Distance", "-1").set("Cutoff Stock", "6");
   ui.press("Corner").cancel();
