@@ -64,24 +64,33 @@ struct UI_WEDM_lead_data_s {
 
 namespace {
 
+using Lead = UI_WEDM_lead_data_s;
+
+// A real value of a half: its field in the working copy and the operation's
+// accessors.
+struct LeadReal {
+  double Lead::*field;
+  double (*ask)(const PARAM*);
+  void (*set)(PARAM*, double);
+};
+// The reals of a half, in the order they are written.
+enum LeadRealIndex : int { kRlDistance, kRlCutcom, kRlCutcomAngle, kRlAngle, kRlRadius, kRlDegree, kLeadReals };
+
 // One half of the dialog, the lead in or the lead out: its entries, the
-// labels of its first two fields and its values in the working copy.
+// labels of its first two fields, its values in the working copy and their
+// accessors.
 struct LeadHalf {
   bool lead_in;
   int method_entry, first_entry, second_entry, cutcom_angle_entry, cutcom_distance_entry;
   const char* method_label;
   const char* distance_label;  // the first field's label for methods 0 and 1
   const char* angle_label;     // the second field's
-  int UI_WEDM_lead_data_s::*method;
-  double UI_WEDM_lead_data_s::*distance;
-  double UI_WEDM_lead_data_s::*angle;
-  double UI_WEDM_lead_data_s::*radius;
-  double UI_WEDM_lead_data_s::*degree;
-  double UI_WEDM_lead_data_s::*cutcom;
-  double UI_WEDM_lead_data_s::*cutcom_angle;
+  int Lead::*method;
+  int (*ask_method)(const PARAM*);
+  void (*set_method)(PARAM*, int);
+  LeadReal reals[kLeadReals];  // by LeadRealIndex
 };
 
-using Lead = UI_WEDM_lead_data_s;
 constexpr LeadHalf kLeadIn{.lead_in = true,
                            .method_entry = kLdInMethod,
                            .first_entry = kLdInFirst,
@@ -92,12 +101,15 @@ constexpr LeadHalf kLeadIn{.lead_in = true,
                            .distance_label = "Lead In Distance",
                            .angle_label = "Lead In Angle",
                            .method = &Lead::in_method,
-                           .distance = &Lead::in_distance,
-                           .angle = &Lead::in_angle,
-                           .radius = &Lead::in_radius,
-                           .degree = &Lead::in_degree,
-                           .cutcom = &Lead::in_cutcom,
-                           .cutcom_angle = &Lead::in_cutcom_angle};
+                           .ask_method = WEOP__ask_leadin_type,
+                           .set_method = WEOP__set_leadin_type,
+                           .reals = {{&Lead::in_distance, WEOP__ask_leadin_distance, WEOP__set_leadin_distance},
+                                     {&Lead::in_cutcom, WEOP__ask_leadin_cutcom, WEOP__set_leadin_cutcom},
+                                     {&Lead::in_cutcom_angle, WEOP__ask_leadin_cutcom_angle,
+                                      WEOP__set_leadin_cutcom_angle},
+                                     {&Lead::in_angle, WEOP__ask_leadin_angle, WEOP__set_leadin_angle},
+                                     {&Lead::in_radius, WEOP__ask_leadin_radius, WEOP__set_leadin_radius},
+                                     {&Lead::in_degree, WEOP__ask_leadin_cir_angle, WEOP__set_leadin_cir_angle}}};
 constexpr LeadHalf kLeadOut{.lead_in = false,
                             .method_entry = kLdOutMethod,
                             .first_entry = kLdOutFirst,
@@ -108,20 +120,26 @@ constexpr LeadHalf kLeadOut{.lead_in = false,
                             .distance_label = "Lead Out Distance",
                             .angle_label = "Lead Out Angle",
                             .method = &Lead::out_method,
-                            .distance = &Lead::out_distance,
-                            .angle = &Lead::out_angle,
-                            .radius = &Lead::out_radius,
-                            .degree = &Lead::out_degree,
-                            .cutcom = &Lead::out_cutcom,
-                            .cutcom_angle = &Lead::out_cutcom_angle};
+                            .ask_method = WEOP__ask_leadout_type,
+                            .set_method = WEOP__set_leadout_type,
+                            .reals = {{&Lead::out_distance, WEOP__ask_leadout_distance, WEOP__set_leadout_distance},
+                                      {&Lead::out_cutcom, WEOP__ask_leadout_cutcom, WEOP__set_leadout_cutcom},
+                                      {&Lead::out_cutcom_angle, WEOP__ask_leadout_cutcom_angle,
+                                       WEOP__set_leadout_cutcom_angle},
+                                      {&Lead::out_angle, WEOP__ask_leadout_angle, WEOP__set_leadout_angle},
+                                      {&Lead::out_radius, WEOP__ask_leadout_radius, WEOP__set_leadout_radius},
+                                      {&Lead::out_degree, WEOP__ask_leadout_cir_angle, WEOP__set_leadout_cir_angle}}};
 constexpr const LeadHalf* kLeadHalves[] = {&kLeadIn, &kLeadOut};
+
+// A real of a half in the working copy.
+double& ld_real_of(Lead& v, const LeadHalf& h, LeadRealIndex which) { return v.*h.reals[which].field; }
 
 // The fields the half's first and second entries show for a method.
 double& ld_first_field(Lead& v, const LeadHalf& h, int method) {
-  return v.*(method == kCircular ? h.radius : h.distance);
+  return ld_real_of(v, h, method == kCircular ? kRlRadius : kRlDistance);
 }
 double& ld_second_field(Lead& v, const LeadHalf& h, int method) {
-  return v.*(method == kCircular ? h.degree : h.angle);
+  return ld_real_of(v, h, method == kCircular ? kRlDegree : kRlAngle);
 }
 
 struct LeadDialog {
@@ -239,10 +257,11 @@ int ld_init(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
 void ld_error(const char* first, const char* second) { mtErrorDialog("Input Error", {first, second}); }
 
 // The checks of one half; each failure shows its own dialog.
-bool ld_check_side(const Lead& v, const LeadHalf& h) {
+bool ld_check_side(Lead& v, const LeadHalf& h) {
   const int method = v.*h.method;
-  const double distance = v.*h.distance, angle = v.*h.angle, radius = v.*h.radius, degree = v.*h.degree,
-               cutcom = v.*h.cutcom;
+  const double distance = ld_real_of(v, h, kRlDistance), angle = ld_real_of(v, h, kRlAngle),
+               radius = ld_real_of(v, h, kRlRadius), degree = ld_real_of(v, h, kRlDegree),
+               cutcom = ld_real_of(v, h, kRlCutcom);
   const bool lead_in = h.lead_in;
   bool ok = true;
   auto fail = [&ok](const char* first, const char* second) {
@@ -271,14 +290,9 @@ bool ld_check(UI_WEDM_lead_data_s& v) {
   bool ok = ld_check_side(v, kLeadIn);
   if (!v.same_as_in) {
     ok = ld_check_side(v, kLeadOut) && ok;
-  } else {
-    v.out_method = v.in_method;
-    v.out_distance = v.in_distance;
-    v.out_angle = v.in_angle;
-    v.out_radius = v.in_radius;
-    v.out_degree = v.in_degree;
-    v.out_cutcom = v.in_cutcom;
-    v.out_cutcom_angle = v.in_cutcom_angle;
+  } else {  // the lead out repeats the lead in
+    v.*kLeadOut.method = v.*kLeadIn.method;
+    for (int k = 0; k < kLeadReals; ++k) v.*kLeadOut.reals[k].field = v.*kLeadIn.reals[k].field;
   }
   if (v.overlap && !(v.overlap_distance >= 0.0)) {
     ld_error("Invalid overlap distance specified!", "Enter a value >= 0");
@@ -289,20 +303,10 @@ bool ld_check(UI_WEDM_lead_data_s& v) {
 
 // Every value; a stored method outside the three stays unless the user chose one.
 void ld_store(PARAM* op, const UI_WEDM_lead_data_s& v) {
-  if (ld_shown_method(WEOP__ask_leadin_type(op)).writes(v.in_method)) WEOP__set_leadin_type(op, v.in_method);
-  WEOP__set_leadin_distance(op, v.in_distance);
-  WEOP__set_leadin_cutcom(op, v.in_cutcom);
-  WEOP__set_leadin_cutcom_angle(op, v.in_cutcom_angle);
-  WEOP__set_leadin_angle(op, v.in_angle);
-  WEOP__set_leadin_radius(op, v.in_radius);
-  WEOP__set_leadin_cir_angle(op, v.in_degree);
-  if (ld_shown_method(WEOP__ask_leadout_type(op)).writes(v.out_method)) WEOP__set_leadout_type(op, v.out_method);
-  WEOP__set_leadout_distance(op, v.out_distance);
-  WEOP__set_leadout_cutcom(op, v.out_cutcom);
-  WEOP__set_leadout_cutcom_angle(op, v.out_cutcom_angle);
-  WEOP__set_leadout_angle(op, v.out_angle);
-  WEOP__set_leadout_radius(op, v.out_radius);
-  WEOP__set_leadout_cir_angle(op, v.out_degree);
+  for (const LeadHalf* h : kLeadHalves) {
+    if (ld_shown_method(h->ask_method(op)).writes(v.*h->method)) h->set_method(op, v.*h->method);
+    for (const LeadReal& real : h->reals) real.set(op, v.*real.field);
+  }
   WEOP__set_overlap_flag(op, v.overlap);
   WEOP__set_overlap_distance(op, v.overlap_distance);
   WEOP__set_leadout_sameas_leadin(op, v.same_as_in);
@@ -311,20 +315,10 @@ void ld_store(PARAM* op, const UI_WEDM_lead_data_s& v) {
 
 UI_WEDM_lead_data_s ld_load(PARAM* op) {
   UI_WEDM_lead_data_s v;
-  v.in_method = ld_shown_method(WEOP__ask_leadin_type(op)).shown;
-  v.in_distance = WEOP__ask_leadin_distance(op);
-  v.in_cutcom = WEOP__ask_leadin_cutcom(op);
-  v.in_cutcom_angle = WEOP__ask_leadin_cutcom_angle(op);
-  v.in_angle = WEOP__ask_leadin_angle(op);
-  v.in_radius = WEOP__ask_leadin_radius(op);
-  v.in_degree = WEOP__ask_leadin_cir_angle(op);
-  v.out_method = ld_shown_method(WEOP__ask_leadout_type(op)).shown;
-  v.out_distance = WEOP__ask_leadout_distance(op);
-  v.out_cutcom = WEOP__ask_leadout_cutcom(op);
-  v.out_cutcom_angle = WEOP__ask_leadout_cutcom_angle(op);
-  v.out_angle = WEOP__ask_leadout_angle(op);
-  v.out_radius = WEOP__ask_leadout_radius(op);
-  v.out_degree = WEOP__ask_leadout_cir_angle(op);
+  for (const LeadHalf* h : kLeadHalves) {
+    v.*h->method = ld_shown_method(h->ask_method(op)).shown;
+    for (const LeadReal& real : h->reals) v.*real.field = real.ask(op);
+  }
   v.same_as_in = WEOP__ask_leadout_sameas_leadin(op);
   v.overlap = WEOP__ask_overlap_flag(op);
   v.overlap_distance = WEOP__ask_overlap_distance(op);
@@ -356,8 +350,8 @@ void ld_build_half(std::vector<MT_item_s>& items, LeadDialog& d, int k, MT_callb
   MT_add_callback(&choice, MT_REASON_VALUE_CHANGED, method_changed, &d);
   ld_real(items[static_cast<std::size_t>(h.first_entry)], ld_first_label(h, method, true), &d.shown_first[k]);
   ld_real(items[static_cast<std::size_t>(h.second_entry)], ld_second_label(h, method), &d.shown_second[k]);
-  ld_real(items[static_cast<std::size_t>(h.cutcom_angle_entry)], "Cutcom Angle ", &(v.*h.cutcom_angle));
-  ld_real(items[static_cast<std::size_t>(h.cutcom_distance_entry)], "Cutcom Distance ", &(v.*h.cutcom));
+  ld_real(items[static_cast<std::size_t>(h.cutcom_angle_entry)], "Cutcom Angle ", &ld_real_of(v, h, kRlCutcomAngle));
+  ld_real(items[static_cast<std::size_t>(h.cutcom_distance_entry)], "Cutcom Distance ", &ld_real_of(v, h, kRlCutcom));
   items[static_cast<std::size_t>(h.second_entry)].sensitive = method != kDirect;
   items[static_cast<std::size_t>(h.cutcom_angle_entry)].sensitive = method != kDirect;
 }
