@@ -377,4 +377,107 @@ TEST_F(WedmFeature, RemoveLastMemberTakesTheLastPickAtOnce) {
   expect_released();
 }
 
+TEST_F(WedmFeature, AnUnchangedOkOverGeometryOfTwoBoundariesKeepsBoth) {
+  // Two lower boundaries of the operation (as the Geometry item stores them).
+  WEOP_feature_s* f = WEOP_create_feature();
+  f->lower = RING_create_in_pool_private(f->geometry_pool, __FILE__, __LINE__);
+  for (int k = 0; k < 2; ++k) {
+    BND_boundary_s* b = BND_create(BND_plane_s{});
+    BND_add_item(b, named(k == 0 ? "POCKET_EDGE_1" : "POCKET_EDGE_3"), nullptr, nullptr, nullptr, nullptr);
+    BND_add_to_list(f->lower, b);
+  }
+  WE_modify_geometry(op, f);
+  WEOP_delete_feature(f);
+  const std::uint32_t geometry = op->ask_tag(WEOP_ATT_GEOMETRY);
+  PARAM_clear_writes();
+  ui.ok().cancel();
+  EXPECT_EQ(run_feature(), MT_ANSWER_CANCEL);
+  EXPECT_EQ(messages("Error"), (std::vector<std::vector<std::string>>{{"No Geometry Selected"}}));
+  EXPECT_EQ(PARAM_ask_write_count(), 0u);
+  EXPECT_EQ(op->ask_tag(WEOP_ATT_GEOMETRY), geometry);
+  ASSERT_NE(WE_ask_geometry_record(op), nullptr);
+  EXPECT_EQ(WE_ask_geometry_record(op)->lower.size(), 2u);
+  expect_released();
+}
+
+// ---- the host's side: boundaries from a permanent one, the operation's single boundaries ------
+
+TEST_F(WedmFeature, ABoundaryFromAPermanentOneTakesItsMembersAndNothingElse) {
+  RING_header_s* ring = BND_classic_create(BND_classic_header_s{});
+  for (const tag_t edge : pocket_edges()) BND_classic_add_member(ring, {0.0, 1.0, static_cast<int>(edge), 1});
+  const tag_t rim = BNDSaveAsPermanent(ring, "RIM", nullptr, 0);
+  BND_classic_delete(ring);
+  struct Case {
+    const char* name;
+    tag_t tag;
+    int made;
+  };
+  const Case cases[] = {{"permanent", rim, 4}, {"a line", named("POCKET_EDGE_1"), 0}, {"no tag", NULL_TAG, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BND_boundary_s* b = BND_create(BND_plane_s{});
+    EXPECT_EQ(BND_construct_from_permanent(b, c.tag), c.made);
+    EXPECT_EQ(members_of(b), c.made ? pocket_edges() : std::vector<tag_t>{});
+    BND_delete(b);
+  }
+  EXPECT_EQ(BND_construct_from_permanent(nullptr, rim), 0);
+}
+
+TEST_F(WedmFeature, TheOperationsSingleBoundariesAreWrittenOneAtATime) {
+  BND_boundary_s* lower = BND_create(BND_plane_s{});
+  BND_add_item(lower, named("POCKET_EDGE_1"), nullptr, nullptr, nullptr, nullptr);
+  BND_boundary_s* upper = BND_create(BND_plane_s{});
+  BND_add_item(upper, named("POCKET_EDGE_2"), nullptr, nullptr, nullptr, nullptr);
+  WEOP__set_axis_type(op, 3);
+  EXPECT_TRUE(WEOP__set_lower_bnd(op, lower));
+  EXPECT_TRUE(WEOP__set_upper_bnd(op, upper));
+  EXPECT_TRUE(WEOP__set_curve_bnd(op, lower));
+  EXPECT_EQ(WEOP__ask_lower_bnd(op), lower);
+  EXPECT_EQ(WEOP__ask_upper_bnd(op), upper);
+  EXPECT_EQ(WEOP__ask_curve_bnd(op), lower);
+  EXPECT_NE(GM_ask_boundary_tag(lower), 0u) << "the core keeps it";
+  ASSERT_NE(WE_ask_geometry_record(op), nullptr);
+  EXPECT_EQ(WE_ask_geometry_record(op)->axis_type, 3);
+  // Null takes one away and leaves the rest.
+  EXPECT_TRUE(WEOP__set_upper_bnd(op, nullptr));
+  EXPECT_EQ(WEOP__ask_upper_bnd(op), nullptr);
+  EXPECT_EQ(WEOP__ask_lower_bnd(op), lower);
+  EXPECT_EQ(WEOP__ask_curve_bnd(op), lower);
+  // Faces: a copy of the face boundary's faces; null none.
+  const host::testing::SamplePrism prism = host::testing::make_sample_prism(4, {200, 0, 0}, 10, 0, 20, "PF");
+  const double origin[3] = {0, 0, 0};
+  FBND_face_bnd_s* faces = FBND_create(origin, nullptr);
+  FBND_append_item(faces, prism.sides[0], nullptr, nullptr);
+  FBND_append_item(faces, prism.sides[1], nullptr, nullptr);
+  EXPECT_TRUE(WEOP__set_face_bnd(op, faces));
+  FBND_delete(faces);
+  EXPECT_EQ(WEOP__ask_face_bnd(op), (std::vector<tag_t>{prism.sides[0], prism.sides[1]}));
+  EXPECT_TRUE(WEOP__set_face_bnd(op, nullptr));
+  EXPECT_TRUE(WEOP__ask_face_bnd(op).empty());
+  // Another object is refused and keeps nothing.
+  PARAM* other = op->parent();
+  EXPECT_FALSE(WEOP__set_lower_bnd(other, lower));
+  EXPECT_EQ(WEOP__ask_lower_bnd(other), nullptr);
+}
+
+TEST_F(WedmFeature, TheGeometryPoolIsTheAttachedFeaturesAndGoesWithIt) {
+  EXPECT_EQ(WEOP__ask_geometry_memory_pool(op), nullptr);
+  WEOP_feature_s* feature = WEOP_create_feature();
+  ZQS::Cam::AskWedmFeatureGeom(op)->SetFeature(feature);
+  EXPECT_EQ(WEOP__ask_geometry_memory_pool(op), feature->geometry_pool);
+  EXPECT_EQ(WEOP__ask_geometry_memory_pool(op->parent()), nullptr) << "no wire-EDM operation";
+  WEOP_release_feature(op);
+  EXPECT_EQ(ZQS::Cam::AskWedmFeatureGeom(op)->AskFeature(), nullptr);
+  EXPECT_EQ(host::cam::wedm_live_features(), 0);
+  WEOP_release_feature(op);  // none attached: nothing
+  // An item over an operation with a feature of its own uses that pool and leaves the feature.
+  feature = WEOP_create_feature();
+  ZQS::Cam::AskWedmFeatureGeom(op)->SetFeature(feature);
+  ui.cancel();
+  EXPECT_EQ(run_feature(), MT_ANSWER_CANCEL);
+  EXPECT_EQ(ZQS::Cam::AskWedmFeatureGeom(op)->AskFeature(), feature);
+  WEOP_release_feature(op);
+  expect_released();
+}
+
 }  // namespace wedm_feature_tests
