@@ -368,6 +368,23 @@ TEST_F(WedmFeature, AnAbortedBuildShowsAbortAndWritesNoBoundary) {
   expect_released();
 }
 
+TEST_F(WedmFeature, ACoreErrorWhileBuildingShowsFailedToCreateAndIsReported) {
+  host::testing::make_sample_prism(6, {200, 0, 0}, 10, 0, 20, "PR");
+  const std::size_t logged = ctx().log().size();
+  ui.set("kind:8#1", "4 Axis Solid").pick("PR_SIDE_1").pick("PR_SIDE_2");
+  ui.run("core failure", [] { host::cam::raise_in_face_creation(1234); }).ok().cancel();
+  EXPECT_EQ(run_feature(), MT_ANSWER_CANCEL) << "the exception ends in the item; the dialog stays up";
+  EXPECT_EQ(messages("Error"), (std::vector<std::vector<std::string>>{{"Failed to create boundary"}}));
+  EXPECT_TRUE(messages("Abort").empty());
+  bool reported = false;
+  for (std::size_t k = logged; k < ctx().log().size(); ++k)
+    reported = reported || ctx().log()[k].find("error 1234") != std::string::npos;
+  EXPECT_TRUE(reported) << "the error is reported";
+  EXPECT_EQ(WEOP__ask_lower_bnd(op), nullptr);
+  EXPECT_FALSE(host::geom::is_highlighted(named("PR_SIDE_1")));
+  expect_released();
+}
+
 TEST_F(WedmFeature, RemoveLastMemberTakesTheLastPickAtOnce) {
   ui.pick("POCKET_EDGE_1").pick("POCKET_EDGE_2").press("Remove Last Member").ok();
   EXPECT_EQ(run_feature(), MT_ANSWER_OK);
