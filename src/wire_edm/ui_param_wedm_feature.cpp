@@ -80,6 +80,7 @@ struct FeatureItem {
   ZQUI_selection_s selection;
   double cursor[3] = {0, 0, 0};
   bool owns_feature = false;
+  bool built = false;  // the last accept built the boundaries
 };
 
 FeatureItem* feature_of(void* client) { return static_cast<FeatureItem*>(client); }
@@ -96,6 +97,12 @@ class FeatureKeeper {
   explicit FeatureKeeper(FeatureItem* item) : item_(item) {}
   ~FeatureKeeper() {
     FeatureItem* d = item_;
+    // Picks that built nothing are shown as they were before.
+    if (!d->built) {
+      if (d->permanent != NULL_TAG) DISP_unhighlight(d->permanent);
+      if (GM_ask_boundary_tag(d->curve_ring) == 0) BND_deselect_all_items(d->curve_ring);
+      FBND_deselect_all_items(d->face_ring);
+    }
     for (BND_boundary_s* b : {d->lower, d->upper})
       if (b && b != d->curve_ring && GM_ask_boundary_tag(b) == 0) BND_delete(b);
     if (d->curve_ring && GM_ask_boundary_tag(d->curve_ring) == 0) BND_delete(d->curve_ring);
@@ -465,6 +472,7 @@ int feature_accept(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   }
   ABORT_clear_abort();
   UI_clear_status();
+  d->built = built;
   if (built) {
     d->material_side = mtAskItemInt(cb->dialog, d->material_index);
     d->wire_position = mtAskItemInt(cb->dialog, d->wire_index);

@@ -293,6 +293,8 @@ TEST_F(WedmFeature, CancelAndBackLeaveTheOperationAsItWas) {
     EXPECT_EQ(PARAM_ask_write_count(), 0u);
     EXPECT_EQ(WEOP__ask_lower_bnd(op), nullptr);
     EXPECT_EQ(WEOP__ask_wire_pos(op), 0);
+    EXPECT_FALSE(host::geom::is_highlighted(named("POCKET_EDGE_1"))) << "the picks are shown as before";
+    EXPECT_FALSE(host::geom::is_highlighted(named("POCKET_EDGE_2")));
     expect_released();
   }
 }
