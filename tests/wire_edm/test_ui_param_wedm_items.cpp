@@ -37,7 +37,7 @@ TEST(WedmItemTable, LabelsMarksAndTheIdsOfTheParentClass) {
       {4024, "Cutoff Status", 1}, {4025, "Cutting Parameters", 0}, {4026, "Lead in/ Lead Out", 1},
       {4027, "Corner Control", 1}, {4032, "Geometry", 2}, {4034, "Start/End", 1},
       {4035, "Rough Operation", 2}, {4036, "Rough Pass & Backburn Status", 1}, {4038, "Ordering rule", 1},
-      {4044, "Wire-EDM Feature", -1}, {4045, "Custom Data", 1}, {4047, "Lower Plane", 1},
+      {4044, "Wire-EDM Feature", 11}, {4045, "Custom Data", 1}, {4047, "Lower Plane", 1},
       {4048, "Upper Plane", 1}, {4049, "Backburn Distance", 1}, {4050, "Cutoff Distance", 1},
       {4051, "Wire Diameter", 1}, {4052, "Cutoff Stock", 1}, {4053, "Total Passes", 1},
       {4054, "Rough and Finish Passes", 2}, {4055, "Stepover Parameters", 3}, {4056, "Stop Point", 3},
@@ -72,7 +72,7 @@ class WedmItems : public WedmTest {};
 
 TEST_F(WedmItems, CreateWritesTheMarkOfTheItem) {
   const std::pair<int, int> marks[] = {{4024, 1}, {4025, 0}, {4026, 1}, {4035, 2}, {4036, 1}, {4038, 1},
-                                       {4045, 1}, {4047, 1}, {4048, 1}, {4053, 1}, {4054, 2}, {4057, 3},
+                                       {4044, 11}, {4045, 1}, {4047, 1}, {4048, 1}, {4053, 1}, {4054, 2}, {4057, 3},
                                        {4061, 2}, {4062, 2}, {4063, 2}, {4066, 2}, {4070, 1}, {4073, 1},
                                        {4074, 1}, {4075, 2}, {4113, 0}, {4115, 1}, {4120, 2}, {4123, 1},
                                        {4141, 1}, {4142, 1}};

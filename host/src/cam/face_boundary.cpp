@@ -26,6 +26,7 @@ struct FaceBoundaryState {
   double kernel_per_part = 1.0;
   int head_callbacks = 0;
   int member_callbacks = 0;
+  int raise_in_creation = 0;  // the next creation's failure of the core (0: none)
 };
 FaceBoundaryState& face_boundary_state() { return host::context().slot<FaceBoundaryState>(); }
 
@@ -319,6 +320,8 @@ bool FBND_sort_faces(FBND_face_bnd_s* fbnd, const ZQS::PARAM* /*operation*/) {
 bool FBND_create_upper_lower_bnds(FBND_face_bnd_s* fbnd, FBND_head_cb_fn head_cb, FBND_member_cb_fn member_cb,
                                   void* client_data) {
   if (!fbnd || !fbnd->sorted || fbnd->faces.empty()) return fb_fail(FBND_ERR_CREATION);
+  if (const int code = std::exchange(face_boundary_state().raise_in_creation, 0))
+    ERROR_raise(code, __FILE__, __LINE__, "face boundary creation failed in the core");
   std::vector<fb_FaceEdges> edges;
   std::size_t top_count = 0, bottom_count = 0;
   double top = -std::numeric_limits<double>::max(), bottom = std::numeric_limits<double>::max();
@@ -503,3 +506,5 @@ int face_boundaries_alive() { return static_cast<int>(face_boundary_state().boun
 int fbnd_head_callbacks() { return face_boundary_state().head_callbacks; }
 int fbnd_member_callbacks() { return face_boundary_state().member_callbacks; }
 }  // namespace host::cam
+
+void host::cam::raise_in_face_creation(int code) { face_boundary_state().raise_in_creation = code; }
