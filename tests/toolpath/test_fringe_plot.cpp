@@ -28,6 +28,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "navigator/navigator_fixture.hpp"
+#include "sample_topology.hpp"
 #include "toolpath/Cam_FringePlot.hpp"
 
 namespace {
@@ -649,24 +650,8 @@ TEST_F(FringePlotTest, LegendShowsTheSevenBandsAndIsReplacedOnARebuild) {
 // A block part 0..10 x 0..10 x -2..3 (its top at the part's 3): six planar
 // faces, members of one body.
 tag_t fringe_test_block() {
-  using host::geom::Frame;
-  using host::geom::Surface;
-  using host::geom::Vec3;
-  const Vec3 X{1, 0, 0}, Y{0, 1, 0}, Z{0, 0, 1};
-  struct Side {
-    Vec3 origin;
-    Frame axes;
-    double u1, v1;
-  };
-  const Side sides[6] = {{{0, 0, -2}, {X, Y, Z}, 10, 10}, {{0, 0, 3}, {X, Y, Z}, 10, 10},
-                         {{0, 0, -2}, {Y, Z, X}, 10, 5},  {{10, 0, -2}, {Y, Z, X}, 10, 5},
-                         {{0, 0, -2}, {Z, X, Y}, 5, 10},  {{0, 10, -2}, {Z, X, Y}, 5, 10}};
-  std::vector<tag_t> faces;
-  for (const Side& side : sides)
-    faces.push_back(host::geom::create_face(Surface::plane(side.origin, side.axes, 0, side.u1, 0, side.v1)));
-  const tag_t body = host::geom::create_entity(ENTITY_SOLID, SOLID_BODY, "BLOCK");
-  host::geom::find(body)->members = faces;
-  return body;
+  const host::testing::SampleBox box = host::testing::make_sample_box({0, 0, -2}, {10, 10, 3}, "BLOCK");
+  return host::testing::make_sample_body({box.faces.begin(), box.faces.end()}, "BLOCK");
 }
 
 // The signed distance of a point to that block (negative inside).

@@ -90,16 +90,36 @@ int range_ray_crossings(const Entity& face, const Vec3& p, const Vec3& d, double
 std::vector<FacePolygon> face_hole_polygons(const Entity& face) {
   std::vector<FacePolygon> holes;
   const Surface& surface = face.surface;
+  auto far2 = [](const std::pair<double, double>& a, const std::pair<double, double>& b) {
+    return (a.first - b.first) * (a.first - b.first) + (a.second - b.second) * (a.second - b.second);
+  };
   for (std::size_t l = 1; l < face.loops.size(); ++l) {
-    FacePolygon polygon;
+    // Each edge sampled at 9 points from its start to its end, then every
+    // edge turned to run on from the one before (a loop may use an edge
+    // against its curve's direction).
+    std::vector<FacePolygon> runs;
     for (const tag_t edge : face.loops[l]) {
       const Entity* e = find(edge);
       if (!e) continue;
-      for (int k = 0; k < 8; ++k) {
+      FacePolygon run;
+      for (int k = 0; k <= 8; ++k) {
         const double t = e->curve.t0 + (e->curve.t1 - e->curve.t0) * k / 8.0;
         const Vec3 local = surface.axes.toLocal(e->curve.evaluate(t).point - surface.origin);
-        polygon.emplace_back(local.x, local.y);
+        run.emplace_back(local.x, local.y);
       }
+      runs.push_back(std::move(run));
+    }
+    if (runs.size() >= 2) {
+      const FacePolygon& next = runs[1];
+      const double at_end = std::min(far2(runs[0].back(), next.front()), far2(runs[0].back(), next.back()));
+      const double at_start = std::min(far2(runs[0].front(), next.front()), far2(runs[0].front(), next.back()));
+      if (at_start < at_end) std::reverse(runs[0].begin(), runs[0].end());
+    }
+    FacePolygon polygon;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+      if (r > 0 && far2(runs[r - 1].back(), runs[r].back()) < far2(runs[r - 1].back(), runs[r].front()))
+        std::reverse(runs[r].begin(), runs[r].end());
+      polygon.insert(polygon.end(), runs[r].begin(), runs[r].end() - 1);  // the end starts the next
     }
     if (polygon.size() >= 3) holes.push_back(std::move(polygon));
   }

@@ -17,6 +17,7 @@
 #include "host/pool.hpp"
 #include "host_test.hpp"
 #include "sample_prism.hpp"
+#include "sample_topology.hpp"
 
 namespace topol_range_tests {
 
@@ -26,19 +27,8 @@ using host::geom::Vec3;
 
 // A cube 0..size in x, y and z: six planar faces, members of one body.
 tag_t make_cube(double size) {
-  const Vec3 X{1, 0, 0}, Y{0, 1, 0}, Z{0, 0, 1};
-  struct Side {
-    Vec3 origin;
-    Frame axes;
-  };
-  const Side sides[6] = {{{0, 0, 0}, {X, Y, Z}},    {{0, 0, size}, {X, Y, Z}}, {{0, 0, 0}, {Y, Z, X}},
-                         {{size, 0, 0}, {Y, Z, X}}, {{0, 0, 0}, {Z, X, Y}},    {{0, size, 0}, {Z, X, Y}}};
-  std::vector<tag_t> faces;
-  for (const Side& s : sides)
-    faces.push_back(host::geom::create_face(Surface::plane(s.origin, s.axes, 0, size, 0, size)));
-  const tag_t body = host::geom::create_entity(ENTITY_SOLID, SOLID_BODY, "CUBE");
-  host::geom::find(body)->members = faces;
-  return body;
+  const host::testing::SampleBox box = host::testing::make_sample_box({0, 0, 0}, {size, size, size}, "CUBE");
+  return host::testing::make_sample_body({box.faces.begin(), box.faces.end()}, "CUBE");
 }
 
 // The signed distance of a point to the box 0..size (negative inside).
@@ -110,6 +100,36 @@ TEST_F(TopolRange, InsideTestAgreesWithTheBoxOnAGridOfPoints) {
         const double expected = cube_signed_distance(p, 4);
         EXPECT_NEAR(inside ? -distance : distance, expected, 1e-9) << i << " " << j << " " << k;
       }
+}
+
+TEST_F(TopolRange, APocketIsNeitherMaterialNorFace) {
+  // A block 0..100 x 0..100 x 0..50, a pocket 40..60 x 40..60 down to 20.
+  const host::testing::SampleBox box = host::testing::make_sample_box({0, 0, 0}, {100, 100, 50}, "BLOCK");
+  std::vector<tag_t> faces = host::testing::add_sample_pocket(box, {40, 40, 20}, {60, 60, 50}, "POCKET");
+  faces.insert(faces.end(), box.faces.begin(), box.faces.end());
+  const tag_t body = host::testing::make_sample_body(faces, "POCKETED");
+  struct Case {
+    Vec3 point;
+    double distance;
+    bool inside;
+  };
+  const Case cases[] = {
+      {{50, 50, 55}, std::sqrt(125.0), false},  // over the pocket: its rim, not the top's plane
+      {{50, 50, 30}, 10, false},                // in the pocket: floor and walls 10 away
+      {{50, 45, 30}, 5, false},                 // nearer a wall
+      {{20, 20, 30}, 20, true},                 // in the material beside it
+      {{50, 50, 10}, 10, true},                 // under its floor
+      {{70, 50, 45}, 5, true},                  // between its wall and the top
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.point.x << " " << c.point.y << " " << c.point.z);
+    const double point[3] = {c.point.x, c.point.y, c.point.z};
+    double distance = 0;
+    bool inside = !c.inside;
+    ASSERT_EQ(KJ_TOPOL_range_vector(body, point, &distance, nullptr, &inside), 0);
+    EXPECT_NEAR(distance, c.distance, 1e-9);
+    EXPECT_EQ(inside, c.inside);
+  }
 }
 
 TEST_F(TopolRange, RefusesWhatIsNoBodyAnOccurrenceAndPointsThatAreNotFinite) {
