@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "host/cam/library_db.hpp"
@@ -16,13 +15,10 @@
 #include "host/context.hpp"
 #include "host/file.hpp"
 #include "host/toolkit/scripted_driver.hpp"
+#include "sample_libraries.hpp"
 #include "tools/ui_mcd_store.hpp"
 
 namespace {
-
-void write_library(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 std::string numbered(const char* prefix, int n) {
   char text[32];
@@ -55,19 +51,10 @@ void BM_MachiningDataStore(benchmark::State& state) {
     for (int k = 0; k < UI_MCD_kReals; ++k) data += "|" + std::to_string((r + k) % 97);
     data += "\n";
   }
-  const std::pair<CAM_data_library, std::string> files[] = {
-      {CAM_data_library::cut_method, cuts + "#END_DATA\n"},
-      {CAM_data_library::tool_material, tools + "#END_DATA\n"},
-      {CAM_data_library::part_material, parts + "#END_DATA\n"},
-      {CAM_data_library::machining_data, data + "#END_DATA\n"},
-      {CAM_data_library::machine, "#CLASS X\nFORMAT libref rigidity\nDATA | MILL | 1\n#END_DATA\n"},
-      {CAM_data_library::tool_machining_data, "#CLASS Y\nFORMAT libref depthinch\n#END_DATA\n"},
-  };
-  for (const auto& [library, text] : files) {
-    const std::filesystem::path path = dir / (std::to_string(static_cast<int>(library)) + ".dat");
-    write_library(path, text);
-    host::cam::set_data_library_file(library, path);
-  }
+  host::testing::use_data_libraries(dir, {data + "#END_DATA\n", cuts + "#END_DATA\n", tools + "#END_DATA\n",
+                                          parts + "#END_DATA\n",
+                                          "#CLASS X\nFORMAT libref rigidity\nDATA | MILL | 1\n#END_DATA\n",
+                                          "#CLASS Y\nFORMAT libref depthinch\n#END_DATA\n"});
   for (auto _ : state) {
     ui_mcd_create_store();
     if (!ui_mcd_load_all()) state.SkipWithError("the libraries did not load");
