@@ -107,65 +107,27 @@ bool WEOP__set_axis_type(ZQS::PARAM* operation, int axis_type) {
   return true;
 }
 
-int WEOP__ask_cutoff_flag(const ZQS::PARAM* o) { return wedm_att::flag(wedm_att::ask_int(o, WEOP_ATT_CUTOFF_FLAG)); }
-void WEOP__set_cutoff_flag(ZQS::PARAM* o, int flag) {
-  wedm_att::set_int(o, WEOP_ATT_CUTOFF_FLAG, wedm_att::flag(flag));
-}
-int WEOP__ask_backburn_flag(const ZQS::PARAM* o) {
-  return wedm_att::flag(wedm_att::ask_int(o, WEOP_ATT_BACKBURN_FLAG));
-}
-void WEOP__set_backburn_flag(ZQS::PARAM* o, int flag) {
-  wedm_att::set_int(o, WEOP_ATT_BACKBURN_FLAG, wedm_att::flag(flag));
-}
-int WEOP__ask_roughpass_flag(const ZQS::PARAM* o) {
-  return wedm_att::flag(wedm_att::ask_int(o, WEOP_ATT_ROUGHPASS_FLAG));
-}
-void WEOP__set_roughpass_flag(ZQS::PARAM* o, int flag) {
-  wedm_att::set_int(o, WEOP_ATT_ROUGHPASS_FLAG, wedm_att::flag(flag));
-}
-int WEOP__ask_overlap_flag(const ZQS::PARAM* o) { return wedm_att::flag(wedm_att::ask_int(o, WEOP_ATT_OVERLAP_FLAG)); }
-void WEOP__set_overlap_flag(ZQS::PARAM* o, int flag) {
-  wedm_att::set_int(o, WEOP_ATT_OVERLAP_FLAG, wedm_att::flag(flag));
-}
+WEDM_FLAG_VALUE(cutoff_flag, WEOP_ATT_CUTOFF_FLAG)
+WEDM_FLAG_VALUE(backburn_flag, WEOP_ATT_BACKBURN_FLAG)
+WEDM_FLAG_VALUE(roughpass_flag, WEOP_ATT_ROUGHPASS_FLAG)
+WEDM_FLAG_VALUE(overlap_flag, WEOP_ATT_OVERLAP_FLAG)
 int WEOP__ask_cut_direction(const ZQS::PARAM* o) { return wedm_att::ask_int(o, WEOP_ATT_CUT_DIRECTION); }
 void WEOP__set_cut_direction(ZQS::PARAM* o, int direction) {
   if (direction >= 0 && direction <= 2) wedm_att::set_int(o, WEOP_ATT_CUT_DIRECTION, direction);
 }
 
-double WEOP__ask_lower_plane(const ZQS::PARAM* o) { return wedm_att::ask_length(o, WEOP_ATT_LOWER_PLANE); }
-void WEOP__set_lower_plane(ZQS::PARAM* o, double v) { wedm_att::set_length(o, WEOP_ATT_LOWER_PLANE, v); }
-double WEOP__ask_upper_plane(const ZQS::PARAM* o) { return wedm_att::ask_length(o, WEOP_ATT_UPPER_PLANE); }
-void WEOP__set_upper_plane(ZQS::PARAM* o, double v) { wedm_att::set_length(o, WEOP_ATT_UPPER_PLANE, v); }
-double WEOP__ask_backburn_distance(const ZQS::PARAM* o) { return wedm_att::ask_length(o, WEOP_ATT_BACKBURN_DISTANCE); }
-void WEOP__set_backburn_distance(ZQS::PARAM* o, double v) { wedm_att::set_length(o, WEOP_ATT_BACKBURN_DISTANCE, v); }
-double WEOP__ask_cutoff_distance(const ZQS::PARAM* o) { return wedm_att::ask_length(o, WEOP_ATT_CUTOFF_DISTANCE); }
-void WEOP__set_cutoff_distance(ZQS::PARAM* o, double v) { wedm_att::set_length(o, WEOP_ATT_CUTOFF_DISTANCE, v); }
-double WEOP__ask_cutoff_stock(const ZQS::PARAM* o) { return wedm_att::ask_length(o, WEOP_ATT_CUTOFF_STOCK); }
-void WEOP__set_cutoff_stock(ZQS::PARAM* o, double v) { wedm_att::set_length(o, WEOP_ATT_CUTOFF_STOCK, v); }
-double WEOP__ask_nocore_stock(const ZQS::PARAM* o) { return wedm_att::ask_length(o, WEOP_ATT_NOCORE_STOCK); }
-void WEOP__set_nocore_stock(ZQS::PARAM* o, double v) { wedm_att::set_length(o, WEOP_ATT_NOCORE_STOCK, v); }
-double WEOP__ask_overlap_distance(const ZQS::PARAM* o) { return wedm_att::ask_length(o, WEOP_ATT_OVERLAP_DISTANCE); }
-void WEOP__set_overlap_distance(ZQS::PARAM* o, double v) { wedm_att::set_length(o, WEOP_ATT_OVERLAP_DISTANCE, v); }
+WEDM_LENGTH_VALUE(lower_plane, WEOP_ATT_LOWER_PLANE)
+WEDM_LENGTH_VALUE(upper_plane, WEOP_ATT_UPPER_PLANE)
+WEDM_LENGTH_VALUE(backburn_distance, WEOP_ATT_BACKBURN_DISTANCE)
+WEDM_LENGTH_VALUE(cutoff_distance, WEOP_ATT_CUTOFF_DISTANCE)
+WEDM_LENGTH_VALUE(cutoff_stock, WEOP_ATT_CUTOFF_STOCK)
+WEDM_LENGTH_VALUE(nocore_stock, WEOP_ATT_NOCORE_STOCK)
+WEDM_LENGTH_VALUE(overlap_distance, WEOP_ATT_OVERLAP_DISTANCE)
 
-int WEOP__ask_finish_passes(const ZQS::PARAM* o) { return wedm_att::ask_int(o, WEOP_ATT_FINISH_PASSES); }
-void WEOP__set_finish_passes(ZQS::PARAM* o, int count) { wedm_att::set_int(o, WEOP_ATT_FINISH_PASSES, count); }
-int WEOP__ask_rough_passes(const ZQS::PARAM* o) { return wedm_att::ask_int(o, WEOP_ATT_ROUGH_PASSES); }
-void WEOP__set_rough_passes(ZQS::PARAM* o, int count) { wedm_att::set_int(o, WEOP_ATT_ROUGH_PASSES, count); }
+WEDM_INT_VALUE(finish_passes, WEOP_ATT_FINISH_PASSES)
+WEDM_INT_VALUE(rough_passes, WEOP_ATT_ROUGH_PASSES)
 
 // ---- values of the wire-EDM sub-dialogs -------------------------------------------------------
-
-#define WEDM_INT_VALUE(name, attribute)                                                         \
-  int WEOP__ask_##name(const ZQS::PARAM* o) { return wedm_att::ask_int(o, attribute); }             \
-  void WEOP__set_##name(ZQS::PARAM* o, int value) { wedm_att::set_int(o, attribute, value); }
-#define WEDM_FLAG_VALUE(name, attribute)                                                        \
-  int WEOP__ask_##name(const ZQS::PARAM* o) { return wedm_att::flag(wedm_att::ask_int(o, attribute)); }  \
-  void WEOP__set_##name(ZQS::PARAM* o, int value) { wedm_att::set_int(o, attribute, wedm_att::flag(value)); }
-#define WEDM_LENGTH_VALUE(name, attribute)                                                         \
-  double WEOP__ask_##name(const ZQS::PARAM* o) { return wedm_att::ask_length(o, attribute); }          \
-  void WEOP__set_##name(ZQS::PARAM* o, double value) { wedm_att::set_length(o, attribute, value); }
-#define WEDM_ANGLE_VALUE(name, attribute)                                                          \
-  double WEOP__ask_##name(const ZQS::PARAM* o) { return wedm_att::ask_real(o, attribute); }            \
-  void WEOP__set_##name(ZQS::PARAM* o, double value) { wedm_att::set_real(o, attribute, value); }
 
 // The methods are kept as the core keeps them: a value outside 0-2 is held
 // (the dialogs show it as a defined choice).
@@ -206,10 +168,6 @@ WEDM_INT_VALUE(arc_support, WEOP_ATT_ARC_SUPPORT)
 WEDM_FLAG_VALUE(approach_with_wire, WEOP_ATT_APPROACH_WITH_WIRE)
 WEDM_FLAG_VALUE(depart_with_wire, WEOP_ATT_DEPART_WITH_WIRE)
 
-#undef WEDM_INT_VALUE
-#undef WEDM_FLAG_VALUE
-#undef WEDM_LENGTH_VALUE
-#undef WEDM_ANGLE_VALUE
 
 std::uint32_t WEOP__ask_start_of_path(const ZQS::PARAM* o) {
   return WEOP_is_wire_edm(o) ? OPR_ask_start_of_path(o) : 0;

@@ -25,33 +25,21 @@ int WEOP__ask_smooth_lead_in_flag(const PARAM* o) {
 void WEOP__set_smooth_lead_in_flag(PARAM* o, bool flag) {
   wedm_att::set_int(o, WEOP_ATT_SMOOTH_LEAD_IN_FLAG, flag ? 1 : 0);
 }
-double WEOP__ask_smooth_lead_in_distance(const PARAM* o) {
-  return wedm_att::ask_length(o, WEOP_ATT_SMOOTH_LEADIN_DISTANCE);
-}
-void WEOP__set_smooth_lead_in_distance(PARAM* o, double d) {
-  wedm_att::set_length(o, WEOP_ATT_SMOOTH_LEADIN_DISTANCE, d);
-}
+WEDM_LENGTH_VALUE(smooth_lead_in_distance, WEOP_ATT_SMOOTH_LEADIN_DISTANCE)
 int WEOP__ask_smooth_lead_out_flag(const PARAM* o) {
   return wedm_att::flag(wedm_att::ask_int(o, WEOP_ATT_SMOOTH_LEAD_OUT_FLAG));
 }
 void WEOP__set_smooth_lead_out_flag(PARAM* o, bool flag) {
   wedm_att::set_int(o, WEOP_ATT_SMOOTH_LEAD_OUT_FLAG, flag ? 1 : 0);
 }
-double WEOP__ask_smooth_lead_out_distance(const PARAM* o) {
-  return wedm_att::ask_length(o, WEOP_ATT_SMOOTH_LEADOUT_DISTANCE);
-}
-void WEOP__set_smooth_lead_out_distance(PARAM* o, double d) {
-  wedm_att::set_length(o, WEOP_ATT_SMOOTH_LEADOUT_DISTANCE, d);
-}
+WEDM_LENGTH_VALUE(smooth_lead_out_distance, WEOP_ATT_SMOOTH_LEADOUT_DISTANCE)
 
-int WEOP__ask_stop_flag(const PARAM* o) { return wedm_att::flag(wedm_att::ask_int(o, WEOP_ATT_STOP_FLAG)); }
-void WEOP__set_stop_flag(PARAM* o, int flag) { wedm_att::set_int(o, WEOP_ATT_STOP_FLAG, wedm_att::flag(flag)); }
+WEDM_FLAG_VALUE(stop_flag, WEOP_ATT_STOP_FLAG)
 int WEOP__ask_stop_type(const PARAM* o) { return wedm_att::ask_int(o, WEOP_ATT_STOP_TYPE); }
 void WEOP__set_stop_type(PARAM* o, int type) {
   if (type == 0 || type == 1) wedm_att::set_int(o, WEOP_ATT_STOP_TYPE, type);
 }
-double WEOP__ask_stop_distance(const PARAM* o) { return wedm_att::ask_length(o, WEOP_ATT_STOP_DISTANCE); }
-void WEOP__set_stop_distance(PARAM* o, double d) { wedm_att::set_length(o, WEOP_ATT_STOP_DISTANCE, d); }
+WEDM_LENGTH_VALUE(stop_distance, WEOP_ATT_STOP_DISTANCE)
 
 int WEOP__ask_region_method(const PARAM* o) {
   return wedm_att::ask(o, WEOP_ATT_REGION_METHOD, &PARAM::ask_int, 1);

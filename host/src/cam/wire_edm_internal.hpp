@@ -40,3 +40,19 @@ inline void set_real(ZQS::PARAM* operation, int attribute, double value) {
 inline int flag(int value) { return value != 0 ? 1 : 0; }
 
 }  // namespace wedm_att
+
+// The two accessors WEOP__ask_<name> and WEOP__set_<name> of one attribute:
+// an int, a flag (0 or 1; any value but 0 reads and writes 1), a length or
+// an angle (a plain real).
+#define WEDM_INT_VALUE(name, attribute)                                                    \
+  int WEOP__ask_##name(const ZQS::PARAM* o) { return wedm_att::ask_int(o, attribute); } \
+  void WEOP__set_##name(ZQS::PARAM* o, int value) { wedm_att::set_int(o, attribute, value); }
+#define WEDM_FLAG_VALUE(name, attribute)                                                                  \
+  int WEOP__ask_##name(const ZQS::PARAM* o) { return wedm_att::flag(wedm_att::ask_int(o, attribute)); } \
+  void WEOP__set_##name(ZQS::PARAM* o, int value) { wedm_att::set_int(o, attribute, wedm_att::flag(value)); }
+#define WEDM_LENGTH_VALUE(name, attribute)                                                        \
+  double WEOP__ask_##name(const ZQS::PARAM* o) { return wedm_att::ask_length(o, attribute); } \
+  void WEOP__set_##name(ZQS::PARAM* o, double value) { wedm_att::set_length(o, attribute, value); }
+#define WEDM_ANGLE_VALUE(name, attribute)                                                       \
+  double WEOP__ask_##name(const ZQS::PARAM* o) { return wedm_att::ask_real(o, attribute); } \
+  void WEOP__set_##name(ZQS::PARAM* o, double value) { wedm_att::set_real(o, attribute, value); }
