@@ -172,13 +172,8 @@ int UI_WE_mce_inpath_dialog(PARAM* operation) {
   UI_WE_inpath_s d;
   d.pool = pool.get();
   d.operation = operation;
-  d.label_index = kIpPassLabel;
-  d.start_toggle_index = kIpStartToggle;
-  d.end_toggle_index = kIpEndToggle;
-  d.previous_index = kIpPrevious;
-  d.record = ip_record_shown;
-  d.read = ip_read_pass;
-  UI_WEDM_shown_pass_s* const shown = &d;  // the Previous and Next buttons' client
+  UI_WEDM_shown_pass_s* const shown =
+      UI_WEDM_bind_shown_pass(d, kIpPassLabel, kIpStartToggle, kIpEndToggle, kIpPrevious, ip_record_shown, ip_read_pass);
   d.list = WE_UDE_read_pass_list(d.pool, OPR_ask_data(operation));
   d.pass_kind = ip_pass_kind(WEOP__ask_wedm_kind(operation));
   d.passes = UI_WE_inpath_pass_count(operation);

@@ -316,6 +316,19 @@ bool UI_WEDM_set_has_events(unsigned tag) {
   return set && set->count() > 0;
 }
 
+UI_WEDM_shown_pass_s* UI_WEDM_bind_shown_pass(UI_WEDM_shown_pass_s& shown, int label_index, int start_toggle_index,
+                                              int end_toggle_index, int previous_index,
+                                              void (*record)(UI_WEDM_shown_pass_s&),
+                                              void (*read)(UI_WEDM_shown_pass_s&)) {
+  shown.label_index = label_index;
+  shown.start_toggle_index = start_toggle_index;
+  shown.end_toggle_index = end_toggle_index;
+  shown.previous_index = previous_index;
+  shown.record = record;
+  shown.read = read;
+  return &shown;
+}
+
 void UI_WEDM_shown_toggle_sensitivity(MT_dialog_s* dialog, const UI_WEDM_shown_pass_s& shown) {
   mtChangeItemSensitivity(dialog, shown.start_toggle_index, UI_WEDM_set_has_events(shown.start_tag));
   mtChangeItemSensitivity(dialog, shown.end_toggle_index, UI_WEDM_set_has_events(shown.end_tag));
@@ -352,13 +365,8 @@ int UI_WE_member_mc_dialog(CMEM_pool_s* pool, RING_node_s* member, PARAM* operat
   d.member = member;
   d.operation = operation;
   d.list = data->pass_list;
-  d.label_index = kMbPassLabel;
-  d.start_toggle_index = kMbStartToggle;
-  d.end_toggle_index = kMbEndToggle;
-  d.previous_index = kMbPrevious;
-  d.record = mb_record_shown;
-  d.read = mb_read_pass;
-  UI_WEDM_shown_pass_s* const shown = &d;  // the Previous and Next buttons' client
+  UI_WEDM_shown_pass_s* const shown =
+      UI_WEDM_bind_shown_pass(d, kMbPassLabel, kMbStartToggle, kMbEndToggle, kMbPrevious, mb_record_shown, mb_read_pass);
   d.passes = WEOP__ask_num_passes(operation);
   mb_read_shown(d);
   d.label = UI_WEDM_pass_label(d.pass);

@@ -39,6 +39,13 @@ struct UI_WEDM_shown_pass_s {
   void (*read)(UI_WEDM_shown_pass_s& shown) = nullptr;
 };
 
+// Gives the shown pass its entries (pass label, start and end toggles,
+// Previous button) and hooks; answers it, the client of the Previous and
+// Next buttons.
+UI_WEDM_shown_pass_s* UI_WEDM_bind_shown_pass(UI_WEDM_shown_pass_s& shown, int label_index, int start_toggle_index,
+                                              int end_toggle_index, int previous_index,
+                                              void (*record)(UI_WEDM_shown_pass_s&),
+                                              void (*read)(UI_WEDM_shown_pass_s&));
 // The two toggles made sensitive where their set holds events.
 void UI_WEDM_shown_toggle_sensitivity(MT_dialog_s* dialog, const UI_WEDM_shown_pass_s& shown);
 // The toggles' values taken as the flags, then recorded.
