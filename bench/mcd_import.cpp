@@ -18,6 +18,7 @@
 #include "host/toolkit/easy_tree_list.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/scripted_driver.hpp"
+#include "mcd_bench.hpp"
 #include "host/toolkit/treelist.hpp"
 #include "sample_libraries.hpp"
 #include "tools/ui_mcd_editor.hpp"
@@ -49,11 +50,7 @@ std::filesystem::path mcd_bench_libraries(int records) {
 
 void BM_McdTextImport(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
-  host::ScriptedDriver ui;
-  ui.setRecording(false);
-  host::ScopedHost scope(ui);
-  ZID_arssion session;
-  ZID_arssion_set_current(&session);
+  const mcd_bench::Host bench_host;
   const std::filesystem::path dir = mcd_bench_libraries(lines);
   // Every line under a taken or a new reference, in the group of a library
   // record; half of them duplicate a record, half are new sizes.
@@ -77,7 +74,6 @@ void BM_McdTextImport(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetComplexityN(lines);
-  ZID_arssion_set_current(nullptr);
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_McdTextImport)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);
@@ -114,11 +110,7 @@ BENCHMARK(BM_McdTableSort)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 
 void BM_McdApply(benchmark::State& state) {
   const int records = static_cast<int>(state.range(0));
-  host::ScriptedDriver ui;
-  ui.setRecording(false);
-  host::ScopedHost scope(ui);
-  ZID_arssion session;
-  ZID_arssion_set_current(&session);
+  const mcd_bench::Host bench_host;
   const std::filesystem::path dir = mcd_bench_libraries(records);
   for (auto _ : state) {
     state.PauseTiming();
@@ -131,7 +123,6 @@ void BM_McdApply(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetComplexityN(records);
-  ZID_arssion_set_current(nullptr);
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_McdApply)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);

@@ -15,6 +15,7 @@
 #include "host/context.hpp"
 #include "host/file.hpp"
 #include "host/toolkit/scripted_driver.hpp"
+#include "mcd_bench.hpp"
 #include "sample_libraries.hpp"
 #include "tools/ui_mcd_store.hpp"
 
@@ -28,11 +29,7 @@ std::string numbered(const char* prefix, int n) {
 
 void BM_MachiningDataStore(benchmark::State& state) {
   const int records = static_cast<int>(state.range(0));
-  host::ScriptedDriver ui;
-  ui.setRecording(false);
-  host::ScopedHost scope(ui);
-  ZID_arssion session;
-  ZID_arssion_set_current(&session);
+  const mcd_bench::Host bench_host;
   const std::filesystem::path dir = host::make_private_directory("mcd-bench-");
   std::string cuts = "#CLASS C\nFORMAT libref name mode description\n";
   for (int k = 1; k <= 20; ++k) cuts += "DATA | " + numbered("OPD0_", 21 - k) + " | CUT | MILL | Cut method\n";
@@ -67,7 +64,6 @@ void BM_MachiningDataStore(benchmark::State& state) {
     ui_mcd_delete_store();
   }
   state.SetComplexityN(records);
-  ZID_arssion_set_current(nullptr);
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_MachiningDataStore)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oNLogN);

@@ -198,12 +198,7 @@ int UI_WE_mce_inpath_dialog(PARAM* operation) {
       MT_add_callback(&buttons, MT_REASON_ACTIVATED, ip_row_pressed, const_cast<int*>(answers));
     }
     MT_initialize_item(&items[kIpSeparator2], MT_KIND_SEPARATOR, "");
-    MT_initialize_item(&items[kIpPrevious], MT_KIND_BUTTON, "##45Previous");
-    items[kIpPrevious].pixmap = "smallleftarrow";
-    MT_add_callback(&items[kIpPrevious], MT_REASON_ACTIVATED, UI_WEDM_pass_step_cb, shown);
-    MT_initialize_item(&items[kIpNext], MT_KIND_BUTTON, "##48Next");
-    items[kIpNext].pixmap = "smallrightarrow";
-    MT_add_callback(&items[kIpNext], MT_REASON_ACTIVATED, UI_WEDM_pass_step_cb, shown);
+    UI_WEDM_pass_step_buttons(items[kIpPrevious], items[kIpNext], "##45Previous", "##48Next", shown);
     // A selection with the toolkit's default settings; nothing reads it.
     MT_initialize_item(&items[kIpSelection], MT_KIND_SELECTION, "");
     MT_initialize_item(&items[kIpAccept], MT_KIND_OK_HOOK, "");

@@ -340,6 +340,16 @@ void UI_WEDM_store_shown_pass(MT_dialog_s* dialog, UI_WEDM_shown_pass_s& shown) 
   if (shown.record) shown.record(shown);
 }
 
+void UI_WEDM_pass_step_buttons(MT_item_s& previous, MT_item_s& next, const char* previous_label,
+                               const char* next_label, UI_WEDM_shown_pass_s* shown) {
+  MT_initialize_item(&previous, MT_KIND_BUTTON, previous_label);
+  previous.pixmap = "smallleftarrow";
+  MT_add_callback(&previous, MT_REASON_ACTIVATED, UI_WEDM_pass_step_cb, shown);
+  MT_initialize_item(&next, MT_KIND_BUTTON, next_label);
+  next.pixmap = "smallrightarrow";
+  MT_add_callback(&next, MT_REASON_ACTIVATED, UI_WEDM_pass_step_cb, shown);
+}
+
 int UI_WEDM_pass_step_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* shown = static_cast<UI_WEDM_shown_pass_s*>(client);
   if (!cb || !cb->dialog || !shown) return 0;
@@ -389,12 +399,7 @@ int UI_WE_member_mc_dialog(CMEM_pool_s* pool, RING_node_s* member, PARAM* operat
     MT_initialize_item(&items[kMbEndToggle], MT_KIND_TOGGLE, "Commands at End");
     mc_button_row(items[kMbEndButtons], &kEndRow);
     MT_initialize_item(&items[kMbSeparator3], MT_KIND_SEPARATOR, "");
-    MT_initialize_item(&items[kMbPrevious], MT_KIND_BUTTON, "##46Previous");
-    items[kMbPrevious].pixmap = "smallleftarrow";
-    MT_add_callback(&items[kMbPrevious], MT_REASON_ACTIVATED, UI_WEDM_pass_step_cb, shown);
-    MT_initialize_item(&items[kMbNext], MT_KIND_BUTTON, "##49Next");
-    items[kMbNext].pixmap = "smallrightarrow";
-    MT_add_callback(&items[kMbNext], MT_REASON_ACTIVATED, UI_WEDM_pass_step_cb, shown);
+    UI_WEDM_pass_step_buttons(items[kMbPrevious], items[kMbNext], "##46Previous", "##49Next", shown);
     MT_initialize_item(&items[kMbAccept], MT_KIND_OK_HOOK, "");
     items[kMbAccept].dialog_fn = mb_accept_cb;
     items[kMbAccept].dialog_client = &d;

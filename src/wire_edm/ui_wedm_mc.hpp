@@ -50,6 +50,10 @@ UI_WEDM_shown_pass_s* UI_WEDM_bind_shown_pass(UI_WEDM_shown_pass_s& shown, int l
 void UI_WEDM_shown_toggle_sensitivity(MT_dialog_s* dialog, const UI_WEDM_shown_pass_s& shown);
 // The toggles' values taken as the flags, then recorded.
 void UI_WEDM_store_shown_pass(MT_dialog_s* dialog, UI_WEDM_shown_pass_s& shown);
+// The Previous and Next buttons of a per-pass dialog: their labels, arrows
+// and the step callback below with the shown pass.
+void UI_WEDM_pass_step_buttons(MT_item_s& previous, MT_item_s& next, const char* previous_label,
+                               const char* next_label, UI_WEDM_shown_pass_s* shown);
 // The Previous and Next buttons' callback (client: the record): stores the
 // shown pass, steps one pass back (the Previous entry) or forward (any other
 // entry), relabels, reads the new pass and shows its flags.
