@@ -69,8 +69,8 @@ std::string library_under_test() {
 
 class LibraryLoad : public host::testing::HostTest {
  protected:
-  const std::string library = library_under_test();
-  const char* path = library.empty() ? nullptr : library.c_str();
+  const std::string library_file = library_under_test();
+  const char* path = library_file.empty() ? nullptr : library_file.c_str();
 };
 
 TEST_F(LibraryLoad, LoadingRegistersTheClassesAndUnloadingRemovesThemAndTheLibrary) {
