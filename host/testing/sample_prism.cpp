@@ -123,4 +123,18 @@ void shape_pocket_walls(const SamplePart& part) {
                                {{bottoms[i], sides[(i + 1) % 4], part.pocket_edges[static_cast<std::size_t>(i)], sides[i]}});
 }
 
+const std::vector<FaceBoundaryFailure>& face_boundary_failures() {
+  static const std::vector<FaceBoundaryFailure> failures = {
+      {{"LOOPLESS"}, "Failed in boundary creation"},
+      {{"PR_SIDE_1", "PR_SIDE_2", "FIN", "PR_SIDE_3"}, "A face cannot have more than 2 adjacent faces"},
+      {{"PR_SIDE_1", "PR_SIDE_4"}, "Not all faces are adjacently connected"},
+      {{"CURVED_SIDE"}, "Side line is not straight"},
+      {{"SPLIT_TOP"}, "Upper and lower boundaries do not have same number of members"},
+      {{"SLANTED"}, "Missing side lines"},
+      {{"POINTED"}, "Missing top edges"},
+      {{"PR_SIDE_1", "OT_SIDE_1"}, "Not all faces are from same body, try to use 4 axis wireframe"},
+  };
+  return failures;
+}
+
 }  // namespace host::testing

@@ -38,6 +38,15 @@ struct SampleFaultyFaces {
 };
 SampleFaultyFaces make_faulty_faces(const SamplePrism& prism);
 
+// The picks that make each failure of a face boundary, with the line the
+// failure shows: over a prism "PR" of six sides with its faulty faces, and a
+// second prism "OT" in another body.
+struct FaceBoundaryFailure {
+  std::vector<std::string> picks;
+  std::string line;
+};
+const std::vector<FaceBoundaryFailure>& face_boundary_failures();
+
 struct SamplePart;
 // The pocket walls of the sample part get their loops: the pocket's rim
 // (the top face's hole loop) as top edges, new bottom edges POCKET_BOTTOM_EDGE_1

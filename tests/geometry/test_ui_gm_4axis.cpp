@@ -153,22 +153,10 @@ TEST_F(GmFourAxis, EachFailureShowsItsLineAndAddsNoPair) {
   const host::testing::SamplePrism prism = host::testing::make_sample_prism(6, {200, 0, 0}, 10, 0, 20, "PR");
   const host::testing::SamplePrism other = host::testing::make_sample_prism(4, {300, 0, 0}, 5, 0, 10, "OT");
   host::testing::make_faulty_faces(prism);
-  struct Case {
-    std::vector<std::string> picks;
-    std::string line;
-  };
-  const Case cases[] = {
-      {{"LOOPLESS"}, "Failed in boundary creation"},
-      {{"PR_SIDE_1", "PR_SIDE_2", "FIN", "PR_SIDE_3"}, "A face cannot have more than 2 adjacent faces"},
-      {{"PR_SIDE_1", "PR_SIDE_4"}, "Not all faces are adjacently connected"},
-      {{"CURVED_SIDE"}, "Side line is not straight"},
-      {{"SPLIT_TOP"}, "Upper and lower boundaries do not have same number of members"},
-      {{"SLANTED"}, "Missing side lines"},
-      {{"POINTED"}, "Missing top edges"},
-      {{"PR_SIDE_1", "OT_SIDE_1"}, "Not all faces are from same body, try to use 4 axis wireframe"},
-  };
+  const auto& cases = host::testing::face_boundary_failures();
+  ASSERT_EQ(cases.size(), 8u) << "each of the eight failures of a face boundary";
   std::size_t shown = 0;
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
     for (const std::string& face : c.picks) ui.pick(face);
     ui.ok();

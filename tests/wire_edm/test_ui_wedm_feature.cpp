@@ -82,7 +82,7 @@ TEST_F(WedmFeature, EntriesAndSensitivitiesByCutType) {
       {2, 0, {1, 2}, false, {}, "Automatic"},
       {3, 0, {}, true, {0}, "Left"},  // a stored 0 is shown as Left
   };
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.cut_type);
     op->wire_cut_type = c.cut_type;
     WEOP__set_material_side(op, c.material_side);
@@ -208,7 +208,7 @@ TEST_F(WedmFeature, TheAdjacentFaceWalkGoesTowardsTheNearerNeighbour) {
     int faces;
   };
   const Case cases[] = {{"PA", 200, -3.5, 2}, {"PB", 400, 3.5, 6}};
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.prefix);
     const std::string prefix = c.prefix;
     host::testing::make_sample_prism(6, {c.centre, 0, 0}, 10, 0, 20, prefix);
@@ -303,24 +303,11 @@ TEST_F(WedmFeature, EachFailedBuildShowsItsLineDropsThePicksAndStaysUp) {
   const host::testing::SamplePrism prism = host::testing::make_sample_prism(6, {200, 0, 0}, 10, 0, 20, "PR");
   const host::testing::SamplePrism other = host::testing::make_sample_prism(4, {300, 0, 0}, 5, 0, 10, "OT");
   host::testing::make_faulty_faces(prism);
-  struct Case {
-    std::vector<std::string> picks;
-    std::string line;
-  };
-  const Case cases[] = {
-      {{"LOOPLESS"}, "Failed in boundary creation"},
-      {{"PR_SIDE_1", "PR_SIDE_2", "FIN", "PR_SIDE_3"}, "A face cannot have more than 2 adjacent faces"},
-      {{"PR_SIDE_1", "PR_SIDE_4"}, "Not all faces are adjacently connected"},
-      {{"CURVED_SIDE"}, "Side line is not straight"},
-      {{"SPLIT_TOP"}, "Upper and lower boundaries do not have same number of members"},
-      {{"SLANTED"}, "Missing side lines"},
-      {{"POINTED"}, "Missing top edges"},
-      {{"PR_SIDE_1", "OT_SIDE_1"}, "Not all faces are from same body, try to use 4 axis wireframe"},
-  };
+  const auto& cases = host::testing::face_boundary_failures();
   // All in one dialog: each failed OK leaves it up with nothing picked.
   ui.set("kind:8#1", "4 Axis Solid");
   std::vector<std::vector<std::string>> expected;
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     for (const std::string& face : c.picks) ui.pick(face);
     ui.ok();
     expected.push_back({c.line});
@@ -329,8 +316,8 @@ TEST_F(WedmFeature, EachFailedBuildShowsItsLineDropsThePicksAndStaysUp) {
   PARAM_clear_writes();
   EXPECT_EQ(run_feature(), MT_ANSWER_CANCEL);
   EXPECT_EQ(messages("Error"), expected);
-  EXPECT_EQ(last().refusals, static_cast<int>(std::size(cases)));
-  for (const Case& c : cases)
+  EXPECT_EQ(last().refusals, static_cast<int>(cases.size()));
+  for (const auto& c : cases)
     for (const std::string& face : c.picks) {
       EXPECT_FALSE(host::geom::is_highlighted(named(face.c_str()))) << face;
     }
@@ -432,7 +419,7 @@ TEST_F(WedmFeature, ABoundaryFromAPermanentOneTakesItsMembersAndNothingElse) {
     int made;
   };
   const Case cases[] = {{"permanent", rim, 4}, {"a line", named("POCKET_EDGE_1"), 0}, {"no tag", NULL_TAG, 0}};
-  for (const Case& c : cases) {
+  for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     BND_boundary_s* b = BND_create(BND_plane_s{});
     EXPECT_EQ(BND_construct_from_permanent(b, c.tag), c.made);
