@@ -315,13 +315,16 @@ TEST_F(CamAssemblyTest, UpdateDeletesTheEntriesAndGroupsItReplacesOnceTheViewIsR
   Update();
   manager()->SetGrouping({0});  // by instance
   Update();
+  const std::size_t listed = manager()->Entries().size();
   // A selected entry shows its path through a display copy of its
-  // operation, which the next Update lists as well.
+  // operation, which is no operation of the instance: the next Update
+  // lists the same entries.
   TL_select_item(assembly_list(), row("DRILLING - HOLE_1"), TL_SELECT_ADD);
   Update();
   const int live = cam_assembly_live_objects();
   const std::size_t entries = manager()->Entries().size();
   ASSERT_GT(entries, 0u);
+  EXPECT_EQ(entries, listed);
   EXPECT_EQ(live, static_cast<int>(1 + 2 + entries)) << "the root, the two instance groups and the entries";
   for (int k = 0; k < 5; ++k) {
     Update();

@@ -307,8 +307,11 @@ void FeatureOperationManager::DeleteRetired() {
 
 void MPInstanceManager::AppendInstanceObjects(std::uint32_t instance, std::vector<MPInstanceObject>& list) const {
   if (!setup_ || instance == 0) return;
+  const auto& display_copies = feature_operation_manager_state().display_copies;
   for (PARAM* object : setup_->objects()) {
     if (SETUP::home_view(object) != -1) continue;
+    // A display-only copy shows an entry's path; it is no operation of the instance.
+    if (display_copies.count(object)) continue;
     const FBM_geom_data* data = FBM_ask_geom_data(object);
     if (!data) continue;
     for (unsigned int feature : data->ask_features(object)) list.push_back({instance, object, feature});
