@@ -2,7 +2,9 @@
 // measured against a part of F facets (the closest-point tree built over
 // the facets, then one query per vertex) costs O(F log F + V log F): at
 // 2*10^5 and at 10x both, 10x the work costs about 10x (a little more for
-// the tree's depth).
+// the tree's depth). The kernel distance: V vertices measured against a
+// pocketed block (11 planar faces, one with a hole) by the kernel's range
+// query, O(V) for the body: at 2*10^5 and 2*10^6 vertices.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,8 +12,10 @@
 
 #include "host/cam/facet_tree.hpp"
 #include "host/cam/facets.hpp"
+#include "host/cam/topol_range.hpp"
 #include "host/geom/part.hpp"
 #include "host/toolkit/scripted_driver.hpp"
+#include "sample_topology.hpp"
 
 namespace {
 
@@ -68,5 +72,43 @@ void BM_FringeTreeDistance(benchmark::State& state) {
   state.SetComplexityN(count);
 }
 BENCHMARK(BM_FringeTreeDistance)->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A block 0..100 x 0..100 x 0..50 with a pocket 40..60 x 40..60 from z 20
+// up: the top face has the pocket's rim as its hole loop.
+tag_t fringe_bench_pocketed_block() {
+  const host::testing::SampleBox box = host::testing::make_sample_box({0, 0, 0}, {100, 100, 50}, "BLOCK");
+  std::vector<tag_t> faces = host::testing::add_sample_pocket(box, {40, 40, 20}, {60, 60, 50}, "POCKET");
+  faces.insert(faces.end(), box.faces.begin(), box.faces.end());
+  return host::testing::make_sample_body(faces, "POCKETED");
+}
+
+void BM_FringeKernelDistance(benchmark::State& state) {
+  host::ScriptedDriver ui;
+  host::ScopedHost scope(ui);
+  if (PART_ask_work_part() == NULL_TAG) host::geom::set_work_part("bench_part.prt");
+  const int count = static_cast<int>(state.range(0));  // vertices of the workpiece
+  const tag_t body = fringe_bench_pocketed_block();
+  // The workpiece's vertices: spread through and above the block.
+  std::vector<double> vertices(3 * static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    vertices[3 * std::size_t(i)] = std::fmod(i * 0.618034, 1.0) * 100;
+    vertices[3 * std::size_t(i) + 1] = std::fmod(i * 0.414214, 1.0) * 100;
+    vertices[3 * std::size_t(i) + 2] = std::fmod(i * 0.732051, 1.0) * 60;
+  }
+  double total = 0;
+  int inside_count = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < count; ++i) {
+      double distance = 0, closest[3];
+      bool inside = false;
+      if (KJ_TOPOL_range_vector(body, &vertices[3 * std::size_t(i)], &distance, closest, &inside) == 0)
+        total += distance, inside_count += inside ? 1 : 0;
+    }
+    benchmark::DoNotOptimize(total);
+  }
+  if (!(total > 0) || inside_count == 0) state.SkipWithError("no distance was measured");
+  state.SetComplexityN(count);
+}
+BENCHMARK(BM_FringeKernelDistance)->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -18,7 +18,9 @@
 #include "host/toolkit/easy_tree_list.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/scripted_driver.hpp"
+#include "mcd_bench.hpp"
 #include "host/toolkit/treelist.hpp"
+#include "sample_libraries.hpp"
 #include "tools/ui_mcd_editor.hpp"
 #include "tools/ui_mcd_import.hpp"
 #include "tools/ui_mcd_store.hpp"
@@ -36,29 +38,19 @@ std::filesystem::path mcd_bench_libraries(int records) {
     for (int k = 0; k < UI_MCD_kReals; ++k) data += "|" + std::to_string(1 + (r % 5) + k);
     data += "\n";
   }
-  const std::pair<CAM_data_library, std::string> files[] = {
-      {CAM_data_library::cut_method, "#CLASS C\nFORMAT libref name mode description\nDATA | C0 | CUT | MILL | c\n"},
-      {CAM_data_library::tool_material, "#CLASS T\nFORMAT matno matnam matdesc\nDATA | T | TOOL | t\n"},
-      {CAM_data_library::part_material, "#CLASS P\nFORMAT libref matcode matname partmat hardness\nDATA | P | C | P | p | 1\n"},
-      {CAM_data_library::machining_data, data},
-      {CAM_data_library::machine, "#CLASS X\nFORMAT libref rigidity\nDATA | MILL | 1\n"},
-      {CAM_data_library::tool_machining_data, "#CLASS Y\nFORMAT libref depthinch\n"},
-  };
-  for (const auto& [library, text] : files) {
-    const std::filesystem::path path = dir / (std::to_string(static_cast<int>(library)) + ".dat");
-    std::ofstream(path, std::ios::binary) << text << "#END_DATA\n";
-    host::cam::set_data_library_file(library, path);
-  }
+  host::testing::use_data_libraries(
+      dir, {data + "#END_DATA\n",
+            "#CLASS C\nFORMAT libref name mode description\nDATA | C0 | CUT | MILL | c\n#END_DATA\n",
+            "#CLASS T\nFORMAT matno matnam matdesc\nDATA | T | TOOL | t\n#END_DATA\n",
+            "#CLASS P\nFORMAT libref matcode matname partmat hardness\nDATA | P | C | P | p | 1\n#END_DATA\n",
+            "#CLASS X\nFORMAT libref rigidity\nDATA | MILL | 1\n#END_DATA\n",
+            "#CLASS Y\nFORMAT libref depthinch\n#END_DATA\n"});
   return dir;
 }
 
 void BM_McdTextImport(benchmark::State& state) {
   const int lines = static_cast<int>(state.range(0));
-  host::ScriptedDriver ui;
-  ui.setRecording(false);
-  host::ScopedHost scope(ui);
-  ZID_arssion session;
-  ZID_arssion_set_current(&session);
+  const mcd_bench::Host bench_host;
   const std::filesystem::path dir = mcd_bench_libraries(lines);
   // Every line under a taken or a new reference, in the group of a library
   // record; half of them duplicate a record, half are new sizes.
@@ -82,7 +74,6 @@ void BM_McdTextImport(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetComplexityN(lines);
-  ZID_arssion_set_current(nullptr);
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_McdTextImport)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);
@@ -119,11 +110,7 @@ BENCHMARK(BM_McdTableSort)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecon
 
 void BM_McdApply(benchmark::State& state) {
   const int records = static_cast<int>(state.range(0));
-  host::ScriptedDriver ui;
-  ui.setRecording(false);
-  host::ScopedHost scope(ui);
-  ZID_arssion session;
-  ZID_arssion_set_current(&session);
+  const mcd_bench::Host bench_host;
   const std::filesystem::path dir = mcd_bench_libraries(records);
   for (auto _ : state) {
     state.PauseTiming();
@@ -136,7 +123,6 @@ void BM_McdApply(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetComplexityN(records);
-  ZID_arssion_set_current(nullptr);
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_McdApply)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);

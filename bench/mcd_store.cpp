@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "host/cam/library_db.hpp"
@@ -16,13 +15,11 @@
 #include "host/context.hpp"
 #include "host/file.hpp"
 #include "host/toolkit/scripted_driver.hpp"
+#include "mcd_bench.hpp"
+#include "sample_libraries.hpp"
 #include "tools/ui_mcd_store.hpp"
 
 namespace {
-
-void write_library(const std::filesystem::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 std::string numbered(const char* prefix, int n) {
   char text[32];
@@ -32,11 +29,7 @@ std::string numbered(const char* prefix, int n) {
 
 void BM_MachiningDataStore(benchmark::State& state) {
   const int records = static_cast<int>(state.range(0));
-  host::ScriptedDriver ui;
-  ui.setRecording(false);
-  host::ScopedHost scope(ui);
-  ZID_arssion session;
-  ZID_arssion_set_current(&session);
+  const mcd_bench::Host bench_host;
   const std::filesystem::path dir = host::make_private_directory("mcd-bench-");
   std::string cuts = "#CLASS C\nFORMAT libref name mode description\n";
   for (int k = 1; k <= 20; ++k) cuts += "DATA | " + numbered("OPD0_", 21 - k) + " | CUT | MILL | Cut method\n";
@@ -55,19 +48,10 @@ void BM_MachiningDataStore(benchmark::State& state) {
     for (int k = 0; k < UI_MCD_kReals; ++k) data += "|" + std::to_string((r + k) % 97);
     data += "\n";
   }
-  const std::pair<CAM_data_library, std::string> files[] = {
-      {CAM_data_library::cut_method, cuts + "#END_DATA\n"},
-      {CAM_data_library::tool_material, tools + "#END_DATA\n"},
-      {CAM_data_library::part_material, parts + "#END_DATA\n"},
-      {CAM_data_library::machining_data, data + "#END_DATA\n"},
-      {CAM_data_library::machine, "#CLASS X\nFORMAT libref rigidity\nDATA | MILL | 1\n#END_DATA\n"},
-      {CAM_data_library::tool_machining_data, "#CLASS Y\nFORMAT libref depthinch\n#END_DATA\n"},
-  };
-  for (const auto& [library, text] : files) {
-    const std::filesystem::path path = dir / (std::to_string(static_cast<int>(library)) + ".dat");
-    write_library(path, text);
-    host::cam::set_data_library_file(library, path);
-  }
+  host::testing::use_data_libraries(dir, {data + "#END_DATA\n", cuts + "#END_DATA\n", tools + "#END_DATA\n",
+                                          parts + "#END_DATA\n",
+                                          "#CLASS X\nFORMAT libref rigidity\nDATA | MILL | 1\n#END_DATA\n",
+                                          "#CLASS Y\nFORMAT libref depthinch\n#END_DATA\n"});
   for (auto _ : state) {
     ui_mcd_create_store();
     if (!ui_mcd_load_all()) state.SkipWithError("the libraries did not load");
@@ -80,7 +64,6 @@ void BM_MachiningDataStore(benchmark::State& state) {
     ui_mcd_delete_store();
   }
   state.SetComplexityN(records);
-  ZID_arssion_set_current(nullptr);
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_MachiningDataStore)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oNLogN);

@@ -1,11 +1,16 @@
-// Verb of the wire-EDM geometry: `wedm-geometry` opens the Geometry, Inner
+// Verbs of the wire-EDM geometry: `wedm-geometry` opens the Geometry, Inner
 // Boundary and Slug Checking items of the sample wire-EDM operation WEDM_TRIM (made on
 // first use) in one dialog; Select picks the operation's boundaries in "WEDM
 // Geometry", Edit opens "Edit Geometry" and from it "Edit Member Data",
 // Inner Boundary's Select picks inner boundaries in "Create Inner Boundary",
 // Slug Checking offsets the first boundary and warns of slugs. Afterwards it
 // prints the operation's inner boundaries and geometry: each lower boundary
-// with its members and the first member's custom values.
+// with its members and the first member's custom values. `wedm-feature`
+// opens the Wire-EDM Feature item of WEDM_TRIM: the geometry type, where
+// the boundaries come from, the material retained and the wire position;
+// picks (or Chaining, or Select Adjacent Faces) and OK build the lower and
+// upper boundary; then it prints them with the operation's geometry. The
+// part gets the permanent boundary POCKET_RIM (the pocket's rim) on first use.
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -21,6 +26,7 @@
 #include "host/cam/setup.hpp"
 #include "host/cam/wire_edm.hpp"
 #include "host/cam/wire_edm_feature.hpp"
+#include "host/geom/part.hpp"
 #include "host/ring.hpp"
 
 namespace demo {
@@ -65,16 +71,56 @@ void wedm_geometry(Console& console, const std::vector<std::string>&) {
   wedm_geometry_print(console, op);
 }
 
+const char* const kWedmFeatureWire[] = {"On", "Tanto"};
+
+// The permanent boundary POCKET_RIM of the pocket's rim, made on first use.
+void wedm_feature_permanent() {
+  if (host::geom::find_by_name("POCKET_RIM") != NULL_TAG) return;
+  RING_header_s* ring = BND_classic_create(BND_classic_header_s{});
+  for (const char* edge : {"POCKET_EDGE_1", "POCKET_EDGE_2", "POCKET_EDGE_3", "POCKET_EDGE_4"})
+    if (const tag_t line = host::geom::find_by_name(edge))
+      BND_classic_add_member(ring, {0.0, 1.0, static_cast<int>(line), 1});
+  BNDSaveAsPermanent(ring, "POCKET_RIM", nullptr, 0);
+  BND_classic_delete(ring);
+}
+
+void wedm_feature(Console& console, const std::vector<std::string>&) {
+  PARAM* op = wedm_sample_operation(console);
+  if (!op) return;
+  wedm_feature_permanent();
+  const std::vector<std::pair<int, const char*>> ids = {{4044, "Wire-EDM Feature"}};
+  const int answer = demo::run_item_dialog(op, ids, "wire-EDM feature", "Wire EDM - WEDM_TRIM",
+                                           "Select the wire-EDM feature");
+  std::ostream& out = console.out();
+  out << "wire-EDM feature of " << op->name() << ", answer " << answer << "\n";
+  const BND_boundary_s* lower = WEOP__ask_lower_bnd(op);
+  const BND_boundary_s* upper = WEOP__ask_upper_bnd(op);
+  out << "  lower boundary: ";
+  if (lower) out << BND_ask_count_members(lower) << " members, " << (lower->type == 0 ? "closed" : "open");
+  else out << "none";
+  out << "; upper boundary: ";
+  if (upper) out << BND_ask_count_members(upper) << " members";
+  else out << "none";
+  out << "; side faces: " << WEOP__ask_face_bnd(op).size() << "; wire position "
+      << kWedmFeatureWire[WEOP__ask_wire_pos(op) == 1 ? 1 : 0] << "\n";
+  wedm_geometry_print(console, op);
+}
+
 const VerbArea kWedmGeometry(
     "Wire-EDM geometry",
     {
         {"wedm-geometry", "",
          "select, edit and slug-check the geometry of the wire-EDM operation WEDM_TRIM (made on first use)", 0, 0,
          wedm_geometry},
+        {"wedm-feature", "",
+         "build the lower and upper boundary of WEDM_TRIM in its Wire-EDM Feature item (with POCKET_RIM)", 0, 0,
+         wedm_feature},
     },
     "  Select opens WEDM Geometry (pick TOP, OK); Edit opens Edit Geometry, whose Edit opens Edit Member Data;\n"
     "  the Inner Boundary's Select opens Create Inner Boundary (pick edges, OK);\n"
-    "  Slug Checking offsets the first boundary by the stepovers left (Display), warning of slugs\n");
+    "  Slug Checking offsets the first boundary by the stepovers left (Display), warning of slugs\n"
+    "  wedm-feature: choose 2 Axis / 4 Axis Wireframe / 4 Axis Solid (set kind:8#1 ...), Boundary Temporary or\n"
+    "  Permanent, pick curves, edges or side faces (press Chaining or \"Select Adjacent Faces\"), OK builds\n");
 
 }  // namespace
 }  // namespace demo

@@ -6,14 +6,21 @@
 // name of a boundary to show, or the Name field of the Boundary Geometry
 // dialog (each name followed by OK, on a part geometry of code 210), or the
 // Name field of the radial-cut drive method's Radial Boundary dialog (each
-// name followed by OK, the dialog appending to an empty drive method). The work part holds two tools, a parameter set,
+// name followed by OK, the dialog appending to an empty drive method), or the
+// permanent boundary of the Wire-EDM Feature item (Boundary "Permanent", each
+// name picked, then OK; on the sample's wire-EDM operation). The work part holds two tools, a parameter set,
 // a library entry LIB, boundaries B1, B7 and Pocket, and lines L1 to L3.
 // When the names run out the console cancels what waits. No boundary may be
 // left with a name that holds '*'.
 #include "boundary/cui_bndml_geom.hpp"
 #include "boundary/ui_rcbnd.hpp"
+#include "framework/ui_cstd.hpp"
 #include "fuzz_common.hpp"
+#include "host/cam/boundary.hpp"
 #include "host/cam/classic_boundary.hpp"
+#include "host/cam/face_boundary.hpp"
+#include "host/cam/wire_edm.hpp"
+#include "host/cam/wire_edm_feature.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/part.hpp"
 #include "host/legacy/boundary_module.hpp"
@@ -23,10 +30,12 @@
 #include "legacy/ui_um_boundary.hpp"
 #include "legacy/ui_um_library_entry.hpp"
 #include "sample_boundary.hpp"
+#include "sample_setup.hpp"
 
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -98,13 +107,54 @@ int radial_boundary_names(std::string_view rest) {
   return 0;
 }
 
+// Names typed for the Wire-EDM Feature item's permanent boundary, each as a
+// pick in the console after Boundary "Permanent", then OK: the name of the
+// permanent boundary RIM (the pocket's rim, four members) builds the
+// operation's lower boundary from its members; a name that names nothing
+// (or something the selection does not take) is refused and picks nothing,
+// and OK with nothing picked keeps the dialog up until the input ends.
+// Whatever the names, the item leaves no feature, help context or face
+// boundary behind, and a lower boundary written holds RIM's members.
+int wedm_feature_names(std::string_view rest) {
+  std::string steps = "set Boundary Permanent\n";
+  for (int names = 0; !rest.empty() && names < 8; ++names) steps += "pick " + camui::fuzz::take_line(rest) + "\n";
+  steps += "ok\n";
+  camui::fuzz::Session session(steps);
+  bool sound = true;
+  {
+    host::testing::SampleSession sample;
+    ZQS::PARAM* op = host::testing::add_sample_wire_edm(sample.setup(), sample.objects()).wedm_trim;
+    RING_header_s* rim = BND_classic_create(BND_classic_header_s{});
+    std::vector<tag_t> edges;
+    for (const char* name : {"POCKET_EDGE_1", "POCKET_EDGE_2", "POCKET_EDGE_3", "POCKET_EDGE_4"}) {
+      edges.push_back(host::geom::find_by_name(name));
+      BND_classic_add_member(rim, {0.0, 1.0, static_cast<int>(edges.back()), 1});
+    }
+    BNDSaveAsPermanent(rim, "RIM", nullptr, 0);
+    BND_classic_delete(rim);
+    CAM_item_id_s item{};
+    UI_CSTD_set_item_id(&item, 4044, "");
+    camui::fuzz::run_param_dialog(op, &item, 1);
+    sound = host::help_stack().empty() && host::cam::wedm_live_features() == 0 &&
+            host::cam::face_boundaries_alive() == 0;
+    if (const BND_boundary_s* lower = WEOP__ask_lower_bnd(op)) {
+      std::vector<tag_t> members;
+      for (const RING_node_s* m = lower->members->first; m; m = m->next) members.push_back(BND_ITEM_ask_entity(m));
+      sound = sound && members == edges;
+    }
+  }
+  if (!sound) std::abort();
+  return 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const std::size_t choice = data[0] % (std::size(kPlaces) + 2);
+  const std::size_t choice = data[0] % (std::size(kPlaces) + 3);
   if (choice == std::size(kPlaces)) return boundary_geometry_names(camui::fuzz::as_text(data + 1, size - 1));
   if (choice == std::size(kPlaces) + 1) return radial_boundary_names(camui::fuzz::as_text(data + 1, size - 1));
+  if (choice == std::size(kPlaces) + 2) return wedm_feature_names(camui::fuzz::as_text(data + 1, size - 1));
   const Place& place = kPlaces[choice];
   std::string steps = place.steps;
   std::string_view rest = camui::fuzz::as_text(data + 1, size - 1);

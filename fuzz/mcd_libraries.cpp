@@ -4,6 +4,7 @@
 // lines "====". Each is read, the store's rules run over what loaded, a
 // tool material is deleted (the question answered Yes), everything is
 // stored back and read again: the records stored are the records read back.
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,15 +15,13 @@
 #include "host/cam/library_db.hpp"
 #include "host/cam/session.hpp"
 #include "host/error.hpp"
+#include "host/file.hpp"
+#include "sample_libraries.hpp"
 #include "tools/ui_mcd_store.hpp"
 
 namespace {
 
-std::size_t mcd_record_count() {
-  std::size_t count = ui_mcd_store()->tool_mach_data.size();
-  for (const UI_MCD_group_s* group : ui_mcd_store()->groups) count += group->records.size();
-  return count;
-}
+std::size_t mcd_record_count() { return ui_mcd_store()->tool_mach_data.size() + ui_mcd_group_record_count(); }
 
 }  // namespace
 
@@ -31,17 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ZID_arssion cam_session;
   ZID_arssion_set_current(&cam_session);
   std::string_view input = camui::fuzz::as_text(data, size);
-  std::vector<std::filesystem::path> files;
-  for (int library = 0; library < CAM_kDataLibraries; ++library) {
-    std::string text;
+  std::array<std::string, CAM_kDataLibraries> texts;
+  for (std::string& text : texts) {
     while (!input.empty()) {
       const std::string line = camui::fuzz::take_line(input);
       if (line == "====") break;
       text += line + "\n";
     }
-    files.push_back(session.write_file("library" + std::to_string(library) + ".dat", text));
-    host::cam::set_data_library_file(static_cast<CAM_data_library>(library), files.back());
   }
+  const std::vector<std::filesystem::path> files = host::testing::use_data_libraries(host::temp_directory(), texts);
   std::size_t stored = 0;
   bool written = false;
   ui_mcd_create_store();

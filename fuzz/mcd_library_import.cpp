@@ -9,26 +9,12 @@
 #include <string_view>
 
 #include "fuzz_common.hpp"
-#include "host/cam/session.hpp"
 #include "host/toolkit/listing.hpp"
-#include "sample_libraries.hpp"
+#include "mcd_fuzz.hpp"
 #include "tools/ui_mcd_import.hpp"
-#include "tools/ui_mcd_store.hpp"
-
-namespace {
-
-std::size_t library_import_record_count() {
-  std::size_t count = 0;
-  for (const UI_MCD_group_s* group : ui_mcd_store()->groups) count += group->records.size();
-  return count;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   camui::fuzz::Session session{std::string()};
-  ZID_arssion cam_session;
-  ZID_arssion_set_current(&cam_session);
   std::string_view input = camui::fuzz::as_text(data, size);
   std::string definition;
   while (!input.empty()) {
@@ -38,22 +24,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   session.write_file("machining.def", definition);
   const std::filesystem::path file = session.write_file("machining.dat", input);
-  host::testing::use_sample_data_libraries(file.parent_path() / "libraries");
-  ui_mcd_create_store();
-  if (ui_mcd_load_all()) {
-    const std::size_t before = library_import_record_count();
+  const camui::fuzz::SampleMcdStore store(file.parent_path());
+  if (store.loaded()) {
+    const std::size_t before = ui_mcd_group_record_count();
     host::clear_listing();
     if (ui_mcd_import_library_path(file.string()) != -2) std::abort();
     const auto& lines = host::listing_lines();
     // No report: the library layer refused the files (an error box told it).
     if (lines.empty()) {
-      if (library_import_record_count() != before) std::abort();
+      if (ui_mcd_group_record_count() != before) std::abort();
     } else {
       if (lines.size() != 4) std::abort();
-      if (library_import_record_count() != before + static_cast<std::size_t>(std::atoi(lines[1].c_str()))) std::abort();
+      if (ui_mcd_group_record_count() != before + static_cast<std::size_t>(std::atoi(lines[1].c_str()))) std::abort();
     }
   }
-  ui_mcd_delete_store();
-  ZID_arssion_set_current(nullptr);
   return 0;
 }

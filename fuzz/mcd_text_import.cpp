@@ -9,19 +9,11 @@
 #include <string_view>
 
 #include "fuzz_common.hpp"
-#include "host/cam/session.hpp"
 #include "host/toolkit/listing.hpp"
-#include "sample_libraries.hpp"
+#include "mcd_fuzz.hpp"
 #include "tools/ui_mcd_import.hpp"
-#include "tools/ui_mcd_store.hpp"
 
 namespace {
-
-std::size_t text_import_record_count() {
-  std::size_t count = 0;
-  for (const UI_MCD_group_s* group : ui_mcd_store()->groups) count += group->records.size();
-  return count;
-}
 
 int text_import_count(std::size_t line) {
   const auto& lines = host::listing_lines();
@@ -33,14 +25,11 @@ int text_import_count(std::size_t line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   camui::fuzz::Session session{std::string()};
-  ZID_arssion cam_session;
-  ZID_arssion_set_current(&cam_session);
   const std::string_view input = camui::fuzz::as_text(data, size);
   const std::filesystem::path file = session.write_file("import.csv", input);
-  host::testing::use_sample_data_libraries(file.parent_path() / "libraries");
-  ui_mcd_create_store();
-  if (ui_mcd_load_all()) {
-    const std::size_t before = text_import_record_count();
+  const camui::fuzz::SampleMcdStore store(file.parent_path());
+  if (store.loaded()) {
+    const std::size_t before = ui_mcd_group_record_count();
     host::clear_listing();
     if (ui_mcd_import_text_path(file.string()) != 0) std::abort();
     // The lines as the file service reads them: split at '\n', a final line
@@ -54,9 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       start = end + 1;
     }
     if (static_cast<std::size_t>(text_import_count(0)) != lines) std::abort();
-    if (text_import_record_count() != before + static_cast<std::size_t>(text_import_count(1))) std::abort();
+    if (ui_mcd_group_record_count() != before + static_cast<std::size_t>(text_import_count(1))) std::abort();
   }
-  ui_mcd_delete_store();
-  ZID_arssion_set_current(nullptr);
   return 0;
 }

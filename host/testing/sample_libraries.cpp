@@ -1,5 +1,7 @@
 #include "sample_libraries.hpp"
 
+#include <fstream>
+
 #include "host/cam/library.hpp"
 #include "host/cam/library_db.hpp"
 #include "host/cam/session_interpreters.hpp"
@@ -44,6 +46,20 @@ void use_sample_data_libraries(const std::filesystem::path& directory) {
                                  std::filesystem::perm_options::add);
     host::cam::set_data_library_file(library, copy);
   }
+}
+
+std::vector<std::filesystem::path> use_data_libraries(const std::filesystem::path& directory,
+                                                      const std::array<std::string, 6>& texts) {
+  static_assert(CAM_kDataLibraries == 6, "one text a machining-data library");
+  std::filesystem::create_directories(directory);
+  std::vector<std::filesystem::path> files;
+  for (int library = 0; library < CAM_kDataLibraries; ++library) {
+    const std::filesystem::path path = directory / (std::to_string(library) + ".dat");
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << texts[static_cast<std::size_t>(library)];
+    host::cam::set_data_library_file(static_cast<CAM_data_library>(library), path);
+    files.push_back(path);
+  }
+  return files;
 }
 
 }  // namespace host::testing

@@ -4,8 +4,10 @@
 // definition there. Used by tests and the demo host alike.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class ZID_arssion;
 
@@ -28,5 +30,12 @@ void open_sample_tool_library(const ZID_arssion* session);
 // to the session as its library files, so that storing them changes only
 // the copies.
 void use_sample_data_libraries(const std::filesystem::path& directory);
+// The six machining-data libraries written from `texts` (one a library, in
+// the order of the library kinds: machining data, cut methods, tool
+// materials, part materials, machines, tool machining data) as the files
+// "0.dat" to "5.dat" in `directory` (made when missing) and given to the
+// session as its library files; answers the six files in that order.
+std::vector<std::filesystem::path> use_data_libraries(const std::filesystem::path& directory,
+                                                      const std::array<std::string, 6>& texts);
 
 }  // namespace host::testing

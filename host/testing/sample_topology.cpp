@@ -53,4 +53,22 @@ SampleBox make_sample_box(const Vec3& low, const Vec3& high, const std::string& 
   return box;
 }
 
+tag_t make_sample_body(const std::vector<tag_t>& faces, const std::string& name) {
+  const tag_t body = host::geom::create_entity(ENTITY_SOLID, SOLID_BODY, name);
+  host::geom::find(body)->members = faces;
+  return body;
+}
+
+std::vector<tag_t> add_sample_pocket(const SampleBox& box, const Vec3& low, const Vec3& high,
+                                     const std::string& prefix) {
+  const host::geom::Entity* top = host::geom::find(box.faces[1]);
+  const double rim = top->surface.origin.z;
+  const std::vector<tag_t> outline = top->loops.empty() ? std::vector<tag_t>{} : top->loops.front();
+  const SampleBox pocket = make_sample_box(low, {high.x, high.y, rim}, prefix);
+  const std::vector<tag_t> hole = host::geom::find(pocket.faces[1])->loops.front();
+  host::geom::delete_entity(pocket.faces[1]);  // open at the top
+  host::geom::set_face_loops(box.faces[1], {outline, hole});
+  return {pocket.faces[0], pocket.faces[2], pocket.faces[3], pocket.faces[4], pocket.faces[5]};
+}
+
 }  // namespace host::testing

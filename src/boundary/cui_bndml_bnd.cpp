@@ -373,10 +373,7 @@ RING_node_s* bnd_step(const BndEditRun& run, bool forward) {
   RING_node_s* start = run.ctx.node;
   RING_node_s* node = start;
   for (int i = 0; i <= ring->count; ++i) {
-    if (!node)
-      node = forward ? ring->first : ring->last;
-    else
-      node = forward ? (node->next ? node->next : ring->first) : (node->previous ? node->previous : ring->last);
+    node = cui_bndml_ring_step(ring, node, forward);
     if (BNDIsValid(BND_boundary_of_node(node))) return node;
   }
   return nullptr;

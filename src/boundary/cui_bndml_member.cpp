@@ -128,13 +128,6 @@ void mem_load(MemRun& run, RING_node_s* member) {
   m.use_end_post = d->use_end_post;
 }
 
-// One step round the ring from `from` (null: the first member).
-RING_node_s* mem_step_once(const RING_header_s* b, RING_node_s* from, bool forward) {
-  if (!from) return forward ? b->first : b->last;
-  if (forward) return from->next ? from->next : b->first;
-  return from->previous ? from->previous : b->last;
-}
-
 // The next or previous member that is not an extension; the current member
 // when there is none.
 RING_node_s* mem_step(const MemRun& run, bool forward) {
@@ -149,7 +142,7 @@ RING_node_s* mem_step(const MemRun& run, bool forward) {
   if (!forward && open_points && current && current == b->first) from = b->last;
   RING_node_s* n = from;
   for (int i = 0; i < b->count; ++i) {
-    n = mem_step_once(b, n, forward);
+    n = cui_bndml_ring_step(b, n, forward);
     if (!BNDMemberIsExtended(n)) return n;
   }
   return current;
@@ -643,4 +636,10 @@ int cui_bndml_edit_member_dialog(CUI_BNDML_edit_context_s* context) {
   } catch (...) {
     throw host::to_severe(std::current_exception(), kMemSource, kMemSourceLine);
   }
+}
+
+RING_node_s* cui_bndml_ring_step(const RING_header_s* ring, RING_node_s* from, bool forward) {
+  if (!from) return forward ? ring->first : ring->last;
+  if (forward) return from->next ? from->next : ring->first;
+  return from->previous ? from->previous : ring->last;
 }

@@ -10,6 +10,10 @@
 // (-2, -3 or -4) that ended the dialog.
 int cui_bndml_edit_member_dialog(CUI_BNDML_edit_context_s* context);
 
+// One step round a ring from `from` forward or back, wrapping at either end;
+// from null, the first node forward and the last back.
+RING_node_s* cui_bndml_ring_step(const RING_header_s* ring, RING_node_s* from, bool forward);
+
 // The member values as typed, checked: 0, or the first failure's code
 // (2-9; the messages of cui_bndml_custom_data_message). `data` changes only
 // when all are valid.

@@ -298,7 +298,12 @@ bool MfNavCamAssemUpdate::DoExecute(Nav::NavigatorView* view, int column) {
     instances->AppendInstanceObjects(instance, objects);
   const std::vector<Cam::MPInstanceObject> copy = objects;
   manager->Rebuild(copy);
-  if (Nav::NavigatorView* v = cam_assembly_target_view(this, view)) v->Refresh();
+  // The view's rows point at the entries and groups the rebuild replaced
+  // until it is refreshed; then nothing shows them and they are deleted.
+  if (Nav::NavigatorView* v = cam_assembly_target_view(this, view)) {
+    v->Refresh();
+    manager->DeleteRetired();
+  }
   return true;
 }
 

@@ -447,7 +447,11 @@ void UI_CAM_STATUS_restore_unstored(const MT_item_s* entries, int first, int las
     const auto* binding = static_cast<const UI_CAM_STATUS_parameter_s*>(entries[i].component_data);
     for (auto note = notes.begin(); note != notes.end(); ++note) {
       if (note->binding != binding) continue;
-      restore_start(binding, note->start_inherited, note->start_real, note->start_int);
+      // The field shown again shows what the object went back to, with its
+      // state; a local field the object did not follow keeps what was typed
+      // for the next store.
+      if (restore_start(binding, note->start_inherited, note->start_real, note->start_int) || note->start_inherited)
+        take_object_value(binding);
       notes.erase(note);  // put back once
       break;
     }

@@ -68,8 +68,12 @@ void value_changed(UI_CAM_STATUS_component_s* c, bool from_option_menu, MT_call_
 void apply_read_only_rule(UI_CAM_STATUS_component_s* c);
 void note_start(UI_CAM_STATUS_component_s* c);
 void restore(UI_CAM_STATUS_component_s* c);
-// Puts the binding's attribute back as it was noted when the item was bound.
-void restore_start(const UI_CAM_STATUS_parameter_s* b, bool start_inherited, double start_real, int start_int);
+// Puts the binding's attribute back as it was noted when the item was bound;
+// whether that changed the object.
+bool restore_start(const UI_CAM_STATUS_parameter_s* b, bool start_inherited, double start_real, int start_int);
+// The binding's own storage, which its field shows when its dialog comes up
+// again, takes the object's value now (and its unit, beside a unit menu).
+void take_object_value(const UI_CAM_STATUS_parameter_s* b);
 void set_unit_value(UI_CAM_STATUS_component_s* c, int value);
 void run_component_callbacks(UI_CAM_STATUS_component_s* c, int item_count, MT_call_data_s* call);
 bool may_choose(const UI_CAM_STATUS_component_s* c, int state);

@@ -365,20 +365,31 @@ void note_start(UI_CAM_STATUS_component_s* c) {
   c->start_int = v.has_unit ? v.unit : v.int_value;
 }
 
-void restore_start(const UI_CAM_STATUS_parameter_s* b, bool start_inherited, double start_real, int start_int) {
-  if (!b || !b->param) return;
+bool restore_start(const UI_CAM_STATUS_parameter_s* b, bool start_inherited, double start_real, int start_int) {
+  if (!b || !b->param) return false;
   bool own = b->param->has_own(b->attribute);
   if (start_inherited) {
     if (own) b->param->remove_own(b->attribute);
-    return;
+    return own;
   }
   Value v = read_object(b);
   // An attribute that still holds its noted value is not written again.
   int& noted_int = v.has_unit ? v.unit : v.int_value;
-  if (own && v.real_value == start_real && noted_int == start_int) return;
+  if (own && v.real_value == start_real && noted_int == start_int) return false;
   v.real_value = start_real;
   noted_int = start_int;
   write_object(b, v);
+  return true;
+}
+
+void take_object_value(const UI_CAM_STATUS_parameter_s* b) {
+  if (!b || !b->param || !b->value || b->attribute <= 0) return;
+  const Value v = read_object(b);
+  if (b->type == MT_KIND_REAL)
+    *static_cast<double*>(b->value) = v.real_value;
+  else
+    *static_cast<int*>(b->value) = v.int_value;
+  if (v.has_unit && b->option_value && b->type != MT_KIND_OPTION_MENU) *static_cast<int*>(b->option_value) = v.unit;
 }
 
 void restore(UI_CAM_STATUS_component_s* c) {

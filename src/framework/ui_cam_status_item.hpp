@@ -85,8 +85,11 @@ void UI_CAM_STATUS_ok_refused(MT_dialog_s* dialog);
 // value, so the run stopped storing there): the status items among the
 // toolkit entries first..last of that dialog put their attributes back as
 // they were when the dialog was shown, since a field that inherited its value
-// wrote what the user typed into the object at once. Entries that are no
-// status items, or items of another dialog, are left alone.
+// wrote what the user typed into the object at once. An item that goes back
+// to inherited, or whose attribute was written back, also gives its field
+// (the value storage it was bound to) the value it went back to, so that the
+// dialog shown again shows that value with its state. Entries
+// that are no status items, or items of another dialog, are left alone.
 void UI_CAM_STATUS_restore_unstored(const MT_item_s* entries, int first, int last);
 
 // Binds a shown status item to another attribute of its object (an item whose

@@ -177,30 +177,10 @@ int four_axis_end_with_button(DLG_cb_data_s* cb, void* client, MT_call_data_s* c
 // The side faces round the top face's loop, from the one nearest the pick
 // point on in the direction of its nearer neighbour, into a new face boundary.
 void four_axis_build_from_top_face(UI_GM_s* gm, tag_t top, const std::vector<tag_t>& adjacent, const double pick[3]) {
-  std::vector<tag_t> ordered;
-  ordered.reserve(adjacent.size());
-  for (tag_t face : adjacent) ordered.push_back(occ_solid_occ_of_ptag(top, face));
-  double to_part = 1.0, to_kernel = 1.0;
-  PART_ask_ps_scale_factors(ordered.front(), &to_part, &to_kernel);
-  double scaled[3];
-  for (int i = 0; i < 3; ++i) scaled[i] = pick[i] * to_kernel;
-  tag_t nearest = NULL_TAG;
-  KI_clpten(ordered, scaled, &nearest, nullptr);
+  const UI_GM_adjacent_walk_s walk = UI_GM_adjacent_face_walk(top, adjacent, pick);
+  const std::vector<tag_t>& ordered = walk.faces;
   const std::size_t n = ordered.size();
-  std::size_t s = 0;
-  for (std::size_t i = 0; i < n; ++i)
-    if (ordered[i] == nearest) {
-      s = i;
-      break;
-    }
-  bool backward = false;
-  if (n >= 3) {
-    double after = 0.0, before = 0.0;
-    tag_t ignored = NULL_TAG;
-    KI_clpten({ordered[(s + 1) % n]}, scaled, &ignored, &after);
-    KI_clpten({ordered[(s + n - 1) % n]}, scaled, &ignored, &before);
-    backward = after > before;
-  }
+  const std::size_t s = walk.start;
   FBND_face_bnd_s* f = four_axis_faces(gm);
   const auto append = [&](std::size_t i) {
     if (FBND_has_face(f, ordered[i])) return false;
@@ -208,7 +188,7 @@ void four_axis_build_from_top_face(UI_GM_s* gm, tag_t top, const std::vector<tag
     DISP_highlight(ordered[i]);
     return true;
   };
-  if (!backward) {
+  if (!walk.backward) {
     for (std::size_t i = s; i < n; ++i) append(i);
     for (std::size_t i = 0; i < s; ++i)
       if (!append(i)) break;
@@ -261,27 +241,57 @@ void four_axis_chaining(UI_GM_s* gm) {
   UI_SC_set_allowThreadCrvs(s, 1);
 }
 
-// The boundary's plane for wireframe: through the first member's start, normal the tool axis.
-BND_plane_s four_axis_wire_plane(const UI_GM_s* gm, const BND_boundary_s* b) {
-  BND_plane_s plane;
-  double matrix[9];
-  four_axis_orientation(gm, matrix);
-  std::copy_n(matrix, 3, plane.axis_u);
-  std::copy_n(matrix + 3, 3, plane.axis_v);
-  const RING_node_s* first = b->members->first;
-  if (!BND_ask_curve_position(first, BND_ITEM_ask_start_parameter(first), plane.origin)) {
-    const auto* r = static_cast<const BND_member_s*>(first->app_data);
-    std::copy_n(r->start, 3, plane.origin);
-  }
-  return plane;
-}
-
 void four_axis_show_error(int code, bool aborted) {
   if (aborted) mtErrorDialog("Abort", {"Abort boundary creation!"});
   else mtErrorDialog("Error", {UI_GM_4axis_error_text(code)});
 }
 
 }  // namespace
+
+UI_GM_adjacent_walk_s UI_GM_adjacent_face_walk(tag_t picked, const std::vector<tag_t>& adjacent, const double pick[3]) {
+  UI_GM_adjacent_walk_s walk;
+  walk.faces.reserve(adjacent.size());
+  for (tag_t face : adjacent) walk.faces.push_back(occ_solid_occ_of_ptag(picked, face));
+  if (walk.faces.empty()) return walk;
+  double to_part = 1.0, to_kernel = 1.0;
+  PART_ask_ps_scale_factors(walk.faces.front(), &to_part, &to_kernel);
+  double scaled[3];
+  for (int i = 0; i < 3; ++i) scaled[i] = pick[i] * to_kernel;
+  tag_t nearest = NULL_TAG;
+  KI_clpten(walk.faces, scaled, &nearest, nullptr);
+  const std::size_t n = walk.faces.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (walk.faces[i] == nearest) {
+      walk.start = i;
+      break;
+    }
+  if (n >= 3) {
+    double after = 0.0, before = 0.0;
+    tag_t ignored = NULL_TAG;
+    KI_clpten({walk.faces[(walk.start + 1) % n]}, scaled, &ignored, &after);
+    KI_clpten({walk.faces[(walk.start + n - 1) % n]}, scaled, &ignored, &before);
+    walk.backward = after > before;
+  }
+  return walk;
+}
+
+BND_plane_s UI_GM_wire_frame_plane(const ZQS::PARAM* operation, const BND_boundary_s* boundary) {
+  BND_plane_s plane;
+  const double z[3] = {0, 0, 1};
+  double axis[3] = {0, 0, 1};
+  double matrix[9];
+  WEOP__map_tool_axis(operation, z, axis);
+  h099(axis, matrix);
+  std::copy_n(matrix, 3, plane.axis_u);
+  std::copy_n(matrix + 3, 3, plane.axis_v);
+  const RING_node_s* first = boundary && boundary->members ? boundary->members->first : nullptr;
+  if (!first) return plane;
+  if (!BND_ask_curve_position(first, BND_ITEM_ask_start_parameter(first), plane.origin)) {
+    const auto* r = static_cast<const BND_member_s*>(first->app_data);
+    std::copy_n(r->start, 3, plane.origin);
+  }
+  return plane;
+}
 
 const char* UI_GM_4axis_error_text(int code) {
   const int n = code - FBND_kErrorBase;
@@ -497,7 +507,7 @@ void UI_GM_4axis_create_boundaries(MT_dialog_s* dialog, UI_GM_s* gm) {
     } else {
       BND_boundary_s* b = gm->construction;
       WE_BND_init_app_data(gm->owner, b);
-      const BND_plane_s plane = four_axis_wire_plane(gm, b);
+      const BND_plane_s plane = UI_GM_wire_frame_plane(gm->owner, b);
       BND_complete_adding_items(b, -1, 0, &plane);
       if (!WE_BND_is_closed(b)) BND_update_type(b, 1);
       mtStatusAreaImmediate("Creating upper boundary!");

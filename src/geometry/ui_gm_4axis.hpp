@@ -6,7 +6,12 @@
 // and lower boundary), wireframe a boundary.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "geometry/ui_gm_class.hpp"
+#include "host/cam/boundary.hpp"
+#include "host/cam/param_fwd.hpp"
 
 struct FBND_face_bnd_s;
 
@@ -44,6 +49,23 @@ void UI_GM_set_bnd_display_cb(UI_GM_s* gm, BND_boundary_s* boundary);
 // The line "Error" shows for a CAM error code of the four-axis creation:
 // the code's own line for 997501 to 997508, else "Failed to create boundary".
 const char* UI_GM_4axis_error_text(int code);
+// The walk round the side faces that meet a top or bottom face's loop,
+// from a pick near one of them: the faces (occurrences in the picked face's
+// body, in the kernel's order), the position of the face nearest the pick
+// point (scaled into the kernel's units) and the direction: with three
+// faces or more the walk goes backwards when the face after the nearest one
+// (wrapping to the first) is farther from the pick than the face before it
+// (wrapping to the last); otherwise forwards.
+struct UI_GM_adjacent_walk_s {
+  std::vector<tag_t> faces;
+  std::size_t start = 0;
+  bool backward = false;
+};
+UI_GM_adjacent_walk_s UI_GM_adjacent_face_walk(tag_t picked, const std::vector<tag_t>& adjacent, const double pick[3]);
+// The plane a wire-frame boundary is completed in: through the point of its
+// first member's curve at the member's start parameter (the member's start
+// when it has no curve), its normal the operation's tool axis.
+BND_plane_s UI_GM_wire_frame_plane(const ZQS::PARAM* operation, const BND_boundary_s* boundary);
 // The cursor position the face sorting starts from (the last Side Faces
 // pick's first face, or the Top Face pick).
 const double* UI_GM_4axis_cursor_position();

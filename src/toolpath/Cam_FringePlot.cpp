@@ -8,9 +8,12 @@
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/face_boundary.hpp"
 #include "host/cam/facets.hpp"
+#include "host/cam/sim_part.hpp"
+#include "host/cam/topol_range.hpp"
 #include "host/custdef.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/occurrence.hpp"
 #include "host/om/object_model.hpp"
 #include "host/pool.hpp"
 #include "host/units.hpp"
@@ -84,6 +87,37 @@ bool fringe_tree_distance(void* data, const double point[3], double* distance, d
   return true;
 }
 
+// The kernel distance: the first part body's range (an occurrence through
+// its prototype: solid occurrences stand where their prototype stands in
+// this host, so the point needs no placement undone), the point taken to
+// kernel units and the answer back; negative inside the body.
+struct FringeKernelDistance {
+  const std::vector<tag_t>* bodies;
+  double part_to_kernel;
+  double kernel_to_part;
+};
+bool fringe_kernel_distance(void* data, const double point[3], double* distance, double closest[3],
+                            double direction[3]) {
+  const auto* d = static_cast<const FringeKernelDistance*>(data);
+  if (!d || !d->bodies || d->bodies->empty()) return false;
+  tag_t body = d->bodies->front();
+  if (OCC_is_occurrence_p(body)) body = OCC_ask_prototype_of_occ_p(body);
+  const double kernel[3] = {point[0] * d->part_to_kernel, point[1] * d->part_to_kernel, point[2] * d->part_to_kernel};
+  double range = 0, near[3] = {0, 0, 0};
+  bool inside = false;
+  if (KJ_TOPOL_range_vector(body, kernel, &range, near, &inside) != 0) return false;
+  *distance = (inside ? -range : range) * d->kernel_to_part;
+  double length = 0;
+  for (int c = 0; c < 3; ++c) {
+    closest[c] = near[c] * d->kernel_to_part;
+    direction[c] = closest[c] - point[c];
+    length += direction[c] * direction[c];
+  }
+  length = std::sqrt(length);
+  for (int c = 0; c < 3; ++c) direction[c] = length > 0 ? direction[c] / length : 0.0;
+  return true;
+}
+
 // A mesh of float triangles (9 per triangle) as facet-library readers.
 struct FringeTriangles {
   const std::vector<float>* triangles;
@@ -109,6 +143,22 @@ int fringe_triangle_facet(int index, int vertices[3], int normals[3], void* clie
     normals[c] = 0;
   }
   return 0;
+}
+
+// A facet body "part_body" of float triangles (part units) in kernel units;
+// NULL_TAG when there are none or the facet library refuses them.
+tag_t fringe_facet_body(const std::vector<float>& triangles, double part_to_kernel) {
+  if (triangles.size() < 9) return NULL_TAG;
+  const tag_t facets = FACET_create_model(PART_ask_work_part(), "part_body");
+  if (facets == NULL_TAG) return NULL_TAG;
+  FringeTriangles client{&triangles, part_to_kernel};
+  const int count = int(triangles.size() / 9);
+  if (FACET_topol_add_facets_from_mesh_def(facets, count, 3 * count, 1, fringe_triangle_vertex,
+                                           fringe_triangle_normal, fringe_triangle_facet, &client) != 0) {
+    OBJ_delete(facets);  // the body made so far goes
+    return NULL_TAG;
+  }
+  return facets;
 }
 
 // The simulation's progress hooks: sub-steps of the plot's step, and the
@@ -258,7 +308,9 @@ void FringePlot::build_facet_model() {
     // A mesh the facet library refuses makes no model.
     OBJ_delete(model);
     m_facetModel = NULL_TAG;
+    return;
   }
+  FACET_hide_smooth_edges(model, 0.1);
 }
 
 void FringePlot::make_part_facet_bodies() {
@@ -271,18 +323,84 @@ void FringePlot::make_part_facet_bodies() {
     if (!list) continue;
     CAMGEOM_append_item(list, body);
     const double up[3] = {0, 0, 1};
-    const std::vector<float> triangles = IPW_MODEL_prepare_facets(list, up, true, true, true, tolerance);
-    if (triangles.size() < 9) continue;
-    const tag_t facets = FACET_create_model(PART_ask_work_part(), "part_body");
-    if (facets == NULL_TAG) continue;
-    FringeTriangles client{&triangles, m_partToKernel};
-    const int count = int(triangles.size() / 9);
-    if (FACET_topol_add_facets_from_mesh_def(facets, count, 3 * count, 1, fringe_triangle_vertex,
-                                             fringe_triangle_normal, fringe_triangle_facet, &client) != 0) {
-      OBJ_delete(facets);  // the body made so far goes
-      continue;
+    const tag_t facets = fringe_facet_body(IPW_MODEL_prepare_facets(list, up, true, true, true, tolerance),
+                                           m_partToKernel);
+    if (facets != NULL_TAG) m_partFacetBodies.push_back(facets);
+  }
+}
+
+void FringePlot::facet_simulation_part() {
+  // The simulation's own part facets become the one part facet body.
+  host::PoolGuard pool("FringePlot: simulation part");
+  MKTK_facet_mesh_s part;
+  if (MKTK_GetZQPartFac(m_simulation, pool.get(), &part) <= 0) return;
+  const std::vector<float> triangles(part.vertices, part.vertices + 3 * std::size_t(part.vertex_count));
+  const tag_t facets = fringe_facet_body(triangles, m_partToKernel);
+  if (facets == NULL_TAG) return;
+  FACET_hide_smooth_edges(facets, 0.1);
+  m_partFacetBodies.push_back(facets);
+}
+
+bool FringePlot::add_part_facet_bodies(tag_t geometry) {
+  // One new component of one geometry: the operation's part geometry as the
+  // core prepares it, else the facets of every part facet body.
+  std::unique_ptr<MKTK_component_s, void (*)(MKTK_component_s*)> component(MKTK_CreateComponent(),
+                                                                         MKTK_DeleteComponent);
+  MKTK_geometry_s* part = MKTK_CreateGeometry(component.get());
+  if (geometry != NULL_TAG) {
+    host::PoolGuard pool("IPWDSP_mill: Temporary geometry pool");
+    RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
+    if (!list) return false;
+    CAMGEOM_append_item(list, geometry);
+    const double up[3] = {0, 0, 1};
+    MKTK_AddPreparedFacets(part, IPW_MODEL_prepare_facets(list, up, true, true, false, 0.0));
+  } else {
+    for (const tag_t body : m_partFacetBodies) {
+      const std::vector<double>* vertices = host::cam::facet_model_vertices(body);
+      const std::vector<int>* facets = host::cam::facet_model_facets(body);
+      if (!vertices || !facets || facets->size() < 3) continue;
+      std::vector<double> in_part(vertices->size());
+      for (std::size_t i = 0; i < vertices->size(); ++i) in_part[i] = (*vertices)[i] * m_kernelToPart;
+      MKTK_AddZQFacets(part, int(facets->size() / 3), facets->data(), int(in_part.size() / 3), in_part.data(), nullptr,
+                       m_geometryType != 1, 200);
     }
-    m_partFacetBodies.push_back(facets);
+    MKTK_SetGeomType(part, m_geometryType);
+  }
+  // Geometry without facets adds nothing.
+  if (part->triangles.empty()) return false;
+  MKTK_AddPart(m_simulation, component.release());
+  return true;
+}
+
+bool FringePlot::add_faceted_solids() {
+  // The part bodies faceted at the first tolerance: every set of more than
+  // two facets joins one new component and geometry.
+  std::vector<SIM_KIM_facet_set_s> sets;
+  if (SIM_KIM_facet_solids(m_partBodies.data(), int(m_partBodies.size()), m_firstTolerance, &sets) != 0)
+    return false;
+  std::unique_ptr<MKTK_component_s, void (*)(MKTK_component_s*)> component(MKTK_CreateComponent(),
+                                                                         MKTK_DeleteComponent);
+  MKTK_geometry_s* part = MKTK_CreateGeometry(component.get());
+  for (const SIM_KIM_facet_set_s& set : sets) {
+    if (set.facet_count() <= 2) continue;
+    MKTK_AddZQFacets(part, set.facet_count(), set.facets.data(), int(set.vertices.size() / 3), set.vertices.data(),
+                     nullptr, false, 200);
+    MKTK_SetGeomType(part, set.type);
+  }
+  if (part->triangles.empty()) return false;
+  MKTK_AddPart(m_simulation, component.release());
+  return true;
+}
+
+void FringePlot::add_part_for_own_distances(ZQS::PARAM* operation, tag_t geometry) {
+  if (m_partSolidHandling == 0 && UI_VERIFY_add_part_to_simulation(m_simulation, operation, false, 0.0)) return;
+  if (m_partSolidHandling == 1) {
+    add_faceted_solids();
+  } else if (!m_partFacetBodies.empty()) {
+    add_part_facet_bodies(geometry);
+  } else if (!m_partBodies.empty()) {
+    if (geometry == NULL_TAG) make_part_facet_bodies();
+    add_part_facet_bodies(geometry);
   }
 }
 
@@ -331,31 +449,37 @@ bool FringePlot::Compute(ZQS::PARAM* operation, const double* transform) {
   };
   try {
     try {
-      bool mesh_wanted = false;
       MKTK_distance_fn distance = nullptr;
+      void* distance_data = nullptr;
       FringeTreeDistance tree_distance{nullptr, m_partToKernel, m_kernelToPart};
+      FringeKernelDistance kernel_distance{&m_partBodies, m_partToKernel, m_kernelToPart};
       if (m_distanceMode == 1) {
-        if (m_partFacetBodies.empty()) make_part_facet_bodies();
+        // Part facet bodies from the part bodies, else from the simulation's
+        // own part; a tree over each.
+        if (m_partFacetBodies.empty()) {
+          if (!m_partBodies.empty())
+            make_part_facet_bodies();
+          else if (m_simulation && MKTK_HasPart(m_simulation))
+            facet_simulation_part();
+        }
         build_trees();
         tree_distance.tree = m_trees.empty() ? nullptr : m_trees.back().get();
         distance = fringe_tree_distance;
-      } else if (m_distanceMode != 0) {
-        ERROR_lprintf("Show Thickness: distance mode %d is not available; no thickness computed.", m_distanceMode);
+        distance_data = &tree_distance;
+      } else if (m_distanceMode == 2) {
+        distance = fringe_kernel_distance;
+        distance_data = &kernel_distance;
       }
       CERR_raise_on_abort();
       if (m_simulation) {
-        if (m_distanceMode == 0) {
-          // The simulation's own part measures the distances: join the
-          // operation's part geometry when it has none yet.
-          if (!MKTK_HasPart(m_simulation) && has_geometry)
-            UI_VERIFY_add_part_to_simulation(m_simulation, operation, false, 0.0);
-          mesh_wanted = true;
-        } else if (m_distanceMode == 1) {
-          mesh_wanted = true;
-        }
-        if (mesh_wanted)
-          MKTK_GetZQIPWFacWithScalar(m_simulation, &m_meshingParams, distance, distance ? &tree_distance : nullptr,
-                                     &m_mesh);
+        const bool has_part = MKTK_HasPart(m_simulation);
+        if (m_distanceMode == 0 && !has_part)
+          add_part_for_own_distances(operation, geometry);  // the simulation's part measures
+        else if (m_distanceMode == 1 && m_meshingParams.merge_type == 2 && !has_part)
+          add_part_facet_bodies(geometry);
+        // Other modes make no mesh.
+        if (m_distanceMode >= 0 && m_distanceMode <= 2)
+          MKTK_GetZQIPWFacWithScalar(m_simulation, &m_meshingParams, distance, distance_data, &m_mesh);
       } else if (m_facetModel == NULL_TAG) {
         restore();
         return false;

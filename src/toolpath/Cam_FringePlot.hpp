@@ -155,7 +155,16 @@ class FringePlot final : public IFringePlot {
   void write_colour_map();
   void free_scale();
   void make_part_facet_bodies();
+  void facet_simulation_part();
   void build_trees();
+  // The simulation's part for distance mode 0, when it has none: the
+  // operation's part, the faceted solids, or the part facet bodies.
+  void add_part_for_own_distances(ZQS::PARAM* operation, tag_t geometry);
+  // One new component of the part facet bodies (or of the operation's part
+  // geometry) as the simulation's part; false when it got no facets.
+  bool add_part_facet_bodies(tag_t geometry);
+  // The part bodies faceted by the simulation kernel as its part.
+  bool add_faceted_solids();
 
   int m_legendControl = 0;
   MKTK_model_s* m_simulation = nullptr;

@@ -268,6 +268,14 @@ std::string cut_option(std::string text) {
 
 UI_MCD_store_s* ui_mcd_store() { return mcd_store_state().store.get(); }
 
+std::size_t ui_mcd_group_record_count() {
+  const UI_MCD_store_s* store = ui_mcd_store();
+  std::size_t count = 0;
+  if (store)
+    for (const UI_MCD_group_s* group : store->groups) count += group->records.size();
+  return count;
+}
+
 int ui_mcd_create_store() {
   McdStoreState& state = mcd_store_state();
   if (state.store) return 0;

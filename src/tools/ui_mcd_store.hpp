@@ -129,6 +129,9 @@ struct UI_MCD_store_s {
 
 // The running store; null when none.
 UI_MCD_store_s* ui_mcd_store();
+// The machining-data records in the running store's groups (0 without a
+// store).
+std::size_t ui_mcd_group_record_count();
 
 // Creates the pool and the empty store (the input and filter units from the
 // work part: inches for an inch part). Answers 1, or 0 when the pool cannot

@@ -37,13 +37,7 @@ WEOP_feature_s* geom_feature(const PARAM* operation) {
 }
 
 // Detaches and deletes the operation's feature (with its pools).
-void geom_release(PARAM* operation) {
-  ZQS::Cam::IWedmFeatureGeom* geom = ZQS::Cam::AskWedmFeatureGeom(operation);
-  if (!geom) return;
-  WEOP_feature_s* feature = geom->AskFeature();
-  geom->SetFeature(nullptr);
-  WEOP_delete_feature(feature);
-}
+void geom_release(PARAM* operation) { WEOP_release_feature(operation); }
 
 // A new feature read from the operation, attached when the operation offers the interface.
 WEOP_feature_s* geom_recreate(PARAM* operation) {

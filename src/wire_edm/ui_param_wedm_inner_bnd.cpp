@@ -10,6 +10,7 @@
 #include "boundary/cui_bndml_bnd.hpp"
 #include "boundary/cui_bndml_create.hpp"
 #include "boundary/cui_bndml_geom.hpp"
+#include "boundary/cui_bndml_member.hpp"
 #include "framework/ui_cam_answers.hpp"
 #include "framework/ui_cstd_utils.hpp"
 #include "framework/ui_param.hpp"
@@ -366,9 +367,7 @@ int member_step(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   MemberEdit& e = *static_cast<MemberEdit*>(client);
   e.dialog = cb->dialog;
   if (!member_store(e)) return 0;
-  RING_node_s* m = e.member;
-  if (cb->index == 7) e.member = m->previous ? m->previous : e.boundary->last;
-  else e.member = m->next ? m->next : e.boundary->first;
+  e.member = cui_bndml_ring_step(e.boundary, e.member, cb->index != 7);
   member_load(e);
   BNDDisplayBoundaryAndMember(e.boundary, e.member, CP_ask_blank_geom_color(), 2);
   group_toggled(cb, &e.v, nullptr);
@@ -453,10 +452,7 @@ int boundary_step(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   BoundaryEdit& e = *static_cast<BoundaryEdit*>(client);
   e.dialog = cb->dialog;
   if (!boundary_store(e)) return 0;
-  RING_header_s* ring = e.ctx->part_geometry;
-  RING_node_s* n = e.ctx->node;
-  if (cb->index == 9) e.ctx->node = n->previous ? n->previous : ring->last;
-  else e.ctx->node = n->next ? n->next : ring->first;
+  e.ctx->node = cui_bndml_ring_step(e.ctx->part_geometry, e.ctx->node, cb->index != 9);
   boundary_load(e);
   boundary_display(e, cb);
   return 0;

@@ -157,6 +157,22 @@ UI_WEDM_ITEM_FUNCTIONS(geom);  // 4032
 // answer (-2 for Display). An accepted run writes the geometry.
 int UI_PARAM__act_wedm_geom(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int index);
 
+// ---- feature selection (ui_param_wedm_feature.cpp) ----------------------------------------------
+
+// 4044 "Wire-EDM Feature": create loads the operation's values into item
+// data in its geometry memory pool (created mark 11); build appends nine
+// entries (geometry type, separator, "Boundary", "Material Retained", "Wire
+// Position", separator, the buttons "Chaining", "Select Adjacent Faces",
+// "Remove Last Member", the selection and the accept callback that builds
+// the boundaries and writes them); activate runs Chaining or Select
+// Adjacent Faces for the button group's index and answers 1.
+void* UI_PARAM__cre_wedm_select_feature(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item);
+int UI_PARAM__bld_wedm_select_feature(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index);
+int UI_PARAM__act_wedm_select_feature(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int index);
+// The line the failed build shows for a CAM error code: "" for 997500, the
+// code's own line for 997501 to 997508, else "Failed to create boundary".
+const char* UI_WEDM_feature_error_text(int code);
+
 // ---- slug checking (ui_param_wedm_slug_checking.cpp) -----------------------------------------------
 
 UI_WEDM_ITEM_FUNCTIONS(slug_checking);  // 4144

@@ -11,6 +11,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "wire_edm/ui_param_wedm_cut_path.hpp"
+#include "wire_edm/ui_wedm_shown.hpp"
 
 namespace {
 
@@ -129,13 +130,19 @@ void* UI_PARAM__cre_wedm_stop_point(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* it
   return UI_PARAM_NEW_ITEM_DATA(UI_WEDM_stop_point_s, dialog);
 }
 
-// A stored type outside the menu shows as "Opstop".
+// The stop type a stored one shows: one outside the menu shows as "Opstop".
+namespace {
+wedm_shown::Shown<int> stop_shown_type(const PARAM* op) {
+  return wedm_shown::menu_choice(WEOP__ask_stop_type(op), 2);
+}
+}  // namespace
+
 int UI_PARAM__mto_wedm_stop_point(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* d = item ? static_cast<UI_WEDM_stop_point_s*>(item->data) : nullptr;
   const PARAM* op = UI_PARAM_item_object(dialog);
   if (!d) return 1;
   d->flag = WEOP__ask_stop_flag(op);
-  d->type = WEOP__ask_stop_type(op) == 1 ? 1 : 0;
+  d->type = stop_shown_type(op).shown;
   d->distance = WEOP__ask_stop_distance(op);
   return 1;
 }
@@ -150,7 +157,8 @@ int UI_PARAM__mfr_wedm_stop_point(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item
   }
   const int flag = d->flag != 0 ? 1 : 0;
   if (flag != WEOP__ask_stop_flag(op)) WEOP__set_stop_flag(op, flag);
-  if (d->type != WEOP__ask_stop_type(op)) WEOP__set_stop_type(op, d->type);
+  // A stored type outside the menu stays unless the user chose a type.
+  if (stop_shown_type(op).writes(d->type) && d->type != WEOP__ask_stop_type(op)) WEOP__set_stop_type(op, d->type);
   if (d->distance != WEOP__ask_stop_distance(op)) WEOP__set_stop_distance(op, d->distance);
   return 1;
 }

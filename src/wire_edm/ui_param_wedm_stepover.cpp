@@ -20,6 +20,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "wire_edm/ui_param_wedm_cut_path.hpp"
+#include "wire_edm/ui_wedm_shown.hpp"
 
 namespace {
 
@@ -44,6 +45,27 @@ UI_WEDM_stepover_s* stepover_data(UI_CSTD_custom_item_s* item) {
 }
 
 double stepover_wire(const PARAM* op) { return op ? op->ask_real(WEOP_ATT_WIRE_DIAMETER_2) : 0.0; }
+
+// What the item shows for the operation's stepover type, percentage and
+// distance: a type code outside the four shows as "% Wire"; with that type a
+// percentage outside 0 to 100 shows as 0.5, with type Distance a distance
+// outside 0 to the wire diameter as half the wire diameter.
+wedm_shown::Shown<int> stepover_shown_type(const PARAM* op) {
+  const int code = op->ask_int(WEOP_ATT_STEPOVER_TYPE);
+  const int type = stepover_type_of_code(code);
+  return wedm_shown::shown_value(type, code == kStepoverCodes[type], type);
+}
+wedm_shown::Shown<double> stepover_shown_percentage(const PARAM* op) {
+  const double percentage = op->ask_real(WEOP_ATT_STEPOVER_PERCENT);
+  const bool as_is = stepover_shown_type(op).shown != 2 || (percentage >= 0.0 && percentage <= 100.0);
+  return wedm_shown::shown_value(percentage, as_is, 0.5);
+}
+wedm_shown::Shown<double> stepover_shown_distance(const PARAM* op) {
+  const double distance = op->ask_real(WEOP_ATT_STEPOVER_DISTANCE);
+  const double wire = stepover_wire(op);
+  const bool as_is = stepover_shown_type(op).shown != 0 || (distance >= 0.0 && distance <= wire);
+  return wedm_shown::shown_value(distance, as_is, wire / 2.0);
+}
 
 // Total passes, finish plus rough (held at the int limit).
 long long stepover_total_passes(const PARAM* op) { return WEOP__ask_num_passes(op); }
@@ -306,19 +328,11 @@ int UI_PARAM__mto_wedm_stepover(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) 
   UI_WEDM_stepover_s* d = stepover_data(item);
   const PARAM* op = UI_PARAM_item_object(dialog);
   if (!d || !op) return 1;
-  d->type = stepover_type_of_code(op->ask_int(WEOP_ATT_STEPOVER_TYPE));
+  d->type = stepover_shown_type(op).shown;
   d->last_type = d->type;
-  d->percentage = op->ask_real(WEOP_ATT_STEPOVER_PERCENT);
-  d->distance = op->ask_real(WEOP_ATT_STEPOVER_DISTANCE);
-  d->shown = 0.0;
-  if (d->type == 2) {
-    if (d->percentage < 0.0 || d->percentage > 100.0) d->percentage = 0.5;
-    d->shown = d->percentage;
-  } else if (d->type == 0) {
-    const double wire = stepover_wire(op);
-    if (d->distance < 0.0 || d->distance > wire) d->distance = wire / 2.0;
-    d->shown = d->distance;
-  }
+  d->percentage = stepover_shown_percentage(op).shown;
+  d->distance = stepover_shown_distance(op).shown;
+  d->shown = d->type == 2 ? d->percentage : d->type == 0 ? d->distance : 0.0;
   return 1;
 }
 
@@ -335,10 +349,15 @@ int UI_PARAM__mfr_wedm_stepover(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) 
       return stepover_refuse("Invalid Stepover Value Specified!", "Enter a value between 0.0 and wire diameter.");
     d->distance = d->shown;
   }
+  // What the item showed in place of a stored value stays unwritten while the
+  // user left it as shown.
   const int type = std::clamp(d->type, 0, 3);
-  UI_PARAM_set_int_if_changed(*op, WEOP_ATT_STEPOVER_TYPE, kStepoverCodes[type]);
-  UI_PARAM_set_real_if_changed(*op, WEOP_ATT_STEPOVER_PERCENT, d->percentage);
-  UI_PARAM_set_real_if_changed(*op, WEOP_ATT_STEPOVER_DISTANCE, d->distance);
+  if (stepover_shown_type(op).writes(type))
+    UI_PARAM_set_int_if_changed(*op, WEOP_ATT_STEPOVER_TYPE, kStepoverCodes[type]);
+  if (stepover_shown_percentage(op).writes(d->percentage))
+    UI_PARAM_set_real_if_changed(*op, WEOP_ATT_STEPOVER_PERCENT, d->percentage);
+  if (stepover_shown_distance(op).writes(d->distance))
+    UI_PARAM_set_real_if_changed(*op, WEOP_ATT_STEPOVER_DISTANCE, d->distance);
   return 1;
 }
 

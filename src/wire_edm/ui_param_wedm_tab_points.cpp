@@ -25,6 +25,7 @@
 #include "host/toolkit/selection.hpp"
 #include "host/units.hpp"
 #include "wire_edm/ui_param_wedm_cut_path.hpp"
+#include "wire_edm/ui_wedm_shown.hpp"
 
 namespace {
 
@@ -171,14 +172,15 @@ WEOP_tab_s tab_to(const UI_WEDM_tab_point_s& t) {
   return out;
 }
 
-// A menu value outside its choices reads as the first choice.
-int tab_menu_value(int value, int choices) { return value >= 0 && value < choices ? value : 0; }
+// A tab's method or thread method outside its menu shows as the first
+// choice, and stays while the menu shows that choice in its place.
+int tab_menu_value(int value, int choices) { return wedm_shown::menu_choice(value, choices).shown; }
 
 void tab_read(TabRun& run, MT_dialog_s* dialog) {
   UI_WEDM_tab_point_s& tab = tab_current(run);
-  tab.method = tab_menu_value(mtAskItemInt(dialog, kTabMethod), 2);
+  tab.method = wedm_shown::menu_code(tab.method, mtAskItemInt(dialog, kTabMethod), 2);
   tab.width = mtAskItemReal(dialog, kTabWidth);
-  tab.thread_method = tab_menu_value(mtAskItemInt(dialog, kTabThreadMethod), 3);
+  tab.thread_method = wedm_shown::menu_code(tab.thread_method, mtAskItemInt(dialog, kTabThreadMethod), 3);
 }
 
 // The check of a tab: null when it may be kept, else its two lines.
@@ -459,9 +461,9 @@ int ui_param_wedm_tab_points(PARAM* operation, int edit_mode) {
     if (answer == kTabStart || answer == kTabEnd || answer == kTabThread) {
       // The entries' values reached their storage when the button ended the dialog.
       UI_WEDM_tab_point_s& tab = tab_current(run);
-      tab.method = tab_menu_value(run.method, 2);
+      tab.method = wedm_shown::menu_code(tab.method, run.method, 2);
       tab.width = run.width;
-      tab.thread_method = tab_menu_value(run.thread_method, 3);
+      tab.thread_method = wedm_shown::menu_code(tab.thread_method, run.thread_method, 3);
       tab_ask_point(run, answer);
     }
   }

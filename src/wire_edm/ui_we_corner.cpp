@@ -13,6 +13,7 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "wire_edm/ui_wedm_dialogs.hpp"
+#include "wire_edm/ui_wedm_shown.hpp"
 
 namespace {
 
@@ -34,6 +35,7 @@ enum CornerEntry : int {
 };
 
 constexpr int kEnglishDLoop = 2;
+constexpr int kCornerModes = 3;  // the operation stores option + 1
 constexpr int kTangentWire = 1;  // the wire position that offers the corner options
 
 // The legacy modules' unit word: 1 metric, 2 inch.
@@ -133,8 +135,15 @@ bool co_check(const UI_WEDM_corner_data_s& v) {
   return ok;
 }
 
+// The convex corner option the operation's mode shows: a mode outside the
+// three shows "Add Arcs".
+wedm_shown::Shown<int> co_shown_option(const PARAM* op) {
+  return wedm_shown::menu_choice(WEOP__ask_corner_control_mode(op), kCornerModes, 1);
+}
+
+// Every value; a mode outside the three stays unless the user chose an option.
 void co_store(PARAM* op, const UI_WEDM_corner_data_s& v) {
-  WEOP__set_corner_control_mode(op, v.option + 1);
+  if (co_shown_option(op).writes(v.option)) WEOP__set_corner_control_mode(op, v.option + 1);
   WEOP__set_loop_radius(op, v.loop_radius);
   WEOP__set_minloop_angle(op, v.min_loop);
   WEOP__set_maxloop_angle(op, v.max_loop);
@@ -166,9 +175,7 @@ UI_WEDM_corner_data_s co_load(const PARAM* op) {
     v.fillets = 0;
     v.fillet_radius = co_metric_part() ? 0.5 : 0.02;
   }
-  // A stored mode outside the three is shown as the first option.
-  const int option = WEOP__ask_corner_control_mode(op) - 1;
-  v.option = option >= 0 && option <= kEnglishDLoop ? option : 0;
+  v.option = co_shown_option(op).shown;
   v.loop_radius = WEOP__ask_loop_radius(op);
   v.max_loop = WEOP__ask_maxloop_angle(op);
   v.min_loop = WEOP__ask_minloop_angle(op);

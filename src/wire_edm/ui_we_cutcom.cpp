@@ -9,6 +9,7 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "wire_edm/ui_wedm_dialogs.hpp"
+#include "wire_edm/ui_wedm_shown.hpp"
 
 namespace {
 
@@ -26,7 +27,7 @@ enum CutcomEntry : int {
 };
 
 // A stored code outside a two-entry menu is shown as its first entry.
-int cc_menu_code(int code) { return code == 1 ? 1 : 0; }
+wedm_shown::Shown<int> cc_menu(int code) { return wedm_shown::menu_choice(code, 2); }
 
 }  // namespace
 
@@ -85,13 +86,15 @@ int cc_accept(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   return 0;
 }
 
+// Every value; a menu's code outside its two entries stays unless the user
+// chose an entry.
 void cc_store(PARAM* op, const UI_WEDM_cutcom_data_s& d) {
-  op->set_int(WEOP_ATT_CUTCOM, d.cutcom);
+  if (cc_menu(op->ask_int(WEOP_ATT_CUTCOM)).writes(d.cutcom)) op->set_int(WEOP_ATT_CUTCOM, d.cutcom);
   op->set_int(WEOP_ATT_CUTCOM_REGISTER, d.register_number);
   op->set_int(WEOP_ATT_OUTPUT_REGISTER, d.output_register);
   WEOP__set_cutcom_off(op, d.output_off);
-  WEOP__set_cutcom_on_pos(op, d.on_position);
-  WEOP__set_cutcom_off_pos(op, d.off_position);
+  if (cc_menu(WEOP__ask_cutcom_on_pos(op)).writes(d.on_position)) WEOP__set_cutcom_on_pos(op, d.on_position);
+  if (cc_menu(WEOP__ask_cutcom_off_pos(op)).writes(d.off_position)) WEOP__set_cutcom_off_pos(op, d.off_position);
 }
 
 }  // namespace
@@ -101,12 +104,12 @@ int UI_WEDM_cutcom_dialog(PARAM* operation) {
   host::HelpContextGuard help("UI_WE_CAM_CUTCOM");
   UI_WEDM_cutcom_data_s d;
   d.operation = operation;
-  d.cutcom = cc_menu_code(operation->ask_int(WEOP_ATT_CUTCOM));
+  d.cutcom = cc_menu(operation->ask_int(WEOP_ATT_CUTCOM)).shown;
   d.register_number = operation->ask_int(WEOP_ATT_CUTCOM_REGISTER);
   d.output_register = operation->ask_int(WEOP_ATT_OUTPUT_REGISTER);
-  d.on_position = cc_menu_code(WEOP__ask_cutcom_on_pos(operation));
+  d.on_position = cc_menu(WEOP__ask_cutcom_on_pos(operation)).shown;
   d.output_off = WEOP__ask_cutcom_off(operation);
-  d.off_position = cc_menu_code(WEOP__ask_cutcom_off_pos(operation));
+  d.off_position = cc_menu(WEOP__ask_cutcom_off_pos(operation)).shown;
 
   std::vector<MT_item_s> items(kCcEntryCount);
   MT_initialize_item(&items[kCcCutcom], MT_KIND_OPTION_MENU, "Cutcom");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "boundary/cui_bndml_member.hpp"
 #include "framework/ui_cam_answers.hpp"
 #include "geometry/ui_gm.hpp"
 #include "host/cam/cam_geometry.hpp"
@@ -216,9 +217,7 @@ int eg_step(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   if (!eg_check(run)) return 0;
   eg_store(run);
   const RING_header_s* ring = eg_ring(c);
-  RING_node_s* m = c.member;
-  if (cb->index == 11) run.search_from = m && m->previous ? m->previous : ring->last;
-  else run.search_from = m && m->next ? m->next : ring->first;
+  run.search_from = cui_bndml_ring_step(ring, c.member, cb->index != 11);
   mtEndEventLoop(cb->dialog, cb->index);
   return 0;
 }

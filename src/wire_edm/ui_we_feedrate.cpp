@@ -18,6 +18,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/uifw.hpp"
 #include "wire_edm/ui_wedm_dialogs.hpp"
+#include "wire_edm/ui_wedm_shown.hpp"
 
 namespace {
 
@@ -36,6 +37,11 @@ constexpr int kTypeLabel = 0;
 constexpr int kTypeChoice = 1;
 constexpr int kOutputUnit = 3;
 constexpr int kFirstRow = 5;
+
+// The feed rate type a stored one shows: one outside the three shows as the first.
+wedm_shown::Shown<int> fr_shown_type(const PARAM* method) {
+  return wedm_shown::menu_choice(WEOP__ask_feed_mode(method), 3);
+}
 
 // The row of a feed index; -1 outside the table.
 int fr_row_of(int feed_index) {
@@ -78,9 +84,7 @@ void fr_load(PARAM* method, UI_WEDM_feed_data_s& d) {
   d.method_feed_set = PARAM_ask_feed_set(method);
   int indexes[64] = {};
   const int count = PARAM_get_feed_indices(method, indexes, 64);
-  // A stored type outside the three is shown as the first.
-  const int type = WEOP__ask_feed_mode(method);
-  d.type = type >= 0 && type <= 2 ? type : 0;
+  d.type = fr_shown_type(method).shown;
   d.output_unit = WEOP__ask_output_unit(method);
   d.type_feed_set = 0;
   for (int k = 0; k < count && k < 64; ++k) {
@@ -135,7 +139,9 @@ bool fr_check(const UI_WEDM_feed_data_s& d) {
 }
 
 void fr_store(PARAM* method, const UI_WEDM_feed_data_s& d) {
-  if (WEOP__ask_feed_mode(method) != d.type) WEOP__set_feed_mode(method, d.type);
+  // A stored type outside the three stays unless the user chose a type.
+  if (fr_shown_type(method).writes(d.type) && WEOP__ask_feed_mode(method) != d.type)
+    WEOP__set_feed_mode(method, d.type);
   if (WEOP__ask_output_unit(method) != d.output_unit) WEOP__set_output_unit(method, d.output_unit);
   // All eleven are written; a row the method did not report holds 0 and unit word 0.
   for (int index : kStoreOrder) {

@@ -12,6 +12,7 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "wire_edm/ui_wedm_dialogs.hpp"
+#include "wire_edm/ui_wedm_shown.hpp"
 
 namespace {
 
@@ -41,6 +42,7 @@ enum LeadEntry : int {
 constexpr int kDirect = 0;
 constexpr int kAngular = 1;
 constexpr int kCircular = 2;
+constexpr int kMethods = 3;
 
 }  // namespace
 
@@ -62,72 +64,131 @@ struct UI_WEDM_lead_data_s {
 
 namespace {
 
-// One side of the lead: its method and the fields the two entries show.
-struct LeadSide {
-  int* method;
-  double* distance;
-  double* angle;
-  double* radius;
-  double* degree;
+using Lead = UI_WEDM_lead_data_s;
+
+// A real value of a half: its field in the working copy and the operation's
+// accessors.
+struct LeadReal {
+  double Lead::*field;
+  double (*ask)(const PARAM*);
+  void (*set)(PARAM*, double);
+};
+// The reals of a half, in the order they are written.
+enum LeadRealIndex : int { kRlDistance, kRlCutcom, kRlCutcomAngle, kRlAngle, kRlRadius, kRlDegree, kLeadReals };
+
+// One half of the dialog, the lead in or the lead out: its entries, the
+// labels of its first two fields, its values in the working copy and their
+// accessors.
+struct LeadHalf {
+  bool lead_in;
+  int method_entry, first_entry, second_entry, cutcom_angle_entry, cutcom_distance_entry;
+  const char* method_label;
+  const char* distance_label;  // the first field's label for methods 0 and 1
+  const char* angle_label;     // the second field's
+  int Lead::*method;
+  int (*ask_method)(const PARAM*);
+  void (*set_method)(PARAM*, int);
+  LeadReal reals[kLeadReals];  // by LeadRealIndex
 };
 
-LeadSide ld_in(UI_WEDM_lead_data_s& v) {
-  return {&v.in_method, &v.in_distance, &v.in_angle, &v.in_radius, &v.in_degree};
-}
-LeadSide ld_out(UI_WEDM_lead_data_s& v) {
-  return {&v.out_method, &v.out_distance, &v.out_angle, &v.out_radius, &v.out_degree};
-}
+constexpr LeadHalf kLeadIn{.lead_in = true,
+                           .method_entry = kLdInMethod,
+                           .first_entry = kLdInFirst,
+                           .second_entry = kLdInSecond,
+                           .cutcom_angle_entry = kLdInCutcomAngle,
+                           .cutcom_distance_entry = kLdInCutcomDistance,
+                           .method_label = "Lead In Method",
+                           .distance_label = "Lead In Distance",
+                           .angle_label = "Lead In Angle",
+                           .method = &Lead::in_method,
+                           .ask_method = WEOP__ask_leadin_type,
+                           .set_method = WEOP__set_leadin_type,
+                           .reals = {{&Lead::in_distance, WEOP__ask_leadin_distance, WEOP__set_leadin_distance},
+                                     {&Lead::in_cutcom, WEOP__ask_leadin_cutcom, WEOP__set_leadin_cutcom},
+                                     {&Lead::in_cutcom_angle, WEOP__ask_leadin_cutcom_angle,
+                                      WEOP__set_leadin_cutcom_angle},
+                                     {&Lead::in_angle, WEOP__ask_leadin_angle, WEOP__set_leadin_angle},
+                                     {&Lead::in_radius, WEOP__ask_leadin_radius, WEOP__set_leadin_radius},
+                                     {&Lead::in_degree, WEOP__ask_leadin_cir_angle, WEOP__set_leadin_cir_angle}}};
+constexpr LeadHalf kLeadOut{.lead_in = false,
+                            .method_entry = kLdOutMethod,
+                            .first_entry = kLdOutFirst,
+                            .second_entry = kLdOutSecond,
+                            .cutcom_angle_entry = kLdOutCutcomAngle,
+                            .cutcom_distance_entry = kLdOutCutcomDistance,
+                            .method_label = "Lead Out Method",
+                            .distance_label = "Lead Out Distance",
+                            .angle_label = "Lead Out Angle",
+                            .method = &Lead::out_method,
+                            .ask_method = WEOP__ask_leadout_type,
+                            .set_method = WEOP__set_leadout_type,
+                            .reals = {{&Lead::out_distance, WEOP__ask_leadout_distance, WEOP__set_leadout_distance},
+                                      {&Lead::out_cutcom, WEOP__ask_leadout_cutcom, WEOP__set_leadout_cutcom},
+                                      {&Lead::out_cutcom_angle, WEOP__ask_leadout_cutcom_angle,
+                                       WEOP__set_leadout_cutcom_angle},
+                                      {&Lead::out_angle, WEOP__ask_leadout_angle, WEOP__set_leadout_angle},
+                                      {&Lead::out_radius, WEOP__ask_leadout_radius, WEOP__set_leadout_radius},
+                                      {&Lead::out_degree, WEOP__ask_leadout_cir_angle, WEOP__set_leadout_cir_angle}}};
+constexpr const LeadHalf* kLeadHalves[] = {&kLeadIn, &kLeadOut};
 
-double* ld_first_field(const LeadSide& s, int method) { return method == kCircular ? s.radius : s.distance; }
-double* ld_second_field(const LeadSide& s, int method) { return method == kCircular ? s.degree : s.angle; }
+// A real of a half in the working copy.
+double& ld_real_of(Lead& v, const LeadHalf& h, LeadRealIndex which) { return v.*h.reals[which].field; }
+
+// The fields the half's first and second entries show for a method.
+double& ld_first_field(Lead& v, const LeadHalf& h, int method) {
+  return ld_real_of(v, h, method == kCircular ? kRlRadius : kRlDistance);
+}
+double& ld_second_field(Lead& v, const LeadHalf& h, int method) {
+  return ld_real_of(v, h, method == kCircular ? kRlDegree : kRlAngle);
+}
 
 struct LeadDialog {
   UI_WEDM_lead_data_s values;
-  // What entries 2, 3, 9 and 10 show (bound to them).
-  double shown_in_first = 0.0, shown_in_second = 0.0, shown_out_first = 0.0, shown_out_second = 0.0;
+  // What the first and second entries of each half show (bound to them).
+  double shown_first[2] = {}, shown_second[2] = {};
 };
 
-// A stored method outside the three is shown (and kept) as "Direct".
-int ld_defined_method(int method) { return method >= kDirect && method <= kCircular ? method : kDirect; }
+// The method a stored one shows: one outside the three shows as "Direct".
+wedm_shown::Shown<int> ld_shown_method(int stored) { return wedm_shown::menu_choice(stored, kMethods); }
 
 void ld_show_fields(LeadDialog& d) {
-  LeadSide in = ld_in(d.values), out = ld_out(d.values);
-  d.shown_in_first = *ld_first_field(in, d.values.in_method);
-  d.shown_in_second = *ld_second_field(in, d.values.in_method);
-  d.shown_out_first = *ld_first_field(out, d.values.out_method);
-  d.shown_out_second = *ld_second_field(out, d.values.out_method);
+  for (int k = 0; k < 2; ++k) {
+    const LeadHalf& h = *kLeadHalves[k];
+    d.shown_first[k] = ld_first_field(d.values, h, d.values.*h.method);
+    d.shown_second[k] = ld_second_field(d.values, h, d.values.*h.method);
+  }
 }
 
-// The values shown in entries 2, 3, 9 and 10 into the fields of the current methods.
+// The values the halves' first and second entries show into the fields of the current methods.
 void ld_keep_shown(LeadDialog& d) {
-  LeadSide in = ld_in(d.values), out = ld_out(d.values);
-  *ld_first_field(in, d.values.in_method) = d.shown_in_first;
-  *ld_second_field(in, d.values.in_method) = d.shown_in_second;
-  *ld_first_field(out, d.values.out_method) = d.shown_out_first;
-  *ld_second_field(out, d.values.out_method) = d.shown_out_second;
+  for (int k = 0; k < 2; ++k) {
+    const LeadHalf& h = *kLeadHalves[k];
+    ld_first_field(d.values, h, d.values.*h.method) = d.shown_first[k];
+    ld_second_field(d.values, h, d.values.*h.method) = d.shown_second[k];
+  }
 }
 
-const char* ld_first_label(bool lead_in, int method, bool built) {
+const char* ld_first_label(const LeadHalf& h, int method, bool built) {
   if (method == kCircular) return built ? "Circular Radius" : "Arc Radius";
-  return lead_in ? "Lead In Distance" : "Lead Out Distance";
+  return h.distance_label;
 }
-const char* ld_second_label(bool lead_in, int method) {
-  if (method == kCircular) return "Degree of Arc";
-  return lead_in ? "Lead In Angle" : "Lead Out Angle";
+const char* ld_second_label(const LeadHalf& h, int method) {
+  return method == kCircular ? "Degree of Arc" : h.angle_label;
 }
 
-void ld_show_out_method_fields(MT_dialog_s* dialog, UI_WEDM_lead_data_s& v) {
-  LeadSide out = ld_out(v);
-  mtChangeItemLabel(dialog, kLdOutFirst, ld_first_label(false, v.out_method, false));
-  mtChangeItemLabel(dialog, kLdOutSecond, ld_second_label(false, v.out_method));
-  mtSetItemReal(dialog, kLdOutFirst, *ld_first_field(out, v.out_method));
-  mtSetItemReal(dialog, kLdOutSecond, *ld_second_field(out, v.out_method));
+// The half's first two entries for its current method: labels and values.
+void ld_show_method_fields(MT_dialog_s* dialog, Lead& v, const LeadHalf& h) {
+  const int method = v.*h.method;
+  mtChangeItemLabel(dialog, h.first_entry, ld_first_label(h, method, false));
+  mtChangeItemLabel(dialog, h.second_entry, ld_second_label(h, method));
+  mtSetItemReal(dialog, h.first_entry, ld_first_field(v, h, method));
+  mtSetItemReal(dialog, h.second_entry, ld_second_field(v, h, method));
 }
 
 void ld_refresh_out(MT_dialog_s* dialog, UI_WEDM_lead_data_s& v) {
   mtSetItemInt(dialog, kLdOutMethod, v.out_method);
   if (v.same_as_in) {
-    ld_show_out_method_fields(dialog, v);
+    ld_show_method_fields(dialog, v, kLeadOut);
     mtSetItemReal(dialog, kLdOutCutcomDistance, v.out_cutcom);
     mtSetItemReal(dialog, kLdOutCutcomAngle, v.out_cutcom_angle);
     for (int index = kLdOutMethod; index <= kLdOutCutcomDistance; ++index)
@@ -141,37 +202,22 @@ void ld_refresh_out(MT_dialog_s* dialog, UI_WEDM_lead_data_s& v) {
   mtChangeItemSensitivity(dialog, kLdOutCutcomAngle, v.out_method > kDirect);
 }
 
-int ld_in_method_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
+// A half's method changed: the values its first two entries show are kept
+// in the fields of the method left, and those of the new method shown; the
+// non-tilt lead in only below Circular.
+template <const LeadHalf& h>
+int ld_method_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   auto* d = static_cast<LeadDialog*>(client);
   if (!cb || !cb->dialog || !call || !d) return 0;
-  UI_WEDM_lead_data_s& v = d->values;
-  LeadSide in = ld_in(v);
-  *ld_first_field(in, v.in_method) = mtAskItemReal(cb->dialog, kLdInFirst);
-  *ld_second_field(in, v.in_method) = mtAskItemReal(cb->dialog, kLdInSecond);
+  Lead& v = d->values;
+  ld_first_field(v, h, v.*h.method) = mtAskItemReal(cb->dialog, h.first_entry);
+  ld_second_field(v, h, v.*h.method) = mtAskItemReal(cb->dialog, h.second_entry);
   const int method = call->int_value;
-  mtChangeItemSensitivity(cb->dialog, kLdInSecond, method > kDirect);
-  mtChangeItemSensitivity(cb->dialog, kLdInCutcomAngle, method > kDirect);
-  mtChangeItemLabel(cb->dialog, kLdInFirst, ld_first_label(true, method, false));
-  mtChangeItemLabel(cb->dialog, kLdInSecond, ld_second_label(true, method));
-  mtSetItemReal(cb->dialog, kLdInFirst, *ld_first_field(in, method));
-  mtSetItemReal(cb->dialog, kLdInSecond, *ld_second_field(in, method));
-  mtChangeItemSensitivity(cb->dialog, kLdNonTilt, method < kCircular);
-  v.in_method = method;
-  return 0;
-}
-
-int ld_out_method_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
-  auto* d = static_cast<LeadDialog*>(client);
-  if (!cb || !cb->dialog || !call || !d) return 0;
-  UI_WEDM_lead_data_s& v = d->values;
-  LeadSide out = ld_out(v);
-  *ld_first_field(out, v.out_method) = mtAskItemReal(cb->dialog, kLdOutFirst);
-  *ld_second_field(out, v.out_method) = mtAskItemReal(cb->dialog, kLdOutSecond);
-  const int method = call->int_value;
-  mtChangeItemSensitivity(cb->dialog, kLdOutSecond, method > kDirect);
-  mtChangeItemSensitivity(cb->dialog, kLdOutCutcomAngle, method > kDirect);
-  v.out_method = method;
-  ld_show_out_method_fields(cb->dialog, v);
+  mtChangeItemSensitivity(cb->dialog, h.second_entry, method > kDirect);
+  mtChangeItemSensitivity(cb->dialog, h.cutcom_angle_entry, method > kDirect);
+  v.*h.method = method;
+  ld_show_method_fields(cb->dialog, v, h);
+  if (h.lead_in) mtChangeItemSensitivity(cb->dialog, kLdNonTilt, method < kCircular);
   return 0;
 }
 
@@ -182,9 +228,8 @@ int ld_same_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   v.same_as_in = call->int_value != 0 ? 1 : 0;
   if (v.same_as_in) {
     v.out_method = v.in_method;
-    LeadSide out = ld_out(v);
-    *ld_first_field(out, v.out_method) = mtAskItemReal(cb->dialog, kLdInFirst);
-    *ld_second_field(out, v.out_method) = mtAskItemReal(cb->dialog, kLdInSecond);
+    ld_first_field(v, kLeadOut, v.out_method) = mtAskItemReal(cb->dialog, kLdInFirst);
+    ld_second_field(v, kLeadOut, v.out_method) = mtAskItemReal(cb->dialog, kLdInSecond);
     v.out_cutcom = mtAskItemReal(cb->dialog, kLdInCutcomDistance);
     v.out_cutcom_angle = mtAskItemReal(cb->dialog, kLdInCutcomAngle);
   }
@@ -211,9 +256,13 @@ int ld_init(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
 
 void ld_error(const char* first, const char* second) { mtErrorDialog("Input Error", {first, second}); }
 
-// The checks of one side; each failure shows its own dialog.
-bool ld_check_side(int method, double distance, double angle, double radius, double degree, double cutcom,
-                   bool lead_in) {
+// The checks of one half; each failure shows its own dialog.
+bool ld_check_side(Lead& v, const LeadHalf& h) {
+  const int method = v.*h.method;
+  const double distance = ld_real_of(v, h, kRlDistance), angle = ld_real_of(v, h, kRlAngle),
+               radius = ld_real_of(v, h, kRlRadius), degree = ld_real_of(v, h, kRlDegree),
+               cutcom = ld_real_of(v, h, kRlCutcom);
+  const bool lead_in = h.lead_in;
   bool ok = true;
   auto fail = [&ok](const char* first, const char* second) {
     ok = false;
@@ -238,18 +287,12 @@ bool ld_check_side(int method, double distance, double angle, double radius, dou
 }
 
 bool ld_check(UI_WEDM_lead_data_s& v) {
-  bool ok = ld_check_side(v.in_method, v.in_distance, v.in_angle, v.in_radius, v.in_degree, v.in_cutcom, true);
+  bool ok = ld_check_side(v, kLeadIn);
   if (!v.same_as_in) {
-    ok = ld_check_side(v.out_method, v.out_distance, v.out_angle, v.out_radius, v.out_degree, v.out_cutcom, false) &&
-         ok;
-  } else {
-    v.out_method = v.in_method;
-    v.out_distance = v.in_distance;
-    v.out_angle = v.in_angle;
-    v.out_radius = v.in_radius;
-    v.out_degree = v.in_degree;
-    v.out_cutcom = v.in_cutcom;
-    v.out_cutcom_angle = v.in_cutcom_angle;
+    ok = ld_check_side(v, kLeadOut) && ok;
+  } else {  // the lead out repeats the lead in
+    v.*kLeadOut.method = v.*kLeadIn.method;
+    for (int k = 0; k < kLeadReals; ++k) v.*kLeadOut.reals[k].field = v.*kLeadIn.reals[k].field;
   }
   if (v.overlap && !(v.overlap_distance >= 0.0)) {
     ld_error("Invalid overlap distance specified!", "Enter a value >= 0");
@@ -258,21 +301,12 @@ bool ld_check(UI_WEDM_lead_data_s& v) {
   return ok;
 }
 
+// Every value; a stored method outside the three stays unless the user chose one.
 void ld_store(PARAM* op, const UI_WEDM_lead_data_s& v) {
-  WEOP__set_leadin_type(op, v.in_method);
-  WEOP__set_leadin_distance(op, v.in_distance);
-  WEOP__set_leadin_cutcom(op, v.in_cutcom);
-  WEOP__set_leadin_cutcom_angle(op, v.in_cutcom_angle);
-  WEOP__set_leadin_angle(op, v.in_angle);
-  WEOP__set_leadin_radius(op, v.in_radius);
-  WEOP__set_leadin_cir_angle(op, v.in_degree);
-  WEOP__set_leadout_type(op, v.out_method);
-  WEOP__set_leadout_distance(op, v.out_distance);
-  WEOP__set_leadout_cutcom(op, v.out_cutcom);
-  WEOP__set_leadout_cutcom_angle(op, v.out_cutcom_angle);
-  WEOP__set_leadout_angle(op, v.out_angle);
-  WEOP__set_leadout_radius(op, v.out_radius);
-  WEOP__set_leadout_cir_angle(op, v.out_degree);
+  for (const LeadHalf* h : kLeadHalves) {
+    if (ld_shown_method(h->ask_method(op)).writes(v.*h->method)) h->set_method(op, v.*h->method);
+    for (const LeadReal& real : h->reals) real.set(op, v.*real.field);
+  }
   WEOP__set_overlap_flag(op, v.overlap);
   WEOP__set_overlap_distance(op, v.overlap_distance);
   WEOP__set_leadout_sameas_leadin(op, v.same_as_in);
@@ -281,20 +315,10 @@ void ld_store(PARAM* op, const UI_WEDM_lead_data_s& v) {
 
 UI_WEDM_lead_data_s ld_load(PARAM* op) {
   UI_WEDM_lead_data_s v;
-  v.in_method = ld_defined_method(WEOP__ask_leadin_type(op));
-  v.in_distance = WEOP__ask_leadin_distance(op);
-  v.in_cutcom = WEOP__ask_leadin_cutcom(op);
-  v.in_cutcom_angle = WEOP__ask_leadin_cutcom_angle(op);
-  v.in_angle = WEOP__ask_leadin_angle(op);
-  v.in_radius = WEOP__ask_leadin_radius(op);
-  v.in_degree = WEOP__ask_leadin_cir_angle(op);
-  v.out_method = ld_defined_method(WEOP__ask_leadout_type(op));
-  v.out_distance = WEOP__ask_leadout_distance(op);
-  v.out_cutcom = WEOP__ask_leadout_cutcom(op);
-  v.out_cutcom_angle = WEOP__ask_leadout_cutcom_angle(op);
-  v.out_angle = WEOP__ask_leadout_angle(op);
-  v.out_radius = WEOP__ask_leadout_radius(op);
-  v.out_degree = WEOP__ask_leadout_cir_angle(op);
+  for (const LeadHalf* h : kLeadHalves) {
+    v.*h->method = ld_shown_method(h->ask_method(op)).shown;
+    for (const LeadReal& real : h->reals) v.*real.field = real.ask(op);
+  }
   v.same_as_in = WEOP__ask_leadout_sameas_leadin(op);
   v.overlap = WEOP__ask_overlap_flag(op);
   v.overlap_distance = WEOP__ask_overlap_distance(op);
@@ -314,29 +338,35 @@ void ld_real(MT_item_s& item, const char* label, double* value) {
   item.real_value = value;
 }
 
+// A half's five entries: the method choice and its four reals; the second
+// field and the cutcom angle only for methods other than Direct.
+void ld_build_half(std::vector<MT_item_s>& items, LeadDialog& d, int k, MT_callback_fn method_changed) {
+  const LeadHalf& h = *kLeadHalves[k];
+  Lead& v = d.values;
+  const int method = v.*h.method;
+  MT_item_s& choice = items[static_cast<std::size_t>(h.method_entry)];
+  ld_method_choice(choice, h.method_label);
+  choice.int_value = &(v.*h.method);
+  MT_add_callback(&choice, MT_REASON_VALUE_CHANGED, method_changed, &d);
+  ld_real(items[static_cast<std::size_t>(h.first_entry)], ld_first_label(h, method, true), &d.shown_first[k]);
+  ld_real(items[static_cast<std::size_t>(h.second_entry)], ld_second_label(h, method), &d.shown_second[k]);
+  ld_real(items[static_cast<std::size_t>(h.cutcom_angle_entry)], "Cutcom Angle ", &ld_real_of(v, h, kRlCutcomAngle));
+  ld_real(items[static_cast<std::size_t>(h.cutcom_distance_entry)], "Cutcom Distance ", &ld_real_of(v, h, kRlCutcom));
+  items[static_cast<std::size_t>(h.second_entry)].sensitive = method != kDirect;
+  items[static_cast<std::size_t>(h.cutcom_angle_entry)].sensitive = method != kDirect;
+}
+
 std::vector<MT_item_s> ld_build(LeadDialog& d) {
   UI_WEDM_lead_data_s& v = d.values;
   std::vector<MT_item_s> items(kLdEntryCount);
-  ld_method_choice(items[kLdInMethod], "Lead In Method");
-  items[kLdInMethod].int_value = &v.in_method;
-  MT_add_callback(&items[kLdInMethod], MT_REASON_VALUE_CHANGED, ld_in_method_changed, &d);
+  ld_build_half(items, d, 0, ld_method_changed<kLeadIn>);
   MT_initialize_item(&items[kLdNonTilt], MT_KIND_TOGGLE, "Non-Tilt Lead In");
   items[kLdNonTilt].int_value = &v.non_tilt;
-  ld_real(items[kLdInFirst], ld_first_label(true, v.in_method, true), &d.shown_in_first);
-  ld_real(items[kLdInSecond], ld_second_label(true, v.in_method), &d.shown_in_second);
-  ld_real(items[kLdInCutcomAngle], "Cutcom Angle ", &v.in_cutcom_angle);
-  ld_real(items[kLdInCutcomDistance], "Cutcom Distance ", &v.in_cutcom);
   MT_initialize_item(&items[kLdSeparator1], MT_KIND_SEPARATOR, "");
   MT_initialize_item(&items[kLdSameAsIn], MT_KIND_TOGGLE, "Lead Out Same As Lead In");
   items[kLdSameAsIn].int_value = &v.same_as_in;
   MT_add_callback(&items[kLdSameAsIn], MT_REASON_VALUE_CHANGED, ld_same_changed, &d);
-  ld_method_choice(items[kLdOutMethod], "Lead Out Method");
-  items[kLdOutMethod].int_value = &v.out_method;
-  MT_add_callback(&items[kLdOutMethod], MT_REASON_VALUE_CHANGED, ld_out_method_changed, &d);
-  ld_real(items[kLdOutFirst], ld_first_label(false, v.out_method, true), &d.shown_out_first);
-  ld_real(items[kLdOutSecond], ld_second_label(false, v.out_method), &d.shown_out_second);
-  ld_real(items[kLdOutCutcomAngle], "Cutcom Angle ", &v.out_cutcom_angle);
-  ld_real(items[kLdOutCutcomDistance], "Cutcom Distance ", &v.out_cutcom);
+  ld_build_half(items, d, 1, ld_method_changed<kLeadOut>);
   MT_initialize_item(&items[kLdSeparator2], MT_KIND_SEPARATOR, "");
   MT_initialize_item(&items[kLdOverlap], MT_KIND_TOGGLE, "Overlapping");
   items[kLdOverlap].int_value = &v.overlap;
@@ -346,10 +376,6 @@ std::vector<MT_item_s> ld_build(LeadDialog& d) {
   items[kLdInit].dialog_fn = ld_init;
   items[kLdInit].dialog_client = &d;
   items[kLdNonTilt].sensitive = v.in_method != kCircular;
-  items[kLdInSecond].sensitive = v.in_method != kDirect;
-  items[kLdInCutcomAngle].sensitive = v.in_method != kDirect;
-  items[kLdOutSecond].sensitive = v.out_method != kDirect;
-  items[kLdOutCutcomAngle].sensitive = v.out_method != kDirect;
   items[kLdOverlapDistance].sensitive = v.overlap != 0;
   return items;
 }

@@ -46,35 +46,21 @@ constexpr int kIpPassKind = 6;
 
 }  // namespace
 
-// The dialog's record, on the stack of the dialog.
-struct UI_WE_inpath_s {
-  int label_index = kIpPassLabel;
-  int start_toggle_index = kIpStartToggle;
+// The dialog's record, on the stack of the dialog: the shown pass, the
+// entry indexes of its own, the pool, the pass kind, the operation and the
+// pass list read into the pool.
+struct UI_WE_inpath_s : UI_WEDM_shown_pass_s {
   int start_buttons_index = kIpStartButtons;
-  int end_toggle_index = kIpEndToggle;
   int end_buttons_index = kIpEndButtons;
-  int previous_index = kIpPrevious;
   int next_index = kIpNext;
   int accept_index = kIpAccept;
   CMEM_pool_s* pool = nullptr;
   int pass_kind = 0;
-  int pass = 1;
-  unsigned start_tag = 0;
-  unsigned end_tag = 0;
-  int start_flag = 0;
-  int end_flag = 0;
-  int passes = 1;
   PARAM* operation = nullptr;
   RING_header_s* list = nullptr;
-  std::string label;  // the pass label, sized to its text
 };
 
 namespace {
-
-bool ip_has_events(unsigned tag) {
-  const ZQS::UDE_set* set = UDE_set_ask(tag);
-  return set && set->count() > 0;
-}
 
 // The pass kind handed to the retrieval: kinds 1 and 3 count as 0, 2 as 7.
 int ip_pass_kind(int kind) {
@@ -125,53 +111,22 @@ void ip_record(UI_WE_inpath_s& d) {
   }
 }
 
-void ip_store_shown(MT_dialog_s* dialog, UI_WE_inpath_s& d) {
-  d.start_flag = mtAskItemInt(dialog, d.start_toggle_index) != 0 ? 1 : 0;
-  d.end_flag = mtAskItemInt(dialog, d.end_toggle_index) != 0 ? 1 : 0;
-  ip_record(d);
-}
-
-void ip_toggle_sensitivity(MT_dialog_s* dialog, const UI_WE_inpath_s& d) {
-  mtChangeItemSensitivity(dialog, d.start_toggle_index, ip_has_events(d.start_tag));
-  mtChangeItemSensitivity(dialog, d.end_toggle_index, ip_has_events(d.end_tag));
-}
-
-void ip_step(MT_dialog_s* dialog, UI_WE_inpath_s& d, int step) {
-  ip_store_shown(dialog, d);
-  d.pass = UI_WEDM_step_pass(d.pass, step, d.passes);
-  d.label = UI_WEDM_pass_label(d.pass);
-  mtChangeItemLabel(dialog, d.label_index, d.label.c_str());
-  ip_load_pass(d);
-  mtSetItemInt(dialog, d.start_toggle_index, d.start_flag);
-  mtSetItemInt(dialog, d.end_toggle_index, d.end_flag);
-  ip_toggle_sensitivity(dialog, d);
-}
-
-int ip_previous_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
-  auto* d = static_cast<UI_WE_inpath_s*>(client);
-  if (cb && cb->dialog && d) ip_step(cb->dialog, *d, -1);
-  return 0;
-}
-
-int ip_next_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
-  auto* d = static_cast<UI_WE_inpath_s*>(client);
-  if (cb && cb->dialog && d) ip_step(cb->dialog, *d, 1);
-  return 0;
-}
+void ip_record_shown(UI_WEDM_shown_pass_s& shown) { ip_record(static_cast<UI_WE_inpath_s&>(shown)); }
+void ip_read_pass(UI_WEDM_shown_pass_s& shown) { ip_load_pass(static_cast<UI_WE_inpath_s&>(shown)); }
 
 int ip_shown_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* d = static_cast<UI_WE_inpath_s*>(client);
   if (!cb || !cb->dialog || !d) return 0;
   for (int index : {d->label_index, d->previous_index, d->next_index})
     mtChangeItemSensitivity(cb->dialog, index, d->passes > 1);
-  ip_toggle_sensitivity(cb->dialog, *d);
+  UI_WEDM_shown_toggle_sensitivity(cb->dialog, *d);
   return 0;
 }
 
 int ip_accept_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* d = static_cast<UI_WE_inpath_s*>(client);
   if (!cb || !cb->dialog || !d) return 1;
-  ip_store_shown(cb->dialog, *d);
+  UI_WEDM_store_shown_pass(cb->dialog, *d);
   WE_UDE_update_pass_list(d->list, OPR_ask_data(d->operation));
   return 1;
 }
@@ -190,7 +145,7 @@ void ip_retrieve(UI_WE_inpath_s& d, unsigned* tag, int* flag, int selector) {
 
 void ip_edit(UI_WE_inpath_s& d, unsigned* tag, int* flag) {
   const unsigned before = *tag;
-  const bool had_events = ip_has_events(*tag);
+  const bool had_events = UI_WEDM_set_has_events(*tag);
   const int count = UI_edit_udes(kIpWireEdmMode, kIpPassKind, tag);
   if (count < 1)
     *flag = 0;
@@ -217,6 +172,8 @@ int UI_WE_mce_inpath_dialog(PARAM* operation) {
   UI_WE_inpath_s d;
   d.pool = pool.get();
   d.operation = operation;
+  UI_WEDM_shown_pass_s* const shown =
+      UI_WEDM_bind_shown_pass(d, kIpPassLabel, kIpStartToggle, kIpEndToggle, kIpPrevious, ip_record_shown, ip_read_pass);
   d.list = WE_UDE_read_pass_list(d.pool, OPR_ask_data(operation));
   d.pass_kind = ip_pass_kind(WEOP__ask_wedm_kind(operation));
   d.passes = UI_WE_inpath_pass_count(operation);
@@ -241,12 +198,7 @@ int UI_WE_mce_inpath_dialog(PARAM* operation) {
       MT_add_callback(&buttons, MT_REASON_ACTIVATED, ip_row_pressed, const_cast<int*>(answers));
     }
     MT_initialize_item(&items[kIpSeparator2], MT_KIND_SEPARATOR, "");
-    MT_initialize_item(&items[kIpPrevious], MT_KIND_BUTTON, "##45Previous");
-    items[kIpPrevious].pixmap = "smallleftarrow";
-    MT_add_callback(&items[kIpPrevious], MT_REASON_ACTIVATED, ip_previous_cb, &d);
-    MT_initialize_item(&items[kIpNext], MT_KIND_BUTTON, "##48Next");
-    items[kIpNext].pixmap = "smallrightarrow";
-    MT_add_callback(&items[kIpNext], MT_REASON_ACTIVATED, ip_next_cb, &d);
+    UI_WEDM_pass_step_buttons(items[kIpPrevious], items[kIpNext], "##45Previous", "##48Next", shown);
     // A selection with the toolkit's default settings; nothing reads it.
     MT_initialize_item(&items[kIpSelection], MT_KIND_SELECTION, "");
     MT_initialize_item(&items[kIpAccept], MT_KIND_OK_HOOK, "");

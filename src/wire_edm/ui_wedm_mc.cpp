@@ -26,11 +26,6 @@ constexpr int kStartKind = 1;
 constexpr int kEndKind = 2;
 constexpr int kPassKind = 6;
 
-bool mc_has_events(unsigned tag) {
-  const ZQS::UDE_set* set = UDE_set_ask(tag);
-  return set && set->count() > 0;
-}
-
 // A row of "Retrieve" and "Edit" that ends the event loop with the answer of
 // the pressed button.
 struct McButtonRow {
@@ -98,8 +93,8 @@ McValues mc_load(const PARAM* op) {
   v.end_tag = WEOP__ask_end_of_path(op);
   v.start_status = WEOP__ask_post_start_status(op);
   v.end_status = WEOP__ask_post_end_status(op);
-  v.start_available = mc_has_events(v.start_tag);
-  v.end_available = mc_has_events(v.end_tag);
+  v.start_available = UI_WEDM_set_has_events(v.start_tag);
+  v.end_available = UI_WEDM_set_has_events(v.end_tag);
   // A set without events turns its status off.
   if (v.start_tag != 0 && !v.start_available) v.start_status = 0;
   if (v.end_tag != 0 && !v.end_available) v.end_status = 0;
@@ -114,7 +109,7 @@ void mc_edit(unsigned* tag, int* status, bool* available, int kind) {
 
 void mc_retrieve(PARAM* op, unsigned* tag, int* status, bool* available, int kind) {
   UI_retrieve_udes(op, kWireEdmMode, kind, tag, status);
-  if (*tag != 0) *available = mc_has_events(*tag);
+  if (*tag != 0) *available = UI_WEDM_set_has_events(*tag);
 }
 
 void mc_store(PARAM* op, const McValues& v, int shown_toggle) {
@@ -209,30 +204,19 @@ constexpr int kAllPasses = -1;
 
 }  // namespace
 
-// The dialog's record: entry indexes, the caller's pool, the member, the
-// per-pass flag, the current pass, the shown sets and flags, the passes.
-struct UI_WE_member_mc_s {
+// The dialog's record: the shown pass, the entry indexes of its own, the
+// caller's pool, the member, the per-pass flag and the member's pass list.
+struct UI_WE_member_mc_s : UI_WEDM_shown_pass_s {
   int choice_index = kMbPassChoice;
-  int label_index = kMbPassLabel;
-  int start_toggle_index = kMbStartToggle;
   int start_buttons_index = kMbStartButtons;
-  int end_toggle_index = kMbEndToggle;
   int end_buttons_index = kMbEndButtons;
-  int previous_index = kMbPrevious;
   int next_index = kMbNext;
   int accept_index = kMbAccept;
   CMEM_pool_s* pool = nullptr;
   RING_node_s* member = nullptr;
   int per_pass = 0;  // 0 "All Passes", 1 "Per Pass"
-  int pass = 1;
-  unsigned start_tag = 0;
-  unsigned end_tag = 0;
-  int start_flag = 0;
-  int end_flag = 0;
-  int passes = 1;
   PARAM* operation = nullptr;
   RING_header_s* list = nullptr;  // the member's pass list
-  std::string label;              // the pass label, sized to its text
 };
 
 namespace {
@@ -251,8 +235,7 @@ void mb_read_shown(UI_WE_member_mc_s& d) {
 void mb_show_sets(MT_dialog_s* dialog, const UI_WE_member_mc_s& d) {
   mtSetItemInt(dialog, d.start_toggle_index, d.start_flag);
   mtSetItemInt(dialog, d.end_toggle_index, d.end_flag);
-  mtChangeItemSensitivity(dialog, d.start_toggle_index, mc_has_events(d.start_tag));
-  mtChangeItemSensitivity(dialog, d.end_toggle_index, mc_has_events(d.end_tag));
+  UI_WEDM_shown_toggle_sensitivity(dialog, d);
 }
 
 // Records the current tags and flags (tags of 0 too) for the pass shown.
@@ -264,11 +247,8 @@ void mb_record(UI_WE_member_mc_s& d) {
   WE_UDE_set_pass_post_set_flag(d.list, -1, pass, 2, d.end_flag);
 }
 
-void mb_store_shown(MT_dialog_s* dialog, UI_WE_member_mc_s& d) {
-  d.start_flag = mtAskItemInt(dialog, d.start_toggle_index) != 0 ? 1 : 0;
-  d.end_flag = mtAskItemInt(dialog, d.end_toggle_index) != 0 ? 1 : 0;
-  mb_record(d);
-}
+void mb_record_shown(UI_WEDM_shown_pass_s& shown) { mb_record(static_cast<UI_WE_member_mc_s&>(shown)); }
+void mb_read_pass(UI_WEDM_shown_pass_s& shown) { mb_read_shown(static_cast<UI_WE_member_mc_s&>(shown)); }
 
 void mb_choice_changed(MT_dialog_s* dialog, UI_WE_member_mc_s& d, int choice) {
   d.per_pass = choice == 1 ? 1 : 0;
@@ -290,30 +270,9 @@ int mb_shown_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   return 0;
 }
 
-void mb_step(MT_dialog_s* dialog, UI_WE_member_mc_s& d, int step) {
-  mb_store_shown(dialog, d);
-  d.pass = UI_WEDM_step_pass(d.pass, step, d.passes);
-  d.label = UI_WEDM_pass_label(d.pass);
-  mtChangeItemLabel(dialog, d.label_index, d.label.c_str());
-  mb_read_shown(d);
-  mb_show_sets(dialog, d);
-}
-
-int mb_previous_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
-  auto* d = static_cast<UI_WE_member_mc_s*>(client);
-  if (cb && cb->dialog && d) mb_step(cb->dialog, *d, -1);
-  return 0;
-}
-
-int mb_next_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
-  auto* d = static_cast<UI_WE_member_mc_s*>(client);
-  if (cb && cb->dialog && d) mb_step(cb->dialog, *d, 1);
-  return 0;
-}
-
 int mb_accept_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* d = static_cast<UI_WE_member_mc_s*>(client);
-  if (cb && cb->dialog && d) mb_store_shown(cb->dialog, *d);
+  if (cb && cb->dialog && d) UI_WEDM_store_shown_pass(cb->dialog, *d);
   return 1;
 }
 
@@ -341,7 +300,7 @@ void mb_retrieve(UI_WE_member_mc_s& d, unsigned* tag, int* flag) {
 }
 
 void mb_edit(UI_WE_member_mc_s& d, unsigned* tag, int* flag) {
-  const bool had_events = mc_has_events(*tag);
+  const bool had_events = UI_WEDM_set_has_events(*tag);
   const int count = UI_edit_udes(kWireEdmMode, kPassKind, tag);
   if (count == 0)
     *flag = 0;
@@ -351,6 +310,59 @@ void mb_edit(UI_WE_member_mc_s& d, unsigned* tag, int* flag) {
 }
 
 }  // namespace
+
+bool UI_WEDM_set_has_events(unsigned tag) {
+  const ZQS::UDE_set* set = UDE_set_ask(tag);
+  return set && set->count() > 0;
+}
+
+UI_WEDM_shown_pass_s* UI_WEDM_bind_shown_pass(UI_WEDM_shown_pass_s& shown, int label_index, int start_toggle_index,
+                                              int end_toggle_index, int previous_index,
+                                              void (*record)(UI_WEDM_shown_pass_s&),
+                                              void (*read)(UI_WEDM_shown_pass_s&)) {
+  shown.label_index = label_index;
+  shown.start_toggle_index = start_toggle_index;
+  shown.end_toggle_index = end_toggle_index;
+  shown.previous_index = previous_index;
+  shown.record = record;
+  shown.read = read;
+  return &shown;
+}
+
+void UI_WEDM_shown_toggle_sensitivity(MT_dialog_s* dialog, const UI_WEDM_shown_pass_s& shown) {
+  mtChangeItemSensitivity(dialog, shown.start_toggle_index, UI_WEDM_set_has_events(shown.start_tag));
+  mtChangeItemSensitivity(dialog, shown.end_toggle_index, UI_WEDM_set_has_events(shown.end_tag));
+}
+
+void UI_WEDM_store_shown_pass(MT_dialog_s* dialog, UI_WEDM_shown_pass_s& shown) {
+  shown.start_flag = mtAskItemInt(dialog, shown.start_toggle_index) != 0 ? 1 : 0;
+  shown.end_flag = mtAskItemInt(dialog, shown.end_toggle_index) != 0 ? 1 : 0;
+  if (shown.record) shown.record(shown);
+}
+
+void UI_WEDM_pass_step_buttons(MT_item_s& previous, MT_item_s& next, const char* previous_label,
+                               const char* next_label, UI_WEDM_shown_pass_s* shown) {
+  MT_initialize_item(&previous, MT_KIND_BUTTON, previous_label);
+  previous.pixmap = "smallleftarrow";
+  MT_add_callback(&previous, MT_REASON_ACTIVATED, UI_WEDM_pass_step_cb, shown);
+  MT_initialize_item(&next, MT_KIND_BUTTON, next_label);
+  next.pixmap = "smallrightarrow";
+  MT_add_callback(&next, MT_REASON_ACTIVATED, UI_WEDM_pass_step_cb, shown);
+}
+
+int UI_WEDM_pass_step_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+  auto* shown = static_cast<UI_WEDM_shown_pass_s*>(client);
+  if (!cb || !cb->dialog || !shown) return 0;
+  UI_WEDM_store_shown_pass(cb->dialog, *shown);
+  shown->pass = UI_WEDM_step_pass(shown->pass, cb->index == shown->previous_index ? -1 : 1, shown->passes);
+  shown->label = UI_WEDM_pass_label(shown->pass);
+  mtChangeItemLabel(cb->dialog, shown->label_index, shown->label.c_str());
+  if (shown->read) shown->read(*shown);
+  mtSetItemInt(cb->dialog, shown->start_toggle_index, shown->start_flag);
+  mtSetItemInt(cb->dialog, shown->end_toggle_index, shown->end_flag);
+  UI_WEDM_shown_toggle_sensitivity(cb->dialog, *shown);
+  return 0;
+}
 
 int UI_WE_member_mc_dialog(CMEM_pool_s* pool, RING_node_s* member, PARAM* operation) {
   auto* data = member ? static_cast<WE_MEMBER_app_data_s*>(APP_DATA__ask_app_data(&member->app_list,
@@ -363,6 +375,8 @@ int UI_WE_member_mc_dialog(CMEM_pool_s* pool, RING_node_s* member, PARAM* operat
   d.member = member;
   d.operation = operation;
   d.list = data->pass_list;
+  UI_WEDM_shown_pass_s* const shown =
+      UI_WEDM_bind_shown_pass(d, kMbPassLabel, kMbStartToggle, kMbEndToggle, kMbPrevious, mb_record_shown, mb_read_pass);
   d.passes = WEOP__ask_num_passes(operation);
   mb_read_shown(d);
   d.label = UI_WEDM_pass_label(d.pass);
@@ -385,12 +399,7 @@ int UI_WE_member_mc_dialog(CMEM_pool_s* pool, RING_node_s* member, PARAM* operat
     MT_initialize_item(&items[kMbEndToggle], MT_KIND_TOGGLE, "Commands at End");
     mc_button_row(items[kMbEndButtons], &kEndRow);
     MT_initialize_item(&items[kMbSeparator3], MT_KIND_SEPARATOR, "");
-    MT_initialize_item(&items[kMbPrevious], MT_KIND_BUTTON, "##46Previous");
-    items[kMbPrevious].pixmap = "smallleftarrow";
-    MT_add_callback(&items[kMbPrevious], MT_REASON_ACTIVATED, mb_previous_cb, &d);
-    MT_initialize_item(&items[kMbNext], MT_KIND_BUTTON, "##49Next");
-    items[kMbNext].pixmap = "smallrightarrow";
-    MT_add_callback(&items[kMbNext], MT_REASON_ACTIVATED, mb_next_cb, &d);
+    UI_WEDM_pass_step_buttons(items[kMbPrevious], items[kMbNext], "##46Previous", "##49Next", shown);
     MT_initialize_item(&items[kMbAccept], MT_KIND_OK_HOOK, "");
     items[kMbAccept].dialog_fn = mb_accept_cb;
     items[kMbAccept].dialog_client = &d;

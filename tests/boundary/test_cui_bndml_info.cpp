@@ -73,7 +73,7 @@ TEST_F(BoundaryListing, Code320ListsNoMaterialSideAndNoBlankDistance) {
     EXPECT_EQ(line.find("Material Side"), std::string::npos);
     EXPECT_EQ(line.find("Blank Distance"), std::string::npos);
   }
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "Associated Face = ##30No"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "Associated Face = No"), lines.end());
 }
 
 TEST_F(BoundaryListing, HeadingsAndUnderlinesByKind) {

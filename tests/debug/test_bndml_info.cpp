@@ -200,7 +200,7 @@ TEST_F(NewerListingTest, FaceBoundaryHeaderByLoopType) {
     int loop;
     std::vector<std::string> lines;  // after "Associated Face = Yes"
   } cases[] = {
-      {1, {"Loop Type = Peripheral", "Ignore Holes = Yes", "Ignore Islands = ##11No", "Ignore Chamfers = Yes"}},
+      {1, {"Loop Type = Peripheral", "Ignore Holes = Yes", "Ignore Islands = No", "Ignore Chamfers = Yes"}},
       {2, {"Loop Type = Island"}},
       {3, {"Loop Type = Hole"}},
       {4, {}},
@@ -226,8 +226,8 @@ TEST_F(NewerListingTest, MaterialSideWordsFollowOpenOrClosed) {
   struct Case {
     int type, side;
     const char* line;  // null: no material side line
-  } cases[] = {{1, 1, "Material Side = ##01LEFT"}, {0, 1, "Material Side = Inside"},
-               {1, 2, "Material Side = ##01RIGHT"}, {0, 2, "Material Side = Outside"},
+  } cases[] = {{1, 1, "Material Side = LEFT"}, {0, 1, "Material Side = Inside"},
+               {1, 2, "Material Side = RIGHT"}, {0, 2, "Material Side = Outside"},
                {0, 3, nullptr}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.side));
@@ -240,7 +240,7 @@ TEST_F(NewerListingTest, MaterialSideWordsFollowOpenOrClosed) {
     } else {
       EXPECT_EQ(count_prefix("Material Side"), 0);
     }
-    EXPECT_TRUE(has_line(c.type ? "Boundary Type = ##07Open" : "Boundary Type = Closed"));
+    EXPECT_TRUE(has_line(c.type ? "Boundary Type = Open" : "Boundary Type = Closed"));
   }
   boundary->from_points = true;
   host::clear_listing();
@@ -287,7 +287,7 @@ TEST_F(NewerListingTest, MemberWhoseEntityWasDeletedListsNoPoints) {
   // Only the edge, the second listed member, has points.
   EXPECT_EQ(count_prefix("Member # "), 2);
   EXPECT_EQ(count_prefix("Start Point"), 1);
-  EXPECT_EQ(count_prefix("##03End Point"), 1);
+  EXPECT_EQ(count_prefix("End Point"), 1);
   EXPECT_TRUE(has_line("Start Point = WCS  30.000000 0.000000 5.000000  ABS  30.000000 0.000000 5.000000"));
 }
 
@@ -306,24 +306,24 @@ TEST_F(NewerListingTest, ObjectTypeByEntityTypeAndEdgeCurveClass) {
     int type, subtype, curve_class;
     std::vector<std::string> lines;
   } cases[] = {
-      {ENTITY_POINT, 0, 0, {"Object Type = ##10Point"}},
+      {ENTITY_POINT, 0, 0, {"Object Type = Point"}},
       {ENTITY_CONIC, CONIC_PARABOLA, 0, {"Object Type = Connic", "Object Subtype = Parabola"}},
       {ENTITY_CONIC, 9, 0, {"Object Type = Connic"}},
-      {ENTITY_SPLINE, 0, 0, {"Object Type = ##04Spline"}},
+      {ENTITY_SPLINE, 0, 0, {"Object Type = Spline"}},
       {ENTITY_SOLID, SOLID_FACE, 0, {}},
       {ENTITY_DIRECTION, 0, 0, {"Object Type = Unknown"}},
-      {ENTITY_SOLID, SOLID_EDGE, 3001, {"Object Type = ##01Edge of Solid Body", "Object Subtype = Line"}},
-      {ENTITY_SOLID, SOLID_EDGE, 3002, {"Object Type = ##01Edge of Solid Body", "Object Subtype = Circle/Arc"}},
-      {ENTITY_SOLID, SOLID_EDGE, 3003, {"Object Type = ##01Edge of Solid Body", "Object Subtype = Ellipse"}},
+      {ENTITY_SOLID, SOLID_EDGE, 3001, {"Object Type = Edge of Solid Body", "Object Subtype = Line"}},
+      {ENTITY_SOLID, SOLID_EDGE, 3002, {"Object Type = Edge of Solid Body", "Object Subtype = Circle/Arc"}},
+      {ENTITY_SOLID, SOLID_EDGE, 3003, {"Object Type = Edge of Solid Body", "Object Subtype = Ellipse"}},
       {ENTITY_SOLID, SOLID_EDGE, 3004,
-       {"Object Type = ##01Edge of Solid Body", "Object Subtype = Intersection Curve"}},
-      {ENTITY_SOLID, SOLID_EDGE, 3005, {"Object Type = ##01Edge of Solid Body", "Object Subtype = B-curve Spline"}},
-      {ENTITY_SOLID, SOLID_EDGE, 3006, {"Object Type = ##01Edge of Solid Body", "Object Subtype = Tolerant Curve"}},
-      {ENTITY_SOLID, SOLID_EDGE, 3007, {"Object Type = ##01Edge of Solid Body", "Object Subtype = Foreign Curve"}},
+       {"Object Type = Edge of Solid Body", "Object Subtype = Intersection Curve"}},
+      {ENTITY_SOLID, SOLID_EDGE, 3005, {"Object Type = Edge of Solid Body", "Object Subtype = B-curve Spline"}},
+      {ENTITY_SOLID, SOLID_EDGE, 3006, {"Object Type = Edge of Solid Body", "Object Subtype = Tolerant Curve"}},
+      {ENTITY_SOLID, SOLID_EDGE, 3007, {"Object Type = Edge of Solid Body", "Object Subtype = Foreign Curve"}},
       {ENTITY_SOLID, SOLID_EDGE, 3008,
-       {"Object Type = ##01Edge of Solid Body", "Object Subtype = Constant Parameter Curve"}},
-      {ENTITY_SOLID, SOLID_EDGE, 3009, {"Object Type = ##01Edge of Solid Body", "Object Subtype = Trim Curve"}},
-      {ENTITY_SOLID, SOLID_EDGE, 3010, {"Object Type = ##01Edge of Solid Body", "Object Subtype = Unknown"}},
+       {"Object Type = Edge of Solid Body", "Object Subtype = Constant Parameter Curve"}},
+      {ENTITY_SOLID, SOLID_EDGE, 3009, {"Object Type = Edge of Solid Body", "Object Subtype = Trim Curve"}},
+      {ENTITY_SOLID, SOLID_EDGE, 3010, {"Object Type = Edge of Solid Body", "Object Subtype = Unknown"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.subtype) + "/" + std::to_string(c.curve_class));

@@ -301,6 +301,48 @@ TEST_F(CamAssemblyTest, AllocateRunsTheUpdateAndRefreshesTheOperationNavigatorOn
   EXPECT_EQ(cell(row("DRILLING - HOLE_1"), "Allocated"), "checkgreen") << "the rows follow the allocation";
 }
 
+// The feature-operation entries and groups alive in the object model.
+int cam_assembly_live_objects() {
+  int live = 0;
+  for (std::uint32_t tag = OM_ask_next_object_tag(0); tag != 0; tag = OM_ask_next_object_tag(tag)) {
+    ZQS::OM::Object* object = OM_ask_object_of_tag(tag);
+    if (dynamic_cast<FeatureOperationEntry*>(object) || dynamic_cast<ZQS::NavUtils::GroupEntry*>(object)) ++live;
+  }
+  return live;
+}
+
+TEST_F(CamAssemblyTest, UpdateDeletesTheEntriesAndGroupsItReplacesOnceTheViewIsRefreshed) {
+  Update();
+  manager()->SetGrouping({0});  // by instance
+  Update();
+  // A selected entry shows its path through a display copy of its
+  // operation, which the next Update lists as well.
+  TL_select_item(assembly_list(), row("DRILLING - HOLE_1"), TL_SELECT_ADD);
+  Update();
+  const int live = cam_assembly_live_objects();
+  const std::size_t entries = manager()->Entries().size();
+  ASSERT_GT(entries, 0u);
+  EXPECT_EQ(live, static_cast<int>(1 + 2 + entries)) << "the root, the two instance groups and the entries";
+  for (int k = 0; k < 5; ++k) {
+    Update();
+    EXPECT_EQ(cam_assembly_live_objects(), live) << "after Update " << k + 4;
+    EXPECT_EQ(manager()->RetiredCount(), 0u);
+  }
+  // The rows are the new entries' and read them.
+  const std::vector<std::string> shown = rows();
+  ASSERT_EQ(shown.size(), 1u + 2u + entries);
+  EXPECT_THAT(std::vector<std::string>(shown.begin(), shown.begin() + 3),
+              ElementsAre("CAM Assembly", "  SAMPLE_BLOCK_1", "    DRILLING - HOLE_1"));
+  // A rebuild outside the command keeps what it replaced until the next
+  // Update has refreshed the view.
+  manager()->Rebuild({});
+  EXPECT_EQ(cam_assembly_live_objects(), live);
+  EXPECT_GT(manager()->RetiredCount(), 0u);
+  Update();
+  EXPECT_EQ(cam_assembly_live_objects(), live);
+  EXPECT_EQ(manager()->RetiredCount(), 0u);
+}
+
 TEST_F(CamAssemblyTest, WithoutSetupOrManagerTheCommandsDoNothing) {
   // No manager: Allocate answers true, the others false; nothing is made.
   const int updates_before = host::geom::update_runs().shown;

@@ -407,7 +407,7 @@ TEST_F(FilterEditorTest, ApplyingASavedFilterMakesItCurrentAndDeletingClampsTheR
 TEST_F(FilterEditorTest, UnappliedChangesAskAndNoReturnsToTheDialog) {
   app->AddRegistryFilter("A", settings_with({}));
   ui.script("tree Saved\nclick A\npress Apply\ntree \"Active Filters\"\ncheck POCKET");
-  ui.cancel().answer("##189No");
+  ui.cancel().answer("No");
   inspect([] { EXPECT_TRUE(sensitive(4)) << "the dialog is back, still modified"; });
   ui.cancel().answer("Yes");
   EXPECT_TRUE(run_editor());
@@ -415,7 +415,8 @@ TEST_F(FilterEditorTest, UnappliedChangesAskAndNoReturnsToTheDialog) {
   EXPECT_EQ(ui.messages()[0].title, "Save Filter");
   EXPECT_THAT(ui.messages()[0].lines,
               ElementsAre("Changes to the current filter will not be saved.", " ", "Do you want to continue?"));
-  EXPECT_THAT(ui.messages()[0].buttons, ElementsAre("Yes", "##189No"));
+  // "##189No" shows without its prefix.
+  EXPECT_THAT(ui.messages()[0].buttons, ElementsAre("Yes", "No"));
   EXPECT_TRUE(setting(data()->registry_filters[0], "POCKET")->enabled) << "the unapplied check is not stored";
 }
 

@@ -363,7 +363,7 @@ TEST_F(UiParamTest, EmbeddedEventsAreCreatedWithTheirEventSetAttribute) {
 TEST_F(UiParamTest, IdsWithoutItemsFallBackToUiCstdAndCycleTakesNoEntry) {
   make(&oper);
   const DescriptorWord* t = UI_PARAM_ask_descriptor()->entries;
-  for (int id : {4044, 4029, 4128, 4228, 5000}) {
+  for (int id : {4029, 4128, 4228, 5000}) {
     CAM_item_id_s entry{};
     UI_CSTD_set_item_id(&entry, id, "");
     UI_CSTD_custom_item_s item{&entry, UI_CSTD_kNoIndex, UI_CSTD_kNoIndex, nullptr, 0, 0};

@@ -68,7 +68,7 @@ TEST_F(GmInfo, BoundaryDataLinesInOrderWithFeedUnitsOfThePartsUnits) {
     const char* text;
   };
   const Case cases[] = {{PART_UNITS_MM, 2, "MMPR"}, {PART_UNITS_INCH, 1, "IPM"}, {PART_UNITS_INCH, 2, "IPR"},
-                        {PART_UNITS_INCH, 0, "##767None"}};
+                        {PART_UNITS_INCH, 0, "None"}};  // "##767None" without its prefix
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     host::set_part_units(c.units);
@@ -114,7 +114,7 @@ TEST_F(GmInfo, AnIgnoredMemberListsOnlyItsPlainValuesAndTheEntityLine) {
   ctx().setCheckingLevel(0);
   EXPECT_EQ(member_lines(),
             (Lines{kSep, "Tool Position:  = Tanto", kSep, "Member Stock = 0.300000", kSep,
-                   "Member Stock Method:  = ##55General", "Member Stock Mode:  = ##123Constant",
+                   "Member Stock Method:  = General", "Member Stock Mode:  = Constant",
                    "Member Stock  = 0.300000", kSep, "Member Cut Feed Rate = 100.000000",
                    "Member Cut Feed Rate Unit:  = MMPM", kSep, "Member Start Post Command = "}));
 }
@@ -138,12 +138,12 @@ TEST_F(GmInfo, RecordModesListTheirOwnValues) {
        {"Member Offset Mode:  = Conical", "Member Offset Conical Start = 3.000000",
         "Member Offset Conical End = 4.000000"}},
       {"variable in percentage", 5, 1,
-       {"Member Offset Mode:  = ##17Variable", "Position Mode:  = Percentage", "Item = 1", "##69Position = 0.000000",
-        "Distance = 0.100000", "Item = 2", "##69Position = 50.000000", "Distance = 0.200000",
+       {"Member Offset Mode:  = Variable", "Position Mode:  = Percentage", "Item = 1", "Position = 0.000000",
+        "Distance = 0.100000", "Item = 2", "Position = 50.000000", "Distance = 0.200000",
         "Feed Rate = 30.000000", "Feed Rate Unit:  = per revolution"}},
       {"variable in length on a member 80 long", 5, 0,
-       {"Member Offset Mode:  = ##17Variable", "Position Mode:  = Length", "Item = 1", "##69Position = 0.000000",
-        "Distance = 0.100000", "Item = 2", "##69Position = 40.000000", "Distance = 0.200000",
+       {"Member Offset Mode:  = Variable", "Position Mode:  = Length", "Item = 1", "Position = 0.000000",
+        "Distance = 0.100000", "Item = 2", "Position = 40.000000", "Distance = 0.200000",
         "Feed Rate = 30.000000", "Feed Rate Unit:  = per revolution"}},
   };
   offset.first_distance = 1.0, offset.second_distance = 2.0;
@@ -257,7 +257,7 @@ TEST_F(GmInfo, ListingAnItemTwiceGivesTheSameLinesAndChangesNothing) {
   EXPECT_EQ(host::listing_lines(), first);
   EXPECT_EQ(host::listing_device_opened(), opened + 1) << "not opened when not asked";
   ASSERT_NE(std::find(first.begin(), first.end(), "Boundary Stock = 0.500000"), first.end());
-  ASSERT_NE(std::find(first.begin(), first.end(), "Tool Position:  = ##137On"), first.end());
+  ASSERT_NE(std::find(first.begin(), first.end(), "Tool Position:  = On"), first.end());
   ASSERT_NE(std::find(first.begin(), first.end(), "Corner 2 Type:  = Legacy"), first.end());
   GM_APP_main_corner_data_s back;
   ASSERT_TRUE(GM_APP_ask_stock_corner_data_on_item(member, &back));

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "host/loader.hpp"
 #include "host/om/object_model.hpp"
@@ -53,13 +55,26 @@ const int* class_id_variable(const char* path, const std::string& name) {
   return id;
 }
 
+// The library to load: the file CAMUI_LIBRARY names, else the build's own,
+// lib/libcamui.so beside the bin/ directory of this program (so that the
+// program runs outside ctest too); empty when neither is there.
+std::string library_under_test() {
+  if (const char* named = std::getenv("CAMUI_LIBRARY"); named && *named) return named;
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  const std::filesystem::path built = program.parent_path().parent_path() / "lib" / "libcamui.so";
+  return std::filesystem::is_regular_file(built, error) ? built.string() : std::string();
+}
+
 class LibraryLoad : public host::testing::HostTest {
  protected:
-  const char* path = std::getenv("CAMUI_LIBRARY");
+  const std::string library_file = library_under_test();
+  const char* path = library_file.empty() ? nullptr : library_file.c_str();
 };
 
 TEST_F(LibraryLoad, LoadingRegistersTheClassesAndUnloadingRemovesThemAndTheLibrary) {
-  ASSERT_NE(path, nullptr) << "CAMUI_LIBRARY names the library";
+  ASSERT_NE(path, nullptr) << "CAMUI_LIBRARY names the library, or the build's lib/libcamui.so is beside bin/";
   ASSERT_FALSE(still_mapped(path)) << "this program must not link the library";
   ASSERT_EQ(library_class_count(), 0);
 

@@ -39,6 +39,9 @@ TEST_F(MessageBoxTest, TheChosenButtonAnswersWhatTheRecordGivesIt) {
   mixed.button[0].label = "Generate remaining";
   mixed.button[1] = {true, "Overwrite all", -5};
   const MT_BUTTONS_t first_and_third = MT_buttons({0, 2});
+  MT_BUTTONS_t prefixed = MT_buttons({0, 1});
+  prefixed.button[0].label = "YES";
+  prefixed.button[1].label = "##12NO";
   struct Case {
     const char* choice;
     const MT_BUTTONS_t* record;
@@ -51,6 +54,7 @@ TEST_F(MessageBoxTest, TheChosenButtonAnswersWhatTheRecordGivesIt) {
       {"Cancel", &mixed, -3, {"Generate remaining", "Overwrite all", "Cancel"}},
       {"OK", &first_and_third, -2, {"OK", "Cancel"}},
       {"Cancel", &first_and_third, -3, {"OK", "Cancel"}},  // the third button keeps its answer
+      {"NO", &prefixed, -4, {"YES", "NO"}},  // a label's "##NN" prefix is not shown
   };
   for (const Case& c : cases) {
     ui.answer(c.choice);

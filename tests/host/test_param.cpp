@@ -277,6 +277,23 @@ TEST_F(ParamTest, DescriptionsComponentsAndInheritableList) {
   EXPECT_EQ(d.type, CAM_ATT_SHORT);
   EXPECT_EQ(d.label, "Number of Passes");
   EXPECT_EQ(PARAM_ask_att_description(&oper, 9999, &d), 1);
+  // Without a description row the type follows the storage: a length is 16,
+  // a plain real 6; a row's own type holds.
+  const struct {
+    int index;
+    int type;
+    const char* label;
+  } described[] = {
+      {3018, CAM_ATT_REAL_KIND, "wall_stock"},
+      {259, CAM_ATT_REAL_KIND, "vertical_clearance"},
+      {267, CAM_ATT_REAL, "blank_overhang_percent"},
+      {1313, CAM_ATT_REAL, "Intol"},
+  };
+  for (const auto& c : described) {
+    ASSERT_EQ(PARAM_ask_att_description(&oper, c.index, &d), 0) << c.index;
+    EXPECT_EQ(d.type, c.type) << c.index;
+    EXPECT_EQ(d.label, c.label) << c.index;
+  }
   auto components = PARAM_ask_components(&oper);
   ASSERT_EQ(components.size(), 1u) << "without components of its own, one of the whole catalogue";
   EXPECT_EQ(components[0].indexes.size(), ZQS::PARAM_att_catalogue().size());
@@ -304,7 +321,7 @@ TEST_F(ParamTest, AttributesAddedAtRunTimeAreFoundInheritedAndListed) {
   EXPECT_TRUE(std::binary_search(inheritable.begin(), inheritable.end(), kAdded));
   PARAM_att_description_s description;
   ASSERT_EQ(PARAM_ask_att_description(&oper, kAdded, &description), 0);
-  EXPECT_EQ(description.type, CAM_ATT_REAL);
+  EXPECT_EQ(description.type, CAM_ATT_REAL_KIND) << "a length without a description row";
 }
 
 // Pairs, appended tags and change notices: the object's operations that

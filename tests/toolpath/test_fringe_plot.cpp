@@ -16,9 +16,11 @@
 #include "host/cam/facets.hpp"
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/mf_debug_core.hpp"
+#include "host/cam/sim_part.hpp"
 #include "host/custdef.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/occurrence.hpp"
 #include "host/geom/part.hpp"
 #include "host/toolkit/abort.hpp"
 #include "host_test.hpp"
@@ -26,6 +28,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "navigator/navigator_fixture.hpp"
+#include "sample_topology.hpp"
 #include "toolpath/Cam_FringePlot.hpp"
 
 namespace {
@@ -244,6 +247,7 @@ TEST_F(FringePlotTest, ComputeColoursTheWorkpieceByItsDistanceToThePart) {
   EXPECT_EQ(int(host::cam::facet_models().size()), models_before + 1);
   auto* concrete = dynamic_cast<FringePlot*>(plot.get());
   EXPECT_EQ(FACET_ask_facet_count(model), concrete->mesh().facet_count);
+  EXPECT_EQ(host::cam::facet_model_smooth_edge_angle(model), 0.1);
   // Uncut top at 5 over the part's 3; the blank's bottom at 0 lies 3 below.
   EXPECT_NEAR(plot->GetMaximum(), 2.0, 1e-6);
   EXPECT_NEAR(plot->GetMinimum(), -3.0, 1e-6);
@@ -643,6 +647,180 @@ TEST_F(FringePlotTest, LegendShowsTheSevenBandsAndIsReplacedOnARebuild) {
 }
 
 
+// A block part 0..10 x 0..10 x -2..3 (its top at the part's 3): six planar
+// faces, members of one body.
+tag_t fringe_test_block() {
+  const host::testing::SampleBox box = host::testing::make_sample_box({0, 0, -2}, {10, 10, 3}, "BLOCK");
+  return host::testing::make_sample_body({box.faces.begin(), box.faces.end()}, "BLOCK");
+}
+
+// The signed distance of a point to that block (negative inside).
+double fringe_block_distance(double x, double y, double z) {
+  const double q[3] = {std::fabs(x - 5) - 5, std::fabs(y - 5) - 5, std::fabs(z - 0.5) - 2.5};
+  double outside = 0;
+  for (const double c : q) outside += std::max(c, 0.0) * std::max(c, 0.0);
+  return std::sqrt(outside) + std::min(std::max({q[0], q[1], q[2]}), 0.0);
+}
+
+// The fixture's workpiece (groove and all) without a part.
+MKTK_model_s* fringe_test_bare_simulation() {
+  const double lower[3] = {0, 0, 0}, upper[3] = {10, 10, 5};
+  MKTK_model_s* model = MKTK_CreateModel(nullptr, lower, upper, 10, 1.0);
+  MKTK_tool_s tool;
+  tool.radius = 0.5;
+  MKTK_SetTool(model, &tool);
+  const double from[3] = {2, 5, 2.5}, to[3] = {8, 5, 2.5};
+  MKTK_MoveLine(model, from, to);
+  return model;
+}
+
+TEST_F(FringePlotTest, KernelDistancesAreNegativeInsideTheFirstBodyInEitherUnits) {
+  const tag_t block = fringe_test_block();
+  const tag_t occurrence = host::geom::create_occurrence(block);
+  for (const double scale : {1.0, 10.0})
+    for (const tag_t body : {block, occurrence}) {
+      SCOPED_TRACE(testing::Message() << "scale " << scale << (body == occurrence ? " occurrence" : " body"));
+      host::cam::set_part_kernel_scale(scale);
+      tag_t bodies[2] = {body, part_body};  // the first body measures
+      input.distance_mode = 2;
+      input.part_body_count = 2;
+      input.part_bodies = bodies;
+      std::unique_ptr<IFringePlot> plot = Make();
+      auto* concrete = dynamic_cast<FringePlot*>(plot.get());
+      ASSERT_TRUE(plot->Compute(nullptr, nullptr));
+      EXPECT_EQ(concrete->tree_count(), 0u);
+      EXPECT_TRUE(concrete->part_facet_bodies().empty());
+      // Every vertex: the block's signed distance in part units. The uncut
+      // top stands 2 above it, the groove's floor 0.5 inside, the blank's
+      // bottom 2 inside (the block's bottom is nearer than its top).
+      const MKTK_ZQFacetsWithScalar_t& mesh = concrete->mesh();
+      ASSERT_GT(mesh.vertex_count, 0);
+      for (int v = 0; v < mesh.vertex_count; ++v) {
+        const double x = mesh.vertices[3 * v], y = mesh.vertices[3 * v + 1], z = mesh.vertices[3 * v + 2];
+        ASSERT_NEAR(mesh.scalars[mesh.scalar_index[v]], fringe_block_distance(x, y, z), 1e-4) << x << " " << y << " " << z;
+      }
+      EXPECT_NEAR(plot->GetMinimum(), -2.0, 1e-5);
+      EXPECT_NEAR(plot->GetMaximum(), 2.0, 1e-5);
+      const std::vector<double>* scalars = host::cam::facet_color_map_scalars(plot->GetFacetModel());
+      ASSERT_NE(scalars, nullptr);
+      EXPECT_NEAR(*std::min_element(scalars->begin(), scalars->end()), -2.0 * scale, 1e-4);
+      plot.reset();
+      EXPECT_TRUE(host::geom::exists(block)) << "part bodies stay the caller's";
+    }
+  host::cam::set_part_kernel_scale(1.0);
+  // A first body the kernel refuses (a point): every scalar is 0.
+  tag_t point = host::geom::create_point({1, 1, 1});
+  input.distance_mode = 2;
+  input.part_body_count = 1;
+  input.part_bodies = &point;
+  std::unique_ptr<IFringePlot> plot = Make();
+  ASSERT_TRUE(plot->Compute(nullptr, nullptr));
+  EXPECT_EQ(plot->GetMinimum(), 0.0);
+  EXPECT_EQ(plot->GetMaximum(), 0.0);
+}
+
+TEST_F(FringePlotTest, ASimulationWithoutAPartIsGivenOneMadeOfTheBodies) {
+  const tag_t block = fringe_test_block();
+  struct Case {
+    const char* what;
+    int part_solid_handling;
+    bool facet_body;       // a part facet body given
+    bool block_body;       // the block given as part body
+    int geometry_type;     // of the component's geometry
+    int facets;            // added by MKTK_AddZQFacets
+    bool reversed;
+    std::size_t made_bodies;  // part facet bodies the plot made
+  };
+  const Case cases[] = {
+      {"faceted solids", 1, false, true, 0, 12, false, 0},
+      {"given facet body", 0, true, false, 4, 2, true, 0},
+      {"bodies faceted first", 0, false, true, 4, 12, true, 1},
+  };
+  for (const double scale : {1.0, 10.0})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << " at scale " << scale);
+      host::cam::set_part_kernel_scale(scale);
+      MKTK_model_s* bare = fringe_test_bare_simulation();
+      tag_t facet_body = c.facet_body ? fringe_test_top_body(scale) : NULL_TAG;
+      tag_t body = block;
+      input = ANALYZE_IPW_input_data_s{};
+      input.simulation = bare;
+      input.part_facet_body_count = c.facet_body ? 1 : 0;
+      input.part_facet_bodies = c.facet_body ? &facet_body : nullptr;
+      input.part_body_count = c.block_body ? 1 : 0;
+      input.part_bodies = c.block_body ? &body : nullptr;
+      input.first_tolerance = 0.01;
+      input.second_tolerance = 0.01;
+      input.part_solid_handling = c.part_solid_handling;
+      std::unique_ptr<IFringePlot> plot = Make();
+      auto* concrete = dynamic_cast<FringePlot*>(plot.get());
+      ASSERT_TRUE(plot->Compute(nullptr, nullptr));
+      EXPECT_EQ(concrete->part_facet_bodies().size(), c.made_bodies + (c.facet_body ? 1u : 0u));
+      const std::vector<const MKTK_component_s*> components = host::cam::simulation_part_components(bare);
+      ASSERT_EQ(components.size(), 1u);
+      ASSERT_EQ(components[0]->geometries.size(), 1u);
+      const MKTK_geometry_s& geometry = *components[0]->geometries[0];
+      EXPECT_EQ(geometry.type, c.geometry_type);
+      ASSERT_EQ(geometry.additions.size(), 1u);
+      EXPECT_EQ(geometry.additions[0].facets, c.facets);
+      EXPECT_EQ(geometry.additions[0].reversed, c.reversed);
+      EXPECT_EQ(geometry.additions[0].option, 200);
+      // The part's top joined at 3 in part units: the simulation's own
+      // distances, stock 2 on the uncut top, the groove 0.5 deep.
+      double height = 0;
+      ASSERT_TRUE(MKTK_AskPartHeight(bare, 3, 3, &height));
+      EXPECT_NEAR(height, 3.0, 1e-5);
+      EXPECT_NEAR(plot->GetMaximum(), 2.0, 1e-5);
+      EXPECT_NEAR(plot->GetThicknessAtPoint(0, 5.5, 5.2, 2.5), -0.5, 1e-5);
+      plot.reset();
+      MKTK_DeleteModel(bare);
+    }
+  host::cam::set_part_kernel_scale(1.0);
+}
+
+TEST_F(FringePlotTest, APartBodyWithoutFacesAddsNothing) {
+  // The fixture's body has no faces (the part has none).
+  for (const int handling : {0, 1}) {
+    SCOPED_TRACE(handling);
+    MKTK_model_s* bare = fringe_test_bare_simulation();
+    input.simulation = bare;
+    input.part_solid_handling = handling;
+    std::unique_ptr<IFringePlot> plot = Make();
+    ASSERT_TRUE(plot->Compute(nullptr, nullptr));
+    EXPECT_FALSE(MKTK_HasPart(bare));
+    EXPECT_TRUE(host::cam::simulation_part_components(bare).empty());
+    EXPECT_TRUE(dynamic_cast<FringePlot*>(plot.get())->part_facet_bodies().empty());
+    EXPECT_EQ(plot->GetMinimum(), 0.0) << "no distance anywhere";
+    EXPECT_EQ(plot->GetMaximum(), 0.0);
+    plot.reset();
+    MKTK_DeleteModel(bare);
+  }
+}
+
+TEST_F(FringePlotTest, TreeDistancesJoinThePartFacetBodiesToTheSimulationWithMergeType2) {
+  for (const int merge : {0, 2}) {
+    SCOPED_TRACE(merge);
+    host::set_customer_default("fringeplot_merge_type", merge);
+    EXPECT_EQ(FRINGEPLOT_MERGE_ENGINE_ask_merge_type(), merge);
+    MKTK_model_s* bare = fringe_test_bare_simulation();
+    tag_t body = fringe_test_top_body(1.0);
+    input.simulation = bare;
+    input.distance_mode = 1;
+    input.part_facet_body_count = 1;
+    input.part_facet_bodies = &body;
+    std::unique_ptr<IFringePlot> plot = Make();
+    ASSERT_TRUE(plot->Compute(nullptr, nullptr));
+    EXPECT_EQ(MKTK_HasPart(bare), merge == 2);
+    EXPECT_EQ(host::cam::simulation_part_components(bare).size(), merge == 2 ? 1u : 0u);
+    // The scalars are the trees' either way: unsigned.
+    EXPECT_NEAR(plot->GetMinimum(), 0.5, 1e-5);
+    EXPECT_NEAR(plot->GetMaximum(), 3.0, 1e-5);
+    plot.reset();
+    MKTK_DeleteModel(bare);
+  }
+  host::set_customer_default("fringeplot_merge_type", 0);
+}
+
 // The plot over the sample's operations: the part geometry comes from the
 // operation.
 class FringePlotOperationTest : public navigator_testing::NavigatorTest {
@@ -698,6 +876,50 @@ TEST_F(FringePlotOperationTest, FacetPartGeometryTakesTheSignFromTheFacet) {
   // A facet index outside the mesh answers 1e30.
   EXPECT_EQ(plot->GetThicknessAtPoint(mesh.facet_count, 4.5, 4.5, 5), 1e30);
   EXPECT_EQ(plot->GetThicknessAtPoint(-1, 4.5, 4.5, 5), 1e30);
+}
+
+TEST_F(FringePlotOperationTest, TreeDistancesWithoutBodiesMeasureTheSimulationsOwnPart) {
+  input.distance_mode = 1;
+  // Neither bodies nor part geometry: the warning, nothing built.
+  {
+    std::unique_ptr<IFringePlot> plot(Factory::Create(&input));
+    EXPECT_FALSE(plot->Compute(objects().cavity_mill, nullptr));
+    ASSERT_EQ(ui.messages().size(), 1u);
+    EXPECT_EQ(ui.messages()[0].lines[0], "No part geometry has been specified.");
+  }
+  write_part(objects().cavity_mill, sample.part().body);
+  // The simulation has no part yet: no facet body, no tree, every scalar 0.
+  {
+    std::unique_ptr<IFringePlot> plot(Factory::Create(&input));
+    auto* concrete = dynamic_cast<FringePlot*>(plot.get());
+    ASSERT_TRUE(plot->Compute(objects().cavity_mill, nullptr));
+    EXPECT_TRUE(concrete->part_facet_bodies().empty());
+    EXPECT_EQ(concrete->tree_count(), 0u);
+    EXPECT_EQ(plot->GetMinimum(), 0.0);
+    EXPECT_EQ(plot->GetMaximum(), 0.0);
+  }
+  // Its own part (a square at 3) becomes the one part facet body, in kernel
+  // units, measured by a tree and deleted with the plot.
+  host::cam::set_part_kernel_scale(10.0);
+  MKTK_AddPart(simulation, {0, 0, 3, 10, 0, 3, 10, 10, 3, 0, 0, 3, 10, 10, 3, 0, 10, 3});
+  std::unique_ptr<IFringePlot> plot(Factory::Create(&input));
+  auto* concrete = dynamic_cast<FringePlot*>(plot.get());
+  ASSERT_TRUE(plot->Compute(objects().cavity_mill, nullptr));
+  ASSERT_EQ(concrete->part_facet_bodies().size(), 1u);
+  const tag_t made = concrete->part_facet_bodies()[0];
+  EXPECT_TRUE(concrete->made_part_facet_bodies());
+  EXPECT_EQ(FACET_ask_facet_count(made), 2);
+  EXPECT_EQ(host::cam::facet_model_smooth_edge_angle(made), 0.1);
+  EXPECT_NEAR(*std::max_element(host::cam::facet_model_vertices(made)->begin(),
+                                host::cam::facet_model_vertices(made)->end()),
+              100.0, 1e-9);
+  EXPECT_EQ(concrete->tree_count(), 1u);
+  // The uncut box 0..5: its top 2 above the square, its bottom 3 below.
+  EXPECT_NEAR(plot->GetMinimum(), 2.0, 1e-5);
+  EXPECT_NEAR(plot->GetMaximum(), 3.0, 1e-5);
+  plot.reset();
+  EXPECT_FALSE(host::geom::exists(made));
+  host::cam::set_part_kernel_scale(1.0);
 }
 
 }  // namespace

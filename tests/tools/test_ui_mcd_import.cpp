@@ -59,11 +59,7 @@ class McdImportTest : public host::testing::HostTest {
         if (record->libref == libref) return record;
     return nullptr;
   }
-  std::size_t record_count() const {
-    std::size_t count = 0;
-    for (const UI_MCD_group_s* group : ui_mcd_store()->groups) count += group->records.size();
-    return count;
-  }
+  std::size_t record_count() const { return ui_mcd_group_record_count(); }
 
   host::testing::Sandbox sandbox;
   ZID_arssion session;

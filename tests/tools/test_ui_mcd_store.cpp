@@ -272,14 +272,15 @@ TEST_F(McdStoreTest, DeletingAToolMaterialAsksAndTakesItsGroups) {
     selected_kind = kind;
   };
   // No: nothing changes, the answer comes back.
-  ui.answer("##12NO");
+  ui.answer("NO");
   EXPECT_EQ(ui_mcd_delete_tool_material("TMC0_00002", true), -4);
   ASSERT_EQ(ui.messages().size(), 1u);
   EXPECT_EQ(ui.messages()[0].title, "Delete Record");
   EXPECT_THAT(ui.messages()[0].lines,
               ElementsAre("Deleting record TMC0_00002 will result in 3", "records being deleted from the Machining",
                           "Data library.", "Do you want to continue?"));
-  EXPECT_THAT(ui.messages()[0].buttons, ElementsAre("YES", "##12NO"));
+  // "##12NO" shows without its prefix.
+  EXPECT_THAT(ui.messages()[0].buttons, ElementsAre("YES", "NO"));
   EXPECT_EQ(store().tool_materials.size(), 2u);
   EXPECT_EQ(group_keys().size(), 4u);
   // YES: exactly the groups of TMC0_00002 go, whatever their other keys.

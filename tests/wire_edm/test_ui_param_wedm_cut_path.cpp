@@ -313,6 +313,29 @@ TEST_F(WedmCutPath, EditWritesTheRingExactly) {
   EXPECT_FALSE(second->shown("Next")->sensitive);
 }
 
+// A tab's method or thread method outside its menu shows as the first
+// choice and stays through an OK that leaves the menu so; a choice is written.
+TEST_F(WedmCutPath, TabCodesOutsideTheirMenusStayUntilChosen) {
+  const tag_t a = point(1, 0, 0), b = point(2, 0, 0);
+  set_tabs({{a, b, 0, 7, 1.0, 5}});
+  ui.press("Edit").expect("Tab Point").ok().ok();
+  EXPECT_EQ(run({{4069, ""}}), MT_ANSWER_OK);
+  const host::DialogRecord* edit = dialog("Tab Point");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->shown("Method")->value, "Start & End Points");
+  std::vector<WEOP_tab_s> tabs = WEOP__ask_tabs(op);
+  ASSERT_EQ(tabs.size(), 1u);
+  EXPECT_EQ(tabs[0].method, 5);
+  EXPECT_EQ(tabs[0].thread_method, 7);
+  ui.press("Edit").expect("Tab Point").set("Method", "Point & Tab Width").set(kThreadMenu, "Thread at Lead In");
+  ui.ok().ok();
+  EXPECT_EQ(run({{4069, ""}}), MT_ANSWER_OK);
+  tabs = WEOP__ask_tabs(op);
+  ASSERT_EQ(tabs.size(), 1u);
+  EXPECT_EQ(tabs[0].method, 1);
+  EXPECT_EQ(tabs[0].thread_method, 2);
+}
+
 TEST_F(WedmCutPath, RemovingTheOnlyTabInEditModeLeavesNone) {
   set_tabs({{point(1, 0, 0), 0, 0, 0, 1.0, 1}});
   ui.press("Edit").expect("Tab Point").press("Remove Current").ok();

@@ -37,7 +37,7 @@ TEST(WedmItemTable, LabelsMarksAndTheIdsOfTheParentClass) {
       {4024, "Cutoff Status", 1}, {4025, "Cutting Parameters", 0}, {4026, "Lead in/ Lead Out", 1},
       {4027, "Corner Control", 1}, {4032, "Geometry", 2}, {4034, "Start/End", 1},
       {4035, "Rough Operation", 2}, {4036, "Rough Pass & Backburn Status", 1}, {4038, "Ordering rule", 1},
-      {4044, "Wire-EDM Feature", -1}, {4045, "Custom Data", 1}, {4047, "Lower Plane", 1},
+      {4044, "Wire-EDM Feature", 11}, {4045, "Custom Data", 1}, {4047, "Lower Plane", 1},
       {4048, "Upper Plane", 1}, {4049, "Backburn Distance", 1}, {4050, "Cutoff Distance", 1},
       {4051, "Wire Diameter", 1}, {4052, "Cutoff Stock", 1}, {4053, "Total Passes", 1},
       {4054, "Rough and Finish Passes", 2}, {4055, "Stepover Parameters", 3}, {4056, "Stop Point", 3},
@@ -72,7 +72,7 @@ class WedmItems : public WedmTest {};
 
 TEST_F(WedmItems, CreateWritesTheMarkOfTheItem) {
   const std::pair<int, int> marks[] = {{4024, 1}, {4025, 0}, {4026, 1}, {4035, 2}, {4036, 1}, {4038, 1},
-                                       {4045, 1}, {4047, 1}, {4048, 1}, {4053, 1}, {4054, 2}, {4057, 3},
+                                       {4044, 11}, {4045, 1}, {4047, 1}, {4048, 1}, {4053, 1}, {4054, 2}, {4057, 3},
                                        {4061, 2}, {4062, 2}, {4063, 2}, {4066, 2}, {4070, 1}, {4073, 1},
                                        {4074, 1}, {4075, 2}, {4113, 0}, {4115, 1}, {4120, 2}, {4123, 1},
                                        {4141, 1}, {4142, 1}};
@@ -134,21 +134,31 @@ TEST_F(WedmItems, TypedValuesOutsideTheChecksAreRefusedWithTheirLines) {
   }
 }
 
+// For the life of a test: the fields are status items, and Backburn
+// Distance, Cutoff Distance and Cutoff Stock (915, 916, 922) of the operation
+// inherit 2 from its group.
+struct InheritedDistances {
+  explicit InheritedDistances(PARAM* op) : group(op->parent()) {
+    UI_CAM_STATUS_register_ui_component();
+    for (int attribute : kAttributes) {
+      op->remove_own(attribute);
+      if (group) group->set_real(attribute, 2.0);
+    }
+  }
+  ~InheritedDistances() { UI_CAM_STATUS_end_session(); }
+  InheritedDistances(const InheritedDistances&) = delete;
+  InheritedDistances& operator=(const InheritedDistances&) = delete;
+  static constexpr int kAttributes[] = {915, 916, 922};
+  PARAM* group;
+};
+
 // A field that inherits its value writes what the user types into the
 // operation at once; a value the item's check then refuses must not stay
 // there, nor may the typed values of the items the run did not store.
 TEST_F(WedmItems, RefusedValueTypedIntoAnInheritedFieldLeavesTheOperationAsItWas) {
-  struct StatusComponents {  // the fields become status items
-    StatusComponents() { UI_CAM_STATUS_register_ui_component(); }
-    ~StatusComponents() { UI_CAM_STATUS_end_session(); }
-  } components;
-  PARAM* group = op->parent();
-  ASSERT_NE(group, nullptr);
-  for (int attribute : {915, 916, 922}) {
-    op->remove_own(attribute);
-    group->set_real(attribute, 2.0);
-    ASSERT_TRUE(op->can_inherit(attribute)) << attribute;
-  }
+  const InheritedDistances distances(op);
+  ASSERT_NE(distances.group, nullptr);
+  for (int attribute : InheritedDistances::kAttributes) ASSERT_TRUE(op->can_inherit(attribute)) << attribute;
   struct Case {
     const char* what;
     std::vector<std::pair<const char*, const char*>> typed;  // selector, value
@@ -190,6 +200,45 @@ TEST_F(WedmItems, RefusedValueTypedIntoAnInheritedFieldLeavesTheOperationAsItWas
       EXPECT_DOUBLE_EQ(op->ask_real(attribute), expected);
     }
   }
+}
+
+// A button pressed while a field that inherited its value holds a value its
+// item refuses: the store stops there, the operation goes back to inheriting,
+// and the dialog shown again shows the inherited value in that field with the
+// inherited state; a local field after it keeps what was typed for the next
+// store, and a field stored before the refusal keeps its new value.
+TEST_F(WedmItems, RefusedValueShownAgainAsTheValueItWentBackTo) {
+  const InheritedDistances distances(op);
+  ASSERT_NE(distances.group, nullptr);
+  op->set_real(922, 4.0);  // Cutoff Stock: the operation's own
+  ui.set("Backburn Distance", "5").set("Cutoff Distance", "-1").set("Cutoff Stock", "6");
+  ui.press("Corner").cancel();
+  EXPECT_EQ(run({{4049, ""}, {4050, ""}, {4052, ""}, {4027, ""}}), MT_ANSWER_CANCEL);
+  EXPECT_EQ(lines_since(0, "Error"),
+            (std::vector<std::string>{"Invalid cutoff distance specified!", "Enter a value larger than or equal to 0.0."}));
+  ASSERT_EQ(ui.dialogs().size(), 2u) << "the refused press shows the dialog again, the button's dialog not";
+  const host::DialogRecord& again = ui.dialogs()[1];
+  struct Field {
+    const char* label;
+    const char* value;
+    const char* tooltip;  // the field's, by its state
+  };
+  for (const Field& f : {Field{"Backburn Distance", "5", "Can be inherited"},
+                         Field{"Cutoff Distance", "2", "Is inherited from: WEDM_METHOD"},
+                         Field{"Cutoff Stock", "6", "Can be inherited"}}) {
+    SCOPED_TRACE(f.label);
+    ASSERT_NE(again.shown(f.label), nullptr);
+    EXPECT_EQ(again.shown(f.label)->value, f.value);
+    EXPECT_EQ(again.shown(f.label)->tooltip, f.tooltip);
+  }
+  // The state buttons, in the fields' order: local, inherited, local.
+  std::vector<std::string> states;
+  for (const host::EntrySnapshot& e : again.at_show)
+    if (!e.pixmap.empty() && e.kind != MT_KIND_BUTTON) states.push_back(e.label);
+  EXPECT_EQ(states, (std::vector<std::string>{"&Local", "&Inherited", "&Local"}));
+  EXPECT_FALSE(op->has_own(916));
+  EXPECT_DOUBLE_EQ(op->ask_real(916), 2.0);
+  EXPECT_DOUBLE_EQ(op->ask_real(922), 4.0);
 }
 
 TEST_F(WedmItems, TotalPassesKeepsTheFinishPasses) {

@@ -4,13 +4,17 @@
 // write nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "host/cam/param_writes.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
 #include "host/cam/wire_edm.hpp"
+#include "host/cam/wire_edm_cut_path.hpp"
+#include "host/custdef.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "framework/ui_cam_answers.hpp"
 #include "host/toolkit/help.hpp"
@@ -172,6 +176,7 @@ TEST_F(Corner, CancelBackAndEndOfInputWriteNothing) {
   EXPECT_EQ(ui.dialogs().size(), before + 1);
   EXPECT_TRUE(PARAM_ask_writes().empty());
 }
+
 
 TEST_F(Corner, StoredModeOutsideTheMenuShowsTheFirstOption) {
   WEOP__set_corner_control_mode(op, 9);
@@ -387,6 +392,153 @@ TEST_F(UnchangedOk, EachDialogWritesOnlyItsOwnValues) {
     EXPECT_EQ(written, c.written);
     EXPECT_TRUE(ui.messages().empty());
   }
+}
+
+}  // namespace wedm_corner_lead_tests
+
+namespace wedm_corner_lead_tests {
+
+// A stored code outside a menu's choices shows as the menu's first choice;
+// an OK with the menu untouched keeps the code (the attribute is not
+// written), a choice the user makes is written.
+class OutOfMenuCode : public wedm_test::WedmTest {
+ protected:
+  OutOfMenuCode() {
+    CAM_set_ui_comp_run_old_style_dialogs(true);
+    WEOP__set_wire_pos(op, 1);  // the corner option is offered
+    WEOP__set_leadout_sameas_leadin(op, 0);
+    // Loop values that pass the checks.
+    WEOP__set_loop_radius(op, 1.0);
+    WEOP__set_minloop_angle(op, 10.0);
+    WEOP__set_maxloop_angle(op, 170.0);
+    // Values every lead method passes.
+    WEOP__set_leadin_angle(op, 30.0);
+    WEOP__set_leadout_angle(op, 30.0);
+    WEOP__set_leadin_radius(op, 1.0);
+    WEOP__set_leadout_radius(op, 1.0);
+    WEOP__set_leadin_cir_angle(op, 90.0);
+    WEOP__set_leadout_cir_angle(op, 90.0);
+  }
+};
+
+TEST_F(OutOfMenuCode, UnchangedOkKeepsTheCodeAChosenOneIsWritten) {
+  struct Case {
+    const char* name;
+    std::function<int()> open;  // the dialog, or the parameter dialog over an item
+    bool on_method;             // the feed rates edit the method, the others the operation
+    std::vector<std::pair<int, int>> before;  // attributes the case needs first
+    int attribute;
+    int stored;
+    const char* entry;  // the menu's or toggle's selector
+    const char* shown;  // what it shows for the stored code
+    const char* chosen;
+    int written;  // the code of the chosen entry
+  };
+  auto dialog = [](int (*fn)(ZQS::PARAM*), ZQS::PARAM* object) { return [fn, object] { return fn(object); }; };
+  auto item = [this](int id) { return [this, id] { return run({{id, ""}}); }; };
+  ZQS::PARAM* method = wedm.wedm_method;
+  const Case cases[] = {
+      {"corner mode 9", dialog(UI_WEDM_corner_dialog, op), false, {}, WEOP_ATT_CORNER_CONTROL_MODE, 9, "@0",
+       "Add Arcs", "Extend Tangent", 2},
+      {"corner mode 0", dialog(UI_WEDM_corner_dialog, op), false, {}, WEOP_ATT_CORNER_CONTROL_MODE, 0, "@0",
+       "Add Arcs", "English D Loop", 3},
+      {"lead-in method 7", dialog(UI_WEDM_lead_dialog, op), false, {}, WEOP_ATT_LEADIN_TYPE, 7, "@0", "Direct",
+       "Angular", 1},
+      {"lead-out method -1", dialog(UI_WEDM_lead_dialog, op), false, {}, WEOP_ATT_LEADOUT_TYPE, -1, "@8", "Direct",
+       "Circular", 2},
+      {"cutcom 3", dialog(UI_WEDM_cutcom_dialog, op), false, {}, WEOP_ATT_CUTCOM, 3, "Cutcom", "Inactive", "Active",
+       1},
+      {"cutcom on 5", dialog(UI_WEDM_cutcom_dialog, op), false, {{WEOP_ATT_CUTCOM, 1}}, WEOP_ATT_CUTCOM_ON_POS, 5,
+       "@3", "Before cutcom/leadin", "After cutcom/leadin", 1},
+      {"cutcom off -2", dialog(UI_WEDM_cutcom_dialog, op), false, {{WEOP_ATT_CUTCOM, 1}, {WEOP_ATT_CUTCOM_OFF, 1}},
+       WEOP_ATT_CUTCOM_OFF_POS, -2, "@5", "Before cutcom/leadout", "After cutcom/leadout", 1},
+      {"feed rate type 5", dialog(UI_WEDM_MODE_feedrate_dialog, method), true, {}, WEOP_ATT_FEED_MODE, 5, "@1",
+       "No Direct Control", "Full Feed Rates", 2},
+      {"stop type 7", item(4056), false, {{WEOP_ATT_STOP_FLAG, 1}}, WEOP_ATT_STOP_TYPE, 7, "Type", "Opstop", "Stop", 1},
+      {"stepover type 7", item(4055), false, {{WEOP_ATT_FINISH_PASSES, 2}}, WEOP_ATT_STEPOVER_TYPE, 7, "Type",
+       "% Wire", "Distance", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ZQS::PARAM* object = c.on_method ? method : op;
+    for (const auto& [attribute, value] : c.before) object->set_int(attribute, value);
+    object->set_int(c.attribute, c.stored);
+    PARAM_clear_writes();
+    ui.ok();
+    ASSERT_EQ(c.open(), MT_ANSWER_OK);
+    const std::string selector = c.entry;
+    const host::EntrySnapshot* shown = selector[0] == '@' ? &last().at_show[std::stoul(selector.substr(1))]
+                                                          : last().shown(selector);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->value, c.shown);
+    EXPECT_EQ(object->ask_int(c.attribute), c.stored) << "an untouched entry keeps the stored code";
+    EXPECT_TRUE(PARAM_ask_int_writes(object, c.attribute).empty());
+    EXPECT_TRUE(ui.messages().empty());
+    PARAM_clear_writes();
+    ui.set(selector, c.chosen).ok();
+    ASSERT_EQ(c.open(), MT_ANSWER_OK);
+    EXPECT_EQ(object->ask_int(c.attribute), c.written);
+    EXPECT_EQ(PARAM_ask_int_writes(object, c.attribute), std::vector<int>{c.written});
+  }
+}
+
+// Stepover Parameters: a percentage or distance outside its range shows as
+// the substitute and stays while the field shows it; a typed one is written.
+TEST_F(OutOfMenuCode, StepoverValuesOutsideTheirRangeStayUntilTyped) {
+  WEOP__set_finish_passes(op, 2);
+  op->set_real(WEOP_ATT_WIRE_DIAMETER_2, 0.3);
+  struct Case {
+    const char* name;
+    int code;  // attribute 270
+    int attribute;
+    double stored;
+    const char* shown;
+    const char* typed;
+  };
+  const Case cases[] = {
+      {"percentage 150", 4, WEOP_ATT_STEPOVER_PERCENT, 150.0, "0.5", "20"},
+      {"distance -3", 1, WEOP_ATT_STEPOVER_DISTANCE, -3.0, "0.15", "0.1"},
+      {"distance above the wire", 1, WEOP_ATT_STEPOVER_DISTANCE, 0.7, "0.15", "0.2"},
+  };
+  const auto written = [](int attribute) {
+    std::vector<double> values;
+    for (const PARAM_write_s& w : PARAM_ask_writes())
+      if (w.index == attribute) values.push_back(std::get<double>(w.value));
+    return values;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    op->set_int(WEOP_ATT_STEPOVER_TYPE, c.code);
+    op->set_real(c.attribute, c.stored);
+    PARAM_clear_writes();
+    ui.ok();
+    ASSERT_EQ(run({{4055, ""}}), MT_ANSWER_OK);
+    ASSERT_NE(last().at_show.size(), 0u);
+    const host::EntrySnapshot* field = last().shown(c.code == 4 ? "% Wire Diameter" : "Step Size");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->value, c.shown);
+    EXPECT_DOUBLE_EQ(op->ask_real(c.attribute), c.stored);
+    EXPECT_TRUE(PARAM_ask_writes().empty());
+    PARAM_clear_writes();
+    ui.set(c.code == 4 ? "% Wire Diameter" : "Step Size", c.typed).ok();
+    ASSERT_EQ(run({{4055, ""}}), MT_ANSWER_OK);
+    EXPECT_EQ(written(c.attribute), std::vector<double>{std::stod(c.typed)});
+  }
+}
+
+// A stored code the menu has is written as it stands (the store writes all
+// its values), as before.
+TEST_F(OutOfMenuCode, ACodeTheMenuHasIsStillWrittenOnOk) {
+  WEOP__set_corner_control_mode(op, 2);
+  op->set_int(WEOP_ATT_LEADIN_TYPE, 2);
+  PARAM_clear_writes();
+  ui.ok();
+  ASSERT_EQ(UI_WEDM_corner_dialog(op), MT_ANSWER_OK);
+  EXPECT_EQ(last().at_show[0].value, "Extend Tangent");
+  EXPECT_EQ(PARAM_ask_int_writes(op, WEOP_ATT_CORNER_CONTROL_MODE), std::vector<int>{2});
+  ui.ok();
+  ASSERT_EQ(UI_WEDM_lead_dialog(op), MT_ANSWER_OK);
+  EXPECT_EQ(PARAM_ask_int_writes(op, WEOP_ATT_LEADIN_TYPE), std::vector<int>{2});
 }
 
 }  // namespace wedm_corner_lead_tests

@@ -217,6 +217,15 @@ RING_node_s* BND_add_item(BND_boundary_s* boundary, tag_t entity, const double*,
   return member;
 }
 
+int BND_construct_from_permanent(BND_boundary_s* boundary, tag_t permanent) {
+  const host::geom::Entity* e = boundary ? host::geom::find(permanent) : nullptr;
+  if (!e || e->type != BND_kPermanentBoundaryType) return 0;
+  int made = 0;
+  for (const tag_t member : e->members)
+    if (BND_add_item(boundary, member, nullptr, nullptr, nullptr, nullptr)) ++made;
+  return made;
+}
+
 namespace {
 
 // A plane through the members: the first member's start, the normal from

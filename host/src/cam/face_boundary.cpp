@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "host/cam/tool_placement.hpp"
+#include "host/cam/topol_range.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
@@ -26,6 +27,7 @@ struct FaceBoundaryState {
   double kernel_per_part = 1.0;
   int head_callbacks = 0;
   int member_callbacks = 0;
+  int raise_in_creation = 0;  // the next creation's failure of the core (0: none)
 };
 FaceBoundaryState& face_boundary_state() { return host::context().slot<FaceBoundaryState>(); }
 
@@ -86,25 +88,9 @@ double fb_distance_to_curve(const host::geom::Curve& c, const Vec3& p) {
   return std::sqrt(best);
 }
 
-// The distance from a point to a face's surface within its box: planes
-// exactly, other surfaces on a 32 by 32 grid.
-double fb_distance_to_face(tag_t face, const Vec3& p) {
-  const host::geom::Entity* e = host::geom::find(face);
-  if (!e) return std::numeric_limits<double>::max();
-  const host::geom::Surface& s = e->surface;
-  if (s.kind == host::geom::Surface::Kind::Plane) {
-    const Vec3 local = p - s.origin;
-    const double u = std::clamp(dot(local, s.axes.x), std::min(s.u0, s.u1), std::max(s.u0, s.u1));
-    const double v = std::clamp(dot(local, s.axes.y), std::min(s.v0, s.v1), std::max(s.v0, s.v1));
-    return std::sqrt(host::geom::distance2(s.evaluate(u, v).point, p));
-  }
-  constexpr int kGrid = 32;
-  double best = std::numeric_limits<double>::max();
-  for (int i = 0; i <= kGrid; ++i)
-    for (int j = 0; j <= kGrid; ++j)
-      best = std::min(best, host::geom::distance2(s.evaluateRemapped(double(i) / kGrid, double(j) / kGrid).point, p));
-  return std::sqrt(best);
-}
+// The distance from a point to a face (planes exactly, with their holes;
+// other surfaces on a 32 by 32 grid of their box).
+double fb_distance_to_face(tag_t face, const Vec3& p) { return host::geom::face_closest_point(face, p, nullptr); }
 
 Vec3 fb_axis_of(const FBND_face_bnd_s* f) { return {f->matrix[6], f->matrix[7], f->matrix[8]}; }
 double fb_height(const FBND_face_bnd_s* f, const Vec3& p) { return dot(p - Vec3::from(f->origin), fb_axis_of(f)); }
@@ -319,6 +305,8 @@ bool FBND_sort_faces(FBND_face_bnd_s* fbnd, const ZQS::PARAM* /*operation*/) {
 bool FBND_create_upper_lower_bnds(FBND_face_bnd_s* fbnd, FBND_head_cb_fn head_cb, FBND_member_cb_fn member_cb,
                                   void* client_data) {
   if (!fbnd || !fbnd->sorted || fbnd->faces.empty()) return fb_fail(FBND_ERR_CREATION);
+  if (const int code = std::exchange(face_boundary_state().raise_in_creation, 0))
+    ERROR_raise(code, __FILE__, __LINE__, "face boundary creation failed in the core");
   std::vector<fb_FaceEdges> edges;
   std::size_t top_count = 0, bottom_count = 0;
   double top = -std::numeric_limits<double>::max(), bottom = std::numeric_limits<double>::max();
@@ -503,3 +491,5 @@ int face_boundaries_alive() { return static_cast<int>(face_boundary_state().boun
 int fbnd_head_callbacks() { return face_boundary_state().head_callbacks; }
 int fbnd_member_callbacks() { return face_boundary_state().member_callbacks; }
 }  // namespace host::cam
+
+void host::cam::raise_in_face_creation(int code) { face_boundary_state().raise_in_creation = code; }

@@ -51,6 +51,7 @@ struct ObbtBuilder::Tree {
   };
 
   std::vector<TreeVec> corners;  // 3 per triangle
+  std::vector<double> boxes;     // 6 per triangle: its lower then upper corner
   std::vector<int> order;        // triangle indices, leaves' runs
   std::vector<TreeNode> nodes;
   bool built = false;
@@ -102,14 +103,17 @@ struct ObbtBuilder::Tree {
     return index;
   }
 
-  static double box_distance2(const TreeNode& node, const TreeVec& p) {
+  // The squared distance from p to the box lower..upper (0 inside it).
+  static double box_distance2(const double* lower, const double* upper, const TreeVec& p) {
     double d = 0;
     for (std::size_t c = 0; c < 3; ++c) {
-      const double below = node.lower[c] - p[c], above = p[c] - node.upper[c];
-      const double out = std::max({below, above, 0.0});
+      const double out = p[c] < lower[c] ? lower[c] - p[c] : (p[c] > upper[c] ? p[c] - upper[c] : 0.0);
       d += out * out;
     }
     return d;
+  }
+  static double box_distance2(const TreeNode& node, const TreeVec& p) {
+    return box_distance2(node.lower.data(), node.upper.data(), p);
   }
 };
 
@@ -137,6 +141,15 @@ void ObbtBuilder::BuildTree(int depth, int leaf_size) {
   for (std::size_t i = 0; i < t.order.size(); ++i) t.order[i] = int(i);
   t.depth_limit_ = std::max(depth, 1);
   if (!t.order.empty()) t.build(0, int(t.order.size()), t.depth_limit_, std::max(leaf_size, 1));
+  // Each triangle's box: a triangle whose box is no nearer than the best
+  // found is passed over without measuring it.
+  t.boxes.resize(2 * t.corners.size());
+  for (std::size_t tri = 0; tri < t.corners.size() / 3; ++tri)
+    for (std::size_t c = 0; c < 3; ++c) {
+      const double a = t.corners[3 * tri][c], b = t.corners[3 * tri + 1][c], d = t.corners[3 * tri + 2][c];
+      t.boxes[6 * tri + c] = std::min({a, b, d});
+      t.boxes[6 * tri + 3 + c] = std::max({a, b, d});
+    }
   t.built = true;
 }
 
@@ -148,14 +161,19 @@ double ObbtBuilder::ClosestPoint(const double point[3], double closest[3], doubl
   TreeVec best_point{};
   int best_triangle = -1;
   // Nearer child first; a box no nearer than the best found is passed over.
-  std::vector<int> stack{0};
-  while (!stack.empty()) {
-    const Tree::TreeNode& node = t.nodes[std::size_t(stack.back())];
-    stack.pop_back();
+  // Median splits keep the depth within log2 of the triangles plus one, and
+  // the stack holds at most two nodes a level.
+  int stack[2 * 66];
+  int top = 0;
+  stack[top++] = 0;
+  while (top > 0) {
+    const Tree::TreeNode& node = t.nodes[std::size_t(stack[--top])];
     if (Tree::box_distance2(node, p) >= best) continue;
     if (node.left < 0) {
       for (int i = node.first; i < node.first + node.count; ++i) {
         const int tri = t.order[std::size_t(i)];
+        if (Tree::box_distance2(&t.boxes[6 * std::size_t(tri)], &t.boxes[6 * std::size_t(tri) + 3], p) >= best)
+          continue;
         const TreeVec q = tree_closest_on_triangle(p, t.corners[std::size_t(3 * tri)], t.corners[std::size_t(3 * tri + 1)],
                                                    t.corners[std::size_t(3 * tri + 2)]);
         const TreeVec d = tree_sub(q, p);
@@ -167,11 +185,11 @@ double ObbtBuilder::ClosestPoint(const double point[3], double closest[3], doubl
     const double dl = Tree::box_distance2(t.nodes[std::size_t(node.left)], p);
     const double dr = Tree::box_distance2(t.nodes[std::size_t(node.right)], p);
     if (dl < dr) {
-      stack.push_back(node.right);
-      stack.push_back(node.left);
+      stack[top++] = node.right;
+      stack[top++] = node.left;
     } else {
-      stack.push_back(node.left);
-      stack.push_back(node.right);
+      stack[top++] = node.left;
+      stack[top++] = node.right;
     }
   }
   if (best_triangle < 0) return -1.0;

@@ -18,6 +18,7 @@ struct FacetModel {
   std::vector<double> normals;
   std::vector<int> facets;         // 3 vertex indices each
   std::vector<int> facet_normals;  // 3 normal indices each
+  double smooth_edge_angle = -1.0;  // FACET_hide_smooth_edges; -1 until asked
 };
 struct FacetState {
   std::map<tag_t, FacetModel> models;
@@ -82,6 +83,18 @@ int FACET_topol_add_facets_from_mesh_def(tag_t model, int facets, int vertices, 
 
 void FACET_redraw_model(tag_t model) {
   if (model_of(model)) ++facets_state().redraws;
+}
+
+int FACET_hide_smooth_edges(tag_t model, double angle) {
+  FacetModel* m = model_of(model);
+  if (!m || !(angle >= 0) || !std::isfinite(angle)) return 1;
+  m->smooth_edge_angle = angle;
+  return 0;
+}
+
+double host::cam::facet_model_smooth_edge_angle(tag_t model) {
+  const FacetModel* m = model_of(model);
+  return m ? m->smooth_edge_angle : -1.0;
 }
 
 int FACET_ask_facet_count(tag_t model) {

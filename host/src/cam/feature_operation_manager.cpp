@@ -246,21 +246,24 @@ void FeatureOperationManager::LogForUndo() {
     std::vector<int> grouping;
     bool applied;
     bool in_force;
-    std::vector<std::pair<FeatureOperationEntry*, bool>> allocated;
+    // By tag: an entry replaced since is deleted, and its memory may hold
+    // another entry by then.
+    std::vector<std::pair<std::uint32_t, bool>> allocated;
   };
   auto saved = std::make_shared<Snapshot>();
   saved->filter = filter_ ? filter_->Clone() : nullptr;
   saved->grouping = grouping_;
   saved->applied = filter_applied_;
   saved->in_force = filter_in_force_;
-  for (FeatureOperationEntry* e : entries_) saved->allocated.emplace_back(e, e->IsAllocated());
+  for (FeatureOperationEntry* e : entries_) saved->allocated.emplace_back(e->GetTag(), e->IsAllocated());
   UNDO_log_action(this, [this, saved] {
     filter_ = saved->filter ? saved->filter->Clone() : nullptr;
     grouping_ = saved->grouping;
     filter_applied_ = saved->applied;
     filter_in_force_ = saved->in_force;
-    for (auto& [entry, allocated] : saved->allocated)
-      if (std::find(entries_.begin(), entries_.end(), entry) != entries_.end()) entry->SetAllocated(allocated);
+    for (auto& [tag, allocated] : saved->allocated)
+      for (FeatureOperationEntry* e : entries_)
+        if (e->GetTag() == tag) e->SetAllocated(allocated);
     Regroup();
     rehide();
   });
@@ -294,6 +297,12 @@ void FeatureOperationManager::Rebuild(const std::vector<MPInstanceObject>& objec
   }
   Regroup();
   rehide();
+}
+
+void FeatureOperationManager::DeleteRetired() {
+  std::vector<OM::Object*> retired;
+  retired.swap(retired_);
+  for (OM::Object* object : retired) OM_delete_object(object);
 }
 
 void MPInstanceManager::AppendInstanceObjects(std::uint32_t instance, std::vector<MPInstanceObject>& list) const {

@@ -13,6 +13,8 @@
 #include "host/cam/chain.hpp"
 #include "host/cam/facets.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/sim_part.hpp"
+#include "host/cam/topol_range.hpp"
 #include "host/cam/visualize.hpp"
 #include "host/context.hpp"
 #include "host/custdef.hpp"
@@ -50,6 +52,8 @@ struct MKTK_model_s {
   std::vector<float> bottom, top;
   std::vector<std::uint8_t> region;
   std::vector<float> part;  // empty until a part joins
+  std::vector<float> part_triangles;  // the part's facets as given (9 floats each)
+  std::vector<std::unique_ptr<MKTK_component_s>> components;  // handed over as its part
   bool has_tool = false;
   MKTK_tool_s tool;
   int grid_step[3] = {0, 0, 0};
@@ -422,6 +426,8 @@ MKTK_move_s MKTK_MoveArc(MKTK_model_s* model, const double from[3], const double
 void MKTK_AddPart(MKTK_model_s* model, const std::vector<float>& triangles) {
   if (!model) return;
   if (model->part.empty()) model->part.assign(model->top.size(), kNoPart);
+  model->part_triangles.insert(model->part_triangles.end(), triangles.begin(),
+                               triangles.begin() + std::ptrdiff_t(triangles.size() / 9 * 9));
   for (std::size_t t = 0; t + 9 <= triangles.size(); t += 9) {
     Vec p[3];
     for (int k = 0; k < 3; ++k)
@@ -445,6 +451,57 @@ void MKTK_AddPart(MKTK_model_s* model, const std::vector<float>& triangles) {
         part = std::max(part, float(z));
       }
   }
+}
+
+void MKTK_AddPart(MKTK_model_s* model, MKTK_component_s* component) {
+  std::unique_ptr<MKTK_component_s> owned(component);
+  if (!model || !owned) return;
+  std::vector<float> triangles;
+  for (const auto& geometry : owned->geometries)
+    triangles.insert(triangles.end(), geometry->triangles.begin(), geometry->triangles.end());
+  MKTK_AddPart(model, triangles);
+  model->components.push_back(std::move(owned));
+}
+
+std::vector<const MKTK_component_s*> host::cam::simulation_part_components(const MKTK_model_s* model) {
+  std::vector<const MKTK_component_s*> out;
+  if (model)
+    for (const auto& component : model->components) out.push_back(component.get());
+  return out;
+}
+
+int MKTK_GetZQPartFac(const MKTK_model_s* model, CMEM_pool_s* pool, MKTK_facet_mesh_s* mesh) {
+  if (!mesh) return 0;
+  *mesh = MKTK_facet_mesh_s{};
+  if (!model || !pool || model->part_triangles.empty()) return 0;
+  const std::vector<float>& t = model->part_triangles;
+  const std::size_t count = t.size() / 9;
+  auto* vertices = static_cast<float*>(CMEM_private_alloc_in_pool(pool, t.size() * sizeof(float), __FILE__, __LINE__));
+  auto* normals = static_cast<float*>(CMEM_private_alloc_in_pool(pool, 3 * count * sizeof(float), __FILE__, __LINE__));
+  auto* facets = static_cast<int*>(CMEM_private_alloc_in_pool(pool, 3 * count * sizeof(int), __FILE__, __LINE__));
+  auto* facet_normals = static_cast<int*>(CMEM_private_alloc_in_pool(pool, 3 * count * sizeof(int), __FILE__, __LINE__));
+  if (!vertices || !normals || !facets || !facet_normals) return 0;
+  std::copy(t.begin(), t.end(), vertices);
+  for (std::size_t f = 0; f < count; ++f) {
+    const Vec a{t[9 * f], t[9 * f + 1], t[9 * f + 2]}, b{t[9 * f + 3], t[9 * f + 4], t[9 * f + 5]},
+        c{t[9 * f + 6], t[9 * f + 7], t[9 * f + 8]};
+    Vec n = cross(b - a, c - a);
+    const double length = std::sqrt(dot(n, n));
+    n = length > 0 ? n * (1.0 / length) : Vec{0, 0, 1};
+    normals[3 * f] = float(n.x), normals[3 * f + 1] = float(n.y), normals[3 * f + 2] = float(n.z);
+    for (int k = 0; k < 3; ++k) {
+      facets[3 * f + std::size_t(k)] = int(3 * f) + k;
+      facet_normals[3 * f + std::size_t(k)] = int(f);
+    }
+  }
+  mesh->vertices = vertices;
+  mesh->normals = normals;
+  mesh->facet_vertices = facets;
+  mesh->facet_normals = facet_normals;
+  mesh->vertex_count = int(3 * count);
+  mesh->normal_count = int(count);
+  mesh->facet_count = int(count);
+  return mesh->facet_count;
 }
 
 bool MKTK_HasPart(const MKTK_model_s* model) { return model && !model->part.empty(); }
@@ -743,35 +800,11 @@ MKTK_model_s* MKTK_LoadModel(const std::uint8_t* bytes, std::size_t size) {
 
 namespace {
 
-// Whether (x, y) lies inside the polygon (even-odd rule).
-bool inside_polygon(const std::vector<std::pair<double, double>>& polygon, double x, double y) {
-  bool in = false;
-  for (std::size_t a = 0, b = polygon.size() - 1; a < polygon.size(); b = a++) {
-    const auto [xa, ya] = polygon[a];
-    const auto [xb, yb] = polygon[b];
-    if ((ya > y) != (yb > y) && x < xa + (y - ya) * (xb - xa) / (yb - ya)) in = !in;
-  }
-  return in;
-}
-
 void facet_face(const host::geom::Entity& face, std::vector<float>& triangles) {
   using host::geom::Vec3;
   const host::geom::Surface& surface = face.surface;
   // Inner loops as polygons in the surface frame's x and y (planar faces).
-  std::vector<std::vector<std::pair<double, double>>> holes;
-  for (std::size_t l = 1; l < face.loops.size(); ++l) {
-    std::vector<std::pair<double, double>> polygon;
-    for (const tag_t edge : face.loops[l]) {
-      const host::geom::Entity* e = host::geom::find(edge);
-      if (!e) continue;
-      for (int k = 0; k < 8; ++k) {
-        const double t = e->curve.t0 + (e->curve.t1 - e->curve.t0) * k / 8.0;
-        const Vec3 local = surface.axes.toLocal(e->curve.evaluate(t).point - surface.origin);
-        polygon.emplace_back(local.x, local.y);
-      }
-    }
-    if (polygon.size() >= 3) holes.push_back(std::move(polygon));
-  }
+  const std::vector<host::geom::FacePolygon> holes = host::geom::face_hole_polygons(face);
   const int n = surface.kind == host::geom::Surface::Kind::Plane ? (holes.empty() ? 1 : 32) : 16;
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) {
@@ -779,7 +812,8 @@ void facet_face(const host::geom::Entity& face, std::vector<float>& triangles) {
       if (!holes.empty()) {
         const Vec3 mid = surface.axes.toLocal(surface.evaluateRemapped(0.5 * (s0 + s1), 0.5 * (t0 + t1)).point -
                                               surface.origin);
-        if (std::any_of(holes.begin(), holes.end(), [&](const auto& hole) { return inside_polygon(hole, mid.x, mid.y); }))
+        if (std::any_of(holes.begin(), holes.end(),
+                        [&](const auto& hole) { return host::geom::inside_polygon(hole, mid.x, mid.y); }))
           continue;
       }
       const Vec3 c[4] = {surface.evaluateRemapped(s0, t0).point, surface.evaluateRemapped(s1, t0).point,
@@ -802,7 +836,7 @@ std::vector<float> IPW_MODEL_prepare_facets(const RING_header_s* list, const dou
     if (e->subtype == SOLID_FACE) {
       faces.push_back(tag);
     } else if (e->subtype == SOLID_BODY) {
-      const std::vector<tag_t> all = host::geom::entities_of_type(ENTITY_SOLID, SOLID_FACE);
+      const std::vector<tag_t> all = KJ_BODY_ask_faces(tag);
       faces.insert(faces.end(), all.begin(), all.end());
     }
   }

@@ -50,8 +50,9 @@ constexpr Description kDescriptions[] = {
 int type_of_storage(const ZQS::PARAM_att_def_s& def) {
   switch (def.type) {
     case ZQS::PARAM_ATT_INT: return CAM_ATT_INT;
-    case ZQS::PARAM_ATT_REAL:
-    case ZQS::PARAM_ATT_LENGTH: return CAM_ATT_REAL;
+    case ZQS::PARAM_ATT_REAL: return CAM_ATT_REAL;
+    // A length is a real of a further kind: read and written as a length.
+    case ZQS::PARAM_ATT_LENGTH: return CAM_ATT_REAL_KIND;
     case ZQS::PARAM_ATT_LOGICAL: return CAM_ATT_LOGICAL;
     case ZQS::PARAM_ATT_TAG: return CAM_ATT_TAG;
     case ZQS::PARAM_ATT_STRING: return CAM_ATT_TEXT;

@@ -20,6 +20,7 @@
 #include "host/om/object_model.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
+#include "wire_edm_internal.hpp"
 
 namespace {
 
@@ -39,25 +40,6 @@ struct WireEdmState {
 WireEdmState& wire_edm_state() { return host::context().slot<WireEdmState>(); }
 
 
-int wedm_ask_int(const ZQS::PARAM* operation, int attribute) {
-  return WEOP_is_wire_edm(operation) ? operation->ask_int(attribute) : 0;
-}
-void wedm_set_int(ZQS::PARAM* operation, int attribute, int value) {
-  if (WEOP_is_wire_edm(operation)) operation->set_int(attribute, value);
-}
-double wedm_ask_length(const ZQS::PARAM* operation, int attribute) {
-  return WEOP_is_wire_edm(operation) ? operation->ask_length(attribute) : 0.0;
-}
-void wedm_set_length(ZQS::PARAM* operation, int attribute, double value) {
-  if (WEOP_is_wire_edm(operation)) operation->set_length(attribute, value);
-}
-int wedm_flag(int value) { return value != 0 ? 1 : 0; }
-double wedm_ask_real(const ZQS::PARAM* operation, int attribute) {
-  return WEOP_is_wire_edm(operation) ? operation->ask_real(attribute) : 0.0;
-}
-void wedm_set_real(ZQS::PARAM* operation, int attribute, double value) {
-  if (WEOP_is_wire_edm(operation)) operation->set_real(attribute, value);
-}
 int wedm_clamped(int value, int low, int high) { return std::clamp(value, low, high); }
 
 bool wedm_array_attribute(const ZQS::PARAM* operation, int attribute, ZQS::PARAM_att_type_t type) {
@@ -125,53 +107,27 @@ bool WEOP__set_axis_type(ZQS::PARAM* operation, int axis_type) {
   return true;
 }
 
-int WEOP__ask_cutoff_flag(const ZQS::PARAM* o) { return wedm_flag(wedm_ask_int(o, WEOP_ATT_CUTOFF_FLAG)); }
-void WEOP__set_cutoff_flag(ZQS::PARAM* o, int flag) { wedm_set_int(o, WEOP_ATT_CUTOFF_FLAG, wedm_flag(flag)); }
-int WEOP__ask_backburn_flag(const ZQS::PARAM* o) { return wedm_flag(wedm_ask_int(o, WEOP_ATT_BACKBURN_FLAG)); }
-void WEOP__set_backburn_flag(ZQS::PARAM* o, int flag) { wedm_set_int(o, WEOP_ATT_BACKBURN_FLAG, wedm_flag(flag)); }
-int WEOP__ask_roughpass_flag(const ZQS::PARAM* o) { return wedm_flag(wedm_ask_int(o, WEOP_ATT_ROUGHPASS_FLAG)); }
-void WEOP__set_roughpass_flag(ZQS::PARAM* o, int flag) { wedm_set_int(o, WEOP_ATT_ROUGHPASS_FLAG, wedm_flag(flag)); }
-int WEOP__ask_overlap_flag(const ZQS::PARAM* o) { return wedm_flag(wedm_ask_int(o, WEOP_ATT_OVERLAP_FLAG)); }
-void WEOP__set_overlap_flag(ZQS::PARAM* o, int flag) { wedm_set_int(o, WEOP_ATT_OVERLAP_FLAG, wedm_flag(flag)); }
-int WEOP__ask_cut_direction(const ZQS::PARAM* o) { return wedm_ask_int(o, WEOP_ATT_CUT_DIRECTION); }
+WEDM_FLAG_VALUE(cutoff_flag, WEOP_ATT_CUTOFF_FLAG)
+WEDM_FLAG_VALUE(backburn_flag, WEOP_ATT_BACKBURN_FLAG)
+WEDM_FLAG_VALUE(roughpass_flag, WEOP_ATT_ROUGHPASS_FLAG)
+WEDM_FLAG_VALUE(overlap_flag, WEOP_ATT_OVERLAP_FLAG)
+int WEOP__ask_cut_direction(const ZQS::PARAM* o) { return wedm_att::ask_int(o, WEOP_ATT_CUT_DIRECTION); }
 void WEOP__set_cut_direction(ZQS::PARAM* o, int direction) {
-  if (direction >= 0 && direction <= 2) wedm_set_int(o, WEOP_ATT_CUT_DIRECTION, direction);
+  if (direction >= 0 && direction <= 2) wedm_att::set_int(o, WEOP_ATT_CUT_DIRECTION, direction);
 }
 
-double WEOP__ask_lower_plane(const ZQS::PARAM* o) { return wedm_ask_length(o, WEOP_ATT_LOWER_PLANE); }
-void WEOP__set_lower_plane(ZQS::PARAM* o, double v) { wedm_set_length(o, WEOP_ATT_LOWER_PLANE, v); }
-double WEOP__ask_upper_plane(const ZQS::PARAM* o) { return wedm_ask_length(o, WEOP_ATT_UPPER_PLANE); }
-void WEOP__set_upper_plane(ZQS::PARAM* o, double v) { wedm_set_length(o, WEOP_ATT_UPPER_PLANE, v); }
-double WEOP__ask_backburn_distance(const ZQS::PARAM* o) { return wedm_ask_length(o, WEOP_ATT_BACKBURN_DISTANCE); }
-void WEOP__set_backburn_distance(ZQS::PARAM* o, double v) { wedm_set_length(o, WEOP_ATT_BACKBURN_DISTANCE, v); }
-double WEOP__ask_cutoff_distance(const ZQS::PARAM* o) { return wedm_ask_length(o, WEOP_ATT_CUTOFF_DISTANCE); }
-void WEOP__set_cutoff_distance(ZQS::PARAM* o, double v) { wedm_set_length(o, WEOP_ATT_CUTOFF_DISTANCE, v); }
-double WEOP__ask_cutoff_stock(const ZQS::PARAM* o) { return wedm_ask_length(o, WEOP_ATT_CUTOFF_STOCK); }
-void WEOP__set_cutoff_stock(ZQS::PARAM* o, double v) { wedm_set_length(o, WEOP_ATT_CUTOFF_STOCK, v); }
-double WEOP__ask_nocore_stock(const ZQS::PARAM* o) { return wedm_ask_length(o, WEOP_ATT_NOCORE_STOCK); }
-void WEOP__set_nocore_stock(ZQS::PARAM* o, double v) { wedm_set_length(o, WEOP_ATT_NOCORE_STOCK, v); }
-double WEOP__ask_overlap_distance(const ZQS::PARAM* o) { return wedm_ask_length(o, WEOP_ATT_OVERLAP_DISTANCE); }
-void WEOP__set_overlap_distance(ZQS::PARAM* o, double v) { wedm_set_length(o, WEOP_ATT_OVERLAP_DISTANCE, v); }
+WEDM_LENGTH_VALUE(lower_plane, WEOP_ATT_LOWER_PLANE)
+WEDM_LENGTH_VALUE(upper_plane, WEOP_ATT_UPPER_PLANE)
+WEDM_LENGTH_VALUE(backburn_distance, WEOP_ATT_BACKBURN_DISTANCE)
+WEDM_LENGTH_VALUE(cutoff_distance, WEOP_ATT_CUTOFF_DISTANCE)
+WEDM_LENGTH_VALUE(cutoff_stock, WEOP_ATT_CUTOFF_STOCK)
+WEDM_LENGTH_VALUE(nocore_stock, WEOP_ATT_NOCORE_STOCK)
+WEDM_LENGTH_VALUE(overlap_distance, WEOP_ATT_OVERLAP_DISTANCE)
 
-int WEOP__ask_finish_passes(const ZQS::PARAM* o) { return wedm_ask_int(o, WEOP_ATT_FINISH_PASSES); }
-void WEOP__set_finish_passes(ZQS::PARAM* o, int count) { wedm_set_int(o, WEOP_ATT_FINISH_PASSES, count); }
-int WEOP__ask_rough_passes(const ZQS::PARAM* o) { return wedm_ask_int(o, WEOP_ATT_ROUGH_PASSES); }
-void WEOP__set_rough_passes(ZQS::PARAM* o, int count) { wedm_set_int(o, WEOP_ATT_ROUGH_PASSES, count); }
+WEDM_INT_VALUE(finish_passes, WEOP_ATT_FINISH_PASSES)
+WEDM_INT_VALUE(rough_passes, WEOP_ATT_ROUGH_PASSES)
 
 // ---- values of the wire-EDM sub-dialogs -------------------------------------------------------
-
-#define WEDM_INT_VALUE(name, attribute)                                                         \
-  int WEOP__ask_##name(const ZQS::PARAM* o) { return wedm_ask_int(o, attribute); }             \
-  void WEOP__set_##name(ZQS::PARAM* o, int value) { wedm_set_int(o, attribute, value); }
-#define WEDM_FLAG_VALUE(name, attribute)                                                        \
-  int WEOP__ask_##name(const ZQS::PARAM* o) { return wedm_flag(wedm_ask_int(o, attribute)); }  \
-  void WEOP__set_##name(ZQS::PARAM* o, int value) { wedm_set_int(o, attribute, wedm_flag(value)); }
-#define WEDM_LENGTH_VALUE(name, attribute)                                                         \
-  double WEOP__ask_##name(const ZQS::PARAM* o) { return wedm_ask_length(o, attribute); }          \
-  void WEOP__set_##name(ZQS::PARAM* o, double value) { wedm_set_length(o, attribute, value); }
-#define WEDM_ANGLE_VALUE(name, attribute)                                                          \
-  double WEOP__ask_##name(const ZQS::PARAM* o) { return wedm_ask_real(o, attribute); }            \
-  void WEOP__set_##name(ZQS::PARAM* o, double value) { wedm_set_real(o, attribute, value); }
 
 // The methods are kept as the core keeps them: a value outside 0-2 is held
 // (the dialogs show it as a defined choice).
@@ -190,8 +146,10 @@ WEDM_ANGLE_VALUE(leadout_angle, WEOP_ATT_LEADOUT_ANGLE)
 WEDM_LENGTH_VALUE(leadout_radius, WEOP_ATT_LEADOUT_RADIUS)
 WEDM_ANGLE_VALUE(leadout_cir_angle, WEOP_ATT_LEADOUT_CIR_ANGLE)
 WEDM_FLAG_VALUE(leadout_sameas_leadin, WEOP_ATT_LEADOUT_SAMEAS_LEADIN)
-int WEOP__ask_non_tilt_leadin(const ZQS::PARAM* o) { return wedm_flag(wedm_ask_int(o, WEOP_ATT_NON_TILT_LEADIN)); }
-void WEOP__set_non_tilt_leadin(ZQS::PARAM* o, bool on) { wedm_set_int(o, WEOP_ATT_NON_TILT_LEADIN, on ? 1 : 0); }
+int WEOP__ask_non_tilt_leadin(const ZQS::PARAM* o) {
+  return wedm_att::flag(wedm_att::ask_int(o, WEOP_ATT_NON_TILT_LEADIN));
+}
+void WEOP__set_non_tilt_leadin(ZQS::PARAM* o, bool on) { wedm_att::set_int(o, WEOP_ATT_NON_TILT_LEADIN, on ? 1 : 0); }
 
 WEDM_INT_VALUE(corner_control_mode, WEOP_ATT_CORNER_CONTROL_MODE)
 WEDM_LENGTH_VALUE(loop_radius, WEOP_ATT_LOOP_RADIUS)
@@ -210,10 +168,6 @@ WEDM_INT_VALUE(arc_support, WEOP_ATT_ARC_SUPPORT)
 WEDM_FLAG_VALUE(approach_with_wire, WEOP_ATT_APPROACH_WITH_WIRE)
 WEDM_FLAG_VALUE(depart_with_wire, WEOP_ATT_DEPART_WITH_WIRE)
 
-#undef WEDM_INT_VALUE
-#undef WEDM_FLAG_VALUE
-#undef WEDM_LENGTH_VALUE
-#undef WEDM_ANGLE_VALUE
 
 std::uint32_t WEOP__ask_start_of_path(const ZQS::PARAM* o) {
   return WEOP_is_wire_edm(o) ? OPR_ask_start_of_path(o) : 0;
@@ -386,7 +340,7 @@ void WE_UDE_add_pass_post_set(RING_header_s* list, int, int pass, int which, std
   if (WE_UDE_pass_s* record = pass_record_for_write(list, pass, which)) record->set = set;
 }
 void WE_UDE_set_pass_post_set_flag(RING_header_s* list, int, int pass, int which, int flag) {
-  if (WE_UDE_pass_s* record = pass_record_for_write(list, pass, which)) record->flag = wedm_flag(flag);
+  if (WE_UDE_pass_s* record = pass_record_for_write(list, pass, which)) record->flag = wedm_att::flag(flag);
 }
 
 void WE_UDE_update_pass_list(const RING_header_s* list, std::uint32_t data) {

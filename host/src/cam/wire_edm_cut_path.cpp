@@ -6,22 +6,11 @@
 
 #include "host/cam/param.hpp"
 #include "host/cam/wire_edm.hpp"
+#include "wire_edm_internal.hpp"
 
 namespace {
 
 using ZQS::PARAM;
-
-int cut_path_int(const PARAM* op, int attribute) { return WEOP_is_wire_edm(op) ? op->ask_int(attribute) : 0; }
-double cut_path_length(const PARAM* op, int attribute) {
-  return WEOP_is_wire_edm(op) ? op->ask_length(attribute) : 0.0;
-}
-void cut_path_set_int(PARAM* op, int attribute, int value) {
-  if (WEOP_is_wire_edm(op)) op->set_int(attribute, value);
-}
-void cut_path_set_length(PARAM* op, int attribute, double value) {
-  if (WEOP_is_wire_edm(op)) op->set_length(attribute, value);
-}
-int cut_path_flag(int value) { return value != 0 ? 1 : 0; }
 
 template <class T>
 T cut_path_at(const std::vector<T>& values, std::size_t k, T fallback) {
@@ -30,41 +19,33 @@ T cut_path_at(const std::vector<T>& values, std::size_t k, T fallback) {
 
 }  // namespace
 
-int WEOP__ask_smooth_lead_in_flag(const PARAM* o) { return cut_path_flag(cut_path_int(o, WEOP_ATT_SMOOTH_LEAD_IN_FLAG)); }
-void WEOP__set_smooth_lead_in_flag(PARAM* o, bool flag) { cut_path_set_int(o, WEOP_ATT_SMOOTH_LEAD_IN_FLAG, flag ? 1 : 0); }
-double WEOP__ask_smooth_lead_in_distance(const PARAM* o) {
-  return cut_path_length(o, WEOP_ATT_SMOOTH_LEADIN_DISTANCE);
+int WEOP__ask_smooth_lead_in_flag(const PARAM* o) {
+  return wedm_att::flag(wedm_att::ask_int(o, WEOP_ATT_SMOOTH_LEAD_IN_FLAG));
 }
-void WEOP__set_smooth_lead_in_distance(PARAM* o, double d) {
-  cut_path_set_length(o, WEOP_ATT_SMOOTH_LEADIN_DISTANCE, d);
+void WEOP__set_smooth_lead_in_flag(PARAM* o, bool flag) {
+  wedm_att::set_int(o, WEOP_ATT_SMOOTH_LEAD_IN_FLAG, flag ? 1 : 0);
 }
+WEDM_LENGTH_VALUE(smooth_lead_in_distance, WEOP_ATT_SMOOTH_LEADIN_DISTANCE)
 int WEOP__ask_smooth_lead_out_flag(const PARAM* o) {
-  return cut_path_flag(cut_path_int(o, WEOP_ATT_SMOOTH_LEAD_OUT_FLAG));
+  return wedm_att::flag(wedm_att::ask_int(o, WEOP_ATT_SMOOTH_LEAD_OUT_FLAG));
 }
 void WEOP__set_smooth_lead_out_flag(PARAM* o, bool flag) {
-  cut_path_set_int(o, WEOP_ATT_SMOOTH_LEAD_OUT_FLAG, flag ? 1 : 0);
+  wedm_att::set_int(o, WEOP_ATT_SMOOTH_LEAD_OUT_FLAG, flag ? 1 : 0);
 }
-double WEOP__ask_smooth_lead_out_distance(const PARAM* o) {
-  return cut_path_length(o, WEOP_ATT_SMOOTH_LEADOUT_DISTANCE);
-}
-void WEOP__set_smooth_lead_out_distance(PARAM* o, double d) {
-  cut_path_set_length(o, WEOP_ATT_SMOOTH_LEADOUT_DISTANCE, d);
-}
+WEDM_LENGTH_VALUE(smooth_lead_out_distance, WEOP_ATT_SMOOTH_LEADOUT_DISTANCE)
 
-int WEOP__ask_stop_flag(const PARAM* o) { return cut_path_flag(cut_path_int(o, WEOP_ATT_STOP_FLAG)); }
-void WEOP__set_stop_flag(PARAM* o, int flag) { cut_path_set_int(o, WEOP_ATT_STOP_FLAG, cut_path_flag(flag)); }
-int WEOP__ask_stop_type(const PARAM* o) { return cut_path_int(o, WEOP_ATT_STOP_TYPE); }
+WEDM_FLAG_VALUE(stop_flag, WEOP_ATT_STOP_FLAG)
+int WEOP__ask_stop_type(const PARAM* o) { return wedm_att::ask_int(o, WEOP_ATT_STOP_TYPE); }
 void WEOP__set_stop_type(PARAM* o, int type) {
-  if (type == 0 || type == 1) cut_path_set_int(o, WEOP_ATT_STOP_TYPE, type);
+  if (type == 0 || type == 1) wedm_att::set_int(o, WEOP_ATT_STOP_TYPE, type);
 }
-double WEOP__ask_stop_distance(const PARAM* o) { return cut_path_length(o, WEOP_ATT_STOP_DISTANCE); }
-void WEOP__set_stop_distance(PARAM* o, double d) { cut_path_set_length(o, WEOP_ATT_STOP_DISTANCE, d); }
+WEDM_LENGTH_VALUE(stop_distance, WEOP_ATT_STOP_DISTANCE)
 
 int WEOP__ask_region_method(const PARAM* o) {
-  return WEOP_is_wire_edm(o) ? o->ask_int(WEOP_ATT_REGION_METHOD) : 1;
+  return wedm_att::ask(o, WEOP_ATT_REGION_METHOD, &PARAM::ask_int, 1);
 }
 void WEOP__set_region_method(PARAM* o, int method) {
-  if (method == 0 || method == 1) cut_path_set_int(o, WEOP_ATT_REGION_METHOD, method);
+  if (method == 0 || method == 1) wedm_att::set_int(o, WEOP_ATT_REGION_METHOD, method);
 }
 
 std::vector<WEOP_tab_s> WEOP__ask_tabs(const PARAM* o) {

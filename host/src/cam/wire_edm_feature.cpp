@@ -319,3 +319,92 @@ void WEOP_set_default_app_bnd(const ZQS::PARAM* operation, APP_BND_DEFAULT* defa
 }
 
 int WEOP_ask_operation_code(const ZQS::PARAM* operation) { return operation ? operation->class_id() : 0; }
+
+// ---- the operation's single boundaries ------------------------------------------------------------
+
+CMEM_pool_s* WEOP__ask_geometry_memory_pool(const ZQS::PARAM* operation) {
+  ZQS::Cam::IWedmFeatureGeom* geom = ZQS::Cam::AskWedmFeatureGeom(operation);
+  WEOP_feature_s* feature = geom ? geom->AskFeature() : nullptr;
+  return feature ? feature->geometry_pool : nullptr;
+}
+
+void WEOP_release_feature(ZQS::PARAM* operation) {
+  ZQS::Cam::IWedmFeatureGeom* geom = ZQS::Cam::AskWedmFeatureGeom(operation);
+  if (!geom) return;
+  WEOP_feature_s* feature = geom->AskFeature();
+  geom->SetFeature(nullptr);
+  WEOP_delete_feature(feature);
+}
+
+namespace {
+
+BND_boundary_s* wedm_first_of(const std::vector<std::uint32_t>& tags) {
+  return tags.empty() ? nullptr : GM_ask_boundary(tags.front());
+}
+
+// Writes a copy of the operation's record changed by `change` as its own
+// geometry (a new record; the attribute's write is undone like any).
+template <typename Change>
+bool wedm_rewrite(ZQS::PARAM* operation, Change change) {
+  if (!WEOP_is_wire_edm(operation)) return false;
+  const WE_geometry_record_s* now = WE_ask_geometry_record(operation);
+  WE_geometry_record_s record = now ? *now : WE_geometry_record_s{};
+  record.axis_type = WEOP__ask_axis_type(operation);
+  change(record);
+  const std::uint32_t tag = host::new_tag();
+  wire_edm_feature_state().records[tag] = std::move(record);
+  operation->set_tag(WEOP_ATT_GEOMETRY, tag);
+  return true;
+}
+
+std::vector<std::uint32_t> wedm_one(BND_boundary_s* boundary) {
+  if (!boundary) return {};
+  return {wedm_keep(boundary)};
+}
+
+}  // namespace
+
+BND_boundary_s* WEOP__ask_lower_bnd(const ZQS::PARAM* operation) {
+  const WE_geometry_record_s* record = WE_ask_geometry_record(operation);
+  return record ? wedm_first_of(record->lower) : nullptr;
+}
+
+BND_boundary_s* WEOP__ask_upper_bnd(const ZQS::PARAM* operation) {
+  const WE_geometry_record_s* record = WE_ask_geometry_record(operation);
+  return record ? wedm_first_of(record->upper) : nullptr;
+}
+
+bool WEOP__set_lower_bnd(ZQS::PARAM* operation, BND_boundary_s* boundary) {
+  return wedm_rewrite(operation, [&](WE_geometry_record_s& r) { r.lower = wedm_one(boundary); });
+}
+
+bool WEOP__set_upper_bnd(ZQS::PARAM* operation, BND_boundary_s* boundary) {
+  return wedm_rewrite(operation, [&](WE_geometry_record_s& r) { r.upper = wedm_one(boundary); });
+}
+
+BND_boundary_s* WEOP__ask_curve_bnd(const ZQS::PARAM* operation) {
+  const WE_geometry_record_s* record = WE_ask_geometry_record(operation);
+  return record && record->curve ? GM_ask_boundary(record->curve) : nullptr;
+}
+
+bool WEOP__set_curve_bnd(ZQS::PARAM* operation, BND_boundary_s* boundary) {
+  return wedm_rewrite(operation, [&](WE_geometry_record_s& r) { r.curve = boundary ? wedm_keep(boundary) : 0; });
+}
+
+std::vector<tag_t> WEOP__ask_face_bnd(const ZQS::PARAM* operation) {
+  const WE_geometry_record_s* record = WE_ask_geometry_record(operation);
+  if (!record) return {};
+  return {record->faces.begin(), record->faces.end()};
+}
+
+bool WEOP__set_face_bnd(ZQS::PARAM* operation, const FBND_face_bnd_s* faces) {
+  return wedm_rewrite(operation, [&](WE_geometry_record_s& r) {
+    r.faces.clear();
+    if (faces) r.faces.assign(faces->faces.begin(), faces->faces.end());
+  });
+}
+
+int WE_bnd_add_item_app_cb(BND_boundary_s*, RING_node_s* member, void* operation) {
+  const auto* op = static_cast<const ZQS::PARAM*>(operation);
+  return WE_init_member_app_data(nullptr, member, op, WEOP__ask_axis_type(op)) ? 1 : 0;
+}

@@ -71,8 +71,14 @@ const std::vector<std::size_t>& listing_scroll_marks() { return listing_state().
 
 }  // namespace host
 
+// Callers hand labels over as they stand; the window shows them as every
+// label is shown: translated, without a "##NN" prefix. A value is a
+// program's text ("##30No") when it carries such a prefix, and is shown the
+// same way; any other value is shown as it is.
 void base_ListWin_OutputString(const char* label, const char* value) {
-  host::listing_state().lines.add(std::string(label ? label : "") + " = " + (value ? value : ""));
+  const std::string_view text = value ? value : "";
+  const std::string shown = host::split_mnemonic(text).number >= 0 ? host::display_label(text) : std::string(text);
+  host::listing_state().lines.add(host::display_label(label ? label : "") + " = " + shown);
 }
 
 void base_ListWin_OutputReal(const char* label, double value) {

@@ -55,6 +55,8 @@ int show_message(MessageBox box) {
   if (!box.answers.empty()) box.answers.resize(box.buttons.size(), -4);
   box.title = translate(box.title);
   for (auto& line : box.lines) line = translate(line);
+  // Buttons are shown as labels are: translated, without a "##NN" prefix.
+  for (auto& button : box.buttons) button = display_label(button);
   return context().driver().message(box);
 }
 

@@ -139,6 +139,37 @@ TEST_F(FeatureOperationManagerTest, EntriesPerInstanceGroupedAndHiddenByTheAppli
   EXPECT_EQ(tree().size(), grouped.size());
 }
 
+TEST_F(FeatureOperationManagerTest, ReplacedEntriesLiveUntilDeleteRetiredAndUndoFindsEntriesByTag) {
+  manager->SetGrouping({0});
+  manager->Regroup();
+  std::vector<std::uint32_t> replaced;
+  for (const auto* e : manager->Entries()) replaced.push_back(e->GetTag());
+  const std::uint32_t group = dynamic_cast<ZQS::OM::Object*>(manager->GetRootGroup()->GetChild(0))->GetTag();
+  const UNDO_mark_t mark = UNDO_set_mark("rebuild");
+  manager->LogForUndo();
+  std::vector<ZQS::Cam::MPInstanceObject> objects;
+  for (tag_t i : assembly.instances) instances->AppendInstanceObjects(i, objects);
+  manager->Rebuild(objects);
+  ASSERT_EQ(manager->Entries().size(), 8u);
+  // The rebuild took the two groups and the eight entries out.
+  EXPECT_EQ(manager->RetiredCount(), 2u + 8u);
+  for (std::uint32_t tag : replaced) EXPECT_NE(OM_ask_object_of_tag(tag), nullptr) << "kept until asked";
+  manager->DeleteRetired();
+  EXPECT_EQ(manager->RetiredCount(), 0u);
+  for (std::uint32_t tag : replaced) EXPECT_EQ(OM_ask_object_of_tag(tag), nullptr) << "deleted";
+  EXPECT_EQ(OM_ask_object_of_tag(group), nullptr);
+  EXPECT_EQ(tree().size(), 2u + 8u) << "the new groups and entries stand";
+  manager->DeleteRetired();  // nothing left to delete
+  // Undo of the settings logged before the rebuild: the allocation it saved
+  // was of the deleted entries; the new ones keep theirs.
+  manager->Allocate(manager->GetRootGroup(), nullptr, nullptr, nullptr, nullptr);
+  UNDO_undo_to_mark(mark);
+  int allocated = 0;
+  for (const auto* e : manager->Entries()) allocated += e->IsAllocated() ? 1 : 0;
+  EXPECT_EQ(allocated, 8);
+  EXPECT_THAT(manager->GetGrouping(), ElementsAre(0));
+}
+
 TEST_F(FeatureOperationManagerTest, AllocateAndUndoOfTheSettings) {
   manager->SetGrouping({0});
   manager->Regroup();

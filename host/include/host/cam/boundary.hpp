@@ -99,6 +99,12 @@ void BND_display_polygon(const BND_boundary_s* boundary, int colour);
 // that gives no member.
 RING_node_s* BND_add_item(BND_boundary_s* boundary, tag_t entity, const double position[3], const double matrix[9],
                           BND_member_cb_fn callback, void* client_data);
+// The members of a permanent boundary (a part object of entity type 14):
+// each of its member curves appended as by BND_add_item, in its order.
+// Answers how many members were made; 0, nothing added, when the tag names
+// no permanent boundary.
+inline constexpr int BND_kPermanentBoundaryType = 14;
+int BND_construct_from_permanent(BND_boundary_s* boundary, tag_t permanent);
 // Ends adding members: the type changes unless `type` is -1; with
 // `plane_automatic` 1 the plane follows the members (through the first
 // member's start, normal from the members' turn, else the xy plane),

@@ -150,4 +150,8 @@ int face_boundaries_alive();
 // Creation callbacks run (head, member).
 int fbnd_head_callbacks();
 int fbnd_member_callbacks();
+// Host side: the next FBND_create_upper_lower_bnds of sorted faces raises
+// the core's error `code` (a failure of the core, such as its memory running
+// out) before it makes anything; 0 withdraws it.
+void raise_in_face_creation(int code);
 }  // namespace host::cam

@@ -29,6 +29,9 @@ int FACET_topol_add_facets_from_mesh_def(tag_t model, int facets, int vertices, 
 // Draws the model again (counted).
 void FACET_redraw_model(tag_t model);
 int FACET_ask_facet_count(tag_t model);  // 0 for a tag that names no model
+// Hides the edges between facets that meet at less than the angle (kept
+// for the record); 0; 1 for a tag that names no model or a negative angle.
+int FACET_hide_smooth_edges(tag_t model, double angle);
 
 // Hits of the line origin + s direction with the model's facets, in order
 // of s (line: both ways; else only s >= 0): facet id, point and s.
@@ -51,6 +54,8 @@ int facet_model_redraws();
 // indices each); null for a tag that names no model.
 const std::vector<double>* facet_model_vertices(tag_t model);
 const std::vector<int>* facet_model_facets(tag_t model);
+// The angle FACET_hide_smooth_edges last gave the model; -1 when none.
+double facet_model_smooth_edge_angle(tag_t model);
 }  // namespace host::cam
 
 // ---- legends of the part display library ------------------------------------------

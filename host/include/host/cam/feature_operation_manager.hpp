@@ -239,6 +239,12 @@ class FeatureOperationManager : public NavUtils::IGroupManager {
   void Allocate(NavUtils::IEntry* entry, void* a, void* b, void* c, void* d);
   // Replaces the entries by one per object of the list and regroups.
   void Rebuild(const std::vector<MPInstanceObject>& objects);
+  // Deletes the entries and groups taken out since the last call (by
+  // Rebuild, ClearGroups and Regroup). The rows of a view may still point at
+  // them until the view is refreshed: call it once no view shows them.
+  void DeleteRetired();
+  // The entries and groups taken out and not deleted yet (tests).
+  std::size_t RetiredCount() const { return retired_.size(); }
   const std::vector<FeatureOperationEntry*>& Entries() const { return entries_; }
   // How often Allocate, ApplyFilter, RemoveFilter and Regroup ran (tests).
   int allocations() const { return allocations_; }
@@ -252,7 +258,7 @@ class FeatureOperationManager : public NavUtils::IGroupManager {
   NavUtils::GroupEntry* root_ = nullptr;
   std::vector<NavUtils::GroupEntry*> groups_;
   std::vector<FeatureOperationEntry*> entries_;
-  std::vector<OM::Object*> retired_;  // replaced entries and groups
+  std::vector<OM::Object*> retired_;  // replaced entries and groups, until DeleteRetired
   std::unique_ptr<NavUtils::IFilter> filter_;
   std::vector<int> grouping_;
   bool filter_applied_ = false;

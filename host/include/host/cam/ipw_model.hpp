@@ -160,7 +160,7 @@ bool IPW_MODEL_geometry_box(const ZQS::PARAM* operation, int type, double lower[
 
 // The facets of the geometry of a CAM geometry list, as the core prepares a
 // part for the simulation: triangles (9 floats each, absolute) of every face
-// of the list's faces and bodies (a body: every face of the part), each face
+// of the list's faces and bodies (a body: its faces, KJ_BODY_ask_faces), each face
 // cut into a grid over its parameter box and without the parts of it that
 // its inner loops cut away. The direction, the two switches, the flag and
 // the tolerance are the core's options (kept for the record).

@@ -23,7 +23,7 @@ enum CAM_att_type_t : int {
   CAM_ATT_REAL_LIST = 13,
   CAM_ATT_INT_LIST = 14,
   CAM_ATT_TAG_LIST = 15,
-  CAM_ATT_REAL_KIND = 16,  // a real of a further kind (angles, percentages)
+  CAM_ATT_REAL_KIND = 16,  // a length, or a real of a further kind (angles, percentages)
   CAM_ATT_POINT_KIND = 17,
   CAM_ATT_VECTOR_KIND = 18,
   CAM_ATT_REAL_LIST_KIND = 19,

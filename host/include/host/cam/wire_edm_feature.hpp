@@ -51,6 +51,10 @@ struct WE_geometry_record_s {
   int axis_type = 2;
   std::vector<std::uint32_t> lower;
   std::vector<std::uint32_t> upper;
+  // What the boundaries were built from: the curve boundary (its tag; 0
+  // none) and the side faces of the face boundary (none: empty).
+  std::uint32_t curve = 0;
+  std::vector<std::uint32_t> faces;
 };
 const WE_geometry_record_s* WE_ask_geometry_record(const ZQS::PARAM* operation);
 // The core keeps the boundary from now on (as a boundary list's are);
@@ -59,6 +63,36 @@ const WE_geometry_record_s* WE_ask_geometry_record(const ZQS::PARAM* operation);
 std::uint32_t WE_keep_boundary(BND_boundary_s* boundary);
 // Resets (null) or sets the side edges of the wire-frame processing.
 void WE_set_side_edges(WEOP_feature_s* feature, const std::vector<std::uint32_t>* edges);
+
+// ---- the operation's single boundaries (the feature selection's view) ------------------------
+// The operation's geometry memory pool: the geometry pool of the feature
+// attached to it (ZQS::Cam::IWedmFeatureGeom); null when none is attached or
+// the object is no wire-EDM operation.
+CMEM_pool_s* WEOP__ask_geometry_memory_pool(const ZQS::PARAM* operation);
+// Detaches the operation's feature and deletes it with its pools (nothing
+// when none is attached).
+void WEOP_release_feature(ZQS::PARAM* operation);
+// The operation's lower and upper boundary: the first of its geometry
+// record's (null when it has none). Setting one writes a new record with
+// that boundary alone in its place (none for null), the rest of the record
+// as it was, the axis type the operation's; the core keeps the boundary from
+// then on. False, nothing written, for another object.
+BND_boundary_s* WEOP__ask_lower_bnd(const ZQS::PARAM* operation);
+BND_boundary_s* WEOP__ask_upper_bnd(const ZQS::PARAM* operation);
+bool WEOP__set_lower_bnd(ZQS::PARAM* operation, BND_boundary_s* boundary);
+bool WEOP__set_upper_bnd(ZQS::PARAM* operation, BND_boundary_s* boundary);
+// The curve boundary the boundaries were built from (kept by the core as
+// the lower ones are) and the side faces of the face boundary (a copy of its
+// faces; null or an empty face boundary: none). Written like the boundaries.
+BND_boundary_s* WEOP__ask_curve_bnd(const ZQS::PARAM* operation);
+bool WEOP__set_curve_bnd(ZQS::PARAM* operation, BND_boundary_s* boundary);
+std::vector<tag_t> WEOP__ask_face_bnd(const ZQS::PARAM* operation);
+struct FBND_face_bnd_s;
+bool WEOP__set_face_bnd(ZQS::PARAM* operation, const FBND_face_bnd_s* faces);
+// The item callback of a curve or edge added to a boundary for the
+// operation given as client data: the member gets its wire-EDM member data
+// (WE_init_member_app_data with the operation's axis type).
+int WE_bnd_add_item_app_cb(BND_boundary_s* boundary, RING_node_s* member, void* operation);
 
 // The boundary item tag of a boundary-list item, read from the record the
 // axis type names: a boundary item's boundary object (axis types 2 and 3),
