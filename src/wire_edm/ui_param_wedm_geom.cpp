@@ -18,6 +18,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
+#include "param_items/ui_param_action_row.hpp"
 #include "wire_edm/ui_param_wedm_items.hpp"
 #include "wire_edm/ui_wedm_bnd_sync.hpp"
 #include "wire_edm/ui_we_edit_geometry.hpp"
@@ -26,10 +27,6 @@
 namespace {
 
 using ZQS::PARAM;
-
-constexpr int kGeomEdit = 0;
-constexpr int kGeomSelect = 1;
-constexpr int kGeomDisplay = 2;
 
 WEOP_feature_s* geom_feature(const PARAM* operation) {
   ZQS::Cam::IWedmFeatureGeom* geom = ZQS::Cam::AskWedmFeatureGeom(operation);
@@ -69,11 +66,8 @@ int geom_shown(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   const PARAM* operation = UI_PARAM_item_object(d->dialog);
   const bool has = geom_has(operation);
   const bool own = geom_own(operation);
-  const char* labels[] = {"Edit", has && own ? "Reselect" : "Select", "Display"};
-  MT_change_option_menu_options(cb->dialog, d->box_index, 3, labels);
-  MT_set_option_sensitivity(cb->dialog, d->box_index, kGeomEdit, has && own);
-  MT_set_option_sensitivity(cb->dialog, d->box_index, kGeomSelect, !(has && !own));
-  MT_set_option_sensitivity(cb->dialog, d->box_index, kGeomDisplay, has);
+  UI_PARAM_refresh_action_row(cb->dialog, d->box_index,
+                              {.reselect = has && own, .edit = has && own, .select = !(has && !own), .display = has});
   return 0;
 }
 
@@ -89,10 +83,10 @@ int geom_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
     const PARAM* operation = UI_PARAM_item_object(d->dialog);
     d->button = call ? call->int_value : 0;
     switch (d->button) {
-      case kGeomEdit:
+      case UI_PARAM_ACTION_EDIT:
         mtEndEventLoop(cb->dialog, d->box_index);
         break;
-      case kGeomSelect:
+      case UI_PARAM_ACTION_SELECT:
         if (geom_has(operation)) {
           const int answer = MT_message_dialog(host::MessageKind::Warning, "Geometry Selection Warning",
                                                {"You are about to delete existing geometry!"}, {"OK", "Cancel"});
@@ -101,7 +95,7 @@ int geom_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
         }
         mtEndEventLoop(cb->dialog, d->box_index);
         break;
-      case kGeomDisplay: {
+      case UI_PARAM_ACTION_DISPLAY: {
         const WEOP_feature_s* f = geom_feature(operation);
         if (!f) f = geom_recreate(UI_PARAM_item_object(d->dialog));
         if (f) WE_BND_display(f->lower, f->upper);
@@ -168,11 +162,7 @@ int UI_PARAM__bld_wedm_geom(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custo
   UI_WEDM_geom_s* d = item ? geom_data(item->data) : nullptr;
   if (!d) return index;
   index = UI_CSTD_add_center_label(dialog, entries, "Wire EDM Geometry", index);
-  MT_initialize_item(&entries[index], MT_KIND_BUTTON_BOX, "");
-  entries[index].options = {"Edit", "Select", "Display"};
-  entries[index].int_value = &d->button;
-  MT_add_callback(&entries[index], MT_REASON_CREATED, geom_shown, d);
-  MT_add_callback(&entries[index], MT_REASON_ACTIVATED, geom_pressed, d);
+  UI_PARAM_init_action_row(entries[index], &d->button, geom_shown, geom_pressed, d);
   MT_add_callback(&entries[index], MT_REASON_DESTROYED, geom_destroyed, d);
   d->box_index = index;
   return index + 1;
@@ -189,7 +179,7 @@ int UI_PARAM__act_wedm_geom(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int)
   GeomScope scope;
   int answer = MT_ANSWER_OK;
   switch (d ? d->button : -1) {
-    case kGeomEdit: {
+    case UI_PARAM_ACTION_EDIT: {
       if (feature && !feature->lower && WEOP__ask_axis_type(operation) == 4 && feature->fbnd_list)
         mtErrorDialog("Geometry Error", {"Invalid Geometry as a Result of Editing"});
       answer = UI_WEDM_edit_geometry_dialog(UI_PARAM_of(dialog));
@@ -202,14 +192,14 @@ int UI_PARAM__act_wedm_geom(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int)
       }
       break;
     }
-    case kGeomSelect:
+    case UI_PARAM_ACTION_SELECT:
       answer = UI_WEDM_select_geometry_dialog(UI_PARAM_of(dialog));
       if (answer == MT_ANSWER_OK && feature) {
         WE_modify_geometry(operation, feature);
         WE_BND_display(feature->lower, feature->upper);
       }
       break;
-    case kGeomDisplay:
+    case UI_PARAM_ACTION_DISPLAY:
       if (feature) WE_BND_display(feature->lower, feature->upper);
       break;
     default:

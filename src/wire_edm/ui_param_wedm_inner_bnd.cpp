@@ -29,15 +29,13 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection_record.hpp"
+#include "param_items/ui_param_action_row.hpp"
 #include "wire_edm/ui_param_wedm_items.hpp"
 
 namespace {
 
 using ZQS::PARAM;
 
-constexpr int kInnerEdit = 0;
-constexpr int kInnerSelect = 1;
-constexpr int kInnerDisplay = 2;
 constexpr int kInnerGestures = 12;
 constexpr unsigned kInnerOptions = 0x1000100;
 constexpr int kInnerChainGestures = 4;
@@ -559,10 +557,7 @@ UI_WEDM_geom_s* inner_data(void* client) { return static_cast<UI_WEDM_geom_s*>(c
 int inner_shown(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   UI_WEDM_geom_s* d = inner_data(client);
   const bool has = inner_has(UI_PARAM_item_object(d->dialog));
-  const char* labels[] = {"Edit", has ? "Reselect" : "Select", "Display"};
-  MT_change_option_menu_options(cb->dialog, d->box_index, 3, labels);
-  MT_set_option_sensitivity(cb->dialog, d->box_index, kInnerEdit, has);
-  MT_set_option_sensitivity(cb->dialog, d->box_index, kInnerDisplay, has);
+  UI_PARAM_refresh_action_row(cb->dialog, d->box_index, {.reselect = has, .edit = has, .select = true, .display = has});
   return 0;
 }
 
@@ -578,9 +573,9 @@ int inner_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   try {
     const PARAM* operation = UI_PARAM_item_object(d->dialog);
     d->button = call ? call->int_value : 0;
-    if (d->button == kInnerEdit) {
+    if (d->button == UI_PARAM_ACTION_EDIT) {
       mtEndEventLoop(cb->dialog, d->box_index);
-    } else if (d->button == kInnerSelect) {
+    } else if (d->button == UI_PARAM_ACTION_SELECT) {
       if (inner_has(operation)) {
         const int answer = MT_message_dialog(host::MessageKind::Warning, "Geometry Selection Warning",
                                              {"You are about to delete existing inner boundary!"}, {"OK", "Cancel"});
@@ -588,7 +583,7 @@ int inner_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
         DSS_REFRSH_refresh_display();
       }
       mtEndEventLoop(cb->dialog, d->box_index);
-    } else if (d->button == kInnerDisplay) {
+    } else if (d->button == UI_PARAM_ACTION_DISPLAY) {
       inner_display(operation);
     }
   } catch (...) {
@@ -617,11 +612,7 @@ int UI_PARAM__bld_wedm_inner_bnd(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_
   UI_WEDM_geom_s* d = item ? inner_data(item->data) : nullptr;
   if (!d) return index;
   index = UI_CSTD_add_center_label(dialog, entries, "Inner Boundary", index);
-  MT_initialize_item(&entries[index], MT_KIND_BUTTON_BOX, "");
-  entries[index].options = {"Edit", "Select", "Display"};
-  entries[index].int_value = &d->button;
-  MT_add_callback(&entries[index], MT_REASON_CREATED, inner_shown, d);
-  MT_add_callback(&entries[index], MT_REASON_ACTIVATED, inner_pressed, d);
+  UI_PARAM_init_action_row(entries[index], &d->button, inner_shown, inner_pressed, d);
   d->box_index = index;
   return index + 1;
 }
@@ -633,7 +624,7 @@ int UI_PARAM__act_wedm_inner_bnd(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item,
   InnerGeometry geometry;
   int answer = MT_ANSWER_OK;
   switch (d ? d->button : -1) {
-    case kInnerEdit: {
+    case UI_PARAM_ACTION_EDIT: {
       WE_read_inner_bnd(operation, geometry.ring);
       CUI_BNDML_edit_context_s ctx;
       ctx.part_geometry = geometry.ring;
@@ -653,7 +644,7 @@ int UI_PARAM__act_wedm_inner_bnd(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item,
       }
       break;
     }
-    case kInnerSelect: {
+    case UI_PARAM_ACTION_SELECT: {
       CUI_BNDML_create_context_s create;
       init_create_context(&create, geometry.ring, operation);
       answer = create_inner_dialog(&create);
@@ -663,7 +654,7 @@ int UI_PARAM__act_wedm_inner_bnd(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item,
       }
       break;
     }
-    case kInnerDisplay:
+    case UI_PARAM_ACTION_DISPLAY:
       WE_read_inner_bnd(operation, geometry.ring);
       inner_show(geometry.ring);
       answer = UI_CAM_kAnswerCancel;
