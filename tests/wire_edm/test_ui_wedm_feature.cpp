@@ -147,6 +147,29 @@ TEST_F(WedmFeature, ChainingAddsTheChainAfterTheLastMember) {
   expect_released();
 }
 
+// Chaining joins curves whose ends lie within 0.01 of each other.
+TEST_F(WedmFeature, ChainingJoinsEndsWithinItsTolerance) {
+  struct Case {
+    double gap;
+    bool joined;
+  };
+  const Case cases[] = {{0.009, true}, {0.011, false}};
+  double x = 500;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.gap);
+    const std::string tag = std::to_string(static_cast<int>(x));
+    const tag_t first = host::geom::create_line({x, 0, 0}, {x + 10, 0, 0}, "GAP_A" + tag);
+    const tag_t second = host::geom::create_line({x + 10 + c.gap, 0, 0}, {x + 10 + c.gap, 10, 0}, "GAP_B" + tag);
+    const std::string name = "GAP_A" + tag;
+    ui.pick(name.c_str()).press("Chaining").pick(name.c_str()).ok().ok();
+    EXPECT_EQ(run_feature(), MT_ANSWER_OK);
+    const BND_boundary_s* lower = WEOP__ask_lower_bnd(op);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_EQ(members_of(lower), c.joined ? (std::vector<tag_t>{first, second}) : (std::vector<tag_t>{first}));
+    x += 100;
+  }
+}
+
 TEST_F(WedmFeature, WireframeGivesAnUpperBoundaryToo) {
   ui.set("kind:8#1", "4 Axis Wireframe");
   ui.pick("POCKET_EDGE_1").pick("POCKET_EDGE_2").pick("POCKET_EDGE_3").pick("POCKET_EDGE_4").ok();
