@@ -38,7 +38,7 @@ constexpr int kHoleGeometryItem = 4158;
 constexpr int kHoleCount = 4;
 constexpr const char* kKindNames[] = {"top", "axis", "depth"};
 
-PARAM* drilling(Console& console) {
+PARAM* hole_making_drilling(Console& console) {
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* op = setup ? setup->find("DRILLING") : nullptr;
   if (!op) console.refuse("the current setup has no DRILLING operation");
@@ -77,7 +77,7 @@ std::string mapped_text(tag_t mapped, int kind) {
   return text;
 }
 
-void show(Console& console, PARAM* op) {
+void show_making_data(Console& console, PARAM* op) {
   const FBM_geom_data* data = FBM_ask_geom_data(op);
   if (!data) {
     console.out() << "DRILLING feature geometry: none\n";
@@ -178,11 +178,11 @@ void holemap(Console& console, const std::vector<std::string>& operands) {
                                     : "'holemap " + what + "' takes nothing more");
     return;
   }
-  PARAM* op = drilling(console);
+  PARAM* op = hole_making_drilling(console);
   if (!op) return;
   if (what == "features") features(console, op);
   if (what == "edit") edit(op);
-  if (what == "show") show(console, op);
+  if (what == "show") show_making_data(console, op);
   if (what == "cycles") load_cycles(console, operands[1]);
   if (what == "cycle") {
     run_items(op, {{4129, "Cycle List"}}, "Cycle - DRILLING", "Choose the cycle");

@@ -37,7 +37,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kSiteConfigurationDir = "roles/config";
 constexpr const char* kSiteConfiguration = "roles/config/milling.dat";
-constexpr const char* kDemoWorkPart = "sample_block.prt";
+constexpr const char* kRolesDemoWorkPart = "sample_block.prt";
 
 // The file's inode: a file written anew (through a rename) has a new one.
 ino_t inode_of(const fs::path& path) {
@@ -128,7 +128,7 @@ void export_template(Console& console, const std::vector<std::string>& operands)
   if (!fs::is_directory(directory, ec) && fs::create_directories(directory, ec))
     console.out() << "made the directory " << directory.string() << "\n";
   // The demo host works on the sample part.
-  if (PART_ask_work_part() == NULL_TAG) host::geom::set_work_part(kDemoWorkPart);
+  if (PART_ask_work_part() == NULL_TAG) host::geom::set_work_part(kRolesDemoWorkPart);
   const fs::path file = directory / UI_CAM_XML_kTemplateFileName;
   const ino_t before = inode_of(file);
   try {

@@ -28,7 +28,7 @@ namespace {
 
 using ZQS::PARAM;
 
-PARAM* object_named(Console& console, const std::string& name) {
+PARAM* view_object_named(Console& console, const std::string& name) {
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* object = setup ? setup->find(name) : nullptr;
   if (!object) console.refuse("the setup has no object named '" + host::excerpt(name) + "'");
@@ -37,7 +37,7 @@ PARAM* object_named(Console& console, const std::string& name) {
 
 // The object's Save View item in a parameter dialog of its own.
 void save_view(Console& console, const std::vector<std::string>& operands) {
-  PARAM* object = object_named(console, operands[0]);
+  PARAM* object = view_object_named(console, operands[0]);
   if (!object) return;
   const std::pair<int, const char*> items[] = {{UI_PARAM_kSaveViewItem, "Save View"}};
   const std::string title = "Save View - " + object->name();
@@ -49,7 +49,7 @@ void save_view(Console& console, const std::vector<std::string>& operands) {
 }
 
 void restore_view(Console& console, const std::vector<std::string>& operands) {
-  PARAM* object = object_named(console, operands[0]);
+  PARAM* object = view_object_named(console, operands[0]);
   if (!object) return;
   PARAM_restore_view_state(object);
   console.out() << object->name() << ": view restored\n";

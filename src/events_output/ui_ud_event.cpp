@@ -56,7 +56,7 @@ int override_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   return 0;
 }
 
-int dialog_shown(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+int event_dialog_shown(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* d = static_cast<EventDialog*>(client);
   if (!cb || !cb->dialog || !d) return 0;
   if (d->override_entry >= 0) follow_override(cb->dialog, *d, false);
@@ -124,7 +124,7 @@ int run(const char* title, const char* cue, ZQS::PATH_ude* event) {
     items[static_cast<std::size_t>(index)].dialog_fn = dialog_accepted;
     items[static_cast<std::size_t>(index)].dialog_client = &d;
     MT_initialize_item(&items[static_cast<std::size_t>(index + 1)], MT_KIND_SHOW_HOOK, "");
-    items[static_cast<std::size_t>(index + 1)].dialog_fn = dialog_shown;
+    items[static_cast<std::size_t>(index + 1)].dialog_fn = event_dialog_shown;
     items[static_cast<std::size_t>(index + 1)].dialog_client = &d;
     MT_initialize_item(&items[static_cast<std::size_t>(index + 2)], MT_KIND_UNMAP_HOOK, "");
     items[static_cast<std::size_t>(index + 2)].dialog_fn = dialog_closed;

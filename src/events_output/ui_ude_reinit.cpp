@@ -24,7 +24,7 @@ constexpr int kShowAgain = 3;  // answer after another type was chosen
 constexpr int kFromTemplate = 0;
 constexpr int kFromOperation = 1;
 
-enum Entry : int {
+enum ReinitEntry : int {
   kFromChoice,
   kSeparator1,
   kTemplateLabel,
@@ -33,8 +33,8 @@ enum Entry : int {
   kSeparator2,
   kOperationLabel,
   kOperationList,
-  kShownHook,
-  kEntryCount
+  kReinitShownHook,
+  kReinitEntryCount
 };
 
 bool mill_like(int mode) { return mode == 1 || mode == 3; }
@@ -184,7 +184,7 @@ bool UI_UDE_reinit_dialog(const PARAM* receiver, int mode, int kind, const char*
   if (d.lookup) d.types = d.lookup->AskTemplateNames(CAM_CLASS_OPR);
   for (;;) {
     build_subtypes(d);
-    std::vector<MT_item_s> items(kEntryCount);
+    std::vector<MT_item_s> items(kReinitEntryCount);
     MT_initialize_item(&items[kFromChoice], MT_KIND_RADIO, "##26From");
     items[kFromChoice].options = {"Template", "Operation"};
     items[kFromChoice].int_value = &d.choice;
@@ -206,10 +206,10 @@ bool UI_UDE_reinit_dialog(const PARAM* receiver, int mode, int kind, const char*
     items[kOperationList].list_load = load_operations;
     items[kOperationList].list_client = &d;
     MT_add_callback(&items[kOperationList], MT_REASON_DOUBLE_CLICK, row_double_clicked, &d);
-    MT_initialize_item(&items[kShownHook], MT_KIND_SHOW_HOOK, "");
-    items[kShownHook].dialog_fn = reinit_dialog_shown;
-    items[kShownHook].dialog_client = &d;
-    const int answer = mtDialogExtended(cue, title, kEntryCount, items.data(), nullptr);
+    MT_initialize_item(&items[kReinitShownHook], MT_KIND_SHOW_HOOK, "");
+    items[kReinitShownHook].dialog_fn = reinit_dialog_shown;
+    items[kReinitShownHook].dialog_client = &d;
+    const int answer = mtDialogExtended(cue, title, kReinitEntryCount, items.data(), nullptr);
     if (answer == kShowAgain) {
       // The toolkit stored the widgets' values when the loop ended: another
       // type starts at its first subtype.

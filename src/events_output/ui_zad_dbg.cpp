@@ -17,7 +17,7 @@
 
 namespace {
 
-enum Entry : int {
+enum ZadDbgEntry : int {
   kSubclass = 0,
   kDefinition = 2,
   kHandler = 3,
@@ -33,7 +33,7 @@ enum Entry : int {
   kApplyHook = 18,
   kCancelHook = 19,
   kButtonArea = 20,
-  kEntryCount = 21,
+  kZadDbgEntryCount = 21,
 };
 enum Subclass : int { kDbc = 0, kDoc = 1, kPost = 2 };
 
@@ -166,7 +166,7 @@ struct Values {
 };
 
 std::vector<MT_item_s> build_entries(Values& v) {
-  std::vector<MT_item_s> items(kEntryCount);
+  std::vector<MT_item_s> items(kZadDbgEntryCount);
   const auto init = [&items](int index, int type, const char* label) {
     MT_initialize_item(&items[static_cast<std::size_t>(index)], type, label);
     return &items[static_cast<std::size_t>(index)];
@@ -219,7 +219,7 @@ void UI_ZAD_DBG__create_dialog() {
     std::vector<MT_item_s> items = build_entries(values);
     MT_dialog_attrs_s attrs;
     MT_init_attributes(&attrs);
-    const int answer = mtDialogExtended("", "Zad Debug", kEntryCount, items.data(), &attrs);
+    const int answer = mtDialogExtended("", "Zad Debug", kZadDbgEntryCount, items.data(), &attrs);
     if (UI_CAM_answer_of_toolkit(answer) == UI_CAM_kAnswerCancel) return;
   }
 }

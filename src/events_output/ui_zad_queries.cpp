@@ -27,7 +27,7 @@
 namespace {
 
 // The texts of 257 bytes the dialog keeps hold at most this many characters.
-constexpr std::size_t kTextChars = 256;
+constexpr std::size_t kQueryTextChars = 256;
 constexpr int kClsfFileBoxKind = BUI_FILEBOX_CLSF;
 // The builder version from which a postprocessor may bring a handler per unit system.
 constexpr const char* kUnitHandlersVersion = "8.0.0";
@@ -41,8 +41,8 @@ OpenDialog& open_dialog() {
   return dialog;
 }
 
-std::string cut(std::string text) {
-  if (text.size() > kTextChars) text.resize(kTextChars);
+std::string cut_to_text_chars(std::string text) {
+  if (text.size() > kQueryTextChars) text.resize(kQueryTextChars);
   return text;
 }
 
@@ -164,7 +164,7 @@ void append_suffix(std::string* output_file, const std::optional<std::string>& s
 bool add_directory_step(std::string* path, const std::string& step, bool delimiter) {
   if (step.empty()) return false;
   if (delimiter) CFI_append_delimiter(path);
-  *path = cut(*path + step);
+  *path = cut_to_text_chars(*path + step);
   UI_ZAD_create_directory(path->c_str(), "");
   return true;
 }
@@ -201,8 +201,8 @@ bool ui_zad_ask_entry_files(int index, const char* name, std::string* handler, s
   if (index < listed) {
     std::string h, d;
     if (ZAD_ask_template_data(name, list, &h, &d, nullptr) != 0) return false;
-    *handler = cut(h);
-    *definition = cut(d);
+    *handler = cut_to_text_chars(h);
+    *definition = cut_to_text_chars(d);
     return true;
   }
   const auto& browsed = ui_zad_browsed_postprocessors();
@@ -210,8 +210,8 @@ bool ui_zad_ask_entry_files(int index, const char* name, std::string* handler, s
   if (at >= browsed.size()) return false;
   std::string merged;
   if (CFI_merge_filespec(browsed[at].directory.c_str(), browsed[at].name.c_str(), &merged) != 0) return false;
-  *handler = cut(merged + ".tcl");
-  *definition = cut(merged + ".def");
+  *handler = cut_to_text_chars(merged + ".tcl");
+  *definition = cut_to_text_chars(merged + ".def");
   return true;
 }
 
@@ -265,7 +265,7 @@ int ui_zad_prepare_output_file(const std::string& definition, const std::string&
   } else {
     append_suffix(output_file, suffix);
   }
-  *output_file = cut(*output_file);
+  *output_file = cut_to_text_chars(*output_file);
   return answer;
 }
 
@@ -341,7 +341,7 @@ void ui_zad_form_managed_output_path(std::string* output_file) {
   ZAD_run_event(*tcl, "form_output_path");
   const std::optional<std::string> customize = variable(*tcl, "customize_output_dir");
   if (!pdm && customize.value_or("") != "0") return;
-  const std::string root = cut(variable(*tcl, "root_dir").value_or(""));
+  const std::string root = cut_to_text_chars(variable(*tcl, "root_dir").value_or(""));
   UI_ZAD_create_directory(root.c_str(), "");
   if (root.empty()) return;
   std::string path = root;
@@ -350,7 +350,7 @@ void ui_zad_form_managed_output_path(std::string* output_file) {
     if (!add_directory_step(&path, root_name, false)) return;
     if (root_name == "clsf" || root_name == "ptp" || (root_name == "shop" && ZQMGR_cam_support_new_shopdoc())) {
       const std::string program = variable(*tcl, "program_name").value_or("");
-      *output_file = cut(program);
+      *output_file = cut_to_text_chars(program);
       if (!add_directory_step(&path, program, true)) return;
     }
   }
@@ -360,7 +360,7 @@ void ui_zad_form_managed_output_path(std::string* output_file) {
   }
   std::string name, merged;
   CFI_split_filespec(output_file->c_str(), nullptr, &name);
-  if (CFI_merge_filespec(path.c_str(), name.c_str(), &merged) == 0) *output_file = cut(merged);
+  if (CFI_merge_filespec(path.c_str(), name.c_str(), &merged) == 0) *output_file = cut_to_text_chars(merged);
 }
 
 std::string ui_zad_template_name_for_tcl(const std::string& entry_name) {

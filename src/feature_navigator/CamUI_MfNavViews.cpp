@@ -32,7 +32,7 @@ struct CommandRow {
 };
 
 enum CommandClass {
-  kApprove, kDelete, kFindOps, kFindTools, kGroupByNone, kGroupByGroup, kShowPmi, kEvents, kCreateProcess,
+  kApprove, kDelete, kFindOps, kFindTools, kGroupByNone, kGroupByGroup, kShowPmi, kEvents, kCreateProcessCommand,
   kRecreate, kRedistribute, kApproveProcess, kGenerate, kShowCsys, kEditCsys, kTeach, kFlip
 };
 
@@ -46,7 +46,7 @@ int class_id(int which) {
     case kGroupByGroup: return MfNavGroupByFeatureGroup::ThisClassId;
     case kShowPmi: return MfNavShowPMI::ThisClassId;
     case kEvents: return MfNavEditUserDefinedEvents::ThisClassId;
-    case kCreateProcess: return MfNavCreateFeatureProcess::ThisClassId;
+    case kCreateProcessCommand: return MfNavCreateFeatureProcess::ThisClassId;
     case kRecreate: return MfNavRecreateProcess::ThisClassId;
     case kRedistribute: return MfNavRedistributeGeometry::ThisClassId;
     case kApproveProcess: return MfNavApproveFeatureProcess::ThisClassId;
@@ -65,7 +65,7 @@ constexpr CommandRow kFeatureViewCommands[] = {
     {19608, kFindTools, "Find Related Tools", false},
     {19612, kGroupByNone, "Show Features Only", true},
     {19614, kShowPmi, "Show PMI", false},
-    {19593, kCreateProcess, "Create Feature Process", false},
+    {19593, kCreateProcessCommand, "Create Feature Process", false},
     {19616, kEditCsys, "Edit Feature CSYS...", false},
     {19615, kShowCsys, "Show Feature CSYS", false},
     {19579, kTeach, "Teach Features", false},
@@ -81,7 +81,7 @@ constexpr CommandRow kGroupViewCommands[] = {
     {19614, kShowPmi, "Show PMI", false},
     {19599, kEvents, "Start Events", true},
     {19600, kEvents, "End Events", true},
-    {19593, kCreateProcess, "Create Feature Process", false},
+    {19593, kCreateProcessCommand, "Create Feature Process", false},
     {19618, kRecreate, "Recreate", false},
     {19619, kRedistribute, "Redistribute", false},
     {19620, kApproveProcess, "Approve", false},
@@ -109,7 +109,7 @@ void add_commands(Nav::NavigatorView* view, const CommandRow* rows, std::size_t 
   }
 }
 
-constexpr unsigned E = TL_MENU_COMMAND, S = TL_MENU_SEPARATOR, END = TL_MENU_END;
+constexpr unsigned kCommandRow = TL_MENU_COMMAND, kSeparatorRow = TL_MENU_SEPARATOR, kMenuEnd = TL_MENU_END;
 
 // Highlighting a modelling feature marks the rows of its machining features.
 constexpr unsigned kHighlightFlag = 8;
@@ -180,23 +180,23 @@ TL_menu_entry_s* MfNavFeatureView::GetContextMenu(TL_tree_list* list, TL_cell_t*
   (void)list;
   (void)cell;
   static TL_menu_entry_s menu[] = {
-      {E, 0, 19609, "Flip Direction", "reverse_direction_sc.bmp", nullptr},
-      {E, 0, 19616, "Edit Feature CSYS...", "csys.bmp", nullptr},
-      {S, 0, 0, nullptr, nullptr, nullptr},
-      {E, 0, 19607, "Find Related Operations", "find_object.bmp", nullptr},
-      {E, 0, 19608, "Find Related Tools", "find_related_tools.bmp", nullptr},
-      {S, 0, 0, nullptr, nullptr, nullptr},
-      {E, 0, 19604, "Approve Changes", "update_cam_feature.bmp", nullptr},
-      {S, 0, 0, nullptr, nullptr, nullptr},
-      {E, 0, 19584, "Tag Features...", "tag_feature.bmp", nullptr},
-      {E, 0, 19593, "Create Feature Process...", "cam_new_feature_process.bmp", nullptr},
-      {E, 0, 19595, "Create Process", "create_process.bmp", nullptr},
-      {S, 0, 0, nullptr, nullptr, nullptr},
-      {E, 0, 19597, "Delete", "delete.bmp", nullptr},
-      {S, 0, 0, nullptr, nullptr, nullptr},
-      {E, 0, 19603, "Export Feature", "export_feature_to_browser.bmp", nullptr},
-      {E, 0, 19598, "Information", "feature_information.bmp", nullptr},
-      {END, 0, 0, nullptr, nullptr, nullptr},
+      {kCommandRow, 0, 19609, "Flip Direction", "reverse_direction_sc.bmp", nullptr},
+      {kCommandRow, 0, 19616, "Edit Feature CSYS...", "csys.bmp", nullptr},
+      {kSeparatorRow, 0, 0, nullptr, nullptr, nullptr},
+      {kCommandRow, 0, 19607, "Find Related Operations", "find_object.bmp", nullptr},
+      {kCommandRow, 0, 19608, "Find Related Tools", "find_related_tools.bmp", nullptr},
+      {kSeparatorRow, 0, 0, nullptr, nullptr, nullptr},
+      {kCommandRow, 0, 19604, "Approve Changes", "update_cam_feature.bmp", nullptr},
+      {kSeparatorRow, 0, 0, nullptr, nullptr, nullptr},
+      {kCommandRow, 0, 19584, "Tag Features...", "tag_feature.bmp", nullptr},
+      {kCommandRow, 0, 19593, "Create Feature Process...", "cam_new_feature_process.bmp", nullptr},
+      {kCommandRow, 0, 19595, "Create Process", "create_process.bmp", nullptr},
+      {kSeparatorRow, 0, 0, nullptr, nullptr, nullptr},
+      {kCommandRow, 0, 19597, "Delete", "delete.bmp", nullptr},
+      {kSeparatorRow, 0, 0, nullptr, nullptr, nullptr},
+      {kCommandRow, 0, 19603, "Export Feature", "export_feature_to_browser.bmp", nullptr},
+      {kCommandRow, 0, 19598, "Information", "feature_information.bmp", nullptr},
+      {kMenuEnd, 0, 0, nullptr, nullptr, nullptr},
   };
   ZQTL_load_and_translate_menu(menu);
   return menu;
@@ -303,12 +303,12 @@ TL_menu_entry_s* MfNavFeatureGroupView::GetContextMenu(TL_tree_list* list, TL_ce
   (void)list;
   (void)cell;
   static TL_menu_entry_s menu[25] = {
-      {E, 0, 19599, "Start Events...", nullptr, nullptr},
-      {E, 0, 19600, "End Events...", nullptr, nullptr},
-      {S, 0, 0, nullptr, nullptr, nullptr},
-      {E, 0, 19609, "Flip Direction", "reverse_direction_sc.bmp", nullptr},
-      {E, 0, 19616, "Edit Feature CSYS...", "csys.bmp", nullptr},
-      {S, 0, 0, nullptr, nullptr, nullptr},
+      {kCommandRow, 0, 19599, "Start Events...", nullptr, nullptr},
+      {kCommandRow, 0, 19600, "End Events...", nullptr, nullptr},
+      {kSeparatorRow, 0, 0, nullptr, nullptr, nullptr},
+      {kCommandRow, 0, 19609, "Flip Direction", "reverse_direction_sc.bmp", nullptr},
+      {kCommandRow, 0, 19616, "Edit Feature CSYS...", "csys.bmp", nullptr},
+      {kSeparatorRow, 0, 0, nullptr, nullptr, nullptr},
   };
   static bool filled = false;
   if (!filled) {
@@ -317,25 +317,25 @@ TL_menu_entry_s* MfNavFeatureGroupView::GetContextMenu(TL_tree_list* list, TL_ce
         host::translate("Find Related Operations"), host::translate("Create Feature Process..."),
         host::translate("Delete"), host::translate("Information")};
     const TL_menu_entry_s rest[] = {
-        {E, 0, 19607, translated[0].c_str(), "find_object.bmp", nullptr},
-        {E, 0, 19608, "Find Related Tools", "find_related_tools.bmp", nullptr},
-        {S, 0, 0, nullptr, nullptr, nullptr},
-        {E, 0, 19604, "Approve Changes", "update_cam_feature.bmp", nullptr},
-        {S, 0, 0, nullptr, nullptr, nullptr},
-        {E, 0, 19584, "Tag Features...", "tag_feature.bmp", nullptr},
-        {E, 0, 19593, translated[1].c_str(), "cam_new_feature_process.bmp", nullptr},
-        {E, 0, 19594, "Create Feature Process", "cam_new_feature_process.bmp", nullptr},
-        {E, 0, 19595, "Create Process", "create_process.bmp", nullptr},
-        {E, 0, 19620, "Approve", nullptr, nullptr},
-        {E, 0, 19619, "Redistribute", nullptr, nullptr},
-        {E, 0, 19618, "Recreate...", "cam_new_feature_process.bmp", nullptr},
-        {E, 0, 19596, "Show Valid Feature Groups", nullptr, nullptr},
-        {S, 0, 0, nullptr, nullptr, nullptr},
-        {E, 0, 19597, translated[2].c_str(), "delete.bmp", nullptr},
-        {S, 0, 0, nullptr, nullptr, nullptr},
-        {E, 0, 19603, "Export Feature", "export_feature_to_browser.bmp", nullptr},
-        {E, 0, 19598, translated[3].c_str(), "feature_information.bmp", nullptr},
-        {END, 0, 0, nullptr, nullptr, nullptr},
+        {kCommandRow, 0, 19607, translated[0].c_str(), "find_object.bmp", nullptr},
+        {kCommandRow, 0, 19608, "Find Related Tools", "find_related_tools.bmp", nullptr},
+        {kSeparatorRow, 0, 0, nullptr, nullptr, nullptr},
+        {kCommandRow, 0, 19604, "Approve Changes", "update_cam_feature.bmp", nullptr},
+        {kSeparatorRow, 0, 0, nullptr, nullptr, nullptr},
+        {kCommandRow, 0, 19584, "Tag Features...", "tag_feature.bmp", nullptr},
+        {kCommandRow, 0, 19593, translated[1].c_str(), "cam_new_feature_process.bmp", nullptr},
+        {kCommandRow, 0, 19594, "Create Feature Process", "cam_new_feature_process.bmp", nullptr},
+        {kCommandRow, 0, 19595, "Create Process", "create_process.bmp", nullptr},
+        {kCommandRow, 0, 19620, "Approve", nullptr, nullptr},
+        {kCommandRow, 0, 19619, "Redistribute", nullptr, nullptr},
+        {kCommandRow, 0, 19618, "Recreate...", "cam_new_feature_process.bmp", nullptr},
+        {kCommandRow, 0, 19596, "Show Valid Feature Groups", nullptr, nullptr},
+        {kSeparatorRow, 0, 0, nullptr, nullptr, nullptr},
+        {kCommandRow, 0, 19597, translated[2].c_str(), "delete.bmp", nullptr},
+        {kSeparatorRow, 0, 0, nullptr, nullptr, nullptr},
+        {kCommandRow, 0, 19603, "Export Feature", "export_feature_to_browser.bmp", nullptr},
+        {kCommandRow, 0, 19598, translated[3].c_str(), "feature_information.bmp", nullptr},
+        {kMenuEnd, 0, 0, nullptr, nullptr, nullptr},
     };
     std::copy(std::begin(rest), std::end(rest), menu + 6);
     filled = true;

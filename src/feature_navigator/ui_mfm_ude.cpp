@@ -24,7 +24,7 @@ constexpr int kHeading = 0;
 constexpr int kOperationTree = 1;
 constexpr int kEventsButton = 2;
 constexpr int kSetupHook = 3;
-constexpr int kItemCount = 4;
+constexpr int kOperationListItemCount = 4;
 // The answer the "User Defined Events" button ends the dialog with.
 constexpr int kEventsPressed = 2;
 constexpr int kUndoMarkVisible = 1;
@@ -158,7 +158,7 @@ int UI_MFM_ude_select_operations(PARAM* group, ZQS::NCFEAT** features, int featu
       MT_dialog_attrs_s attributes;
       MT_init_attributes(&attributes);
       attributes.flags = 1;
-      MT_item_s items[kItemCount];
+      MT_item_s items[kOperationListItemCount];
       MT_initialize_item(&items[kHeading], MT_KIND_LABEL, "Operation List");
       MT_initialize_item(&items[kOperationTree], MT_KIND_TREE, "");
       mtVaAddExtendedAttributes(&items[kOperationTree], {{20, {110}}, {9, {2}}, {9, {3}}, {5, {4}}});
@@ -167,7 +167,8 @@ int UI_MFM_ude_select_operations(PARAM* group, ZQS::NCFEAT** features, int featu
       MT_initialize_item(&items[kSetupHook], MT_KIND_SETUP_HOOK, "");
       items[kSetupHook].dialog_fn = UI_MFM_ude_dialog_cb;
       items[kSetupHook].dialog_client = &data;
-      answer = mtDialogExtended("Select operations", "Operation List Dialog", kItemCount, items, &attributes);
+      answer =
+          mtDialogExtended("Select operations", "Operation List Dialog", kOperationListItemCount, items, &attributes);
       if (data.tree) {
         data.tree->Delete();
         data.tree = nullptr;

@@ -19,31 +19,32 @@ namespace {
 using namespace ZQS::OM;
 using Schema::attribute;
 
-const char* const kParamClass = "ZQS::PARAM";
+const char* const kDrillSurfaceParamClass = "ZQS::PARAM";
 const char* const kDrillSurfaceBuilderClass = "ZQS::CamBuilder::DrillSurfaceBuilder";
 
-constinit ClassAttributeStruct kAttributes[] = {
+constinit ClassAttributeStruct kDrillSurfaceAttributes[] = {
     attribute(&DrillSurfaceDataObject::ThisClassId, &DrillSurfaceDataObject::m_paramObjectAttId, "m_paramObject", 0, 0,
-              kKindReference, nullptr, &kParamClass),
+              kKindReference, nullptr, &kDrillSurfaceParamClass),
     attribute(&DrillSurfaceDataObject::ThisClassId, &DrillSurfaceDataObject::m_drillSurfaceBuilderAttId,
               "m_drillSurfaceBuilder", 1, 1, kKindReference, nullptr, &kDrillSurfaceBuilderClass),
     attribute(&DrillSurfaceDataObject::ThisClassId, &DrillSurfaceDataObject::m_paramIndexAttId, "m_paramIndex", 2, 2,
               kKindInt),
 };
-constexpr int kClassSchemaNumber = 3;  // after its 3 attributes
+constexpr int kDrillSurfaceSchemaNumber = 3;  // after its 3 attributes
 
-constexpr Schema::ClassDescription kDescription{
-    "ZQS::CamUI::DrillSurfaceDataObject", {}, kClassSchemaNumber, kAttributes, "ZQS::OM::MethodicObject",
-    "ZQS::CamUI::DrillSurfaceDataObject", {}};
+constexpr Schema::ClassDescription kDrillSurfaceDescription{
+    "ZQS::CamUI::DrillSurfaceDataObject", {}, kDrillSurfaceSchemaNumber, kDrillSurfaceAttributes,
+    "ZQS::OM::MethodicObject", "ZQS::CamUI::DrillSurfaceDataObject", {}};
 
-ClassRegistrant* registrant = nullptr;
-constexpr Schema::ClassEntry kClasses[] = {
-    {"ZQS::CamUI::DrillSurfaceDataObject", &registrant, Schema::registrant_of<DrillSurfaceDataObject, kDescription>}};
+ClassRegistrant* drill_surface_registrant = nullptr;
+constexpr Schema::ClassEntry kDrillSurfaceClasses[] = {
+    {"ZQS::CamUI::DrillSurfaceDataObject", &drill_surface_registrant,
+     Schema::registrant_of<DrillSurfaceDataObject, kDrillSurfaceDescription>}};
 
 }  // namespace
 
 constinit const Schema::ModuleEntry Schema::kDrillSurfaceDataObjectModule{
-    "ZQS::CamUI::DrillSurfaceDataObject", kClasses, static_cast<int>(std::size(kClasses))};
+    "ZQS::CamUI::DrillSurfaceDataObject", kDrillSurfaceClasses, static_cast<int>(std::size(kDrillSurfaceClasses))};
 
 // ---------------------------------------------------------------------------
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr const char* kManufacturing = "ZQ_APP_MANUFACTURING";
+constexpr const char* kManufacturingApplication = "ZQ_APP_MANUFACTURING";
 constexpr const char* kApplicationDataElement = "ApplicationData";
 constexpr const char* kApplicationElement = "Application";
 constexpr const char* kNativeElement = "NativeConfiguration";
@@ -75,7 +75,8 @@ std::string read_role_configuration(const std::string& role_file) {
     if (name == kApplicationDataElement) {
       in_application_data = true;
     } else if (name == kApplicationElement) {
-      if (in_application_data && has_attribute(attributes, kNameAttribute, kManufacturing)) in_manufacturing = true;
+      if (in_application_data && has_attribute(attributes, kNameAttribute, kManufacturingApplication))
+        in_manufacturing = true;
     } else if (in_manufacturing && name == wanted) {
       for (const auto& [key, value] : attributes)
         if (key == kValueAttribute) found = value;
@@ -136,7 +137,7 @@ void UI_CAM_roles_unregister_load_callback() {
 void UI_CAM_roles_save_configuration(int /*reason*/, const void* application_data, void* /*client_data*/) {
   auto* data = static_cast<ZQS::UITools::AmxApplicationData*>(const_cast<void*>(application_data));
   if (!data) return;
-  host::xml::Node application = data->CreateApplicationNode(kManufacturing);
+  host::xml::Node application = data->CreateApplicationNode(kManufacturingApplication);
   if (!application) return;
   std::string configuration;
   if (ZID_arssion* session = ZID_arssion_ask_current()) configuration = session->AskConfigurationFileName();

@@ -341,7 +341,7 @@ constexpr const char* kNoDirectoryAccess = "The specified directory has no write
 struct ExportMemory {
   std::string last_directory;
 };
-ExportMemory& memory() { return host::context().slot<ExportMemory>(); }
+ExportMemory& export_memory() { return host::context().slot<ExportMemory>(); }
 
 struct OptionSetFree {
   void operator()(ZQS::Cam::OptionSet* set) const { OPT_free(set); }
@@ -408,7 +408,7 @@ void UI_CAM_XML_write_template_file(const std::string& path, const ZQS::Cam::Opt
 }
 
 void UI_CAM_XML_export_wizard_template() {
-  ExportMemory& m = memory();
+  ExportMemory& m = export_memory();
   std::string directory;
   if (CFI_choose_directory(kChooserTitle, kChooserCue, m.last_directory.c_str(), &directory) != MT_ANSWER_OK) return;
   std::string target;

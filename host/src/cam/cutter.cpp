@@ -24,7 +24,7 @@
 
 namespace {
 
-struct Frame {
+struct CutterFrame {
   std::array<double, 3> origin{};
   std::array<double, 9> matrix{};
 };
@@ -35,11 +35,11 @@ struct ToolState {
   int custom_count = 0;
   std::vector<CAM_item_id_s> custom_entries;
   bool has_workplane = false;
-  Frame workplane;
+  CutterFrame workplane;
   int workspace_check = CUTTER_WORKSPACE_NOT_APPLICABLE;
   bool mirrored = false;
   bool has_workspace = false;
-  Frame workspace;
+  CutterFrame workspace;
 };
 
 struct CutterHost {
@@ -78,14 +78,14 @@ constexpr CodeText kLegacyMessages[] = {
     {CUTTER_kBadInsertLength, "Insert length must not be negative."},
 };
 
-Frame wcs_now() {
-  Frame frame;
+CutterFrame wcs_now() {
+  CutterFrame frame;
   WCS_ask_origin(frame.origin.data());
   WCS_ask_matrix(frame.matrix.data());
   return frame;
 }
 
-bool same_frame(const Frame& a, const Frame& b) { return a.origin == b.origin && a.matrix == b.matrix; }
+bool same_frame(const CutterFrame& a, const CutterFrame& b) { return a.origin == b.origin && a.matrix == b.matrix; }
 
 }  // namespace
 

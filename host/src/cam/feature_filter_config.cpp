@@ -51,7 +51,7 @@ bool read_attribute_value(const ZQS::NCFEAT* feature, const std::string& name, i
   return true;
 }
 
-const bool kFeatureRecognitionRegistered = [] {
+const bool kFeatureRecognitionJournalRegistered = [] {
   host::register_builtin_journal_interface("CAM.FeatureRecognitionBuilder", [] {
     return std::make_unique<ZQS::JAM::FeatureRecognitionBuilderInterface>();
   });

@@ -45,7 +45,7 @@ const bool kFeatureObjectsRegistered = [] {
   return true;
 }();
 
-struct LibraryState {
+struct FeatureLibraryState {
   bool display_vectors = false;
   std::pair<int, int> vector_colors{0, 0};
   bool create_process_allowed = true;
@@ -72,7 +72,7 @@ struct LibraryState {
   // Attributes whose writes the host refuses, with the code it raises.
   std::map<const ZQS::Cam::AttributeOverride*, int> refused_writes;
 };
-LibraryState& feature_library() { return host::context().slot<LibraryState>(); }
+FeatureLibraryState& feature_library() { return host::context().slot<FeatureLibraryState>(); }
 
 }  // namespace
 

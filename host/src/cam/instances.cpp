@@ -31,7 +31,7 @@ struct InstanceState {
 
 InstanceState& instances_state() { return host::context().slot<InstanceState>(); }
 
-Tag tag_of(const PARAM* object) { return object ? object->GetTag() : 0; }
+Tag tag_of_param(const PARAM* object) { return object ? object->GetTag() : 0; }
 
 PARAM* param_of(Tag tag) { return dynamic_cast<PARAM*>(OM_ask_object_of_tag(tag)); }
 
@@ -70,13 +70,13 @@ void assign(const std::vector<Tag>& members, const std::shared_ptr<InstanceSet>&
 
 int OPR_ask_instance_count(const PARAM* operation) {
   if (!OPR_is_operation(operation)) return 0;
-  auto it = instances_state().set_of.find(tag_of(operation));
+  auto it = instances_state().set_of.find(tag_of_param(operation));
   return it == instances_state().set_of.end() ? 1 : static_cast<int>(it->second->size());
 }
 
 std::vector<PARAM*> OPR_ask_instances(const PARAM* operation) {
   if (!OPR_is_operation(operation)) return {};
-  auto it = instances_state().set_of.find(tag_of(operation));
+  auto it = instances_state().set_of.find(tag_of_param(operation));
   if (it == instances_state().set_of.end()) return {const_cast<PARAM*>(operation)};
   std::vector<PARAM*> out;
   for (Tag t : *it->second)
@@ -93,37 +93,40 @@ void OPR_link_instances(const std::vector<PARAM*>& operations) {
   auto set = std::make_shared<InstanceSet>();
   for (const PARAM* o : operations)
     for (const PARAM* instance : OPR_ask_instances(o))
-      if (std::find(set->begin(), set->end(), tag_of(instance)) == set->end()) set->push_back(tag_of(instance));
+      if (std::find(set->begin(), set->end(), tag_of_param(instance)) == set->end())
+        set->push_back(tag_of_param(instance));
   if (set->size() < 2) ERROR_raise(CAM_kInstanceError, __FILE__, __LINE__, "instances are linked two or more at a time");
   assign(*set, set, operations.front());
 }
 
 void OPR_unlink_instance(PARAM* operation) {
   if (!operation) return;
-  ++instances_state().unlinks[tag_of(operation)];
-  auto it = instances_state().set_of.find(tag_of(operation));
+  ++instances_state().unlinks[tag_of_param(operation)];
+  auto it = instances_state().set_of.find(tag_of_param(operation));
   if (it == instances_state().set_of.end()) return;
   auto rest = std::make_shared<InstanceSet>(*it->second);
-  std::erase(*rest, tag_of(operation));
+  std::erase(*rest, tag_of_param(operation));
   std::vector<Tag> members = *it->second;
   if (rest->size() < 2) {
     assign(members, nullptr, operation);  // a set of one dissolves
     return;
   }
-  assign({tag_of(operation)}, nullptr, operation);
+  assign({tag_of_param(operation)}, nullptr, operation);
   assign(*rest, rest, operation);
 }
 
 int OPR_ask_unlink_count(const PARAM* operation) {
-  auto it = instances_state().unlinks.find(tag_of(operation));
+  auto it = instances_state().unlinks.find(tag_of_param(operation));
   return it == instances_state().unlinks.end() ? 0 : it->second;
 }
 
-bool OPR_ask_instance_update_pending(const PARAM* operation) { return instances_state().pending.contains(tag_of(operation)); }
+bool OPR_ask_instance_update_pending(const PARAM* operation) {
+  return instances_state().pending.contains(tag_of_param(operation));
+}
 
 void OPR_set_instance_update_pending(PARAM* operation, bool pending) {
   if (!operation || OPR_ask_instance_update_pending(operation) == pending) return;
-  const Tag tag = tag_of(operation);
+  const Tag tag = tag_of_param(operation);
   UNDO_log_action(operation, [tag, pending] {
     if (pending)
       instances_state().pending.erase(tag);

@@ -188,16 +188,16 @@ struct PathStore {
   ListingFile listing;
 };
 
-PathStore& store() { return host::context().slot<PathStore>(); }
+PathStore& path_store() { return host::context().slot<PathStore>(); }
 
 const PathEntry* entry_of(const PARAM* operation) {
   if (!operation) return nullptr;
-  auto& entries = store().entries;
+  auto& entries = path_store().entries;
   auto it = entries.find(operation->GetTag());
   return it == entries.end() ? nullptr : &it->second;
 }
 
-PathEntry& entry_for(PARAM* operation) { return store().entries[operation->GetTag()]; }
+PathEntry& entry_for(PARAM* operation) { return path_store().entries[operation->GetTag()]; }
 
 [[noreturn]] void refuse(int code, const std::string& text) { ERROR_raise(code, __FILE__, __LINE__, text); }
 
@@ -207,7 +207,7 @@ void log_path_change(PARAM* operation) {
   const PathEntry before = entry_for(operation);
   const OPR_path_s state = OPR_ask_path_state(operation);
   UNDO_log_action(operation, [operation, tag, before, state] {
-    store().entries[tag] = before;
+    path_store().entries[tag] = before;
     OPR_edit_path_state(operation) = state;
   });
 }
@@ -332,19 +332,19 @@ void OPR_replay_path(PARAM* operation) {
 // ---- listings --------------------------------------------------------------------
 
 std::string CAM_ask_tmp_out_file() {
-  ListingFile& file = store().listing;
+  ListingFile& file = path_store().listing;
   if (file.name.empty()) file.name = (host::temp_directory() / "cam_tmp_out.lst").string();
   return file.name;
 }
 
 void CAM_ask_listing_texts(std::string* header, std::string* trailer) {
-  if (header) *header = store().header;
-  if (trailer) *trailer = store().trailer;
+  if (header) *header = path_store().header;
+  if (trailer) *trailer = path_store().trailer;
 }
 
 void CAM_set_listing_texts(const std::string& header, const std::string& trailer) {
-  store().header = header;
-  store().trailer = trailer;
+  path_store().header = header;
+  path_store().trailer = trailer;
 }
 
 namespace {
@@ -448,7 +448,7 @@ void append_event_lines(std::string& out, const PATH_event_s& e) {
 // the very file this context created. Never follows a link. `created` says
 // which of the two it did.
 int open_listing(const std::string& name, bool* created) {
-  ListingFile& known = store().listing;
+  ListingFile& known = path_store().listing;
   const bool ours = known.made && known.name == name;
   int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd >= 0) {

@@ -17,7 +17,7 @@ const bool kVmExportRegistered = [] {
 }();
 
 template <class T>
-T* make(int class_id) {
+T* make_vm_object(int class_id) {
   return static_cast<T*>(ZQS::OM::ObjectFactory::CreateObject(class_id, ZQS::OM::kObjectMemory));
 }
 
@@ -46,7 +46,7 @@ bool VmExportData::SetFileName(std::string name) { return set_file_name(file_nam
 
 VmExportData* VmExportDataFactory::Create(SETUP* setup) {
   if (!setup) return nullptr;
-  auto* data = make<VmExportData>(CAM_CLASS_VM_EXPORT_DATA);
+  auto* data = make_vm_object<VmExportData>(CAM_CLASS_VM_EXPORT_DATA);
   data->Init(setup);
   return data;
 }
@@ -76,7 +76,7 @@ void VmExportBuilder::Init(ZQS::Cam::VmExportData* data) {
 
 VmExportBuilder* VmExportBuilderFactory::Create(ZQS::Cam::VmExportData* data) {
   if (!data) return nullptr;
-  auto* builder = make<VmExportBuilder>(CAM_CLASS_VM_EXPORT_BUILDER);
+  auto* builder = make_vm_object<VmExportBuilder>(CAM_CLASS_VM_EXPORT_BUILDER);
   builder->Init(data);
   return builder;
 }

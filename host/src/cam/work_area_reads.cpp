@@ -42,11 +42,11 @@ void work_area_reads_point(const char* text, const int* length, std::initializer
 // empty for an orphan or another record.
 std::string work_area_reads_tool_of(std::string_view text) {
   constexpr std::string_view kStart = "TOOL PATH/";
-  constexpr std::string_view kTool = ",TOOL,";
+  constexpr std::string_view kToolField = ",TOOL,";
   if (text.substr(0, kStart.size()) != kStart) return {};
-  const std::size_t at = text.find(kTool, kStart.size());
+  const std::size_t at = text.find(kToolField, kStart.size());
   if (at == std::string_view::npos) return {};
-  std::string_view tool = text.substr(at + kTool.size());
+  std::string_view tool = text.substr(at + kToolField.size());
   while (!tool.empty() && tool.back() == ' ') tool.remove_suffix(1);
   return std::string(tool);
 }

@@ -20,7 +20,7 @@ struct OperationRoutines {
 };
 OperationRoutines& routines() { return context().slot<OperationRoutines>(); }
 
-void record(const std::string& what) { routines().calls.push_back(what); }
+void record_routine(const std::string& what) { routines().calls.push_back(what); }
 std::string with_operation(const char* name) { return std::string(name) + " " + std::to_string(edblkp().object); }
 
 StoredBlocks& stored_for(tag_t operation) { return routines().stored[operation]; }
@@ -82,27 +82,27 @@ void uma000(int* code, C_MSG_PTR* message) {
   if (code) *code = verdict;
   if (message)
     write_counted(message, verdict == 0 ? "" : operation ? r.check_message : std::string("No Operation to Generate"));
-  record(with_operation("uma000") + " " + std::to_string(verdict));
+  record_routine(with_operation("uma000") + " " + std::to_string(verdict));
 }
 
 void umb000() {
   ++host::legacy::stored_for(edblkp().object).prepared;
-  host::legacy::record(host::legacy::with_operation("umb000"));
+  host::legacy::record_routine(host::legacy::with_operation("umb000"));
 }
 
 void umd000() {
   host::legacy::store_blocks();
-  host::legacy::record(host::legacy::with_operation("umd000"));
+  host::legacy::record_routine(host::legacy::with_operation("umd000"));
 }
 
 void umd002(const int* flag) {
   host::legacy::store_blocks();
-  host::legacy::record(host::legacy::with_operation("umd002") + " " + std::to_string(flag ? *flag : 0));
+  host::legacy::record_routine(host::legacy::with_operation("umd002") + " " + std::to_string(flag ? *flag : 0));
 }
 
 void umd005() {
   host::legacy::store_display();
-  host::legacy::record(host::legacy::with_operation("umd005"));
+  host::legacy::record_routine(host::legacy::with_operation("umd005"));
 }
 
 void um0253(const tag_t* operation, const int* motion_word) {
@@ -110,15 +110,15 @@ void um0253(const tag_t* operation, const int* motion_word) {
   host::legacy::StoredBlocks& s = host::legacy::stored_for(tag);
   ++s.completions;
   s.motion_word = motion_word ? *motion_word : 0;
-  host::legacy::record("um0253 " + std::to_string(tag) + " " + std::to_string(s.motion_word));
+  host::legacy::record_routine("um0253 " + std::to_string(tag) + " " + std::to_string(s.motion_word));
 }
 
 void prd30() {
   ++host::legacy::stored_for(edblkp().object).thread_finishes;
-  host::legacy::record(host::legacy::with_operation("prd30"));
+  host::legacy::record_routine(host::legacy::with_operation("prd30"));
 }
 
 void tldsp1() {
   ++host::legacy::routines().tool_display_refreshes;
-  host::legacy::record("tldsp1");
+  host::legacy::record_routine("tldsp1");
 }
