@@ -61,16 +61,16 @@ CUTAPP_data_s* drive_data(const RING_node_s* node) {
   return static_cast<CUTAPP_data_s*>(RING_ask_node_app_data(node, CUTAPP_APP_KIND));
 }
 
-int kind_of(const RING_node_s* node) {
+int curve_kind_of(const RING_node_s* node) {
   const CAMGEOM_item_s* item = CAMGEOM_ask_item(node);
   return item ? item->kind : UI_CURVE_ITEM_CURVE;
 }
 
 bool is_curve_item(const RING_node_s* node) {
-  const int kind = kind_of(node);
+  const int kind = curve_kind_of(node);
   return kind == UI_CURVE_ITEM_CURVE || kind == UI_CURVE_ITEM_CORE_CURVE;
 }
-bool is_point_item(const RING_node_s* node) { return node && kind_of(node) == UI_CURVE_ITEM_POINT; }
+bool is_point_item(const RING_node_s* node) { return node && curve_kind_of(node) == UI_CURVE_ITEM_POINT; }
 bool local_lift_of(const RING_node_s* node) {
   const CUTAPP_data_s* data = drive_data(node);
   return data && data->local_lift;

@@ -112,7 +112,7 @@ int plane_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   return 1;
 }
 
-int toggle_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
+int list_toggle_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   auto* d = static_cast<UI_GM_list_item_data_s*>(client);
   d->value = call ? call->int_value : mtAskItemInt(cb->dialog, d->first_index);
   return 1;
@@ -340,7 +340,7 @@ int UI_GM__bld_list_item(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_i
       static const char* const kLabels[] = {"Ignore Holes", "Ignore Islands", "Ignore Chamfers"};
       MT_initialize_item(&entry, MT_KIND_TOGGLE, kLabels[kind_of(item) - UI_GM_IGNORE_HOLES]);
       entry.int_value = &d->value;
-      MT_add_callback(&entry, MT_REASON_VALUE_CHANGED, toggle_changed, d);
+      MT_add_callback(&entry, MT_REASON_VALUE_CHANGED, list_toggle_changed, d);
       built_items = 1;
       break;
     }

@@ -274,7 +274,7 @@ LatheNext return_move(const C_LIST& methods, int method_count) {
 }
 
 // A point's marker and, when given, its text.
-void mark(const double point[3], const char* text, int length) {
+void mark_lathe_point(const double point[3], const char* text, int length) {
   const int color = -1, kind = 1, all_views = -1;
   const double size = 0.1;
   gt502(&color, point, &kind, &all_views);
@@ -285,11 +285,11 @@ void redisplay() {
   const int redraw = 1;
   gt554(&redraw);
   const globap_s& g = globap();
-  if (g.return_status == 1) mark(g.return_point, " Rt ", 3);
-  if (g.from_status == 1) mark(g.from_point, g.gohome_status != 3 ? " Fr " : nullptr, 3);
-  if (g.gohome_status == 1) mark(g.gohome_point, " Gh ", 3);
-  if (g.gohome_status == 3) mark(g.gohome_point, " Fr=Gh  ", 6);
-  if (g.start_status == 1) mark(g.start_point, " St ", 3);
+  if (g.return_status == 1) mark_lathe_point(g.return_point, " Rt ", 3);
+  if (g.from_status == 1) mark_lathe_point(g.from_point, g.gohome_status != 3 ? " Fr " : nullptr, 3);
+  if (g.gohome_status == 1) mark_lathe_point(g.gohome_point, " Gh ", 3);
+  if (g.gohome_status == 3) mark_lathe_point(g.gohome_point, " Fr=Gh  ", 6);
+  if (g.start_status == 1) mark_lathe_point(g.start_point, " St ", 3);
   const lathep_s& l = lathep();
   const int radial = kRadialLine, axial = kAxialLine;
   if (l.radial_clearance_status == 1) um_show_clearance_line(&radial, l.radial_clearance);

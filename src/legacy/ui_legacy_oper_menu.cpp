@@ -53,7 +53,7 @@ enum Answer : int {
 constexpr int kFirstEndingType = 150, kLastEndingType = 152;
 constexpr int kThreadType = 450;
 
-constexpr int kItemWidth = 30;
+constexpr int kOperMenuItemWidth = 30;
 constexpr int kItemsBeforeGeneration = 3;
 constexpr int kItemsAfterGeneration = 6;
 // The third slot holds Generate or Replay; the seventh is never shown.
@@ -62,7 +62,7 @@ constexpr const char* kItems[] = {"Accept", "Reject", "", "List Tool Path", "Edi
 constexpr int kPathItem = 3;
 constexpr const char* kNoOperationToGenerate = "No Operation to Generate";
 
-PARAM* edited_operation() {
+PARAM* oper_menu_operation() {
   PARAM* object = CSO_ask_object_of_tag(edblkp().object);
   return object && OPR_is_operation(object) ? object : nullptr;
 }
@@ -87,7 +87,7 @@ class TemporaryListing {
 
 class OperationMenu {
  public:
-  OperationMenu() : globat_(globat()), mode_(globat_.edit_mode), operation_(edited_operation()) {
+  OperationMenu() : globat_(globat()), mode_(globat_.edit_mode), operation_(oper_menu_operation()) {
     if (mode_ == kEditing) instances_ = OPR_ask_instance_count(operation_);
   }
 
@@ -109,7 +109,7 @@ class OperationMenu {
                                                   : "Editing Complete";
     const C_MSG_PTR first = counted(head), empty = counted("");
     gt250(&first, &empty, &empty, &title_);
-    list_ = legacy_menu::ItemList(kItemWidth);
+    list_ = legacy_menu::ItemList(kOperMenuItemWidth);
     for (const char* item : kItems) list_.add(item);
     list_.set(kPathItem, state_ == kAfterGeneration ? "Replay Tool Path" : "Generate Tool Path");
     list_.set_count(state_ == kAfterGeneration ? kItemsAfterGeneration : kItemsBeforeGeneration);
@@ -316,7 +316,7 @@ class OperationMenu {
   int state_ = kBeforeGeneration;
   int default_item_ = kPathItem;
   C_MSG_PTR title_{};
-  legacy_menu::ItemList list_{kItemWidth};
+  legacy_menu::ItemList list_{kOperMenuItemWidth};
 };
 
 }  // namespace

@@ -67,7 +67,7 @@ constexpr int kSelectAll = 5;
 
 // Answers of the selection menu (gt1052): a pick, a typed name, then the
 // items from 7.
-constexpr int kPicked = 5, kNamed = 6;
+constexpr int kGeomPicked = 5, kNamed = 6;
 enum SelectionItem : int {
   kItemParameterSet = 7,
   kItemGeneric,
@@ -186,7 +186,7 @@ class PointSelection {
         choose_selectability();
         continue;
       }
-      if (a == kPicked) {
+      if (a == kGeomPicked) {
         if (picked == NULL_TAG) {
           show("No Object Selected");
           continue;

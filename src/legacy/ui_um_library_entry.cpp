@@ -69,7 +69,7 @@ bool ask_name(const char* title, std::string* name, int* answer) {
 // What a command does after its step for the entry.
 enum class LibraryNext { EntryMenu, ControlMenu };
 
-struct Entry {
+struct LibraryEntry {
   tag_t tag = NULL_TAG;
   std::string name;
   int kind = 0;
@@ -84,7 +84,7 @@ struct CommandWords {
 // The entry menu of a command: asks the entry by name (typed, chosen from
 // the part's entries) and runs the command's step for it until the user
 // goes back to the control menu.
-void for_entry_by_name(const CommandWords& w, const std::function<LibraryNext(const Entry&)>& step) {
+void for_entry_by_name(const CommandWords& w, const std::function<LibraryNext(const LibraryEntry&)>& step) {
   const C_MSG_PTR command = counted(w.title), cue = counted(w.cue), label = counted("List Current Library");
   C_MSG_PTR title{};
   gt250(&command, &cue, &label, &title);
@@ -121,7 +121,7 @@ void for_entry_by_name(const CommandWords& w, const std::function<LibraryNext(co
       show("Invalid Library Entry Name");
       continue;
     }
-    if (step(Entry{tag, host::geom::find(tag)->name, kind}) == LibraryNext::ControlMenu) return;
+    if (step(LibraryEntry{tag, host::geom::find(tag)->name, kind}) == LibraryNext::ControlMenu) return;
   }
 }
 
@@ -209,7 +209,7 @@ void UI_UM_create_library_entry() {
 
 void UI_UM_add_to_library_entry() {
   for_entry_by_name({"Add to a Library Entry", "Enter Library Entry Name", "Choose Library Entry Name"},
-                    [](const Entry& e) {
+                    [](const LibraryEntry& e) {
                       int answer = 0;
                       UI_UM_specify_members(&e.kind, &answer);
                       if (answer != 1 && answer != 2) {
@@ -224,7 +224,7 @@ void UI_UM_add_to_library_entry() {
 
 void UI_UM_remove_from_library_entry() {
   for_entry_by_name({"Remove From a Library Entry", "Enter Library Entry Name", "Choose Library Entry Name"},
-                    [](const Entry& e) {
+                    [](const LibraryEntry& e) {
                       const int length = static_cast<int>(e.name.size());
                       int answer = 0;
                       UI_UM_specify_members_to_remove(&e.tag, &length, e.name.c_str(), &e.kind, &answer);
@@ -246,7 +246,7 @@ void UI_UM_remove_from_library_entry() {
 
 void UI_UM_delete_library_entry() {
   for_entry_by_name({"Delete a Library Entry", "Enter Library Entry Name", "Choose Library Entry Name"},
-                    [](const Entry& e) {
+                    [](const LibraryEntry& e) {
                       const C_MSG_PTR title = counted(fill("Delete Library Entry %C?", {e.name}));
                       const C_LIST list = host::legacy::list_of("Yes*No*");
                       const int none = 0, flags = 0x8000;
@@ -263,7 +263,7 @@ void UI_UM_delete_library_entry() {
 void UI_UM_verify_library_entry() {
   const UI_LEGACY_help_context help("CAM_Lib_Info");
   for_entry_by_name({"Verify a Library Entry", "Enter Library Entry Name", "Choose Library Entry Name"},
-                    [](const Entry& e) {
+                    [](const LibraryEntry& e) {
                       const int length = static_cast<int>(e.name.size());
                       mr1006(&e.tag, &length, e.name.c_str(), &e.kind);
                       return LibraryNext::EntryMenu;
@@ -271,7 +271,7 @@ void UI_UM_verify_library_entry() {
 }
 
 void UI_UM_rename_library_entry() {
-  for_entry_by_name({"Rename Library Entry", "Enter Current Name", "Choose Current Name"}, [](const Entry& e) {
+  for_entry_by_name({"Rename Library Entry", "Enter Current Name", "Choose Current Name"}, [](const LibraryEntry& e) {
     for (;;) {
       std::string name;
       int answer = 0;

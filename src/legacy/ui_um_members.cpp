@@ -126,7 +126,7 @@ class SelectFile {
   int channel_ = 0;
 };
 
-using NameFile = UI_UM_name_file;
+using MemberNameFile = UI_UM_name_file;
 
 // The object of the part type with the name; NULL_TAG when none.
 tag_t find_named(const std::string& name, int type) {
@@ -251,7 +251,7 @@ constexpr int kLaterPageNames = 12;
 
 // The name a member record stands for: the object's own name when it still
 // has one (never cut), else the record's.
-std::string member_name(const NameFile::Record& record) {
+std::string member_name(const MemberNameFile::Record& record) {
   if (const host::geom::Entity* e = host::geom::find(static_cast<tag_t>(record[0])); e && !e->name.empty())
     return e->name;
   return host::legacy_record_name(record);
@@ -407,7 +407,7 @@ void UI_UM_list_tools_and_sets(const int* kind_given, const int*) {
   const int kind = kind_of(kind_given);
   const KindWords& w = words_of(kind);
   const bool sets = kind == UI_UM_KIND_SETS;
-  NameFile file;
+  MemberNameFile file;
   const int mode = 1;
   int status = 0;
   um081b(file.channel(), &w.type, &mode, nullptr, &status);
@@ -432,7 +432,7 @@ void UI_UM_list_tools_and_sets(const int* kind_given, const int*) {
     header.resize(26);
   }
   if (!write_line(header) || !write_line(" ")) return;
-  for (const NameFile::Record& r : file.records()) {
+  for (const MemberNameFile::Record& r : file.records()) {
     std::string line(80, ' ');
     const std::string name = host::legacy_record_name(r);
     const tag_t tag = static_cast<tag_t>(r[0]);
@@ -489,7 +489,7 @@ int UI_UM_select_reference_set_member(const C_MSG_PTR* title, const C_MSG_PTR* s
                                       std::string* chosen) {
   const ZQS::Assy::ReferenceSet* set = UI_UM_ask_reference_set(entry);
   const std::vector<tag_t> members = set ? set->AskMembers() : std::vector<tag_t>{};
-  NameFile file;
+  MemberNameFile file;
   for (tag_t m : members) {
     const host::geom::Entity* e = host::geom::find(m);
     if (!e || e->name.empty()) continue;
@@ -501,7 +501,7 @@ int UI_UM_select_reference_set_member(const C_MSG_PTR* title, const C_MSG_PTR* s
   }
   int status = 0;
   umsort(file.channel(), &status);
-  const std::vector<NameFile::Record> records = file.records();
+  const std::vector<MemberNameFile::Record> records = file.records();
   if (records.empty()) {
     tell("No Members in This Library Entry");
     return 2;

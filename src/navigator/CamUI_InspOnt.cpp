@@ -84,7 +84,7 @@ constexpr StateIcon kStateIcons[] = {
     {UI_ONT_STATE_APPROVED, "greencheck_user"},
 };
 
-char* persistent_copy(const char* text) {
+char* persistent_icon_copy(const char* text) {
   const std::size_t size = std::strlen(text) + 1;
   auto* copy = static_cast<char*>(CMEM_private_alloc_persistent(size, __FILE__, __LINE__));
   std::memcpy(copy, text, size);
@@ -95,8 +95,8 @@ char* persistent_copy(const char* text) {
 
 char* InspOntItem::GetStateIconName(int state) {
   for (const StateIcon& icon : kStateIcons)
-    if (icon.state == state) return persistent_copy(icon.name);
-  return persistent_copy("");
+    if (icon.state == state) return persistent_icon_copy(icon.name);
+  return persistent_icon_copy("");
 }
 
 const char* InspOntItem::GetOrginalStringTolName() { return GetString(m_stringOrginalTolNameAttId); }

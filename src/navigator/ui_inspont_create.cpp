@@ -113,7 +113,7 @@ std::string feature_name(const PARAM* feature) {
 }
 
 // The default name of the new object.
-std::string default_name(const Creation& row, int type) {
+std::string inspection_default_name(const Creation& row, int type) {
   std::string base;
   if (row.kind == Kind::Feature) {
     base = InspAskFeatTemplateName(type);
@@ -184,7 +184,7 @@ void create(Kind kind, int type, PARAM* feature) {
     if (is_a<InspFeatOp>(feature)) tags[2] = InspGetMethodTag(feature);
     tags[3] = InspGetProbeTag(setup);
   }
-  const std::string name = default_name(row, type);
+  const std::string name = inspection_default_name(row, type);
   // A feature is made of its kind's template, whatever name it gets.
   const std::string subtype = row.subtype ? row.subtype : InspAskFeatTemplateName(type);
   tag_t made = 0;

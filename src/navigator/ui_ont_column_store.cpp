@@ -37,7 +37,7 @@ constexpr int kDefaultFrozen = 1;
 constexpr int kPageViews[] = {UI_ONT_PROGRAM_ORDER_VIEW, UI_ONT_MACHINE_TOOL_VIEW, UI_ONT_GEOMETRY_VIEW,
                               UI_ONT_MACHINING_METHOD_VIEW};
 
-void log_line(const std::string& line) { host::context().appendLog(line); }
+void log_registry_line(const std::string& line) { host::context().appendLog(line); }
 
 UI_ONT_app* navigator_app() {
   UI_ONT_s* ont = UI_CAM_ask_navigation();
@@ -58,7 +58,7 @@ void store_view(UI_ONT_app* app, int view) {
   record_widths(app, view, false);
   const std::string text = UI_ONT__columns_registry_text(app->ViewColumns(view));
   if (REG_store_string(key, kHeaders, text) != 0)
-    log_line("Registry writing failed writing out Operation Navigator columns");
+    log_registry_line("Registry writing failed writing out Operation Navigator columns");
   REG_store_int(key, kFrozen, app->GetFrozenColumns(view));
 }
 
@@ -89,13 +89,13 @@ void UI_ONT__restore_columns(UI_ONT_app* app) {
       std::vector<NAV_column*> columns = UI_ONT__columns_from_registry_text(text.c_str(), view);
       app->SetColumnData(columns.data(), static_cast<int>(columns.size()), view);
     } else if (asked != REG_ERR_NO_KEY && asked != REG_ERR_NO_VALUE) {
-      log_line("Couldn't restore Operation Navigator columns from registry, error: " + std::to_string(asked) + ".");
+      log_registry_line("Couldn't restore Operation Navigator columns from registry, error: " + std::to_string(asked) + ".");
     }
     int frozen = 0;
     if (REG_ask_int(key, kFrozen, 0, &frozen) != 0) {
       frozen = kDefaultFrozen;
     } else if (frozen < 0 || frozen > UI_ONT_kColumnPositions) {
-      log_line("FrozenColumns " + std::to_string(frozen) + " in the registry is not from 0 to 28, using 1");
+      log_registry_line("FrozenColumns " + std::to_string(frozen) + " in the registry is not from 0 to 28, using 1");
       frozen = kDefaultFrozen;
     }
     app->SetFrozenColumns(view, frozen);

@@ -32,7 +32,7 @@ bool editable_type(int type) {
   return type == kLogical || type == kShort || type == kInt || type == kSingle || type == kReal || type == kRealKind;
 }
 
-char* persistent_copy(const std::string& text) {
+char* persistent_text_copy(const std::string& text) {
   char* out = static_cast<char*>(CMEM_private_alloc_persistent(text.size() + 1, __FILE__, __LINE__));
   text.copy(out, text.size());
   out[text.size()] = '\0';
@@ -281,10 +281,10 @@ int UI_ONT_inheritance_item::OnEndLabelEdit(TL_tree_list* list, TL_cell_t* cell,
 
 char* UI_ONT_inheritance_item::GetStateIconName(int state) {
   switch (state) {
-    case UI_ONT_kBoxOwnValue: return persistent_copy("checkbox_unchecked");
-    case UI_ONT_kBoxInherited: return persistent_copy("checkbox_redcheck");
-    case UI_ONT_kBoxInheritedFixed: return persistent_copy("checkbox_dimcheck");
-    default: return persistent_copy("");
+    case UI_ONT_kBoxOwnValue: return persistent_text_copy("checkbox_unchecked");
+    case UI_ONT_kBoxInherited: return persistent_text_copy("checkbox_redcheck");
+    case UI_ONT_kBoxInheritedFixed: return persistent_text_copy("checkbox_dimcheck");
+    default: return persistent_text_copy("");
   }
 }
 

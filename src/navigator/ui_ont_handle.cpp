@@ -42,17 +42,17 @@ constexpr const char* kInvalidSetup = "Operation Navigator: Invalid setup instan
 constexpr const char* kViewSuffixes[] = {" - Program Order", " - Machining Method", " - Geometry", " - Machine Tool"};
 
 // Menubar buttons of the clipboard commands, and their item-menu entries.
-constexpr int kCutButton = 19468;
-constexpr int kCopyButton = 19469;
-constexpr int kPasteButton = 19470;
-constexpr int kPasteEntry = 852;
-constexpr int kPasteInsideEntry = 851;
-constexpr int kCutEntry = 800;
-constexpr int kCopyEntry = 802;
+constexpr int kMenubarCutButton = 19468;
+constexpr int kMenubarCopyButton = 19469;
+constexpr int kMenubarPasteButton = 19470;
+constexpr int kPopupPasteEntry = 852;
+constexpr int kPopupPasteInsideEntry = 851;
+constexpr int kPopupCutEntry = 800;
+constexpr int kPopupCopyEntry = 802;
 
 UI_ONT_app* app_of(UI_ONT_s* ont) { return ont ? ont->app : nullptr; }
 
-PARAM* object_of(UI_ONT_item* item) { return item ? item->AskParamObj() : nullptr; }
+PARAM* item_object_of(UI_ONT_item* item) { return item ? item->AskParamObj() : nullptr; }
 
 UI_ONT_item* item_in_view(UI_ONT_s* ont, PARAM* object) {
   return UI_ONT__ask_item(object, ont->app->AskTreeList(ont->view));
@@ -97,7 +97,7 @@ UI_ONT_item* UI_ONT__ask_item(PARAM* object, TL_tree_list* list) {
   if (view >= 0) return UI_ONT__item_of_row(list, app->AskRowOfObject(view, object));
   for (TL_item_s* row = TL_ask_first_item(list); row; row = TL_ask_next_item(list, row)) {
     UI_ONT_item* item = UI_ONT__item_of_row(list, row);
-    if (object_of(item) == object) return item;
+    if (item_object_of(item) == object) return item;
   }
   return nullptr;
 }
@@ -242,7 +242,7 @@ void UI_ONT_free_selected_nodes_ring(RING_header_s* ring) { RING_delete(ring); }
 
 PARAM* UI_ONT_ask_last_selected_node(UI_ONT_s* ont) {
   UI_ONT_app* app = app_of(ont);
-  return app ? object_of(app->AskLastSelectedItem()) : nullptr;
+  return app ? item_object_of(app->AskLastSelectedItem()) : nullptr;
 }
 
 int UI_ONT_select_single_node(UI_ONT_s* ont, PARAM* object) {
@@ -329,7 +329,7 @@ int UI_ONT__remove_selected_items(UI_ONT_s* ont, bool other_views) {
   UI_ONT_app* app = app_of(ont);
   if (!app) return UI_ONT_ERR_NO_ITEM;
   const std::vector<PARAM*> selected = UI_ONT__ring_objects(app->AskSelectedParamItems(ont->view));
-  if (PARAM* last = object_of(app->AskLastSelectedItem()))
+  if (PARAM* last = item_object_of(app->AskLastSelectedItem()))
     if (std::find(selected.begin(), selected.end(), last) != selected.end()) app->SetLastSelectedItem(nullptr);
   TL_tree_list* list = app->AskTreeList(ont->view);
   for (PARAM* object : selected) {
@@ -367,13 +367,13 @@ PARAM* UI_ONT__ask_parent_node(UI_ONT_s* ont, PARAM* object) {
   TL_item_s* row = item ? item->AskTLItem() : nullptr;
   if (!row) return nullptr;
   TL_tree_list* list = ont->app->AskTreeList(ont->view);
-  return object_of(UI_ONT__item_of_row(list, TL_ask_parent(list, row)));
+  return item_object_of(UI_ONT__item_of_row(list, TL_ask_parent(list, row)));
 }
 
 PARAM* UI_ONT__ask_paste_target(UI_ONT_s* ont) {
   if (!app_of(ont)) return nullptr;
   PARAM* target = nullptr;
-  if (PARAM* last = object_of(ont->app->AskLastSelectedItem()))
+  if (PARAM* last = item_object_of(ont->app->AskLastSelectedItem()))
     target = NCGRP_is_group(last) ? last : UI_ONT__ask_parent_node(ont, last);
   return target ? target : CAM_ask_tree_root(ont->view);
 }
@@ -416,12 +416,12 @@ void UI_ONT__set_clipboard_menu_availability(TL_menu_entry_s* menu) {
     paste = setup->clipboard_can_paste() && setup->clipboard_source_view() == view;
   const bool cut = app->AskMenuEntrySens(UI_ONT_CB_CUT);
   const bool copy = app->AskMenuEntrySens(UI_ONT_CB_COPY);
-  if (menu && !paste) UI_ONT__remove_menu_entries(menu, {kPasteEntry, kPasteInsideEntry});
-  if (menu && !cut) UI_ONT__remove_menu_entries(menu, {kCutEntry});
-  if (menu && !copy) UI_ONT__remove_menu_entries(menu, {kCopyEntry});
-  MB_set_availability(MB_ask_main_menubar(), kCutButton, cut);
-  MB_set_availability(MB_ask_main_menubar(), kCopyButton, copy);
-  MB_set_availability(MB_ask_main_menubar(), kPasteButton, paste);
+  if (menu && !paste) UI_ONT__remove_menu_entries(menu, {kPopupPasteEntry, kPopupPasteInsideEntry});
+  if (menu && !cut) UI_ONT__remove_menu_entries(menu, {kPopupCutEntry});
+  if (menu && !copy) UI_ONT__remove_menu_entries(menu, {kPopupCopyEntry});
+  MB_set_availability(MB_ask_main_menubar(), kMenubarCutButton, cut);
+  MB_set_availability(MB_ask_main_menubar(), kMenubarCopyButton, copy);
+  MB_set_availability(MB_ask_main_menubar(), kMenubarPasteButton, paste);
 }
 
 bool UI_ONT__display_on_select_enabled() {

@@ -49,7 +49,7 @@ int placement_of_reason(int reason) {
   }
 }
 
-ZQS::JAM::SetupOperations& setup_interface() {
+ZQS::JAM::SetupOperations& clipboard_setup_interface() {
   const char* name = ZQS::Cam::InspectionApplication::IsInspectionApplication() ? "CAM.InspectionSetup"
                                                                                  : "CAM.CAMSetup";
   auto* operations =
@@ -136,7 +136,7 @@ int UI_SETUP__edit_cut(UI_ONT_s* ont) {
     if (from_menu) CAM_clipboard_clear(clip);
     const std::vector<tag_t> tags =
         clipboard::tags_of(selection.objects().data(), static_cast<int>(selection.objects().size()));
-    setup_interface().Cut(setup->tag(), view, static_cast<int>(tags.size()), tags.data());
+    clipboard_setup_interface().Cut(setup->tag(), view, static_cast<int>(tags.size()), tags.data());
   } catch (...) {
     undo_and_raise(ont, setup, mark, "Fail to cut objects");
   }
@@ -164,7 +164,7 @@ int UI_SETUP__edit_copy(UI_ONT_s* ont) {
   try {
     const std::vector<tag_t> tags =
         clipboard::tags_of(selection.objects().data(), static_cast<int>(selection.objects().size()));
-    setup_interface().Copy(setup->tag(), view, static_cast<int>(tags.size()), tags.data());
+    clipboard_setup_interface().Copy(setup->tag(), view, static_cast<int>(tags.size()), tags.data());
   } catch (...) {
     undo_and_raise(ont, setup, mark, "Fail to copy objects");
   }
@@ -351,7 +351,7 @@ int UI_SETUP__edit_paste(UI_ONT_s* ont) {
     if (from_buffer || setup->is_below(objects.items[0], root, view)) {
       int pasted_count = 0;
       tag_t* pasted = nullptr;
-      setup_interface().Paste(setup->tag(), view, count, tags.data(), reference->GetTag(), placement, &pasted_count,
+      clipboard_setup_interface().Paste(setup->tag(), view, count, tags.data(), reference->GetTag(), placement, &pasted_count,
                               &pasted);
       SM_free(pasted);
       placed = pasted_count > 0 || registration.placed();

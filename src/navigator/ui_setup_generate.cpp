@@ -40,7 +40,7 @@ constexpr const char* kMarkName = "Generate Tool Paths";
 constexpr const char* kMarkNameToUndo = "generate tool paths";
 constexpr int kVisibleMark = 0;  // visibility as the "Session" interface numbers it
 
-ZQS::JAM::SetupOperations& setup_interface(const char* name) {
+ZQS::JAM::SetupOperations& generate_setup_interface(const char* name) {
   auto* found = dynamic_cast<ZQS::JAM::SetupOperations*>(ZQS::JAM::ClassInitializer::GetJournalledInterface(name));
   if (!found) ERROR_internal(__FILE__, __LINE__, std::string("the interface \"") + name + "\" is not offered");
   return *found;
@@ -81,11 +81,11 @@ void generate_in_foreground(UI_ONT_s* ont, tag_t setup, const std::vector<tag_t>
     UI_INSPONT_update_path_ops(ont, &count, &paths);
     const std::unique_ptr<unsigned, decltype(&std::free)> owned(paths, &std::free);
     if (count > 0) {
-      setup_interface("CAM.InspectionSetup").Generate(setup, count, paths);
+      generate_setup_interface("CAM.InspectionSetup").Generate(setup, count, paths);
       UI_INSPONT_update_sensor_ops(ont);
     }
   } else {
-    setup_interface("CAM.CAMSetup").Generate(setup, static_cast<int>(tags.size()), tags.data());
+    generate_setup_interface("CAM.CAMSetup").Generate(setup, static_cast<int>(tags.size()), tags.data());
   }
   if (keep) return;
   UI_SESSION_undo_to_mark(0, kMarkNameToUndo);
@@ -134,7 +134,7 @@ int UI_SETUP_generate_objects(UI_ONT_s* ont, RING_header_s* ring, bool backgroun
     // The library's poller listens to the processes (one poll each) and
     // refreshes an operation's row when its process finished or stopped it.
     UI_PARALLEL_GENERATE_register();
-    setup_interface("CAM.CAMSetup").BackgroundGenerate(setup_tag, static_cast<int>(tags.size()), tags.data());
+    generate_setup_interface("CAM.CAMSetup").BackgroundGenerate(setup_tag, static_cast<int>(tags.size()), tags.data());
   } else {
     generate_in_foreground(ont, setup_tag, tags, keep);
   }

@@ -171,16 +171,16 @@ void fill(Record& r, PARAM* operation, unsigned* start_set, const int* start_on,
 
 // ---- NURBS options ----------------------------------------------------------------
 
-enum NurbsEntry : int { kJoin = 0, kAngle = 1, kFittingLabel = 3, kTolerance = 4, kScale = 5, kNurbsItems = 6 };
+enum NurbsEntry : int { kJoin = 0, kNurbsAngle = 1, kFittingLabel = 3, kTolerance = 4, kScale = 5, kNurbsItems = 6 };
 
 int join_changed(DLG_cb_data_s* cb, void*, MT_call_data_s* call) {
-  mtChangeItemSensitivity(cb->dialog, kAngle, call->int_value != 0);
+  mtChangeItemSensitivity(cb->dialog, kNurbsAngle, call->int_value != 0);
   return 1;
 }
 
 int angle_changed(DLG_cb_data_s* cb, void*, MT_call_data_s* call) {
   if (call->real_value < kSmallAngle) {
-    mtSetItemReal(cb->dialog, kAngle, OPR_ask_nurbs_default_ang_tol());
+    mtSetItemReal(cb->dialog, kNurbsAngle, OPR_ask_nurbs_default_ang_tol());
     mtStatusAreaImmediate(host::translate("Invalid Angular Tolerance"));
   } else {
     mtClearStatusArea();
@@ -227,10 +227,10 @@ int nurbs_dialog(Record& r) {
   MT_initialize_item(&items[kJoin], MT_KIND_TOGGLE, "Join Segments");
   items[kJoin].int_value = &r.join;
   MT_add_callback(&items[kJoin], MT_REASON_VALUE_CHANGED, join_changed, &r);
-  MT_initialize_item(&items[kAngle], MT_KIND_REAL, "Angle Tolerance");
-  items[kAngle].real_value = &r.angle;
-  items[kAngle].sensitive = r.join != 0;
-  MT_add_callback(&items[kAngle], MT_REASON_VALUE_CHANGED, angle_changed, &r);
+  MT_initialize_item(&items[kNurbsAngle], MT_KIND_REAL, "Angle Tolerance");
+  items[kNurbsAngle].real_value = &r.angle;
+  items[kNurbsAngle].sensitive = r.join != 0;
+  MT_add_callback(&items[kNurbsAngle], MT_REASON_VALUE_CHANGED, angle_changed, &r);
   MT_initialize_item(&items[2], MT_KIND_SEPARATOR, "");
   MT_initialize_item(&items[kFittingLabel], MT_KIND_LABEL, "Fitting Control");
   MT_initialize_item(&items[kTolerance], MT_KIND_REAL, "Tolerance");

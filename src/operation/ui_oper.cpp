@@ -38,7 +38,7 @@ UI_OPER_descriptor_s g_descriptor;
 const DescriptorWord* param_class() { return UI_PARAM_ask_descriptor()->entries; }
 const DescriptorWord* cstd_class() { return UI_CSTD_ask_descriptor()->entries; }
 
-PARAM* operation_of(UI_CSTD_s* dialog) { return dialog ? UI_OPER_of(dialog)->operation : nullptr; }
+PARAM* oper_dialog_operation(UI_CSTD_s* dialog) { return dialog ? UI_OPER_of(dialog)->operation : nullptr; }
 
 // ---- labels -----------------------------------------------------------------------
 
@@ -403,7 +403,7 @@ int analysis_tools(UI_CSTD_s*) { return UI_OPER_kNothingToShow; }
 
 // Entry 126.
 void add_replay_filters(UI_CSTD_s* head, RING_header_s* list) {
-  PARAM* operation = operation_of(head);
+  PARAM* operation = oper_dialog_operation(head);
   if (!operation) {
     ERROR_note(__FILE__, __LINE__, "Missing OPR");
     return;
@@ -415,7 +415,7 @@ void add_replay_filters(UI_CSTD_s* head, RING_header_s* list) {
 // answer as it stands (1 passed, which also clears the current error code;
 // 0 stopped).
 int check_parameters(UI_CSTD_s* head) {
-  PARAM* operation = operation_of(head);
+  PARAM* operation = oper_dialog_operation(head);
   if (!operation) return 0;
   const int result = OPR_check_parameters(operation, UI_OPER_disp_message);
   if (result == 1) UC_set_error_code(0, __FILE__);

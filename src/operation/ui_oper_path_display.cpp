@@ -24,11 +24,11 @@
 namespace {
 
 // Answers as these dialogs give them: Cancel -3, Back -4.
-constexpr int kCancel = -3;
-constexpr int kBack = -4;
+constexpr int kPathDisplayCancel = -3;
+constexpr int kPathDisplayBack = -4;
 constexpr int kCustomized = 2;
 
-bool ends(int answer) { return answer == MT_ANSWER_OK || answer == kCancel || answer == kBack; }
+bool ends(int answer) { return answer == MT_ANSWER_OK || answer == kPathDisplayCancel || answer == kPathDisplayBack; }
 
 PARAM* operation_of(UI_CSTD_s* dialog) { return dialog ? UI_OPER_of(dialog)->operation : nullptr; }
 
@@ -140,7 +140,7 @@ int other_parameters(UI_OPER_s* oper, Form form) {
     } else {
       continue;
     }
-    if (form == Form::ToolPathParameters && action == kCancel) return kCancel;
+    if (form == Form::ToolPathParameters && action == kPathDisplayCancel) return kPathDisplayCancel;
   }
 }
 
@@ -219,7 +219,7 @@ int UI_OPER__other_path_options(UI_OPER_s* dialog) { return other_parameters(dia
 
 int UI_OPER__select_custom_items(UI_OPER_s* dialog) {
   const UI_CAM_navigator_services_s* navigator = UI_CAM_ask_navigator_services();
-  return dialog && navigator ? navigator->customize_dialog(&dialog->param) : kCancel;
+  return dialog && navigator ? navigator->customize_dialog(&dialog->param) : kPathDisplayCancel;
 }
 
 // The predrill points' List and Display buttons: each shows, neither closes.

@@ -31,7 +31,7 @@ struct BandValue {
 
 BandValue* value_of(UI_CSTD_custom_item_s* item) { return item ? static_cast<BandValue*>(item->data) : nullptr; }
 
-void* create_value(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+void* create_band_value(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   auto* data = UI_PARAM_NEW_ITEM_DATA(BandValue, dialog);
   if (!data) return nullptr;
   data->dialog = dialog;
@@ -39,14 +39,14 @@ void* create_value(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   return data;
 }
 
-int load_value(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int attribute) {
+int load_band_value(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int attribute) {
   BandValue* data = value_of(item);
   const PARAM* object = UI_PARAM_item_object(dialog);
   if (data && object) data->value = object->ask_int(attribute);
   return 1;
 }
 
-int store_value(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int attribute) {
+int store_band_value(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int attribute) {
   BandValue* data = value_of(item);
   PARAM* object = UI_PARAM_item_object(dialog);
   if (data && object) object->set_int(attribute, data->value);
@@ -96,23 +96,23 @@ int build_menu(MT_item_s* entries, UI_CSTD_custom_item_s* item, int index, const
 
 }  // namespace
 
-void* UI_PARAM__cre_band_dir(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) { return create_value(dialog, item); }
+void* UI_PARAM__cre_band_dir(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) { return create_band_value(dialog, item); }
 int UI_PARAM__mto_band_dir(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
-  return load_value(dialog, item, kDirectionAttribute);
+  return load_band_value(dialog, item, kDirectionAttribute);
 }
 int UI_PARAM__mfr_band_dir(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
-  return store_value(dialog, item, kDirectionAttribute);
+  return store_band_value(dialog, item, kDirectionAttribute);
 }
 int UI_PARAM__bld_band_dir(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
   return build_menu(entries, item, index, "Band Direction", "Horizontal", "##43Vertical", direction_changed);
 }
 
-void* UI_PARAM__cre_band_seq(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) { return create_value(dialog, item); }
+void* UI_PARAM__cre_band_seq(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) { return create_band_value(dialog, item); }
 int UI_PARAM__mto_band_seq(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
-  return load_value(dialog, item, kSequenceAttribute);
+  return load_band_value(dialog, item, kSequenceAttribute);
 }
 int UI_PARAM__mfr_band_seq(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
-  return store_value(dialog, item, kSequenceAttribute);
+  return store_band_value(dialog, item, kSequenceAttribute);
 }
 int UI_PARAM__bld_band_seq(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
   return build_menu(entries, item, index, "Sequence", "Ascending", "Descending", sequence_changed);

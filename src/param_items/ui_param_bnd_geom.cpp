@@ -157,17 +157,17 @@ bool UI_PARAM__turn_bnd_geom_is_inherited(ZQS::PARAM* object, int type) {
 
 namespace {
 
-constexpr int kNoDialog = -2;
+constexpr int kBndNoDialog = -2;
 constexpr int kNoteFilter = UI_GM_FILTER_NOTE;
 
-ZQS::PARAM* object_of(UI_PARAM_s* dialog) { return dialog ? dialog->param : nullptr; }
+ZQS::PARAM* bnd_object_of(UI_PARAM_s* dialog) { return dialog ? dialog->param : nullptr; }
 bool is_part_list(const RING_header_s* list) { return list && list->list_type == GM_LIST_PART; }
 
 
 // The list's boundaries become the object's, with the machine data of every
 // boundary and member.
 void write_boundaries(UI_PARAM_s* dialog, RING_header_s* list, int type) {
-  ZQS::PARAM* object = object_of(dialog);
+  ZQS::PARAM* object = bnd_object_of(dialog);
   if (!object) return;
   NCGEOM_write_context_s context{object, false, type};
   NCGEOM_write_bnd_list_of_type(object, list, type, GM_item_of_list_is_bnd, GM_APP_write_list_machine_data,
@@ -176,7 +176,7 @@ void write_boundaries(UI_PARAM_s* dialog, RING_header_s* list, int type) {
 
 int run_note_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colour, const char* name,
                     int filter_flags, bool write_back, bool edit) {
-  if (!list) return kNoDialog;
+  if (!list) return kBndNoDialog;
   const int filter = filter_flags ? filter_flags : kNoteFilter;
   CAM_item_id_s level[UI_PARAM_kBndItemCapacity] = {};
   const int level_count = UI_PARAM_note_level_items(level);
@@ -185,12 +185,12 @@ int run_note_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colou
     CAM_item_id_s members[UI_PARAM_kBndItemCapacity] = {};
     const int member_count = UI_PARAM_note_member_items(members);
     answer = UI_GM_edit_dialog(members, member_count, level, level_count, nullptr, filter, list, colour, nullptr,
-                               nullptr, nullptr, object_of(dialog), name);
+                               nullptr, nullptr, bnd_object_of(dialog), name);
   } else {
     answer = UI_GM_select_dialog(level, level_count, filter, list, colour, nullptr, nullptr, nullptr, name, nullptr,
                                  nullptr);
   }
-  if (write_back && object_of(dialog)) NCGEOM_write_note_list_of_type(object_of(dialog), list, type);
+  if (write_back && bnd_object_of(dialog)) NCGEOM_write_note_list_of_type(bnd_object_of(dialog), list, type);
   return answer;
 }
 
@@ -207,12 +207,12 @@ void UI_PARAM_init_turning_machine_data(const ZQS::PARAM* object, GM_APP_machine
 
 int UI_GM_select_bnd_gm_items(UI_PARAM_s* dialog, int filter_flags, CAM_item_id_s* ids, int start,
                               RING_header_s* list, int type, bool edit) {
-  return UI_PARAM_bnd_level_items(object_of(dialog), filter_flags, ids, start, is_part_list(list), type, edit);
+  return UI_PARAM_bnd_level_items(bnd_object_of(dialog), filter_flags, ids, start, is_part_list(list), type, edit);
 }
 
 int UI_PARAM_select_bnd_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colour, char* name,
                                int filter_flags) {
-  if (!list) return kNoDialog;
+  if (!list) return kBndNoDialog;
   const int filter = filter_flags ? filter_flags : UI_PARAM_kBndDefaultFilter;
   CAM_item_id_s level[UI_PARAM_kBndItemCapacity] = {};
   const int count = UI_GM_select_bnd_gm_items(dialog, filter, level, 0, list, type, false);
@@ -225,9 +225,9 @@ int UI_PARAM_select_bnd_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type
 
 int UI_PARAM_edit_bnd_dialog(UI_PARAM_s* dialog, RING_header_s* list, int type, int colour, char* name,
                              int filter_flags) {
-  if (!list) return kNoDialog;
+  if (!list) return kBndNoDialog;
   const int filter = filter_flags ? filter_flags : UI_PARAM_kBndDefaultFilter;
-  ZQS::PARAM* object = object_of(dialog);
+  ZQS::PARAM* object = bnd_object_of(dialog);
   CAM_item_id_s members[UI_PARAM_kBndItemCapacity] = {};
   const int member_count = UI_PARAM_bnd_member_items(object, members, is_part_list(list), type);
   CAM_item_id_s level[UI_PARAM_kBndItemCapacity] = {};
@@ -254,15 +254,15 @@ namespace {
 
 constexpr int kTurningFilter = UI_GM_FILTER_FACE | UI_GM_FILTER_CURVE | UI_GM_FILTER_POINT;
 
-RING_header_s* slot(UI_PARAM_ci_geometry_data_s* data, int index) {
+RING_header_s* bnd_slot(UI_PARAM_ci_geometry_data_s* data, int index) {
   return data && data->lists && index >= 0 && index < data->count ? data->lists[index] : nullptr;
 }
 
 // Turning boundaries other than the blank: open curves, holes, islands and
 // chamfers ignored, plane automatic, in turning mode.
 int select_turning_boundary(UI_PARAM_s* dialog, int index, int type, UI_PARAM_ci_geometry_data_s* data) {
-  RING_header_s* list = slot(data, index);
-  if (!list) return kNoDialog;
+  RING_header_s* list = bnd_slot(data, index);
+  if (!list) return kBndNoDialog;
   CAM_item_id_s level[UI_PARAM_kBndItemCapacity] = {};
   const int count = UI_GM_select_bnd_gm_items(dialog, kTurningFilter, level, 0, list, type, false);
   UI_GM_default_data_s defaults;
@@ -276,12 +276,12 @@ int select_turning_boundary(UI_PARAM_s* dialog, int index, int type, UI_PARAM_ci
   defaults.boundary_type = 1;  // open
   GM_APP_machine_data_s machine;
   GM_APP_prev_machine_corner_data_s corner;
-  UI_PARAM_init_turning_machine_data(object_of(dialog), &machine, &corner);
+  UI_PARAM_init_turning_machine_data(bnd_object_of(dialog), &machine, &corner);
   UI_GM_turning_mode_t turning{1, 1};
   const int colour = data->colours ? data->colours[index] : 0;
   const char* name = data->full_labels && data->full_labels[index] ? data->full_labels[index] : "";
   const int answer = UI_GM_select_dialog(level, count, kTurningFilter, list, colour, &machine, &corner, &turning,
-                                         name, &defaults, object_of(dialog));
+                                         name, &defaults, bnd_object_of(dialog));
   write_boundaries(dialog, list, type);
   return answer;
 }
@@ -315,20 +315,20 @@ void* UI_PARAM_tbnd_cre_and_load_bnd_end(UI_CSTD_s* dialog, UI_CSTD_custom_item_
 }
 
 int UI_PARAM_tbnd_select(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data) {
-  if (type == kBlankBoundary && !slot(data, type_index)) return kNoDialog;
-  if (type == kBlankBoundary) return UI_PARAM_turn_blank_dialog(dialog, type_index, data, slot(data, type_index));
+  if (type == kBlankBoundary && !bnd_slot(data, type_index)) return kBndNoDialog;
+  if (type == kBlankBoundary) return UI_PARAM_turn_blank_dialog(dialog, type_index, data, bnd_slot(data, type_index));
   return select_turning_boundary(dialog, type_index, type, data);
 }
 
 int UI_PARAM_tbnd_edit(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data) {
-  if (type == kBlankBoundary && !slot(data, type_index)) return kNoDialog;
-  if (type == kBlankBoundary) return UI_PARAM_turn_blank_dialog(dialog, type_index, data, slot(data, type_index));
+  if (type == kBlankBoundary && !bnd_slot(data, type_index)) return kBndNoDialog;
+  if (type == kBlankBoundary) return UI_PARAM_turn_blank_dialog(dialog, type_index, data, bnd_slot(data, type_index));
   return UI_PARAM_pbct_edit(dialog, type_index, type, data);
 }
 
 int UI_PARAM_tbnd_remove(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data) {
   const int answer = UI_PARAM_pbct_remove(dialog, type_index, type, data);
-  ZQS::PARAM* object = object_of(dialog);
+  ZQS::PARAM* object = bnd_object_of(dialog);
   if (type == kBlankBoundary && object) UI_PARAM_inherit_turn_blank(object);
   if (ZQS::TURN_bnd* turning = object ? TURN_BND_of(object) : nullptr) turning->refresh(0, 0);
   return answer;
@@ -336,13 +336,13 @@ int UI_PARAM_tbnd_remove(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_
 
 int UI_PARAM_tbnd_display(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data) {
   if (type != kBlankBoundary) return UI_PARAM_pbct_display(dialog, type_index, type, data);
-  ZQS::PARAM* object = object_of(dialog);
+  ZQS::PARAM* object = bnd_object_of(dialog);
   if (ZQS::TURN_bnd* turning = object ? TURN_BND_of(object) : nullptr) turning->display_blank(2);
-  return kNoDialog;
+  return kBndNoDialog;
 }
 
 int UI_PARAM_tbnd_has_geometry(UI_PARAM_s* dialog, int type_index, int type, UI_PARAM_ci_geometry_data_s* data) {
-  if (type == kPartBoundary) return GM_list_has_items(slot(data, type_index));
-  ZQS::PARAM* object = object_of(dialog);
+  if (type == kPartBoundary) return GM_list_has_items(bnd_slot(data, type_index));
+  ZQS::PARAM* object = bnd_object_of(dialog);
   return object && object->defines(TURN_BND_BLANK_KIND) && object->ask_int(TURN_BND_BLANK_KIND) != -1;
 }

@@ -24,7 +24,7 @@ constexpr int kMaintain = 1, kAlternate = 2;
 constexpr int kCutBetween = 5721;
 constexpr int kCutMethod = 4002;
 constexpr int kRaptoOn = 5223, kRaptoOffset = 5224;
-constexpr int kUse3dIpw = 351;
+constexpr int kPatternUse3dIpw = 351;
 constexpr int kToolAxisMode = 6, kAutomaticMode = 8;
 
 constexpr int kPictureMaintain = 99, kPictureAlternate = 100;
@@ -32,9 +32,9 @@ constexpr int kPictureBetweenOff = 85, kPictureBetweenOn = 86;
 
 constexpr const char* kCutMethodLabel = "##11Cut Method";
 
-int item_id(const UI_CSTD_custom_item_s* item) { return item && item->id ? item->id->id : 0; }
+int pattern_item_id(const UI_CSTD_custom_item_s* item) { return item && item->id ? item->id->id : 0; }
 
-bool defines(const ZQS::PARAM* object, int attribute) {
+bool pattern_defines(const ZQS::PARAM* object, int attribute) {
   return object && object->ask_state(attribute) != ZQS::PARAM_STATE_NOT_DEFINED;
 }
 
@@ -142,7 +142,7 @@ char g_cut_method_label[UI_PARAM_kCutMethodLabelSize];
 int build_cut_method(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
   if (auto* data = static_cast<int*>(item ? item->data : nullptr)) *data = 0;
   const ZQS::PARAM* object = UI_PARAM_item_object(dialog);
-  const ZQS::Tag tag = defines(object, kCutMethod) ? object->ask_tag(kCutMethod) : 0;
+  const ZQS::Tag tag = pattern_defines(object, kCutMethod) ? object->ask_tag(kCutMethod) : 0;
   const ZQS::PARAM* method = tag != 0 ? CSO_ask_object_of_tag(tag) : nullptr;
   if (method)
     std::snprintf(g_cut_method_label, sizeof g_cut_method_label, "%s : %s", kCutMethodLabel, method->name().c_str());
@@ -180,7 +180,7 @@ constexpr MoveRow kMoves[] = {{UI_PARAM_ITEM_ENGAGE, "Engage", 240, 244}, {UI_PA
 
 const MoveRow* move_row(const UI_CSTD_custom_item_s* item) {
   for (const MoveRow& row : kMoves)
-    if (row.id == item_id(item)) return &row;
+    if (row.id == pattern_item_id(item)) return &row;
   return nullptr;
 }
 
@@ -277,7 +277,7 @@ int build_rapto(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* it
   if (!data) return index;
   ZQS::PARAM* object = UI_PARAM_item_object(dialog);
   // Greyed while the in-process workpiece is used in 3D.
-  const bool enabled = !defines(object, kUse3dIpw) || object->ask_int(kUse3dIpw) != 1;
+  const bool enabled = !pattern_defines(object, kPatternUse3dIpw) || object->ask_int(kPatternUse3dIpw) != 1;
   data->toggle_index = index;
   data->field_index = index + 1;
   MT_item_s* toggle = &entries[index];
@@ -286,13 +286,13 @@ int build_rapto(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* it
   toggle->sensitive = enabled;
   MT_add_callback(toggle, MT_REASON_VALUE_CHANGED, rapto_toggled, data);
   MT_item_s* field = &entries[index + 1];
-  UI_CAM_STATUS_add_real(field, &data->offset, "", object, kRaptoOffset, item_id(item));
+  UI_CAM_STATUS_add_real(field, &data->offset, "", object, kRaptoOffset, pattern_item_id(item));
   field->sensitive = data->on != 0 && enabled;
   mtVaAddExtendedAttributes(field, {{MT_ATTR_ATTACH_TOP_WIDGET, {MT_ATTACH_SIDE_LEFT, index}}});
   return index + 2;
 }
 
-const UI_PARAM_item_row_s kRows[] = {
+const UI_PARAM_item_row_s kCutPatternRows[] = {
     {UI_PARAM_ITEM_OPEN_PASSES,
      {create_open_passes, nullptr, load_open_passes, store_open_passes, build_open_passes, UI_PARAM__act_generic}},
     {UI_PARAM_ITEM_CUT_BETWEEN,
@@ -306,7 +306,7 @@ const UI_PARAM_item_row_s kRows[] = {
 
 }  // namespace
 
-const UI_PARAM_item_ops_s* UI_PARAM_find_cut_pattern_item(int item_id) { return UI_PARAM_find_item_row(kRows, item_id); }
+const UI_PARAM_item_ops_s* UI_PARAM_find_cut_pattern_item(int pattern_item_id) { return UI_PARAM_find_item_row(kCutPatternRows, pattern_item_id); }
 
 extern "C" {
 
@@ -341,7 +341,7 @@ PARAM_cut_between_method_t UI_PARAM_ask_cut_between_method(MT_dialog_s* handle, 
     return on != 0 ? PARAM_CUT_BETWEEN_ON : PARAM_CUT_BETWEEN_NONE;
   }
   const ZQS::PARAM* object = dialog ? dialog->param : nullptr;
-  if (!defines(object, kCutBetween)) return PARAM_CUT_BETWEEN_NONE;
+  if (!pattern_defines(object, kCutBetween)) return PARAM_CUT_BETWEEN_NONE;
   return static_cast<PARAM_cut_between_method_t>(object->ask_int(kCutBetween));
 }
 

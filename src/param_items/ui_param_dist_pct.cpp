@@ -35,7 +35,7 @@ void set_tr_path(MT_dialog_s* dialog, UI_CSTD_custom_item_s* item, bool disable)
   set_sensitive(dialog, data->field_index, !disable);
 }
 
-void show_picture(DLG_cb_data_s* cb, UI_CSTD_s* dialog, int picture) {
+void show_dist_pct_picture(DLG_cb_data_s* cb, UI_CSTD_s* dialog, int picture) {
   if (cb) UI_CSTD_preview_picture(cb->dialog, dialog, cb->index, picture);
 }
 
@@ -83,13 +83,13 @@ int traverse_pictures(const UI_PARAM_max_cut_traverse_s& data) {
 
 int traverse_toggle_picture(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* data = static_cast<UI_PARAM_max_cut_traverse_s*>(client);
-  show_picture(cb, data->dialog, traverse_pictures(*data) + (data->on ? 1 : 0));
+  show_dist_pct_picture(cb, data->dialog, traverse_pictures(*data) + (data->on ? 1 : 0));
   return 1;
 }
 
 int traverse_mode_picture(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* data = static_cast<UI_PARAM_max_cut_traverse_s*>(client);
-  show_picture(cb, data->dialog, traverse_pictures(*data) + 2);
+  show_dist_pct_picture(cb, data->dialog, traverse_pictures(*data) + 2);
   return 1;
 }
 
@@ -144,12 +144,12 @@ int edges_option_chosen(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
 
 int edges_toggle_picture(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* data = static_cast<UI_PARAM_extend_edges_s*>(client);
-  show_picture(cb, data->dialog, data->on ? 129 : 128);
+  show_dist_pct_picture(cb, data->dialog, data->on ? 129 : 128);
   return 1;
 }
 
 int edges_option_picture(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
-  show_picture(cb, static_cast<UI_PARAM_extend_edges_s*>(client)->dialog, 130);
+  show_dist_pct_picture(cb, static_cast<UI_PARAM_extend_edges_s*>(client)->dialog, 130);
   return 1;
 }
 

@@ -41,7 +41,7 @@ namespace {
 
 using EventRecord = UI_PARAM_ci_embedded_ude_data_s::EventRecord;
 
-UI_PARAM_ci_embedded_ude_data_s* data_of(UI_CSTD_custom_item_s* item) {
+UI_PARAM_ci_embedded_ude_data_s* ude_data_of(UI_CSTD_custom_item_s* item) {
   return static_cast<UI_PARAM_ci_embedded_ude_data_s*>(item ? item->data : nullptr);
 }
 
@@ -86,7 +86,7 @@ void* UI_PARAM__cre_embedded_ude(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item,
 // option is written when the event's text was one of the options or the
 // user chose another.
 int UI_PARAM__mfr_embedded_ude(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
-  UI_PARAM_ci_embedded_ude_data_s* data = data_of(item);
+  UI_PARAM_ci_embedded_ude_data_s* data = ude_data_of(item);
   if (!data) return 1;
   UI_PARAM__embedded_ude_count(dialog, data);
   const std::size_t records = std::min(data->records.size(), static_cast<std::size_t>(std::max(data->count, 0)));
@@ -98,7 +98,7 @@ int UI_PARAM__mfr_embedded_ude(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 }
 
 int UI_PARAM__bld_embedded_ude(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
-  UI_PARAM_ci_embedded_ude_data_s* data = data_of(item);
+  UI_PARAM_ci_embedded_ude_data_s* data = ude_data_of(item);
   if (!data) return index;
   const int first = index;
   ZQS::UDE_set* set = UI_PARAM__embedded_ude_count(dialog, data);
@@ -136,7 +136,7 @@ int UI_PARAM__bld_embedded_ude(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_cu
 // Picks the point or direction of the first parameter whose Select was
 // pressed; a picked one reaches the event at once.
 int UI_PARAM__act_embedded_ude(UI_CSTD_s*, UI_CSTD_custom_item_s* item, int) {
-  UI_PARAM_ci_embedded_ude_data_s* data = data_of(item);
+  UI_PARAM_ci_embedded_ude_data_s* data = ude_data_of(item);
   if (!data) return 1;
   for (EventRecord& event : data->records)
     if (UI_PARAM_pick_typed_param(*event.event, event.params)) return 1;

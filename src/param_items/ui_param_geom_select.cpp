@@ -452,7 +452,7 @@ int activate_group_end(UI_CSTD_s* dialog, int start_id, int answer) {
   return UI_PARAM__act_geometry(dialog, start, answer);
 }
 
-constexpr UI_PARAM_item_row_s kRows[] = {
+constexpr UI_PARAM_item_row_s kGeomSelectRows[] = {
     {kGeometryItem,
      {UI_PARAM__cre_geometry, nullptr, nullptr, nullptr, UI_PARAM__bld_geometry, UI_PARAM__act_geometry}},
     {kFaceStart,
@@ -482,7 +482,7 @@ const char* UI_PARAM_geometry_type_full_label(int type) {
 }
 
 const UI_PARAM_item_ops_s* UI_PARAM_find_geom_select_item(int item_id) {
-  return UI_PARAM_find_item_row(kRows, item_id);
+  return UI_PARAM_find_item_row(kGeomSelectRows, item_id);
 }
 
 void* UI_PARAM__cre_geometry(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*) {

@@ -34,10 +34,10 @@ constexpr int kLevelItem = 3029;
 constexpr int kGeometryGroup = 4089;
 constexpr int kPathActions = 4127;
 constexpr int kMinIpwThickness = 4171;
-constexpr int kRaptoOffset = 4196;
+constexpr int kRaptoOffsetItem = 4196;
 constexpr int kVerticalDistance = 4155;
 constexpr int kWorkpieceDependents[] = {kReferenceTool,   UI_PARAM_ITEM_STEEP_ANGLE, kLevelItem, kGeometryGroup,
-                                        UI_PARAM_ITEM_USE_TOOL_HOLDER, kPathActions, kMinIpwThickness, kRaptoOffset};
+                                        UI_PARAM_ITEM_USE_TOOL_HOLDER, kPathActions, kMinIpwThickness, kRaptoOffsetItem};
 
 constexpr int kBlankType = 3001, kIpwType = 351;  // geometry types of the group's rows
 constexpr int kIpwAction = 3;                     // the path actions' in-process workpiece action
@@ -168,7 +168,7 @@ int workpiece_chosen(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   set_sensitive(handle, dialog, kLevelItem, v == 2 || (is_cavity_or_zlevel(object) && reference));
   if (UI_CSTD_custom_item_s* steep = last_built(dialog, UI_PARAM_ITEM_STEEP_ANGLE))
     UI_PARAM__set_steep_angle_sens(handle, steep, !cavity || reference);
-  if (UI_CSTD_custom_item_s* rapto = last_built(dialog, kRaptoOffset)) {
+  if (UI_CSTD_custom_item_s* rapto = last_built(dialog, kRaptoOffsetItem)) {
     // The offset field follows its toggle as well, as it does when built.
     mtChangeItemSensitivity(handle, rapto->first_index, v != 1);
     mtChangeItemSensitivity(handle, rapto->first_index + 1, v != 1 && mtAskItemInt(handle, rapto->first_index) != 0);

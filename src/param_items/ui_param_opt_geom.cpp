@@ -45,7 +45,7 @@ struct OptGeomData {
   unsigned int picked_end;
 };
 
-OptGeomData* data_of(void* data) { return static_cast<OptGeomData*>(data); }
+OptGeomData* opt_geom_data_of(void* data) { return static_cast<OptGeomData*>(data); }
 
 int attribute_of(const OptGeomData& data) { return data.end == kEnd ? kEndAttribute : kStartAttribute; }
 
@@ -103,12 +103,12 @@ void refresh_row(MT_dialog_s* handle, const OptGeomData& data) {
 }
 
 int row_shown(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
-  if (cb && client) refresh_row(cb->dialog, *data_of(client));
+  if (cb && client) refresh_row(cb->dialog, *opt_geom_data_of(client));
   return 1;
 }
 
 int end_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
-  OptGeomData* data = data_of(client);
+  OptGeomData* data = opt_geom_data_of(client);
   if (!cb || !data || !call) return 1;
   data->end = call->int_value;
   refresh_row(cb->dialog, *data);
@@ -118,7 +118,7 @@ int end_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
 // Edit and Select end the event loop so that the item is activated; Display
 // shows the held feature and leaves the dialog open.
 int row_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
-  OptGeomData* data = data_of(client);
+  OptGeomData* data = opt_geom_data_of(client);
   if (!cb || !data || !call) return 1;
   data->pressed = call->int_value;
   if (data->pressed != UI_PARAM_ACTION_DISPLAY) {
@@ -212,7 +212,7 @@ void* UI_PARAM__cre_optim_geometry(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*) {
 }
 
 int UI_PARAM__bld_optim_geometry(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
-  OptGeomData* data = data_of(item ? item->data : nullptr);
+  OptGeomData* data = opt_geom_data_of(item ? item->data : nullptr);
   if (!data || index < 0) return index;
   data->dialog = dialog;
   data->first_index = data->label_index = index;
@@ -229,7 +229,7 @@ int UI_PARAM__bld_optim_geometry(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_
 }
 
 int UI_PARAM__act_optim_geometry(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int) {
-  OptGeomData* data = data_of(item ? item->data : nullptr);
+  OptGeomData* data = opt_geom_data_of(item ? item->data : nullptr);
   PARAM* object = UI_PARAM_item_object(dialog);
   if (!data || !object || data->pressed == UI_PARAM_ACTION_DISPLAY) return MT_ANSWER_OK;
   const int attribute = attribute_of(*data);

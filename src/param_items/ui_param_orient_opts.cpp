@@ -73,7 +73,7 @@ struct OptionData {
   unsigned char substituted;  // the stored value is none of the options: option 0 is shown
 };
 
-OptionData* data_of(const UI_CSTD_custom_item_s* item) {
+OptionData* option_data_of(const UI_CSTD_custom_item_s* item) {
   return static_cast<OptionData*>(item ? item->data : nullptr);
 }
 
@@ -87,7 +87,7 @@ void* create_option(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 int load_option(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   const OptionRow* row = row_of(item);
   const PARAM* object = UI_PARAM_item_object(dialog);
-  OptionData* data = data_of(item);
+  OptionData* data = option_data_of(item);
   if (!row || !object || !data) return 1;
   data->stored = object->ask_int(row->attribute);
   data->substituted = data->stored >= 0 && data->stored < row->option_count ? 0 : 1;
@@ -98,7 +98,7 @@ int load_option(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 int store_option(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   const OptionRow* row = row_of(item);
   PARAM* object = UI_PARAM_item_object(dialog);
-  const OptionData* data = data_of(item);
+  const OptionData* data = option_data_of(item);
   if (!row || !object || !data) return 1;
   // The first option left shown for a value that is none of the options
   // keeps that value.
@@ -110,7 +110,7 @@ int store_option(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 
 int build_option(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
   const OptionRow* row = row_of(item);
-  OptionData* data = data_of(item);
+  OptionData* data = option_data_of(item);
   if (!row || !data) return index;
   MT_item_s& menu = entries[index];
   MT_initialize_item(&menu, MT_KIND_OPTION_MENU, row->label);

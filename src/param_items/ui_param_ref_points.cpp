@@ -40,7 +40,7 @@ constexpr int kSmartAction = 4023;
 constexpr double kTextSize = 0.125;
 constexpr double kPlaneSize = 0.3;
 constexpr int kMarkerKind = 1;
-constexpr int kCreatedMark = 1;
+constexpr int kRefPointCreatedMark = 1;
 constexpr const char* kPlaneDialog = "UICOMP_plane_dialog";
 constexpr int kInterfaceMissingError = 1540002;  // a host interface the call needs is missing
 
@@ -120,7 +120,7 @@ struct ToggleData {
 ToggleData* toggle_of(UI_CSTD_custom_item_s* item) { return static_cast<ToggleData*>(item ? item->data : nullptr); }
 
 void* create_toggle(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
-  if (item) item->created = kCreatedMark;
+  if (item) item->created = kRefPointCreatedMark;
   return UI_PARAM_NEW_ITEM_DATA(ToggleData, dialog);
 }
 

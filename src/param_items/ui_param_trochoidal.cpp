@@ -49,7 +49,7 @@ struct TrRow {
   int partner;  // the width items: the other width item
 };
 
-constexpr TrRow kRows[] = {
+constexpr TrRow kTrochoidalRows[] = {
     {kWidth, 390, 391, 392, "Trochoidal Width", 35, Check::Width, kMinWidth},
     {kMinWidth, 454, 455, 456, "Min Trochoidal Width", 38, Check::MinWidth, kWidth},
     {4189, 450, 451, 452, "Trochoidal Step Ahead", 36, Check::Stepover, 0},
@@ -59,8 +59,8 @@ constexpr const char* kWidthTooSmall =
     "Trochoidal Width:\nThe value entered is too small.\n\nEnter a value greater than the Minimum Trochoidal Width.";
 
 const TrRow* find_row(int id) {
-  auto it = std::find_if(std::begin(kRows), std::end(kRows), [id](const TrRow& row) { return row.id == id; });
-  return it == std::end(kRows) ? nullptr : it;
+  auto it = std::find_if(std::begin(kTrochoidalRows), std::end(kTrochoidalRows), [id](const TrRow& row) { return row.id == id; });
+  return it == std::end(kTrochoidalRows) ? nullptr : it;
 }
 
 const TrRow* row_of(const UI_CSTD_custom_item_s* item) { return item && item->id ? find_row(item->id->id) : nullptr; }
@@ -211,7 +211,7 @@ void* UI_PARAM__cre_tr_path(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 }
 
 void UI_PARAM_register_tr_path_attributes() {
-  for (const TrRow& row : kRows) UI_CAM_STATUS_register_key_attribute(row.id, tr_path_attribute);
+  for (const TrRow& row : kTrochoidalRows) UI_CAM_STATUS_register_key_attribute(row.id, tr_path_attribute);
 }
 
 int UI_PARAM__mto_tr_path(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {

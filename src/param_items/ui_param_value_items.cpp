@@ -255,7 +255,7 @@ const ValueRow* row_of(const UI_CSTD_custom_item_s* item) {
   return item && item->id ? find_row(item->id->id) : nullptr;
 }
 
-UI_PARAM_value_item_s* data_of(const UI_CSTD_custom_item_s* item) {
+UI_PARAM_value_item_s* value_data_of(const UI_CSTD_custom_item_s* item) {
   return static_cast<UI_PARAM_value_item_s*>(item ? item->data : nullptr);
 }
 
@@ -347,7 +347,7 @@ void* create_value(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 
 int load_value(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   const ValueRow* row = row_of(item);
-  UI_PARAM_value_item_s* data = data_of(item);
+  UI_PARAM_value_item_s* data = value_data_of(item);
   const PARAM* object = UI_PARAM_item_object(dialog);
   if (!row || !data || !object) return 1;
   data->absent = object->ask_state(row->attribute) == ZQS::PARAM_STATE_NOT_DEFINED ? 1 : 0;
@@ -369,7 +369,7 @@ int load_value(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 
 int store_value(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   const ValueRow* row = row_of(item);
-  UI_PARAM_value_item_s* data = data_of(item);
+  UI_PARAM_value_item_s* data = value_data_of(item);
   PARAM* object = UI_PARAM_item_object(dialog);
   if (!row || !data || !object || data->absent) return 1;
   if (is_real_entry(*row)) {
@@ -396,7 +396,7 @@ int store_value(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 
 int build_value(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
   const ValueRow* row = row_of(item);
-  UI_PARAM_value_item_s* data = data_of(item);
+  UI_PARAM_value_item_s* data = value_data_of(item);
   if (!row || !data) return index;
   PARAM* object = UI_PARAM_item_object(dialog);
   // An attribute the class does not define shows 0 in a plain field.

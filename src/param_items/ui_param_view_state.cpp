@@ -38,7 +38,7 @@ constexpr std::array<NameMessage, 5> kNameMessages{{
     {CAM_NAME_TOO_LONG, "The name must be no more\nthan %d characters."},
 }};
 
-UI_PARAM_view_state_s* data_of(UI_CSTD_custom_item_s* item) {
+UI_PARAM_view_state_s* view_state_data_of(UI_CSTD_custom_item_s* item) {
   return item ? static_cast<UI_PARAM_view_state_s*>(item->data) : nullptr;
 }
 
@@ -136,7 +136,7 @@ void* UI_PARAM__cre_view_state(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 }
 
 int UI_PARAM__mto_view_state(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
-  UI_PARAM_view_state_s* data = data_of(item);
+  UI_PARAM_view_state_s* data = view_state_data_of(item);
   const PARAM* object = UI_PARAM_item_object(dialog);
   if (!data || !object) return 1;
   data->name = UI_PARAM_propose_layout_name(*object);
@@ -145,7 +145,7 @@ int UI_PARAM__mto_view_state(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 }
 
 int UI_PARAM__bld_view_state(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
-  UI_PARAM_view_state_s* data = data_of(item);
+  UI_PARAM_view_state_s* data = view_state_data_of(item);
   if (!data) return index;
   index = UI_CSTD_add_center_label(dialog, entries, "Layout/Layer", index);
   MT_initialize_item(&entries[index], MT_KIND_TOGGLE, "Save Layer Settings");
@@ -158,7 +158,7 @@ int UI_PARAM__bld_view_state(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_cust
 }
 
 int UI_PARAM__act_view_state(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int answer) {
-  UI_PARAM_view_state_s* data = data_of(item);
+  UI_PARAM_view_state_s* data = view_state_data_of(item);
   PARAM* object = UI_PARAM_item_object(dialog);
   if (!data || !object || answer != data->button) return -2;
   if (data->name.size() > static_cast<std::size_t>(UI_PARAM_kLayoutNameMax))

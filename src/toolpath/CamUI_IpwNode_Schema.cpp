@@ -36,27 +36,27 @@ constinit ClassAttributeStruct kIpwRulesAttributes[] = {
 
 // The registration number of each class is its place in the module.
 template <class T>
-ClassRegistrant* build(const char* name, int* class_id, int number, const char* base,
+ClassRegistrant* build_ipw_class(const char* name, int* class_id, int number, const char* base,
                        std::span<ClassAttributeStruct> attributes = {}) {
   const Schema::ClassDescription description{name, {}, number, attributes, base, kModule, {}};
   return Schema::make_registrant(description, class_id, kRegistrantVersion, create_in_place<T>, size_of_class<T>);
 }
 
 ClassRegistrant* CreateIpwRulesRegistrant() {
-  return build<IpwRules>("ZQS::CamUI::IpwRules", &IpwRulesClassId, 1, "ZQS::PARTNAV_rules", kIpwRulesAttributes);
+  return build_ipw_class<IpwRules>("ZQS::CamUI::IpwRules", &IpwRulesClassId, 1, "ZQS::PARTNAV_rules", kIpwRulesAttributes);
 }
 ClassRegistrant* CreateIpwRootNodeRegistrant() {
-  return build<IpwRootNode>("ZQS::CamUI::IpwRootNode", &IpwRootNodeClassId, 2, "ZQS::PARTNAV_root_node");
+  return build_ipw_class<IpwRootNode>("ZQS::CamUI::IpwRootNode", &IpwRootNodeClassId, 2, "ZQS::PARTNAV_root_node");
 }
 ClassRegistrant* CreateIpwNodeRegistrant() {
-  return build<IpwNode>("ZQS::CamUI::IpwNode", &IpwNodeClassId, 3, "ZQS::PARTNAV_node");
+  return build_ipw_class<IpwNode>("ZQS::CamUI::IpwNode", &IpwNodeClassId, 3, "ZQS::PARTNAV_node");
 }
 ClassRegistrant* CreateMachiningOperationNodeRegistrant() {
-  return build<MachiningOperationNode>("ZQS::CamUI::MachiningOperationNode", &MachiningOperationNodeClassId, 4,
+  return build_ipw_class<MachiningOperationNode>("ZQS::CamUI::MachiningOperationNode", &MachiningOperationNodeClassId, 4,
                                        "ZQS::PARTNAV_node");
 }
 ClassRegistrant* CreateInProcessFeatureNodeRegistrant() {
-  return build<InProcessFeatureNode>("ZQS::CamUI::InProcessFeatureNode", &InProcessFeatureNodeClassId, 5,
+  return build_ipw_class<InProcessFeatureNode>("ZQS::CamUI::InProcessFeatureNode", &InProcessFeatureNodeClassId, 5,
                                      "ZQS::PARTNAV_node");
 }
 

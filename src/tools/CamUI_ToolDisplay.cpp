@@ -38,8 +38,8 @@ constexpr int kSolidToolPart = 2103;
 constexpr int kTrackingPoints = 1060;
 constexpr int kProbeType = 11;
 constexpr int kProbeSubtype = 1;
-constexpr int kGroovingType = 4;
-constexpr int kTrackingSide = 1132;
+constexpr int kGroovingToolType = 4;
+constexpr int kGroovingTrackingSide = 1132;
 
 UI_CSTD_s* head_of(UI_CUTTER_s* tool) { return tool ? &tool->base.head : nullptr; }
 
@@ -421,8 +421,8 @@ void ToolDisplay::Display2DTool() {
     shown = UI_CUTTER_entry<120>(head)(head, nullptr, &param, GetOperation()) == 1;
     if (!shown) UI_CUTTER_entry<131>(head)(head);
   }
-  if (CUTTER_ask_type(tool) == kGroovingType && tool->defines(kTrackingSide))
-    tool->set_int(kTrackingSide, CUTTER_turn_is_left_tracking_point(tool) ? 0 : 2);
+  if (CUTTER_ask_type(tool) == kGroovingToolType && tool->defines(kGroovingTrackingSide))
+    tool->set_int(kGroovingTrackingSide, CUTTER_turn_is_left_tracking_point(tool) ? 0 : 2);
   if (shown) {
     // The solid model stays up: its object is parked and freed with the others.
     RegisterUiCutterObject(temporary);

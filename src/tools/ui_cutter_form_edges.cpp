@@ -103,7 +103,7 @@ struct TableData {
   int buttons_index;
 };
 
-TableData* data_of(UI_CSTD_custom_item_s* item) { return item ? static_cast<TableData*>(item->data) : nullptr; }
+TableData* table_data_of(UI_CSTD_custom_item_s* item) { return item ? static_cast<TableData*>(item->data) : nullptr; }
 
 double shown(const Column& column, double stored) {
   return column.angle ? stored * UI_CUTTER_kDegreesPerRadian : stored;
@@ -159,7 +159,7 @@ void* create_table(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 }
 
 int load_table(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
-  TableData* d = data_of(item);
+  TableData* d = table_data_of(item);
   const PARAM* tool = UI_PARAM_item_object(dialog);
   if (!d || !tool) return 1;
   read_rows(*d, *tool);
@@ -171,7 +171,7 @@ int load_table(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 }
 
 int store_table(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
-  TableData* d = data_of(item);
+  TableData* d = table_data_of(item);
   PARAM* tool = UI_PARAM_item_object(dialog);
   if (!d || !tool) return 1;
   if (d->twin->edges) {
@@ -221,7 +221,7 @@ int redraw_graphics(DLG_cb_data_s*, void*, MT_call_data_s*) {
 }
 
 int build_table(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
-  TableData* d = data_of(item);
+  TableData* d = table_data_of(item);
   if (!d) return index;
   const Twin& t = *d->twin;
   d->item_index = index;
@@ -306,7 +306,7 @@ void remove_row(TableData& d) {
 }
 
 int activate_table(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int) {
-  TableData* d = data_of(item);
+  TableData* d = table_data_of(item);
   PARAM* tool = UI_PARAM_item_object(dialog);
   if (!d || !tool) return 0;
   const int button = d->pressed;

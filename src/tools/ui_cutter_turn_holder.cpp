@@ -24,10 +24,10 @@ using ZQS::PARAM;
 
 constexpr int kHolderStyle = 1071;
 constexpr int kShankType = 1073;
-constexpr int kInsertShape = 1110;
+constexpr int kHolderInsertShape = 1110;
 constexpr int kInsertLength = 1102;
 constexpr int kInsertWidth = 1022;
-constexpr int kCutEdgeLength = 1114;
+constexpr int kHolderCutEdgeLength = 1114;
 constexpr int kRoundShank = 1;
 
 constexpr int kGroove90 = 25;
@@ -35,7 +35,7 @@ constexpr int kUserDefinedStyle = 22;
 constexpr int kStyleV = 21;
 constexpr const char* kCannotHold = "turn_holder_cannot_hold_insert";
 
-int id_of(const UI_CSTD_custom_item_s* item) { return item && item->id ? item->id->id : 0; }
+int holder_item_id(const UI_CSTD_custom_item_s* item) { return item && item->id ? item->id->id : 0; }
 
 // ---- Turn Holder Bitmap (8097) ---------------------------------------------------------------
 
@@ -102,7 +102,7 @@ int build_shank(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* it
   auto* data = static_cast<ShankData*>(item ? item->data : nullptr);
   if (!data) return index;
   MT_item_s* menu = &entries[index];
-  MT_initialize_item(menu, MT_KIND_OPTION_MENU, UI_CUTTER_ask_dialog_label(UI_PARAM_item_object(dialog), id_of(item)));
+  MT_initialize_item(menu, MT_KIND_OPTION_MENU, UI_CUTTER_ask_dialog_label(UI_PARAM_item_object(dialog), holder_item_id(item)));
   menu->int_value = &data->value;
   menu->options.assign(std::begin(kShankLabels), std::end(kShankLabels));
   menu->option_bitmaps.assign(std::begin(kShankPictures), std::end(kShankPictures));
@@ -120,7 +120,7 @@ struct Dimension {
   const char* label;
   double factor;  // of the insert size, for a dimension never set; 0: the width's by shank type
 };
-constexpr Dimension kDimensions[] = {
+constexpr Dimension kHolderDimensions[] = {
     {8101, 1075, "(L) Length", 10.0},       {8102, 1076, "(W) Width", 0.0},
     {8103, 1077, "(SW) Shank Width", 2.6},  {8104, 1079, "(SL) Shank Line", 3.6},
     {8105, 1083, "(IE) Insert Extension", 1.8},
@@ -129,22 +129,22 @@ constexpr double kRoundWidthFactor = 1.6;
 constexpr double kSquareWidthFactor = 3.2;
 
 const Dimension* dimension_of(const UI_CSTD_custom_item_s* item) {
-  for (const Dimension& row : kDimensions)
-    if (row.id == id_of(item)) return &row;
+  for (const Dimension& row : kHolderDimensions)
+    if (row.id == holder_item_id(item)) return &row;
   return nullptr;
 }
 
-struct DimensionData {
+struct HolderDimensionData {
   double value;
   double shown;  // what the build showed: a default stands until the user types another value
 };
 
-void* create_dimension(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*) {
-  return UI_PARAM_NEW_ITEM_DATA(DimensionData, dialog);
+void* create_holder_dimension(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*) {
+  return UI_PARAM_NEW_ITEM_DATA(HolderDimensionData, dialog);
 }
 
-int load_dimension(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
-  auto* data = static_cast<DimensionData*>(item ? item->data : nullptr);
+int load_holder_dimension(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  auto* data = static_cast<HolderDimensionData*>(item ? item->data : nullptr);
   const Dimension* row = dimension_of(item);
   const PARAM* tool = UI_PARAM_item_object(dialog);
   if (!data || !row || !tool) return 1;
@@ -155,8 +155,8 @@ int load_dimension(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
 
 // A value as the dialog showed it is not written: an untouched default
 // leaves a dimension never set as it was.
-int store_dimension(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
-  const auto* data = static_cast<const DimensionData*>(item ? item->data : nullptr);
+int store_holder_dimension(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
+  const auto* data = static_cast<const HolderDimensionData*>(item ? item->data : nullptr);
   const Dimension* row = dimension_of(item);
   PARAM* tool = UI_PARAM_item_object(dialog);
   if (!data || !row || !tool || !UI_PARAM_differs(data->value, data->shown)) return 1;
@@ -164,8 +164,8 @@ int store_dimension(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   return 1;
 }
 
-int build_dimension(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
-  auto* data = static_cast<DimensionData*>(item ? item->data : nullptr);
+int build_holder_dimension(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
+  auto* data = static_cast<HolderDimensionData*>(item ? item->data : nullptr);
   const Dimension* row = dimension_of(item);
   const PARAM* tool = UI_PARAM_item_object(dialog);
   if (!data || !row || !tool) return index;
@@ -200,7 +200,7 @@ double UI_CUTTER_ask_holder_default(UI_CSTD_s* dialog, double factor, double val
   if (!tool) return factor;
   const int type = CUTTER_ask_type(tool);
   const int size_attribute =
-      type == CUTTER_TYPE_GROOVE ? kInsertLength : type == CUTTER_TYPE_THREAD ? kInsertWidth : kCutEdgeLength;
+      type == CUTTER_TYPE_GROOVE ? kInsertLength : type == CUTTER_TYPE_THREAD ? kInsertWidth : kHolderCutEdgeLength;
   // An insert size the tool holds no value of is no size.
   const double size = tool->has_attribute(size_attribute) ? tool->ask_length(size_attribute) : 0.0;
   return size > tolerance ? size * factor : factor;
@@ -218,7 +218,7 @@ std::string UI_CUTTER_ask_holder_bitmap(const ZQS::PARAM* tool) {
       return kCannotHold;
     default: break;
   }
-  const int shape = tool->ask_int(kInsertShape);
+  const int shape = tool->ask_int(kHolderInsertShape);
   if (shape == 6 || shape == 10 || shape == 11 || style < 0 || style > kUserDefinedStyle) return kCannotHold;
   if (style >= kStyleV) return with_shank("turn_std_holder_v_", *tool);
   const std::string prefix = std::string("turn_std_holder_") + static_cast<char>('a' + style) + "_";
@@ -230,5 +230,5 @@ constexpr UI_PARAM_item_ops_s UI_CUTTER_holder_picture_ops = {create_picture,   
                                                               build_picture,        UI_PARAM__act_generic};
 constexpr UI_PARAM_item_ops_s UI_CUTTER_shank_type_ops = {create_shank, nullptr,     load_shank,
                                                           store_shank,  build_shank, UI_PARAM__act_generic};
-constexpr UI_PARAM_item_ops_s UI_CUTTER_holder_dimension_ops = {create_dimension, nullptr,         load_dimension,
-                                                                store_dimension,  build_dimension, UI_PARAM__act_generic};
+constexpr UI_PARAM_item_ops_s UI_CUTTER_holder_dimension_ops = {create_holder_dimension, nullptr,         load_holder_dimension,
+                                                                store_holder_dimension,  build_holder_dimension, UI_PARAM__act_generic};

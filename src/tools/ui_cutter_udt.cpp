@@ -286,7 +286,7 @@ int list_destroyed(DLG_cb_data_s*, void* client, MT_call_data_s*) {
   return 1;
 }
 
-UI_CUTTER_udt_data_s* data_of(UI_CSTD_custom_item_s* item) {
+UI_CUTTER_udt_data_s* udt_data_of(UI_CSTD_custom_item_s* item) {
   return static_cast<UI_CUTTER_udt_data_s*>(item ? item->data : nullptr);
 }
 
@@ -398,7 +398,7 @@ void* UI_CUTTER__cre_udtseg(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*) {
 // A stored count above the capacity is read up to it, a negative one as none;
 // lists shorter than the count give 0 for the values they lack.
 int UI_CUTTER__mto_udtseg(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
-  UI_CUTTER_udt_data_s* d = data_of(item);
+  UI_CUTTER_udt_data_s* d = udt_data_of(item);
   const PARAM* tool = UI_PARAM_item_object(dialog);
   if (!d || !tool) return 1;
   d->count = std::clamp(tool->ask_int(kSegmentCount), 0, UI_CUTTER_kMaxSegments);
@@ -458,7 +458,7 @@ void UI_CUTTER_udt_store(UI_CUTTER_udt_data_s* d) {
 
 // The chain again, and the tool's length from the shape the core builds of it.
 int UI_CUTTER__mfr_udtseg(UI_CSTD_s*, UI_CSTD_custom_item_s* item) {
-  UI_CUTTER_udt_data_s* d = data_of(item);
+  UI_CUTTER_udt_data_s* d = udt_data_of(item);
   if (!d || !d->tool) return 1;
   UI_CUTTER_udt_store(d);
   TOOL_mill_shape_s* shape = nullptr;
@@ -472,7 +472,7 @@ int UI_CUTTER__mfr_udtseg(UI_CSTD_s*, UI_CSTD_custom_item_s* item) {
 }
 
 int UI_CUTTER__bld_udtseg(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
-  UI_CUTTER_udt_data_s* d = data_of(item);
+  UI_CUTTER_udt_data_s* d = udt_data_of(item);
   if (!d || !entries) return index;
   d->tool = UI_PARAM_item_object(dialog);
   d->list_index = index;

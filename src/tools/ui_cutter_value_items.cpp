@@ -117,8 +117,8 @@ const ValueRow* find_row(int id) {
   return it != std::end(kRows) && it->id == id ? it : nullptr;
 }
 
-int id_of(const UI_CSTD_custom_item_s* item) { return item && item->id ? item->id->id : 0; }
-const ValueRow* row_of(const UI_CSTD_custom_item_s* item) { return find_row(id_of(item)); }
+int value_item_id(const UI_CSTD_custom_item_s* item) { return item && item->id ? item->id->id : 0; }
+const ValueRow* row_of(const UI_CSTD_custom_item_s* item) { return find_row(value_item_id(item)); }
 
 // The item data of a plain value: the value first, so that the data read
 // as the one real or one int of the item.
@@ -415,7 +415,7 @@ int build_pilot(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* it
   auto* data = static_cast<PilotData*>(item ? item->data : nullptr);
   if (!data) return index;
   PARAM* tool = UI_PARAM_item_object(dialog);
-  const int id = id_of(item);
+  const int id = value_item_id(item);
   index = UI_CSTD_add_center_label(dialog, entries, "Pilot", index);
   UI_CAM_STATUS_add_real(&entries[index++], &data->diameter, "(PD) Diameter", tool, kPilotDiameter, id);
   UI_CAM_STATUS_add_real(&entries[index++], &data->length, "(PL) Length", tool, kPilotLength, id);
@@ -509,7 +509,7 @@ int UI_CUTTER__bld_real(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_it
   auto* value = static_cast<double*>(item ? item->data : nullptr);
   if (!entries || !value) return index;
   PARAM* tool = dialog ? UI_PARAM_item_object(dialog) : nullptr;
-  UI_CAM_STATUS_add_real(&entries[index], value, label, tool, tool ? attribute : -1, id_of(item));
+  UI_CAM_STATUS_add_real(&entries[index], value, label, tool, tool ? attribute : -1, value_item_id(item));
   return index + 1;
 }
 
