@@ -53,7 +53,7 @@ PARAM* edited(UI_CSTD_s* head) { return UI_OPER_of(head)->operation; }
 constexpr int kCutLevelsItem = 9203;
 bool is_cut_levels(const UI_CSTD_custom_item_s* item) { return item && item->id && item->id->id == kCutLevelsItem; }
 
-void* create(UI_CSTD_s* head, UI_CSTD_custom_item_s* item) {
+void* create_demo_item(UI_CSTD_s* head, UI_CSTD_custom_item_s* item) {
   if (is_cut_levels(item)) return HOST_POOL_NEW(int, head->pool, 0);
   if (!field_of(item)) return descriptor_entry<82>(oper_class())(head, item);
   return HOST_POOL_NEW(double, head->pool, 0.0);
@@ -229,7 +229,7 @@ DescriptorWord* derive(UI_OPER_descriptor_s& table, int class_number, Descriptor
   UI_OPER_init_class();
   if (begin_class_setup(table, UI_OPER_ask_descriptor()->entries, UI_OPER_kEntries, class_number)) {
     set_descriptor_entry<113>(table.entries, list);
-    set_descriptor_entry<82>(table.entries, create);
+    set_descriptor_entry<82>(table.entries, create_demo_item);
     set_descriptor_entry<83>(table.entries, load);
     set_descriptor_entry<84>(table.entries, store);
     set_descriptor_entry<85>(table.entries, build);

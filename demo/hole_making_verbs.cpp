@@ -47,7 +47,7 @@ PARAM* hole_making_drilling(Console& console) {
 
 // The sample gives DRILLING its hole features; a setup without them gets
 // them here (the same host routine makes them).
-void features(Console& console, PARAM* op) {
+void show_hole_features(Console& console, PARAM* op) {
   const FBM_geom_data* data = FBM_ask_geom_data(op);
   if (!data) {
     std::vector<tag_t> faces;
@@ -180,7 +180,7 @@ void holemap(Console& console, const std::vector<std::string>& operands) {
   }
   PARAM* op = hole_making_drilling(console);
   if (!op) return;
-  if (what == "features") features(console, op);
+  if (what == "features") show_hole_features(console, op);
   if (what == "edit") edit(op);
   if (what == "show") show_making_data(console, op);
   if (what == "cycles") load_cycles(console, operands[1]);
@@ -197,7 +197,7 @@ void holemap(Console& console, const std::vector<std::string>& operands) {
 const VerbArea kHoleMaking("Hole making",
                            {
                                {"holemap", "features | edit | show | cycles FILE | cycle | reseq",
-                                "count DRILLING's hole features (made over the holes of TOP when it has none), edit "
+                                "count DRILLING's hole show_hole_features (made over the holes of TOP when it has none), edit "
                                 "its Hole Geometry, print what each feature's top, axis and depth are mapped to, "
                                 "read the postprocessor's cycles from a definition file, choose and edit DRILLING's "
                                 "cycle, or put its features in a new order",

@@ -41,7 +41,7 @@ std::vector<std::string> visible_marks() {
   return names;
 }
 
-std::string joined(const std::vector<std::string>& names) {
+std::string joined_names(const std::vector<std::string>& names) {
   if (names.empty()) return "(none)";
   std::string text;
   for (const std::string& name : names) text += (text.empty() ? "" : ", ") + ("\"" + name + "\"");
@@ -225,14 +225,14 @@ void views(Console& console, const std::vector<std::string>&) {
 }
 
 void marks(Console& console, const std::vector<std::string>&) {
-  console.out() << "undo steps: " << joined(visible_marks()) << "\n";
+  console.out() << "undo steps: " << joined_names(visible_marks()) << "\n";
 }
 
 // Prints the undo steps after a step that changed them.
 void watch_marks(Console& console, bool start) {
   static std::vector<std::string> last;
   std::vector<std::string> now = visible_marks();
-  if (!start && now != last) console.out() << "undo steps: " << joined(now) << "\n";
+  if (!start && now != last) console.out() << "undo steps: " << joined_names(now) << "\n";
   last = std::move(now);
 }
 

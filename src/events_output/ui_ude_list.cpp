@@ -378,7 +378,7 @@ void attach_objects(const ZQS::UDE_set& set) {
   }
 }
 
-int run(UI_UDE_list_s& d, const char* title, const char* cue) {
+int run_list_dialog(UI_UDE_list_s& d, const char* title, const char* cue) {
   ui_ude::Mark mark("Mark could not be set in post command editing");
   attach_objects(*d.set);
   std::vector<std::string> post_labels;
@@ -464,7 +464,7 @@ int UI_UDE_list_dialog(const std::vector<std::string>& names, const ZQS::ZAD_POS
   d.names = names;
   d.operation = operation;
   try {
-    return run(d, title ? title : "", cue ? cue : "");
+    return run_list_dialog(d, title ? title : "", cue ? cue : "");
   } catch (...) {
     throw host::to_severe(std::current_exception(), __FILE__, __LINE__);
   }

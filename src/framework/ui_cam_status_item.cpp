@@ -134,13 +134,13 @@ void write_object(const UI_CAM_STATUS_parameter_s* b, const Value& v) {
   }
 }
 
-MT_dialog_s* dialog_of(const UI_CAM_STATUS_component_s* c) { return c->dialog ? c->dialog->dialog : nullptr; }
+MT_dialog_s* item_dialog_of(const UI_CAM_STATUS_component_s* c) { return c->dialog ? c->dialog->dialog : nullptr; }
 
 // The value the field shows now, with the option menu beside it as the unit.
 Value read_field(const UI_CAM_STATUS_component_s* c) {
   Value v;
   const UI_CAM_STATUS_parameter_s* b = c->binding;
-  MT_dialog_s* d = dialog_of(c);
+  MT_dialog_s* d = item_dialog_of(c);
   int value = toolkit_index(c, c->value_index);
   if (b->type == MT_KIND_REAL) {
     v.real_value = d && value >= 0 ? mtAskItemReal(d, value) : *static_cast<double*>(b->value);
@@ -158,7 +158,7 @@ Value read_field(const UI_CAM_STATUS_component_s* c) {
 }
 
 void show_value(const UI_CAM_STATUS_component_s* c, const Value& v) {
-  MT_dialog_s* d = dialog_of(c);
+  MT_dialog_s* d = item_dialog_of(c);
   int value = toolkit_index(c, c->value_index);
   if (!d || value < 0) return;
   if (c->binding->type == MT_KIND_REAL)
@@ -241,7 +241,7 @@ int evaluate_state(UI_CAM_STATUS_component_s* c, bool set_tooltip) {
   }
   host::copy_bounded(c->tooltip, sizeof c->tooltip, text);
   int value = toolkit_index(c, c->value_index);
-  if (set_tooltip && value >= 0) MT_set_text_tooltip(dialog_of(c), value, c->tooltip);
+  if (set_tooltip && value >= 0) MT_set_text_tooltip(item_dialog_of(c), value, c->tooltip);
   return state;
 }
 
@@ -261,7 +261,7 @@ bool may_choose(const UI_CAM_STATUS_component_s* c, int state) {
 }
 
 void apply_read_only_rule(UI_CAM_STATUS_component_s* c) {
-  MT_dialog_s* d = dialog_of(c);
+  MT_dialog_s* d = item_dialog_of(c);
   int value = toolkit_index(c, c->value_index);
   if (!d || value < 0) return;
   if (c->state == UI_CAM_STATUS_STATE_TOOL_DEPENDENT) {
@@ -278,7 +278,7 @@ void apply_read_only_rule(UI_CAM_STATUS_component_s* c) {
 
 void switch_state(UI_CAM_STATUS_component_s* c, int state, bool from_option_menu) {
   const UI_CAM_STATUS_parameter_s* b = c->binding;
-  MT_dialog_s* d = dialog_of(c);
+  MT_dialog_s* d = item_dialog_of(c);
   int state_button = toolkit_index(c, c->state_index);
   c->state = state;
   const StateRow* row = state_row(state);
@@ -342,7 +342,7 @@ void set_unit_value(UI_CAM_STATUS_component_s* c, int value) {
   const UI_CAM_STATUS_parameter_s* b = c->binding;
   if (!b->option_value || b->type == MT_KIND_OPTION_MENU) return;
   if (c->state != UI_CAM_STATUS_STATE_LOCAL && !c->session->inherit_editable) return;
-  MT_dialog_s* d = dialog_of(c);
+  MT_dialog_s* d = item_dialog_of(c);
   int option = toolkit_index(c, c->option_index);
   if (d && option >= 0)
     mtSetItemInt(d, option, value);
@@ -403,7 +403,7 @@ void run_component_callbacks(UI_CAM_STATUS_component_s* c, int item_count, MT_ca
   UI_CAM_STATUS_parameter_s* b = c->binding;
   for (int kind = 1; kind <= item_count; ++kind)
     for (const UI_CAM_STATUS_callback_s& slot : b->callbacks)
-      if (slot.kind == kind && slot.id == key && slot.callback) slot.callback(dialog_of(c), slot.data, call);
+      if (slot.kind == kind && slot.id == key && slot.callback) slot.callback(item_dialog_of(c), slot.data, call);
 }
 
 }  // namespace ui_cam_status

@@ -278,7 +278,7 @@ struct RunState {
 };
 
 // Adds one layout entry among the items at `index`; answers the next index.
-int add_entry(EntryArray& entries, int index, int kind, const char* label = "") {
+int add_cstd_entry(EntryArray& entries, int index, int kind, const char* label = "") {
   MT_initialize_item(&entries.stepAt(index)[index], kind, label);
   return entries.endStep(index, index + 1);
 }
@@ -310,14 +310,14 @@ int build_items(UI_CSTD_s* dialog, EntryArray& entries, int index, RunState& run
 
     if (id == UI_CSTD_ITEM_START_PAGE && run.mixed && run.container < 0 && run.kind != RunKind::Simple) {
       run.container = index;
-      index = add_entry(entries, index, MT_KIND_TAB_BEGIN);
+      index = add_cstd_entry(entries, index, MT_KIND_TAB_BEGIN);
     }
     if (layout && id == UI_CSTD_ITEM_START_GROUP) {
       if (index == 0) first_row = true;
       column = 1;
       in_group = true;
       group_started = true;
-      if (j > 0 && dialog->items[j - 1].id->id == UI_CSTD_ITEM_END_MORE_LESS) index = add_entry(entries, index, MT_KIND_LABEL, "");
+      if (j > 0 && dialog->items[j - 1].id->id == UI_CSTD_ITEM_END_MORE_LESS) index = add_cstd_entry(entries, index, MT_KIND_LABEL, "");
     } else if (layout && id == UI_CSTD_ITEM_END_GROUP) {
       in_group = false;
       first_row = false;
@@ -360,7 +360,7 @@ int build_items(UI_CSTD_s* dialog, EntryArray& entries, int index, RunState& run
 
     if (id == UI_CSTD_ITEM_END_PAGE && run.mixed && run.container >= 0 && run.kind != RunKind::Simple) {
       bool last = j == dialog->item_count - 1;
-      if (last || dialog->items[j + 1].id->id != UI_CSTD_ITEM_START_PAGE) index = add_entry(entries, index, MT_KIND_TAB_END);
+      if (last || dialog->items[j + 1].id->id != UI_CSTD_ITEM_START_PAGE) index = add_cstd_entry(entries, index, MT_KIND_TAB_END);
     }
   }
   return index;

@@ -84,7 +84,7 @@ PATH_event_ptr PATH_ude::marker(std::string name, std::string label) {
 namespace {
 constexpr std::size_t kTextLength = 132;
 
-std::string value_text(const PATH_ude_param_s& p) {
+std::string ude_param_text(const PATH_ude_param_s& p) {
   std::ostringstream out;
   switch (p.type) {
     case 'b': return p.int_value ? "on" : "off";
@@ -105,7 +105,7 @@ std::string PATH_ude::text() const {
   for (const PATH_ude_param_s& p : params_) {
     if (out.size() >= kTextLength) break;
     if (p.optional && !p.status) continue;
-    const std::string value = value_text(p);
+    const std::string value = ude_param_text(p);
     if (value.empty() && p.type != 's' && p.type != 'o') continue;
     out += first ? ": " : ", ";
     first = false;

@@ -69,7 +69,7 @@ char* persistent_text(const std::string& text) {
   return copy;
 }
 template <class T>
-void persistent_array(const std::vector<T>& values, int* count, T** out) {
+void copy_to_persistent_array(const std::vector<T>& values, int* count, T** out) {
   if (count) *count = static_cast<int>(values.size());
   if (!out) return;
   *out = nullptr;
@@ -119,7 +119,7 @@ bool PMI_is_smrt_model_instance(std::uint32_t tag) { return parts_state().instan
 
 int PMI_ask_smrt_model_instance_pmi_objects(std::uint32_t instance, int* count, std::uint32_t** pmis) {
   auto it = parts_state().instances.find(instance);
-  persistent_array(it == parts_state().instances.end() ? std::vector<std::uint32_t>{} : it->second, count, pmis);
+  copy_to_persistent_array(it == parts_state().instances.end() ? std::vector<std::uint32_t>{} : it->second, count, pmis);
   return 0;
 }
 
@@ -130,7 +130,7 @@ int PMI_ask_pmi_detail_types(std::uint32_t pmi, int* count, int** types) {
   std::vector<int> list;
   if (auto it = parts_state().details.find(pmi); it != parts_state().details.end())
     for (const host::cam::PmiDetail& d : it->second) list.push_back(d.type);
-  persistent_array(list, count, types);
+  copy_to_persistent_array(list, count, types);
   return 0;
 }
 

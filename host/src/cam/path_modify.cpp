@@ -52,7 +52,7 @@ struct PathState {
   }
 };
 
-ToolPathBuilder* builder_of(tag_t tag) { return dynamic_cast<ToolPathBuilder*>(OM_ask_object_of_tag(tag)); }
+ToolPathBuilder* path_builder_of(tag_t tag) { return dynamic_cast<ToolPathBuilder*>(OM_ask_object_of_tag(tag)); }
 
 // Makes `count` divided operations after the operation in the program
 // order, each a duplicate of it without divided operations of its own.
@@ -185,7 +185,7 @@ host::cam::PathBuilderHooks host::cam::standard_path_builders() {
     return builder->GetTag();
   };
   hooks.apply = [](PathBuilderKind kind, const std::vector<PARAM*>& operations, tag_t tag) -> int {
-    const ToolPathBuilder* builder = builder_of(tag);
+    const ToolPathBuilder* builder = path_builder_of(tag);
     if (!builder || builder->GetKind() != kind)
       ERROR_raise(CAM_kDivideError, __FILE__, __LINE__, "the tag " + std::to_string(tag) + " names no builder of this kind");
     switch (kind) {

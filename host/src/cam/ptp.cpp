@@ -127,7 +127,7 @@ void count_in(const PTP_node_s& node, int delta) {
   sync_count(ring);
 }
 
-std::list<PTP_node_s>::iterator node_at(int index) {
+std::list<PTP_node_s>::iterator ptp_node_at(int index) {
   auto& nodes = geometry_ring().nodes;
   if (index < 1 || index > static_cast<int>(nodes.size())) return nodes.end();
   return std::next(nodes.begin(), index - 1);
@@ -264,7 +264,7 @@ using host::geom::Vec3;
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kAxisTolerance = 1e-6;
 
-void put(const Vec3& v, double* out) { v.to(out); }
+void put_vec(const Vec3& v, double* out) { v.to(out); }
 
 // The upper end of a cylindrical face: its centre, outward axis, diameter.
 bool hole_of(const Entity* e, Vec3* centre, Vec3* axis, double* diameter) {
@@ -300,7 +300,7 @@ int pti200(const tag_t* tag, int data[PTP_HOLE_INTS], double reals[PTP_HOLE_REAL
   const Entity* e = tag ? host::geom::find(*tag) : nullptr;
   if (!e || e->type != ENTITY_POINT) return 0;
   data[1] = PTP_KIND_POINT;
-  put(e->point, reals);
+  put_vec(e->point, reals);
   std::fill_n(reals + 3, 3, 0.0);
   reals[PTP_DIAMETER] = 0.0;
   return 1;
@@ -310,8 +310,8 @@ int pti201(const tag_t* tag, int data[PTP_HOLE_INTS], double reals[PTP_HOLE_REAL
   const Entity* e = tag ? host::geom::find(*tag) : nullptr;
   if (!e || e->type != ENTITY_ARC) return 0;
   data[1] = PTP_KIND_ARC;
-  put(e->curve.centre, reals);
-  put(host::geom::unitise(host::geom::cross(e->curve.axis_x, e->curve.axis_y), kAxisTolerance), reals + 3);
+  put_vec(e->curve.centre, reals);
+  put_vec(host::geom::unitise(host::geom::cross(e->curve.axis_x, e->curve.axis_y), kAxisTolerance), reals + 3);
   reals[PTP_DIAMETER] = 2.0 * e->curve.radius;
   return 1;
 }
@@ -322,8 +322,8 @@ int ptphole(const tag_t* tag, int data[PTP_HOLE_INTS], double reals[PTP_HOLE_REA
   if (!tag || !hole_of(host::geom::find(*tag), &centre, &axis, &diameter)) return 0;
   if (data) data[1] = PTP_KIND_HOLE;
   if (reals) {
-    put(centre, reals);
-    put(axis, reals + 3);
+    put_vec(centre, reals);
+    put_vec(axis, reals + 3);
     reals[PTP_DIAMETER] = diameter;
   }
   return 1;
@@ -361,7 +361,7 @@ int ptpdeletelast() {
 }
 
 int ptpdeletenode(const int* index) {
-  auto it = node_at(index ? *index : 0);
+  auto it = ptp_node_at(index ? *index : 0);
   PTP_ring_s& ring = geometry_ring();
   if (it == ring.nodes.end()) return 0;
   const PTP_node_s node = *it;
@@ -397,15 +397,15 @@ void ptpsetavoid(const int* mode, const int* start, const int* end, const int* k
     return;
   }
   if (*mode != 2 || !start || !end || !kind || !distance) return;
-  auto from = node_at(*start);
-  if (from == geometry_ring().nodes.end() || node_at(*end) == geometry_ring().nodes.end()) return;
+  auto from = ptp_node_at(*start);
+  if (from == geometry_ring().nodes.end() || ptp_node_at(*end) == geometry_ring().nodes.end()) return;
   from->data[2] = *kind;
   from->reals[7] = *distance;
 }
 
 int ptpupdatedata(const int* index, const tag_t* tag, const int data[PTP_HOLE_INTS],
                   const double reals[PTP_HOLE_REALS]) {
-  auto it = node_at(index ? *index : 0);
+  auto it = ptp_node_at(index ? *index : 0);
   if (it == geometry_ring().nodes.end()) return 0;
   count_in(*it, -1);
   // The old entry leaves the index and its set's count; the new one enters.
@@ -419,7 +419,7 @@ int ptpupdatedata(const int* index, const tag_t* tag, const int data[PTP_HOLE_IN
 
 int ptptmpflag(const int* mode, const int* index) {
   if (!mode || *mode != 1) return -1;
-  auto it = node_at(index ? *index : 0);
+  auto it = ptp_node_at(index ? *index : 0);
   return it == geometry_ring().nodes.end() ? -1 : it->data[3];
 }
 
@@ -483,7 +483,7 @@ using Path = std::vector<int>;
 double gap(const Vec3& a, const Vec3& b) { return std::sqrt(host::geom::distance2(a, b)); }
 
 Vec3 position_of(const PTP_node_s& n) { return {n.reals[0], n.reals[1], n.reals[2]}; }
-Vec3 axis_of(const PTP_node_s& n) { return {n.reals[3], n.reals[4], n.reals[5]}; }
+Vec3 ptp_axis_of(const PTP_node_s& n) { return {n.reals[3], n.reals[4], n.reals[5]}; }
 
 // Greedy path over `members` (indices into p) from `first` (-1: the first
 // member), leaving `last` (-1: none) to the end.
@@ -679,7 +679,7 @@ int shortest_path(int criterion, int level, tag_t start, tag_t end, const Vec3& 
   int first = -1, last = -1;
   for (int i = 0; i < n; ++i) {
     p[static_cast<std::size_t>(i)] = position_of(entries[static_cast<std::size_t>(i)]);
-    axes[static_cast<std::size_t>(i)] = host::geom::unitise(axis_of(entries[static_cast<std::size_t>(i)]), kAxisTolerance);
+    axes[static_cast<std::size_t>(i)] = host::geom::unitise(ptp_axis_of(entries[static_cast<std::size_t>(i)]), kAxisTolerance);
     const tag_t t = entries[static_cast<std::size_t>(i)].tag;
     if (start != NULL_TAG && t == start && first < 0) first = i;
     if (end != NULL_TAG && t == end && last < 0) last = i;
@@ -782,10 +782,10 @@ void pti213(int* result, int* status) {
   int differ = 0;
   const PTP_node_s* seen = nullptr;
   for (const PTP_node_s& n : geometry_ring().nodes) {
-    const Vec3 a = host::geom::unitise(axis_of(n), kAxisTolerance);
+    const Vec3 a = host::geom::unitise(ptp_axis_of(n), kAxisTolerance);
     if (host::geom::length(a) < 0.5) continue;
     if (!seen) seen = &n;
-    else if (!same_axis(a, host::geom::unitise(axis_of(*seen), kAxisTolerance))) differ = 1;
+    else if (!same_axis(a, host::geom::unitise(ptp_axis_of(*seen), kAxisTolerance))) differ = 1;
   }
   if (result) *result = differ;
   if (status) *status = 1;
@@ -799,10 +799,10 @@ void ptpsum() {
   for (const PTP_node_s& n : ring.nodes) {
     if (previous) ring.total_length += gap(position_of(*previous), position_of(n));
     previous = &n;
-    const Vec3 a = host::geom::unitise(axis_of(n), kAxisTolerance);
+    const Vec3 a = host::geom::unitise(ptp_axis_of(n), kAxisTolerance);
     if (host::geom::length(a) < 0.5) continue;
     if (previous_axis) {
-      const double c = std::clamp(host::geom::dot(host::geom::unitise(axis_of(*previous_axis), kAxisTolerance), a), -1.0, 1.0);
+      const double c = std::clamp(host::geom::dot(host::geom::unitise(ptp_axis_of(*previous_axis), kAxisTolerance), a), -1.0, 1.0);
       ring.total_angle += std::acos(c) * 180.0 / 3.141592653589793;
     }
     previous_axis = &n;

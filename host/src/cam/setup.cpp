@@ -97,7 +97,7 @@ constexpr const char* kNullGroupName = "NONE";
 
 [[noreturn]] void refuse(const std::string& text) { ERROR_raise(CAM_kSetupError, __FILE__, __LINE__, text); }
 
-std::string quoted(const PARAM* object) { return object ? "\"" + object->name() + "\"" : std::string("nothing"); }
+std::string quoted_name(const PARAM* object) { return object ? "\"" + object->name() + "\"" : std::string("nothing"); }
 
 const std::vector<PARAM*> kNoMembers;
 
@@ -210,7 +210,7 @@ void SETUP::log_made(PARAM* object) {
 
 PARAM* SETUP::adopt(std::unique_ptr<PARAM> object) {
   if (!object) refuse("no object to take into the setup");
-  if (object->setup_) refuse(quoted(object.get()) + " belongs to a setup already");
+  if (object->setup_) refuse(quoted_name(object.get()) + " belongs to a setup already");
   auto entry = std::make_unique<Entry>();
   entry->object = std::move(object);
   PARAM* param = entry->object.get();
@@ -262,7 +262,7 @@ bool SETUP::holds(const PARAM* object) const {
 }
 
 CAM_setup_node_s& SETUP::held(const PARAM* object, const char* what) const {
-  if (!holds(object)) refuse(std::string(what) + " " + quoted(object) + " is not an object of this setup");
+  if (!holds(object)) refuse(std::string(what) + " " + quoted_name(object) + " is not an object of this setup");
   return *node_of(object);
 }
 
@@ -295,7 +295,7 @@ int SETUP::place_of(const PARAM* object, int view) {
     group.numbered = i + 1;
     if (group.members[i] == object) return static_cast<int>(i);
   }
-  refuse(quoted(object) + " is missing from the members of its group");
+  refuse(quoted_name(object) + " is missing from the members of its group");
 }
 
 bool SETUP::is_below(const PARAM* object, const PARAM* ancestor, int view) const {
@@ -426,15 +426,15 @@ void SETUP::check_place(const PARAM* object, int view, const PARAM* parent) cons
   held(parent, "the group");
   const int home = home_view(object);
   const bool view_fits = view == CAM_VIEW_CLIPBOARD || (home < 0 ? view < CAM_GROUP_VIEW_COUNT : home == view);
-  if (!view_fits) refuse(quoted(object) + " has no place in the " + kViewNames[view]);
-  if (home_view(parent) != view) refuse(quoted(parent) + " is not a group of the " + kViewNames[view]);
-  if (parent == object || is_below(parent, object, view)) refuse(quoted(object) + " cannot be placed below itself");
-  if (!accepts(parent, object)) refuse(quoted(parent) + " cannot hold " + quoted(object));
+  if (!view_fits) refuse(quoted_name(object) + " has no place in the " + kViewNames[view]);
+  if (home_view(parent) != view) refuse(quoted_name(parent) + " is not a group of the " + kViewNames[view]);
+  if (parent == object || is_below(parent, object, view)) refuse(quoted_name(object) + " cannot be placed below itself");
+  if (!accepts(parent, object)) refuse(quoted_name(parent) + " cannot hold " + quoted_name(object));
 }
 
 void SETUP::insert(PARAM* object, int view, PARAM* parent, int position) {
   check_place(object, view, parent);
-  if (node_of(object)->parent[view]) refuse(quoted(object) + " is in the " + kViewNames[view] + " already");
+  if (node_of(object)->parent[view]) refuse(quoted_name(object) + " is in the " + kViewNames[view] + " already");
   logged_attach(object, view, parent, position);
   if (view == CAM_VIEW_MACHINE) follow_tool(object);
   if (view == CAM_VIEW_GEOMETRY) SETUP_follow_mcs(*this, object);
@@ -442,7 +442,7 @@ void SETUP::insert(PARAM* object, int view, PARAM* parent, int position) {
 
 void SETUP::move(PARAM* object, int view, PARAM* parent, int position) {
   check_place(object, view, parent);
-  if (!node_of(object)->parent[view]) refuse(quoted(object) + " is not in the " + kViewNames[view]);
+  if (!node_of(object)->parent[view]) refuse(quoted_name(object) + " is not in the " + kViewNames[view]);
   logged_detach(object, view);
   logged_attach(object, view, parent, position);
   if (view == CAM_VIEW_MACHINE) follow_tool(object);
@@ -452,8 +452,8 @@ void SETUP::move(PARAM* object, int view, PARAM* parent, int position) {
 void SETUP::take_out(PARAM* object, int view) {
   check_view(view);
   CAM_setup_node_s& node = held(object, "the object");
-  if (node.system) refuse(quoted(object) + " is a system object and cannot be taken out");
-  if (!node.parent[view]) refuse(quoted(object) + " is not in the " + kViewNames[view]);
+  if (node.system) refuse(quoted_name(object) + " is a system object and cannot be taken out");
+  if (!node.parent[view]) refuse(quoted_name(object) + " is not in the " + kViewNames[view]);
   logged_detach(object, view);
   if (view == CAM_VIEW_MACHINE) follow_tool(object);
   if (view == CAM_VIEW_GEOMETRY) SETUP_follow_mcs(*this, object);
@@ -461,7 +461,7 @@ void SETUP::take_out(PARAM* object, int view) {
 
 void SETUP::remove(PARAM* object) {
   CAM_setup_node_s& node = held(object, "the object");
-  if (node.system) refuse(quoted(object) + " is a system object and cannot be removed");
+  if (node.system) refuse(quoted_name(object) + " is a system object and cannot be removed");
   // Everything below the object in its own view goes with it.
   std::vector<PARAM*> gone{object};
   for (std::size_t i = 0; i < gone.size(); ++i)
@@ -494,7 +494,7 @@ bool SETUP::expanded(const PARAM* object) const { return holds(object) && node_o
 
 void SETUP::set_expanded(PARAM* object, bool expanded) {
   CAM_setup_node_s& node = held(object, "the group");
-  if (!NCGRP_is_group(object)) refuse(quoted(object) + " is not a group");
+  if (!NCGRP_is_group(object)) refuse(quoted_name(object) + " is not a group");
   if (node.expanded == expanded) return;
   node.expanded = expanded;
   UNDO_log_action(this, [object, old = !expanded] { node_of(object)->expanded = old; });
@@ -543,9 +543,9 @@ void SETUP::cut(int view, const std::vector<PARAM*>& objects) {
   std::unordered_set<const PARAM*> seen;
   for (const PARAM* object : objects) {
     const CAM_setup_node_s& node = held(object, "the object");
-    if (node.system) refuse(quoted(object) + " is a system object and cannot be cut");
-    if (!node.parent[view]) refuse(quoted(object) + " is not in the " + kViewNames[view]);
-    if (!seen.insert(object).second) refuse(quoted(object) + " is listed twice");
+    if (node.system) refuse(quoted_name(object) + " is a system object and cannot be cut");
+    if (!node.parent[view]) refuse(quoted_name(object) + " is not in the " + kViewNames[view]);
+    if (!seen.insert(object).second) refuse(quoted_name(object) + " is listed twice");
   }
   take_over_clipboard();
   for (PARAM* object : objects) {
@@ -562,8 +562,8 @@ void SETUP::copy(int view, const std::vector<PARAM*>& objects) {
   std::unordered_set<const PARAM*> seen;
   for (const PARAM* object : objects) {
     const CAM_setup_node_s& node = held(object, "the object");
-    if (node.system) refuse(quoted(object) + " is a system object and cannot be copied");
-    if (!seen.insert(object).second) refuse(quoted(object) + " is listed twice");
+    if (node.system) refuse(quoted_name(object) + " is a system object and cannot be copied");
+    if (!seen.insert(object).second) refuse(quoted_name(object) + " is listed twice");
   }
   take_over_clipboard();
   for (PARAM* object : objects) logged_attach(object, CAM_VIEW_CLIPBOARD, clipboard_root(), CAM_kLast);
@@ -595,15 +595,15 @@ PARAM* SETUP::placement_target(int view, PARAM* reference, int placement) const 
   held(reference, "the reference object");
   switch (placement) {
     case CAM_PLACE_INSIDE:
-      if (home_view(reference) != view) refuse(quoted(reference) + " is not a group of the " + kViewNames[view]);
+      if (home_view(reference) != view) refuse(quoted_name(reference) + " is not a group of the " + kViewNames[view]);
       return reference;
     case CAM_PLACE_BEFORE:
     case CAM_PLACE_AFTER: {
       PARAM* group = parent(reference, view);
-      if (!group) refuse("nothing can be placed next to " + quoted(reference) + " in the " + kViewNames[view]);
+      if (!group) refuse("nothing can be placed next to " + quoted_name(reference) + " in the " + kViewNames[view]);
       // The group of unused objects stays the root's first member.
       if (placement == CAM_PLACE_BEFORE && is_null_group(reference))
-        refuse("nothing can be placed before " + quoted(reference));
+        refuse("nothing can be placed before " + quoted_name(reference));
       return group;
     }
     default:
@@ -614,12 +614,12 @@ PARAM* SETUP::placement_target(int view, PARAM* reference, int placement) const 
 void SETUP::check_object_to_place(const PARAM* object, int view, const PARAM* group) const {
   if (!object) refuse("there is no object to place");
   const CAM_setup_node_s* node = node_of(object);  // none for an object of no setup
-  if (node && node->system) refuse(quoted(object) + " is a system object and cannot be moved or pasted");
+  if (node && node->system) refuse(quoted_name(object) + " is a system object and cannot be moved or pasted");
   const int home = home_view(object);
   const bool fits = home < 0 ? kind_of(object) == Kind::operation : home == view;
-  if (!fits) refuse(quoted(object) + " has no place in the " + kViewNames[view]);
-  if (group == object || is_below(group, object, view)) refuse(quoted(object) + " cannot be placed below itself");
-  if (!may_hold(group, object)) refuse(quoted(group) + " cannot hold " + quoted(object));
+  if (!fits) refuse(quoted_name(object) + " has no place in the " + kViewNames[view]);
+  if (group == object || is_below(group, object, view)) refuse(quoted_name(object) + " cannot be placed below itself");
+  if (!may_hold(group, object)) refuse(quoted_name(group) + " cannot hold " + quoted_name(object));
 }
 
 void SETUP::place(int view, const std::vector<PARAM*>& objects, PARAM* reference, int placement) {
@@ -629,11 +629,11 @@ void SETUP::place(int view, const std::vector<PARAM*>& objects, PARAM* reference
   for (const PARAM* object : objects) {
     held(object, "the object");
     check_object_to_place(object, view, group);
-    if (object == reference) refuse(quoted(object) + " cannot be placed next to or inside itself");
-    if (!seen.insert(object).second) refuse(quoted(object) + " is listed twice");
+    if (object == reference) refuse(quoted_name(object) + " cannot be placed next to or inside itself");
+    if (!seen.insert(object).second) refuse(quoted_name(object) + " is listed twice");
     const bool waiting = cut_waiting && parent(object, CAM_VIEW_CLIPBOARD) == clipboard_root();
     if (!parent(object, view) && !waiting)
-      refuse(quoted(object) + " is neither in the " + kViewNames[view] + " nor waiting in the clipboard");
+      refuse(quoted_name(object) + " is neither in the " + kViewNames[view] + " nor waiting in the clipboard");
   }
   PARAM* anchor = reference;
   for (PARAM* object : objects) {
@@ -726,8 +726,8 @@ std::vector<PARAM*> SETUP::paste(int view, const std::vector<PARAM*>& objects, P
   for (const PARAM* object : objects) {
     if (!object) refuse("there is no object to paste");
     const SETUP* source = object->setup();
-    if (source && !source->holds(object)) refuse(quoted(object) + " was deleted and cannot be pasted");
-    if (source && source->is_system(object)) refuse(quoted(object) + " is a system object and cannot be pasted");
+    if (source && !source->holds(object)) refuse(quoted_name(object) + " was deleted and cannot be pasted");
+    if (source && source->is_system(object)) refuse(quoted_name(object) + " is a system object and cannot be pasted");
     check_object_to_place(object, view, group);
   }
   std::set<std::string> taken;
@@ -815,7 +815,7 @@ PARAM* SETUP::place_new(std::int16_t class_id, std::string name, Place place) {
 PARAM* SETUP::create_group(std::int16_t class_id, std::string name, PARAM* parent, int position) {
   return place_new(class_id, std::move(name), [&](PARAM* group) {
     const int view = home_view(group);
-    if (view < 0 || view == CAM_VIEW_CLIPBOARD) refuse(quoted(group) + " is not of a group class");
+    if (view < 0 || view == CAM_VIEW_CLIPBOARD) refuse(quoted_name(group) + " is not of a group class");
     insert(group, view, parent ? parent : roots_[static_cast<std::size_t>(view)], position);
   });
 }
@@ -825,7 +825,7 @@ PARAM* SETUP::create_operation(std::int16_t class_id, std::string name, PARAM* p
   return place_new(class_id, std::move(name), [&](PARAM* operation) {
     const Kind kind = kind_of(operation);
     if (kind != Kind::operation && kind != Kind::nc_program)
-      refuse(quoted(operation) + " is not of an operation class");
+      refuse(quoted_name(operation) + " is not of an operation class");
     const std::array<PARAM*, CAM_GROUP_VIEW_COUNT> given{program, method, geometry, tool};
     const int views = kind == Kind::nc_program ? 1 : CAM_GROUP_VIEW_COUNT;
     std::array<PARAM*, CAM_GROUP_VIEW_COUNT> parents{};
@@ -997,7 +997,7 @@ SETUP* clipboard_setup(const PARAM* clipboard) {
 
 SETUP& clipboard_to_change(const PARAM* clipboard) {
   SETUP* setup = clipboard_setup(clipboard);
-  if (!setup) refuse(quoted(clipboard) + " is not the clipboard of a setup");
+  if (!setup) refuse(quoted_name(clipboard) + " is not the clipboard of a setup");
   return *setup;
 }
 

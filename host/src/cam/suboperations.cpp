@@ -18,7 +18,7 @@ struct SubopSession {
 };
 SubopSession& session() { return host::context().slot<SubopSession>(); }
 
-void record(std::string what) { session().calls.push_back(std::move(what)); }
+void record_call(std::string what) { session().calls.push_back(std::move(what)); }
 
 template <class Fn>
 void each(const RING_header_s* ring, Fn fn) {
@@ -45,28 +45,28 @@ bool SUBOPAllGenerated(const RING_header_s* suboperations) {
 }
 
 int GSSM_generate_all_subops(RING_header_s* suboperations) {
-  record("generate all, stop word " + std::to_string(session().io.stop_each));
+  record_call("generate all, stop word " + std::to_string(session().io.stop_each));
   if (const int code = std::exchange(session().failure, 0)) return code;
   generate(suboperations);
   return 0;
 }
 
 void DCLGenerateAllSubops(RING_header_s* suboperations) {
-  record("generate all lathe");
+  record_call("generate all lathe");
   generate(suboperations);
 }
 
-void SUBOP_write_op_path(PARAM* operation, RING_header_s*) { record("write path " + name_of(operation)); }
+void SUBOP_write_op_path(PARAM* operation, RING_header_s*) { record_call("write path " + name_of(operation)); }
 
 void SUBOP_accept_op(PARAM* operation, RING_header_s* suboperations) {
-  record("accept " + name_of(operation));
+  record_call("accept " + name_of(operation));
   each(suboperations, [](SUBOP_record_s& s) { s.accepted = true; });
 }
 
 bool SUBOPCheckLoopEnd(PARAM*, SUBOP_record_s* suboperation) { return suboperation && suboperation->loop_path; }
 
 void SUBOPDeleteLoopPath(PARAM* operation, SUBOP_record_s* suboperation) {
-  record("delete loop path " + name_of(operation));
+  record_call("delete loop path " + name_of(operation));
   if (suboperation) suboperation->loop_path = false;
 }
 
@@ -74,7 +74,7 @@ SUBOP_record_s* SUBOPAskCurrent() { return session().current; }
 
 void um0053(const int* code, const int* state, const int* mode, const int* flag) {
   auto text = [](const int* v) { return v ? std::to_string(*v) : std::string("-"); };
-  record("um0053 " + text(code) + " " + text(state) + " " + text(mode) + " " + text(flag));
+  record_call("um0053 " + text(code) + " " + text(state) + " " + text(mode) + " " + text(flag));
 }
 
 namespace host::cam {

@@ -15,7 +15,7 @@ bool is_blank_or_comment(const std::string& line) {
   return first == std::string::npos || line[first] == '#';
 }
 
-std::string trimmed(const std::string& line) {
+std::string pattern_trimmed(const std::string& line) {
   const std::size_t first = line.find_first_not_of(" \t\r");
   const std::size_t last = line.find_last_not_of(" \t\r");
   return first == std::string::npos ? std::string() : line.substr(first, last - first + 1);
@@ -52,7 +52,7 @@ bool read_tool_pattern(const std::string& path, std::vector<PatternPoint>* point
   while (std::getline(in, line)) {
     if (is_blank_or_comment(line)) continue;
     if (!header_seen) {
-      if (trimmed(line) != kHeader) {
+      if (pattern_trimmed(line) != kHeader) {
         out = CAM_PATTERN_MALFORMED;
         return false;
       }

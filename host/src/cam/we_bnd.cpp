@@ -21,7 +21,7 @@ struct WeBndState {
 };
 WeBndState& we_bnd_state() { return host::context().slot<WeBndState>(); }
 
-WE_BND_app_data_s* make(BND_boundary_s* boundary) {
+WE_BND_app_data_s* make_we_bnd_data(BND_boundary_s* boundary) {
   if (WE_BND_app_data_s* r = WE_BND_ask_app_data(boundary)) return r;
   WE_BND_app_data_s* r = &we_bnd_state().records.emplace_back();
   APP_DATA__set_app_data(&boundary->members->app_list, WE_BND_APP_DATA_KEY, r);
@@ -44,12 +44,12 @@ WE_BND_app_data_s* WE_BND_ask_app_data(const BND_boundary_s* boundary) {
 void WE_BND_init_app_data(const ZQS::PARAM* operation, BND_boundary_s* boundary) {
   if (!WEDM_is_wire_edm_operation(operation) || !boundary || !boundary->members || WE_BND_ask_app_data(boundary))
     return;
-  defaults(make(boundary));
+  defaults(make_we_bnd_data(boundary));
 }
 
 void WE_BND_init_app_data_from_gm(const ZQS::PARAM* operation, BND_boundary_s* boundary) {
   if (!WEDM_is_wire_edm_operation(operation) || !boundary || !boundary->members) return;
-  WE_BND_app_data_s* r = make(boundary);
+  WE_BND_app_data_s* r = make_we_bnd_data(boundary);
   const WE_BND_points_s points = r->points;
   const bool had_points = r->has_points;
   defaults(r);
@@ -63,7 +63,7 @@ void WE_BND_init_app_data_from_gm(const ZQS::PARAM* operation, BND_boundary_s* b
 void WE_BND_set_points_data(BND_boundary_s* boundary, const ZQS::PARAM* operation, GM_APP_machine_data_s* data) {
   const WE_BND_points_s* points = WE__ask_points_in_param(operation);
   if (!boundary || !boundary->members || !points) return;
-  WE_BND_app_data_s* r = make(boundary);
+  WE_BND_app_data_s* r = make_we_bnd_data(boundary);
   r->points = *points;
   r->has_points = true;
   if (data) data->wedm_points = &r->points;

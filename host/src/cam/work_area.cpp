@@ -525,7 +525,7 @@ std::string_view strip(std::string_view text) {
   return text;
 }
 
-bool starts_with(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
+bool begins_with(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
 // The $$CLSF settings record: decimal places and CL output type, each -1
 // when not stated.
@@ -545,7 +545,7 @@ bool parse_small_int(std::string_view text, int low, int high, int* value) {
 
 Settings settings_of(std::string_view text) {
   Settings s;
-  if (!starts_with(text, "$$CLSF/")) return s;
+  if (!begins_with(text, "$$CLSF/")) return s;
   const auto fields = split(text.substr(7), ',');
   for (std::size_t i = 0; i + 1 < fields.size(); i += 2) {
     const std::string_view key = strip(fields[i]);
@@ -560,7 +560,7 @@ int decimals_of(const WorkArea& wa) {
     const std::string_view text = wa.record(wa.slot_at(p)).text();
     const Settings s = settings_of(text);
     if (s.decimals >= 0) return s.decimals;
-    if (!starts_with(text, "$$")) break;
+    if (!begins_with(text, "$$")) break;
   }
   return -1;
 }
@@ -1032,12 +1032,12 @@ void ed42(const char* text, const int* length, const int* /*channel*/, const int
       {"MACRO/", ED_CLASS_INLINE_MACRO},   {"GOTO/", ED_CLASS_MOTION},           {"GODLTA/", ED_CLASS_MOTION},
       {"MSYS/", ED_CLASS_MOTION},          {"FEDRAT/", ED_CLASS_MOTION},         {"RAPID", ED_CLASS_MOTION}};
   for (const auto& w : words) {
-    if (starts_with(line, w.word)) {
+    if (begins_with(line, w.word)) {
       *record_class = w.record_class;
       return;
     }
   }
-  if (!starts_with(line, "CALL/")) return;
+  if (!begins_with(line, "CALL/")) return;
   if (!expand_macros || *expand_macros == 0) return;
   const std::string_view name = strip(line.substr(5));
   // A macro name is a file name: one that cannot be a name is undefined.
@@ -1467,7 +1467,7 @@ void ed220(const char* text, const int* length, int* command_class) {
                      {"GOTO/", ED_COMMAND_GOTO},            {"GODLTA/", ED_COMMAND_MOVE},
                      {"MSYS/", ED_COMMAND_MSYS}};
   for (const auto& w : ed220_words) {
-    if (starts_with(line, w.word)) {
+    if (begins_with(line, w.word)) {
       *command_class = w.command_class;
       return;
     }

@@ -50,7 +50,7 @@ using host::geom::Frame;
 using host::geom::Vec3;
 
 // The frame of a transform, coordinate system or matrix; null for another tag.
-const Frame* frame_of(tag_t tag) {
+const Frame* frame_of_tag(tag_t tag) {
   const host::geom::Entity* e = host::geom::find(tag);
   if (!e || (e->type != ENTITY_XFORM && e->type != ENTITY_CSYS && e->type != ENTITY_MATRIX)) return nullptr;
   const auto it = xform_state().frames.find(tag);
@@ -75,7 +75,7 @@ void to_values(const Frame& f, double values[9]) {
 }
 
 void ask_row(tag_t xform, int row, double out[3]) {
-  const Frame* f = frame_of(xform);
+  const Frame* f = frame_of_tag(xform);
   const Vec3 v = !f ? Vec3{} : row == 0 ? f->x : row == 1 ? f->y : f->z;
   v.to(out);
 }
@@ -83,7 +83,7 @@ void ask_row(tag_t xform, int row, double out[3]) {
 }  // namespace
 
 void XFORM_ask_point(tag_t xform, double point[3]) {
-  const host::geom::Entity* e = frame_of(xform) ? host::geom::find(xform) : nullptr;
+  const host::geom::Entity* e = frame_of_tag(xform) ? host::geom::find(xform) : nullptr;
   (e ? e->point : Vec3{}).to(point);
 }
 void XFORM_ask_x_direction(tag_t xform, double direction[3]) { ask_row(xform, 0, direction); }
@@ -100,7 +100,7 @@ tag_t MX_create_matrix(const double values[9]) {
 
 void MX_ask_matrix_values(tag_t matrix, double values[9]) {
   const host::geom::Entity* e = host::geom::find(matrix);
-  const Frame* f = e && e->type == ENTITY_MATRIX ? frame_of(matrix) : nullptr;
+  const Frame* f = e && e->type == ENTITY_MATRIX ? frame_of_tag(matrix) : nullptr;
   to_values(f ? *f : Frame{}, values);
 }
 
@@ -117,7 +117,7 @@ int ES_create_csys_in_wkpt(const double origin[3], tag_t matrix, tag_t* csys) {
 }
 
 tag_t ES_ask_matrix_tag_of_entity(tag_t entity) {
-  const Frame* f = frame_of(entity);
+  const Frame* f = frame_of_tag(entity);
   const host::geom::Entity* e = host::geom::find(entity);
   if (!f || e->type == ENTITY_MATRIX) return NULL_TAG;
   tag_t& matrix = xform_state().matrix_of[entity];
@@ -133,7 +133,7 @@ void ES_ask_csys_origin(tag_t csys, double origin[3]) { XFORM_ask_point(csys, or
 
 bool CSYS_ask_origin_and_matrix(tag_t system, double origin[3], double matrix[9]) {
   const host::geom::Entity* e = host::geom::find(system);
-  const Frame* f = frame_of(system);
+  const Frame* f = frame_of_tag(system);
   if (!f || e->type == ENTITY_MATRIX) return false;
   e->point.to(origin);
   to_values(*f, matrix);
@@ -143,7 +143,7 @@ bool CSYS_ask_origin_and_matrix(tag_t system, double origin[3], double matrix[9]
 bool CSYS_set_origin_and_matrix(tag_t system, const double origin[3], const double matrix[9]) {
   host::geom::Entity* e = host::geom::find(system);
   Frame frame;
-  if (!frame_of(system) || e->type == ENTITY_MATRIX || !orthonormal(matrix, &frame)) return false;
+  if (!frame_of_tag(system) || e->type == ENTITY_MATRIX || !orthonormal(matrix, &frame)) return false;
   e->point = Vec3::from(origin);
   e->vector = frame.z;
   xform_state().frames[system] = frame;
@@ -156,7 +156,7 @@ int CSYSTEM_xform_create(tag_t xform, int update_option, tag_t* csys) {
   static_cast<void>(update_option);
   if (csys) *csys = NULL_TAG;
   const host::geom::Entity* x = host::geom::find(xform);
-  if (!x || x->type != ENTITY_XFORM || !frame_of(xform)) return 1;
+  if (!x || x->type != ENTITY_XFORM || !frame_of_tag(xform)) return 1;
   const tag_t tag = host::geom::create_entity(ENTITY_CSYS, 0);
   host::geom::find(tag)->point = x->point;
   xform_state().frames[tag] = xform_state().frames[xform];
@@ -190,7 +190,7 @@ void log_xform(tag_t xform) {
 }
 bool is_xform(tag_t tag) {
   const host::geom::Entity* e = host::geom::find(tag);
-  return e && e->type == ENTITY_XFORM && frame_of(tag);
+  return e && e->type == ENTITY_XFORM && frame_of_tag(tag);
 }
 }  // namespace
 

@@ -65,7 +65,7 @@ const VerbName* find_verb(Action::Verb verb) {
   return nullptr;
 }
 
-std::string lower(std::string_view s) {
+std::string lowered(std::string_view s) {
   std::string out(s);
   std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
@@ -123,7 +123,7 @@ std::string to_string(const Action& action) {
 }
 
 bool is_step_verb(std::string_view word) {
-  const std::string verb = lower(word);
+  const std::string verb = lowered(word);
   return std::any_of(std::begin(kVerbs), std::end(kVerbs), [&](const VerbName& v) { return verb == v.name; });
 }
 
@@ -151,7 +151,7 @@ std::optional<Action> parse_action(std::string_view line, std::string* error) {
   std::vector<std::string> words;
   if (!split_words(line, words, error)) return std::nullopt;
   if (words.empty() || words[0][0] == '#') return std::nullopt;
-  std::string verb = lower(words[0]);
+  std::string verb = lowered(words[0]);
   if (verb == "in") {
     if (words.size() < 3) {
       if (error) *error = "'in' needs a dialog title and a step";
@@ -233,28 +233,28 @@ int resolve_selector(const DialogSession& session, std::string_view selector) {
   std::string page;
   std::string label(name);
   if (auto slash = name.find('/'); slash != std::string_view::npos) {
-    page = lower(name.substr(0, slash));
+    page = lowered(name.substr(0, slash));
     label = std::string(name.substr(slash + 1));
   }
-  std::string wanted = lower(label);
+  std::string wanted = lowered(label);
   const int first_occurrence = occurrence;
   for (const auto& w : session.widgets()) {
-    if (w.kind == MT_KIND_PAGE_BEGIN || lower(w.label) != wanted) continue;
-    if (!page.empty() && (w.page < 0 || lower(session.widget(w.page).label) != page)) continue;
+    if (w.kind == MT_KIND_PAGE_BEGIN || lowered(w.label) != wanted) continue;
+    if (!page.empty() && (w.page < 0 || lowered(session.widget(w.page).label) != page)) continue;
     if (--occurrence == 0) return w.index;
   }
   // No page of that title holds it: a label with a slash of its own
   // ("Save Layout/Layer") is taken whole.
   if (!page.empty()) {
-    const std::string whole = lower(name);
+    const std::string whole = lowered(name);
     occurrence = first_occurrence;
     for (const auto& w : session.widgets())
-      if (w.kind != MT_KIND_PAGE_BEGIN && lower(w.label) == whole && --occurrence == 0) return w.index;
+      if (w.kind != MT_KIND_PAGE_BEGIN && lowered(w.label) == whole && --occurrence == 0) return w.index;
   }
   // A page is selected by its title.
   if (page.empty())
     for (const auto& w : session.widgets())
-      if (w.kind == MT_KIND_PAGE_BEGIN && lower(w.label) == wanted) return w.index;
+      if (w.kind == MT_KIND_PAGE_BEGIN && lowered(w.label) == wanted) return w.index;
   return -1;
 }
 
@@ -272,9 +272,9 @@ int numbered_entry(const DialogSession& session, const std::string& word) {
                        std::to_string(a.numbered_count) + ")");
     return a.numbered_first + number - 1;
   }
-  const std::string wanted = lower(word);
+  const std::string wanted = lowered(word);
   for (int k = 0; k < a.numbered_count; ++k)
-    if (lower(session.widget(a.numbered_first + k).label) == wanted) return a.numbered_first + k;
+    if (lowered(session.widget(a.numbered_first + k).label) == wanted) return a.numbered_first + k;
   throw UsageError("dialog \"" + session.title() + "\" has no entry \"" + excerpt(word) + "\"");
 }
 
@@ -304,7 +304,7 @@ bool three_numbers(const std::vector<std::string>& words, std::size_t from, doub
 int handle_transform(const Action& action, double rotation[9], double translation[3], double* degrees) {
   std::vector<std::string> words;
   split_words(action.selector, words, nullptr);
-  const std::string how = words.empty() ? std::string() : lower(words[0]);
+  const std::string how = words.empty() ? std::string() : lowered(words[0]);
   std::string problem;
   auto numbers = [&](std::size_t count, double* out) {
     if (words.size() != count + 1) return false;
@@ -324,7 +324,7 @@ int handle_transform(const Action& action, double rotation[9], double translatio
     return -1;
   }
   if (how == "turn") {
-    const std::string axis = words.size() == 3 ? lower(words[1]) : std::string();
+    const std::string axis = words.size() == 3 ? lowered(words[1]) : std::string();
     if (axis != "x" && axis != "y" && axis != "z")
       throw UsageError("'handle turn' needs an axis x, y or z and an angle");
     if (!read_typed_real(words[2], *degrees, problem)) throw UsageError("'handle turn' needs an angle in degrees");
@@ -499,7 +499,7 @@ void run_idle_step(const Action& action) {
 
 int match_button(const std::vector<std::string>& buttons, std::string_view name) {
   for (std::size_t i = 0; i < buttons.size(); ++i)
-    if (lower(buttons[i]) == lower(name)) return static_cast<int>(i);
+    if (lowered(buttons[i]) == lowered(name)) return static_cast<int>(i);
   int position = 0;
   if (parse_number(name, position) && position >= 1 && position <= static_cast<int>(buttons.size())) return position - 1;
   return -1;

@@ -12,7 +12,7 @@
 namespace host {
 namespace {
 
-const EntrySnapshot* find(const std::vector<EntrySnapshot>& entries, const std::string& label, int occurrence) {
+const EntrySnapshot* find_entry(const std::vector<EntrySnapshot>& entries, const std::string& label, int occurrence) {
   for (const auto& e : entries)
     if (e.label == label && --occurrence == 0) return &e;
   return nullptr;
@@ -83,10 +83,10 @@ std::string shown_value(const DialogSession& session, const Widget& w) {
 }  // namespace
 
 const EntrySnapshot* DialogRecord::shown(const std::string& label, int occurrence) const {
-  return find(at_show, label, occurrence);
+  return find_entry(at_show, label, occurrence);
 }
 const EntrySnapshot* DialogRecord::closed(const std::string& label, int occurrence) const {
-  return find(at_close, label, occurrence);
+  return find_entry(at_close, label, occurrence);
 }
 std::vector<int> DialogRecord::kinds() const {
   std::vector<int> out;
