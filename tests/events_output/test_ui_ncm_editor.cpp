@@ -10,6 +10,7 @@
 #include "events_output/ui_ncm_edit.hpp"
 #include "framework/ui_cam_answers.hpp"
 #include "host/cam/undo.hpp"
+#include "host/geom/part.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/items.hpp"
@@ -644,6 +645,30 @@ TEST_F(NcmEditor, ACylinderFaceIsPickedInTheCreationDialog) {
   EXPECT_GT(d->radius, 0.0);
   EXPECT_EQ(flag, 1);
   EXPECT_FALSE(all("Create Cylinder").front()->at_show.empty());
+}
+
+// Create Sphere takes a spherical face of the part: the sphere becomes the
+// face's, its centre and radius, and the move goes to a sphere (flag 1).
+TEST_F(NcmEditor, ASphericalFaceIsPickedInTheCreationDialog) {
+  const tag_t ball = host::geom::create_face(
+      host::geom::Surface::sphere(host::geom::Vec3{40, 30, 60}, host::geom::Frame{}, 8.0), "BALL");
+  HAND_s* chosen = nullptr;
+  int flag = 0;
+  ui.expect("Clearance Geometry").press("Append").set("@3", "Sphere");
+  ui.expect("Create Sphere").pick("BALL");
+  ui.expect("Clearance Geometry").press("Accept").press("Return Current");
+  EXPECT_EQ(ui_ncm_edit_clearance_geometry(&flag, &chosen, master), 0);
+  ASSERT_NE(chosen, nullptr);
+  const CLGEOM_data_s* d = CLGEOM_ask_data(chosen);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->kind, 30);
+  EXPECT_EQ(d->entity, ball);
+  EXPECT_DOUBLE_EQ(d->radius, 8.0);
+  EXPECT_DOUBLE_EQ(d->point[0], 40.0);
+  EXPECT_DOUBLE_EQ(d->point[1], 30.0);
+  EXPECT_DOUBLE_EQ(d->point[2], 60.0);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(clearance()->count, 5);
 }
 
 // ---- Edit Engage / Edit Retract -----------------------------------------------------------

@@ -698,9 +698,16 @@ int CLGEOM_set_plane_data(HAND_s* clgeom, const double origin[3], const double n
   return store_clgeom(clgeom, d);
 }
 
-int CLGEOM_set_sphere_entity(HAND_s*, tag_t) {
-  // The part's faces are planes, cylinders and bumps: no face is a sphere.
-  return 0;
+int CLGEOM_set_sphere_entity(HAND_s* clgeom, tag_t face) {
+  const host::geom::Entity* e = host::geom::find(face);
+  if (!is_clearance(clgeom) || !e || e->type != ENTITY_SOLID || e->subtype != SOLID_FACE ||
+      e->surface.kind != host::geom::Surface::Kind::Sphere)
+    return 0;
+  CLGEOM_data_s d = clgeom_of(clgeom, ZQS::Cam::CLRGEOM_KIND_SPHERE);
+  put3(d.point, e->surface.origin);
+  d.radius = e->surface.radius;
+  d.entity = face;
+  return store_clgeom(clgeom, d);
 }
 
 int CLGEOM_set_sphere_data(HAND_s* clgeom, const double centre[3], double radius) {
