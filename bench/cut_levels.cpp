@@ -13,6 +13,7 @@
 #include "host/ring.hpp"
 #include "host/toolkit/scripted_driver.hpp"
 #include "param_items/ui_clv.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -20,7 +21,7 @@ void BM_CutLevelDisplayOrigin(benchmark::State& state) {
   host::ScriptedDriver ui;
   host::ScopedHost scope(ui);
   const int count = static_cast<int>(state.range(0));
-  host::PoolGuard pool("geometry");
+  platform::PoolGuard pool("geometry");
   RING_header_s* geometry = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
   for (int i = 0; i < count; ++i)
     CAMGEOM_append_item(geometry, host::geom::create_point({double(i % 100), double(i / 100), double(i % 7)}));
@@ -38,7 +39,7 @@ void BM_CutLevelRedraw(benchmark::State& state) {
   host::ScriptedDriver ui;
   host::ScopedHost scope(ui);
   const int ranges = static_cast<int>(state.range(0));
-  host::PoolGuard pool("cut levels");
+  platform::PoolGuard pool("cut levels");
   CLV_setup_s setup;
   setup.region_top = 20.0 * ranges;
   setup.global_depth = 1.0;

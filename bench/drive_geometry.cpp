@@ -15,6 +15,7 @@
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/scripted_driver.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -46,7 +47,7 @@ void BM_AutoBlockExtents(benchmark::State& state) {
     points.push_back(host::geom::create_point({double(i % 100), double(i / 100 % 100), double(i % 7)}));
   workpiece.set_tag_list(3000, points);
   for (auto _ : state) {
-    host::PoolGuard pool("auto block bench");
+    platform::PoolGuard pool("auto block bench");
     UI_GEOM_auto_block_s block;
     UI_GEOM_s geom;
     geom.auto_block = &block;

@@ -14,6 +14,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/toolkit/scripted_driver.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -24,7 +25,7 @@ void BM_MillGeomSelectAll(benchmark::State& state) {
   host::ScriptedDriver ui;
   ui.setRecording(false);
   host::ScopedHost host(ui);
-  host::PoolGuard pool("milling geometry bench");
+  platform::PoolGuard pool("milling geometry bench");
   RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
   for (int i = 0; i < faces; ++i) host::geom::create_face(Surface::plane({2.0 * i, 0, 0}, {}, 0, 1, 0, 1));
   UI_GEOM_sc_data_s defaults{1, 0.5, 100, 1, 0.2, 0.3, 0.01, 0.02, 0.05};
@@ -49,7 +50,7 @@ void BM_MillGeomPreSelectWalls(benchmark::State& state) {
   host::ScriptedDriver ui;
   ui.setRecording(false);
   host::ScopedHost host(ui);
-  host::PoolGuard pool("milling geometry bench");
+  platform::PoolGuard pool("milling geometry bench");
   RING_header_s* part = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
   RING_header_s* cut_area = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
   RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());

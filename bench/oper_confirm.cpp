@@ -18,6 +18,7 @@
 #include "host/ring.hpp"
 #include "host/toolkit/scripted_driver.hpp"
 #include "operation/ui_oper_confirm.hpp"
+#include "platform/ring.hpp"
 
 namespace {
 
@@ -35,8 +36,8 @@ struct Operations {
       if (i % kAskedEvery == 0) (i / kAskedEvery % 2 == 0 ? path.imported : path.edited) = true;
     }
   }
-  host::RingPtr ring() const {
-    host::RingPtr out(RING_create_private(__FILE__, __LINE__));
+  platform::RingPtr ring() const {
+    platform::RingPtr out(RING_create_private(__FILE__, __LINE__));
     for (const auto& object : objects) RING_append(out.get(), RING_KIND_OBJECT, object.get());
     return out;
   }
@@ -52,7 +53,7 @@ void BM_OverwriteGenerateRemaining(benchmark::State& state) {
   const int remaining = count - (count + kAskedEvery - 1) / kAskedEvery;
   for (auto _ : state) {
     state.PauseTiming();
-    host::RingPtr ring = operations.ring();
+    platform::RingPtr ring = operations.ring();
     ui.answer("Generate remaining");
     state.ResumeTiming();
     const int answer = UI_OPER_confirm_edit_toolpath(ring.get(), UI_OPER_CONFIRM_TOOLPATH_GENERATE);

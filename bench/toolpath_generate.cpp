@@ -21,6 +21,7 @@
 #include "navigator/ui_ont.hpp"
 #include "navigator/ui_ont_app.hpp"
 #include "navigator/ui_setup_generate.hpp"
+#include "platform/ring.hpp"
 #include "sample_setup.hpp"
 #include "toolpath_bench.hpp"
 
@@ -60,7 +61,7 @@ class Generation {
     operation_->set_real(PARAM_ATT_DEPTH_PER_CUT, kPocketDepth / levels);
   }
   void generate() {
-    host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
+    platform::RingPtr ring(RING_create_private(__FILE__, __LINE__));
     RING_append(ring.get(), RING_KIND_OBJECT, operation_);
     UI_SETUP_path_generate(ont_, ring.get());
     UNDO_ZQ_delete_all_marks();

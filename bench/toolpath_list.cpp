@@ -17,6 +17,7 @@
 #include "host/toolkit/listing.hpp"
 #include "navigator/ui_setup_toolpath.hpp"
 #include "navigator_bench.hpp"
+#include "platform/ring.hpp"
 #include "toolpath_bench.hpp"
 
 namespace {
@@ -52,7 +53,7 @@ class PathOwner {
     return s;
   }
   Navigator nav_;
-  host::RingPtr ring_;
+  platform::RingPtr ring_;
 };
 
 void BM_ListToolPath(benchmark::State& state) {

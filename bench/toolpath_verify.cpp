@@ -13,6 +13,8 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "navigator_bench.hpp"
+#include "platform/guards.hpp"
+#include "platform/ring.hpp"
 #include "toolpath/ui_verify.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 
@@ -27,7 +29,7 @@ void BM_VerifyTakesSelectionOfTenThousand(benchmark::State& state) {
   shape.operations = 10000;
   Navigator nav(shape);
   const int count = static_cast<int>(state.range(0));
-  host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
+  platform::RingPtr ring(RING_create_private(__FILE__, __LINE__));
   const std::size_t step = nav.objects.operations.size() / static_cast<std::size_t>(count);
   // Taken from the end backwards, so that program order has to move them;
   // each has a short path in memory, so that it can be shown.
@@ -45,7 +47,7 @@ void BM_VerifyTakesSelectionOfTenThousand(benchmark::State& state) {
   }
   nav.ont->view = UI_ONT_PROGRAM_ORDER_VIEW;
   if (UI_ONT_select_nodes(nav.ont, ring.get(), false) != 0) state.SkipWithError("an operation has no row");
-  host::PoolGuard pool("Verify_pool");
+  platform::PoolGuard pool("Verify_pool");
   UI_VERIFY_s* verify = UI_VERIFY_create(pool.get());
   for (auto _ : state) {
     UI_VERIFY_set_navigator(verify, nav.ont);
@@ -72,7 +74,7 @@ void BM_VerifyLoadsOperationOfEvents(benchmark::State& state) {
     path->append(event);
   }
   OPR_set_tool_path(operation, std::move(path));
-  host::PoolGuard pool("Verify_pool");
+  platform::PoolGuard pool("Verify_pool");
   UI_VERIFY_s* verify = UI_VERIFY_create(pool.get());
   UI_VERIFY_set_object(verify, operation);
   verify->prefs = UI_VERIFY__read_preferences(verify);
@@ -122,7 +124,7 @@ struct LoadedVerify {
     UI_VERIFY_destroy(verify);
     OPR_delete_path(operation);
   }
-  host::PoolGuard pool;
+  platform::PoolGuard pool;
   PARAM* operation = nullptr;
   UI_VERIFY_s* verify = nullptr;
   bool loaded = false;

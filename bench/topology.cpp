@@ -18,6 +18,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/toolkit/scripted_driver.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -49,7 +50,7 @@ void BM_TopologyShowAndDrawEdges(benchmark::State& state) {
   host::ScriptedDriver ui;
   ui.setRecording(false);
   host::ScopedHost host(ui);
-  host::PoolGuard pool("topology bench");
+  platform::PoolGuard pool("topology bench");
   RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
   add_topology_sheet(list, k);
   const ZQS::Math::Vector3 up{0, 0, 1};
@@ -71,7 +72,7 @@ void BM_TopologyStepPastRemoved(benchmark::State& state) {
   host::ScriptedDriver ui;
   ui.setRecording(false);
   host::ScopedHost host(ui);
-  host::PoolGuard pool("topology bench");
+  platform::PoolGuard pool("topology bench");
   RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
   // Faces bounded by their surfaces' outlines: each a shell of its own.
   for (int i = 0; i < shells; ++i)

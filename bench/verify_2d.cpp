@@ -14,6 +14,7 @@
 #include "host/ring.hpp"
 #include "host/toolkit/message.hpp"
 #include "navigator_bench.hpp"
+#include "platform/guards.hpp"
 #include "sample_setup.hpp"
 #include "toolpath_bench.hpp"
 #include "toolpath/ui_verify.hpp"
@@ -37,7 +38,7 @@ host::testing::SizedSetupShape play_2d_shape() {
 }
 
 void play_2d_geometry(PARAM* operation, int kind, tag_t body) {
-  host::PoolGuard lists("lists");
+  platform::PoolGuard lists("lists");
   RING_header_s* list = CAMGEOM_create_list_in_pool(lists.get(), lists.get());
   CAMGEOM_append_item(list, body);
   NCGEOM_write_camgeom_list_of_type(operation, list, kind);
@@ -54,7 +55,7 @@ void BM_VerifyPlay2d(benchmark::State& state) {
   long fed = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    host::PoolGuard pool("Verify_pool");
+    platform::PoolGuard pool("Verify_pool");
     UI_VERIFY_s* v = UI_VERIFY_create(pool.get());
     UI_VERIFY_add_object(v, operation);
     v->prefs = UI_VERIFY__read_preferences(v);

@@ -18,6 +18,7 @@
 #include "host/toolkit/listing.hpp"
 #include "navigator/ui_setup_gouge.hpp"
 #include "navigator_bench.hpp"
+#include "platform/guards.hpp"
 #include "sample_setup.hpp"
 #include "toolpath_bench.hpp"
 #include "toolpath/ui_verify.hpp"
@@ -78,7 +79,7 @@ void BM_VerifyCutDepthViolationListing(benchmark::State& state) {
   ChecksSetup setup;
   PARAM* operation = setup.operation();
   OPR_set_tool_path(operation, toolpath_bench::make_serpentine_path(violations, checks_floor_z));
-  host::PoolGuard pool("Verify_pool");
+  platform::PoolGuard pool("Verify_pool");
   UI_VERIFY_s* v = UI_VERIFY_create(pool.get());
   UI_VERIFY_add_object(v, operation);
   v->prefs = UI_VERIFY__read_preferences(v);

@@ -21,6 +21,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "navigator_bench.hpp"
+#include "platform/guards.hpp"
 #include "sample_setup.hpp"
 #include "toolpath/ui_verify.hpp"
 #include "toolpath/ui_verify_internal.hpp"
@@ -59,7 +60,7 @@ std::unique_ptr<CAM_tool_path> zigzag(long motions, double depth) {
 struct RemovalSetup {
   RemovalSetup(int operations, long motions_each) : nav(shape_of(operations)) {
     part = host::testing::make_sample_part();
-    host::PoolGuard lists("lists");
+    platform::PoolGuard lists("lists");
     RING_header_s* list = CAMGEOM_create_list_in_pool(lists.get(), lists.get());
     CAMGEOM_append_item(list, part.body);
     for (int kind : {3000, 3001}) NCGEOM_write_camgeom_list_of_type(nav.objects.geometry_groups[0], list, kind);
@@ -105,7 +106,7 @@ struct RemovalSetup {
 void BM_VerifyCompletesIpwFromTwentyOperations(benchmark::State& state) {
   const long total = state.range(0);
   RemovalSetup setup(21, total / 20);
-  host::PoolGuard pool("Verify_pool");
+  platform::PoolGuard pool("Verify_pool");
   UI_VERIFY_s* v = setup.verify_last(pool.get(), false);
   std::size_t bytes = 0;
   int columns = 0;
@@ -132,7 +133,7 @@ BENCHMARK(BM_VerifyCompletesIpwFromTwentyOperations)->Arg(100000)->Arg(1000000)-
 void BM_VerifySuppressedRunRemoves(benchmark::State& state) {
   const long motions = state.range(0);
   RemovalSetup setup(1, motions);
-  host::PoolGuard pool("Verify_pool");
+  platform::PoolGuard pool("Verify_pool");
   for (auto _ : state) {
     UI_VERIFY_s* v = setup.verify_last(pool.get(), true);
     v->suppress_3d = 1;
@@ -152,7 +153,7 @@ BENCHMARK(BM_VerifySuppressedRunRemoves)->Arg(100000)->Arg(1000000)->Unit(benchm
 void BM_VerifyStaticWorkpieceOfTwentyOperations(benchmark::State& state) {
   const long total = state.range(0);
   RemovalSetup setup(20, total / 20);
-  host::PoolGuard pool("Verify_pool");
+  platform::PoolGuard pool("Verify_pool");
   UI_VERIFY_s* v = setup.verify_last(pool.get(), true);
   UI_VERIFY__create_static_state(v);
   v->page = UI_VERIFY_STATIC;

@@ -19,6 +19,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/toolkit/scripted_driver.hpp"
+#include "platform/guards.hpp"
 #include "wire_edm/ui_wedm_bnd_sync.hpp"
 
 namespace {
@@ -29,7 +30,7 @@ void BM_WedmSyncCustomData(benchmark::State& state) {
   host::ScopedHost scope(ui);
   ZQS::PARAM operation{"WEDM", CAM_CLASS_WEDM_EXT};
   const int boundaries = static_cast<int>(state.range(0));
-  host::PoolGuard pool("bench wedm sync");
+  platform::PoolGuard pool("bench wedm sync");
   RING_header_s* list = GM_create_list(pool.get(), GM_LIST_TYPE_6);
   for (int i = 0; i < boundaries; ++i) GM_add_bnd_to_list(list, list->last, BND_create(BND_plane_s{}));
   UI_PARAM_wedm_sync_custom_bnd_list(list, &operation);  // the entries made once
@@ -46,7 +47,7 @@ void BM_WedmSlugOffset(benchmark::State& state) {
   ui.setRecording(false);
   host::ScopedHost scope(ui);
   const int segments = static_cast<int>(state.range(0));
-  host::PoolGuard pool("bench wedm offset");
+  platform::PoolGuard pool("bench wedm offset");
   // A closed round contour of n segments 0.1 long (ten times the segments:
   // a contour ten times as long, not ten times as dense).
   RING_header_s* chain = CHAIN_create_in_pool(pool.get(), CHAIN_header_s{});
@@ -57,7 +58,7 @@ void BM_WedmSlugOffset(benchmark::State& state) {
     CHAIN_add_vertex(chain, p);
   }
   for (auto _ : state) {
-    host::PoolGuard scratch("bench wedm offset run");
+    platform::PoolGuard scratch("bench wedm offset run");
     RING_header_s* offsets = RING_create_in_pool_private(scratch.get(), __FILE__, __LINE__);
     RING_header_s* united = RING_create_in_pool_private(scratch.get(), __FILE__, __LINE__);
     if (WE_chain_offset_general(chain, 0.5, 0, 2, offsets) < 1 || WE_chains_boolean(offsets, 0, nullptr, united) != 1)

@@ -20,6 +20,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/strings.hpp"
+#include "platform/guards.hpp"
 #include "sample_dialogs.hpp"
 
 namespace demo {
@@ -66,7 +67,7 @@ void boundary_members(Console& console, const std::vector<std::string>& operands
     console.refuse("the setup has no object named '" + host::excerpt(operands[0]) + "'");
     return;
   }
-  host::PoolGuard pool("boundary members");
+  platform::PoolGuard pool("boundary members");
   RING_header_s* list = GM_create_list(pool.get(), GM_LIST_PART);
   NCGEOM_read_all_bnds_of_type(operation, list, kPartBoundaries);
   if (!list->first) {

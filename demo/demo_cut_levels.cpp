@@ -13,6 +13,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "param_items/ui_clv.hpp"
+#include "platform/guards.hpp"
 
 namespace demo {
 namespace {
@@ -75,7 +76,7 @@ CLV_s* operation_cut_levels(ZQS::PARAM* operation) {
 
 int edit_cut_levels(ZQS::PARAM* operation) {
   CLV_s* levels = operation_cut_levels(operation);
-  host::PoolGuard pool("cut levels dialog");
+  platform::PoolGuard pool("cut levels dialog");
   UI_CLV_s* copy = UI_CLV_create(levels, pool.get());
   if (!copy) return -3;
   UI_CLV_set_allow_optimized_levels(copy, true);

@@ -10,6 +10,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/guards.hpp"
 
 namespace demo {
 namespace {
@@ -237,7 +238,7 @@ int run_dialog_demonstration(std::ostream& out) {
       entry(kTolerance), entry(kColour), entry(UI_CSTD_ITEM_END_MORE_LESS), entry(UI_CSTD_ITEM_END_PAGE)};
 
   print(out, "record before", record);
-  host::PoolGuard pool("demo dialog");
+  platform::PoolGuard pool("demo dialog");
   auto* dialog = UI_CSTD_new_instance<DemoDialog_s>(pool.get(), g_table.entries, __FILE__, __LINE__);
   dialog->record = &record;
   dialog->out = &out;

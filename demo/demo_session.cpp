@@ -16,6 +16,7 @@
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
+#include "platform/guards.hpp"
 #include "sample_dialogs.hpp"
 #include "tools/ui_cutter.hpp"
 
@@ -170,7 +171,7 @@ void run_session_demonstration(std::ostream& out) {
   PARAM* tool = PARAM_create(CAM_CLASS_CUTTER);
   tool->set_name("END_MILL_D10");
   {
-    host::PoolGuard pool("demo session dialogs");
+    platform::PoolGuard pool("demo session dialogs");
     create_and_report(operation, pool.get(), out);
     create_and_report(tool, pool.get(), out);
   }

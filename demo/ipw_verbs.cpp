@@ -30,6 +30,7 @@
 #include "host/ring.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/typed_input.hpp"
+#include "platform/guards.hpp"
 #include "toolpath/ui_verify.hpp"
 #include "toolpath/ui_verify_analyze.hpp"
 #include "toolpath/ui_verify_utils.hpp"
@@ -39,7 +40,7 @@ namespace {
 
 // The demo's verification object and the display it made last.
 struct IpwSession {
-  host::PoolGuard pool{"Verify_pool"};
+  platform::PoolGuard pool{"Verify_pool"};
   UI_VERIFY_s* verify = nullptr;
   IpwDspHandle* handle = nullptr;
   PARAM* operation = nullptr;
@@ -99,7 +100,7 @@ void print_picture(Console& console, MKTK_model_s* model) {
 
 // The block as blank and part of the operation when it has no blank.
 void give_blank(PARAM* operation) {
-  host::PoolGuard lists("ipw lists");
+  platform::PoolGuard lists("ipw lists");
   RING_header_s* list = CAMGEOM_create_list_in_pool(lists.get(), lists.get());
   if (NCGEOM_read_camgeom_list_wo_app(operation, list, 3001) > 0) return;
   const tag_t block = host::geom::find_by_name("BLOCK");

@@ -30,6 +30,7 @@
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
+#include "platform/guards.hpp"
 
 namespace demo {
 namespace {
@@ -112,7 +113,7 @@ void mill_geometry(Console& console, const std::vector<std::string>& operands) {
     console.refuse(operands[0] + " has no geometry of type " + std::to_string(type));
     return;
   }
-  host::PoolGuard pool{"mill geometry"};
+  platform::PoolGuard pool{"mill geometry"};
   RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
   CAMGEOM_init_list_custom(list, true, CAMGEOM_LIST_KEEPS_HOLES);
   NCGEOM_read_camgeom_list(object, list, type);

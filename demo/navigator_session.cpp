@@ -36,6 +36,7 @@
 #include "navigator/ui_setup_toolpath.hpp"
 #include "navigator/ui_setup_objects.hpp"
 #include "host/cam/visualize.hpp"
+#include "platform/ring.hpp"
 #include "sample_insp.hpp"
 #include "sample_libraries.hpp"
 #include "sample_setup.hpp"
@@ -117,7 +118,7 @@ void insert(UI_ONT_s* ont, UI_ONT_insert_id_e id) {
 // List: the CAM core lists the selected objects' paths, and asks the
 // library to show the listing (the core's listing callback).
 void list_paths(UI_ONT_s* ont) {
-  host::RingPtr selected(UI_ONT_ask_selected_nodes(ont));
+  platform::RingPtr selected(UI_ONT_ask_selected_nodes(ont));
   UI_SETUP_list_path_record_s record;
   record.objects = selected.get();
   UI_SETUP_list_tool_path_cb(0, &record, nullptr);
@@ -129,8 +130,8 @@ void run_callback(UI_ONT_s* ont, int index, int reason);
 // through the CAM core, which then asks the library to refresh each changed
 // operation's row (the path-deletion callback's refresh).
 void delete_paths(UI_ONT_s* ont) {
-  host::RingPtr selected(UI_ONT_ask_selected_nodes(ont));
-  host::RingPtr changed(UI_SETUP_collect_items(nullptr, selected.get()));
+  platform::RingPtr selected(UI_ONT_ask_selected_nodes(ont));
+  platform::RingPtr changed(UI_SETUP_collect_items(nullptr, selected.get()));
   run_callback(ont, kDeletePath, kDeletePath);
   for (RING_node_s* node = changed ? changed->first : nullptr; node; node = node->next) {
     UI_SETUP_delete_path_record_s record;

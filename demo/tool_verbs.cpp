@@ -25,6 +25,7 @@
 #include "host/geom/display.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
+#include "platform/guards.hpp"
 #include "tools/CamUI_ToolDisplayFactory.hpp"
 #include "tools/ui_cutter.hpp"
 #include "tools/ui_cutter_udt.hpp"
@@ -73,7 +74,7 @@ void tool_items(Console& console, const std::vector<std::string>& args) {
     }
     mode = found->mode;
   }
-  host::PoolGuard pool("tool items");
+  platform::PoolGuard pool("tool items");
   UI_PARAM_s* dialog = UI_CAM_create_ui_obj(tool, pool.get());
   if (!dialog) {
     console.refuse("no dialog class serves " + tool->name());
@@ -200,7 +201,7 @@ constexpr double kDegreesPerRadian = 57.29577951308235;
 void tool_dialog(Console& console, const std::vector<std::string>& args) {
   PARAM* tool = tool_named(console, args[0]);
   if (!tool) return;
-  host::PoolGuard pool("tool dialog");
+  platform::PoolGuard pool("tool dialog");
   UI_PARAM_s* dialog = UI_CAM_create_ui_obj(tool, pool.get());
   if (!dialog) {
     console.refuse("no dialog class serves " + tool->name());

@@ -20,6 +20,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/strings.hpp"
+#include "platform/guards.hpp"
 #include "sample_dialogs.hpp"
 
 namespace demo {
@@ -95,7 +96,7 @@ void turn_members(Console& console, const std::vector<std::string>& operands) {
                    host::excerpt(operands[1]) + "'");
     return;
   }
-  host::PoolGuard pool("turn members");
+  platform::PoolGuard pool("turn members");
   RING_header_s* list = GM_create_list(pool.get(), GM_LIST_PART);
   NCGEOM_read_all_bnds_of_type(operation, list, kTurnPartBoundaries);
   if (!list->first) {

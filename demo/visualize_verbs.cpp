@@ -22,12 +22,13 @@
 #include "host/toolkit/event_loop.hpp"
 #include "host/toolkit/script.hpp"
 #include "navigator/ui_ont.hpp"
+#include "platform/guards.hpp"
 #include "toolpath/ui_verify.hpp"
 
 namespace demo {
 
 void verify_selection(UI_ONT_s* ont) {
-  host::PoolGuard pool("Verify_pool");
+  platform::PoolGuard pool("Verify_pool");
   UI_VERIFY_s* verify = UI_VERIFY_create(pool.get());
   if (!verify) return;
   DSS_REFRSH_refresh_display();

@@ -22,6 +22,7 @@
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
+#include "platform/guards.hpp"
 #include "sample_dialogs.hpp"
 #include "sample_prism.hpp"
 #include "sample_setup.hpp"
@@ -31,7 +32,7 @@ namespace {
 
 struct FourAxisDemoState {
   PARAM* operation = nullptr;
-  host::PoolGuard pool{"wedm four-axis"};
+  platform::PoolGuard pool{"wedm four-axis"};
   RING_header_s* list = nullptr;
 };
 

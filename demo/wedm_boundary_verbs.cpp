@@ -23,6 +23,7 @@
 #include "host/toolkit/selection.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
+#include "platform/guards.hpp"
 #include "sample_dialogs.hpp"
 
 namespace demo {
@@ -30,7 +31,7 @@ namespace {
 
 struct WedmDemoState {
   PARAM* operation = nullptr;
-  host::PoolGuard pool{"wedm boundaries"};
+  platform::PoolGuard pool{"wedm boundaries"};
   RING_header_s* list = nullptr;
 };
 

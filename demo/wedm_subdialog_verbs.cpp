@@ -26,6 +26,7 @@
 #include "host/cam/wire_edm_feature.hpp"
 #include "host/custdef.hpp"
 #include "host/pool.hpp"
+#include "platform/guards.hpp"
 #include "sample_setup.hpp"
 #include "wire_edm/ui_wedm_mc.hpp"
 
@@ -93,7 +94,7 @@ void wedm_feeds(Console& console, const std::vector<std::string>& operands) {
 // "Machine Control/Member" of the first member of WEDM_TRIM's first
 // boundary; its sets for all passes and for each pass printed.
 void wedm_member_machine_control(Console& console, PARAM* op) {
-  host::PoolGuard pool{"wire-EDM member machine control"};
+  platform::PoolGuard pool{"wire-EDM member machine control"};
   RING_header_s* list = GM_create_list(pool.get(), GM_LIST_TYPE_6);
   WE_new_read_geom_to_list(op, list);
   BND_boundary_s* boundary = list->first ? (WEOP__ask_axis_type(op) == 4 ? WE_pair_boundary(list->first, 1)

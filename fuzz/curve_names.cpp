@@ -16,6 +16,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "platform/guards.hpp"
 #include "sample_setup.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   session.ui.ok();
   session.ui.endOfInput();
-  host::PoolGuard pool("fuzz drive curves");
+  platform::PoolGuard pool("fuzz drive curves");
   {
     ZQS::DPMCV method(pool.get());
     UI_CURVE_select_curve(&method);

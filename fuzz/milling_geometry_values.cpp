@@ -18,6 +18,7 @@
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
+#include "platform/guards.hpp"
 #include "sample_topology.hpp"
 
 namespace {
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   while (!input.empty() && values.size() < 16) values.push_back(camui::fuzz::take_line(input));
 
   camui::fuzz::Session session;
-  host::PoolGuard pool("fuzz milling geometry");
+  platform::PoolGuard pool("fuzz milling geometry");
   RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
   const host::testing::SampleBox box = host::testing::make_sample_box({0, 0, 0}, {10, 10, 10}, "BOX");
   const tag_t line = host::geom::create_line({0, 0, 0}, {5, 0, 0}, "A_LINE_WITH_A_NAME_LONGER_THAN_THIRTY_ONE");

@@ -19,11 +19,12 @@
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
+#include "platform/guards.hpp"
 #include "sample_topology.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   camui::fuzz::Session session{std::string(camui::fuzz::as_text(data, size))};
-  host::PoolGuard pool("fuzz topology");
+  platform::PoolGuard pool("fuzz topology");
   RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
   const host::testing::SampleBox a = host::testing::make_sample_box({0, 0, 0}, {10, 10, 10}, "A");
   const host::testing::SampleBox b = host::testing::make_sample_box({20, 0, 0}, {30, 10, 10}, "B");

@@ -28,20 +28,6 @@ void Error::compose() {
   if (!file_.empty()) what_ += " (" + file_ + ":" + std::to_string(line_) + ")";
 }
 
-Error to_severe(std::exception_ptr error, const char* file, int line) {
-  try {
-    std::rethrow_exception(error);
-  } catch (Error& e) {
-    Error copy = e;
-    copy.stamp(file, line);
-    return copy;
-  } catch (const std::exception& e) {
-    return Error(kSevereErrorCode, e.what(), file, line, true);
-  } catch (...) {
-    return Error(kSevereErrorCode, "unknown exception", file, line, true);
-  }
-}
-
 void assertion_failed(const char* condition, const char* file, int line) {
   std::string text = std::string("Assertion failed: ") + condition + " (" + file + ":" + std::to_string(line) + ")";
   if (has_context()) context().appendLog(std::move(text));

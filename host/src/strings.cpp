@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "adapters.hpp"
 #include "context_state.hpp"
 #include "host/context.hpp"
 
@@ -245,4 +246,11 @@ bool STR_is_all_digits(const char* text) {
   for (const char* c = text; *c; ++c)
     if (*c < '0' || *c > '9') return false;
   return true;
+}
+
+const char* TEXT_ask_translation(const char* text) {
+  if (!text || !host::has_context()) return nullptr;
+  const auto& table = host::context().state().translations;
+  auto it = table.find(text);
+  return it == table.end() ? nullptr : it->second.c_str();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/cam/cutter.hpp"
 #include "host/cam/events.hpp"
 #include "host/cam/fbm_geom.hpp"

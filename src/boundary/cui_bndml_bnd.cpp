@@ -28,6 +28,9 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/typed_input.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -159,7 +162,7 @@ bool bnd_any_uses_custom_data(const RING_header_s* part_geometry) {
     if (!b) continue;
     const APP_BND* d = BND_classic_app_data(b);
     if (!d) {
-      mtStatusAreaImmediate(host::translate("Cannot read application data of BND"));
+      mtStatusAreaImmediate(platform::translate("Cannot read application data of BND"));
       return false;
     }
     if (d->use_tolerances == 1 || d->use_stock == 1 || d->use_cut_feed == 1 || d->use_blank_distance == 1) return true;
@@ -315,7 +318,7 @@ bool cui_bndml_ask_user_plane(int* plane_type, double plane_origin[3], double pl
   int menu_state[LEGACY_MENU_STATE_WORDS] = {};
   int response = 0;
   double matrix[9], origin[3];
-  mtPromptArea(host::translate("Specify Boundary Plane"));
+  mtPromptArea(platform::translate("Specify Boundary Plane"));
   UI_CAM_plane_contructor(nullptr, menu_state, &response, matrix, origin);
   if (response != 3) return false;
   *plane_type = 0;
@@ -344,7 +347,7 @@ bool bnd_load(BndEditRun& run, RING_node_s* node) {
   const BND_classic_header_s* h = BND_classic_header(boundary);
   APP_BND data;
   if (!h || !cui_bndml_read_boundary_custom_data(boundary, &data)) {
-    mtStatusAreaImmediate(host::translate("Cannot read application data of BND"));
+    mtStatusAreaImmediate(platform::translate("Cannot read application data of BND"));
     return false;
   }
   CUI_BNDML_edit_context_s& c = run.ctx;
@@ -443,7 +446,7 @@ void bnd_end_propagation(BndEditRun& run) {
   run.ctx.propagate = nullptr;
   run.ctx.propagating = 0;
   if (run.dialog) MT_set_option_sensitivity(run.dialog, run.tk(kBndPropagateRow), 1, false);
-  mtPromptArea(host::translate(kBndCue));
+  mtPromptArea(platform::translate(kBndCue));
 }
 
 // Reads the dialog's values into the context: the custom data (checked),
@@ -460,7 +463,7 @@ int bnd_check_and_store(BndEditRun& run) {
     text.shown_feed = bnd_format(c.boundary_data.cut_feed.value);
     text.shown_blank = bnd_format(c.boundary_data.blank_distance);
     if (const int code = cui_bndml_check_custom_data(text, c.kind, &c.boundary_data); code != 0) {
-      mtErrorDialog(host::translate("Invalid Parameters"), {host::translate(cui_bndml_custom_data_message(code))});
+      mtErrorDialog(platform::translate("Invalid Parameters"), {platform::translate(cui_bndml_custom_data_message(code))});
       return code;
     }
   }
@@ -549,8 +552,8 @@ int bnd_type_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   BND_classic_header_s* h = BND_classic_header(run.ctx.boundary);
   if (h && h->boundary_type == 1 && type == 0 &&
       (BNDHasExtended(run.ctx.boundary) || BNDHasTrimmed(run.ctx.boundary))) {
-    const int answer = MT_message_box(MT_MESSAGE_WARNING, host::translate("Warning"),
-                                      {host::translate("All Previous Extended/Trimmed Lines Will Be Deleted")},
+    const int answer = MT_message_box(MT_MESSAGE_WARNING, platform::translate("Warning"),
+                                      {platform::translate("All Previous Extended/Trimmed Lines Will Be Deleted")},
                                       MT_buttons({0, 2}));
     if (answer == UI_CAM_kAnswerCancel) {
       mtSetItemInt(cb->dialog, kBndType, 1);
@@ -613,7 +616,7 @@ int bnd_propagate_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call)
   run.ctx.propagate = RING_create_in_pool_private(run.propagate_pool, __FILE__, __LINE__);
   run.ctx.propagating = 1;
   MT_set_option_sensitivity(cb->dialog, cb->index, 1, true);
-  mtPromptArea(host::translate("Select boundaries for propagating planes"));
+  mtPromptArea(platform::translate("Select boundaries for propagating planes"));
   return 0;
 }
 
@@ -801,7 +804,7 @@ void bnd_build_items(BndEditRun& run) {
   edit.options = {"Edit", cui_bndml_remove_label(c.kind, c.code), "Append", "Information"};
   MT_add_callback(&edit, MT_REASON_ACTIVATED, bnd_row_pressed, &run);
   add(edit);
-  MT_item_s reselect_all = bnd_item(MT_KIND_BUTTON, host::translate("Reselect All").c_str());
+  MT_item_s reselect_all = bnd_item(MT_KIND_BUTTON, platform::translate("Reselect All").c_str());
   MT_add_callback(&reselect_all, MT_REASON_ACTIVATED, bnd_end_loop_with_index, &run);
   add(reselect_all);
   add(bnd_item(MT_KIND_SEPARATOR, ""));
@@ -913,7 +916,7 @@ int bnd_run_reselect(BndEditRun& run) {
 }
 
 int bnd_run_edit_member(BndEditRun& run) {
-  host::HelpContextGuard help("UI_CAM_EDITMEMBER");
+  platform::HelpContextGuard help("UI_CAM_EDITMEMBER");
   return cui_bndml_edit_member_dialog(&run.ctx);
 }
 
@@ -957,8 +960,8 @@ bool bnd_remove_current(BndEditRun& run) {
 // Reselect All: every valid boundary from the current one round the ring is
 // removed or marked as Remove would; those Remove would reselect stay.
 bool bnd_reselect_all(BndEditRun& run) {
-  const int answer = MT_message_box(MT_MESSAGE_WARNING, host::translate("Reselect All"),
-                                    {host::translate("All selected geometry will be removed.\nDo you want to continue?")},
+  const int answer = MT_message_box(MT_MESSAGE_WARNING, platform::translate("Reselect All"),
+                                    {platform::translate("All selected geometry will be removed.\nDo you want to continue?")},
                                     MT_buttons({0, 2}));
   if (answer != -2) return false;
   std::vector<RING_node_s*> visit;
@@ -1018,7 +1021,7 @@ int bnd_loop(BndEditRun& run) {
     run.show_node = nullptr;
     MT_dialog_attrs_s attrs;
     MT_init_attributes(&attrs);
-    const int toolkit_answer = mtDialogExtended(host::translate(kBndCue).c_str(), cui_bndml_edit_title(c.kind, c.code),
+    const int toolkit_answer = mtDialogExtended(platform::translate(kBndCue).c_str(), cui_bndml_edit_title(c.kind, c.code),
                                                 static_cast<int>(run.items.size()), run.items.data(), &attrs);
     run.dialog = nullptr;
     const int answer = UI_CAM_answer_of_toolkit(toolkit_answer);
@@ -1078,7 +1081,7 @@ int cui_bndml_edit_geometry(RING_header_s* part_geometry, int code, int extra, i
   result = CUI_BNDML_kOutcomeOk;
   if (!part_geometry || part_geometry->count == 0) {
     result = CUI_BNDML_kOutcomeCancel;
-    mtStatusAreaImmediate(host::translate("No boundaries in part geometry"));
+    mtStatusAreaImmediate(platform::translate("No boundaries in part geometry"));
     return 0;
   }
   BndEditRun run;
@@ -1095,7 +1098,7 @@ int cui_bndml_edit_geometry(RING_header_s* part_geometry, int code, int extra, i
   c.member_end = 1;
   if (!bnd_load_next(run, true)) {
     result = CUI_BNDML_kOutcomeCancel;
-    mtStatusAreaImmediate(host::translate("Invalid boundary node in part geometry"));
+    mtStatusAreaImmediate(platform::translate("Invalid boundary node in part geometry"));
     return 0;
   }
   BNDDisplayPartGeometry(part_geometry, c.boundary, 0);
@@ -1105,7 +1108,7 @@ int cui_bndml_edit_geometry(RING_header_s* part_geometry, int code, int extra, i
   } catch (...) {
     // Toolkit errors go on as the host's severe error; the guard restores
     // the display, the help context and the propagate list on the way out.
-    throw host::to_severe(std::current_exception(), kBndSource, kBndSourceLine);
+    throw platform::to_severe(std::current_exception(), kBndSource, kBndSourceLine);
   }
   mtClearStatusArea();
   return 1;

@@ -23,6 +23,8 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
 #include "host/toolkit/selection_menus.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -84,13 +86,13 @@ std::string cr_format(double value) {
 void cr_prompt(CrRun& run) {
   CUI_BNDML_create_context_s& c = *run.c;
   cui_bndml_show_create_prompt(&c);
-  const std::string base = host::translate(c.prompt);
+  const std::string base = platform::translate(c.prompt);
   char text[sizeof c.prompt];
   if (c.chain_state == 1 || c.chain_state == 2)
     std::snprintf(text, sizeof text, "%s - %s", base.c_str(),
-                  host::translate(c.chain_state == 1 ? "Select chain start" : "Select chain end").c_str());
+                  platform::translate(c.chain_state == 1 ? "Select chain start" : "Select chain end").c_str());
   else
-    std::snprintf(text, sizeof text, "%s - %s #%d", base.c_str(), host::translate("Select object").c_str(),
+    std::snprintf(text, sizeof text, "%s - %s #%d", base.c_str(), platform::translate("Select object").c_str(),
                   run.members() + 1);
   const std::string_view kept = host::utf8_prefix(text, sizeof c.prompt - 1);
   std::copy(kept.begin(), kept.end(), c.prompt);
@@ -139,7 +141,7 @@ int cr_read_member_data(CrRun& run) {
 }
 
 void cr_invalid(int code) {
-  mtErrorDialog(host::translate("Invalid Parameters"), {host::translate(cui_bndml_custom_data_message(code))});
+  mtErrorDialog(platform::translate("Invalid Parameters"), {platform::translate(cui_bndml_custom_data_message(code))});
 }
 
 void cr_write_member_data(const CUI_BNDML_create_context_s& c, RING_node_s* member, bool post_sets) {
@@ -249,7 +251,7 @@ void cr_add_point(CrRun& run, const double point[3]) {
   if (!c.boundary) return;
   RING_node_s* member = BNDML_add_point_member(c.boundary, point, c.member_data.tool_position);
   if (!member) {
-    mtErrorDialog(host::translate("Boundary Error"), {host::translate("Point cannot be selected twice in a row")});
+    mtErrorDialog(platform::translate("Boundary Error"), {platform::translate("Point cannot be selected twice in a row")});
     return;
   }
   cr_write_member_data(c, member, true);
@@ -264,7 +266,7 @@ void cr_point_picked(tag_t point, void* client) {
     ES_ask_coordinates_of_point(point, xyz);
     cr_add_point(run, xyz);
   }
-  UI_SEL_activate(&run.frame, host::translate("Define Construct Point").c_str(), cr_point_picked, &run);
+  UI_SEL_activate(&run.frame, platform::translate("Define Construct Point").c_str(), cr_point_picked, &run);
   cr_after_members(run);
 }
 
@@ -275,7 +277,7 @@ void cr_construct_points(CrRun& run) {
   options.repeat = true;
   {
     // The constructor throws on a pick it refuses: the scope goes with it.
-    const host::SelectionScopeGuard scope(kCrPointScope);
+    const platform::SelectionScopeGuard scope(kCrPointScope);
     for (;;) {
       tag_t point = NULL_TAG;
       if (POINT_construct(&options, &point) != -2 || point == NULL_TAG) break;
@@ -473,7 +475,7 @@ int cr_toggle_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
 int cr_point_method(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   CrRun& run = *cr_of(client);
   UI_POINT_set_base_mode_cb(&run.frame, mtAskItemInt(cb->dialog, cb->index));
-  if (UI_SEL_activate(&run.frame, host::translate("Define point").c_str(), cr_point_picked, &run) != 0)
+  if (UI_SEL_activate(&run.frame, platform::translate("Define point").c_str(), cr_point_picked, &run) != 0)
     return cr_end_with(cb, kCrConstruct);
   return 0;
 }
@@ -485,7 +487,7 @@ int cr_shown(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   c.dialog = cb->dialog;
   if (run.points) {
     UI_SEL_deactivate(&run.frame);
-    UI_SEL_activate(&run.frame, host::translate("Define Construct Point").c_str(), cr_point_picked, &run);
+    UI_SEL_activate(&run.frame, platform::translate("Define Construct Point").c_str(), cr_point_picked, &run);
   } else {
     UI_SC_enable_collectors(&run.sc);
     UI_SC_set_allowThreadCrvs(&run.selection, 1);

@@ -17,6 +17,7 @@
 #include "host/custdef.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -151,17 +152,17 @@ const char* cui_bndml_kind_label(int code, int kind) {
 
 void cui_bndml_show_create_prompt(CUI_BNDML_create_context_s* context) {
   mtClearStatusArea();
-  const std::string label = host::translate(cui_bndml_kind_label(context->code, context->kind));
+  const std::string label = platform::translate(cui_bndml_kind_label(context->code, context->kind));
   // The prompt is formatted into a buffer one larger than the prompt's
   // 132 characters, so a long translation is cut, never overrun.
   char text[sizeof context->prompt];
   if (context->mode == 1 && context->kind == GEOM_TYPE_ISLAND) {
     std::snprintf(text, sizeof text, "%s #%d - %s", label.c_str(), count_valid_islands(context->part_geometry) + 1,
-                  host::translate("Select boundary").c_str());
+                  platform::translate("Select boundary").c_str());
   } else if (context->mode == 1) {
-    std::snprintf(text, sizeof text, "%s - %s", label.c_str(), host::translate("Select boundary").c_str());
+    std::snprintf(text, sizeof text, "%s - %s", label.c_str(), platform::translate("Select boundary").c_str());
   } else if (context->mode == 2) {
-    std::snprintf(text, sizeof text, "%s - %s", label.c_str(), host::translate("Select face").c_str());
+    std::snprintf(text, sizeof text, "%s - %s", label.c_str(), platform::translate("Select face").c_str());
   } else {
     std::snprintf(text, sizeof text, "%s", label.c_str());
   }

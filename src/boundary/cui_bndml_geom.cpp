@@ -21,6 +21,8 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
+#include "platform/error.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -212,7 +214,7 @@ int geo_read_custom_data(GeoRun& run) {
 bool geo_custom_data_ok(GeoRun& run, tag_t object) {
   const int code = geo_read_custom_data(run);
   if (code == 0) return true;
-  mtErrorDialog(host::translate("Invalid Parameters"), {host::translate(cui_bndml_custom_data_message(code))});
+  mtErrorDialog(platform::translate("Invalid Parameters"), {platform::translate(cui_bndml_custom_data_message(code))});
   DISP_unhighlight(object);
   SEL_remove_from_list(&run.selection, object);
   return false;
@@ -248,7 +250,7 @@ int geo_take_boundary(GeoRun& run, tag_t object) {
 int geo_take_face(GeoRun& run, tag_t face) {
   CUI_BNDML_create_context_s& c = run.c;
   if (!PX_is_face_planar(face)) {
-    mtErrorDialog(host::translate("Boundary Error"), {host::translate("Selected face is not planar")});
+    mtErrorDialog(platform::translate("Boundary Error"), {platform::translate("Selected face is not planar")});
     DISP_unhighlight(face);
     SEL_remove_from_list(&run.selection, face);
     return 0;
@@ -427,7 +429,7 @@ int geo_ok(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
     else if (valid == 0 && !cui_bndml_is_face_code(c.code))
       refusal = "No boundaries selected";
     if (refusal) {
-      mtErrorDialog(host::translate("Boundary Error"), {host::translate(refusal)});
+      mtErrorDialog(platform::translate("Boundary Error"), {platform::translate(refusal)});
       accept = false;
     }
   } else if (c.purpose != 1 && c.purpose != 2) {
@@ -643,9 +645,7 @@ int cui_bndml_create_geometry(RING_header_s* part_geometry, int code, int kind, 
   SEL_set_defaults(&run.selection, kGeoScope, 0, nullptr, geo_selection_cb, &run);
   geo_filter(run);
   BNDDisplayPartGeometry(part_geometry, nullptr, run.c.list_color);
-  try {
+  return platform::callback_boundary(kGeoSource, kGeoSourceLine, [&] {
     return geo_loop(run);
-  } catch (...) {
-    throw host::to_severe(std::current_exception(), kGeoSource, kGeoSourceLine);
-  }
+  });
 }

@@ -12,6 +12,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host/units.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -40,7 +41,7 @@ void bndml_output_formatted(const char* format, Args... args) {
   base_ListWin_OutputLine(line);
 }
 
-std::string bndml_tr(const char* text) { return host::translate(text); }
+std::string bndml_tr(const char* text) { return platform::translate(text); }
 
 // "Feed Rate" padded to 28 characters, the value and the unit word; no
 // line for a unit the listing does not know.

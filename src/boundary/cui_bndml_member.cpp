@@ -23,6 +23,8 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/typed_input.hpp"
+#include "platform/error.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -195,7 +197,7 @@ bool mem_check(MemRun& run) {
     return true;
   }
   if (const int code = cui_bndml_store_typed_member_data(run, &m); code != 0) {
-    mtErrorDialog(host::translate("Invalid Parameters"), {host::translate(cui_bndml_custom_data_message(code))});
+    mtErrorDialog(platform::translate("Invalid Parameters"), {platform::translate(cui_bndml_custom_data_message(code))});
     return false;
   }
   m.tool_position = run.tool_index;
@@ -314,7 +316,7 @@ void mem_after_store(MemRun& run) {
   run.ctx->member_state = 0;
   run.method_index = 0;
   if (run.dialog && run.idx.method) mtSetItemInt(run.dialog, run.idx.method, 0);
-  mtPromptArea(host::translate(kMemCue));
+  mtPromptArea(platform::translate(kMemCue));
   run.ctx->chain_start = run.ctx->chain_end = nullptr;
 }
 
@@ -334,7 +336,7 @@ int mem_method_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   run.method_index = chaining ? 1 : 0;
   c.chain_start = c.chain_end = nullptr;
   c.member_state = chaining ? 1 : 0;
-  mtPromptArea(host::translate(chaining ? "Chain Start - Select member near its mid-point" : kMemCue));
+  mtPromptArea(platform::translate(chaining ? "Chain Start - Select member near its mid-point" : kMemCue));
   mem_set_member_items(run, !chaining);
   mem_draw(run);
   return 0;
@@ -363,7 +365,7 @@ void mem_pick(MT_dialog_s* dialog, void* client, const double cursor[3]) {
   if (c.member_state == 2) {
     c.chain_end = picked;
     c.member_state = 0;
-    mtPromptArea(host::translate(kMemCue));
+    mtPromptArea(platform::translate(kMemCue));
     run.show = c.chain_start;
     c.member_end = 1;
     mtEndEventLoop(dialog, kMemShowMember);
@@ -375,7 +377,7 @@ void mem_pick(MT_dialog_s* dialog, void* client, const double cursor[3]) {
   if (c.member_state == 1) {
     c.chain_start = picked;
     c.member_state = 2;
-    mtPromptArea(host::translate("Chain End - Select member near its mid-point"));
+    mtPromptArea(platform::translate("Chain End - Select member near its mid-point"));
   }
   mtEndEventLoop(dialog, kMemShowMember);
 }
@@ -550,7 +552,7 @@ int mem_loop(MemRun& run) {
     run.show = nullptr;
     MT_dialog_attrs_s attrs;
     MT_init_attributes(&attrs);
-    const int toolkit_answer = mtDialogExtended(host::translate(kMemCue).c_str(), "Edit Member",
+    const int toolkit_answer = mtDialogExtended(platform::translate(kMemCue).c_str(), "Edit Member",
                                                 static_cast<int>(run.items.size()), run.items.data(), &attrs);
     run.dialog = nullptr;
     const int answer = UI_CAM_answer_of_toolkit(toolkit_answer);
@@ -629,13 +631,11 @@ int cui_bndml_edit_member_dialog(CUI_BNDML_edit_context_s* context) {
   mem_load(run, first);
   if (mem_group_in_use(c.boundary)) c.member_data_shown = 1;
   MemRunGuard guard(run);
-  try {
+  return platform::callback_boundary(kMemSource, kMemSourceLine, [&] {
     const int answer = mem_loop(run);
     mtClearStatusArea();
     return answer;
-  } catch (...) {
-    throw host::to_severe(std::current_exception(), kMemSource, kMemSourceLine);
-  }
+  });
 }
 
 RING_node_s* cui_bndml_ring_step(const RING_header_s* ring, RING_node_s* from, bool forward) {

@@ -21,6 +21,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -229,7 +230,7 @@ void stpt_build_cue(StptData& d) {
   else
     action = d.percentage ? "Extend open boundary by percentage value ranged"
                           : "Extend open boundary by distance value ranged";
-  const std::string text = host::translate(action);
+  const std::string text = platform::translate(action);
   if (!d.extend()) {
     if (d.percentage)
       std::snprintf(d.cue, sizeof d.cue, "%s (%d-%d)", text.c_str(), 0, 100);
@@ -368,7 +369,7 @@ bool stpt_check_and_apply(StptData& d) {
   MT_update_dialog_data(d.dialog);
   const double x = stpt_typed_value(d);
   if (const int problem = stpt_check(d, x); problem != 0) {
-    mtErrorDialog(host::translate("Error"), {host::translate(problem < 0 ? "Invalid input, value is too small"
+    mtErrorDialog(platform::translate("Error"), {platform::translate(problem < 0 ? "Invalid input, value is too small"
                                                                          : "Invalid input, value is too large")});
     return false;
   }

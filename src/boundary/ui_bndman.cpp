@@ -11,6 +11,7 @@
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -108,7 +109,7 @@ void UI_BNDMAN_boundry_mgr() {
   static_assert(kBndmanButtons == 5);
   // Pushed once per opening; popped once the application's event loop has
   // returned, so that openings do not pile contexts on the help stack.
-  const host::HelpContextGuard help(kBndmanHelp);
+  const platform::HelpContextGuard help(kBndmanHelp);
   for (;;) {
     MT_dialog_attrs_s attrs;
     MT_init_attributes(&attrs);

@@ -26,6 +26,7 @@
 #include "host/toolkit/selection.hpp"
 #include "host/toolkit/selection_record.hpp"
 #include "host/toolkit/selection_sync.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -93,11 +94,11 @@ void rcp_prompt(RcpRun& run) {
   UI_RCBND_create_data_s& d = *run.d;
   if (d.dialog_mode == 1) {
     char text[UI_RCBND_kTextSize * 2];
-    std::snprintf(text, sizeof text, "%s - %s", host::translate("Radial Boundary").c_str(),
-                  host::translate("Select permanent boundary").c_str());
+    std::snprintf(text, sizeof text, "%s - %s", platform::translate("Radial Boundary").c_str(),
+                  platform::translate("Select permanent boundary").c_str());
     rc_copy_text(d.prompt, text);
   } else {
-    rc_copy_text(d.prompt, host::translate("Radial Boundary"));
+    rc_copy_text(d.prompt, platform::translate("Radial Boundary"));
   }
   if (run.dialog) mtPromptArea(d.prompt);
 }
@@ -317,13 +318,13 @@ RctRun* rct_of(void* client) { return static_cast<RctRun*>(client); }
 
 void rct_prompt(RctRun& run) {
   UI_RCBND_create_data_s& d = *run.d;
-  const std::string base = host::translate("Radial Boundary");
+  const std::string base = platform::translate("Radial Boundary");
   char text[UI_RCBND_kTextSize * 2];
   if (d.chain_state == 1 || d.chain_state == 2)
     std::snprintf(text, sizeof text, "%s - %s", base.c_str(),
-                  host::translate(d.chain_state == 1 ? "Select chain start" : "Select chain end").c_str());
+                  platform::translate(d.chain_state == 1 ? "Select chain start" : "Select chain end").c_str());
   else
-    std::snprintf(text, sizeof text, "%s - %s #%d", base.c_str(), host::translate("Select object").c_str(),
+    std::snprintf(text, sizeof text, "%s - %s #%d", base.c_str(), platform::translate("Select object").c_str(),
                   rc_members(d) + 1);
   rc_copy_text(d.prompt, text);
   if (run.dialog) mtPromptArea(d.prompt);
@@ -392,7 +393,7 @@ int rct_selection_cb(ZQUI_selection_s* selection, void* client) {
 void rct_chaining(RctRun& run) {
   UI_RCBND_create_data_s& d = *run.d;
   ZQUI_selection_s& s = run.selection;
-  rc_copy_text(d.prompt, host::translate("Radial Boundary"));
+  rc_copy_text(d.prompt, platform::translate("Radial Boundary"));
   const SEL_selection_cb_fn callback = s.callback;
   s.callback = nullptr;
   s.mode = kRcChainGestures;

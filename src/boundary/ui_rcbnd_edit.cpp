@@ -18,6 +18,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection_record.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -83,7 +84,7 @@ void rce_end_propagation(RceRun& run) {
   d.propagating = 0;
   if (run.dialog) {
     mtChangeItemSensitivity(run.dialog, run.idx.complete, false);
-    mtPromptArea(host::translate(kRceCue));
+    mtPromptArea(platform::translate(kRceCue));
   }
 }
 
@@ -226,7 +227,7 @@ int rce_select_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   run.d->propagating = 1;
   run.d->propagation.clear();
   mtChangeItemSensitivity(cb->dialog, run.idx.complete, true);
-  mtPromptArea(host::translate("Select Boundaries"));
+  mtPromptArea(platform::translate("Select Boundaries"));
   return 0;
 }
 
@@ -407,7 +408,7 @@ int ui_rcbnd_edit_boundaries(ZQS::DPMRC* dpm, CMEM_pool_s* pool) {
     mtClearStatusArea();
     MT_dialog_attrs_s attrs;
     MT_init_attributes(&attrs);
-    const int toolkit_answer = mtDialogExtended(host::translate(kRceCue).c_str(), "Edit Radial Boundary",
+    const int toolkit_answer = mtDialogExtended(platform::translate(kRceCue).c_str(), "Edit Radial Boundary",
                                                 static_cast<int>(run.items.size()), run.items.data(), &attrs);
     rce_end_propagation(run);
     run.dialog = nullptr;

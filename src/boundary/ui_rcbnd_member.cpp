@@ -13,6 +13,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection_record.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -53,7 +54,7 @@ void rcm_load(UI_RCBND_edit_data_s& d) {
 }
 
 void rcm_prompt(RcmRun& run, const char* text) {
-  if (run.dialog) mtPromptArea(host::translate(text));
+  if (run.dialog) mtPromptArea(platform::translate(text));
 }
 
 void rcm_draw(const RcmRun& run) {
@@ -281,7 +282,7 @@ int ui_rcbnd_edit_members(UI_RCBND_edit_data_s* data) {
     mtClearStatusArea();
     MT_dialog_attrs_s attrs;
     MT_init_attributes(&attrs);
-    const int toolkit_answer = mtDialogExtended(host::translate(kRcmCue).c_str(), "Edit Radial Member",
+    const int toolkit_answer = mtDialogExtended(platform::translate(kRcmCue).c_str(), "Edit Radial Member",
                                                 static_cast<int>(run.items.size()), run.items.data(), &attrs);
     run.dialog = nullptr;
     const int answer = UI_CAM_answer_of_toolkit(toolkit_answer);

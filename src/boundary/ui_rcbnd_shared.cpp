@@ -13,6 +13,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/typed_input.hpp"
+#include "platform/translate.hpp"
 
 const char* const UI_RCBND_stepover_menu[UI_RCBND_kStepoverTypes] = {"##139Constant", "Scallop", "Maximum",
                                                                      "% of Tool"};
@@ -62,7 +63,7 @@ const char* UI_RCBND_message(int code) {
 }
 
 void UI_RCBND_show_message(int code) {
-  mtErrorDialog(host::translate("Invalid Parameters"), {host::translate(UI_RCBND_message(code))});
+  mtErrorDialog(platform::translate("Invalid Parameters"), {platform::translate(UI_RCBND_message(code))});
 }
 
 int UI_RCBND_check_values(const UI_RCBND_typed_s& typed, UI_RCBND_values_s* values) {
@@ -225,12 +226,12 @@ void UI_RCBND_type_changed(MT_dialog_s* dialog, const UI_RCBND_rows_s& idx, UI_R
   const char* text = UI_RCBND_switch_type(remembered, f.shown_index, f.stepover_index, &f.value, show, shown);
   f.shown_index = f.stepover_index;
   *label = text;
-  mtChangeItemLabel(dialog, idx.value, host::translate(text).c_str());
+  mtChangeItemLabel(dialog, idx.value, platform::translate(text).c_str());
   mtSetItemText(dialog, idx.value, f.value.c_str());
 }
 
 void UI_RCBND_show_value(MT_dialog_s* dialog, const UI_RCBND_rows_s& idx, UI_RCBND_fields_s& f, std::string* label) {
   *label = UI_RCBND_stepover_label[f.stepover_index];
-  mtChangeItemLabel(dialog, idx.value, host::translate(*label).c_str());
+  mtChangeItemLabel(dialog, idx.value, platform::translate(*label).c_str());
   mtSetItemText(dialog, idx.value, f.value.c_str());
 }

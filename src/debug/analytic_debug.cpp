@@ -8,6 +8,7 @@
 #include "host/context.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/selection.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -69,18 +70,13 @@ void analytic_action(int answer, DBG_local_copy_s& copy, void* client) {
 }  // namespace
 
 bool DBG_select_face(const char* cue, const char*, tag_t* face) {
-  const SEL_mask_s saved = SEL_ask_mask();
-  SEL_set_mask(SEL_mask_s{{ENTITY_SOLID}});
   tag_t picked = NULL_TAG;
   double position[3] = {0, 0, 0};
   int answer = 0;
-  try {
+  {
+    platform::SelectionMaskGuard solids(SEL_mask_s{{ENTITY_SOLID}});
     answer = SEL_select_single(cue, &picked, position);
-  } catch (...) {
-    SEL_set_mask(saved);
-    throw;
   }
-  SEL_set_mask(saved);
   if ((answer != 4 && answer != 5) || picked == NULL_TAG) return false;
   // Only a face of a solid counts.
   const host::geom::Entity* entity = host::geom::find(picked);

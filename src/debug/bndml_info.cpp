@@ -13,6 +13,7 @@
 #include "host/geom/update.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/listing.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -45,7 +46,7 @@ void output_formatted(const char* format, Args... args) {
   base_ListWin_OutputLine(line);
 }
 
-std::string tr(const char* text) { return host::translate(text); }
+std::string tr(const char* text) { return platform::translate(text); }
 
 }  // namespace
 

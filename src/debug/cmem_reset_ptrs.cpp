@@ -12,6 +12,7 @@
 #include "host/om/object_model.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
+#include "platform/error.hpp"
 
 namespace {
 
@@ -39,7 +40,7 @@ __attribute__((format(printf, 3, 4))) void trace(const char* file, int line, con
 const char* text_or_unknown(const char* text) { return text ? text : "?"; }
 
 // The error in flight as the host's error, located here.
-host::Error caught(const char* file, int line) { return host::to_severe(std::current_exception(), file, line); }
+host::Error caught(const char* file, int line) { return platform::to_severe(std::current_exception(), file, line); }
 
 int count_objects(tag_t part, int type) {
   int count = 0;

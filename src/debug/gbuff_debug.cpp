@@ -20,6 +20,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/error.hpp"
 
 namespace {
 
@@ -100,14 +101,13 @@ bool accept_permanent_geometry() {
 // quietly, any other is raised again (as the host's error, stamped here).
 template <typename Action>
 void guarded(GbuffDialogState& s, int line, bool display, Action action) {
-  try {
+  return platform::callback_boundary("gbuff_internal", line, [&] {
     action();
-  } catch (...) {
-    host::Error error = host::to_severe(std::current_exception(), "gbuff_internal", line);
+  }, [&](host::Error error) {
     if (display && s.options) s.options->window_active = 0;
     if (error.code() == UI_kUserAbort) return;
     throw error;
-  }
+  });
 }
 
 // The indicated position's cell, or false (with the status text) outside the box.

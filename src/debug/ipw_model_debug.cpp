@@ -13,6 +13,7 @@
 #include "host/toolkit/abort.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/listing.hpp"
+#include "platform/error.hpp"
 
 namespace {
 
@@ -35,12 +36,11 @@ bool ipw_tolerated(int code) { return code == UI_kUserAbort || (code >= 3295000 
 int display_sim_cb(DLG_cb_data_s*, void* client, MT_call_data_s*) {
   IpwDialogState& s = *static_cast<IpwDialogState*>(client);
   if (!s.model || !s.model->simulation) return 0;
-  try {
+  platform::callback_boundary("ipw_model_internal", __LINE__, [&] {
     IPW_MODEL_display_simulation(s.model, true);
-  } catch (...) {
-    host::Error error = host::to_severe(std::current_exception(), "ipw_model_internal", __LINE__);
+  }, [&](host::Error error) {
     if (!ipw_tolerated(error.code())) throw error;
-  }
+  });
   return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/units.hpp"
+#include "platform/translate.hpp"
 
 const char* const UI_NCM_point_status_labels[6] = {"##798None",      "Active",         "Inactive",
                                                    "Noparam Active", "Use From Point", ""};
@@ -599,7 +600,7 @@ const char* ui_ncm_write_error_message(int code) {
 void ui_ncm_show_write_error(int code) {
   if (code == UI_NCM_WRITE_OK) return;
   // The message's lines, translated as one text.
-  const std::string message = host::translate(ui_ncm_write_error_message(code));
+  const std::string message = platform::translate(ui_ncm_write_error_message(code));
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (std::size_t end = message.find('\n'); end != std::string::npos; end = message.find('\n', start)) {
@@ -607,5 +608,5 @@ void ui_ncm_show_write_error(int code) {
     start = end + 1;
   }
   lines.push_back(message.substr(start));
-  mtErrorDialog(host::translate("Error while storing data"), lines);
+  mtErrorDialog(platform::translate("Error while storing data"), lines);
 }

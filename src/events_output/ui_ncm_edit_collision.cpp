@@ -12,6 +12,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/items.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -79,7 +80,7 @@ int collision_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
 // answers as the library numbers answers.
 int run(const char* help, const char* title, const char* cue, std::vector<MT_item_s>& items, MT_callback_fn shown,
         void* client) {
-  host::HelpContextGuard context(help);
+  platform::HelpContextGuard context(help);
   items.resize(4);
   MT_initialize_item(&items[3], MT_KIND_SHOW_HOOK, "");
   items[3].dialog_fn = shown;

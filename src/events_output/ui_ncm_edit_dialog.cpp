@@ -17,6 +17,7 @@
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -697,7 +698,7 @@ int UI_NCM_edit_noncut(ZQS::PARAM* operation, const int* axis_mode, HAND_s* mast
   ui_ncm_read_data(s->ncm_case, s->move, s);
   ui_ncm_reset_point(s);
   ui_ncm_reset_transfer(s);
-  host::HelpContextGuard help("CAM_NONCUTTING_ENGAGERETRACT");
+  platform::HelpContextGuard help("CAM_NONCUTTING_ENGAGERETRACT");
   int answer = 0;
   while (answer != UI_CAM_kAnswerCancel && answer != UI_CAM_kAnswerBack && answer != MT_ANSWER_OK) {
     std::vector<MT_item_s> items = build_noncut(s);
@@ -759,7 +760,7 @@ int UI_NCM_edit_engage_retract(HAND_s* handle, int engage, HAND_s* master) {
   ui_ncm_read_data(UI_NCM_CASE_NONE, s->move, s);
   ui_ncm_reset_point(s);
   ui_ncm_reset_transfer(s);
-  host::HelpContextGuard help("CAM_NONCUTTING_ENGAGERETRACT");
+  platform::HelpContextGuard help("CAM_NONCUTTING_ENGAGERETRACT");
   const char* title = engage ? "Engage" : "Retract";
   const char* cue = engage ? "Edit Engage" : "Edit Retract";
   int answer = 0;

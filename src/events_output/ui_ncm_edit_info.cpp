@@ -10,6 +10,7 @@
 #include "host/geom/display.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/listing.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -29,7 +30,7 @@ void emit(const std::string& filled) {
   }
 }
 void out(std::string_view text, std::initializer_list<std::string_view> args = {}) {
-  emit(host::translate_fill(text, args));
+  emit(platform::translate_fill(text, args));
 }
 
 std::string whole(int value) { return std::to_string(value); }
@@ -38,7 +39,7 @@ std::string real(double value) {
   std::snprintf(text, sizeof text, "%f", value);
   return text;
 }
-std::string word(const char* text) { return host::translate(text); }
+std::string word(const char* text) { return platform::translate(text); }
 
 // A word of a table by code; `other` for codes outside it.
 struct Coded {
@@ -125,7 +126,7 @@ void list_clearance(const ZQS::PARAM* operation, const RING_header_s* list) {
         PARAM_dump_point(operation, "", d->point);
         break;
       case ZQS::Cam::CLRGEOM_KIND_PLANE:
-        emit(host::translate("\n  Clearance Plane:") + (d->inherited ? host::translate("  Inherited") : ""));
+        emit(platform::translate("\n  Clearance Plane:") + (d->inherited ? platform::translate("  Inherited") : ""));
         PARAM_dump_point(operation, "Origin", d->point);
         PARAM_dump_vector(operation, "Normal", d->normal);
         break;
@@ -180,7 +181,7 @@ void list_engret_movement(const ENGRET_data_s& d) {
   const char* helical = d.helix_dir == ENGRET_HELIX_CLIMB          ? "Helical, Climb direction, Ramp Angle = %f"
                         : d.helix_dir == ENGRET_HELIX_CONVENTIONAL ? "Helical, Conventional direction, Ramp Angle = %f"
                                                                    : "Helical, invalid direction, Ramp Angle = %f";
-  out("  Movement is %s", {host::translate_fill(helical, {real(d.ramp_angle)})});
+  out("  Movement is %s", {platform::translate_fill(helical, {real(d.ramp_angle)})});
 }
 
 void list_engret(const ZQS::PARAM* operation, HAND_s* master, const EngretEntry& entry) {

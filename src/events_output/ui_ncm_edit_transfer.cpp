@@ -21,6 +21,8 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
 #include "host/toolkit/selection_record.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -75,13 +77,13 @@ constexpr int kAnswerReturnCurrent = 0;
 // The status text of the mode; mode 0 turns into choosing a kind.
 void clgeom_status_text(UI_NCM_clgeom_state_s& s) {
   if (s.mode == 0) {
-    std::snprintf(s.status, sizeof s.status, "%s", host::translate("Create Clearance Geometry").c_str());
+    std::snprintf(s.status, sizeof s.status, "%s", platform::translate("Create Clearance Geometry").c_str());
     s.mode = 3;
   } else if (s.mode == 2) {
-    std::snprintf(s.status, sizeof s.status, "%s", host::translate("Accept or Reject Clearance Geometry").c_str());
+    std::snprintf(s.status, sizeof s.status, "%s", platform::translate("Accept or Reject Clearance Geometry").c_str());
   } else {
     std::snprintf(s.status, sizeof s.status, "%s",
-                  ui_ncm::fill_numbers(host::translate("%i of %i selected"), s.index, s.count).c_str());
+                  ui_ncm::fill_numbers(platform::translate("%i of %i selected"), s.index, s.count).c_str());
   }
 }
 
@@ -149,7 +151,7 @@ void clgeom_delete(UI_NCM_clgeom_state_s& s) {
     return;
   }
   if (HAND_is_shared(s.handle)) {
-    mtErrorDialog(host::translate("Deletion Fail"), {host::translate("Cannot delete a utilized Clearance Geometry")});
+    mtErrorDialog(platform::translate("Deletion Fail"), {platform::translate("Cannot delete a utilized Clearance Geometry")});
     return;
   }
   s.count -= 1;
@@ -401,7 +403,7 @@ int ui_ncm_create_sphere_or_cylinder(int cylinder) {
       const int selected = 0;
       const int method = 0;
       int response = 0;
-      b600(host::translate("Choose Direction").c_str(), &options, &selected, &method, s.vector, &response);
+      b600(platform::translate("Choose Direction").c_str(), &options, &selected, &method, s.vector, &response);
       if (response == 2) return UI_CAM_kAnswerCancel;
       if (response != 1) c.direction_given = true;
     } else if (answer == c.selection_index || answer == -1) {
@@ -412,7 +414,7 @@ int ui_ncm_create_sphere_or_cylinder(int cylinder) {
       }
     } else if (answer == MT_ANSWER_OK) {
       if (c.center_given && !(s.radius > 0.0)) {
-        mtErrorDialog(host::translate("Error in Radius"), {host::translate("Radius must be greater than 0")});
+        mtErrorDialog(platform::translate("Error in Radius"), {platform::translate("Radius must be greater than 0")});
         continue;
       }
       return MT_ANSWER_OK;
@@ -440,7 +442,7 @@ int ui_ncm_edit_clearance_geometry(int* point_flag, HAND_s** clearance, HAND_s* 
   ui_ncm_select_clearance(node);
   s.caller = clearance;
   s.mode = s.count > 0 ? 1 : 0;
-  host::HelpContextGuard help("CAM_NONCUTTING_CLEAR");
+  platform::HelpContextGuard help("CAM_NONCUTTING_CLEAR");
   int answer = 0;
   for (;;) {
     clgeom_status_text(s);
@@ -577,12 +579,12 @@ std::vector<std::string> feed_unit_labels() {
 std::string traverse_title(int ncm_case, const char* name) {
   const char* label = ncm_case >= 0 && ncm_case < 6 ? kCaseLabels[ncm_case] : "";
   char title[133];
-  std::snprintf(title, sizeof title, "%s %s", host::translate(label).c_str(), host::translate(name).c_str());
+  std::snprintf(title, sizeof title, "%s %s", platform::translate(label).c_str(), platform::translate(name).c_str());
   return title;
 }
 
 void traverse_status(UI_NCM_transfer_s* s) {
-  const std::string filled = ui_ncm::fill_numbers(host::translate("%i of %i selected"), s->position, s->count);
+  const std::string filled = ui_ncm::fill_numbers(platform::translate("%i of %i selected"), s->position, s->count);
   std::snprintf(s->status, sizeof s->status, "%s", filled.c_str());
   mtClearStatusArea();
   mtStatusAreaImmediate(s->status);
@@ -790,8 +792,8 @@ bool traverse_clearance_ok(UI_NCM_transfer_s* s) {
   }
   const CLGEOM_data_s* d = CLGEOM_ask_data(s->clgeom);
   if (s->clgeom && d && d->kind != 0) return true;
-  mtErrorDialog(host::translate("Error in Transfer "),
-                {host::translate("Clearance Geometry is required when From/To Clearance is chosen")});
+  mtErrorDialog(platform::translate("Error in Transfer "),
+                {platform::translate("Clearance Geometry is required when From/To Clearance is chosen")});
   return false;
 }
 
@@ -949,7 +951,7 @@ bool traverse_vector(UI_NCM_transfer_s* s, double vector[3], int* index) {
   const int selected = 0;
   const int method = 0;
   int response = 0;
-  b600(host::translate("Specify Vector").c_str(), &options, &selected, &method, vector, &response);
+  b600(platform::translate("Specify Vector").c_str(), &options, &selected, &method, vector, &response);
   if (response == 2) return false;
   if (response == 1) *index = s->previous;
   return true;

@@ -9,6 +9,7 @@
 #include "host/error.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "framework/ui_param_typed_params.hpp"
+#include "platform/error.hpp"
 
 namespace {
 
@@ -138,9 +139,7 @@ int run(const char* title, const char* cue, ZQS::PATH_ude* event) {
 
 int UI_UDE_event_dialog(const char* title, const char* cue, ZQS::PATH_ude* event) {
   if (!event) return ui_ude::kAnswerCancel;
-  try {
+  return platform::callback_boundary(__FILE__, __LINE__, [&] {
     return run(title ? title : "", cue ? cue : "", event);
-  } catch (...) {
-    throw host::to_severe(std::current_exception(), __FILE__, __LINE__);
-  }
+  });
 }

@@ -17,6 +17,7 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/error.hpp"
+#include "platform/error.hpp"
 
 namespace {
 
@@ -127,7 +128,7 @@ int edit_events_guarded(int mode, int kind, unsigned* set_tag, PARAM* operation)
     return edit_events(mode, kind, set_tag, operation);
   } catch (...) {
     *set_tag = before;
-    throw host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    throw platform::to_severe(std::current_exception(), __FILE__, __LINE__);
   }
 }
 

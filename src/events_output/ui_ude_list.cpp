@@ -17,6 +17,8 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/listing.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
 #include "tools/ui_topr_feeds.hpp"
 
 namespace {
@@ -417,7 +419,7 @@ int run_list_dialog(UI_UDE_list_s& d, const char* title, const char* cue) {
     items[kClosedHook].dialog_fn = dialog_closed;
     int answer = 0;
     {
-      host::HelpContextGuard help("UI_CAM_UDE");
+      platform::HelpContextGuard help("UI_CAM_UDE");
       answer = mtDialogExtended(cue, title, kEntryCount, items.data(), nullptr);
     }
     answer = UI_CAM_answer_of_toolkit(answer);
@@ -463,11 +465,9 @@ int UI_UDE_list_dialog(const std::vector<std::string>& names, const ZQS::ZAD_POS
   d.post = post;
   d.names = names;
   d.operation = operation;
-  try {
+  return platform::callback_boundary(__FILE__, __LINE__, [&] {
     return run_list_dialog(d, title ? title : "", cue ? cue : "");
-  } catch (...) {
-    throw host::to_severe(std::current_exception(), __FILE__, __LINE__);
-  }
+  });
 }
 
 UI_UDE_feed_args_s UI_UDE_popup_feed_args(const ZQS::PARAM* operation) {

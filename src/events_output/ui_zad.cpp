@@ -39,6 +39,10 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/units.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/ring.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -197,7 +201,7 @@ int take_values(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   c.definition = definition;
   const std::string file = mtAskItemText(dialog, kFileName);
   if (file.empty() || std::isspace(static_cast<unsigned char>(file.front()))) {
-    mtErrorDialog(host::translate("Invalid Output file"), {host::translate("Output file does not exists")});
+    mtErrorDialog(platform::translate("Invalid Output file"), {platform::translate("Output file does not exists")});
     r.output_file_valid = 0;
     return 1;
   }
@@ -358,7 +362,7 @@ std::vector<MT_item_s> build_entries(Context& c, const std::vector<std::string>&
   extension->visible = postprocess;
   extension->sensitive = !input_refused;
   init(kOutputGroupEnd, MT_KIND_GROUP_END, "");
-  init(kSettingsGroup, MT_KIND_GROUP_BEGIN, host::translate("Settings").c_str());
+  init(kSettingsGroup, MT_KIND_GROUP_BEGIN, platform::translate("Settings").c_str());
   MT_item_s* units = init(kUnitsEntry, MT_KIND_OPTION_MENU, "Units");
   units->options = PART_ask_units() == PART_UNITS_INCH
                        ? std::vector<std::string>{"Post Defined", "Inch/PART", "Metric"}
@@ -418,7 +422,7 @@ class ObjectList {
  private:
   RING_header_s* caller_;
   bool use_caller_;
-  host::RingPtr own_;
+  platform::RingPtr own_;
 };
 
 std::vector<tag_t> tags_of(RING_header_s* objects) {
@@ -430,8 +434,8 @@ std::vector<tag_t> tags_of(RING_header_s* objects) {
 
 void report_missing_output(const Context& c) {
   ERROR_note(__FILE__, __LINE__, "the output dialog of kind " + std::to_string(c.kind) + " has no output function");
-  mtErrorDialog(host::translate("Internal Error"),
-                {host::translate("No output function was given for this output; nothing was written.")});
+  mtErrorDialog(platform::translate("Internal Error"),
+                {platform::translate("No output function was given for this output; nothing was written.")});
 }
 
 // Writes the output (the dispatch of the kinds).
@@ -506,7 +510,7 @@ bool produce_output(Context& c, RING_header_s* list, const std::string& file_at_
         file = merged;
       directory = CFI_get_default_directory(kOutputDefaultDirectory);
     } else if (CFI_ask_directory_exist(directory.c_str()) != 0) {
-      mtWarningDialog(host::translate("Invalid directory"), {host::translate("Specified path does not exist")});
+      mtWarningDialog(platform::translate("Invalid directory"), {platform::translate("Specified path does not exist")});
       return true;
     }
   }
@@ -550,7 +554,7 @@ bool produce_output(Context& c, RING_header_s* list, const std::string& file_at_
     buttons.button[0] = {true, "Yes", MT_ANSWER_OK};
     buttons.button[1] = {true, "No", UI_CAM_kAnswerCancel};
     const std::string text = cut(
-        host::translate_fill("A file of the same name already exists.\n\n%s\n\nDo you want to overwrite the file?",
+        platform::translate_fill("A file of the same name already exists.\n\n%s\n\nDo you want to overwrite the file?",
                              {location}),
         kOverwriteTextChars);
     const int answer =
@@ -618,7 +622,7 @@ int run_dialog(Context& c, ObjectList& objects, int* last_index) {
     MT_dialog_attrs_s attrs;
     MT_init_attributes(&attrs);
     {
-      host::HelpContextGuard help(help_context(c.kind));
+      platform::HelpContextGuard help(help_context(c.kind));
       answer = mtDialogExtended(r.cue, r.title, kEntryCount, items.data(), &attrs);
     }
     c.last_answer = UI_CAM_answer_of_toolkit(answer);
@@ -675,10 +679,10 @@ int UI_ZAD_create_doc_dialog(doc_dialog_param* record, UI_ZAD_check_fn check, vo
   } catch (...) {
     // Any error that leaves the dialog's work is the host's error, stamped
     // with where it left it; the lists go once.
-    host::Error error = host::to_severe(std::current_exception(), "ui_zad", __LINE__);
+    host::Error error = platform::to_severe(std::current_exception(), "ui_zad", __LINE__);
     list.free();
     if (error.code() != ZAD_kCannotOpenTemplate) throw error;
-    mtErrorDialog(host::translate("Postprocess"), {host::translate("ZAD cannot open template file")});
+    mtErrorDialog(platform::translate("Postprocess"), {platform::translate("ZAD cannot open template file")});
     return c.last_answer;
   }
 }

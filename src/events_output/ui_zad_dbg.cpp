@@ -14,6 +14,8 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/error.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -45,7 +47,7 @@ std::unique_ptr<ZQS::ZAD_OBJECT>& current() {
   return object;
 }
 
-void error(const char* text) { mtErrorDialog(kErrorTitle, {host::translate(text)}); }
+void error(const char* text) { mtErrorDialog(kErrorTitle, {platform::translate(text)}); }
 
 // An error raised while the dialog works: where it was raised and its text.
 int report(const host::Error& raised) {
@@ -71,7 +73,7 @@ int guarded(Work work) {
   } catch (const host::Error& e) {
     report(e);
   } catch (const std::exception&) {
-    report(host::to_severe(std::current_exception(), "ui_zad_dbg", __LINE__));
+    report(platform::to_severe(std::current_exception(), "ui_zad_dbg", __LINE__));
   }
   return 0;
 }
@@ -89,8 +91,8 @@ int create_object(DLG_cb_data_s* cb, void*, MT_call_data_s*) {
       buttons.button[0] = {true, "&Yes", MT_ANSWER_OK};
       buttons.button[1] = {true, "&No", UI_CAM_kAnswerCancel};
       const int answer = MT_message_box(MT_MESSAGE_WARNING, "ZAD Debug",
-                                        {host::translate("A ZAD Object currently exists."),
-                                         host::translate("Do you want to delete it and create a new one?")},
+                                        {platform::translate("A ZAD Object currently exists."),
+                                         platform::translate("Do you want to delete it and create a new one?")},
                                         buttons);
       if (answer != MT_ANSWER_OK) return;
     }

@@ -16,6 +16,8 @@
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/web_browser.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -59,7 +61,7 @@ void UI_ZAD_output_to_ld(const char* file_name) {
     listUIaddLine(buffer);
   }
   LISTUI_flush_text();
-  mtStatusAreaImmediate(host::translate_fill("Tool Path Listing has %d lines.", {std::to_string(count)}));
+  mtStatusAreaImmediate(platform::translate_fill("Tool Path Listing has %d lines.", {std::to_string(count)}));
 }
 
 namespace {
@@ -100,12 +102,12 @@ UI_ZAD_dir_t UI_ZAD_create_directory(const char* path, const char* /*text*/) {
 }
 
 void ui_zad_open_in_browser(const char* path) {
-  host::WorkingIndicatorOn working;
-  mtStatusAreaImmediate(host::translate("Starting Browser"));
+  platform::WorkingIndicatorOn working;
+  mtStatusAreaImmediate(platform::translate("Starting Browser"));
   if (HELP__display_inbrowser(path) == 1) return;
-  mtErrorDialog(host::translate("Browser"),
-                {host::translate("Unable to start browser."),
-                 host::translate("Exported file is ") + (path ? path : "")});
+  mtErrorDialog(platform::translate("Browser"),
+                {platform::translate("Unable to start browser."),
+                 platform::translate("Exported file is ") + (path ? path : "")});
 }
 
 void ui_zad_remember_file_box_directory(const char* path, int kind) {

@@ -23,6 +23,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/file_box.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -137,8 +138,8 @@ int ask_units_question() {
   MT_BUTTONS_t buttons{};
   buttons.button[0] = {true, "Yes", MT_ANSWER_OK};
   buttons.button[1] = {true, "No", -3};
-  return MT_message_box(MT_MESSAGE_WARNING, host::translate(kUnitsTitle),
-                        {host::translate(kUnitsLine1), host::translate(kUnitsLine2)}, buttons);
+  return MT_message_box(MT_MESSAGE_WARNING, platform::translate(kUnitsTitle),
+                        {platform::translate(kUnitsLine1), platform::translate(kUnitsLine2)}, buttons);
 }
 
 // The suffix rule of postprocess and documentation output.

@@ -28,6 +28,7 @@
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection_sync.hpp"
+#include "platform/translate.hpp"
 
 namespace ZQS::CamUI {
 
@@ -59,7 +60,7 @@ void add_details_pane(ZQTL_tree_manager_s* manager, MfNavApp* app) {
   NAV_pane_s pane;
   pane.id = kDetailsPaneId;
   pane.dialog = kDetailsPaneDialog;
-  pane.label = host::translate("##07Details");
+  pane.label = platform::translate("##07Details");
   pane.name = "Details";
   pane.flags = kDetailsPaneFlags;
   NAV_add_pane(manager, pane, 2, items);
@@ -75,7 +76,7 @@ const char* MfNavApp::ShortName() { return "MFN"; }
 const char* MfNavApp::Identifier() { return "MFN"; }
 const char* MfNavApp::LongName() {
   thread_local std::string name;
-  name = host::translate("Machining Feature Navigator");
+  name = platform::translate("Machining Feature Navigator");
   return name.c_str();
 }
 
@@ -226,8 +227,8 @@ void MfNavApp::SetCurrentView(UI_MFNAV_view_t view) { SetActiveView(GetView(view
 UI_MFNAV_view_t MfNavApp::GetCurrentView() {
   Nav::NavigatorView* active = GetActiveView();
   if (!active) return UI_MFNAV_ASSEMBLY_VIEW;
-  if (host::translate("Features") == active->GetName()) return UI_MFNAV_FEATURE_VIEW;
-  if (host::translate("Groups") == active->GetName()) return UI_MFNAV_GROUP_VIEW;
+  if (platform::translate("Features") == active->GetName()) return UI_MFNAV_FEATURE_VIEW;
+  if (platform::translate("Groups") == active->GetName()) return UI_MFNAV_GROUP_VIEW;
   return UI_MFNAV_ASSEMBLY_VIEW;
 }
 

@@ -25,6 +25,8 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/treelist.hpp"
+#include "platform/error.hpp"
+#include "platform/translate.hpp"
 
 namespace ZQS::CamUI {
 
@@ -52,12 +54,12 @@ int ask_about_process() {
   MT_BUTTONS_t buttons = MT_buttons({0, 1, 2});
   const char* const labels[] = {"Delete Process", "Append to Process", "Cancel"};
   for (int i = 0; i < 3; ++i) {
-    buttons.button[i].label = host::translate(labels[i]);
+    buttons.button[i].label = platform::translate(labels[i]);
     buttons.button[i].answer = i + 1;
   }
-  return MT_message_box(MT_MESSAGE_WARNING, host::translate("Create Process"),
-                        {host::translate("The group already has a process assigned to it."),
-                         host::translate("Do you want to delete the process?")},
+  return MT_message_box(MT_MESSAGE_WARNING, platform::translate("Create Process"),
+                        {platform::translate("The group already has a process assigned to it."),
+                         platform::translate("Do you want to delete the process?")},
                         buttons);
 }
 
@@ -68,9 +70,9 @@ int fill_valid_groups(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   if (!list) return 0;
   constexpr int kNameWidth = 200;
   if (TL_ask_column_count(list) == 0)
-    TL_insert_column(list, -1, host::translate("Name").c_str(), 0, kNameWidth);
+    TL_insert_column(list, -1, platform::translate("Name").c_str(), 0, kNameWidth);
   else
-    TL_set_column(list, 0, host::translate("Name").c_str(), 0, kNameWidth);
+    TL_set_column(list, 0, platform::translate("Name").c_str(), 0, kNameWidth);
   std::vector<const NCFEAT*> features;
   // A row without a feature passes every group.
   if (Nav::NavigatorView* view = app->GetActiveView())
@@ -156,7 +158,7 @@ void MfNavApp::ShowValidFeatureGroups() {
   MT_init_attributes(&attrs);
   attrs.layout_mode = 4;
   attrs.flags = MT_DLG_FLAG_STANDARD;
-  mtDialogExtended("", host::translate("Valid Feature Groups").c_str(), 2, items, &attrs);
+  mtDialogExtended("", platform::translate("Valid Feature Groups").c_str(), 2, items, &attrs);
 }
 
 void MfNavApp::CreateGeometryGroups() {
@@ -176,13 +178,13 @@ void MfNavApp::CreateGeometryGroups() {
   SetDA1Open(false);
   UI_MFNAV_pscm_register();
   Refresh();
-  if (failure) throw host::to_severe(failure, __FILE__, __LINE__);
+  if (failure) throw platform::to_severe(failure, __FILE__, __LINE__);
 }
 
 void MfNavApp::TagFeatures() {
   const std::string library = UI_MFNAV_tagging_library();
   if (library.empty()) {
-    mtErrorDialog(host::translate("Tag Features"), {host::translate("Feature tagging is not configured.")});
+    mtErrorDialog(platform::translate("Tag Features"), {platform::translate("Feature tagging is not configured.")});
     return;
   }
   Save();

@@ -15,6 +15,7 @@
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/menubar.hpp"
+#include "platform/translate.hpp"
 
 namespace ZQS::CamUI {
 
@@ -178,7 +179,7 @@ TL_menu_entry_s* copy_table(const MenuRow* table, std::size_t count) {
     rows[i].type = table[i].type;
     rows[i].id = table[i].id;
     rows[i].bitmap = table[i].bitmap;
-    if (table[i].label) rows[i].label = label_copy(host::translate(table[i].label));
+    if (table[i].label) rows[i].label = label_copy(platform::translate(table[i].label));
   }
   return rows;
 }
@@ -211,7 +212,7 @@ TL_menu_entry_s* use_filter_menu(const MfNavApp& app) {
     rows[n].type = TL_MENU_SEPARATOR;
     ++n;
   };
-  const std::string hidden = host::translate("Hidden Features");
+  const std::string hidden = platform::translate("Hidden Features");
   std::vector<Nav::NavigatorFilter*> mcs, others;
   Nav::NavigatorFilter* hidden_filter = nullptr;
   for (int i = 0; i < count; ++i) {

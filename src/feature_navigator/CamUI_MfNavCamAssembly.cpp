@@ -21,6 +21,7 @@
 #include "host/geom/update.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/menubar.hpp"
+#include "platform/translate.hpp"
 #include "tools/CamUI_OntToolPathDisplay.hpp"
 
 namespace ZQS::CamUI {
@@ -73,7 +74,7 @@ Cam::FeatureOperationManager* MfNav_assembly_manager() {
 // --- the view ------------------------------------------------------------------
 
 void MfNavCamAssemblyView::InitCreate(Nav::Navigator* navigator) {
-  Nav::NavigatorView::InitCreate(navigator, host::translate(kCamAssemblyViewName).c_str());
+  Nav::NavigatorView::InitCreate(navigator, platform::translate(kCamAssemblyViewName).c_str());
   if (!navigator) return;
   navigator->AddCommand(MfNavAutomaticCreateLinkedFactory::Create(this, kCamAssemblyAllocateId, "Allocate"));
   navigator->AddCommand(MfNavCamAssemFilterSettingFactory::Create(this, 19624, "Filter Setting..."));
@@ -196,7 +197,7 @@ void MfNavCamAssemblyNameColumn::SetColumnItemValue(Nav::NavigatorItem* item) {
   if (!manager || !view) return;
   // The header says whether the manager's filter is applied.
   std::string header = kCamAssemblyNameTitle;
-  if (manager->IsFilterApplied()) header += " (" + host::translate("filtered") + ")";
+  if (manager->IsFilterApplied()) header += " (" + platform::translate("filtered") + ")";
   if (header.size() > kCamAssemblyHeaderLength) header.resize(kCamAssemblyHeaderLength);
   for (int i = 0; i < view->GetNumberOfCols(); ++i)
     if (view->GetColumn(i) == this) view->SetColumnData(i, header.c_str(), Nav::NavigatorView::kColumnDataTitle);
@@ -226,7 +227,7 @@ void MfNavCamAssemblyCommand::InitCreate(Nav::NavigatorView* view, int id, const
 bool ShowCamAssemblyView::IsChecked(Nav::NavigatorView* view, int column) {
   (void)column;
   Nav::Navigator* navigator = cam_assembly_navigator_of(this, view);
-  Nav::NavigatorView* assembly = navigator ? navigator->FindView(host::translate(kCamAssemblyViewName).c_str()) : nullptr;
+  Nav::NavigatorView* assembly = navigator ? navigator->FindView(platform::translate(kCamAssemblyViewName).c_str()) : nullptr;
   return assembly && assembly == navigator->GetActiveView();
 }
 bool ShowCamAssemblyView::IsAvailable(Nav::NavigatorView*, int) { return cam_assembly_status(); }
@@ -234,7 +235,7 @@ bool ShowCamAssemblyView::DoExecute(Nav::NavigatorView* view, int column) {
   (void)column;
   Nav::Navigator* navigator = cam_assembly_navigator_of(this, view);
   if (Nav::NavigatorView* assembly =
-          navigator ? navigator->FindView(host::translate(kCamAssemblyViewName).c_str()) : nullptr)
+          navigator ? navigator->FindView(platform::translate(kCamAssemblyViewName).c_str()) : nullptr)
     navigator->SetActiveView(assembly);
   return true;
 }

@@ -13,6 +13,7 @@
 #include "host/error.hpp"
 #include "host/om/framework_classes.hpp"
 #include "host/strings.hpp"
+#include "platform/translate.hpp"
 
 namespace ZQS::CamUI {
 
@@ -246,7 +247,7 @@ MfNavBlankedFeatureFilter* MfNavBlankedFeatureFilterFactory::Create() {
 }
 
 void MfNavBlankedFeatureFilter::InitCreate() {
-  Nav::NavigatorFilter::InitCreate(host::translate("Hidden Features").c_str());
+  Nav::NavigatorFilter::InitCreate(platform::translate("Hidden Features").c_str());
 }
 
 bool MfNavBlankedFeatureFilter::DoFilterObject(OM::Object* object) {

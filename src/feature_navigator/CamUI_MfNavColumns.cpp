@@ -24,6 +24,7 @@
 #include "host/geom/update.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
+#include "platform/translate.hpp"
 
 namespace ZQS::CamUI {
 
@@ -77,7 +78,7 @@ void pmi_name_and_update(Nav::NavigatorColumn* column, Nav::NavigatorItem* item)
 }
 
 void fixed_init(Nav::NavigatorColumn* column, Nav::NavigatorView* view, const char* title, int kind, bool icon) {
-  column->Nav::NavigatorColumn::InitCreate(view, host::translate(title).c_str(), kind, nullptr, icon);
+  column->Nav::NavigatorColumn::InitCreate(view, platform::translate(title).c_str(), kind, nullptr, icon);
 }
 
 }  // namespace
@@ -251,10 +252,10 @@ void MfNavFeatureNameColumn::SetColumnItemValue(Nav::NavigatorItem* item) {
   }
   // The header tells whether a filter is on.
   char header[kHeaderSize + 1];
-  const std::string title = host::translate("Features");
+  const std::string title = platform::translate("Features");
   Nav::Navigator* navigator = GetView() ? GetView()->GetNavigator() : nullptr;
   if (navigator && navigator->IsFilterActive())
-    std::snprintf(header, sizeof header, "%s (%s)", title.c_str(), host::translate("filtered").c_str());
+    std::snprintf(header, sizeof header, "%s (%s)", title.c_str(), platform::translate("filtered").c_str());
   else
     std::snprintf(header, sizeof header, "%s", title.c_str());
   if (GetView() && ask_tl_column() >= 0 && std::string(header) != ask_title())
@@ -274,7 +275,7 @@ void MfNavFeatureGroupNameColumn::SetColumnItemValue(Nav::NavigatorItem* item) {
       auto* app = dynamic_cast<MfNavApp*>(item->GetNavigator());
       SETUP* setup = app ? app->GetSetup() : nullptr;
       const PARAM* unused = setup ? setup->null_group(CAM_VIEW_GEOMETRY) : nullptr;
-      SetItemValueText(item, unused && unused->GetTag() == object->GetTag() ? host::translate("Unused Items").c_str()
+      SetItemValueText(item, unused && unused->GetTag() == object->GetTag() ? platform::translate("Unused Items").c_str()
                                                                             : object->name().c_str());
     }
     if (auto* process = dynamic_cast<MfNavFeatureProcessItem*>(param_row); process && list_of(this))

@@ -31,6 +31,8 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection_sync.hpp"
 #include "host/uicomp.hpp"
+#include "platform/error.hpp"
+#include "platform/translate.hpp"
 
 namespace ZQS::CamUI {
 
@@ -145,7 +147,7 @@ void refresh_view_expanded(Nav::NavigatorView* view) {
 
 void MfNavGroupByNone::InitCreate(Nav::NavigatorView* view, int id, const char* label) {
   Nav::NavigatorCommand::InitCreate(view, id, label);
-  SetDisplayText(host::translate("Group By None").c_str());
+  SetDisplayText(platform::translate("Group By None").c_str());
 }
 
 bool MfNavGroupByNone::IsChecked(Nav::NavigatorView* view, int column) {
@@ -167,7 +169,7 @@ bool MfNavGroupByNone::DoExecute(Nav::NavigatorView* view, int column) {
 
 void MfNavGroupByFeatureGroup::InitCreate(Nav::NavigatorView* view, int id, const char* label) {
   Nav::NavigatorCommand::InitCreate(view, id, label);
-  SetDisplayText(host::translate("Group By Feature Group").c_str());
+  SetDisplayText(platform::translate("Group By Feature Group").c_str());
 }
 
 bool MfNavGroupByFeatureGroup::IsChecked(Nav::NavigatorView* view, int column) {
@@ -192,7 +194,7 @@ bool MfNavGroupByFeatureGroup::DoExecute(Nav::NavigatorView* view, int column) {
 
 void MfNavGroupByPart::InitCreate(Nav::NavigatorView* view, int id, const char* label) {
   Nav::NavigatorCommand::InitCreate(view, id, label);
-  SetDisplayText(host::translate("Group By Part").c_str());
+  SetDisplayText(platform::translate("Group By Part").c_str());
 }
 
 bool MfNavGroupByPart::IsChecked(Nav::NavigatorView* view, int column) {
@@ -234,7 +236,7 @@ bool MfNavShowPMI::DoExecute(Nav::NavigatorView* view, int column) {
   if (!app) return false;
   app->SetShowPMI(!app->GetShowPMI());
   if (!IsLogged()) OM__log(this);
-  SetDisplayText(host::translate(app->GetShowPMI() ? "Hide PMI" : "Show PMI").c_str());
+  SetDisplayText(platform::translate(app->GetShowPMI() ? "Hide PMI" : "Show PMI").c_str());
   app->Refresh();
   if (TL_tree_list* list = view->GetTreeList()) MfNav_expand_all(list);
   return true;
@@ -256,7 +258,7 @@ bool MfNavShowFeatureDirection::DoExecute(Nav::NavigatorView* view, int column) 
   app->DeselectAll();
   app->SetShowFeatureDirection(!app->GetShowFeatureDirection());
   if (!IsLogged()) OM__log(this);
-  SetDisplayText(host::translate(app->GetShowFeatureDirection() ? "Hide CSYS" : "Show CSYS").c_str());
+  SetDisplayText(platform::translate(app->GetShowFeatureDirection() ? "Hide CSYS" : "Show CSYS").c_str());
   app->SelectObjects(selected);
   return true;
 }
@@ -266,7 +268,7 @@ bool MfNavShowFeatureDirection::DoExecute(Nav::NavigatorView* view, int column) 
 
 void MfNavToggleFilterCommand::InitCreate(Nav::NavigatorView* view, int id, const char* label) {
   Nav::NavigatorCommand::InitCreate(view, id, label);
-  SetDisplayText((host::translate("Filter") + " " + (label ? label : "")).c_str());
+  SetDisplayText((platform::translate("Filter") + " " + (label ? label : "")).c_str());
 }
 
 bool MfNavToggleFilterCommand::IsChecked(Nav::NavigatorView* view, int column) {
@@ -332,7 +334,7 @@ bool MfNavEditFeatureCSYS::DoExecute(Nav::NavigatorView* view, int column) {
   MfNavApp* app = command_app(on);
   NCFEAT* feature = tags.empty() ? nullptr : command_feature(tags.front());
   if (!app || !feature) return false;
-  try {
+  return platform::callback_boundary(__FILE__, __LINE__, [&] {
     const MfNavBusyGuard busy(app);
     UI_XFORM_options_s options;
     UI_XFORM_init_options(&options);
@@ -347,9 +349,7 @@ bool MfNavEditFeatureCSYS::DoExecute(Nav::NavigatorView* view, int column) {
     feature->SetCsys(csys);
     app->Update();
     return true;
-  } catch (...) {
-    throw host::to_severe(std::current_exception(), __FILE__, __LINE__);
-  }
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -357,7 +357,7 @@ bool MfNavEditFeatureCSYS::DoExecute(Nav::NavigatorView* view, int column) {
 
 void MfNavShowFeatureVolume::InitCreate(Nav::NavigatorView* view, int id, const char* label) {
   Nav::NavigatorCommand::InitCreate(view, id, label);
-  SetDisplayText(host::translate("Show Feature Volume").c_str());
+  SetDisplayText(platform::translate("Show Feature Volume").c_str());
 }
 
 bool MfNavShowFeatureVolume::CanExecute(Nav::NavigatorView* view, int column) {
@@ -477,11 +477,9 @@ std::vector<std::uint32_t> gather_related(const std::vector<std::uint32_t>& sele
 void select_related_globally(MfNavApp* app, std::vector<std::uint32_t> tags, const std::vector<std::uint32_t>& found) {
   tags.insert(tags.end(), found.begin(), found.end());
   PSCM_notify_user_event(app->GetSelectionClient());
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     PSCM_tags_selected(app->GetSelectionClient(), tags);
-  } catch (...) {
-    throw host::to_severe(std::current_exception(), __FILE__, __LINE__);
-  }
+  });
 }
 }  // namespace
 
@@ -503,7 +501,7 @@ bool MfNavFindOperations::DoExecute(Nav::NavigatorView* view, int column) {
   const std::vector<std::uint32_t> selection = command_view_tags(on);
   const std::vector<std::uint32_t> operations = gather_related(selection, false);
   if (operations.empty()) {
-    mtStatusAreaImmediate(host::translate("No operations found"));
+    mtStatusAreaImmediate(platform::translate("No operations found"));
     return true;
   }
   if (!app) return false;
@@ -525,7 +523,7 @@ bool MfNavFindTools::DoExecute(Nav::NavigatorView* view, int column) {
   const std::vector<std::uint32_t> selection = command_view_tags(on);
   const std::vector<std::uint32_t> tools = gather_related(selection, true);
   if (tools.empty()) {
-    mtStatusAreaImmediate(host::translate("No tools found"));
+    mtStatusAreaImmediate(platform::translate("No tools found"));
     return true;
   }
   if (!app) return false;

@@ -23,6 +23,8 @@
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection_sync.hpp"
+#include "platform/error.hpp"
+#include "platform/translate.hpp"
 
 namespace ZQS::CamUI {
 
@@ -80,10 +82,10 @@ bool MfNavDeleteFeatures::HasVXReferencers(OM::Object* object) {
 }
 
 bool MfNavDeleteFeatures::CanDelete(std::vector<std::uint32_t>& tags) {
-  const std::string knowledge_text = host::translate(
+  const std::string knowledge_text = platform::translate(
       "The following features cannot be deleted because they are referenced by Kandrolith. \nDelete the "
       "Kandrolith references before deleting the machining features.");
-  const std::string reference_text = host::translate(
+  const std::string reference_text = platform::translate(
       "The following features cannot be deleted because they are referenced by other objects. \nDelete the "
       "references before deleting the machining features.");
   std::vector<std::string> by_knowledge, by_others;
@@ -113,7 +115,7 @@ bool MfNavDeleteFeatures::CanDelete(std::vector<std::uint32_t>& tags) {
     lines.insert(lines.end(), by_others.begin(), by_others.end());
   }
   if (lines.empty()) return true;
-  const std::string title = host::translate("Delete Machining Features");
+  const std::string title = platform::translate("Delete Machining Features");
   const MT_BUTTONS_t ok_only = MT_buttons({0});
   if (lines.size() > kDeleteWarningMaxLines)
     MT_message_list_dialog(title, lines, MT_MESSAGE_WARNING, ok_only, kDeleteListRows);
@@ -125,12 +127,12 @@ bool MfNavDeleteFeatures::CanDelete(std::vector<std::uint32_t>& tags) {
 bool MfNavDeleteFeatures::DoExecute(Nav::NavigatorView* view, int column) {
   (void)column;
   Nav::NavigatorView* on = GetView() ? GetView() : view;
-  const int answer = MT_message_box(MT_MESSAGE_WARNING, host::translate("Delete Objects"),
-                                    {host::translate("The selected objects will be deleted."),
-                                     host::translate("Do you want to continue?")},
+  const int answer = MT_message_box(MT_MESSAGE_WARNING, platform::translate("Delete Objects"),
+                                    {platform::translate("The selected objects will be deleted."),
+                                     platform::translate("Do you want to continue?")},
                                     delete_question_buttons());
   if (answer != kDeleteAccept) return false;
-  const int mark = UI_ZID_arssion_set_mark(host::translate("Delete Objects").c_str());
+  const int mark = UI_ZID_arssion_set_mark(platform::translate("Delete Objects").c_str());
   try {
     std::vector<std::uint32_t> tags;
     if (on)
@@ -159,10 +161,10 @@ bool MfNavDeleteFeatures::DoExecute(Nav::NavigatorView* view, int column) {
     UI_ZID_arssion_refresh_all_ont();
     if (Nav::Navigator* navigator = on ? on->GetNavigator() : nullptr) navigator->DeselectAll();
   } catch (...) {
-    const host::Error failed = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    const host::Error failed = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
     UI_ZID_arssion_undo_mark(mark);
     UNDO_ZQ_delete_to_mark(mark, nullptr);
-    ERROR_raise(failed.code(), __FILE__, __LINE__, host::translate("Failed to delete objects"));
+    ERROR_raise(failed.code(), __FILE__, __LINE__, platform::translate("Failed to delete objects"));
   }
   return true;
 }

@@ -37,6 +37,8 @@
 #include "host/toolkit/tree_menu.hpp"
 #include "host/toolkit/treelist.hpp"
 #include "host/uifw.hpp"
+#include "platform/error.hpp"
+#include "platform/translate.hpp"
 
 namespace ZQS::CamUI {
 
@@ -119,10 +121,10 @@ void check_feature_frame(NCFEAT* feature) {
     int status = XFORM_create_doubles(feature->GetTag(), frame.origin, frame.x, frame.y, 1.0, &xform);
     if (status == 0) status = CSYSTEM_xform_create(xform, 2, &csys);
     if (status != 0)
-      UIFW_display_error(status, host::translate("The position and orientation of the feature give no coordinate system.")
+      UIFW_display_error(status, platform::translate("The position and orientation of the feature give no coordinate system.")
                                      .c_str());
   } catch (...) {
-    kept = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    kept = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
   }
   if (csys) OBJ_delete(csys);
   if (xform) OBJ_delete(xform);
@@ -338,7 +340,7 @@ void MfNavDetailsPanel::InitCreate(DLG_cb_data_s* cb, int flags) {
 const char* MfNavDetailsPanel::ShortName() { return "MFN_DP"; }
 const char* MfNavDetailsPanel::Identifier() { return "MFNDP"; }
 const char* MfNavDetailsPanel::LongName() {
-  long_name_ = host::translate("Machining Feature Navigator - Details Panel");
+  long_name_ = platform::translate("Machining Feature Navigator - Details Panel");
   return long_name_.c_str();
 }
 
@@ -451,12 +453,12 @@ void MfNavDetailsPanel::ApplyData() {
         if (is_frame_attribute(name)) reframe_feature(feature);
       }
     } catch (...) {
-      host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+      host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
       try {
         // Every failure is noted; the next feature follows.
         ERROR_report(error);
       } catch (...) {
-        kept = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+        kept = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
         break;
       }
     }
@@ -476,7 +478,7 @@ void MfNavDetailsPanel::ApplyData() {
 void MfNavFeatureDetails::InitCreate(Nav::Navigator* navigator) {
   Nav::NavigatorView::InitCreate(navigator, kFeatureDetails);
   auto* command = MfNav_create_command<MfNavHideUndefinedAttributes>(
-      this, kHideUndefined, host::translate("Hide Undefined Values").c_str());
+      this, kHideUndefined, platform::translate("Hide Undefined Values").c_str());
   if (navigator && command) navigator->AddCommand(command);
 }
 
@@ -486,9 +488,9 @@ void MfNavFeatureDetails::Save() { UI_MFNAV_details_save_columns(); }
 
 void MfNavFeatureDetails::CreateColumns() {
   if (GetNumberOfCols() > 0) return;
-  add_column<MfNavAttributeNameColumn>(this, host::translate("Attribute").c_str(), 2, false);
-  add_column<MfNavAttributeValueColumn>(this, host::translate("Value").c_str(), 2, false);
-  add_column<MfNavAttributeOverriddenColumn>(this, host::translate("Overridden").c_str(), 3, true);
+  add_column<MfNavAttributeNameColumn>(this, platform::translate("Attribute").c_str(), 2, false);
+  add_column<MfNavAttributeValueColumn>(this, platform::translate("Value").c_str(), 2, false);
+  add_column<MfNavAttributeOverriddenColumn>(this, platform::translate("Overridden").c_str(), 3, true);
   add_column<MfNavAttributeOriginalValueColumn>(this, "Original Value", 3, false);
 }
 
@@ -652,7 +654,7 @@ int MfNavDetailsItem::OnEndLabelEdit(TL_tree_list* list, TL_cell_t* cell, const 
   if (view) view->UpdateColumns(this);
   auto* panel = dynamic_cast<MfNavDetailsPanel*>(GetNavigator());
   if (!panel) return TL_LABEL_EDIT_ACCEPTED;
-  const std::string mark_name = host::translate("Edit") + " " + GetDisplayName();
+  const std::string mark_name = platform::translate("Edit") + " " + GetDisplayName();
   const UNDO_mark_t mark = UNDO_ZQ_set_mark(UNDO_VISIBLE, mark_name.c_str());
   try {
     SetEditedValue(text);
@@ -662,7 +664,7 @@ int MfNavDetailsItem::OnEndLabelEdit(TL_tree_list* list, TL_cell_t* cell, const 
     // is gone after it.
     panel->ApplyData();
   } catch (...) {
-    ERROR_report(host::to_severe(std::current_exception(), __FILE__, __LINE__));
+    ERROR_report(platform::to_severe(std::current_exception(), __FILE__, __LINE__));
     UNDO_ZQ_delete_mark(mark, nullptr);
   }
   return TL_LABEL_EDIT_ACCEPTED;
@@ -683,7 +685,7 @@ bool MfNavHideUndefinedAttributes::DoExecute(Nav::NavigatorView* view, int colum
   if (!panel) return false;
   const bool hide = !panel->GetHideUndefinedAttributes();
   panel->SetHideUndefinedAttributes(hide);
-  SetDisplayText(host::translate(hide ? "Show Undefined Attributes" : "Hide Undefined Attributes").c_str());
+  SetDisplayText(platform::translate(hide ? "Show Undefined Attributes" : "Hide Undefined Attributes").c_str());
   panel->Refresh();
   return true;
 }

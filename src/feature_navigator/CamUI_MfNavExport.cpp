@@ -22,6 +22,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/units.hpp"
 #include "host/xml/kovxml.hpp"
+#include "platform/translate.hpp"
 
 namespace ZQS::CamUI {
 
@@ -164,8 +165,8 @@ void MfNavApp::OnExportFeatures() {
   const bool english = PART_ask_units() != 0;
   std::vector<char> buffer(kExportNameRoom, '\0');
   if (name.size() < buffer.size()) host::copy_bounded(buffer.data(), buffer.size(), name);
-  const std::string title = host::translate("Export Machining Feature");
-  if (BUI_create_filebox(BUI_FILEBOX_FEATURE_EXPORT, title.c_str(), host::translate("Enter name of export file").c_str(),
+  const std::string title = platform::translate("Export Machining Feature");
+  if (BUI_create_filebox(BUI_FILEBOX_FEATURE_EXPORT, title.c_str(), platform::translate("Enter name of export file").c_str(),
                          buffer.data(), kExportNameRoom) != MT_ANSWER_OK)
     return;
   try {

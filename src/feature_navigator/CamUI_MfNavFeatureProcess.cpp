@@ -33,6 +33,8 @@
 #include "host/error.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/uifw.hpp"
+#include "platform/error.hpp"
+#include "platform/translate.hpp"
 
 namespace ZQS::CamUI {
 
@@ -121,7 +123,7 @@ bool MfNavCreateFeatureProcess::DoExecute(Nav::NavigatorView* view, int column) 
         result = true;
       }
     } catch (...) {
-      failure = host::to_severe(std::current_exception(), kFeatureProcessSource, __LINE__);
+      failure = platform::to_severe(std::current_exception(), kFeatureProcessSource, __LINE__);
     }
   }
   fp_set_template_switch(false);
@@ -233,7 +235,7 @@ bool MfNavRecreateProcess::DoExecute(Nav::NavigatorView* view, int column) {
       } catch (...) {
         // A failed dialog counts as cancelled.
         answer = UIFW_ANSWER_CANCEL;
-        const host::Error failure = host::to_severe(std::current_exception(), kFeatureProcessSource, __LINE__);
+        const host::Error failure = platform::to_severe(std::current_exception(), kFeatureProcessSource, __LINE__);
         if (failure.code() == kNoWorkpieceGeometry)
           mtErrorDialog("Recreate Feature Process", {ERROR_ask_fail_message(failure.code())});
         ERROR_report(failure);
@@ -293,7 +295,7 @@ constexpr const char* kBatchTitle = "Create Feature Process";
 // A translated text with its one "%d" or "%s" filled by the value (the
 // translation is never used as a format); appended when it has none.
 std::string fp_fill(const char* text, const std::string& value) {
-  std::string line = host::translate(text);
+  std::string line = platform::translate(text);
   for (const char* slot : {"%d", "%s"})
     if (const std::size_t at = line.find(slot); at != std::string::npos) return line.replace(at, 2, value);
   return line + " " + value;
@@ -307,13 +309,11 @@ JAM::ListingWindow* fp_listing_window() {
 
 // One report line (translated); a failure to write it is logged and the run goes on.
 void fp_report(const std::string& line) {
-  try {
+  platform::callback_boundary(kFeatureProcessSource, __LINE__, [&] {
     fp_listing_window()->WriteLine(line.c_str());
-  } catch (...) {
-    ERROR_report(host::to_severe(std::current_exception(), kFeatureProcessSource, __LINE__));
-  }
+  }, platform::report);
 }
-void fp_report_text(const char* text) { fp_report(host::translate(text)); }
+void fp_report_text(const char* text) { fp_report(platform::translate(text)); }
 
 // The parameter objects among the view's selected rows, in selection order.
 std::vector<PARAM*> fp_selected_params(const Nav::NavigatorView* view) {
@@ -328,7 +328,7 @@ std::vector<PARAM*> fp_selected_params(const Nav::NavigatorView* view) {
 void fp_choose_template(JAM::FeatureProcessBuilderInterface* builders, std::uint32_t builder) {
   const std::optional<std::string> name = CCD_ask_feature_create_process_template();
   if (!name || name->empty()) {
-    fp_report(fp_fill("Feature Process Creation failed : %s", host::translate("No default template file specified")));
+    fp_report(fp_fill("Feature Process Creation failed : %s", platform::translate("No default template file specified")));
     ERROR_raise(kNoDefaultTemplate, kFeatureProcessSource, __LINE__, "No default template file specified");
   }
   std::string directory;
@@ -342,7 +342,7 @@ void fp_choose_template(JAM::FeatureProcessBuilderInterface* builders, std::uint
   const std::optional<std::string> templates = host::env_get(variable);
   const std::string path = templates && !templates->empty() ? PART_add_leaf(*templates, leaf) : std::string();
   if (!path.empty() && CFI_ask_file_exist(path.c_str()) == 0) return builders->SetTemplateFile(builder, path.c_str());
-  fp_report(fp_fill("Feature Process Creation failed : %s", host::translate("Specified default template file not found")));
+  fp_report(fp_fill("Feature Process Creation failed : %s", platform::translate("Specified default template file not found")));
   ERROR_raise(kTemplateNotFound, kFeatureProcessSource, __LINE__, "Specified default template file not found");
 }
 
@@ -377,7 +377,7 @@ class FpBatchCleanup {
   FpBatchCleanup(const FpBatchCleanup&) = delete;
   FpBatchCleanup& operator=(const FpBatchCleanup&) = delete;
   ~FpBatchCleanup() {
-    try {
+    platform::callback_boundary(kFeatureProcessSource, __LINE__, [&] {
       if (locked_) UPDATE_lock(previous_lock_);
       UPDATE_do_update_hidden();
       if (Nav::Navigator* navigator = view_ ? view_->GetNavigator() : nullptr) navigator->Refresh();
@@ -385,9 +385,7 @@ class FpBatchCleanup {
       auto* builders = MfNav_journal<JAM::Builder>("Builder");
       if (recognition) builders->Destroy(recognition);
       if (process) builders->Destroy(process);
-    } catch (...) {
-      ERROR_report(host::to_severe(std::current_exception(), kFeatureProcessSource, __LINE__));
-    }
+    }, platform::report);
     fp_set_template_switch(false);
     ABORT_increment_lock_level();
     MT_set_working_indicator(false);
@@ -401,13 +399,11 @@ class FpBatchCleanup {
   // The listing output back to the window alone.
   void ResetOutput() {
     output_directed = false;
-    try {
+    platform::callback_boundary(kFeatureProcessSource, __LINE__, [&] {
       JAM::ListingWindow* window = fp_listing_window();
       window->Close();
       window->SetOutput(kOutputWindow, "");
-    } catch (...) {
-      ERROR_report(host::to_severe(std::current_exception(), kFeatureProcessSource, __LINE__));
-    }
+    }, platform::report);
   }
   std::uint32_t recognition = 0;
   std::uint32_t process = 0;
@@ -463,7 +459,7 @@ bool MfNavGenerateFeatureProcesses::DoExecute(Nav::NavigatorView* view, int colu
   {
     FpBatchCleanup cleanup(own);
     try {
-      try {
+      platform::callback_boundary(kFeatureProcessSource, __LINE__, [&] {
         if (MFM_create_unique_file("fbm_process", kReportFileKind, &report) == 0 && !report.empty()) {
           fp_listing_window()->SetOutput(!window_was_open && !show_window ? kOutputFile : kOutputWindowAndFile,
                                          report.c_str());
@@ -524,7 +520,7 @@ bool MfNavGenerateFeatureProcesses::DoExecute(Nav::NavigatorView* view, int colu
             ERROR_raise(kProcessesFailed, kFeatureProcessSource, __LINE__, "Create Feature Process Warning");
           }
           fp_report_text("Starting feature process creation...");
-          mtStatusAreaImmediate(host::translate("Starting feature process creation..."));
+          mtStatusAreaImmediate(platform::translate("Starting feature process creation..."));
           result = setups->CreateFeatureProcessBuilder(setup, 0, &cleanup.process);
           if (result == 0) {
             auto* processes = MfNav_journal<JAM::FeatureProcessBuilderInterface>("CAM.FeatureProcessBuilder");
@@ -546,8 +542,7 @@ bool MfNavGenerateFeatureProcesses::DoExecute(Nav::NavigatorView* view, int colu
             if (code != 0) ERROR_raise(code, kFeatureProcessSource, __LINE__, "Create Feature Process Warning");
           }
         }
-      } catch (...) {
-        const host::Error failure = host::to_severe(std::current_exception(), kFeatureProcessSource, __LINE__);
+      }, [&](const host::Error& failure) {
         const int code = failure.code();
         result = code;
         if (code == kSucceededWithWarnings || code == kProcessesFailed || code == kBatchStopped) {
@@ -560,13 +555,13 @@ bool MfNavGenerateFeatureProcesses::DoExecute(Nav::NavigatorView* view, int colu
                   : "Create Feature Process failed. See the Information Window for more details.";
           if (code == kSucceededWithWarnings) result = 0;
           cleanup.ResetOutput();
-          const std::string text = host::translate(message);
+          const std::string text = platform::translate(message);
           if (window_was_open || show_window) {
             mtErrorDialog(kBatchTitle, {text});
           } else {
             MT_BUTTONS_t buttons;
-            buttons.button[0] = {true, host::translate("OK"), kAnswerOk};
-            buttons.button[1] = {true, host::translate("Show Information Window"), kAnswerShowInformation};
+            buttons.button[0] = {true, platform::translate("OK"), kAnswerOk};
+            buttons.button[1] = {true, platform::translate("Show Information Window"), kAnswerShowInformation};
             const int type = code == kSucceededWithWarnings || new_features ? MT_MESSAGE_WARNING : MT_MESSAGE_ERROR;
             if (MT_message_box(type, kBatchTitle, {text}, buttons) == kAnswerShowInformation) fp_show_report(report);
           }
@@ -575,7 +570,7 @@ bool MfNavGenerateFeatureProcesses::DoExecute(Nav::NavigatorView* view, int colu
           mtErrorDialog(kBatchTitle, {why.empty() ? failure.message() : why});
         }
         ERROR_report(failure);
-      }
+      });
     } catch (...) {
       unhandled = std::current_exception();
     }

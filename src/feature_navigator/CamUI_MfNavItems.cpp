@@ -30,6 +30,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/translate.hpp"
 
 namespace ZQS::CamUI {
 
@@ -248,8 +249,8 @@ int MfNavItem::OnEndLabelEdit(TL_tree_list* list, TL_cell_t* cell, const char* t
   if (name == feature->GetName()) return TL_LABEL_EDIT_ACCEPTED;
   for (const NCFEAT* other : MFM_ask_features_of_part(CONTEXT_ask_user_root_part())) {
     if (other->GetName() != name) continue;
-    mtErrorDialog(host::translate("Feature Name"),
-                  {host::translate("This feature name is already used."), host::translate("Enter a unique name.")});
+    mtErrorDialog(platform::translate("Feature Name"),
+                  {platform::translate("This feature name is already used."), platform::translate("Enter a unique name.")});
     return TL_LABEL_EDIT_REFUSED;
   }
   auto* features = dynamic_cast<CAM::CAMFeature*>(JAM::ClassInitializer::GetJournalledInterface("CAM.CAMFeature"));
@@ -295,7 +296,7 @@ char* MfNavItem::GetTooltipText(TL_tree_list* list, TL_cell_t* cell) {
     const char* title = list && cell->column >= 0 && cell->column < TL_ask_column_count(list)
                             ? TL_ask_column_title(list, cell->column)
                             : "";
-    const int kind = host::translate("Start Events") == title ? 5 : 6;
+    const int kind = platform::translate("Start Events") == title ? 5 : 6;
     for (std::uint32_t op : MFM_ask_operations_with_udes(feature, group, kind)) {
       const PARAM* operation = CSO_ask_object_of_tag(op);
       const std::string name = operation ? operation->name() : std::string();
@@ -405,8 +406,8 @@ bool MfNavParamItem::DropItem(Nav::NavigatorItem* item) {
   if (!feature || !view || view->GetUnusedGroupItem() != this) return false;
   if (MFM_ask_groups_of_feature(feature).size() > 1)
     MT_user_controlled_message(
-        "CAM_MFN_DragAndDrop", 2, host::translate("Drag & Drop").c_str(),
-        host::translate("The feature is not added to the Unused Items group because it is still used in another "
+        "CAM_MFN_DragAndDrop", 2, platform::translate("Drag & Drop").c_str(),
+        platform::translate("The feature is not added to the Unused Items group because it is still used in another "
                         "feature group.")
             .c_str());
   if (PARAM* from = dragged->GetFbmGeom()) journal_group_change(from, feature, false);

@@ -26,6 +26,8 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/treelist.hpp"
+#include "platform/error.hpp"
+#include "platform/translate.hpp"
 
 namespace ZQS::CamUI {
 
@@ -59,13 +61,12 @@ tag_t tag_of(const void* data) { return data ? *static_cast<const tag_t*>(data) 
 template <class Work>
 void in_event_frame(int line, Work work) {
   const UNDO_mark_t mark = UNDO_ZQ_set_mark(UNDO_VISIBLE, nullptr);
-  try {
+  platform::callback_boundary(__FILE__, line, [&] {
     work();
-  } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), __FILE__, line);
+  }, [&](const host::Error& error) {
     UNDO_ZQ_undo_to_mark(mark, nullptr);
     ERROR_report(error);
-  }
+  });
   if (UNDO_ask_mark_visibility(mark) >= 0) UNDO_ZQ_delete_to_mark(mark, nullptr);
 }
 
@@ -117,7 +118,7 @@ void MfNavModuleRoot::OnHideObjects(int reason, const void* data, void* client) 
   (void)data;
   MfNavModuleRoot* root = root_of(client);
   if (!root) return;
-  try {
+  return platform::callback_boundary(__FILE__, __LINE__, [&] {
     MfNavApp* app = feature_navigator(root);
     if (!app || !app->IsFilterActive()) return;
     // Filtering hides blanked features: the list follows at once unless a
@@ -126,9 +127,7 @@ void MfNavModuleRoot::OnHideObjects(int reason, const void* data, void* client) 
       app->Refresh();
     else
       root->SetPendingRefresh(true);
-  } catch (...) {
-    ERROR_report(host::to_severe(std::current_exception(), __FILE__, __LINE__));
-  }
+  }, platform::report);
 }
 
 void MfNavModuleRoot::OnStructureChange(int reason, const void* data, void* client) {
@@ -308,7 +307,7 @@ int MfNavModuleRoot::OnPreUndo(int mark, void* data) {
   (void)data;
   const char* name = UNDO_ask_mark_name(mark);
   Nav::Navigator* navigator = GetNavigator("MFN");
-  if (name && host::translate("Enter Manufacturing") == name && navigator && navigator->IsInitialized())
+  if (name && platform::translate("Enter Manufacturing") == name && navigator && navigator->IsInitialized())
     navigator->Close();
   return 0;
 }

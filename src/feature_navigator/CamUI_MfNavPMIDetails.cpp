@@ -19,6 +19,7 @@
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/treelist.hpp"
+#include "platform/translate.hpp"
 
 namespace ZQS::CamUI {
 
@@ -69,7 +70,7 @@ std::unique_ptr<PmiDetailReading> read_row_detail(Nav::NavigatorView* view, Nav:
 template <class Column>
 Column* add_pmi_column(Nav::NavigatorView* view, const char* title) {
   return UI_CAM_create_initialised<Column>(Column::ThisClassId, [&](Column* c) {
-    static_cast<Nav::NavigatorColumn*>(c)->InitCreate(view, host::translate(title).c_str(), 2, nullptr, false);
+    static_cast<Nav::NavigatorColumn*>(c)->InitCreate(view, platform::translate(title).c_str(), 2, nullptr, false);
   });
 }
 
@@ -189,7 +190,7 @@ void MfNavPMIExpressionColumn::SetColumnItemValue(Nav::NavigatorItem* item) {
   if (EXP_is_const_exp(exp)) {
     SetItemValueText(item, EXP_ask_exp_text(exp).c_str());
   } else if (EXP_vx_is_explicit_measure(exp)) {
-    SetItemValueText(item, (EXP_ask_var_name(exp) + "=" + host::translate("(Measure)")).c_str());
+    SetItemValueText(item, (EXP_ask_var_name(exp) + "=" + platform::translate("(Measure)")).c_str());
   } else {
     SetItemValueText(item, (EXP_ask_var_name(exp) + "=" + EXP_ask_exp_text(exp)).c_str());
   }

@@ -15,6 +15,7 @@
 #include "host/error.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/uifw.hpp"
+#include "platform/error.hpp"
 
 namespace ZQS::CamUI {
 
@@ -39,7 +40,7 @@ bool MfNavTeachFeatures::DoExecute(Nav::NavigatorView* view, int column) {
       HOST_ASSERT_TEXT(data != nullptr, "builder != NULL");
       UIFW_create_command("ZQS::CamUI::FeatureTeaching", data, nullptr);
     } catch (...) {
-      failure = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+      failure = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
     }
     if (builder) CAM_destroy_builder_by_tag(builder);
   }

@@ -18,6 +18,7 @@
 #include "host/geom/assembly.hpp"
 #include "host/geom/part.hpp"
 #include "host/strings.hpp"
+#include "platform/translate.hpp"
 
 namespace ZQS::CamUI {
 
@@ -99,7 +100,7 @@ void add_commands(Nav::NavigatorView* view, const CommandRow* rows, std::size_t 
   for (std::size_t i = 0; i < count; ++i) {
     const CommandRow& r = rows[i];
     const bool as_written = !translate || std::string_view(r.label) == "Flip Direction";
-    const std::string label = as_written ? std::string(r.label) : host::translate(r.label);
+    const std::string label = as_written ? std::string(r.label) : platform::translate(r.label);
     Nav::NavigatorView* own = r.view_passed ? view : nullptr;
     Nav::NavigatorCommand* command =
         r.class_id_index == kEvents
@@ -143,7 +144,7 @@ std::vector<OM::Object*> session_features() {
 // The feature view.
 
 void MfNavFeatureView::InitCreate(Nav::Navigator* navigator) {
-  Nav::NavigatorView::InitCreate(navigator, host::translate("Features").c_str());
+  Nav::NavigatorView::InitCreate(navigator, platform::translate("Features").c_str());
   add_commands(this, kFeatureViewCommands, std::size(kFeatureViewCommands), false);
 }
 
@@ -171,7 +172,7 @@ void MfNavFeatureView::CreateObjectColumns(OM::Object* object) {
 }
 
 Nav::NavigatorItem* MfNavFeatureView::CreateRootItem() {
-  return MfNavItemFactory::Create(this, nullptr, host::translate("Features").c_str());
+  return MfNavItemFactory::Create(this, nullptr, platform::translate("Features").c_str());
 }
 
 void MfNavFeatureView::LoadObjects(std::vector<OM::Object*>& objects) { objects = session_features(); }
@@ -208,7 +209,7 @@ void MfNavFeatureView::HighlightObject(OM::Object* object, bool on) { highlight(
 // The feature-group view.
 
 void MfNavFeatureGroupView::InitCreate(Nav::Navigator* navigator) {
-  Nav::NavigatorView::InitCreate(navigator, host::translate("Groups").c_str());
+  Nav::NavigatorView::InitCreate(navigator, platform::translate("Groups").c_str());
   add_commands(this, kGroupViewCommands, std::size(kGroupViewCommands), true);
 }
 
@@ -238,7 +239,7 @@ Nav::NavigatorItem* MfNavFeatureGroupView::CreateRootItem() {
   Nav::NavigatorItem* unused = MfNavParamItemFactory::Create(setup->null_group(CAM_VIEW_GEOMETRY), this, root);
   setUnusedGroupItem(unused);
   HOST_ASSERT_TEXT(unused != nullptr, "m_itemUnusedGroup != NULL");
-  unused->SetDisplayName(host::translate("Unused Items").c_str());
+  unused->SetDisplayName(platform::translate("Unused Items").c_str());
   // The rows go in now: the unused item's row is the root's first child.
   Nav::NavigatorView::AddItem(root);
   Nav::NavigatorView::AddItem(unused);
@@ -314,8 +315,8 @@ TL_menu_entry_s* MfNavFeatureGroupView::GetContextMenu(TL_tree_list* list, TL_ce
   if (!filled) {
     // Filled on the first request and kept for the life of the library.
     static const std::array<std::string, 4> translated = {
-        host::translate("Find Related Operations"), host::translate("Create Feature Process..."),
-        host::translate("Delete"), host::translate("Information")};
+        platform::translate("Find Related Operations"), platform::translate("Create Feature Process..."),
+        platform::translate("Delete"), platform::translate("Information")};
     const TL_menu_entry_s rest[] = {
         {kCommandRow, 0, 19607, translated[0].c_str(), "find_object.bmp", nullptr},
         {kCommandRow, 0, 19608, "Find Related Tools", "find_related_tools.bmp", nullptr},

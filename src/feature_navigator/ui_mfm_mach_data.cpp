@@ -12,6 +12,8 @@
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/error.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -34,7 +36,7 @@ std::string listed_operation_name(unsigned int tag) {
 // The error in flight as the host's severe error, stamped with the source
 // name of these services and the line (a coded error keeps its code and text).
 host::Error stamped(std::exception_ptr error, int line) {
-  const host::Error converted = host::to_severe(error, kMachDataSource, line);
+  const host::Error converted = platform::to_severe(error, kMachDataSource, line);
   return host::Error(converted.code(), converted.message(), kMachDataSource, line, true);
 }
 
@@ -73,15 +75,15 @@ void UI_MFM_report_set_mach_data_errors(const std::map<unsigned int, int>& faile
       const std::size_t count = failed.size() + 2;
       std::string* lines = host::pool_new_array<std::string>(pool.get(), count, kMachDataSource, __LINE__);
       if (!lines) throw std::bad_alloc();
-      lines[0] = host::translate("The machining data was not set for the following operations");
+      lines[0] = platform::translate("The machining data was not set for the following operations");
       std::size_t at = 2;
       for (const auto& entry : failed) lines[at++] = listed_operation_name(entry.first);
 
       const std::vector<std::string> shown(lines, lines + count);
-      const std::string title = host::translate("Set Machining Data");
+      const std::string title = platform::translate("Set Machining Data");
       MT_BUTTONS_t buttons = mtMsgBoxDefaultOptions();
       buttons.button[1].shown = true;
-      buttons.button[1].label = host::translate("&Show Details");
+      buttons.button[1].label = platform::translate("&Show Details");
       buttons.button[1].answer = kShowDetailsAnswer;
       const int answer = static_cast<int>(count) < kListFromLines
                              ? MT_message_box(MT_MESSAGE_WARNING, title, shown, buttons)

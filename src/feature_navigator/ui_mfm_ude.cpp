@@ -16,6 +16,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/easy_tree_list.hpp"
 #include "host/uifw.hpp"
+#include "platform/error.hpp"
 
 namespace {
 
@@ -193,7 +194,7 @@ int UI_MFM_ude_select_operations(PARAM* group, ZQS::NCFEAT** features, int featu
   } catch (...) {
     if (data.tree) data.tree->Delete();
     UI_MFM_ude_free_data(&data);
-    throw host::to_severe(std::current_exception(), kUdeSource, __LINE__);
+    throw platform::to_severe(std::current_exception(), kUdeSource, __LINE__);
   }
   return answer;
 }

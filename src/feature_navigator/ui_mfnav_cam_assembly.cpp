@@ -19,6 +19,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/listbox.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/translate.hpp"
 
 // The dialogs' own names (a named namespace: the directory's files are
 // compiled together).
@@ -90,7 +91,7 @@ void fill_current(FilterDialog& d) {
   HOST_ASSERT_TEXT(d.criteria_list != nullptr, "tree_list != NULL");
   if (!d.criteria_list) return;
   d.criteria_list->Clear();
-  d.criteria_list->AddRow(1, host::translate("Everything").c_str());
+  d.criteria_list->AddRow(1, platform::translate("Everything").c_str());
   d.criteria_rows = 1;
   if (const IFilter* filter = active_filter()) {
     for (int i = 0; i < filter->GetCount(); ++i) {
@@ -98,7 +99,7 @@ void fill_current(FilterDialog& d) {
       if (!c) continue;
       // The typed text goes into the row as text, never as a format.
       const std::string text = std::string(UI_MFNAV_assembly_property_name(c->GetPropertyIndex())) + " = \"" +
-                               host::translate(c->GetFilterString()) + "\"\n";
+                               platform::translate(c->GetFilterString()) + "\"\n";
       d.criteria_list->AddRow(static_cast<std::uint32_t>(i + 2), text.c_str(),
                               c->GetOperator() == ZQS::NavUtils::kInclude ? 3 : 4);
       ++d.criteria_rows;
@@ -133,7 +134,7 @@ bool saved_takes_name(void*, std::uint32_t, const char*) { return true; }
 int filters_start(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto& d = *static_cast<FilterDialog*>(client);
   d.dialog = cb->dialog;
-  const std::string title = host::translate("Tree Name");
+  const std::string title = platform::translate("Tree Name");
   d.criteria_list = ZQS::ZQTL_LISTBOX_appFactory_Create(MT_ask_tree_control(cb->dialog, kCriteriaTree), title.c_str(),
                                                         3, 27, criteria_selected, &d, {"plus_sc", "minus_sc"});
   d.saved_list = ZQS::ZQTL_LISTBOX_appFactory_Create(MT_ask_tree_control(cb->dialog, kSavedTree), title.c_str(), 3 | 4,
@@ -141,7 +142,7 @@ int filters_start(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   if (d.saved_list) {
     d.saved_list->SetDeleteCallback(saved_refuses_delete);
     d.saved_list->SetEditCallback(saved_takes_name);
-    d.saved_list->SetEditCue(host::translate("Enter a name for this filter"));
+    d.saved_list->SetEditCue(platform::translate("Enter a name for this filter"));
   }
   FeatureOperationManager* manager = filter_manager();
   if (manager && !manager->GetGroupInterface()->GetActiveFilter())
@@ -220,10 +221,10 @@ int press_delete(DLG_cb_data_s*, void* client, MT_call_data_s*) {
 int press_clear(DLG_cb_data_s*, void* client, MT_call_data_s*) {
   auto& d = *static_cast<FilterDialog*>(client);
   MT_BUTTONS_t buttons;
-  buttons.button[0] = {true, host::translate("&OK"), MT_ANSWER_OK};
-  buttons.button[1] = {true, host::translate("&Cancel"), MT_ANSWER_CANCEL};
-  const int answer = MT_message_box(MT_MESSAGE_WARNING, host::translate("Clear Filter"),
-                                    {host::translate("This will remove all items from the current filter")}, buttons);
+  buttons.button[0] = {true, platform::translate("&OK"), MT_ANSWER_OK};
+  buttons.button[1] = {true, platform::translate("&Cancel"), MT_ANSWER_CANCEL};
+  const int answer = MT_message_box(MT_MESSAGE_WARNING, platform::translate("Clear Filter"),
+                                    {platform::translate("This will remove all items from the current filter")}, buttons);
   if (answer != MT_ANSWER_OK) return 1;
   if (IFilter* filter = active_filter())
     while (filter->GetCount() > 0) filter->Remove(0);
@@ -384,7 +385,7 @@ int grouping_start(MT_dialog_s* dialog, void* user_data) {
   if (!g.pages->load_column_data) ERROR_internal(__FILE__, __LINE__, "data_p->page_data->load_column_data == NULL");
   g.dialog = dialog;
   g.list_box = ZQS::ZQTL_LISTBOX_appFactory_Create(MT_ask_tree_control(dialog, kGroupingTree),
-                                                   host::translate("Tree Name").c_str(), 19, 27, grouping_selected, &g,
+                                                   platform::translate("Tree Name").c_str(), 19, 27, grouping_selected, &g,
                                                    {"checkred"});
   g.list = std::make_unique<UI_MFNAV_grouping_list_t>();
   g.pages->load_column_data(*g.list);
@@ -491,8 +492,8 @@ void UI_MFNAV_assembly_filters(int first_page) {
       if (record.saved_list) record.saved_list->Delete();
     }
   } list_boxes{d};
-  mtDialogExtended(host::translate("Choose filter criteria to add or edit existing criteria").c_str(),
-                   host::translate("Filters").c_str(), kFilterItemCount, items.data(), &attrs);
+  mtDialogExtended(platform::translate("Choose filter criteria to add or edit existing criteria").c_str(),
+                   platform::translate("Filters").c_str(), kFilterItemCount, items.data(), &attrs);
 }
 
 void UI_MFNAV_init_grouping_pages(UI_MFNAV_grouping_pages_s* pages) {
@@ -524,8 +525,8 @@ int UI_MFNAV_assembly_grouping_dialog(UI_MFNAV_grouping_pages_s* pages) {
       run.pages->page_data.user_data = nullptr;
     }
   } list_box{g};
-  return mtDialogExtended(host::translate("Set machining feature navigator properties").c_str(),
-                          host::translate("Machining Feature Navigator Properties").c_str(),
+  return mtDialogExtended(platform::translate("Set machining feature navigator properties").c_str(),
+                          platform::translate("Machining Feature Navigator Properties").c_str(),
                           static_cast<int>(items.size()), items.data(), &attrs);
 }
 

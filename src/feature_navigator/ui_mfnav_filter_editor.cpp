@@ -31,6 +31,9 @@
 #include "host/toolkit/tree_app.hpp"
 #include "host/toolkit/tree_dialog.hpp"
 #include "host/toolkit/treelist.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 using ZQS::CamUI::MfNavApp;
 using ZQS::CamUI::MfNavRegistryFilter;
@@ -90,7 +93,7 @@ constexpr const char* kAxesWords[] = {"Not Available", "1", "2"};
 constexpr int kUnchecked = 1, kChecked = 2;  // state images of the type tree's check boxes
 constexpr int kRootCommon = -2, kRootFeatures = -1;
 
-std::string translated(const char* text) { return host::translate(text); }
+std::string translated(const char* text) { return platform::translate(text); }
 
 bool same_name(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
@@ -1236,7 +1239,7 @@ bool UI_MFNAV_filter() {
     MT_init_attributes(&attrs);
     attrs.layout_mode = 31;
     attrs.active_page = kCurrentGroup;
-    const host::HelpContextGuard help("UI_CAM_FBM_MANAGER_FILTER");
+    const platform::HelpContextGuard help("UI_CAM_FBM_MANAGER_FILTER");
     while (true) {
       const int answer = mtDialogExtended("", translated("Filter").c_str(), kItemCount, items, &attrs);
       c->dialog = nullptr;
@@ -1247,7 +1250,7 @@ bool UI_MFNAV_filter() {
     close_editor(*c);
     result = true;
   } catch (const std::exception&) {
-    ERROR_report(host::to_severe(std::current_exception(), kSource, __LINE__));
+    ERROR_report(platform::to_severe(std::current_exception(), kSource, __LINE__));
   }
   return result;
 }

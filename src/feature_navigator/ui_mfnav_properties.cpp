@@ -21,6 +21,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/treelist.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -170,7 +171,7 @@ int apply_details(int page, NAV_column_list_s* list) {
 // Relabels the dialog's first entry, then starts the page set (not marked started).
 int details_start(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* pages = static_cast<NAV_page_data_s*>(client);
-  mtChangeItemLabel(cb->dialog, 0, host::translate("Attributes").c_str());
+  mtChangeItemLabel(cb->dialog, 0, platform::translate("Attributes").c_str());
   pages->start(cb->dialog, pages->user_data);
   return 1;
 }
@@ -218,7 +219,7 @@ void UI_MFNAV_properties() {
   if (MultiplePartsUtils::GetStatus() == kAssemblyStatus) names.push_back("CAM Assembly View");
   // The names are copied for the page set and freed once the items are built.
   std::vector<char*> copies;
-  for (const char* name : names) copies.push_back(ZQS::CamUI::MfNav_persistent_text(host::translate(name)));
+  for (const char* name : names) copies.push_back(ZQS::CamUI::MfNav_persistent_text(platform::translate(name)));
   NAV_column_page_data_s columns;
   NAV_init_column_page_data(&columns);
   columns.page_count = static_cast<int>(copies.size());
@@ -236,12 +237,12 @@ void UI_MFNAV_properties() {
   UI_MFNAV_add_page_driving_entries(items, &pages);
   UI_MFNAV_undo_lock undo_lock;
   MT_dialog_attrs_s attrs = UI_MFNAV_column_page_attributes();
-  mtDialogExtended(host::translate(kPropertiesCue).c_str(), host::translate(kPropertiesTitle).c_str(),
+  mtDialogExtended(platform::translate(kPropertiesCue).c_str(), platform::translate(kPropertiesTitle).c_str(),
                    static_cast<int>(items.size()), items.data(), &attrs);
 }
 
 void UI_MFNAV_details_properties(const char* text) {
-  std::string title = host::translate(kDetailsTitle);
+  std::string title = platform::translate(kDetailsTitle);
   if (text && *text) title = title + " - " + text;
   if (title.size() > kTitleLength) title.resize(kTitleLength);
   int answer = 0;
@@ -260,7 +261,7 @@ void UI_MFNAV_details_properties(const char* text) {
     add_hook(items, MT_KIND_CLOSE_HOOK, details_cancel, &pages);
     MT_dialog_attrs_s attrs = UI_MFNAV_column_page_attributes();
     attrs.layout_mode = kDetailsDialogMode;
-    answer = mtDialogExtended(host::translate(kDetailsCue).c_str(), title.c_str(), static_cast<int>(items.size()),
+    answer = mtDialogExtended(platform::translate(kDetailsCue).c_str(), title.c_str(), static_cast<int>(items.size()),
                               items.data(), &attrs);
     pages.close(nullptr, pages.user_data);
   } while (answer != MT_ANSWER_OK && answer != MT_ANSWER_CANCEL && answer != MT_ANSWER_BACK);

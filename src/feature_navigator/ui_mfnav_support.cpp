@@ -16,6 +16,7 @@
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/selection_sync.hpp"
 #include "host/toolkit/treelist.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -63,7 +64,7 @@ std::uint32_t UI_MFNAV_filter_command_id(const char* name) {
 
 void UI_MFNAV_activate_details_view(ZQS::CamUI::MfNavDetailsPanel* panel, const char* name) {
   if (!panel) return;
-  if (ZQS::Nav::NavigatorView* view = panel->FindView(host::translate(name).c_str())) panel->SetActiveView(view);
+  if (ZQS::Nav::NavigatorView* view = panel->FindView(platform::translate(name).c_str())) panel->SetActiveView(view);
 }
 
 void UI_MFNAV_refresh_state_images(ZQS::CamUI::MfNavApp* app) {

@@ -8,6 +8,7 @@
 #include "host/error.hpp"
 #include "host/journal.hpp"
 #include "host/registry.hpp"
+#include "platform/error.hpp"
 
 namespace {
 
@@ -37,7 +38,7 @@ Interface* recognition_interface(bool journalled) {
 
 void UI_MFM_update_builder_from_registry(ZQS::FeatureRecognitionBuilder* builder) {
   using ZQS::JAM::FeatureRecognitionBuilderInterface;
-  try {
+  return platform::callback_boundary("ui_mfnav_utils", __LINE__, [&] {
     std::string text;
     std::vector<std::string> unchecked;
     if (REG_ask_string(UI_MFM_kFindFeaturesKey, "UncheckedParametricTypes", "", &text) == 0 && !text.empty())
@@ -48,7 +49,5 @@ void UI_MFM_update_builder_from_registry(ZQS::FeatureRecognitionBuilder* builder
       return std::find(unchecked.begin(), unchecked.end(), type) != unchecked.end();
     });
     recognition_interface<FeatureRecognitionBuilderInterface>(true)->SetParametricTypes(builder, types);
-  } catch (...) {
-    ERROR_report(host::to_severe(std::current_exception(), "ui_mfnav_utils", __LINE__));
-  }
+  }, platform::report);
 }

@@ -6,6 +6,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -29,11 +30,11 @@ int UI_CAM_answer_of_toolkit(int toolkit_answer) {
 
 void UI_CAM_show_error_lines(const char* title, int code, const std::string& file, int line, std::size_t first_length,
                              std::size_t other_length) {
-  mtErrorDialog(host::translate(title ? title : ""),
-                {bounded(host::translate_fill("Received an error %d ", {std::to_string(code)}), first_length),
-                 bounded(host::translate_fill("File name: %s, line number: %d", {file, std::to_string(line)}),
+  mtErrorDialog(platform::translate(title ? title : ""),
+                {bounded(platform::translate_fill("Received an error %d ", {std::to_string(code)}), first_length),
+                 bounded(platform::translate_fill("File name: %s, line number: %d", {file, std::to_string(line)}),
                          other_length),
-                 bounded(host::translate_fill("Error Message: %s", {ERROR_decode(code)}), other_length)});
+                 bounded(platform::translate_fill("Error Message: %s", {ERROR_decode(code)}), other_length)});
 }
 
 void UI_CAM_show_error_lines(const char* title, const host::Error& error, std::size_t first_length,

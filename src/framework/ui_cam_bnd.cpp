@@ -7,6 +7,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
 #include "host/toolkit/selection_record.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -105,7 +106,7 @@ void BND_construct_point_members(BND_boundary_s* boundary, BND_member_added_fn o
   options.first_field_flags[0] = true;
   options.first_field_flags[1] = true;
   options.repeat = true;
-  const host::SelectionScopeGuard scope(kPointScope);
+  const platform::SelectionScopeGuard scope(kPointScope);
   while (true) {
     tag_t point = NULL_TAG;
     if (POINT_construct(&options, &point) != -2 || point == NULL_TAG) return;

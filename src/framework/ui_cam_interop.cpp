@@ -15,6 +15,7 @@
 #include "host/loader.hpp"
 #include "host/parts.hpp"
 #include "host/pdm.hpp"
+#include "platform/error.hpp"
 
 namespace ZQS {
 
@@ -106,7 +107,7 @@ void UI_CAM_option_handler::process_options() {
           UI_CAM_dv_connection(part.data());
       }
     } catch (const std::exception&) {
-      kept = std::make_exception_ptr(host::to_severe(std::current_exception(), __FILE__, __LINE__));
+      kept = std::make_exception_ptr(platform::to_severe(std::current_exception(), __FILE__, __LINE__));
     }
   }
   if (kept) std::rethrow_exception(kept);

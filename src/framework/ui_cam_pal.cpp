@@ -31,6 +31,8 @@
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/units.hpp"
+#include "platform/error.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -150,9 +152,9 @@ int template_units(const std::string& file) {
 
 std::string unit_label(int units) {
   switch (units) {
-    case PART_UNITS_MM: return host::translate("(Millimeter)");
-    case PART_UNITS_INCH: return host::translate("(Inch)");
-    default: return host::translate("(Unknown)");
+    case PART_UNITS_MM: return platform::translate("(Millimeter)");
+    case PART_UNITS_INCH: return platform::translate("(Inch)");
+    default: return platform::translate("(Unknown)");
   }
 }
 
@@ -223,7 +225,7 @@ int build_content(host::xml::Document* document, const char* spec) {
   if (PART_ask_work_part() == NULL_TAG) return 0;
   CAM_LIB_content_s content;
   if (CAM_LIB_get_library_content(c->name.c_str(), &content) == 0) {
-    mtErrorDialog(kPaletteTitle, {host::translate_fill("Unable to load Manufacturing Palette for class\n\n%s\n",
+    mtErrorDialog(kPaletteTitle, {platform::translate_fill("Unable to load Manufacturing Palette for class\n\n%s\n",
                                                        {c->name}),
                                   "The specified class does not exist in the library."});
     return 1;
@@ -415,7 +417,7 @@ int UI_CAM_pal_handle_wizard(char* data, char* configuration, char* template_nam
     MB_activate_button(MB_ask_main_menubar(), kManufacturingButton);
     return 0;
   } catch (const std::exception&) {
-    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
     if (error.code() != host::kSevereErrorCode) {
       UI_ZID_art_wizard_app(nullptr);
       g_wizard = {};

@@ -12,6 +12,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/dialog_bar.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/guards.hpp"
 
 using host::geom::Vec3;
 
@@ -231,12 +232,7 @@ int UI_CAM_get_vector(int method, double vector[3]) {
 }
 
 int UI_ZID_arlect_existing_line(tag_t* line, double start[3], double end[3]) {
-  const SEL_mask_s previous = SEL_ask_mask();
-  struct MaskGuard {
-    SEL_mask_s mask;
-    ~MaskGuard() { SEL_set_mask(mask); }
-  } restore{previous};
-  SEL_set_mask(SEL_mask_s{{ENTITY_LINE, 199, 200, 201, ENTITY_SOLID_BODY_SEL}});
+  platform::SelectionMaskGuard mask(SEL_mask_s{{ENTITY_LINE, 199, 200, 201, ENTITY_SOLID_BODY_SEL}});
   while (true) {
     tag_t object = NULL_TAG;
     double pick[3];

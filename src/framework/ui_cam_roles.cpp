@@ -19,6 +19,7 @@
 #include "host/pool.hpp"
 #include "host/toolkit/roles.hpp"
 #include "host/xml/xml.hpp"
+#include "platform/error.hpp"
 
 namespace {
 
@@ -85,11 +86,9 @@ std::string read_role_configuration(const std::string& role_file) {
     return true;
   };
   host::xml::ReadStatus status;
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     status = host::xml::parse_file(role_file, handler);
-  } catch (...) {
-    throw host::to_severe(std::current_exception(), __FILE__, __LINE__);
-  }
+  });
   if (!status.ok()) {
     ERROR_note(__FILE__, __LINE__, "role file not read: " + status.message);
     return {};

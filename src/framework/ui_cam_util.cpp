@@ -33,6 +33,9 @@
 #include "host/om/object_model.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/uifw.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -55,7 +58,7 @@ void run_user_exit(PARAM* operation) {
   try {
     UDOP_run_user_exit(operation);
   } catch (const std::exception&) {
-    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
     mtErrorDialog(kUserExitErrorTitle, UI_CAM_message_lines(ERROR_decode(error.code())));
     if (UDOP_ask_error_ends_dialog(operation, error.code())) throw error;
   }
@@ -128,8 +131,8 @@ bool UI_CAM_is_operation_available(PARAM* operation) {
   if (!operation || !OPR_ask_unavailable(operation)) return true;
   constexpr const char* kIndent = "          ";
   mtWarningDialog("Operation Edit",
-                  {host::translate("The following operation is a type that is not available\n in this release."),
-                   kIndent + operation->name(), host::translate("The operation cannot be edited or generated.")});
+                  {platform::translate("The following operation is a type that is not available\n in this release."),
+                   kIndent + operation->name(), platform::translate("The operation cannot be edited or generated.")});
   return false;
 }
 
@@ -141,7 +144,7 @@ constexpr const char* kEditAllFormat =
     "All instances of operation %s will be edited.\nTo unlink, set Unlink Instances under Preferences.";
 
 std::string format_with_name(const char* format, const std::string& name) {
-  return host::translate_fill(format, {std::string_view(name).substr(0, kMessageNameLength)});
+  return platform::translate_fill(format, {std::string_view(name).substr(0, kMessageNameLength)});
 }
 
 const std::vector<std::string> kOkCancel = {"OK", "Cancel"};
@@ -269,7 +272,7 @@ void UI_CAM_plane_contructor(int* /*unused*/, int* menu_state, int* response, do
       if (!menu_state || menu_state[LEGACY_DISPLAY_WORD] != 1) CAM_GEOMETRY_TYPE_display(plane, kPlaneDisplaySize);
     }
   } catch (const std::exception&) {
-    kept = std::make_exception_ptr(host::to_severe(std::current_exception(), __FILE__, __LINE__));
+    kept = std::make_exception_ptr(platform::to_severe(std::current_exception(), __FILE__, __LINE__));
   }
   if (plane != NULL_TAG) {
     UPDATE_log_entity_to_delete(plane);
@@ -399,10 +402,10 @@ const char* text_of(const Choice (&table)[N], int value, const char* otherwise) 
 }
 
 void list_string(const char* label, std::string_view value) {
-  base_ListWin_OutputString(host::translate(label).c_str(), host::display_label(value).c_str());
+  base_ListWin_OutputString(platform::translate(label).c_str(), host::display_label(value).c_str());
 }
 
-void list_real(const char* label, double value) { base_ListWin_OutputReal(host::translate(label).c_str(), value); }
+void list_real(const char* label, double value) { base_ListWin_OutputReal(platform::translate(label).c_str(), value); }
 
 constexpr Choice kMaterialSides[] = {{1, "##36Left"}, {2, "##34Right"}};
 constexpr Choice kToolLocations[] = {{0, "##129On"}, {1, "Tanto"}, {2, "Contact"}};
@@ -432,8 +435,8 @@ constexpr const char* kNameTitle = "Invalid Name";
 void list_edge_curve(tag_t edge) {
   int curve_class = PX_curve_ask_type(edge);
   if (const char* kernel = text_of(kKernelCurves, curve_class, nullptr)) {
-    std::string text = std::string(PX_curve_class_token(curve_class)) + " - " + host::translate(kernel);
-    base_ListWin_OutputString(host::translate("Entity Subtype").c_str(), text.c_str());
+    std::string text = std::string(PX_curve_class_token(curve_class)) + " - " + platform::translate(kernel);
+    base_ListWin_OutputString(platform::translate("Entity Subtype").c_str(), text.c_str());
     return;
   }
   list_string("Entity Subtype", text_of(kOtherEdgeCurves, curve_class, kUnknown));
@@ -469,16 +472,16 @@ void UI_CAM_list_tolerances(double intol, double outtol) {
 
 void UI_CAM_list_side_stock(double stock) { list_real("Side Stock", stock); }
 void UI_CAM_list_blank_distance(double distance) { list_real("Blank Distance", distance); }
-void UI_CAM_list_eid(int eid) { base_ListWin_OutputInteger(host::translate("Eid").c_str(), eid); }
+void UI_CAM_list_eid(int eid) { base_ListWin_OutputInteger(platform::translate("Eid").c_str(), eid); }
 
 void UI_CAM_list_feed_rate(double value, int unit) {
-  std::string label = host::translate(kFeedLabel);
+  std::string label = platform::translate(kFeedLabel);
   const char* unit_text = text_of(kFeedUnits, unit, nullptr);
   if (!unit_text) {
-    base_ListWin_OutputLine((label + host::translate(kUnknown)).c_str());
+    base_ListWin_OutputLine((label + platform::translate(kUnknown)).c_str());
     return;
   }
-  std::string translated_unit = host::translate(unit_text);
+  std::string translated_unit = platform::translate(unit_text);
   // The label, the value as "%22.4f", the unit.
   std::ostringstream line;
   line << label << std::setw(22) << std::fixed << std::setprecision(4) << value << translated_unit;
@@ -508,7 +511,7 @@ bool UI_CAM_debug_continue_dialog(const char* title) {
   item.options = {"##179No", "Yes"};
   item.int_value = &choice;
   std::string shown = title ? title : "UI_CAM Debug";
-  host::HelpContextGuard help(UI_CCSH_title_to_context(shown).c_str());
+  platform::HelpContextGuard help(UI_CCSH_title_to_context(shown).c_str());
   MT_dialog_attrs_s attrs;
   MT_init_attributes(&attrs);
   int answer = mtDialogExtended("Do you want to continue ?", shown.c_str(), 1, &item, &attrs);
@@ -517,21 +520,21 @@ bool UI_CAM_debug_continue_dialog(const char* title) {
 
 void UI_CAM_name_error_dialog(CAM_name_result_t result, CAM_name_first_char_t first_char) {
   switch (result) {
-    case CAM_NAME_EMPTY: return show_name_warning(host::translate("No name specified."));
-    case CAM_NAME_RESERVED: return show_name_warning(host::translate("The specified name is reserved."));
+    case CAM_NAME_EMPTY: return show_name_warning(platform::translate("No name specified."));
+    case CAM_NAME_RESERVED: return show_name_warning(platform::translate("The specified name is reserved."));
     case CAM_NAME_ILLEGAL_CHARACTERS:
       return show_name_warning(
-          host::translate("The specified name contains illegal characters.\nThe name must only consists of letters, "
+          platform::translate("The specified name contains illegal characters.\nThe name must only consists of letters, "
                           "digits,\nperiods, underscores and dashes."));
     case CAM_NAME_BAD_FIRST_CHARACTER:
       // Only the rule that allows digits has a text of its own; any other rule
       // asks for a letter, as the name check does.
       return show_name_warning(first_char == CAM_NAME_FIRST_LETTER_OR_DIGIT
-                                   ? host::translate("The name must begin with\na letter or a number.")
-                                   : host::translate("The name must begin with a letter."));
+                                   ? platform::translate("The name must begin with\na letter or a number.")
+                                   : platform::translate("The name must begin with a letter."));
     case CAM_NAME_TOO_LONG: {
       return show_name_warning(
-          host::translate_fill("The name must be no more\nthan %d characters.", {std::to_string(CAM_NAME_MAX_LENGTH)}));
+          platform::translate_fill("The name must be no more\nthan %d characters.", {std::to_string(CAM_NAME_MAX_LENGTH)}));
     }
     case CAM_NAME_VALID:
       break;
@@ -546,7 +549,7 @@ bool UI_CAM_is_valid_name(int class_id, const char* name, CAM_name_first_char_t 
     return false;
   }
   if (CAM_name_exists(class_id, name)) {
-    show_name_warning(host::translate("The name you entered has\nalready been used."));
+    show_name_warning(platform::translate("The name you entered has\nalready been used."));
     return false;
   }
   return true;

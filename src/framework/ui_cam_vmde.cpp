@@ -18,6 +18,9 @@
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/uifw.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -136,7 +139,7 @@ void load_library() {
 }
 
 void show(int code, const std::string& text) {
-  const std::string title = host::translate(kTitle);
+  const std::string title = platform::translate(kTitle);
   const std::vector<std::string> lines = UI_CAM_message_lines(text);
   if (UI_CAM_vmde_error_is_warning(code))
     mtWarningDialog(title, lines);
@@ -162,13 +165,6 @@ int count_operations(const PARAM* root) {
   return count;
 }
 
-// Sets the abort lock level for the scope and restores the one it found.
-struct LockLevelGuard {
-  int previous = ABORT_ask_lock_level();
-  explicit LockLevelGuard(int level) { ABORT_set_lock_level(level); }
-  ~LockLevelGuard() { ABORT_set_lock_level(previous); }
-};
-
 void run_export(SETUP* setup) {
   auto* data = ZQS::Cam::VmExportDataFactory::Create(setup);
   const OM_owned_ptr<ZQS::OM::Object> data_guard(data);
@@ -181,7 +177,7 @@ void run_export(SETUP* setup) {
     answer = UIFW_edit_command(kDialogClass, builder);
   }
   if (answer != UIFW_ANSWER_OK) return;
-  LockLevelGuard unlocked(0);
+  platform::AbortLockLevel unlocked(0);
   simulation.export_setup(data);
 }
 
@@ -214,7 +210,7 @@ void UI_CAM_export_vmde() {
   } catch (...) {
     // The guards have restored the lock level and deleted the builder and
     // the data by now, on this path as on every other.
-    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
     if (!ends_here(error.code())) throw error;
     show(error.code(), error.message());
   }

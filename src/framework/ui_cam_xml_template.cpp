@@ -29,6 +29,8 @@
 #include "host/toolkit/message.hpp"
 #include "host/units.hpp"
 #include "host/xml/xml.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -301,7 +303,7 @@ class TemplateWriter {
     host::xml::Node kind = child(customization_, "ObjectID");
     kind.set_attribute("ItemID", std::to_string(object_id));
 
-    host::PoolGuard pool(kDialogPoolName);
+    platform::PoolGuard pool(kDialogPoolName);
     DialogObject made;
     made.dialog = UI_CAM_create_ui_obj(object, pool.get());
     if (!made.dialog) return;
@@ -402,7 +404,7 @@ void UI_CAM_XML_write_template_file(const std::string& path, const ZQS::Cam::Opt
     document.emplace(TemplateWriter(option_set).build());
   } catch (...) {
     // The partial document is dropped: a file already there stays whole.
-    throw host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    throw platform::to_severe(std::current_exception(), __FILE__, __LINE__);
   }
   document->write(path);
 }
@@ -429,7 +431,7 @@ void UI_CAM_XML_export_wizard_template() {
     return;
   bool written = false;
   {
-    host::WorkingIndicatorOn working;
+    platform::WorkingIndicatorOn working;
     written = export_templates(target);
   }
   if (written) m.last_directory = directory;

@@ -13,6 +13,8 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -41,7 +43,7 @@ char* new_string(const std::string& text) {
 // The chosen record's library reference, or nothing. The help context is
 // popped on every way out, an exception's included.
 std::string choose_record(const MaterialLibrary& material) {
-  host::HelpContextGuard help(material.help_context);
+  platform::HelpContextGuard help(material.help_context);
   LIB_interpreter_s* interpreter = CAM_ask_library_interpreter(ZID_arssion_ask_current(), material.library);
   if (!interpreter)
     ERROR_raise(LIB_kNoDatabase, __FILE__, __LINE__,
@@ -57,16 +59,15 @@ std::string choose_record(const MaterialLibrary& material) {
 }
 
 char* get_libref(const MaterialLibrary& material) {
-  try {
+  return platform::callback_boundary(__FILE__, __LINE__, [&] {
     const std::string reference = choose_record(material);
     return reference.empty() ? nullptr : new_string(reference);
-  } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](const host::Error& error) {
     std::vector<std::string> lines{LIB_decode_error(error.code(), error.message())};
     if (!error.message().empty() && error.message() != lines.front()) lines.push_back(error.message());
     mtErrorDialog(material.error_title, lines);
     return nullptr;
-  }
+  });
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "host/error.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -248,7 +249,7 @@ CAM_items_list_s* UI_CSTD_ask_other_items(UI_CSTD_s* dialog) {
 
 int UI_CSTD__create_all_para_dialog(UI_CSTD_s* dialog, CAM_items_list_s* list) {
   auto copy_fn = UI_CSTD_entry<26>(dialog);
-  host::PoolGuard pool("UI_CSTD-UI_CSTD__create_all_para_dialog");
+  platform::PoolGuard pool("UI_CSTD-UI_CSTD__create_all_para_dialog");
   UI_CSTD_s* copy = copy_fn ? copy_fn(dialog, pool.get()) : nullptr;
   if (!copy) return MT_ANSWER_OK;
   int answer = MT_ANSWER_OK;

@@ -16,6 +16,8 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -476,13 +478,13 @@ int run_passes(UI_CSTD_s* dialog, EntryArray& entries, RunState& run, UI_CSTD_tr
 int run_dialog(RunKind kind, UI_CSTD_s* dialog, CAM_item_id_s* items, int count, UI_CSTD_trailer_fn trailer,
                const char* title, const char* cue, const char* help_context) {
   std::string context = help_context ? std::string(help_context) : UI_CCSH_title_to_context(title ? title : "");
-  host::HelpContextGuard help(context.c_str());
+  platform::HelpContextGuard help(context.c_str());
   if (count <= 0 || !items) return MT_ANSWER_OK;
   dialog->rebuild_dialog = 0;
   if (UI_CSTD_entry<87>(dialog)(dialog, items, count) == 0) return 0;
 
   int limit = kind == RunKind::Full ? UI_CSTD_kMaxDialogItems : dialog->max_items;
-  try {
+  return platform::callback_boundary(__FILE__, __LINE__, [&] {
     EntryArray entries(dialog, limit);
     RunState run;
     run.kind = kind;
@@ -494,11 +496,10 @@ int run_dialog(RunKind kind, UI_CSTD_s* dialog, CAM_item_id_s* items, int count,
       show_size_error(too_long.count, limit);
       ERROR_internal(__FILE__, __LINE__, kSizeErrorInternal);
     }
-  } catch (...) {
-    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](host::Error error) {
     UI_CSTD_entry<88>(dialog)(dialog, error.code());
     throw error;
-  }
+  });
 }
 
 }  // namespace
@@ -550,7 +551,7 @@ int UI_CSTD_run_display_only(UI_CSTD_s* dialog, CAM_item_id_s* items, int count)
       answer = mtDialogExtended(" ", " ", index, entries.data(), &attrs);
     } while (!ends_passes(answer));
   } catch (...) {
-    throw host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    throw platform::to_severe(std::current_exception(), __FILE__, __LINE__);
   }
   if (count > 0) free_items(dialog);
   return answer;

@@ -10,6 +10,7 @@
 #include "host/cam/items_list.hpp"
 #include "host/error.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/error.hpp"
 
 namespace {
 
@@ -205,7 +206,7 @@ int add_center_entry(const CenterEntry& what, UI_CSTD_s* dialog, MT_item_s* entr
     mtErrorDialog(what.function, {"Memory Pool Error"});
     return index;
   }
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     MT_item_s& entry = entries[index];
     const char* shown = text ? text : "";
     if (what.kind == MT_KIND_PIXMAP) {
@@ -215,11 +216,10 @@ int add_center_entry(const CenterEntry& what, UI_CSTD_s* dialog, MT_item_s* entr
       MT_initialize_item(&entry, what.kind, shown);
     }
     mtVaAddExtendedAttributes(&entry, {{MT_ATTR_CENTER, {}}});
-  } catch (...) {
-    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](host::Error error) {
     ERROR_note(__FILE__, __LINE__, what.failure_note);
     throw error;
-  }
+  });
   return index + 1;
 }
 

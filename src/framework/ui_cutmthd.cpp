@@ -9,6 +9,7 @@
 #include "host/om/object_model.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/error.hpp"
 
 namespace {
 
@@ -41,7 +42,7 @@ const char* UI_CUTMTHD_machine_mode(const ZQS::PARAM* object) {
 }
 
 std::optional<std::string> UI_CUTMTHD_lib(ZQS::PARAM* object) {
-  try {
+  return platform::callback_boundary(__FILE__, __LINE__, [&]() -> std::optional<std::string> {
     LIB_interpreter_s* interpreter = CAM_ask_cut_method_interpreter();
     LIB_database_s* database = interpreter->ask_database();
     LIB_query_ptr query = ZQS::QRY_transFactory::transient_query(kAllRecords);
@@ -53,9 +54,8 @@ std::optional<std::string> UI_CUTMTHD_lib(ZQS::PARAM* object) {
     const auto& row = result->rows.at(static_cast<std::size_t>(chosen.front()));
     if (row.empty()) return std::nullopt;
     return row.front();
-  } catch (...) {
-    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](host::Error error) {
     mtErrorDialog(kErrorTitle, {LIB_decode_error(error.code(), error.message())});
     return std::nullopt;
-  }
+  });
 }

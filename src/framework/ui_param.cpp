@@ -18,6 +18,8 @@
 #include "host/error.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/error.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -217,10 +219,10 @@ void UI_PARAM_PoolDialog::destroy() {
 }
 
 bool UI_PARAM_act_on_suppressed_geom(ZQS::PARAM* param) {
-  try {
+  return platform::callback_boundary(__FILE__, __LINE__, [&] {
     if (!param || !param->has_suppressed_geometry()) return true;
     std::string name = param->name().substr(0, kObjectNameSize);
-    std::string first = host::translate("Object %s.");
+    std::string first = platform::translate("Object %s.");
     std::size_t at = first.find("%s");
     if (at != std::string::npos) first.replace(at, 2, name);
     int answer = MT_message_dialog(host::MessageKind::Warning, "Suppressed Geometry",
@@ -230,11 +232,10 @@ bool UI_PARAM_act_on_suppressed_geom(ZQS::PARAM* param) {
     if (answer != MT_ANSWER_OK) return false;
     param->remove_suppressed_geometry();
     return true;
-  } catch (...) {
-    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](host::Error error) {
     ERROR_note(error.file().c_str(), error.line(), error.message());
     return false;
-  }
+  });
 }
 
 bool UI_PARAM_is_param_dialog(const UI_CSTD_s* dialog) {

@@ -12,6 +12,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
+#include "platform/guards.hpp"
 
 using ZQS::PARAM;
 
@@ -324,7 +325,7 @@ int cui_color_disp_opts(int colours[CUI_kColourArraySize], const int* mask) {
   MT_init_attributes(&attrs);
   int answer = 0;
   {
-    host::HelpContextGuard help("UI_CAM_DIS_COLOR");
+    platform::HelpContextGuard help("UI_CAM_DIS_COLOR");
     answer = mtDialogExtended("Specify path display colors", "Path Display Colors", static_cast<int>(items.size()),
                               items.data(), &attrs);
   }

@@ -14,6 +14,7 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/units.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -633,7 +634,7 @@ int UI_PARAM_feedrate_dialog(ZQS::PARAM* param) {
   if (is_class(param, CAM_CLASS_GMCOP)) layout = UI_PARAM_feeds_layout_s{false, true, false, false, false};
   int answer = 0;
   {
-    host::HelpContextGuard help(kHelpContext);
+    platform::HelpContextGuard help(kHelpContext);
     answer = UI_PARAM_feeds_speeds_dialog(param, &opts, layout);
   }
   if (answer == MT_ANSWER_OK) PARAM_set_feedrate_opts(&opts);

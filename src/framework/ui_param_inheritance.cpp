@@ -14,6 +14,8 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 using ZQS::PARAM;
 
@@ -71,10 +73,10 @@ std::string lower(std::string text) {
 }
 
 std::string label_of(const PARAM* object, int index) {
-  if (index == UI_PARAM_kToolMarker) return host::translate(kCutter);
+  if (index == UI_PARAM_kToolMarker) return platform::translate(kCutter);
   PARAM_att_description_s description;
   if (PARAM_ask_att_description(object, index, &description) != 0) return std::to_string(index);
-  return host::translate(description.label);
+  return platform::translate(description.label);
 }
 
 // Source part of the sort key: "0" set on the object, "~" the default, else the source's name.
@@ -212,7 +214,7 @@ bool fill_row(const PARAM* object, const PARAM* tool, int index, Row& row) {
     if (!tool) return false;
     row.type = CAM_ATT_TAG;
     row.inherited = 1;
-    row.label = host::translate(kCutter) + kSeparator + tool->name();
+    row.label = platform::translate(kCutter) + kSeparator + tool->name();
     row.field = Field::Integer;
     row.int_value = static_cast<int>(tool->GetTag());
     row.local_int = row.int_value;
@@ -223,10 +225,10 @@ bool fill_row(const PARAM* object, const PARAM* tool, int index, Row& row) {
   row.type = description.type;
   row.was_own = object->ask_state(index) == ZQS::PARAM_STATE_OWN;
   row.inherited = row.was_own ? 0 : 1;
-  row.label = host::translate(description.label);
+  row.label = platform::translate(description.label);
   if (row.inherited) {
     const PARAM* source = object->ask_inheritance_source(index);
-    row.label += kSeparator + (source ? source->name() : host::translate(kDefaultValue));
+    row.label += kSeparator + (source ? source->name() : platform::translate(kDefaultValue));
   }
   const int t = row.type;
   if (is_integer_type(t)) {
@@ -365,8 +367,8 @@ void build(InheritanceDialog& d, const std::vector<int>& indexes) {
 }
 
 int show(PARAM* object, const std::vector<int>& indexes) {
-  std::string title = object->name().substr(0, kTitleNameLength) + host::translate(" Parameter Inheritance");
-  host::HelpContextGuard help(kHelpContext);
+  std::string title = object->name().substr(0, kTitleNameLength) + platform::translate(" Parameter Inheritance");
+  platform::HelpContextGuard help(kHelpContext);
   while (true) {
     InheritanceDialog dialog;
     dialog.object = object;
@@ -408,7 +410,7 @@ int UI_PARAM_ask_inheritance_entry(const PARAM* object, int index, UI_PARAM_inhe
     const PARAM* tool = tool_of(object);
     entry->type = CAM_ATT_TAG;
     entry->inherited = 1;
-    host::copy_bounded(entry->name, sizeof entry->name, host::translate(kCutter));
+    host::copy_bounded(entry->name, sizeof entry->name, platform::translate(kCutter));
     if (tool) {
       host::copy_bounded(entry->source, sizeof entry->source, tool->name());
       host::copy_bounded(entry->value, sizeof entry->value, format_int(tool->GetTag()));
@@ -419,10 +421,10 @@ int UI_PARAM_ask_inheritance_entry(const PARAM* object, int index, UI_PARAM_inhe
   if (PARAM_ask_att_description(object, index, &description) != 0 || !is_listed_type(description.type)) return 0;
   entry->type = description.type;
   entry->inherited = object->ask_state(index) == ZQS::PARAM_STATE_OWN ? 0 : 1;
-  host::copy_bounded(entry->name, sizeof entry->name, host::translate(description.label));
+  host::copy_bounded(entry->name, sizeof entry->name, platform::translate(description.label));
   if (entry->inherited) {
     const PARAM* source = object->ask_inheritance_source(index);
-    host::copy_bounded(entry->source, sizeof entry->source, source ? source->name() : host::translate(kDefaultValue));
+    host::copy_bounded(entry->source, sizeof entry->source, source ? source->name() : platform::translate(kDefaultValue));
   }
   host::copy_bounded(entry->value, sizeof entry->value, value_text(object, index, description.type));
   return 1;

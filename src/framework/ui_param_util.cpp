@@ -19,6 +19,8 @@
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/error.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -64,7 +66,7 @@ void collect_parents(PARAM* group, PARAM* object, std::vector<PARAM*>* found) {
     PARAM* member = members[static_cast<std::size_t>(i)];
     if (!member || !OM_ask_class_name(PARAM_ask_class_id(member)))
       ERROR_raise(UI_PARAM_kCorruptGroup, __FILE__, __LINE__,
-                  host::translate_fill("Possible part corruption.\nGroup %s has invalid member at %d of %d\n",
+                  platform::translate_fill("Possible part corruption.\nGroup %s has invalid member at %d of %d\n",
                                        {group->name(), std::to_string(i + 1), std::to_string(total)}));
     if (NCGRP_is_group(member)) collect_parents(member, object, found);
   }
@@ -104,7 +106,7 @@ void UI_PARAM_copy_name(char* entry, const std::string& text) {
 }
 
 void UI_ONT__warn_group_list_truncated() {
-  mtStatusAreaImmediate(host::translate("Number of group list entries truncated to 255 entries per menu."));
+  mtStatusAreaImmediate(platform::translate("Number of group list entries truncated to 255 entries per menu."));
 }
 
 int UI_PARAM_get_template_names(int class_id, int* count, char*** names) {
@@ -166,16 +168,14 @@ int UI_PARAM_get_valid_parents(PARAM* root, PARAM* object, int* count, char*** n
 }
 
 int UI_PARAM_get_parent_names(PARAM* root, PARAM* object, std::vector<std::string>& names) {
-  try {
+  return platform::callback_boundary(__FILE__, __LINE__, [&] {
     UI_PARAM_name_array found;
     UI_PARAM_get_valid_parents(root, object, found.count_out(), found.names_out());
     names.clear();
     for (int i = 0; i < found.count(); ++i) names.emplace_back(found[i]);
     std::stable_sort(names.begin(), names.end());
     return 0;
-  } catch (...) {
-    throw host::to_severe(std::current_exception(), __FILE__, __LINE__);
-  }
+  });
 }
 
 void UI_PARAM_get_tool_description(int count, char** names, PARAM** objects, char*** texts) {
@@ -221,13 +221,13 @@ int UI_PARAM_get_subtype_tips(int class_id, const char* template_name, int count
     UI_PARAM_copy_name((*tooltips)[i], tooltip);
 
     if (!tips) continue;
-    tips->tooltips.push_back(host::translate(tooltip));
+    tips->tooltips.push_back(platform::translate(tooltip));
     std::string picture;
     if (const std::string file = template_attribute(tag, "CAM_PICTURE"); !file.empty())
       CAM_find_file(file.c_str(), false, &picture);
     tips->pictures.push_back(picture);
     tips->texts.push_back(
-        host::translate(template_attribute(tag, "CAM_TEXT") + template_attribute(tag, "CAM_TEXT2")));
+        platform::translate(template_attribute(tag, "CAM_TEXT") + template_attribute(tag, "CAM_TEXT2")));
   }
   return result;
 }

@@ -11,6 +11,7 @@
 #include "host/error.hpp"
 #include "host/loader.hpp"
 #include "host/toolkit/bitmaps.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -180,7 +181,7 @@ UI_PARAM_s* UI_CAM_create_ui_obj(PARAM* object, CMEM_pool_s* pool) {
   if (!row || !row->creator) return nullptr;
   if (pool) return row->creator(pool, object);
   // Without a pool the dialog object gets its own, which it owns from then on.
-  host::PoolGuard own_pool(kCreatePoolName, kCreatePoolBlock);
+  platform::PoolGuard own_pool(kCreatePoolName, kCreatePoolBlock);
   UI_PARAM_s* dialog = row->creator(own_pool.get(), object);
   if (dialog) own_pool.release();
   return dialog;

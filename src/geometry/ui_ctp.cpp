@@ -19,6 +19,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/translate.hpp"
 
 // The dialog's answers are the toolkit's own numbers: nothing to translate.
 static_assert(UI_CTP_ANSWER_OK == MT_ANSWER_OK && UI_CTP_ANSWER_BACK == MT_ANSWER_BACK &&
@@ -208,9 +209,9 @@ void ctp_show_shell(CtpDialog& d) {
   mtChangeItemSensitivity(d.dialog, kCtpReverse, d.consistent);
   mtChangeItemSensitivity(d.dialog, kCtpRemove, d.shell_count > 1 && d.list_allows_removal);
 
-  mtMessage(host::translate_fill("Inspect or editing shell %I of %I %S",
+  mtMessage(platform::translate_fill("Inspect or editing shell %I of %I %S",
                                  {std::to_string(d.shell_index), std::to_string(d.shell_count),
-                                  CTP_ask_duplicate(d.current) ? host::translate("(duplicate)") : std::string()})
+                                  CTP_ask_duplicate(d.current) ? platform::translate("(duplicate)") : std::string()})
                 .c_str());
 
   ctp_clear_attention();
@@ -448,7 +449,7 @@ int ctp_run(CtpDialog& d) {
   MT_dialog_attrs_s attrs;
   MT_init_attributes(&attrs);
   attrs.flags = MT_DLG_FLAG_STANDARD;
-  return mtDialogExtended(host::translate("Inspect or edit topology").c_str(), host::translate("Topology").c_str(),
+  return mtDialogExtended(platform::translate("Inspect or edit topology").c_str(), platform::translate("Topology").c_str(),
                           kCtpEntryCount, items.data(), &attrs);
 }
 
@@ -478,7 +479,7 @@ int UI_CTP_inspect_topology(RING_header_s* list, const ZQS::Math::Vector3& vecto
   if (angle_tolerance) *angle_tolerance = d.angle;
   if (list) ctp_build(d);
   if (!d.current) {
-    mtInformationDialog(host::translate("Topology"), {host::translate("No topology for planes or points")});
+    mtInformationDialog(platform::translate("Topology"), {platform::translate("No topology for planes or points")});
     return UI_CTP_ANSWER_NO_TOPOLOGY;
   }
   d.list_allows_removal = ctp_list_allows_removal(list);

@@ -24,6 +24,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
 #include "host/toolkit/selection_record.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -149,12 +150,12 @@ void delete_item(UI_CURVE_data_s* record, RING_node_s* node) {
 void show_selection_status(const UI_CURVE_data_s* record) {
   const int count = RING_count(list_of(record));
   mtStatusAreaImmediate(
-      host::translate_fill(count <= 1 ? "%d object selected" : "%d objects selected", {count_text(count)}));
+      platform::translate_fill(count <= 1 ? "%d object selected" : "%d objects selected", {count_text(count)}));
 }
 
 std::vector<std::string> lines_of(const char* text) {
   std::vector<std::string> lines;
-  std::string translated = host::translate(text);
+  std::string translated = platform::translate(text);
   std::size_t from = 0;
   for (;;) {
     const std::size_t end = translated.find('\n', from);
@@ -164,11 +165,11 @@ std::vector<std::string> lines_of(const char* text) {
   }
 }
 
-void warn(const char* text) { mtWarningDialog(host::translate("Warning"), lines_of(text)); }
+void warn(const char* text) { mtWarningDialog(platform::translate("Warning"), lines_of(text)); }
 // An OK/Cancel warning: true for OK.
 bool ask_ok(const char* text) {
-  return MT_message_dialog(host::MessageKind::Warning, host::translate("Warning"), lines_of(text),
-                           {host::translate("OK"), host::translate("Cancel")}) == MT_ANSWER_OK;
+  return MT_message_dialog(host::MessageKind::Warning, platform::translate("Warning"), lines_of(text),
+                           {platform::translate("OK"), platform::translate("Cancel")}) == MT_ANSWER_OK;
 }
 
 // The feed units the dialogs offer, by the legacy unit flag (2 inches).
@@ -244,12 +245,12 @@ int curve_name_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   }
   const tag_t object = object_named(&d->selection, name);
   if (!object) {
-    mtErrorDialog(host::translate("Curve Name Error"), {host::translate("Curve not found!")});
+    mtErrorDialog(platform::translate("Curve Name Error"), {platform::translate("Curve not found!")});
   } else {
     DISP_highlight(object);
     add_curve(d, object, 0);
   }
-  mtPromptArea(host::translate("Select curve/ BACK to unselect/ OK to complete selection"));
+  mtPromptArea(platform::translate("Select curve/ BACK to unselect/ OK to complete selection"));
   MT_set_navigation_sensitivity(cb->dialog, MT_NAV_OK, true);
   MT_set_navigation_sensitivity(cb->dialog, MT_NAV_BACK, true);
   mtSetItemFocus(cb->dialog, kCurveNameIndex);
@@ -327,8 +328,8 @@ int run_select_dialog(SelectDialog* d) {
   MT_dialog_attrs_s attrs;
   MT_init_attributes(&attrs);
   attrs.flags = MT_DLG_FLAG_STANDARD;
-  const int answer = mtDialogExtended(host::translate("Select curves/points").c_str(),
-                                      host::translate("Curve/Point Selection").c_str(), 11, items, &attrs);
+  const int answer = mtDialogExtended(platform::translate("Select curves/points").c_str(),
+                                      platform::translate("Curve/Point Selection").c_str(), 11, items, &attrs);
   d->dialog = nullptr;
   return answer;
 }
@@ -351,7 +352,7 @@ int UI_CURVE_select_chain(UI_CURVE_data_s* record) {
   int answer = 0;
   for (;;) {
     int count = 0;
-    answer = SEL_select_chain_curves(&selection, host::translate("Select a chain of curves").c_str(), tolerance,
+    answer = SEL_select_chain_curves(&selection, platform::translate("Select a chain of curves").c_str(), tolerance,
                                      &count);
     if (count == 0) {
       if (answer == 1 || answer == 2) {
@@ -411,7 +412,7 @@ void UI_CURVE_select_points(UI_CURVE_data_s* record) {
   UI_POINT_init_options(&options);
   options.has_initial = true;
   std::fill(options.initial, options.initial + 3, 0.0);
-  options.cue = host::translate("Select a point");
+  options.cue = platform::translate("Select a point");
   std::vector<RING_node_s*> appended;
   for (;;) {
     tag_t point = NULL_TAG;
@@ -491,7 +492,7 @@ int index_of(const RING_header_s* list, const RING_node_s* node) {
 
 void show_edit_status(const UI_CURVE_data_s* record) {
   const RING_header_s* list = list_of(record);
-  mtStatusAreaImmediate(host::translate_fill(
+  mtStatusAreaImmediate(platform::translate_fill(
       "Edit object %d of %d", {count_text(index_of(list, record->current)), count_text(RING_count(list))}));
 }
 
@@ -529,7 +530,7 @@ int run_edit_dialog(EditDialog* e) {
   MT_dialog_attrs_s attrs;
   MT_init_attributes(&attrs);
   attrs.flags = MT_DLG_FLAG_STANDARD;
-  return mtDialogExtended(host::translate("Edit curves").c_str(), host::translate("Edit Curves/Points").c_str(), 13,
+  return mtDialogExtended(platform::translate("Edit curves").c_str(), platform::translate("Edit Curves/Points").c_str(), 13,
                           items, &attrs);
 }
 
@@ -564,11 +565,11 @@ void append_more(EditDialog* e) {
   const std::string count = count_text(RING_count(old_list));
   std::string status;
   if (appended == 0)
-    status = host::translate_fill("Edit object %d of %d,  No object appended", {index, count});
+    status = platform::translate_fill("Edit object %d of %d,  No object appended", {index, count});
   else if (appended == 1)
-    status = host::translate_fill("Edit object %d of %d,  1 object appended", {index, count});
+    status = platform::translate_fill("Edit object %d of %d,  1 object appended", {index, count});
   else
-    status = host::translate_fill("Edit object %d of %d,  %d objects appended", {index, count, count_text(appended)});
+    status = platform::translate_fill("Edit object %d of %d,  %d objects appended", {index, count, count_text(appended)});
   mtStatusAreaImmediate(status);
 }
 

@@ -28,6 +28,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
 #include "host/units.hpp"
+#include "platform/error.hpp"
 
 namespace {
 
@@ -742,30 +743,28 @@ int geom_edit_dialog(const GeomCall& call) {
     throw;
   }
   int answer = MT_ANSWER_BACK;
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     answer = run_passes(g);
-  } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](const host::Error& error) {
     ERROR_report(error);
     if (g->editing) ui_geom_highlight_current(g, false);
     UI_GEOM_remove_refresh(g);
     tear_down(g, call);
     ERROR_raise(error.code(), __FILE__, __LINE__, "UI_GEOM dialog failed");
-  }
+  });
   tear_down(g, call);
   return answer;
 }
 
 // Every entry point: a user abort answers -2 after "User Abort"; other errors go on.
 int guarded(const GeomCall& call) {
-  try {
+  return platform::callback_boundary(__FILE__, __LINE__, [&] {
     return geom_edit_dialog(call);
-  } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](const host::Error& error) {
     if (error.code() != kUserAbort) throw error;
     mtErrorDialog("User Abort", {"User Abort"});
     return MT_ANSWER_OK;
-  }
+  });
 }
 
 }  // namespace

@@ -28,6 +28,8 @@
 #include "host/toolkit/gestures.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -241,7 +243,7 @@ int ui_geom_store_current(UI_GEOM_s* g) {
       g->has_faces = face ? 1 : 0;
       ui_geom_store_item_data(g, 1);
     } catch (...) {
-      const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+      const host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
       release_object(g, tag);
       if (rethrown_code(error.code())) throw error;
       appending_failed();
@@ -502,7 +504,7 @@ int UI_GEOM_preselect_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
     mtWarningDialog(kTitle, {"No Cut Area selected. \nSelect Cut Area to Pre-Select Wall Geometry."});
     return 1;
   }
-  host::PoolGuard pool("UI GEOM Pre-Select Wall");
+  platform::PoolGuard pool("UI GEOM Pre-Select Wall");
   RING_header_s* walls = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
   CAMGEOM_init_list_custom(walls, false, 0);
   const double distance = g->topology ? g->topology->distance : 0.0;
@@ -746,13 +748,12 @@ void ui_geom_append_object(UI_GEOM_s* g, std::uint32_t tag) {
   g->current = item;
   ++g->count;
   g->current_tag = tag;
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     ui_geom_store_current(g);
-  } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](const host::Error& error) {
     release_object(g, tag);
     if (rethrown_code(error.code())) throw error;
-  }
+  });
   UI_GEOM_run_hook(g, 3);
   // A drive surface that did not fit the grid stays current for the mismatch question.
   if (g->kind == UI_GEOM_KIND_DRIVE ? g->list->first != nullptr : g->list->last == g->current && g->list->first)

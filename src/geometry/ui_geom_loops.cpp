@@ -14,6 +14,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection_record.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -63,8 +64,8 @@ struct LoopsDialog {
 
 void show_lines(const LoopsDialog* d) {
   mtPromptArea("");
-  mtPromptArea(host::translate(kCue));
-  mtMessage(host::translate_fill("Edit Loop %I of %I in Face ", {std::to_string(d->index), std::to_string(d->count)})
+  mtPromptArea(platform::translate(kCue));
+  mtMessage(platform::translate_fill("Edit Loop %I of %I in Face ", {std::to_string(d->index), std::to_string(d->count)})
                 .c_str());
 }
 
@@ -121,7 +122,7 @@ int edge_picked(ZQUI_selection_s* selection, void* client) {
     UI_GEOM_loop_highlight(d->current, false);
     make_current(d, node, index);
   } else {
-    mtInformationDialog(host::translate(kTitle), {host::translate("Not a valid"), host::translate("loop in face")});
+    mtInformationDialog(platform::translate(kTitle), {platform::translate("Not a valid"), platform::translate("loop in face")});
     if (edge) DISP_unhighlight(edge);
   }
   SEL_free_list(selection, 0);
@@ -211,7 +212,7 @@ int UI_GEOM_loops_in_face_dialog(RING_header_s* holes, bool editing) {
     MT_dialog_attrs_s attrs;
     MT_init_attributes(&attrs);
     attrs.flags = MT_DLG_FLAG_STANDARD;
-    answer = mtDialogExtended(host::translate(kCue).c_str(), host::translate(kTitle).c_str(), 7, items, &attrs);
+    answer = mtDialogExtended(platform::translate(kCue).c_str(), platform::translate(kTitle).c_str(), 7, items, &attrs);
     d.dialog = nullptr;
     if (answer == MT_ANSWER_OK || answer == MT_ANSWER_BACK || answer == MT_ANSWER_CANCEL) break;
     if ((answer == UI_GEOM_LOOPS_PREVIOUS || answer == UI_GEOM_LOOPS_NEXT) && d.count < 2) break;

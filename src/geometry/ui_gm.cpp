@@ -17,6 +17,7 @@
 #include "host/toolkit/easy_tree_list.hpp"
 #include "host/ring.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -415,7 +416,7 @@ void UI_GM_show_wedm_points(UI_GM_s* gm) {
   if (count < position) return;
   const WEDM_bnd_object_s* object = WEDM_ask_bnd_object(data->Object(position - 1));
   if (!object) return;
-  host::PoolGuard pool("Points Display Pool");
+  platform::PoolGuard pool("Points Display Pool");
   auto* points = HOST_POOL_NEW_ARRAY(WEDM_bnd_point_s, pool.get(), WEDM_kBndPoints);
   if (!points) return;
   std::copy(object->points, object->points + WEDM_kBndPoints, points);

@@ -24,6 +24,7 @@
 #include "host/toolkit/abort.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/error.hpp"
 
 namespace {
 
@@ -483,7 +484,7 @@ void UI_GM_4axis_create_boundaries(MT_dialog_s* dialog, UI_GM_s* gm) {
   bool raised = false;
   bool aborted = false;
   int code = 0;
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     if (faces) {
       FBND_face_bnd_s* f = gm->face_construction;
       mtStatusAreaImmediate("Creating upper and lower boundaries!");
@@ -523,12 +524,11 @@ void UI_GM_4axis_create_boundaries(MT_dialog_s* dialog, UI_GM_s* gm) {
         SEL_free_list(gm->selection, 0);
       }
     }
-  } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](const host::Error& error) {
     raised = true;
     code = error.code();
     aborted = code == UI_kUserAbort;
-  }
+  });
   if (raised && code != 0) {
     four_axis_show_error(code, aborted);
     success = false;

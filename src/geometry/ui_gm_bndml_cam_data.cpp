@@ -14,6 +14,7 @@
 #include "host/om/object_model.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
+#include "platform/error.hpp"
 
 namespace {
 
@@ -135,7 +136,7 @@ int UI_GM_bndml_edit_cam_data_dialog(void* operation, RING_header_s* source, int
   CMEM_pool_s* pool = CMEM_private_create_pool("UI_GM_bndml_edit_cam_data_dialog", 1024);
   int answer = UI_GM_ANSWER_CANCEL;
   RING_header_s* list = nullptr;
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     list = UI_GM_copy_bndml_list(pool, source, geometry_index);
     CAM_item_id_s items[UI_GM_kBndmlItemCapacity];
     CAM_item_id_s member_items[UI_GM_kBndmlItemCapacity];
@@ -152,12 +153,11 @@ int UI_GM_bndml_edit_cam_data_dialog(void* operation, RING_header_s* source, int
       }
       if (OM_is_subclass(PARAM_ask_class_id(op), CAM_CLASS_PMOP)) PMOP_update_geometry_of_type(op, geometry_index);
     }
-  } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](const host::Error& error) {
     GM_delete_list_boundaries(list);
     CMEM_private_delete_pool(pool);
     throw error;
-  }
+  });
   // The copied boundaries go with the list.
   GM_delete_list_boundaries(list);
   CMEM_private_delete_pool(pool);

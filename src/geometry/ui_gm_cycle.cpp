@@ -25,6 +25,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -239,7 +240,7 @@ int UI_GM__bld_cycle_bnd_member(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_c
 
 // ---- list items -------------------------------------------------------------------------------
 
-void UI_GM_invalid_parameters(const char* line) { mtErrorDialog(host::translate("Invalid Parameters"), {line}); }
+void UI_GM_invalid_parameters(const char* line) { mtErrorDialog(platform::translate("Invalid Parameters"), {line}); }
 
 int UI_GM_check_list_data(MT_dialog_s* dialog, UI_GM_s* gm) {
   if (!gm || !UI_GM_holds(gm, UI_GM_BOUNDARY_FEED)) return 1;

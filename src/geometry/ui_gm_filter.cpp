@@ -21,6 +21,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -286,7 +287,7 @@ void class_selection(UI_GM_s* gm, int mode) {
     UI_GM_redisplay_list(gm);
     if (ignored > 0) {
       // The library formats the count; the translation gives the words.
-      std::string text = host::translate_fill("Ignored %d non-planar faces in the selected geometry.",
+      std::string text = platform::translate_fill("Ignored %d non-planar faces in the selected geometry.",
                                               {std::to_string(ignored)});
       if (text.size() > kWarningSize - 1) text.resize(kWarningSize - 1);
       warn({text});

@@ -27,6 +27,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/uifw.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -228,7 +229,7 @@ int reselect_all_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* d = static_cast<UI_GM_list_item_data_s*>(client);
   UI_GM_s* gm = d->gm;
   // A warning box the user confirms (OK) or declines (Cancel).
-  if (MT_message_dialog(host::MessageKind::Warning, host::translate("Reselect All"),
+  if (MT_message_dialog(host::MessageKind::Warning, platform::translate("Reselect All"),
                         {"All selected geometry will be removed.\nDo you want to continue?"}, {"OK", "Cancel"}) !=
       MT_ANSWER_OK)
     return 1;

@@ -23,6 +23,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/step_selection.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -428,7 +429,7 @@ int UI_GM_ignore_members_dialog(MT_dialog_s* dialog, UI_GM_ignore_run_s* d) {
   MT_init_attributes(&attrs);
   int answer = MT_ANSWER_CANCEL;
   {
-    host::HelpContextGuard help("UI_CAM_TURN_IGNORE_MEMBERS");
+    platform::HelpContextGuard help("UI_CAM_TURN_IGNORE_MEMBERS");
     // Apply marks a run and ends this toolkit's modal dialog: shown again
     // for the next run until the user leaves with OK, Back or Cancel.
     do {

@@ -21,6 +21,8 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/selection.hpp"
+#include "platform/error.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -81,11 +83,9 @@ class EndGuard {
 // Runs the base dialog; an exception leaves as the host's severe error of this file.
 int run_base(UI_GM_s* gm, CAM_item_id_s* items, int count, UI_CSTD_trailer_fn trailer, const char* title,
              const char* cue, const char* help) {
-  try {
+  return platform::callback_boundary(__FILE__, __LINE__, [&] {
     return UI_CSTD_entry<50>(&gm->base)(&gm->base, items, count, trailer, title, cue, help);
-  } catch (...) {
-    throw host::to_severe(std::current_exception(), __FILE__, __LINE__);
-  }
+  });
 }
 
 // Select OK: store every item; a refusal keeps the dialog open, else the
@@ -306,7 +306,7 @@ void UI_GM_set_name(UI_GM_s* gm, const char* name) {
 void UI_GM_edit_cue(const char* name, char* cue, int size) {
   if (!cue || size <= 0) return;
   // The translation is filled, never used as a format; the cue is cut at its buffer.
-  const std::string text = host::translate_fill("Edit %s", {name && *name ? name : "Geometry"});
+  const std::string text = platform::translate_fill("Edit %s", {name && *name ? name : "Geometry"});
   const std::size_t length = std::min(text.size(), static_cast<std::size_t>(size - 1));
   std::memcpy(cue, text.data(), length);
   cue[length] = '\0';

@@ -24,6 +24,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/selection.hpp"
 #include "host/strings.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -140,7 +141,7 @@ void sub_point_picked(tag_t made, void* client) {
 int sub_selection_created(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* r = static_cast<UI_WEDM_point_dialog_s*>(client);
   r->dialog = cb->dialog;
-  UI_SEL_activate(r->frame, host::translate(r->cue).c_str(), sub_point_picked, r);
+  UI_SEL_activate(r->frame, platform::translate(r->cue).c_str(), sub_point_picked, r);
   redraw_sub_marker(r);
   return 1;
 }
@@ -424,7 +425,7 @@ int UI_GM__act_wedm_avoid_points(UI_CSTD_s*, UI_CSTD_custom_item_s* item, int) {
   const int axis_type = WEOP__ask_axis_type(op);
   if (d->index == UI_GM_WEDM_POINT_LEAD_IN || d->index == UI_GM_WEDM_POINT_LEAD_OUT) {
     const char* cue = d->index == UI_GM_WEDM_POINT_LEAD_IN ? "Specify lead in point" : "Specify lead out point";
-    const tag_t point = UI_CAM_get_smart_point(d->point, host::translate(cue).c_str(), nullptr);
+    const tag_t point = UI_CAM_get_smart_point(d->point, platform::translate(cue).c_str(), nullptr);
     if (point == NULL_TAG) return MT_ANSWER_CANCEL;
     op->set_int(def->status_attribute, 1);
     op->set_tag(def->point_attribute, point);
@@ -460,7 +461,7 @@ int UI_GM_wedm_point_dialog(int index, int axis_type, tag_t* point, tag_t* direc
   record.axis_type = axis_type;
   record.wire_axis = *direction != NULL_TAG ? 1 : 0;
   record.cue = kPointCues[index];
-  const std::string cue = host::translate(kPointCues[index]);
+  const std::string cue = platform::translate(kPointCues[index]);
   const std::string title = host::display_label(kPointTitles[index]);
   int answer = MT_ANSWER_CANCEL;
   for (;;) {

@@ -33,6 +33,8 @@
 #include "legacy/ui_clsf_optimize.hpp"
 #include "legacy/ui_clsf_postproc.hpp"
 #include "operation/ui_oper_confirm.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -181,7 +183,7 @@ bool mgr_dispatch(UI_CLSF_manager_s* m) {
 
 // The error of a failed action: tagged, the list reloaded, the dialog shown.
 void mgr_action_failed(UI_CLSF_manager_s* m, int line) {
-  const host::Error error = host::to_severe(std::current_exception(), kMgrSourceFile, line);
+  const host::Error error = platform::to_severe(std::current_exception(), kMgrSourceFile, line);
   ERROR_note(kMgrSourceFile, line, "CLSF Manager action failed: " + std::string(error.what()));
   ui_clsf_reload(m);
   ui_clsf_action_error(error.code());
@@ -776,7 +778,7 @@ void UI_CLSF_clsf_mgr() {
   UI_CLSF_manager_s* m = &s.manager;
   if (!UI_CLSF_open(false)) UI_APP_event_loop();
   s.active = true;
-  host::HelpContextGuard help(kMgrHelpContext);
+  platform::HelpContextGuard help(kMgrHelpContext);
   ui_clsf_init_filters(m);
   m->pool = CMEM_private_create_pool(kMgrPoolName, 0);
   m->clsf = CLSF_create_object(m->pool);

@@ -13,6 +13,7 @@
 #include "host/units.hpp"
 #include "legacy/ui_clsf_postproc.hpp"
 #include "legacy/ui_legacy_text.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -316,7 +317,7 @@ void postproc_reset() {
 void postproc_nc_dialog(const FSPEC* postprocessor, const FSPEC* input, const FSPEC* mdf, const int* nc_choice,
                         const FSPEC* nc_output, const int* listing_choice, const FSPEC* listing_output,
                         const int* format, const int* commentary, const int* units, int* answer) {
-  host::HelpContextGuard help("UI_CAM_POSTPROC");
+  platform::HelpContextGuard help("UI_CAM_POSTPROC");
   postproc_state_s& r = *postproc_state();
   r.postprocessor = postproc_terminated_copy(postprocessor);
   r.input = postproc_terminated_copy(input);

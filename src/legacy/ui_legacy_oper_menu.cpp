@@ -24,6 +24,7 @@
 #include "legacy/ui_legacy_text.hpp"
 #include "operation/ui_disp_params.hpp"
 #include "operation/ui_oper_path_display.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -257,7 +258,7 @@ class OperationMenu {
 
   void replay() {
     if (CP_ask_if_clsf_replay_refresh()) DSS_REFRSH_refresh_display();
-    const host::WorkingIndicatorOn working;
+    const platform::WorkingIndicatorOn working;
     try {
       if (operation_) OPR_replay_path(operation_);
     } catch (const host::Error& error) {

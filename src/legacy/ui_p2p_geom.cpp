@@ -26,6 +26,7 @@
 #include "legacy/ui_p2p_order.hpp"
 #include "legacy/ui_p2p_rapto.hpp"
 #include "legacy/ui_p2p_text.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -396,7 +397,7 @@ class GeometryMenu {
         case kAppend: {
           int answer = kOk;
           {
-            host::HelpContextGuard help("UI_CAM_PT2PTSELGEOM");
+            platform::HelpContextGuard help("UI_CAM_PT2PTSELGEOM");
             const int mode = entry == kSelect ? 1 : 2;
             p2p_select_points(&mode, &answer);
           }

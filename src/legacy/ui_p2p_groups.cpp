@@ -16,6 +16,7 @@
 #include "host/legacy/messages.hpp"
 #include "host/legacy/pickers.hpp"
 #include "host/toolkit/selection.hpp"
+#include "platform/guards.hpp"
 #include "ui_p2p_text.hpp"
 
 namespace {
@@ -135,12 +136,6 @@ class GroupWalk {
   int not_walked_ = 0;
 };
 
-// The caller's selection mask comes back on every way out.
-struct MaskGuard {
-  SEL_mask_s previous = SEL_ask_mask();
-  ~MaskGuard() { SEL_set_mask(previous); }
-};
-
 // Ends a selection: what is still highlighted goes.
 struct EndSelection {
   ~EndSelection() { gt319(); }
@@ -196,7 +191,8 @@ void pti166(const tag_t* group, const int* type_flags, int* result) {
 void p2p_select_groups(const int* type_flags, int* answer) {
   set_answer(answer, kOk);
   EndSelection end_selection;
-  MaskGuard mask;
+  // The caller's selection mask comes back on every way out.
+  platform::SelectionMaskGuard mask(SEL_ask_mask());
   const int start = PTP_ask_num_pts();
   b120();
   const int group_type = ENTITY_GROUP;

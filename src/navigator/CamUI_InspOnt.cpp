@@ -15,6 +15,7 @@
 #include "navigator/ui_inspont_columns.hpp"
 #include "navigator/ui_ont.hpp"
 #include "navigator/ui_ont_internal.hpp"
+#include "platform/translate.hpp"
 
 namespace ZQS::CamUI {
 
@@ -30,7 +31,7 @@ const char* InspOnt::ShortName() { return "ION"; }
 const char* InspOnt::Identifier() { return "ION"; }
 const char* InspOnt::LongName() {
   thread_local std::string name;
-  name = host::translate("Inspection Navigator");
+  name = platform::translate("Inspection Navigator");
   return name.c_str();
 }
 

@@ -18,6 +18,7 @@
 #include "host/toolkit/treelist.hpp"
 #include "navigator/CamUI_InspOnt.hpp"
 #include "navigator/ui_ont.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -28,8 +29,8 @@ bool is_locked_path(const PARAM* object) {
 }
 
 void warn_locked() {
-  mtWarningDialog(host::translate("Rename"),
-                  {host::translate("Locked Tool Path"), host::translate("Could not be renamed")});
+  mtWarningDialog(platform::translate("Rename"),
+                  {platform::translate("Locked Tool Path"), platform::translate("Could not be renamed")});
 }
 
 bool equal_ignoring_case(std::string_view a, std::string_view b) {
@@ -58,7 +59,7 @@ void* InspOntItem::OnBeginLabelEdit(TL_tree_list* list, TL_cell_t* cell) {
     warn_locked();
     return nullptr;
   }
-  mtPromptArea(host::translate("Enter new object name"));
+  mtPromptArea(platform::translate("Enter new object name"));
   return this;
 }
 

@@ -12,6 +12,7 @@
 #include "host/toolkit/treelist.hpp"
 #include "navigator/CamUI_InspOnt.hpp"
 #include "navigator/ui_ont_internal.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -42,7 +43,7 @@ const ViewToggle* toggle_of_view(int view) {
 
 std::string title_of(ZQS::UI_ONT_app* app, int view) {
   std::string title = app->LongName();
-  if (const ViewToggle* t = toggle_of_view(view)) title += host::translate(t->suffix);
+  if (const ViewToggle* t = toggle_of_view(view)) title += platform::translate(t->suffix);
   if (title.size() > kTitleMax) title.resize(kTitleMax);
   return title;
 }

@@ -30,6 +30,9 @@
 #include "navigator/ui_ont_schema.hpp"
 #include "navigator/ui_setup_clipboard.hpp"
 #include "navigator/ui_setup_clipboard_internal.hpp"
+#include "platform/error.hpp"
+#include "platform/ring.hpp"
+#include "platform/translate.hpp"
 #include "tools/CamUI_ToolDisplay.hpp"
 
 namespace ZQS {
@@ -139,7 +142,7 @@ constexpr BackgroundEntry kBackgroundMenu[] = {
 // A label as a menu keeps it: translated, in persistent memory (freed with the menu).
 const char* menu_label(const char* label) {
   if (!label) return nullptr;
-  const std::string text = host::translate(label);
+  const std::string text = platform::translate(label);
   char* copy = static_cast<char*>(CMEM_private_alloc_persistent(text.size() + 1, __FILE__, __LINE__));
   std::memcpy(copy, text.c_str(), text.size() + 1);
   return copy;
@@ -600,7 +603,7 @@ const char* UI_ONT_app::ShortName() { return "ONT"; }
 const char* UI_ONT_app::Identifier() { return "ONT"; }
 const char* UI_ONT_app::LongName() {
   thread_local std::string name;
-  name = host::translate("Operation Navigator");
+  name = platform::translate("Operation Navigator");
   return name.c_str();
 }
 
@@ -731,7 +734,7 @@ bool UI_ONT_app::OnNotify(int code, void* data) {
       break;
     case TL_NOTIFY_SELECTION_END: {
       UI_ONT_s* ont = Ask_UI_ONT();
-      host::RingPtr selected(UI_ONT_ask_selected_nodes(ont));
+      platform::RingPtr selected(UI_ONT_ask_selected_nodes(ont));
       RING_header_s* ring = selected.get();
       if (!UI_ONT_is_da2_open(ont)) {
         const int count = RING_count(ring);
@@ -955,7 +958,7 @@ void UI_ONT_app::RedrawAllTrees() {
     const int n = TL_ask_column_count(list);
     RedrawOff redraw_off(list);
     cell_plan_valid_[static_cast<std::size_t>(view)] = false;
-    try {
+    platform::callback_boundary("ui_ont_app_definitions", __LINE__, [&] {
       int index = 0;
       for (; index < std::min(n, k); ++index) {
         NAV_column* column = shown[static_cast<std::size_t>(index)];
@@ -968,9 +971,7 @@ void UI_ONT_app::RedrawAllTrees() {
         UI_ONT__insert_column(this, list, view, index - 1, shown[static_cast<std::size_t>(index)], index);
       for (int surplus = k; surplus < n; ++surplus) TL_set_column_property(list, surplus, TL_COLUMN_SHOWN, 0);
       UI_ONT_force_refresh_specific_tree(Ask_UI_ONT(), static_cast<UI_ONT_tree_mode_t>(view), nullptr);
-    } catch (...) {
-      throw host::to_severe(std::current_exception(), "ui_ont_app_definitions", __LINE__);
-    }
+    });
   }
 }
 

@@ -16,6 +16,8 @@
 #include "navigator/ui_ont_app.hpp"
 #include "navigator/ui_ont_columns.hpp"
 #include "navigator/ui_ont_internal.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 using ZQS::NAV_column;
 using ZQS::UI_ONT_app;
@@ -104,10 +106,7 @@ void UI_ONT__restore_columns(UI_ONT_app* app) {
 
 void UI_ONT__redraw(UI_ONT_s* ont) {
   if (!ont || !ont->app) return;
-  struct Working {
-    Working() { MT_set_working_indicator(true); }
-    ~Working() { MT_set_working_indicator(false); }
-  } working;
+  platform::WorkingIndicatorOn working;
   ont->app->RedrawAllTrees();
 }
 
@@ -150,15 +149,15 @@ int UI_ONT__apply_page_columns(int page, NAV_column_list_s* list) {
     NAV_column* column = NAV_column_list_ask(list, k);
     if (!column) ERROR_internal(__FILE__, __LINE__, "element == NULL");
     if (k == 0 && column->ask_type() != UI_ONT_COLUMN_NAME) {
-      mtErrorDialog(host::translate("Inappropriate First Column"),
-                    {host::translate("The column you have chosen to be the first will not distinguish components.")});
+      mtErrorDialog(platform::translate("Inappropriate First Column"),
+                    {platform::translate("The column you have chosen to be the first will not distinguish components.")});
       return 0;
     }
     any_shown = any_shown || column->ask_shown();
   }
   if (count == 0 || !any_shown) {
-    mtErrorDialog(host::translate("No Columns Selected"),
-                  {host::translate("The navigator has to display at least one column.")});
+    mtErrorDialog(platform::translate("No Columns Selected"),
+                  {platform::translate("The navigator has to display at least one column.")});
     return 0;
   }
   TL_tree_list* tree = app->AskTreeList(view);

@@ -27,6 +27,7 @@
 #include "host/strings.hpp"
 #include "host/units.hpp"
 #include "navigator/ui_ont_columns.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -51,7 +52,7 @@ void put(char* out, std::string_view text, std::size_t size) {
 }
 
 std::string tr_fill(const char* message, std::initializer_list<std::string_view> args) {
-  return host::translate_fill(message, args);
+  return platform::translate_fill(message, args);
 }
 
 std::string two_digits(int value) {
@@ -364,7 +365,7 @@ bool length_words(std::string_view text, std::array<std::string, 3>* words) {
 std::array<std::string, 3> length_tooltip_words() {
   const char* catalogue = PART_ask_units() == PART_UNITS_INCH ? kInchTemplate : kMillimetreTemplate;
   std::array<std::string, 3> words;
-  if (length_words(host::translate(catalogue), &words)) return words;
+  if (length_words(platform::translate(catalogue), &words)) return words;
   length_words(catalogue, &words);
   return words;
 }

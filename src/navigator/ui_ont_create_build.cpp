@@ -14,6 +14,8 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/error.hpp"
+#include "platform/translate.hpp"
 
 namespace ui_ont_create {
 
@@ -35,9 +37,9 @@ bool choose_template_with_subtypes(UI_ONT_creation_state_s* state, const std::ve
                                    const std::function<std::vector<std::string>(bool retry)>& read) {
   state->subtype_names = read(false);
   if (state->subtype_names.empty()) {
-    const int answer = MT_message_box(MT_MESSAGE_ERROR, host::translate("Template error"),
-                                      {host::translate(question)}, MT_buttons({0, 2}));
-    if (answer != MT_ANSWER_OK) ERROR_raise(kDeclinedCode, __FILE__, __LINE__, host::translate(declined));
+    const int answer = MT_message_box(MT_MESSAGE_ERROR, platform::translate("Template error"),
+                                      {platform::translate(question)}, MT_buttons({0, 2}));
+    if (answer != MT_ANSWER_OK) ERROR_raise(kDeclinedCode, __FILE__, __LINE__, platform::translate(declined));
     // Every template but the Browse entry, from the first on.
     const int templates = state->template_count - (ZQS::Application::IsSME() ? 0 : 1);
     for (int i = 0; i < templates && state->subtype_names.empty(); ++i) {
@@ -46,7 +48,7 @@ bool choose_template_with_subtypes(UI_ONT_creation_state_s* state, const std::ve
       state->subtype_names = read(true);
     }
     if (state->subtype_names.empty()) {
-      mtErrorDialog(host::translate("Template error"), {host::translate(none_anywhere)});
+      mtErrorDialog(platform::translate("Template error"), {platform::translate(none_anywhere)});
       return false;
     }
   }
@@ -130,7 +132,7 @@ void DialogItems::button(const char* bitmap, int* position) {
   item.pixmap = bitmap;
 }
 
-void DialogItems::label(const char* text) { add(MT_KIND_LABEL, host::translate(text).c_str()); }
+void DialogItems::label(const char* text) { add(MT_KIND_LABEL, platform::translate(text).c_str()); }
 
 void DialogItems::name_group() {
   group(UI_ONT_CREATE_GROUP_NAME, "Name", &state_->positions.name_group);
@@ -151,7 +153,7 @@ int DialogItems::run(const char* cue, const char* title) {
   MT_dialog_attrs_s attrs;
   MT_init_attributes(&attrs);
   attrs.flags |= MT_DLG_FLAG_MODELESS;
-  const int answer = mtDialogExtended(host::translate(cue).c_str(), host::translate(title).c_str(),
+  const int answer = mtDialogExtended(platform::translate(cue).c_str(), platform::translate(title).c_str(),
                                       static_cast<int>(items_.size()), items_.data(), &attrs);
   if (answer != MT_ANSWER_BACK && answer != MT_ANSWER_CANCEL && state_->positions.name_field >= 0)
     copy_name(state_->name, name_text_);
@@ -209,7 +211,7 @@ void run_showings(UI_ONT_creation_state_s* state, const std::function<void(UI_ON
     try {
       show(state);
     } catch (...) {
-      host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+      host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
       if (!UI_ONT__handle_template_error(error.code(), state, nullptr)) throw error;
       return;
     }

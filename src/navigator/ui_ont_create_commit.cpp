@@ -32,6 +32,8 @@
 #include "navigator/ui_setup_edit.hpp"
 #include "operation/ui_oper_creation_data.hpp"
 #include "operation/ui_oper_setup_journal.hpp"
+#include "platform/error.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -88,12 +90,11 @@ class CreationMark {
   explicit CreationMark(std::string title)
       : title_(std::move(title)), mark_(UI_SESSION_set_undo_mark(ZQS::JAM::Session::kVisible, title_.c_str())) {}
   ~CreationMark() {
-    try {
+    platform::callback_boundary(__FILE__, __LINE__, [&] {
       take_back();
-    } catch (...) {
-      const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    }, [&](const host::Error& error) {
       ERROR_note(__FILE__, __LINE__, std::string("taking the creation back: ") + error.what());
-    }
+    });
   }
   CreationMark(const CreationMark&) = delete;
   CreationMark& operator=(const CreationMark&) = delete;
@@ -254,7 +255,7 @@ void UI_ONT__create_object(UI_ONT_creation_state_s* state, UI_SETUP_creation_dat
   }
 
   data->set_edit_mark = false;
-  const std::string title = host::translate(UI_ONT__creation_title(state->class_id));
+  const std::string title = platform::translate(UI_ONT__creation_title(state->class_id));
   CreationMark mark(title);
   if (data->name[0] == '\0')
     host::copy_bounded(data->name, UI_SETUP_kCreationNameSize, default_name(data->class_id, state->subtype_name));
@@ -270,11 +271,11 @@ void UI_ONT__create_object(UI_ONT_creation_state_s* state, UI_SETUP_creation_dat
     const Refusal* refusal = nullptr;
     for (const Refusal& r : kRefusals)
       if (r.code == error.code()) refusal = &r;
-    if (!refusal) throw host::to_severe(std::current_exception(), __FILE__, __LINE__);
-    mtErrorDialog(host::translate(refusal->title), {ERROR_ask_fail_message(refusal->code)});
+    if (!refusal) throw platform::to_severe(std::current_exception(), __FILE__, __LINE__);
+    mtErrorDialog(platform::translate(refusal->title), {ERROR_ask_fail_message(refusal->code)});
     return finish();  // the mark is taken back: nothing was made
   } catch (...) {
-    throw host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    throw platform::to_severe(std::current_exception(), __FILE__, __LINE__);
   }
   machining_data.restore();
 

@@ -24,6 +24,7 @@
 #include "host/toolkit/message.hpp"
 #include "navigator/ui_ont_app.hpp"
 #include "navigator/ui_ont_internal.hpp"
+#include "platform/translate.hpp"
 
 using ZQS::UI_ONT_app;
 
@@ -135,7 +136,7 @@ void UI_ONT__add_browse_entry(int* count, char*** list) {
       CMEM_private_alloc_persistent(sizeof(char*) * static_cast<std::size_t>(*count + 1), __FILE__, __LINE__));
   for (int i = 0; i < *count; ++i) grown[i] = (*list)[i];
   grown[*count] = static_cast<char*>(CMEM_private_alloc_persistent(UI_PARAM_kNameSize, __FILE__, __LINE__));
-  UI_PARAM_copy_name(grown[*count], host::translate("Browse ..."));
+  UI_PARAM_copy_name(grown[*count], platform::translate("Browse ..."));
   SM_free(*list);
   *list = grown;
   ++*count;
@@ -256,9 +257,9 @@ bool UI_ONT__read_template_list(UI_ONT_creation_state_s* state, std::vector<std:
     UI_PARAM_get_template_names(state->class_id, names.count_out(), names.names_out());
   }
   if (names.count() == 0) {
-    mtErrorDialog(host::translate("Template error"),
-                  {host::translate("No template file exists."),
-                   host::translate("Reset configuration in Manufacturing Preferences to continue.")});
+    mtErrorDialog(platform::translate("Template error"),
+                  {platform::translate("No template file exists."),
+                   platform::translate("Reset configuration in Manufacturing Preferences to continue.")});
     return false;
   }
   const int templates = names.count();
@@ -266,7 +267,7 @@ bool UI_ONT__read_template_list(UI_ONT_creation_state_s* state, std::vector<std:
     state->template_index = std::max(0, UI_PARAM_get_active_template_index(templates, names.get()));
   copy_name(state->template_name, names[state->template_index]);
   *types = names.strings();
-  if (!ZQS::Application::IsSME()) types->push_back(host::translate("Browse ..."));
+  if (!ZQS::Application::IsSME()) types->push_back(platform::translate("Browse ..."));
   state->template_count = static_cast<int>(types->size());
   return true;
 }
@@ -292,7 +293,7 @@ bool UI_ONT__handle_template_error(int code, UI_ONT_creation_state_s* state, int
   for (const auto& e : kErrors) {
     if (e.code != code) continue;
     if (e.text) {
-      mtErrorDialog(host::translate(e.title), {host::translate(e.text)});
+      mtErrorDialog(platform::translate(e.title), {platform::translate(e.text)});
       if (state) state->template_index = 0;
     }
     if (answer) *answer = UI_ONT_CREATE_CANCEL;
@@ -302,7 +303,7 @@ bool UI_ONT__handle_template_error(int code, UI_ONT_creation_state_s* state, int
 }
 
 void UI_ONT__template_error(const char* text, UI_ONT_creation_state_s* state) {
-  mtErrorDialog(host::translate("Template error"), {host::translate(text ? text : "")});
+  mtErrorDialog(platform::translate("Template error"), {platform::translate(text ? text : "")});
   state->template_index = state->template_index == 0 ? 1 : 0;
   state->reopen = true;
 }
@@ -362,6 +363,6 @@ int UI_ONT__creation_selection_cb(UI_ONT_s* ont) {
       break;
   }
   mtUpdateItemValues(dialog);
-  if (!found) mtStatusAreaImmediate(host::translate("Invalid parent for current subtype selected. Parent not changed."));
+  if (!found) mtStatusAreaImmediate(platform::translate("Invalid parent for current subtype selected. Parent not changed."));
   return 0;
 }

@@ -23,6 +23,7 @@
 #include "host/toolkit/message.hpp"
 #include "navigator/ui_ont_app.hpp"
 #include "navigator/ui_ont_create_dialog.hpp"
+#include "platform/translate.hpp"
 
 using ZQS::UI_ONT_app;
 
@@ -43,8 +44,8 @@ const char* const kPartErrorTitle = "Template part error";
 
 void part_error(std::initializer_list<const char*> lines) {
   std::vector<std::string> texts;
-  for (const char* line : lines) texts.push_back(host::translate(line));
-  mtErrorDialog(host::translate(kPartErrorTitle), texts);
+  for (const char* line : lines) texts.push_back(platform::translate(line));
+  mtErrorDialog(platform::translate(kPartErrorTitle), texts);
 }
 
 bool feature_process_on() { return host::env_get("ZQII_CAM_CREATE_FEATURE_PROCESS").has_value(); }
@@ -163,9 +164,9 @@ int UI_ONT__creation_type_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* ca
   state->reopen = true;
   if (UI_ONT_is_da2_open(state->ont)) {
     const int answer =
-        MT_message_box(MT_MESSAGE_WARNING, host::translate("Warning"),
-                       {host::translate("The current edit dialog will be\ndismissed without saving the changes."),
-                        host::translate("Do you want to continue ?")},
+        MT_message_box(MT_MESSAGE_WARNING, platform::translate("Warning"),
+                       {platform::translate("The current edit dialog will be\ndismissed without saving the changes."),
+                        platform::translate("Do you want to continue ?")},
                        MT_buttons({0, 2}));
     if (answer != MT_ANSWER_OK) {
       mtSetItemInt(cb->dialog, state->positions.type_menu, state->template_index);
@@ -339,10 +340,10 @@ void UI_ONT__browse_template_part(UI_ONT_creation_state_s* state) {
   const auto back = [state] { state->template_index = state->previous_template_index; };
   char path[BUI_FILEBOX_PATH_SIZE] = {};
   const int answer = UI_ONT__choose_template_part_file(
-      path, BUI_FILEBOX_PATH_SIZE, host::translate("Choose template part file").c_str(),
-      host::translate("Template part").c_str(), host::translate(kPartErrorTitle).c_str(),
-      {host::translate("Error while retrieving template part file."),
-       host::translate("Please select another template part")});
+      path, BUI_FILEBOX_PATH_SIZE, platform::translate("Choose template part file").c_str(),
+      platform::translate("Template part").c_str(), platform::translate(kPartErrorTitle).c_str(),
+      {platform::translate("Error while retrieving template part file."),
+       platform::translate("Please select another template part")});
   if (answer != UI_ONT_CREATE_OK) return back();
   std::string directory, leaf;
   if (PART_get_leaf(path, &directory, &leaf) != 0) {
@@ -369,7 +370,7 @@ void UI_ONT__browse_template_part(UI_ONT_creation_state_s* state) {
       state->template_index = -1;
       if (const int failed = UNDO_ZQ_delete_all_marks(); failed != 0)
         ERROR_raise(failed, __FILE__, __LINE__, "Could not delete all marks");
-      UNDO_set_mark(host::translate("CAM browse template"));
+      UNDO_set_mark(platform::translate("CAM browse template"));
       if (code == OPT_TEMPLATE_SAME_NAME_LOADED) part_error({"A template with the same name already exists."});
       return;
     }

@@ -21,6 +21,8 @@
 #include "host/toolkit/message.hpp"
 #include "navigator/ui_ont_create_build.hpp"
 #include "navigator/ui_ont_create_operation.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 #include "tools/ui_ncmct_retrieve.hpp"
 
 namespace {
@@ -118,8 +120,8 @@ void show_once(UI_ONT_creation_state_s* state, const GroupTexts& texts) {
     state->subtype_names = UI_ONT__group_subtype_names(state);
     if (state->subtype_names.empty())
       MT_user_controlled_message("Manufacturing_Create_Tool_No_Tools", MT_MESSAGE_INFORMATION,
-                                 host::translate("Template Part").c_str(),
-                                 host::translate("Template file does not contain any tool templates.").c_str());
+                                 platform::translate("Template Part").c_str(),
+                                 platform::translate("Template file does not contain any tool templates.").c_str());
   } else if (!choose_template_with_subtypes(state, types, texts.question, kDeclined, texts.failure,
                                             [state](bool retry) {
                                               return retry ? unfiltered_subtypes(state)
@@ -156,7 +158,7 @@ void show_once(UI_ONT_creation_state_s* state, const GroupTexts& texts) {
   MT_set_working_indicator(false);
   int answer = 0;
   {
-    host::HelpContextGuard help(texts.help);
+    platform::HelpContextGuard help(texts.help);
     answer = d.run(texts.cue, texts.title);
   }
   if (tools && answer == state->positions.retrieve_button && answer >= 0) {
@@ -214,10 +216,10 @@ int UI_ONT__check_and_create_group(UI_ONT_creation_state_s* state) {
   if (state->class_id == CAM_CLASS_NCMCT && carrier_or_pocket &&
       NCMCT_has_machine_for_isv(SETUP_ask_current_setup())) {
     mtInformationDialog(
-        host::translate("Create Tool"),
-        {host::translate("Carriers and Pockets cannot be created in the Operation Navigator when a\nMachine Tool is "
+        platform::translate("Create Tool"),
+        {platform::translate("Carriers and Pockets cannot be created in the Operation Navigator when a\nMachine Tool is "
                          "present in the setup for simulation.\n"),
-         host::translate("To manage Carriers and Pockets in a library machine, open the machine model\npart file in "
+         platform::translate("To manage Carriers and Pockets in a library machine, open the machine model\npart file in "
                          "the library and edit the machine kinematics using the Machine Tool\nBuilder. Then replace "
                          "the machine in the work part with the updated one in the\nlibrary, and the Operation "
                          "Navigator will update accordingly.\n")});
@@ -228,12 +230,12 @@ int UI_ONT__check_and_create_group(UI_ONT_creation_state_s* state) {
     state->name[0] = '\0';
     return UI_ONT_CREATE_MADE;
   }
-  std::string line = data.parent ? host::translate_fill("Invalid parent group specified.\nCannot insert new group of "
+  std::string line = data.parent ? platform::translate_fill("Invalid parent group specified.\nCannot insert new group of "
                                                         "type\n%s in %s.",
                                                         {data.object ? data.object->name() : std::string(),
                                                          data.parent->name()})
-                                 : host::translate("No parent group specified.");
+                                 : platform::translate("No parent group specified.");
   if (line.size() > 132) line.resize(132);
-  mtErrorDialog(host::translate("Create Group"), {line});
+  mtErrorDialog(platform::translate("Create Group"), {line});
   return UI_ONT_CREATE_CHECK_FAILED;
 }

@@ -21,6 +21,8 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "navigator/ui_ont_create_build.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -78,7 +80,7 @@ void show_once(UI_ONT_creation_state_s* state) {
   MT_set_working_indicator(false);
   int answer = 0;
   {
-    host::HelpContextGuard help(kHelp);
+    platform::HelpContextGuard help(kHelp);
     answer = d.run(kCue, kTitle);
   }
   follow_answer(state, answer, types, UI_ONT__check_and_create_operation, true, "the Create Operation dialog");
@@ -86,9 +88,9 @@ void show_once(UI_ONT_creation_state_s* state) {
 
 // The message of a check that failed, in the "Create Operation" error dialog.
 int refuse(const char* text) {
-  std::string line = host::translate(text);
+  std::string line = platform::translate(text);
   if (line.size() > 132) line.resize(132);
-  mtErrorDialog(host::translate(kTitle), {line});
+  mtErrorDialog(platform::translate(kTitle), {line});
   return UI_ONT_CREATE_CHECK_FAILED;
 }
 

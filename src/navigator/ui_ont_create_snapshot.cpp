@@ -6,6 +6,7 @@
 
 #include "host/cam/setup.hpp"
 #include "host/error.hpp"
+#include "platform/error.hpp"
 
 namespace {
 
@@ -44,7 +45,7 @@ std::vector<tag_t> UI_ONT_creation_snapshot_s::new_objects(int class_id) {
       if (CAM_is_of_class(CSO_ask_object_of_tag(tag), class_id)) found.push_back(tag);
     }
   } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    const host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
     ERROR_note(__FILE__, __LINE__, std::string("new objects of the creation: ") + error.what());
   }
   std::sort(found.begin(), found.end());

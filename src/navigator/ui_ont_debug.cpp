@@ -16,6 +16,7 @@
 #include "navigator/ui_ont_app.hpp"
 #include "navigator/ui_ont_dump.hpp"
 #include "navigator/ui_ont_item.hpp"
+#include "platform/error.hpp"
 
 namespace {
 
@@ -53,11 +54,9 @@ int UI_ONT__check_selected_tool_paths(UI_ONT_s* ont) {
       continue;
     }
     if (!OPR_is_operation(object)) continue;
-    try {
+    platform::callback_boundary(__FILE__, __LINE__, [&] {
       OPR_check_tool_path(object);
-    } catch (...) {
-      throw host::to_severe(std::current_exception(), __FILE__, __LINE__);
-    }
+    });
   }
   return 1;
 }

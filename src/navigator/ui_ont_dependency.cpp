@@ -34,6 +34,8 @@
 #include "navigator/ui_setup_edit.hpp"
 #include "navigator/ui_setup_generate.hpp"
 #include "navigator/ui_setup_toolpath.hpp"
+#include "platform/ring.hpp"
+#include "platform/translate.hpp"
 
 namespace ZQS {
 
@@ -170,7 +172,7 @@ class DetailsOkHold {
 // handle carries the callback's client data, the toolkit is in its
 // exception bracket.
 void run_setup_command(UI_ONT_app* app, PARAM* object, int client_index, int (*command)(UI_ONT_s*, RING_header_s*)) {
-  host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
+  platform::RingPtr ring(RING_create_private(__FILE__, __LINE__));
   if (object) RING_append(ring.get(), RING_KIND_OBJECT, object);
   UI_ONT_s* ont = UI_CAM_ask_navigation();
   if (!ring || !ont || !app) return;
@@ -219,7 +221,7 @@ const char* UI_ONT_dependency_panel::ShortName() { return "ONT_DP"; }
 const char* UI_ONT_dependency_panel::Identifier() { return "ONTDP"; }
 const char* UI_ONT_dependency_panel::LongName() {
   thread_local std::string name;
-  name = host::translate("Operation Navigator - Dependency Panel");
+  name = platform::translate("Operation Navigator - Dependency Panel");
   return name.c_str();
 }
 
@@ -247,7 +249,7 @@ void UI_ONT_dependency_panel::AddDialog(TL_tree_list* list, DLG_cb_data_s* cb) {
     Log();
     SetLogical(dialog_existsAttId, true);
   }
-  TL_insert_column(list, -1, host::translate("Name").c_str(), 0, kNameColumnWidth);
+  TL_insert_column(list, -1, platform::translate("Name").c_str(), 0, kNameColumnWidth);
   ZQTL_set_macro_handler(list, this);
 }
 
@@ -281,9 +283,9 @@ void UI_ONT_dependency_panel::PopulateTree(PARAM* object) {
   UI_ONT_dependency_item* root =
       UI_ONT__dependency_add_node(this, nullptr, object->name().c_str(), UI_ONT_DEP_ROOT, object);
   UI_ONT_dependency_item* children =
-      UI_ONT__dependency_add_node(this, root, host::translate("Children").c_str(), UI_ONT_DEP_CHILDREN, nullptr);
+      UI_ONT__dependency_add_node(this, root, platform::translate("Children").c_str(), UI_ONT_DEP_CHILDREN, nullptr);
   UI_ONT_dependency_item* parents =
-      UI_ONT__dependency_add_node(this, root, host::translate("Parents").c_str(), UI_ONT_DEP_PARENTS, nullptr);
+      UI_ONT__dependency_add_node(this, root, platform::translate("Parents").c_str(), UI_ONT_DEP_PARENTS, nullptr);
   int view = 0, kind = 0;
   if (OPR_is_operation(object)) {
     for (const ParentKind& p : kOperationParents) CreateNode(CAM_ask_parent_in_view(object, p.view), parents, p.kind);
@@ -345,7 +347,7 @@ TL_menu_entry_s* UI_ONT_dependency_panel::GetContextMenu(TL_tree_list* /*list*/,
 }
 
 void UI_ONT_dependency_panel::OnMenuCommand(TL_tree_list* list, TL_cell_t* /*cell*/, int command, void* /*data*/) {
-  const std::string title = host::translate(kPanelTitle);
+  const std::string title = platform::translate(kPanelTitle);
   switch (command) {
     case UI_ONT_DEP_EXPORT_BROWSER:
       NAV_output_html(list, title.c_str());
@@ -577,19 +579,19 @@ void UI_ONT__dependency_node_label(PARAM* object, char label[ZQS::UI_ONT_kDepend
   if (!object) return;
   if (SETUP_ask_current_setup()) {
     if (ZQS::root_view_of(object) >= 0) {
-      std::snprintf(label, size, host::translate("%s (Root)").c_str(), object->name().c_str());
+      std::snprintf(label, size, platform::translate("%s (Root)").c_str(), object->name().c_str());
       return;
     }
     if (CAM_is_null_group(object)) {
       char unused[ZQS::kUnusedItemsSize];
-      std::snprintf(unused, sizeof unused, "%s", host::translate("Unused Items").c_str());
+      std::snprintf(unused, sizeof unused, "%s", platform::translate("Unused Items").c_str());
       std::string format = "%s";
       for (int view = 0; view < CAM_GROUP_VIEW_COUNT; ++view) {
         PARAM* parent = CAM_ask_parent_in_view(object, view);
         const int root_view = ZQS::root_view_of(parent);
         if (root_view < 0) continue;
         for (const ZQS::UnusedForm& form : ZQS::kUnusedForms)
-          if (form.view == root_view) format = host::translate(form.format);
+          if (form.view == root_view) format = platform::translate(form.format);
         break;
       }
       std::snprintf(label, size, format.c_str(), unused);

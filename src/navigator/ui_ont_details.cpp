@@ -17,6 +17,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/panel.hpp"
 #include "navigator/ui_ont_schema.hpp"
+#include "platform/translate.hpp"
 
 namespace ZQS {
 namespace {
@@ -117,7 +118,7 @@ void UI_ONT_inheritance_panel::CreateViews() {
 }
 
 const char* UI_ONT_inheritance_panel::LongName() {
-  long_name_ = host::translate("Operation Navigator - Inheritance Panel");
+  long_name_ = platform::translate("Operation Navigator - Inheritance Panel");
   return long_name_.c_str();
 }
 
@@ -127,7 +128,7 @@ TL_menu_entry_s* UI_ONT_inheritance_panel::GetContextMenu(TL_tree_list*, TL_cell
 }
 
 void UI_ONT_inheritance_panel::OnMenuCommand(TL_tree_list* list, TL_cell_t*, int command, void*) {
-  const std::string title = host::translate(kDetailsTitle);
+  const std::string title = platform::translate(kDetailsTitle);
   switch (command) {
     case UI_ONT_kExportToBrowser: NAV_output_html(list, title.c_str()); return;
     case UI_ONT_kExportToSpreadsheet: NAV_output_spreadsheet(list, title.c_str()); return;
@@ -365,7 +366,7 @@ namespace {
 template <class Column>
 Column* make_column(Nav::NavigatorView* view, const char* title) {
   auto* column = static_cast<Column*>(OM::ObjectFactory::CreateObject(Column::ThisClassId, OM::kObjectMemory));
-  column->InitCreate(view, host::translate(title).c_str(), 0);
+  column->InitCreate(view, platform::translate(title).c_str(), 0);
   return column;
 }
 }  // namespace

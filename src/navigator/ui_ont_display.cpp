@@ -22,6 +22,8 @@
 #include "navigator/ui_ont_dependency.hpp"
 #include "navigator/ui_ont_details.hpp"
 #include "navigator/ui_ont_internal.hpp"
+#include "platform/error.hpp"
+#include "platform/translate.hpp"
 #include "tools/CamUI_OntToolPathDisplay.hpp"
 #include "tools/CamUI_ToolDisplay.hpp"
 
@@ -57,7 +59,7 @@ void UI_ONT_populate_secondary_windows(UI_ONT_app* app, PARAM* object) {
 
 void UI_ONT_display_selected_item(UI_ONT_s* ont, PARAM* object) {
   if (MT_is_dialog_open() || !object) return;
-  try {
+  return platform::callback_boundary(UI_ONT_kSourceFile, __LINE__, [&] {
     ZQS::CamUI::OntToolPathDisplay* display = nullptr;
     if (UI_ONT__is_operation(object)) {
       if (!CP_ask_ont_display_selected_item()) return;
@@ -68,12 +70,11 @@ void UI_ONT_display_selected_item(UI_ONT_s* ont, PARAM* object) {
     if (!display) return;
     display->DoDisplay();
     if (UI_SETUP_s* record = UI_ONT__setup_record(ont)) record->take_path_displayed(object);
-  } catch (...) {
-    host::Error error = host::to_severe(std::current_exception(), UI_ONT_kSourceFile, __LINE__);
+  }, [&](host::Error error) {
     for (int handled : kHandledDisplayErrors)
       if (error.code() == handled) return;
     throw error;
-  }
+  });
 }
 
 void UI_ONT_export_to_browser(UI_ONT_s* ont) {
@@ -87,14 +88,14 @@ void UI_ONT_export_to_browser(UI_ONT_s* ont) {
 }
 
 bool UI_ONT_is_synchronized_object_selected(UI_ONT_s* ont, int kind) {
-  const std::string title = host::translate(kind == 1 ? "Postprocess" : "Simulate");
+  const std::string title = platform::translate(kind == 1 ? "Postprocess" : "Simulate");
   RING_header_s* ring = UI_ONT_ask_selected_nodes(ont);
   struct Free {
     RING_header_s* ring;
     ~Free() { UI_ONT_free_selected_nodes_ring(ring); }
   } free_ring{ring};
   if (!ring || !ring->first) {
-    mtErrorDialog(title, {host::translate("There are no operations selected\nin the Operation Navigator.")});
+    mtErrorDialog(title, {platform::translate("There are no operations selected\nin the Operation Navigator.")});
     return false;
   }
   PARAM* object = static_cast<PARAM*>(ring->first->app_data);
@@ -116,7 +117,7 @@ bool UI_ONT_is_synchronized_object_selected(UI_ONT_s* ont, int kind) {
   const char* first = kind == 1 ? "You are trying to post process a synchronized tool path."
                                 : "You are trying to simulate a synchronized tool path.";
   mtWarningDialog(title,
-                  {host::translate(first), host::translate("You will be forwarded to the synchronization manager.")});
+                  {platform::translate(first), platform::translate("You will be forwarded to the synchronization manager.")});
   return true;
 }
 

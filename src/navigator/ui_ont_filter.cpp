@@ -24,6 +24,8 @@
 #include "navigator/ui_ont_app.hpp"
 #include "navigator/ui_ont_column_values.hpp"
 #include "navigator/ui_ont_internal.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 using ZQS::UI_ONT_app;
 
@@ -309,7 +311,7 @@ void UI_ONT__show_all_nodes(UI_ONT_s* ont) {
 void UI_ONT__filter_dialog(UI_ONT_s* ont) {
   if (!ont || !ont->app) return;
   if (smUIinState(SM_UI_STATE_SPECIAL) || smUIinState(SM_UI_STATE_EXCEPTION)) {
-    mtStatusAreaImmediate(host::translate(kRefused));
+    mtStatusAreaImmediate(platform::translate(kRefused));
     return;
   }
   mtClearStatusArea();
@@ -354,7 +356,7 @@ void UI_ONT__filter_dialog(UI_ONT_s* ont) {
 
   int answer = 0;
   {
-    host::HelpContextGuard help(kHelpContext);
+    platform::HelpContextGuard help(kHelpContext);
     host::UiSpecialBracket special;
     answer = mtDialogExtended(kFilterCue, kFilterTitle, static_cast<int>(items.size()), items.data(), nullptr);
   }

@@ -19,6 +19,8 @@
 #include "navigator/ui_ont_columns.hpp"
 #include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_ont_item.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 using ZQS::UI_ONT_app;
 
@@ -75,17 +77,17 @@ void show_match(FindRecord& record, MT_dialog_s* dialog) {
   mtChangeItemSensitivity(dialog, record.next_item, record.index < count);
   char message[kMessageSize];
   if (count == 1)
-    host::copy_bounded(message, sizeof message, host::translate(kOneMatch));
+    host::copy_bounded(message, sizeof message, platform::translate(kOneMatch));
   else
     host::copy_bounded(message, sizeof message,
-                       host::translate_fill(match_format(record.index),
+                       platform::translate_fill(match_format(record.index),
                                             {std::to_string(record.index), std::to_string(count)}));
   mtStatusAreaImmediate(message);
 }
 
 
 void search(FindRecord& record, MT_dialog_s* dialog) {
-  host::WorkingIndicatorOn working;
+  platform::WorkingIndicatorOn working;
   UI_ONT__stored_pattern(mtAskItemText(dialog, record.text_item), record.pattern);
   drop_highlight(record);
   while (record.matches->first) RING_disconnect_node(record.matches, record.matches->first);
@@ -95,7 +97,7 @@ void search(FindRecord& record, MT_dialog_s* dialog) {
   if (!record.matches->first) {
     mtChangeItemSensitivity(dialog, record.previous_item, false);
     mtChangeItemSensitivity(dialog, record.next_item, false);
-    mtStatusAreaImmediate(host::translate(kNoMatches));
+    mtStatusAreaImmediate(platform::translate(kNoMatches));
     return;
   }
   record.current = record.matches->first;
@@ -196,7 +198,7 @@ int UI_ONT__find_matches(UI_ONT_s* ont, int view, const char* pattern, RING_head
 
 int UI_ONT__process_find(UI_ONT_s* ont) {
   if (smUIinState(SM_UI_STATE_SPECIAL) || smUIinState(SM_UI_STATE_EXCEPTION)) {
-    mtStatusAreaImmediate(host::translate(kRefused));
+    mtStatusAreaImmediate(platform::translate(kRefused));
     return 0;
   }
   mtClearStatusArea();
@@ -219,7 +221,7 @@ int UI_ONT__process_find(UI_ONT_s* ont) {
   items[static_cast<std::size_t>(setup)].dialog_fn = on_setup;
   items[static_cast<std::size_t>(setup)].dialog_client = &record;
 
-  host::HelpContextGuard help(kHelpContext);
+  platform::HelpContextGuard help(kHelpContext);
   mtDialogExtended(kCue, kTitle, static_cast<int>(items.size()), items.data(), nullptr);
   return 0;
 }

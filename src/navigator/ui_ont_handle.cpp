@@ -30,6 +30,7 @@
 #include "navigator/ui_ont_item.hpp"
 #include "navigator/ui_ont_menus.hpp"
 #include "navigator/ui_setup_clipboard.hpp"
+#include "platform/translate.hpp"
 
 using ZQS::UI_ONT_app;
 using ZQS::UI_ONT_item;
@@ -146,7 +147,7 @@ int UI_ONT__ask_status_state(PARAM* object) {
 
 std::string UI_ONT__view_suffix(int view) {
   if (view < 0 || view >= UI_ONT_CLIPBOARD_VIEW) return "";
-  return host::translate(kViewSuffixes[view]);
+  return platform::translate(kViewSuffixes[view]);
 }
 
 UI_SETUP_s* UI_ONT__setup_record(UI_ONT_s* ont) {
@@ -513,7 +514,7 @@ void UI_ONT_set_correct_view(UI_ONT_s* ont, SETUP* setup) {
 int UI_ONT_refresh_setup(UI_ONT_s* ont, SETUP* setup) {
   UI_ONT_app* app = app_of(ont);
   if (!app) return UI_ONT_ERR_NO_ITEM;
-  if (!setup) ERROR_raise(UI_ONT_ERR_INVALID_SETUP, UI_ONT_kSourceFile, __LINE__, host::translate(kInvalidSetup));
+  if (!setup) ERROR_raise(UI_ONT_ERR_INVALID_SETUP, UI_ONT_kSourceFile, __LINE__, platform::translate(kInvalidSetup));
   for (int view = 0; view < UI_ONT_kViews; ++view) {
     ont->view = view;
     UI_ONT__rebuild_view(ont, setup->root(view));

@@ -45,6 +45,7 @@
 #include "navigator/ui_setup_clipboard.hpp"
 #include "navigator/ui_setup_clipboard_internal.hpp"
 #include "navigator/ui_sim_kim.hpp"
+#include "platform/translate.hpp"
 #include "tools/CamUI_OntToolPathDisplay.hpp"
 
 namespace ZQS {
@@ -219,7 +220,7 @@ char* event_listing(const ZQS::UDE_set& set) {
 
 char* events_tooltip(const PARAM* object, std::initializer_list<int> attributes, const char* none) {
   if (const ZQS::UDE_set* set = event_set(object, attributes)) return event_listing(*set);
-  return persistent_copy(host::translate(none).c_str());
+  return persistent_copy(platform::translate(none).c_str());
 }
 
 bool equal_ignoring_case(const std::string& a, const std::string& b) {
@@ -558,7 +559,7 @@ void* UI_ONT_item::OnBeginLabelEdit(TL_tree_list* /*list*/, TL_cell_t* cell) {
     return nullptr;
   }
   if (busy_status(CAM_ask_status(object))) return nullptr;
-  mtPromptArea(host::translate("Enter new object name"));
+  mtPromptArea(platform::translate("Enter new object name"));
   return this;
 }
 
@@ -574,8 +575,8 @@ int UI_ONT_item::OnEndLabelEdit(TL_tree_list* /*list*/, TL_cell_t* /*cell*/, con
   const int class_id = PARAM_ask_class_id(object);
   std::string shortened;
   if (CAM_name_validate(class_id, name.c_str(), CAM_NAME_FIRST_LETTER_OR_DIGIT, &shortened) == CAM_NAME_TOO_LONG) {
-    mtWarningDialog(host::translate("Rename"),
-                    {host::translate_fill("The name exceeds the maximum length.\nIt will be shortened to %d "
+    mtWarningDialog(platform::translate("Rename"),
+                    {platform::translate_fill("The name exceeds the maximum length.\nIt will be shortened to %d "
                                           "characters or less.",
                                           {std::to_string(CAM_NAME_MAX_LENGTH)})});
     char copy[kRenameTextSize];

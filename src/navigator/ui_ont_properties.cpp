@@ -12,6 +12,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "navigator/ui_ont_internal.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -239,7 +240,7 @@ int UI_ONT_properties(UI_ONT__property_page_e initial) {
   attrs.active_page = initial == UI_ONT_PROPERTY_PAGE_COLUMNS ? columns_tab : general_tab;
 
   UndoLock undo_lock;
-  host::HelpContextGuard help(kHelpContext);
+  platform::HelpContextGuard help(kHelpContext);
   const int answer = mtDialogExtended(kCue, kTitle, static_cast<int>(items.size()), items.data(), &attrs);
   for (PropertyPage& page : d.pages)
     if (page.release) page.release(page.data);

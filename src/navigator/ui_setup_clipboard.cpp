@@ -27,6 +27,9 @@
 #include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_setup.hpp"
 #include "navigator/ui_setup_clipboard_internal.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -73,17 +76,17 @@ bool passes_checks(UI_ONT_s* ont, const clipboard::Selection& selection, bool sy
 }
 
 int information(const std::string& title, const std::string& text) {
-  return mtInformationDialog(host::translate(title), {text});
+  return mtInformationDialog(platform::translate(title), {text});
 }
 
 // The command's mark is undone and forgotten and a coded error with the
 // command's own text is raised, with the code of the failure in flight.
 [[noreturn]] void undo_and_raise(UI_ONT_s* ont, SETUP* setup, int mark, const char* text) {
-  const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  const host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
   UI_ZID_arssion_undo_mark(mark);
   UNDO_ZQ_delete_to_mark(mark, nullptr);
   clipboard::resync_after_undo(ont, setup);
-  ERROR_raise(error.code(), __FILE__, __LINE__, host::translate(text));
+  ERROR_raise(error.code(), __FILE__, __LINE__, platform::translate(text));
 }
 
 // The instance operations among the selection whose other instances stay
@@ -106,9 +109,9 @@ bool instances_from_one_group(const SETUP* setup, int view, const std::vector<PA
       continue;
     }
     if (parent == first_parent) continue;
-    mtInformationDialog(host::translate("Cut Instance"),
-                        {host::translate("Cannot cut the following instance operations from different groups:"),
-                         host::translate(""), first->name(), object->name()});
+    mtInformationDialog(platform::translate("Cut Instance"),
+                        {platform::translate("Cannot cut the following instance operations from different groups:"),
+                         platform::translate(""), first->name(), object->name()});
     return false;
   }
   return true;
@@ -153,14 +156,14 @@ int UI_SETUP__edit_copy(UI_ONT_s* ont) {
   if (!setup) return 1;
   PARAM* clip = setup->clipboard_root();
   if (CAM_clipboard_has_cut_objects(clip)) {
-    information("Copy objects", host::translate("There are un-pasted objects in Clipboard.\nPaste the objects to the "
+    information("Copy objects", platform::translate("There are un-pasted objects in Clipboard.\nPaste the objects to the "
                                                 "current view\nbefore performing Copy."));
     return 1;
   }
   const int view = ont->view;
   if (!clipboard::is_group_view(view)) return 1;
 
-  const int mark = UI_ZID_arssion_set_mark(host::translate("Copy").c_str());
+  const int mark = UI_ZID_arssion_set_mark(platform::translate("Copy").c_str());
   try {
     const std::vector<tag_t> tags =
         clipboard::tags_of(selection.objects().data(), static_cast<int>(selection.objects().size()));
@@ -220,7 +223,7 @@ bool objects_fit_target(UI_ONT_s* ont, const SETUP* setup, const PasteObjects& o
       UI_SETUP__bounded_message("The following objects cannot be pasted inside %s", {target->name()},
                                 UI_SETUP_kMessageSize),
       ""};
-  const std::string reason = host::translate(NCGRP_is_group(target) ? "data type is inconsistent"
+  const std::string reason = platform::translate(NCGRP_is_group(target) ? "data type is inconsistent"
                                                                     : "operation cannot contain other objects");
   // Inside an operation nothing can go: the paste test alone would judge
   // the operation's group, which the core's paste does not fill.
@@ -242,11 +245,11 @@ bool objects_fit_target(UI_ONT_s* ont, const SETUP* setup, const PasteObjects& o
     denied = true;
   }
   if (denied) {
-    clipboard::show_lines(host::translate("Paste Object"), lines);
+    clipboard::show_lines(platform::translate("Paste Object"), lines);
     return false;
   }
   if (own_subtree) {
-    information("Paste Object", host::translate("Cannot paste an object into a subtree of itself."));
+    information("Paste Object", platform::translate("Cannot paste an object into a subtree of itself."));
     return false;
   }
   return true;
@@ -263,7 +266,7 @@ bool tools_fit_optimisation_group(const PasteObjects& objects, const PARAM* targ
       continue;
     }
     if (tool == first_tool) continue;
-    information("Paste Object", host::translate("Operations with different tools can not\nbe pasted into same "
+    information("Paste Object", platform::translate("Operations with different tools can not\nbe pasted into same "
                                                 "Optimization Group."));
     return false;
   }
@@ -281,14 +284,14 @@ bool instances_may_move(const PARAM* clip, const PARAM* target, int group_kind) 
     names.push_back(member->name());
   }
   if (names.empty()) return true;
-  std::vector<std::string> lines{host::translate("Instance operations are only allowed in same group."),
-                                 host::translate("All instances of following operations will be moved:\n")};
+  std::vector<std::string> lines{platform::translate("Instance operations are only allowed in same group."),
+                                 platform::translate("All instances of following operations will be moved:\n")};
   lines.insert(lines.end(), names.begin(), names.end());
-  lines.push_back(host::translate("\nPress OK to move all instances or CANCEL to abort."));
-  const std::string title = host::translate("Paste Instance");
+  lines.push_back(platform::translate("\nPress OK to move all instances or CANCEL to abort."));
+  const std::string title = platform::translate("Paste Instance");
   const MT_BUTTONS_t buttons = MT_buttons({0, 1});
   MT_BUTTONS_t ok_cancel = buttons;
-  ok_cancel.button[1].label = host::translate("Cancel");
+  ok_cancel.button[1].label = platform::translate("Cancel");
   ok_cancel.button[1].answer = MT_ANSWER_CANCEL;
   const int answer = lines.size() < 12
                          ? MT_message_box(MT_MESSAGE_INFORMATION, title, lines, ok_cancel)
@@ -300,11 +303,11 @@ bool instances_may_move(const PARAM* clip, const PARAM* target, int group_kind) 
 
 int UI_SETUP__edit_paste(UI_ONT_s* ont) {
   if (!ont) return 1;
-  host::PoolGuard pool(kPastePool);
+  platform::PoolGuard pool(kPastePool);
   const int status = CAM_clipboard_ask_status();
   if (status == CAM_CLIPBOARD_PART_NOT_LOADED) {
     information("Paste Objects",
-                host::translate("The part containing the objects to be pasted is not loaded or could not be loaded fully"));
+                platform::translate("The part containing the objects to be pasted is not loaded or could not be loaded fully"));
     return 1;
   }
   if (status == CAM_CLIPBOARD_REFUSED) {
@@ -331,7 +334,7 @@ int UI_SETUP__edit_paste(UI_ONT_s* ont) {
   if (!objects_fit_target(ont, setup, objects, target)) return 1;
   if (!tools_fit_optimisation_group(objects, target)) return 1;
 
-  const int mark = UI_ZID_arssion_set_mark(host::translate("Paste").c_str());
+  const int mark = UI_ZID_arssion_set_mark(platform::translate("Paste").c_str());
   // A paste that ends before it changed anything leaves no empty undo step.
   auto forget_mark = [&] {
     UNDO_ZQ_delete_mark(mark, nullptr);
@@ -364,7 +367,7 @@ int UI_SETUP__edit_paste(UI_ONT_s* ont) {
     // The user declined the order question: nothing changed.
     if (!placed) return forget_mark();
   } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    const host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
     // The order message has been shown: the paste is taken back quietly.
     if (error.code() == UI_SETUP_kDividedOrderError) {
       UI_ZID_arssion_undo_mark(mark);
@@ -414,11 +417,11 @@ void UI_SETUP_paste_cb(int /*reason*/, UI_SETUP_paste_record_s* record, void* cl
   const std::string moved = record->moved_operation ? record->moved_operation->name() : std::string();
   const std::string previous = record->previous_operation ? record->previous_operation->name() : std::string();
   record->answer = MT_message_dialog(
-      host::MessageKind::Warning, host::translate("Cut Method Order Violation"),
+      host::MessageKind::Warning, platform::translate("Cut Method Order Violation"),
       {UI_SETUP__bounded_message("Operation %s should not be positioned after %s \n", {moved, previous},
                                  UI_SETUP_kMessageSize),
-       "", host::translate("Are you sure want to continue ?")},
-      {host::translate("OK"), host::translate("Cancel")});
+       "", platform::translate("Are you sure want to continue ?")},
+      {platform::translate("OK"), platform::translate("Cancel")});
 }
 
 // ---- menu availability ----------------------------------------------------------------

@@ -30,6 +30,9 @@
 #include "navigator/ui_setup_clipboard.hpp"
 #include "navigator/ui_setup_clipboard_internal.hpp"
 #include "operation/ui_oper_setup_journal.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 namespace clipboard {
 
@@ -141,16 +144,16 @@ void check_divided_order(const SETUP* setup, PARAM* const* moved, int count) {
     if (!at->second) names.push_back(object->name());
   }
   if (names.empty()) return;
-  std::vector<std::string> lines{host::translate("The following objects cannot be pasted at the indicated location:"),
+  std::vector<std::string> lines{platform::translate("The following objects cannot be pasted at the indicated location:"),
                                  ""};
   lines.insert(lines.end(), names.begin(), names.end());
   lines.push_back("");
-  lines.push_back(host::translate("The relative order of operations from Tool Path Divide can not be changed."));
-  lines.push_back(host::translate("Choose a destination that maintains the order, or undo to restore the operations "
+  lines.push_back(platform::translate("The relative order of operations from Tool Path Divide can not be changed."));
+  lines.push_back(platform::translate("Choose a destination that maintains the order, or undo to restore the operations "
                                   "to their original location."));
-  mtInformationDialog(host::translate("Paste Object"), lines);
+  mtInformationDialog(platform::translate("Paste Object"), lines);
   ERROR_raise(UI_SETUP_kDividedOrderError, __FILE__, __LINE__,
-              host::translate("Action has violated the order of one or more divided toolpaths"));
+              platform::translate("Action has violated the order of one or more divided toolpaths"));
 }
 
 int show_lines(const std::string& title, const std::vector<std::string>& lines) {
@@ -218,7 +221,7 @@ std::vector<PARAM*> outermost_objects(const SETUP* setup, int view, PARAM* const
 }  // namespace
 
 int ui_setup__edit_drag_move(UI_ONT_s* ont, PARAM* target, PARAM** objects, int count) {
-  host::PoolGuard pool(kDragPool);
+  platform::PoolGuard pool(kDragPool);
   if (!ont || !objects || !target || count <= 0) return 1;
   const int view = ont->view;
   SETUP* setup = clipboard::setup_of(ont);
@@ -226,12 +229,12 @@ int ui_setup__edit_drag_move(UI_ONT_s* ont, PARAM* target, PARAM** objects, int 
   std::vector<PARAM*> moved = outermost_objects(setup, view, objects, count);
   if (moved.empty()) return 1;
 
-  const int mark = UI_ZID_arssion_set_mark(host::translate("Move").c_str());
+  const int mark = UI_ZID_arssion_set_mark(platform::translate("Move").c_str());
   const bool into_group = NCGRP_is_group(target);
   PARAM* destination = into_group ? target : setup->parent(target, view);
   const int placement = into_group ? CAM_PLACE_INSIDE : CAM_PLACE_AFTER;
   if (!destination) {
-    mtInformationDialog(host::translate("Paste objects"),
+    mtInformationDialog(platform::translate("Paste objects"),
                         {UI_SETUP__bounded_message("No object can be pasted outside %s.", {setup->root(view)->name()},
                                                    UI_SETUP_kMessageSize)});
     UI_ZID_arssion_undo_mark(mark);
@@ -250,7 +253,7 @@ int ui_setup__edit_drag_move(UI_ONT_s* ont, PARAM* target, PARAM** objects, int 
     if (view == UI_ONT_PROGRAM_ORDER_VIEW)
       clipboard::check_divided_order(setup, moved.data(), static_cast<int>(moved.size()));
   } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    const host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
     // The order message told the user that undo restores the earlier
     // order: the move stays, and "Move" stays its own undo step.
     if (error.code() == UI_SETUP_kDividedOrderError) return 0;
@@ -258,7 +261,7 @@ int ui_setup__edit_drag_move(UI_ONT_s* ont, PARAM* target, PARAM** objects, int 
     UI_ZID_arssion_undo_mark(mark);
     UNDO_ZQ_delete_to_mark(mark, nullptr);
     clipboard::resync_after_undo(ont, setup);
-    ERROR_raise(error.code(), __FILE__, __LINE__, host::translate("Fail to paste objects in drag and drop operation"));
+    ERROR_raise(error.code(), __FILE__, __LINE__, platform::translate("Fail to paste objects in drag and drop operation"));
   }
   return 0;
 }

@@ -8,10 +8,11 @@
 #include "host/toolkit/message.hpp"
 #include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_setup.hpp"
+#include "platform/translate.hpp"
 
 std::string UI_SETUP__bounded_message(std::string_view message, std::initializer_list<std::string_view> args,
                                       std::size_t size) {
-  std::string text = host::translate_fill(message, args);
+  std::string text = platform::translate_fill(message, args);
   if (size == 0) return {};
   if (text.size() < size) return text;
   return std::string(host::utf8_prefix(text, size - 1));
@@ -26,13 +27,13 @@ std::string UI_SETUP__dialog_title(PARAM* object) {
 
 int UI_SETUP_no_obj_warning(void) {
   return mtInformationDialog(
-      host::translate("No Object"),
-      {host::translate("No object is selected in the Operation Navigator.\nSelect an object to perform this action.")});
+      platform::translate("No Object"),
+      {platform::translate("No object is selected in the Operation Navigator.\nSelect an object to perform this action.")});
 }
 
 int UI_SETUP_clipboard_warning(void) {
-  return mtInformationDialog(host::translate("Clipboard"),
-                             {host::translate("Cannot perform Cut/Paste/Copy/Delete on objects in Clipboard.")});
+  return mtInformationDialog(platform::translate("Clipboard"),
+                             {platform::translate("Cannot perform Cut/Paste/Copy/Delete on objects in Clipboard.")});
 }
 
 bool UI_SETUP_system_obj_warning(RING_header_s* selection) {
@@ -40,7 +41,7 @@ bool UI_SETUP_system_obj_warning(RING_header_s* selection) {
   for (RING_node_s* node = selection->first; node; node = node->next) {
     auto* object = static_cast<PARAM*>(node->app_data);
     if (!object || !CAM_is_system_object(object)) continue;
-    mtInformationDialog(host::translate("System Object"),
+    mtInformationDialog(platform::translate("System Object"),
                         {UI_SETUP__bounded_message("Cannot perform Cut/Copy/Delete/Adopt on\n%s\nsince this is a system object.",
                                                    {object->name()}, UI_SETUP_kSystemMessageSize)});
     return true;

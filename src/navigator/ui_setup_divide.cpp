@@ -39,6 +39,10 @@
 #include "navigator/ui_setup_generate.hpp"
 #include "navigator/ui_setup_toolpath.hpp"
 #include "operation/ui_oper_confirm.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/ring.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -57,8 +61,8 @@ Interface& journalled(const char* name) {
 
 using clipboard::Selection;
 
-host::RingPtr ring_of(const std::vector<PARAM*>& objects) {
-  host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
+platform::RingPtr ring_of(const std::vector<PARAM*>& objects) {
+  platform::RingPtr ring(RING_create_private(__FILE__, __LINE__));
   for (PARAM* object : objects) RING_append(ring.get(), RING_KIND_OBJECT, object);
   return ring;
 }
@@ -67,8 +71,8 @@ host::RingPtr ring_of(const std::vector<PARAM*>& objects) {
 // each object's operations, in selection order); an operation the selection
 // reaches twice (a program and one of its operations) is acted on once.
 std::vector<PARAM*> collect_items(const std::vector<PARAM*>& selected) {
-  host::RingPtr given = ring_of(selected);
-  host::RingPtr collected(UI_SETUP_collect_items(nullptr, given.get()));
+  platform::RingPtr given = ring_of(selected);
+  platform::RingPtr collected(UI_SETUP_collect_items(nullptr, given.get()));
   std::vector<PARAM*> items;
   std::unordered_set<const PARAM*> seen;
   for (PARAM* item : UI_ONT__ring_objects(collected.get()))
@@ -87,7 +91,7 @@ std::vector<std::uint32_t> tags_of(const std::vector<PARAM*>& objects) {
 void show_generation_warnings(const std::vector<PARAM*>& operations) {
   if (operations.empty()) return;
   std::vector<CAM_generate_entry_s> entries(operations.size());
-  host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
+  platform::RingPtr ring(RING_create_private(__FILE__, __LINE__));
   for (std::size_t i = 0; i < operations.size(); ++i) {
     entries[i] = {static_cast<int>(i), operations[i]};
     RING_append(ring.get(), 0, &entries[i]);
@@ -167,11 +171,11 @@ constexpr BuilderCommand kTilt{Road::Tilt,
                                &SetupOperations::Tilt};
 
 void report_divide(int status, const std::vector<PARAM*>& operations) {
-  if (status == 1) return mtStatusAreaImmediate(host::translate("No toolpath to divide"));
-  if (status == 2) return mtStatusAreaImmediate(host::translate("Toolpath divide aborted"));
+  if (status == 1) return mtStatusAreaImmediate(platform::translate("No toolpath to divide"));
+  if (status == 2) return mtStatusAreaImmediate(platform::translate("Toolpath divide aborted"));
   const int count =
       (operations.empty() ? 0 : static_cast<int>(OPR_ask_divided_operations(operations.front()).size())) + 1;
-  if (count == 1) return mtStatusAreaImmediate(host::translate("One divided tool path created"));
+  if (count == 1) return mtStatusAreaImmediate(platform::translate("One divided tool path created"));
   mtStatusAreaImmediate(
       UI_SETUP__bounded_message("%d divided tool paths created", {std::to_string(count)}, UI_SETUP_kMessageSize));
 }
@@ -183,12 +187,12 @@ void report_split(int status) {
                                            "Operation has no cutter",
                                            "Cutter has no tool holder defined",
                                            "Divide by holder collision operation aborted"};
-  if (status >= 1 && status <= 5) mtStatusAreaImmediate(host::translate(kTexts[status]));
+  if (status >= 1 && status <= 5) mtStatusAreaImmediate(platform::translate(kTexts[status]));
 }
 
 void report_tilt(int status, int passed) {
-  if (status == 1) return mtStatusAreaImmediate(host::translate("No toolpath to tilt"));
-  if (status == 2) return mtStatusAreaImmediate(host::translate("Toolpath tilting aborted"));
+  if (status == 1) return mtStatusAreaImmediate(platform::translate("No toolpath to tilt"));
+  if (status == 2) return mtStatusAreaImmediate(platform::translate("Toolpath tilting aborted"));
   mtStatusAreaImmediate(
       UI_SETUP__bounded_message("%d tilted tool paths created", {std::to_string(passed)}, UI_SETUP_kMessageSize));
 }
@@ -228,7 +232,7 @@ bool tilt_checks_pass(const std::vector<PARAM*>& operations) {
   for (PARAM* operation : operations) {
     std::vector<std::string> lines = tilt_refusal(operation);
     if (lines.empty()) continue;
-    for (std::string& line : lines) line = host::translate(line);
+    for (std::string& line : lines) line = platform::translate(line);
     mtErrorDialog(kTiltErrorTitle, lines);
     return false;
   }
@@ -266,7 +270,7 @@ void finish(UI_ONT_s* ont, Selection& selection) {
 }
 
 int run_builder_command(const BuilderCommand& command, UI_ONT_s* ont) {
-  host::PoolGuard pool(command.pool);
+  platform::PoolGuard pool(command.pool);
   Selection selection(ont);
   SETUP* setup = SETUP_ask_current_setup();
   if (selection.empty() || !setup) return 1;
@@ -286,27 +290,25 @@ int run_builder_command(const BuilderCommand& command, UI_ONT_s* ont) {
   }
   if (operations.empty()) return 1;
 
-  host::RingPtr kept = ring_of(operations);
+  platform::RingPtr kept = ring_of(operations);
   BuilderOwner builder;
   if (command.road != Road::Tilt) {
-    try {
+    platform::callback_boundary(kSourceFile, __LINE__, [&] {
       confirm_and_apply(command, setup, kept.get(), builder);
-    } catch (...) {
-      host::Error error = host::to_severe(std::current_exception(), kSourceFile, __LINE__);
+    }, [&](host::Error error) {
       builder.destroy();
       finish(ont, selection);
       throw error;
-    }
+    });
     finish(ont, selection);
     UPDATE_do_update_hidden();
     return 1;
   }
 
   int result = 1;
-  try {
+  platform::callback_boundary(kSourceFile, __LINE__, [&] {
     result = confirm_and_apply(command, setup, kept.get(), builder);
-  } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), kSourceFile, __LINE__);
+  }, [&](const host::Error& error) {
     ERROR_note(error.file().c_str(), error.line(), error.message());
     if (error.code() == UI_kUserAbort) result = 2;
     try {
@@ -314,7 +316,7 @@ int run_builder_command(const BuilderCommand& command, UI_ONT_s* ont) {
     } catch (...) {
       ERROR_note(kSourceFile, __LINE__, "The tilt builder could not be destroyed");
     }
-  }
+  });
   if (result == 2) {
     session.UndoToMark(mark, nullptr);
     session.DeleteUndoMark(mark, nullptr, false);
@@ -367,7 +369,7 @@ bool in_range(int code, int first, int last) { return code >= first && code <= l
 // the user end this operation only; any other is passed on.
 void optimise_one(UI_ONT_s* ont, PARAM* operation) {
   std::unique_ptr<DialogObject> dialog;
-  try {
+  return platform::callback_boundary(kSourceFile, __LINE__, [&] {
     dialog = std::make_unique<DialogObject>(operation);
     FRO_pre_check(dialog->operation(operation));
     UIFW_set_mode(UIFW_MODE_BUILDER_COMMAND);
@@ -375,8 +377,7 @@ void optimise_one(UI_ONT_s* ont, PARAM* operation) {
     mtClearStatusArea();
     dialog->destroy();
     UI_ONT_refresh_all_trees(ont);
-  } catch (...) {
-    host::Error error = host::to_severe(std::current_exception(), kSourceFile, __LINE__);
+  }, [&](host::Error error) {
     MT_set_working_indicator(false);
     UI_ONT_refresh_all_trees(ont);
     dialog.reset();
@@ -391,7 +392,7 @@ void optimise_one(UI_ONT_s* ont, PARAM* operation) {
       return;
     }
     throw error;
-  }
+  });
 }
 
 }  // namespace
@@ -419,7 +420,7 @@ int UI_SETUP__tp_split(UI_ONT_s* ont) { return run_builder_command(kSplit, ont);
 int UI_SETUP__tp_tilt(UI_ONT_s* ont) { return run_builder_command(kTilt, ont); }
 
 int UI_SETUP__optimize_feedrate(UI_ONT_s* ont) {
-  host::WorkingIndicatorOn working;
+  platform::WorkingIndicatorOn working;
   PostUndoRefreshOff refresh_off;
   std::vector<PARAM*> expanded;
   {
@@ -427,7 +428,7 @@ int UI_SETUP__optimize_feedrate(UI_ONT_s* ont) {
     expanded = collect_items(selection.objects());
   }
   mtClearStatusArea();
-  mtStatusAreaImmediate(host::translate("Optimize Feedrate"));
+  mtStatusAreaImmediate(platform::translate("Optimize Feedrate"));
   for (auto it = expanded.rbegin(); it != expanded.rend(); ++it)
     if (OPR_is_operation(*it) && FRO_isFeedrateOptimzationAllowed(*it)) optimise_one(ont, *it);
   if (!expanded.empty()) MT_set_working_indicator(false);
@@ -436,7 +437,7 @@ int UI_SETUP__optimize_feedrate(UI_ONT_s* ont) {
 }
 
 int UI_SETUP__tp_min_tool_len(UI_ONT_s* ont) {
-  host::PoolGuard pool("UI_SETUP__tp_min_tool_len pool");
+  platform::PoolGuard pool("UI_SETUP__tp_min_tool_len pool");
   Selection selection(ont);
   SETUP* setup = SETUP_ask_current_setup();
   if (selection.empty() || !setup) return 1;

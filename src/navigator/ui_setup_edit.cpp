@@ -28,6 +28,10 @@
 #include "navigator/ui_setup.hpp"
 #include "navigator/ui_setup_edit_guards.hpp"
 #include "operation/ui_oper_convert.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/ring.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -69,17 +73,17 @@ bool is_absorbed(int code) { return code == UI_SETUP_kEditAbortCode || code == U
 int run_object_dialog(PARAM* object, UI_PARAM_s* dialog, const std::string& title, const std::string& help,
                       int ok_exit_reason) {
   int answer = MT_ANSWER_CANCEL;
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     JournalPauseFlag pause(object);
     bool open = true;
     if (OPR_is_operation(object) && !OPR_ask_parameters_converted(object)) {
-      host::RingPtr alone(RING_create_private(__FILE__, __LINE__));
+      platform::RingPtr alone(RING_create_private(__FILE__, __LINE__));
       RING_append(alone.get(), RING_KIND_OBJECT, object);
       open = UI_OPER_default_convert_operation_param(alone.get()) == MT_ANSWER_OK;
     }
     if (open) {
       answer = UI_CSTD_entry<51>(&dialog->head)(&dialog->head, title.c_str(),
-                                                host::translate(kSpecifyParameters).c_str(),
+                                                platform::translate(kSpecifyParameters).c_str(),
                                                 help.empty() ? nullptr : help.c_str());
     }
     if (answer == MT_ANSWER_OK && OPR_is_operation(object)) {
@@ -88,14 +92,13 @@ int run_object_dialog(PARAM* object, UI_PARAM_s* dialog, const std::string& titl
     }
     pause.remove();
     mtClearStatusArea();
-  } catch (...) {
-    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](host::Error error) {
     if (!is_absorbed(error.code())) throw error;
     if (OPR_is_operation(object) || NCGEOM_is_geometry(object)) {
       mtClearStatusArea();
-      mtWarningDialog(host::translate("Object Edit Error"), {ERROR_decode(error.code())});
+      mtWarningDialog(platform::translate("Object Edit Error"), {ERROR_decode(error.code())});
     }
-  }
+  });
   return answer;
 }
 
@@ -127,7 +130,7 @@ void edit_object(EditRun& run, PARAM* object) {
   const char* ui_class = PARAM_ask_ui_class_name(object);
   if ((!ui_class || !*ui_class) && !PARAM_ask_edit_mode(object)) run.edit_mode.enter(object);
 
-  host::PoolGuard pool("item editing pool");
+  platform::PoolGuard pool("item editing pool");
   UI_PARAM_s* dialog = UI_CAM_create_ui_obj(object, pool.get());
   run.wcs.align_once(object);
 
@@ -135,7 +138,7 @@ void edit_object(EditRun& run, PARAM* object) {
   int answer = MT_ANSWER_CANCEL;
   if (dialog) {
     const std::string help = PARAM_ask_help_context(object);
-    mtStatusAreaImmediate(host::translate("Current: ") + name);
+    mtStatusAreaImmediate(platform::translate("Current: ") + name);
     answer = run_object_dialog(object, dialog, UI_SETUP__dialog_title(object), help, run.ok_exit_reason);
   }
 
@@ -187,18 +190,17 @@ int UI_SETUP_edit_objects(UI_ONT_s* ont, RING_header_s* ring) {
   DSS_REFRSH_refresh_display();
 
   EditRun run{ont, ok_exit_reason, wcs, edit_mode};
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     for (RING_node_s* node = ring->first; node; node = node->next)
       if (auto* object = static_cast<PARAM*>(node->app_data)) edit_object(run, object);
-  } catch (...) {
-    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](host::Error error) {
     undo_lock.restore();
     view_switches.restore();
     wcs.restore();
     UI_SETUP__refresh_all_views_but(ont);
     edit_mode.leave();
     throw error;
-  }
+  });
 
   wcs.restore();
   view_switches.restore();
@@ -220,7 +222,7 @@ int UI_SETUP_oper_edit(UI_ONT_s* ont, RING_header_s* ring) {
 }
 
 int UI_SETUP__oper_rename(UI_ONT_s* ont) {
-  host::HelpContextGuard help("UI_CAM_RENAME");
+  platform::HelpContextGuard help("UI_CAM_RENAME");
   PARAM* last = UI_ONT_ask_last_selected_node(ont);
   ui_setup_edit::SelectionRing selection(UI_ONT_ask_selected_nodes(ont));
   if (!last) {
@@ -233,8 +235,8 @@ int UI_SETUP__oper_rename(UI_ONT_s* ont) {
   }
   if (RING_count(selection.get()) > 1) {
     mtClearStatusArea();
-    mtWarningDialog(host::translate("Rename"),
-                    {host::translate("There is more than one node selected.\nOnly the last selected node will be renamed.")});
+    mtWarningDialog(platform::translate("Rename"),
+                    {platform::translate("There is more than one node selected.\nOnly the last selected node will be renamed.")});
   }
   UI_ONT__begin_rename(ont, last);
   mtClearStatusArea();
@@ -259,7 +261,7 @@ void UI_SETUP_ok_opr_exit_cb(int, const void* operation, void* library) {
     // A user function that raised is a failed one: told below like the others.
   }
   try {
-    mtInformationDialog(host::translate("Information"), {host::translate("User Exit Failure.")});
+    mtInformationDialog(platform::translate("Information"), {platform::translate("User Exit Failure.")});
   } catch (...) {
     ERROR_note(__FILE__, __LINE__, "User Exit Failure.");
   }

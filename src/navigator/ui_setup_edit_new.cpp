@@ -24,6 +24,7 @@
 #include "navigator/ui_setup.hpp"
 #include "navigator/ui_setup_edit.hpp"
 #include "navigator/ui_setup_edit_guards.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -145,7 +146,7 @@ int run_new_operation_dialog(PARAM*& object) {
   std::optional<JournalPauseFlag> pause;
   if (is_pmop_or_old(object)) pause.emplace(object);
   const int answer = UI_CSTD_entry<118>(&dialog->head)(&dialog->head, title.c_str(),
-                                                       host::translate(kSpecifyParameters).c_str(),
+                                                       platform::translate(kSpecifyParameters).c_str(),
                                                        help.empty() ? nullptr : help.c_str());
   pause.reset();
   edit_mode.leave();
@@ -165,7 +166,7 @@ int UI_SETUP_edit_new_operation(UI_SETUP_creation_data_s* data) {
   const int view = ont ? ont->view : UI_ONT_PROGRAM_ORDER_VIEW;
   UndoButtonLock undo_lock;
   int mark = 0;
-  if (data->set_edit_mark) mark = UI_ZID_arssion_set_mark(host::translate("Edit").c_str());
+  if (data->set_edit_mark) mark = UI_ZID_arssion_set_mark(platform::translate("Edit").c_str());
 
   const std::uint32_t tag = data->object ? data->object->GetTag() : 0;
   data->object = tag ? CSO_ask_object_of_tag(tag) : nullptr;
@@ -210,7 +211,7 @@ int UI_SETUP_edit_new_operation(UI_SETUP_creation_data_s* data) {
 int UI_SETUP_edit_new_group(UI_SETUP_creation_data_s* data) {
   UI_ONT_s* ont = UI_CAM_ask_navigation();
   const int view = ont ? ont->view : UI_ONT_PROGRAM_ORDER_VIEW;
-  const int mark = UI_ZID_arssion_set_mark(host::translate("Append Group").c_str());
+  const int mark = UI_ZID_arssion_set_mark(platform::translate("Append Group").c_str());
   PARAM* group = data ? data->object : nullptr;
   if (!group) {
     // Nothing was made: the mark would be an empty undo step.
@@ -237,7 +238,7 @@ int UI_SETUP_edit_new_group(UI_SETUP_creation_data_s* data) {
       if (orientation || aligns) wcs.emplace();
       if (aligns) wcs->align(group);
       answer = UI_CSTD_entry<118>(&dialog->head)(&dialog->head, title.c_str(),
-                                                 host::translate(kSpecifyParameters).c_str(),
+                                                 platform::translate(kSpecifyParameters).c_str(),
                                                  help.empty() ? nullptr : help.c_str());
       if (wcs) wcs->restore_always();
       if (orientation && answer == MT_ANSWER_OK) CUTTER_AssignTurnOrientToAll(group);

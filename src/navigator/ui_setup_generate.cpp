@@ -31,6 +31,7 @@
 #include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_parallel_generate.hpp"
 #include "navigator/ui_setup_edit_guards.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -121,7 +122,7 @@ int generate_selection(UI_ONT_s* ont, bool background) {
 int UI_SETUP_generate_objects(UI_ONT_s* ont, RING_header_s* ring, bool background) {
   const SETUP* setup = SETUP_ask_current_setup();
   if (!ring || !ont) return 0;
-  host::PoolGuard pool(kPoolName);
+  platform::PoolGuard pool(kPoolName);
   if (ring->count == 0 || !ring->first) return 1;
   const std::vector<PARAM*> objects = UI_ONT__ring_objects(ring);
   std::vector<tag_t> tags;
@@ -153,7 +154,7 @@ int UI_SETUP__path_stop_background_generate(UI_ONT_s* ont) {
   if (!ont) return 0;
   ui_setup_edit::SelectionRing selection(UI_ONT_ask_selected_nodes(ont));
   if (!selection.get()) return 0;
-  host::PoolGuard pool(kPoolName);
+  platform::PoolGuard pool(kPoolName);
   const std::vector<PARAM*> objects = UI_ONT__ring_objects(selection.get());
   auto** array = static_cast<PARAM**>(CMEM_ALLOC(pool.get(), std::max<std::size_t>(objects.size(), 1) * sizeof(PARAM*)));
   std::copy(objects.begin(), objects.end(), array);

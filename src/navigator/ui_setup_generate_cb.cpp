@@ -42,6 +42,9 @@
 #include "navigator/ui_setup_generate.hpp"
 #include "operation/ui_oper_confirm.hpp"
 #include "operation/ui_oper_messages.hpp"
+#include "platform/guards.hpp"
+#include "platform/ring.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -63,7 +66,7 @@ PARAM* operation_of_entry(const RING_node_s* node) {
 // ---- kind 0: overwriting edited, imported or locked paths ------------------------
 
 void confirm_overwrite(UI_SETUP_generate_record_s* record) {
-  host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
+  platform::RingPtr ring(RING_create_private(__FILE__, __LINE__));
   for (RING_node_s* node = record->entries ? record->entries->first : nullptr; node; node = node->next)
     if (PARAM* operation = operation_of_entry(node); has_path_state(operation))
       RING_append(ring.get(), RING_KIND_OBJECT, operation);
@@ -102,12 +105,12 @@ void show_warnings(UI_SETUP_generate_record_s* record) {
       warned.push_back(object);
   if (warned.empty()) return;
   MT_BUTTONS_t buttons = MT_buttons({0, 1});
-  buttons.button[0].label = host::translate("Yes");
-  buttons.button[1].label = host::translate("No");
+  buttons.button[0].label = platform::translate("Yes");
+  buttons.button[1].label = platform::translate("No");
   const std::string text =
-      host::translate("Warnings have been produced during tool path generation.\nDo you want to see these now?");
+      platform::translate("Warnings have been produced during tool path generation.\nDo you want to see these now?");
   const int answer = MT_user_controlled_message("Manufacturing_ToolPath_Generate", MT_MESSAGE_INFORMATION,
-                                                host::translate("Tool Path generate").c_str(), text.c_str(),
+                                                platform::translate("Tool Path generate").c_str(), text.c_str(),
                                                 &buttons);
   if (answer != MT_ANSWER_OK) return;
   const host::ListingDevice device;
@@ -211,8 +214,8 @@ void UI_SETUP_generate_cb(int /*reason*/, UI_SETUP_generate_record_s* record, bo
       show_warnings(record);
       return;
     case UI_SETUP_GENERATE_REJECT_IMPOSSIBLE:
-      mtInformationDialog(host::translate("Reject Path Problem"),
-                          {host::translate("Can not reject tool paths because\nneeded UNDO mark is missing.\nYou "
+      mtInformationDialog(platform::translate("Reject Path Problem"),
+                          {platform::translate("Can not reject tool paths because\nneeded UNDO mark is missing.\nYou "
                                            "can manually delete the paths if desired.")});
       return;
     case UI_SETUP_GENERATE_CHECK:
@@ -247,7 +250,7 @@ int UI_SETUP_count_selected_operations(void) {
 // ---- the classic pause dialog ----------------------------------------------------
 
 int UI_SETUP_pause_dialog(UI_SETUP_generate_record_s* record) {
-  host::HelpContextGuard help("UI_CAM_GENERATE");
+  platform::HelpContextGuard help("UI_CAM_GENERATE");
   int pause = record->pause_after_each_path ? 1 : 0;
   int refresh = record->refresh_before_each_path ? 1 : 0;
   int accept = record->accept_path ? 1 : 0;
@@ -265,8 +268,8 @@ int UI_SETUP_pause_dialog(UI_SETUP_generate_record_s* record) {
     items.push_back(std::move(button));
   }
   const std::string cue = UI_SETUP__bounded_message(
-      "%s %s", {host::translate("Completed tool path: "), name_of(record->object)}, UI_SETUP_kMessageSize);
-  const std::string title = host::translate("Tool Path Generation");
+      "%s %s", {platform::translate("Completed tool path: "), name_of(record->object)}, UI_SETUP_kMessageSize);
+  const std::string title = platform::translate("Tool Path Generation");
   MT_dialog_attrs_s attrs;
   MT_init_attributes(&attrs);
   int answer = 0;
@@ -306,7 +309,7 @@ void UI_SETUP_pause_button_cb(PARAM* object, int button) {
   } catch (const host::Error& error) {
     OPR_report_error(object, error.code(), error.what());
     if (error.code() == UI_kUserAbort)
-      mtInformationDialog(host::translate("Information"), {host::translate("Listing aborted on user request.")});
+      mtInformationDialog(platform::translate("Information"), {platform::translate("Listing aborted on user request.")});
   }
 }
 
@@ -333,7 +336,7 @@ int UI_SETUP_generate_problem_dialog(PARAM* object, int code, const char* messag
     if (object) OPR_unload_path(object);
     return kProblemNextPath;
   }
-  const std::string title = host::translate("Operation") + "  " + name_of(object);
+  const std::string title = platform::translate("Operation") + "  " + name_of(object);
   if (code == CAM_kGenerateNoTool) {
     if (object) CAM_set_status(object, kStatusOfMissingTool);
     if (mtWarningDialog(title, {text}) == MT_ANSWER_OK) return kProblemGoOn;
@@ -342,14 +345,14 @@ int UI_SETUP_generate_problem_dialog(PARAM* object, int code, const char* messag
   }
 
   const std::string shown =
-      code == CAM_kGeometryNotLoaded ? host::translate("Geometry entities in component have not been loaded") : text;
+      code == CAM_kGeometryNotLoaded ? platform::translate("Geometry entities in component have not been loaded") : text;
   std::vector<MT_item_s> items(2);
   MT_initialize_item(&items[0], MT_KIND_PIXMAP, "");
   items[0].pixmap = "warning_sc.bmp";
   MT_initialize_item(&items[1], MT_KIND_LABEL, shown.c_str());
   int& accept_path = UI_SETUP__accept_path_toggle();
   if (code != CAM_kDrillLargerThanHole) items.push_back(toggle("Accept Path", &accept_path));
-  const std::string cue = host::translate("Current operation: ") + "  " + name_of(object);
+  const std::string cue = platform::translate("Current operation: ") + "  " + name_of(object);
   MT_dialog_attrs_s attrs;
   MT_init_attributes(&attrs);
   const int answer = mtDialogExtended(cue.c_str(), title.c_str(), static_cast<int>(items.size()), items.data(), &attrs);

@@ -24,6 +24,7 @@
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/uifw.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -37,10 +38,10 @@ bool debug_mode() { return MACH__checking_level() >= 1; }
 
 std::string num(int value) { return std::to_string(value); }
 std::string num(double value) { return std::to_string(value); }  // as "%f" writes it
-using host::translate_fill;
+using platform::translate_fill;
 
 void line(const std::string& text) { base_ListWin_OutputLine(text.c_str()); }
-std::string tr(const char* text) { return host::translate(text); }
+std::string tr(const char* text) { return platform::translate(text); }
 
 // ---- the checker line ------------------------------------------------------------
 

@@ -37,6 +37,9 @@
 #include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_setup.hpp"
 #include "navigator/ui_setup_clipboard_internal.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 #include "tools/CamUI_OntToolPathDisplay.hpp"
 #include "tools/CamUI_ToolDisplay.hpp"
 
@@ -169,7 +172,7 @@ std::string unnamed_object_line(const PARAM* object) {
   std::snprintf(pointer, sizeof pointer, "%" PRIxPTR, reinterpret_cast<std::uintptr_t>(object));
   const std::string tag = std::to_string(object->GetTag());
   // The pointer's conversion is filled like a text; the message itself is never a format.
-  std::string message = host::translate("Unnamed Object 0x%p with tag %u");
+  std::string message = platform::translate("Unnamed Object 0x%p with tag %u");
   if (std::size_t at = message.find("%p"); at != std::string::npos) message.replace(at, 2, "%s");
   return UI_SETUP__bounded_message("%s", {host::fill_message(message, {pointer, tag})},
                                    UI_SETUP_kSystemMessageSize);
@@ -223,7 +226,7 @@ int UI_SETUP__edit_delete(UI_ONT_s* ont) {
   if (UI_SETUP_system_obj_warning(selection.ring())) return 1;
   if (!record) ERROR_raise(UI_ONT_ERR_INVALID_SETUP, kSourceFile, __LINE__, "Fail to delete objects");
 
-  host::PoolGuard pool("Object deletion pool");
+  platform::PoolGuard pool("Object deletion pool");
   const std::vector<PARAM*> selected = selection.objects();
   const int selected_count = static_cast<int>(selected.size());
   auto* tags = HOST_POOL_NEW_ARRAY(std::uint32_t, pool.get(), selected.size());
@@ -237,17 +240,16 @@ int UI_SETUP__edit_delete(UI_ONT_s* ont) {
   auto& session = journalled<ZQS::JAM::Session>("Session");
   int mark = 0;
   session.SetUndoMark(ZQS::JAM::Session::kVisible, "Delete", &mark);
-  try {
+  platform::callback_boundary(kSourceFile, __LINE__, [&] {
     delete_guarded(ont, record, selected, tools, count, tags, mark);
-  } catch (...) {
-    host::Error error = host::to_severe(std::current_exception(), kSourceFile, __LINE__);
+  }, [&](host::Error error) {
     session.UndoToMark(mark, nullptr);
     UI_SESSION_delete_undo_mark(mark, nullptr, false);
     // The rows of the selection left the views before the failure: the
     // views show the restored model again.
     UI_ZID_arssion_refresh_all_ont();
     ERROR_raise(error.code(), kSourceFile, __LINE__, "Fail to delete objects");
-  }
+  });
   return UI_SETUP_kDeleted;
 }
 
@@ -265,7 +267,7 @@ int UI_SETUP__edit_adopt(UI_ONT_s* ont) {
   if (UI_SETUP_system_obj_warning(selection.ring())) return 1;
 
   const std::vector<PARAM*> selected = selection.objects();
-  std::vector<std::string> lines{host::translate("The following items have no exposed parameters:")};
+  std::vector<std::string> lines{platform::translate("The following items have no exposed parameters:")};
   for (PARAM* object : selected) {
     DFK_name_t* names = nullptr;
     int* types = nullptr;
@@ -276,23 +278,22 @@ int UI_SETUP__edit_adopt(UI_ONT_s* ont) {
     lines.push_back(object->name().empty() ? unnamed_object_line(object) : object->name());
   }
   if (lines.size() > 1) {
-    MT_message_box(MT_MESSAGE_INFORMATION, host::translate("Unadoptable Objects"), lines, mtMsgBoxDefaultOptions());
+    MT_message_box(MT_MESSAGE_INFORMATION, platform::translate("Unadoptable Objects"), lines, mtMsgBoxDefaultOptions());
     return 1;
   }
 
-  const int mark = UI_ZID_arssion_set_mark(host::translate("Adopt Object").c_str());
-  try {
+  const int mark = UI_ZID_arssion_set_mark(platform::translate("Adopt Object").c_str());
+  platform::callback_boundary(kSourceFile, __LINE__, [&] {
     for (PARAM* object : selected) {
       PARAM* one[] = {object};
       KLINK_ui_adopt_objects(1, one, "Root:");
     }
     UPDATE_do_update();
-  } catch (...) {
-    host::Error error = host::to_severe(std::current_exception(), kSourceFile, __LINE__);
+  }, [&](host::Error error) {
     UI_ZID_arssion_undo_mark(mark);
     UNDO_ZQ_delete_to_mark(mark, nullptr);
     ERROR_raise(error.code(), kSourceFile, __LINE__, "Failed to adopt objects");
-  }
+  });
   return 0;
 }
 
@@ -307,19 +308,19 @@ int UI_SETUP__customize(UI_PARAM_s* dialog) {
   auto lists = UI_PARAM_is_param_dialog(head) ? UI_CSTD_entry<113>(head) : nullptr;
   if (lists) parts.available = lists(head, UI_PARAM_LIST_AVAILABLE);
   if (OPR_is_divided_piece(object) || !parts.available) {
-    mtErrorDialog(host::translate("Customize Error"), {host::translate("Cannot customize this dialog.")});
+    mtErrorDialog(platform::translate("Customize Error"), {platform::translate("Cannot customize this dialog.")});
     return UIFW_ANSWER_CANCEL;
   }
 
   EditModeScope edit_mode;
-  try {
+  return platform::callback_boundary(kSourceFile, __LINE__, [&] {
     parts.defaults = lists(head, UI_PARAM_LIST_DEFAULT);
     parts.current = lists(head, UI_PARAM_LIST_CUSTOMISED);
     parts.current_copy = UI_CSTD_copy_dialog_items(head->pool, parts.current);
     if (object && !*PARAM_ask_ui_class_name(object) && !PARAM_ask_edit_mode(object)) edit_mode.Enter(object);
 
     const std::string name = object ? UI_SETUP__bounded_message("%s", {object->name()}, UI_SETUP_kMessageSize) : "";
-    mtStatusAreaImmediate(host::translate("Current: ") + name);
+    mtStatusAreaImmediate(platform::translate("Current: ") + name);
 
     const char* class_name = nullptr;
     if (CAM_is_of_class(object, CAM_CLASS_GMCOP)) {
@@ -346,13 +347,12 @@ int UI_SETUP__customize(UI_PARAM_s* dialog) {
     }
     edit_mode.Leave();
     return answer;
-  } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), kSourceFile, __LINE__);
+  }, [&](const host::Error& error) {
     mtClearStatusArea();
     edit_mode.Leave();
-    mtErrorDialog(host::translate("Abort Customization"), {ERROR_decode(error.code())});
+    mtErrorDialog(platform::translate("Abort Customization"), {ERROR_decode(error.code())});
     return UIFW_ANSWER_CANCEL;
-  }
+  });
 }
 
 bool UI_SETUP_edit_move(PARAM* object, PARAM* from, PARAM* to) {

@@ -18,6 +18,9 @@
 #include "navigator/ui_ont.hpp"
 #include "navigator/ui_setup.hpp"
 #include "operation/ui_oper.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -46,11 +49,11 @@ void error_lines(int code, const char* file, int line) {
 
 void ask_selection(UI_SETUP_output_record_s* record) {
   const std::vector<std::string> lines =
-      record->whole_program ? std::vector<std::string>{host::translate("All operations in a Program group have been selected"),
-                                                       host::translate("Parent Program group will be output")}
-                            : std::vector<std::string>{host::translate("Only single Program groups or operations can be output"),
-                                                       host::translate("A Program group will be created for the selected operations")};
-  const int answer = MT_message_box(MT_MESSAGE_WARNING, host::translate("Mutiple selection warning"), lines,
+      record->whole_program ? std::vector<std::string>{platform::translate("All operations in a Program group have been selected"),
+                                                       platform::translate("Parent Program group will be output")}
+                            : std::vector<std::string>{platform::translate("Only single Program groups or operations can be output"),
+                                                       platform::translate("A Program group will be created for the selected operations")};
+  const int answer = MT_message_box(MT_MESSAGE_WARNING, platform::translate("Mutiple selection warning"), lines,
                                     MT_buttons({0, 2}));
   if (answer != MT_ANSWER_OK)
     record->selection_answer = UI_SETUP_OUTPUT_SELECTION_CANCEL;
@@ -97,11 +100,11 @@ void UI_SETUP_zad_output_cb(int, UI_SETUP_output_record_s* record, void*) {
       ask_selection(record);
       break;
     case UI_SETUP_OUTPUT_MESSAGE:
-      mtErrorDialog(host::translate("Output"),
-                    {UI_SETUP__bounded_message("%s", {host::translate(record->text ? record->text : "")}, kShortLineSize)});
+      mtErrorDialog(platform::translate("Output"),
+                    {UI_SETUP__bounded_message("%s", {platform::translate(record->text ? record->text : "")}, kShortLineSize)});
       break;
     case UI_SETUP_OUTPUT_NOTHING_SELECTED:
-      mtErrorDialog(host::translate("Output"), {host::translate("Nothing selected to postprocess")});
+      mtErrorDialog(platform::translate("Output"), {platform::translate("Nothing selected to postprocess")});
       break;
     case UI_SETUP_OUTPUT_PASTE_INSTANCE:
       record->instance_answer =
@@ -124,14 +127,14 @@ RING_header_s* UI_SETUP_collect_items_in_pool(SETUP*, RING_header_s* ring, CMEM_
 void UI_SETUP_show_2D_workpiece_cb(int, UI_SETUP_workpiece_record_s* record, void*) {
   SETUP* setup = SETUP_ask_current_setup();
   if (!setup || !record) return;
-  host::PoolGuard pool("show 2D workpiece");
+  platform::PoolGuard pool("show 2D workpiece");
   RING_header_s* items = UI_SETUP_collect_items_in_pool(setup, record->objects, pool.get());
   const bool several = RING_count(record->objects) > 1;
   for (RING_node_s* node = items->first; node; node = node->next) {
     auto* object = static_cast<PARAM*>(node->app_data);
     if (!OPR_is_operation(object)) continue;
     try {
-      host::PoolGuard dialog_pool("UI_SETUP_show_2D_workpiece_cb");
+      platform::PoolGuard dialog_pool("UI_SETUP_show_2D_workpiece_cb");
       DialogObject dialog(object, dialog_pool.get());
       if (!dialog.get()) continue;
       // Destroying the dialog object deletes its pool.
@@ -140,7 +143,7 @@ void UI_SETUP_show_2D_workpiece_cb(int, UI_SETUP_workpiece_record_s* record, voi
       if (!UI_OPER_is_oper_dialog(head)) continue;
       if (auto show = UI_OPER_entry<127>(head)) show(head, record->first, record->second, false, several);
     } catch (...) {
-      throw host::to_severe(std::current_exception(), __FILE__, __LINE__);
+      throw platform::to_severe(std::current_exception(), __FILE__, __LINE__);
     }
   }
 }

@@ -37,6 +37,10 @@
 #include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_setup.hpp"
 #include "navigator/ui_setup_clipboard_internal.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/ring.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -116,10 +120,7 @@ void remove_file(const std::string& file) {
 
 void replay_one(PARAM* object) {
   if (CP_ask_if_clsf_replay_refresh()) DSS_REFRSH_refresh_display();
-  struct Working {
-    Working() { MT_set_working_indicator(true); }
-    ~Working() { MT_set_working_indicator(false); }
-  } working;
+  platform::WorkingIndicatorOn working;
   if (!OPR_is_operation(object)) {
     OPR_replay_path(object);
     return;
@@ -160,7 +161,7 @@ int UI_SETUP_path_replay(UI_ONT_s* ont, RING_header_s* ring) {
 }
 
 int UI_SETUP_replay_objects(RING_header_s* ring) {
-  host::PoolGuard pool("replay tool paths");
+  platform::PoolGuard pool("replay tool paths");
   if (!SETUP_ask_current_setup()) return 1;
   RING_header_s* items = RING_create_in_pool_private(pool.get(), __FILE__, __LINE__);
   collect_into(items, ring);
@@ -183,12 +184,12 @@ int UI_SETUP_replay_objects(RING_header_s* ring) {
       if (OPR_is_operation(object) && !OPR_has_path(object)) lines.push_back(name_line(object));
     if (!lines.empty()) {
       const bool long_list = static_cast<int>(lines.size()) > kPlainBoxNames;
-      lines.insert(lines.begin(), {host::translate("The following operations do not have a tool path:"), ""});
-      show_list(host::translate("Replay path of operation"), lines, false, long_list);
+      lines.insert(lines.begin(), {platform::translate("The following operations do not have a tool path:"), ""});
+      show_list(platform::translate("Replay path of operation"), lines, false, long_list);
     }
   } catch (...) {
     const int code = code_of(std::current_exception());
-    const std::string title = host::translate("Operation") + "  " + (current ? current->name() : std::string());
+    const std::string title = platform::translate("Operation") + "  " + (current ? current->name() : std::string());
     mtWarningDialog(title, {ERROR_decode(code)});
   }
   UPDATE_do_update_hidden();
@@ -200,7 +201,7 @@ int UI_SETUP__path_delete(UI_ONT_s* ont) {
   auto* record = static_cast<UI_SETUP_s*>(ont->client_data);
   SETUP* setup = record && record->setup ? record->setup : SETUP_ask_current_setup();
   Selection selection(ont);
-  host::RingPtr expanded(RING_create_private(__FILE__, __LINE__));
+  platform::RingPtr expanded(RING_create_private(__FILE__, __LINE__));
   collect_into(expanded.get(), selection.ring());
   remove_suppressed(expanded.get());
   if (RING_count(expanded.get()) == 0 || !setup) {
@@ -208,7 +209,7 @@ int UI_SETUP__path_delete(UI_ONT_s* ont) {
     return 1;
   }
   if (!selection.objects().empty()) {
-    host::PoolGuard pool("Path delete");
+    platform::PoolGuard pool("Path delete");
     const std::vector<tag_t> tags = tags_of(selection.objects());
     DSS_REFRSH_refresh_display();
     setup_interface(false).DeletePaths(setup->tag(), static_cast<int>(tags.size()), tags.data());
@@ -222,7 +223,7 @@ int UI_SETUP__path_lock(UI_ONT_s* ont) {
   SETUP* setup = SETUP_ask_current_setup();
   Selection selection(ont);
   if (!setup) return 1;
-  host::RingPtr expanded(RING_create_private(__FILE__, __LINE__));
+  platform::RingPtr expanded(RING_create_private(__FILE__, __LINE__));
   collect_into(expanded.get(), selection.ring());
   const std::vector<PARAM*> objects = objects_of(expanded.get());
   int locked = 0;
@@ -244,7 +245,7 @@ bool UI_SETUP_two_list_dialog(RING_header_s* ring_a, RING_header_s* ring_b, cons
   std::vector<std::string> lines;
   auto section = [&](RING_header_s* ring, int count, const char* const* header) {
     if (RING_count(ring) == 0) return;
-    for (int i = 0; header && i < count; ++i) lines.push_back(host::translate(header[i] ? header[i] : ""));
+    for (int i = 0; header && i < count; ++i) lines.push_back(platform::translate(header[i] ? header[i] : ""));
     lines.emplace_back();
     for (PARAM* object : objects_of(ring)) lines.push_back(name_line(object));
     lines.emplace_back();
@@ -252,12 +253,12 @@ bool UI_SETUP_two_list_dialog(RING_header_s* ring_a, RING_header_s* ring_b, cons
   section(ring_a, count_a, header_a);
   section(ring_b, count_b, header_b);
   const bool long_list = static_cast<int>(lines.size()) > kPlainBoxLines;
-  return show_list(title ? host::translate(title) : std::string(), lines, true, long_list) == MT_ANSWER_OK;
+  return show_list(title ? platform::translate(title) : std::string(), lines, true, long_list) == MT_ANSWER_OK;
 }
 
 int UI_SETUP__path_unload(UI_ONT_s* ont) {
   if (!ont) return 1;
-  host::RingPtr expanded(RING_create_private(__FILE__, __LINE__));
+  platform::RingPtr expanded(RING_create_private(__FILE__, __LINE__));
   {
     Selection selection(ont);
     collect_into(expanded.get(), selection.ring());
@@ -268,8 +269,8 @@ int UI_SETUP__path_unload(UI_ONT_s* ont) {
     return 1;
   }
   try {
-    host::RingPtr with_path(RING_create_private(__FILE__, __LINE__));
-    host::RingPtr without_path(RING_create_private(__FILE__, __LINE__));
+    platform::RingPtr with_path(RING_create_private(__FILE__, __LINE__));
+    platform::RingPtr without_path(RING_create_private(__FILE__, __LINE__));
     for (PARAM* object : objects_of(expanded.get())) {
       if (!is_path_owner(object)) continue;
       RING_append(OPR_has_path(object) ? with_path.get() : without_path.get(), RING_KIND_OBJECT, object);
@@ -283,7 +284,7 @@ int UI_SETUP__path_unload(UI_ONT_s* ont) {
     for (PARAM* object : objects_of(with_path.get())) OPR_unload_path(object);
   } catch (...) {
     const int code = code_of(std::current_exception());
-    mtErrorDialog(host::translate("Unloading Tool Path"), {error_message_line(code)});
+    mtErrorDialog(platform::translate("Unloading Tool Path"), {error_message_line(code)});
   }
   return 1;
 }
@@ -314,7 +315,7 @@ int UI_SETUP__path_calculate_swept_volume(UI_ONT_s* ont) {
     return 1;
   } catch (...) {
     const int code = code_of(std::current_exception());
-    mtErrorDialog(host::translate(kSweptVolumeMark), {error_message_line(code)});
+    mtErrorDialog(platform::translate(kSweptVolumeMark), {error_message_line(code)});
     session->UndoToMark(mark, kSweptVolumeMark);
     session->DeleteUndoMark(mark, kSweptVolumeMark, false);
     return 0;
@@ -332,8 +333,8 @@ void UI_SETUP_list_tool_path_cb(int, UI_SETUP_list_path_record_s* record, void*)
   UI_ONT_s* ont = UI_CAM_ask_navigation();
   const std::string file = CAM_ask_tmp_out_file();
   remove_file(file);
-  host::PoolGuard pool("Path Listing");
-  try {
+  platform::PoolGuard pool("Path Listing");
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     RING_header_s* given = record ? record->objects : nullptr;
     if (!ont || ont->view != UI_ONT_PROGRAM_ORDER_VIEW) {
       RING_header_s* items = RING_create_in_pool_private(pool.get(), __FILE__, __LINE__);
@@ -343,10 +344,9 @@ void UI_SETUP_list_tool_path_cb(int, UI_SETUP_list_path_record_s* record, void*)
     } else {
       for (PARAM* object : objects_of(given)) SETUP_list_tool_path(object, header, trailer, file);
     }
-  } catch (...) {
-    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](host::Error error) {
     UI_CAM_show_error_lines("List Tool Path", error, UI_SETUP_kMessageSize - 1, kErrorMessageSize - 1);
-  }
+  });
   UI_ZAD_output_to_ld(file.c_str());
   remove_file(file);
 }
@@ -359,7 +359,7 @@ void UI_SETUP_delete_tool_path_cb(int, UI_SETUP_delete_path_record_s* record, vo
                                                 record->header_a, record->count_b, record->header_b);
       break;
     case UI_SETUP_DELETE_PATH_ERROR:
-      mtErrorDialog(host::translate("Delete Tool Path"), {error_message_line(record->code)});
+      mtErrorDialog(platform::translate("Delete Tool Path"), {error_message_line(record->code)});
       break;
     case UI_SETUP_DELETE_PATH_REFRESH:
       if (UI_ONT_s* ont = UI_CAM_ask_navigation(); ont && record->object) UI_ONT_refresh_node(ont, record->object);

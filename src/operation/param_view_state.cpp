@@ -13,6 +13,7 @@
 #include "host/geom/layouts.hpp"
 #include "host/geom/update.hpp"
 #include "host/legacy/layers.hpp"
+#include "platform/error.hpp"
 
 namespace {
 
@@ -119,7 +120,7 @@ int PARAM_save_view_state(PARAM* object, char* name, int save_layers) {
   } catch (...) {
     // Whatever went wrong, the views saved so far, a replaced layout and the
     // object's attributes go back, and no mark of this save stays behind.
-    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
     UNDO_ZQ_undo_to_mark(mark, nullptr);
     UNDO_ZQ_delete_mark(mark, nullptr);
     throw error;

@@ -13,6 +13,7 @@
 #include "host/toolkit/message.hpp"
 #include "operation/ui_classic_util.hpp"
 #include "operation/ui_pmop_display.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -198,7 +199,7 @@ int pattern_filebox_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
 int UI_DISP_pattern_dialog(UI_PARAM_disp_opts_s* options) {
   if (!options) return kResponseCancel;
   UI_PARAM_disp_opts_s& o = *options;
-  host::HelpContextGuard help("UI_CAM_SPEC_PATTERN");
+  platform::HelpContextGuard help("UI_CAM_SPEC_PATTERN");
   PatternDialog p;
   p.name.assign(o.pattern_name, strnlen(o.pattern_name, sizeof o.pattern_name));
   p.shown = kNotSpecified;
@@ -266,7 +267,7 @@ int UI_DISP_pattern_dialog(UI_PARAM_disp_opts_s* options) {
 
 int UI_DISP_other_options_dialog(UI_PARAM_disp_opts_s* options) {
   if (!options) return kResponseCancel;
-  host::HelpContextGuard help("UI_CAM_DIS_OPTION");
+  platform::HelpContextGuard help("UI_CAM_DIS_OPTION");
   UI_PARAM_disp_opts_s copy = *options;
   copy.tool_embedded = std::clamp(copy.tool_embedded, 1.0, 100.0);
   const bool silhouette = is_one_of(copy.path_display, kSilhouetteModes);
@@ -307,7 +308,7 @@ int UI_DISP_other_options_dialog(UI_PARAM_disp_opts_s* options) {
 int UI_DISP_display_params_dialog(UI_PARAM_s*, UI_PARAM_disp_opts_s* options, int feed_mask, int operation_type) {
   if (!options) return kResponseCancel;
   UI_PARAM_disp_opts_s& o = *options;
-  host::HelpContextGuard help("UI_CAM_DIS_OPER");
+  platform::HelpContextGuard help("UI_CAM_DIS_OPER");
   Kept kept(o);
   const int entry_frequency = o.tool_display_frequency;
   int answer = MT_ANSWER_CANCEL;

@@ -21,6 +21,9 @@
 #include "operation/ui_disp_params.hpp"
 #include "operation/ui_oper_confirm.hpp"
 #include "operation/ui_seqmill_check.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/ring.hpp"
 
 namespace {
 
@@ -66,7 +69,7 @@ PARAM* edited_operation() {
 
 bool overwrite_confirmed(PARAM* operation) {
   if (!operation) return false;
-  host::RingPtr alone(RING_create_private(__FILE__, __LINE__));
+  platform::RingPtr alone(RING_create_private(__FILE__, __LINE__));
   RING_append(alone.get(), RING_KIND_OBJECT, operation);
   return UI_OPER_confirm_edit_toolpath(alone.get(), UI_OPER_CONFIRM_TOOLPATH_GENERATE) == UI_OPER_kOverwriteAll;
 }
@@ -298,13 +301,13 @@ int camui_end_operation(OPER_s* operation_record, RING_header_s* suboperations, 
     g_running->all_generated = true;
     write_path(edited_operation(), false);
   }
-  host::HelpContextGuard help("UI_CAM_END_OPER");
+  platform::HelpContextGuard help("UI_CAM_END_OPER");
   for (;;) {
     int answer = 0;
     try {
       answer = show_dialog();
     } catch (...) {
-      host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+      host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
       if (error.code() != UI_END_OPER_kEndsAsCancel) throw error;
       ERROR_report(error);
       mtErrorDialog("End Operation", {error.message()});

@@ -31,6 +31,8 @@
 #include "host/toolkit/message.hpp"
 #include "operation/ui_oper_group_edit.hpp"
 #include "operation/ui_oper_tool_change.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -181,7 +183,7 @@ int join_changed(DLG_cb_data_s* cb, void*, MT_call_data_s* call) {
 int angle_changed(DLG_cb_data_s* cb, void*, MT_call_data_s* call) {
   if (call->real_value < kSmallAngle) {
     mtSetItemReal(cb->dialog, kNurbsAngle, OPR_ask_nurbs_default_ang_tol());
-    mtStatusAreaImmediate(host::translate("Invalid Angular Tolerance"));
+    mtStatusAreaImmediate(platform::translate("Invalid Angular Tolerance"));
   } else {
     mtClearStatusArea();
   }
@@ -194,7 +196,7 @@ int tolerance_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   // shows the tolerance again.
   if (!(call->real_value > 0.0)) {
     mtSetItemReal(cb->dialog, kTolerance, r->tolerance);
-    mtStatusAreaImmediate(host::translate("The tolerance must be greater than zero"));
+    mtStatusAreaImmediate(platform::translate("The tolerance must be greater than zero"));
     return 1;
   }
   mtClearStatusArea();
@@ -357,10 +359,10 @@ int build(std::vector<MT_item_s>& items, Record& r) {
 }
 
 void respecify_tool(Record& r) {
-  host::PoolGuard pool("CUI_machine_control");
+  platform::PoolGuard pool("CUI_machine_control");
   UI_PARAM_s* dialog = UI_CAM_create_ui_obj(r.operation, pool.get());
   if (!dialog) return;
-  const std::string text = host::translate("Respecify Tool");
+  const std::string text = platform::translate("Respecify Tool");
   if (UI_OPER_run_group_edit_dialog(dialog, text.c_str(), text.c_str()) != MT_ANSWER_OK) return;
   OPR_set_tool(r.operation, OPR_ask_tool(r.operation));
   UI_OPER_get_data_to_dialog(r.operation, &r.tool_change);
@@ -368,7 +370,7 @@ void respecify_tool(Record& r) {
 
 void retrieve_events(Record& r, int kind) {
   const bool start = kind == kStartKind;
-  host::HelpContextGuard help(start ? "UI_CAM_STARTUP" : "UI_CAM_ENDOFPATH");
+  platform::HelpContextGuard help(start ? "UI_CAM_STARTUP" : "UI_CAM_ENDOFPATH");
   unsigned* set = start ? r.start_set : r.end_set;
   UI_retrieve_udes(r.operation, r.mode, kind, set, start ? &r.start_on : &r.end_on);
   (start ? r.start_exist : r.end_exist) = *set != 0 ? 1 : 0;
@@ -399,7 +401,7 @@ extern "C" int CUI_machine_control(PARAM* operation, unsigned* start_set, int* s
   if (!operation || !start_set || !end_set) return 2;
   Record r;
   fill(r, operation, start_set, start_on, end_set, end_on);
-  host::HelpContextGuard help("UI_CAM_MACHCON");
+  platform::HelpContextGuard help("UI_CAM_MACHCON");
   for (;;) {
     std::vector<MT_item_s> items(kBuildRoom);
     const int count = build(items, r);
@@ -415,7 +417,7 @@ extern "C" int CUI_machine_control(PARAM* operation, unsigned* start_set, int* s
       case kMotion:
         r.motion = r.shown_motion;
         if (r.motion == kNurbs) {
-          host::HelpContextGuard nurbs_help("UI_CAM_NURBS");
+          platform::HelpContextGuard nurbs_help("UI_CAM_NURBS");
           nurbs_dialog(r);
         }
         break;

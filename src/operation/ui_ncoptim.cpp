@@ -28,6 +28,9 @@
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
 #include "operation/ui_oper_path_actions.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -81,14 +84,14 @@ bool item_is(const UI_CSTD_custom_item_s* item, int id) { return item && item->i
 int show_messages(int severity, const NCOPTIM_message_s* messages) {
   if (severity == 1 || !messages || !messages->text) return MT_ANSWER_OK;
   if (severity != 0 && severity != -1) return MT_ANSWER_OK;
-  const host::PoolGuard pool("UI_OPER_disp_message");
+  const platform::PoolGuard pool("UI_OPER_disp_message");
   std::vector<std::string> lines;
-  for (const NCOPTIM_message_s* at = messages; at->text; ++at) lines.push_back(host::translate(at->text));
-  if (severity == 0) return mtErrorDialog(host::translate("Object Parameter Error"), lines);
+  for (const NCOPTIM_message_s* at = messages; at->text; ++at) lines.push_back(platform::translate(at->text));
+  if (severity == 0) return mtErrorDialog(platform::translate("Object Parameter Error"), lines);
   lines.emplace_back(" ");
-  lines.push_back(host::translate("Tool path generated will not be reliable."));
-  lines.push_back(host::translate("Do you want to stop the process?"));
-  return MT_message_box(MT_MESSAGE_WARNING, host::translate("Object Parameter Warning"), lines, MT_buttons({0, 2}));
+  lines.push_back(platform::translate("Tool path generated will not be reliable."));
+  lines.push_back(platform::translate("Do you want to stop the process?"));
+  return MT_message_box(MT_MESSAGE_WARNING, platform::translate("Object Parameter Warning"), lines, MT_buttons({0, 2}));
 }
 
 int check_parameters(UI_CSTD_s* dialog) {
@@ -122,16 +125,15 @@ void show_listing_error(const host::Error& error) {
 }
 
 void list_from_button(UI_CSTD_s* dialog) {
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     entry<UI_NCOPTIM_list_fn>(dialog, 125)(dialog);
-  } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](const host::Error& error) {
     if (NCOPTIM_error_handler_accepts(group_of(dialog), error.code())) ERROR_report(error);
     if (error.code() == UI_kUserAbort)
-      mtErrorDialog(host::translate("Operation Error"), {host::translate("User abort")});
+      mtErrorDialog(platform::translate("Operation Error"), {platform::translate("User abort")});
     else
       show_listing_error(error);
-  }
+  });
 }
 
 void generate_from_button(UI_CSTD_s* dialog, MT_dialog_s* toolkit, int first) {
@@ -246,7 +248,7 @@ int label(UI_CSTD_s* dialog, int item_id, char* buffer) {
                      : item_id == UI_PARAM_ITEM_PATH_ACTIONS ? "Tool Path Action"
                                                              : nullptr;
   if (!text) return descriptor_entry<62>(param_class())(dialog, item_id, buffer);
-  std::strncpy(buffer, host::translate(text).c_str(), UI_CSTD_kLabelSize);
+  std::strncpy(buffer, platform::translate(text).c_str(), UI_CSTD_kLabelSize);
   buffer[UI_CSTD_kLabelSize] = '\0';
   return 1;
 }
@@ -294,17 +296,16 @@ void after_button(UI_CSTD_s*) {}
 void replay_entry(UI_CSTD_s* dialog) {
   PARAM* group = group_of(dialog);
   host::cam::MfListPtr list = host::cam::make_mf_list();
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     if (replay_pause_wanted(dialog)) MF_add_display_pause(list.get(), 1, 1, 1);
     entry<UI_NCOPTIM_add_filters_fn>(dialog, 121)(dialog, list.get());
     MF_add_debug(list.get());
     NCOPTIM_output_path(group, list.get());
-  } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](const host::Error& error) {
     list.reset();
     if (!NCOPTIM_error_handler_accepts(group, error.code())) throw error;
     ERROR_report(error);
-  }
+  });
 }
 
 void list_entry(UI_CSTD_s* dialog) {
@@ -323,7 +324,7 @@ bool has_path_entry(UI_CSTD_s* dialog) { return ncoptim_of(dialog)->has_path != 
 
 int trav_label(UI_CSTD_s* dialog, int item_id, char* buffer) {
   if (item_id != UI_NCOPTIM_TRAV_ITEM_APPLY) return descriptor_entry<62>(base_class())(dialog, item_id, buffer);
-  std::strncpy(buffer, host::translate("Generate Tool Path on Apply button").c_str(), UI_CSTD_kLabelSize);
+  std::strncpy(buffer, platform::translate("Generate Tool Path on Apply button").c_str(), UI_CSTD_kLabelSize);
   buffer[UI_CSTD_kLabelSize] = '\0';
   return 1;
 }
@@ -333,16 +334,15 @@ int trav_label(UI_CSTD_s* dialog, int item_id, char* buffer) {
 int optimise_on_apply(DLG_cb_data_s*, void* client_data, MT_call_data_s*) {
   auto* dialog = static_cast<UI_CSTD_s*>(client_data);
   if (!dialog) return 1;
-  const int mark = UI_ZID_arssion_set_mark(host::translate("Optimize").c_str());
-  try {
+  const int mark = UI_ZID_arssion_set_mark(platform::translate("Optimize").c_str());
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     NCOPTIM_trav_optimise(group_of(dialog));
-  } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](const host::Error& error) {
     UI_ZID_arssion_undo_mark(mark);
     UNDO_ZQ_delete_to_mark(mark, nullptr);
     if (error.code() != 0) throw error;
     ERROR_report(error);
-  }
+  });
   UI_ZID_arssion_refresh_all_ont();
   return 1;
 }
@@ -409,16 +409,16 @@ UI_CSTD_s* trav_new_instance(UI_CSTD_s* dialog, CMEM_pool_s* pool) {
 }
 
 int run_sub_dialog(UI_CSTD_s* dialog) {
-  const host::PoolGuard pool("UI_NCOPTIM_TRAV_run_sub_dialog", 8);
+  const platform::PoolGuard pool("UI_NCOPTIM_TRAV_run_sub_dialog", 8);
   UI_NCOPTIM_TRAV_s* sub = UI_NCOPTIM_TRAV_create(pool.get(), group_of(dialog));
   if (!sub) return UI_CAM_kAnswerCancel;
   CAM_item_id_s items[3]{};
-  UI_CSTD_set_item_id(&items[0], UI_CSTD_ITEM_CENTER_LABEL, host::translate("Optimization Group").c_str());
+  UI_CSTD_set_item_id(&items[0], UI_CSTD_ITEM_CENTER_LABEL, platform::translate("Optimization Group").c_str());
   UI_CSTD_set_item_id(&items[1], UI_CSTD_ITEM_SEPARATOR, "");
   UI_CSTD_set_item_id(&items[2], UI_NCOPTIM_TRAV_ITEM_APPLY, "");
   UI_CSTD_s* head = head_of(sub);
   const int answer = UI_CSTD_entry<50>(head)(head, items, 3, nullptr,
-                                             host::translate("Optimization Group").c_str(), "NCOPTIM_TRAV", nullptr);
+                                             platform::translate("Optimization Group").c_str(), "NCOPTIM_TRAV", nullptr);
   return UI_CAM_answer_of_toolkit(answer);
 }
 
@@ -432,17 +432,16 @@ int UI_NCOPTIM__generate(UI_NCOPTIM_s* dialog) {
   mtClearStatusArea();
   const int all_views = -1;
   gt331(&all_views);
-  mtStatusAreaImmediate(host::translate("Generating Tool Path"));
+  mtStatusAreaImmediate(platform::translate("Generating Tool Path"));
   NCOPTIM_set_release_attribute(group);
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     entry<UI_NCOPTIM_generate_fn>(head, 120)(head);
     dialog->generated_cleanly = 1;
-  } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
-    mtErrorDialog(host::translate("Processor Error"), {ERROR_decode(error.code())});
+  }, [&](const host::Error& error) {
+    mtErrorDialog(platform::translate("Processor Error"), {ERROR_decode(error.code())});
     if (!NCOPTIM_error_handler_accepts(group, error.code())) throw error;
     ERROR_report(error);
-  }
+  });
   dialog->has_path = 1;
   if (NCOPTIM_has_path(group)) NCOPTIM_set_status(group, kStatusGenerated);
   if (!NCOPTIM_has_diagnostics(group)) return 0;
@@ -460,7 +459,7 @@ int UI_NCOPTIM__replay(UI_NCOPTIM_s* dialog) {
 int UI_NCOPTIM__verify(UI_NCOPTIM_s* dialog) {
   const UI_OPER_visualization_s* visualization = UI_OPER_ask_visualization();
   if (!visualization) return 1;
-  const host::PoolGuard pool("Verify_pool", 32);
+  const platform::PoolGuard pool("Verify_pool", 32);
   if (!pool.get()) return 1;
   UI_VERIFY_s* verify = visualization->create(pool.get());
   if (!verify) return 1;
@@ -477,7 +476,7 @@ int UI_NCOPTIM__list(UI_NCOPTIM_s* dialog) {
   try {
     list_entry(head_of(dialog));
   } catch (...) {
-    show_listing_error(host::to_severe(std::current_exception(), __FILE__, __LINE__));
+    show_listing_error(platform::to_severe(std::current_exception(), __FILE__, __LINE__));
   }
   return 0;
 }

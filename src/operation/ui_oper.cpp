@@ -30,6 +30,8 @@
 #include "operation/ui_oper_path_display.hpp"
 #include "operation/ui_oper_ref_tool.hpp"
 #include "operation/ui_oper_tool_change.hpp"
+#include "platform/error.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -277,9 +279,9 @@ constexpr std::size_t kUnlinkLineSize = 133;
 void warn_before_unlinking(PARAM* operation) {
   char line[kUnlinkLineSize];
   std::snprintf(line, sizeof line, "%s %s", operation->name().c_str(),
-                host::translate("instance will be unlinked").c_str());
-  const int answer = MT_message_dialog(host::MessageKind::Warning, host::translate("Unlink Warning"), {line},
-                                       {host::translate("OK"), host::translate("Cancel")});
+                platform::translate("instance will be unlinked").c_str());
+  const int answer = MT_message_dialog(host::MessageKind::Warning, platform::translate("Unlink Warning"), {line},
+                                       {platform::translate("OK"), platform::translate("Cancel")});
   if (answer == MT_ANSWER_OK) OPR_unlink_instance(operation);
 }
 
@@ -290,17 +292,16 @@ void display_refreshed(void* client_data) {
   if (!dialog || !dialog->refresh_pending) return;
   dialog->refresh_pending = 0;
   PARAM* operation = dialog->operation;
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     OPR_display_request(operation, 3);
     SETUP* setup = CAM_ask_setup_of_object(operation);
     PARAM* geometry = setup ? setup->parent(operation, CAM_VIEW_GEOMETRY) : nullptr;
     OPR_display_request(operation, 3);
     if (geometry) OPR_display_request(geometry, 3);
-  } catch (...) {
-    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](host::Error error) {
     if (!OPR_handle_error(operation, error.code())) throw error;
     ERROR_report(error);
-  }
+  });
 }
 
 // Entry 80.

@@ -19,6 +19,8 @@
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/message.hpp"
 #include "operation/ui_oper_convert.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -72,7 +74,7 @@ struct Problem {
   Kind kind;
 };
 
-MT_button_s button(const char* label, int answer) { return MT_button_s{true, label ? host::translate(label) : "", answer}; }
+MT_button_s button(const char* label, int answer) { return MT_button_s{true, label ? platform::translate(label) : "", answer}; }
 
 // The button sets of the prompts.
 MT_BUTTONS_t single_buttons() {
@@ -122,7 +124,7 @@ void remove_from_ring(RING_header_s* ring, const std::vector<Problem>& problems)
 }
 
 int ask_overwrite(RING_header_s* ring, const std::vector<Problem>& problems, int type) {
-  const std::string title = host::translate("Tool Path Overwrite");
+  const std::string title = platform::translate("Tool Path Overwrite");
   const bool any_locked =
       std::any_of(problems.begin(), problems.end(), [](const Problem& p) { return p.kind == kLocked; });
   if (any_locked && !CCD_ask_allow_overwrite_locked_path()) {
@@ -131,16 +133,16 @@ int ask_overwrite(RING_header_s* ring, const std::vector<Problem>& problems, int
                              "before attempting to overwrite."
                            : "The tool path for the operation is locked.\n\nUnlock the tool path before "
                              "attempting to overwrite.";
-    MT_message_box(MT_MESSAGE_INFORMATION, title, {host::translate(text)}, refusal_buttons());
+    MT_message_box(MT_MESSAGE_INFORMATION, title, {platform::translate(text)}, refusal_buttons());
     return UI_OPER_kStop;
   }
   if (ring->count == 1)
-    return MT_message_box(MT_MESSAGE_INFORMATION, title, {host::translate(kSingleText[problems.front().kind])},
+    return MT_message_box(MT_MESSAGE_INFORMATION, title, {platform::translate(kSingleText[problems.front().kind])},
                           single_buttons());
 
   const bool mixed = asks_about_edits(type);
   std::vector<std::string> lines{
-      host::translate(mixed ? "The tool paths in these operations are imported, edited or locked.\n"
+      platform::translate(mixed ? "The tool paths in these operations are imported, edited or locked.\n"
                             : "The tool paths in these operations are locked.\n")};
   for (const Problem& p : problems) lines.push_back(p.object->name());
   lines.back() += "\n";
@@ -173,7 +175,7 @@ int UI_OPMAN_confirm_generated_paths(bool* accept, RING_header_s* names) {
   if (!accept) return UI_OPER_kStop;
   *accept = true;
   if (!names || names->count == 0 || !names->first) return MT_ANSWER_OK;
-  std::vector<std::string> lines{host::translate("Paths for the following operations have been generated:\n")};
+  std::vector<std::string> lines{platform::translate("Paths for the following operations have been generated:\n")};
   for (RING_node_s* node = names->first; node; node = node->next)
     lines.emplace_back(node->app_data ? static_cast<const char*>(node->app_data) : "");
   MT_BUTTONS_t buttons{};
@@ -181,8 +183,8 @@ int UI_OPMAN_confirm_generated_paths(bool* accept, RING_header_s* names) {
   buttons.button[2] = button("Reject Paths", UI_OPER_kStop);
   int answer = UI_OPER_kStop;
   {
-    host::HelpContextGuard help("UI_CAM_GENERATE_PAUSE");
-    answer = show_lines(host::translate("Generate Tool Path"), lines, buttons, lines.size() - 1 >= kNamesThatScroll);
+    platform::HelpContextGuard help("UI_CAM_GENERATE_PAUSE");
+    answer = show_lines(platform::translate("Generate Tool Path"), lines, buttons, lines.size() - 1 >= kNamesThatScroll);
   }
   *accept = answer == MT_ANSWER_OK;
   return answer;
@@ -198,7 +200,7 @@ int UI_OPMAN_show_from_list(const char* title, const MT_BUTTONS_t* buttons, int 
   } catch (const std::bad_alloc&) {
     return UI_OPER_kStop;
   }
-  for (int i = 0; i < count; ++i) shown.push_back(host::translate(lines[i] ? lines[i] : ""));
+  for (int i = 0; i < count; ++i) shown.push_back(platform::translate(lines[i] ? lines[i] : ""));
   shown.emplace_back();
   // Every entry is asked for and counted; those beyond the maximum are not kept.
   int yielded = 0;

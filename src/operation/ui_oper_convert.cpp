@@ -9,6 +9,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -35,14 +36,14 @@ int UI_OPER_default_convert_operation_param(RING_header_s* ring) {
     if (auto* object = static_cast<PARAM*>(node->app_data); needs_conversion(object)) listed.push_back(object);
   if (listed.empty()) return MT_ANSWER_OK;
 
-  std::vector<std::string> lines{host::translate("The following operation contains a Cut Pattern that is not supported.\n")};
+  std::vector<std::string> lines{platform::translate("The following operation contains a Cut Pattern that is not supported.\n")};
   for (const PARAM* operation : listed) lines.push_back(operation->name());
-  lines.back() += "\n\n" + host::translate("The Cut Pattern will be changed to Follow Periphery.");
+  lines.back() += "\n\n" + platform::translate("The Cut Pattern will be changed to Follow Periphery.");
 
   MT_BUTTONS_t buttons{};
-  buttons.button[0] = MT_button_s{true, host::translate("OK"), MT_ANSWER_OK};
+  buttons.button[0] = MT_button_s{true, platform::translate("OK"), MT_ANSWER_OK};
   buttons.button[2] = MT_button_s{true, {}, UI_OPER_kNothingToConvert};
-  const std::string title = host::translate("Operation Parameter Error");
+  const std::string title = platform::translate("Operation Parameter Error");
   const int answer = static_cast<int>(listed.size()) > kVisibleRows
                          ? MT_message_list_dialog(title, lines, MT_MESSAGE_WARNING, buttons, kVisibleRows)
                          : MT_message_box(MT_MESSAGE_WARNING, title, lines, buttons);

@@ -35,6 +35,9 @@
 #include "operation/ui_oper_group_edit_internal.hpp"
 #include "operation/ui_oper_setup_journal.hpp"
 #include "operation/ui_oper_tool_show.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 namespace group_edit {
 
@@ -361,7 +364,7 @@ int UI_OPER__bld_group_edit(UI_CSTD_s* head, MT_item_s* entries, UI_CSTD_custom_
   MT_item_s& choice = entries[index];
   MT_initialize_item(&choice, MT_KIND_RADIO, "");
   for (int view = 0; view < choices; ++view) {
-    std::snprintf(data->labels[view], UI_OPER_kGroupLabelSize, "%s%s", host::translate(kViewPrefixes[view]).c_str(),
+    std::snprintf(data->labels[view], UI_OPER_kGroupLabelSize, "%s%s", platform::translate(kViewPrefixes[view]).c_str(),
                   current_name(*data, view).c_str());
     choice.options.emplace_back(data->labels[view]);
   }
@@ -403,32 +406,32 @@ int UI_OPER__act_group_edit(void* dialog, UI_CSTD_custom_item_s* item, int) {
 int UI_OPER_edit_from_group_edit(PARAM* group, bool set_mark) {
   if (!group) return kCancel;
   if (CAM_is_system_object(group)) {
-    mtInformationDialog(host::translate(kGroupEditingTitle), {host::translate("System objects can not be edited.")});
+    mtInformationDialog(platform::translate(kGroupEditingTitle), {platform::translate("System objects can not be edited.")});
     return kCancel;
   }
-  host::PoolGuard pool("group editing pool");
+  platform::PoolGuard pool("group editing pool");
   const bool shared = CAM_ask_members(group).size() > 1 || reference_count(group) > 0;
   UI_PARAM_s* dialog = UI_CAM_create_ui_obj(group, pool.get());
   if (!dialog) return kCancel;
 
   std::string title = PARAM_ask_dialog_title(group).substr(0, UI_OPER_kGroupNameSize - 1);
   const std::string name = group->name();
-  mtStatusAreaImmediate(host::translate_fill("Current: %s", {name}));
+  mtStatusAreaImmediate(platform::translate_fill("Current: %s", {name}));
   if (title.empty()) title = name;
 
   EditMark mark(set_mark, "Mark could not be set in operation editing");
   int answer = kCancel;
   try {
     answer = UI_CAM_answer_of_toolkit(UI_CSTD_entry<51>(&dialog->head)(&dialog->head, title.c_str(),
-                                                         host::translate(kSpecifyParameters).c_str(), nullptr));
+                                                         platform::translate(kSpecifyParameters).c_str(), nullptr));
   } catch (const std::exception&) {
-    throw host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    throw platform::to_severe(std::current_exception(), __FILE__, __LINE__);
   }
   if (answer == kOk && shared) {
     const MT_BUTTONS_t buttons = MT_buttons({0, 2});
     const int said =
-        MT_user_controlled_message(kAffectKey, MT_MESSAGE_WARNING, host::translate(kGroupEditingTitle).c_str(),
-                                   host::translate(kAffectText).c_str(), &buttons);
+        MT_user_controlled_message(kAffectKey, MT_MESSAGE_WARNING, platform::translate(kGroupEditingTitle).c_str(),
+                                   platform::translate(kAffectText).c_str(), &buttons);
     // A message the user switched off lets the change stand.
     answer = said == MT_USER_MESSAGE_NOT_SHOWN ? kOk : said;
   }
@@ -477,7 +480,7 @@ int UI_OPER_group_edit_reselect_dialog(UI_OPER_s* dialog, UI_OPER_ci_group_edit_
   int answer = kCancel;
   while (true) {
     const ViewRow& row = view_row(data->view);
-    const std::string title = host::translate(has_no_group(*data, data->view) ? row.select_title : row.reselect_title);
+    const std::string title = platform::translate(has_no_group(*data, data->view) ? row.select_title : row.reselect_title);
     mtClearStatusArea();
     data->root = UI_PARAM_ask_class_root(row.group_class);
     data->parents_of = operation;
@@ -499,7 +502,7 @@ int UI_OPER_group_edit_reselect_dialog(UI_OPER_s* dialog, UI_OPER_ci_group_edit_
     MT_dialog_attrs_s attrs;
     MT_init_attributes(&attrs);
     attrs.flags = MT_DLG_FLAG_STANDARD;
-    answer = mtDialogExtended(host::translate(row.cue).c_str(), title.c_str(), 3, items, &attrs);
+    answer = mtDialogExtended(platform::translate(row.cue).c_str(), title.c_str(), 3, items, &attrs);
     if (answer == MT_ANSWER_OK) {
       UI_OPER_group_edit_change_parent(operation, data);
       break;
@@ -562,11 +565,11 @@ bool UI_OPER_library_tool(OPR* operation, UI_OPER_ci_group_edit_data_s* data) {
   const std::unique_ptr<TLIB_search_context_s> context = OPR_ask_tool_library_search(operation);
   const std::unique_ptr<TLIB_search_results_s> results = OPR_ask_tool_library_results(context.get(), query.get());
   if (!results || results->librefs.empty()) {
-    mtInformationDialog(host::translate("Retrieve Tool"), {host::translate(kNoLibraryTools)});
+    mtInformationDialog(platform::translate("Retrieve Tool"), {platform::translate(kNoLibraryTools)});
     return false;
   }
   std::vector<int> chosen;
-  const int answer = UI_LIB_search_res_dialog(results->result, host::translate("Select tool").c_str(), 1, &chosen);
+  const int answer = UI_LIB_search_res_dialog(results->result, platform::translate("Select tool").c_str(), 1, &chosen);
   if (answer != MT_ANSWER_OK || chosen.empty()) return true;
   const int row = chosen.back();
   if (row < 0 || row >= static_cast<int>(results->librefs.size())) return true;
@@ -630,9 +633,9 @@ int UI_OPER_run_group_edit_dialog(UI_PARAM_s* dialog, const char* cue, const cha
 int UI_OPER_tool_group_edit_item_dialog() {
   PARAM* object = dynamic_cast<PARAM*>(OM_ask_object_of_tag(edblkp().object));
   if (!object) return kCancel;
-  host::PoolGuard pool("tool group editing pool");
+  platform::PoolGuard pool("tool group editing pool");
   UI_PARAM_s* dialog = UI_CAM_create_ui_obj(object, pool.get());
   if (!dialog) return kCancel;
-  const std::string text = host::translate("Select Tool");
+  const std::string text = platform::translate("Select Tool");
   return UI_OPER_run_group_edit_dialog(dialog, text.c_str(), text.c_str());
 }

@@ -31,6 +31,9 @@
 #include "host/toolkit/message.hpp"
 #include "operation/ui_oper_group_edit_internal.hpp"
 #include "operation/ui_oper_setup_journal.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 #include "tools/ui_ncmct_retrieve.hpp"
 
 using namespace group_edit;
@@ -256,7 +259,7 @@ void adopt(PARAM* operation, ZQS::CamBuilder::MillOperationBuilder* builder, UI_
 // Edits the new group in its own dialog; answers that dialog's answer (-2
 // without a dialog object).
 int edit_new_group(PARAM* group, PARAM* parent, int move_code, bool set_mark) {
-  host::PoolGuard pool("new group pool");
+  platform::PoolGuard pool("new group pool");
   UI_PARAM_s* dialog = UI_CAM_create_ui_obj(group, pool.get());
   if (!dialog) return kOk;
   std::string title = PARAM_ask_dialog_title(group);
@@ -270,14 +273,14 @@ int edit_new_group(PARAM* group, PARAM* parent, int move_code, bool set_mark) {
   int answer = kCancel;
   try {
     answer = UI_CAM_answer_of_toolkit(UI_CSTD_entry<51>(&dialog->head)(&dialog->head, title.c_str(),
-                                                         host::translate(kSpecifyParameters).c_str(), nullptr));
+                                                         platform::translate(kSpecifyParameters).c_str(), nullptr));
   } catch (...) {
     if (mark != UNDO_kNoMark) UNDO_ZQ_delete_mark(mark, nullptr);
-    throw host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    throw platform::to_severe(std::current_exception(), __FILE__, __LINE__);
   }
   if (mark != UNDO_kNoMark) {
     if ((answer == kCancel || answer == kBack) && !UNDO_ZQ_undo_to_mark(mark, nullptr))
-      ERROR_internal(__FILE__, __LINE__, host::translate("Could not undo in group editing."));
+      ERROR_internal(__FILE__, __LINE__, platform::translate("Could not undo in group editing."));
     UNDO_ZQ_delete_mark(mark, nullptr);
   }
   return answer;
@@ -336,7 +339,7 @@ int UI_OPER_group_edit_new_dialog(UI_OPER_s* dialog, ZQS::CamBuilder::MillOperat
     data->template_count = 0;
     UI_PARAM_get_template_names(group_class, &data->template_count, &data->template_names);
     if (data->template_count == 0 || !data->template_names) {
-      mtErrorDialog(host::translate(kGroupEditTitle), {host::translate("No suitable templates found.")});
+      mtErrorDialog(platform::translate(kGroupEditTitle), {platform::translate("No suitable templates found.")});
       return kCancel;
     }
     if (!repeating)
@@ -347,7 +350,7 @@ int UI_OPER_group_edit_new_dialog(UI_OPER_s* dialog, ZQS::CamBuilder::MillOperat
     load_subtypes(s);
     const bool has_subtypes = data->subtype_count > 0;
     if (!has_subtypes)
-      mtWarningDialog(host::translate(kGroupEditTitle), {host::translate("No suitable subtypes found.")});
+      mtWarningDialog(platform::translate(kGroupEditTitle), {platform::translate("No suitable subtypes found.")});
     if (data->subtype_index < 0 || data->subtype_index >= data->subtype_count) data->subtype_index = 0;
 
     UI_PARAM_name_array icons, tooltips;
@@ -420,7 +423,7 @@ int UI_OPER_group_edit_new_dialog(UI_OPER_s* dialog, ZQS::CamBuilder::MillOperat
     MT_dialog_attrs_s attrs;
     MT_init_attributes(&attrs);
     attrs.flags = MT_DLG_FLAG_STANDARD;
-    const int shown = mtDialogExtended(host::translate(row.cue).c_str(), host::translate(row.title).c_str(),
+    const int shown = mtDialogExtended(platform::translate(row.cue).c_str(), platform::translate(row.title).c_str(),
                                        static_cast<int>(items.size()), items.data(), &attrs);
     repeating = true;
     if (data->repeat) continue;
@@ -451,7 +454,7 @@ int UI_OPER_group_edit_new_dialog(UI_OPER_s* dialog, ZQS::CamBuilder::MillOperat
     const std::string name = data->name[0] ? std::string(data->name) : default_name(group_class, subtype);
     PARAM* parent = find_group(data->root, data->parent_name);
     if (!parent) {
-      mtWarningDialog(host::translate(kGroupEditTitle), {host::translate("No parent group.")});
+      mtWarningDialog(platform::translate(kGroupEditTitle), {platform::translate("No parent group.")});
       data->repeat = 1;
       continue;
     }
@@ -460,7 +463,7 @@ int UI_OPER_group_edit_new_dialog(UI_OPER_s* dialog, ZQS::CamBuilder::MillOperat
       group = create_group(group_class, parent, s.template_name, subtype, name);
     } catch (const host::Error& error) {
       // The core refused the group: nothing was made; the user tries again.
-      mtErrorDialog(host::translate(kGroupEditTitle), UI_CAM_message_lines(error.message()));
+      mtErrorDialog(platform::translate(kGroupEditTitle), UI_CAM_message_lines(error.message()));
       data->repeat = 1;
       continue;
     }

@@ -39,6 +39,10 @@
 #include "host/toolkit/message.hpp"
 #include "operation/ui_oper_confirm.hpp"
 #include "operation/ui_oper_items.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/ring.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -111,16 +115,15 @@ void show_listing_error(const host::Error& error) {
 // The listing from the row's List button: the operation's error handler
 // sees the code first; a user's abort is said in so many words.
 void list_from_callback(UI_CSTD_s* dialog) {
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     UI_OPER__list_path(dialog);
-  } catch (...) {
-    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](host::Error error) {
     if (OPR_handle_error(operation_of(dialog), error.code())) ERROR_report(error);
     if (error.code() == UI_kUserAbort)
-      mtErrorDialog(host::translate("Tool Path Listing"), {host::translate("User abort detected.")});
+      mtErrorDialog(platform::translate("Tool Path Listing"), {platform::translate("User abort detected.")});
     else
       show_listing_error(error);
-  }
+  });
 }
 
 bool replay_pause_wanted(UI_CSTD_s* dialog) { return UI_OPER_entry<131>(dialog)(dialog); }
@@ -215,7 +218,7 @@ int action_cb(DLG_cb_data_s* cb_data, void* client_data, MT_call_data_s* call_da
 void generate_entry(UI_CSTD_s* dialog) { OPR_generate_path(operation_of(dialog)); }
 
 void show_resulting_workpiece(UI_CSTD_s* dialog) {
-  host::WorkingIndicatorOn working;
+  platform::WorkingIndicatorOn working;
   OPR_display_output_ipw(operation_of(dialog), kOutputIpwMode);
 }
 
@@ -244,7 +247,7 @@ void replay_entry(UI_CSTD_s* dialog) {
     PATH_replay_through_mf_list(operation, list.get());
   } catch (...) {
     list.reset();
-    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
     if (!OPR_handle_error(operation, error.code())) throw error;
     ERROR_report(error);
   }
@@ -264,7 +267,7 @@ constexpr std::size_t kVerifyPoolBlock = 1024;
 void verify_path(UI_CSTD_s* dialog) {
   const UI_OPER_visualization_s* visualization = UI_OPER_ask_visualization();
   if (!visualization) return;
-  const host::PoolGuard pool(kVerifyPoolName, kVerifyPoolBlock);
+  const platform::PoolGuard pool(kVerifyPoolName, kVerifyPoolBlock);
   UI_VERIFY_s* verify = visualization->create(pool.get());
   if (!verify) return;
   DSS_refresh_display();
@@ -307,28 +310,27 @@ bool UI_OPER__generate(UI_CSTD_s* dialog) {
   PARAM* operation = operation_of(dialog);
   if (!operation) return false;
   {
-    host::RingPtr alone(RING_create_private(__FILE__, __LINE__));
+    platform::RingPtr alone(RING_create_private(__FILE__, __LINE__));
     RING_append(alone.get(), RING_KIND_OBJECT, operation);
     if (UI_OPER_confirm_edit_toolpath(alone.get(), UI_OPER_CONFIRM_TOOLPATH_GENERATE) != UI_OPER_kOverwriteAll)
       return false;
   }
   int code = 0;
   std::string text;
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     mtClearStatusArea();
     const int all_views = -1;
     gt331(&all_views);
-    mtStatusAreaImmediate(host::translate("Generating Tool Path"));
+    mtStatusAreaImmediate(platform::translate("Generating Tool Path"));
     OPR_set_release_attribute(operation);
     oper_of(dialog)->generated_in_dialog = 1;
     UI_OPER_entry<124>(dialog)(dialog);
-  } catch (...) {
-    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](host::Error error) {
     code = error.code();
     text = code == UI_OPER_kSyslogErrorCode ? error.message() : ERROR_decode(code);
-    mtWarningDialog(host::translate("Warning"), {text});
+    mtWarningDialog(platform::translate("Warning"), {text});
     ERROR_report(error);
-  }
+  });
   if (OPR_ask_tool_path(operation)) oper_of(dialog)->has_path = 1;
   UI_OPER__display_diagnostics(operation);
   OPR_report_error(operation, code, text);
@@ -343,10 +345,10 @@ const UI_OPER_visualization_s* UI_OPER_ask_visualization() { return g_visualizat
 bool UI_OPER_ask_to_show_diagnostics(bool* always) {
   if (always && *always) return true;
   MT_BUTTONS_t buttons = MT_buttons({0, 1, 2});
-  buttons.button[1].label = host::translate("OK &Always");
+  buttons.button[1].label = platform::translate("OK &Always");
   const int answer = MT_message_box(
-      MT_MESSAGE_WARNING, host::translate("Tool Path generate"),
-      {host::translate("Warnings have been produced during tool path generation.\nDo you want to see these now?")},
+      MT_MESSAGE_WARNING, platform::translate("Tool Path generate"),
+      {platform::translate("Warnings have been produced during tool path generation.\nDo you want to see these now?")},
       buttons);
   const int always_answer = host::answer_of_button(1);
   if (answer == always_answer && always) *always = true;
@@ -375,7 +377,7 @@ void UI_OPER_build_action_row(MT_item_s& row, const UI_OPER_action_button_s* but
                               UI_CSTD_s* dialog, MT_callback_fn on_created, MT_callback_fn on_choice) {
   MT_initialize_item(&row, MT_KIND_ICON_RADIO, "");
   for (int k = 0; k < count; ++k) {
-    row.options.push_back(host::translate(buttons[k].label));
+    row.options.push_back(platform::translate(buttons[k].label));
     row.option_bitmaps.emplace_back(buttons[k].icon);
   }
   row.int_value = action;
@@ -414,7 +416,7 @@ int UI_OPER__act_path_actions(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, in
       try {
         UI_OPER__list_path(dialog);
       } catch (...) {
-        show_listing_error(host::to_severe(std::current_exception(), __FILE__, __LINE__));
+        show_listing_error(platform::to_severe(std::current_exception(), __FILE__, __LINE__));
       }
       break;
     default:
@@ -527,9 +529,9 @@ void UI_OPER__save_turning_ipw_as_part(UI_CSTD_s* dialog) {
   if (!operation || !OPR_ask_spindle_csys(operation, &frame)) return;
   double transform[12];
   frame_transform(frame, transform);
-  host::WorkingIndicatorOn working;
+  platform::WorkingIndicatorOn working;
   SaveResources made;
-  try {
+  return platform::callback_boundary(__FILE__, __LINE__, [&] {
     made.model = IPW_create_model();
     if (OPR_has_ipw_grid(operation))
       IPW_load_from_operation(made.model, operation);
@@ -570,9 +572,7 @@ void UI_OPER__save_turning_ipw_as_part(UI_CSTD_s* dialog) {
     UI_OPER__ipw_part_orientation(frame, view_normal, matrix);
     const tag_t component = ASSY_add_component(part, "", made.name, layer, frame.origin, matrix);
     OPR_set_ipw_part(operation, component, part);
-  } catch (...) {
-    throw host::to_severe(std::current_exception(), __FILE__, __LINE__);
-  }
+  });
 }
 
 namespace {
@@ -613,7 +613,7 @@ void UI_OPER_show_2d_workpiece(UI_CSTD_s* dialog, bool first, bool second, bool 
       ~EndDisplay() { DISP_end_temporary_display(); }
     } end;
     if (ipw->kind != CAM_IPW_2D_PATH) return;
-    host::PoolGuard pool(kDisplayPoolName, kDisplayPoolBlock);
+    platform::PoolGuard pool(kDisplayPoolName, kDisplayPoolBlock);
     RING_header_s* chains = RING_create_in_pool_private(pool.get(), __FILE__, __LINE__);
     const WorkpieceChains owned(chains);
     PATH_ipw_2d_ask_chains(ipw, chains);
@@ -628,7 +628,7 @@ void UI_OPER_show_2d_workpiece(UI_CSTD_s* dialog, bool first, bool second, bool 
   } catch (...) {
     // Showing the workpiece is a courtesy: a failure is reported as this
     // file's, at this line, and the dialog goes on.
-    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    const host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
     ERROR_report(host::Error(error.code(), error.message(), __FILE__, __LINE__, error.severe()));
   }
 }

@@ -20,6 +20,7 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "operation/ui_disp_params.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -107,7 +108,7 @@ int other_parameters(UI_OPER_s* oper, Form form) {
   if (!dialog || !holds_data(dialog, reaching)) return MT_ANSWER_OK;
   PARAM* operation = oper->operation;
 
-  host::HelpContextGuard help("UI_CAM_OTHER_PARA");
+  platform::HelpContextGuard help("UI_CAM_OTHER_PARA");
   while (true) {
     const int type = OPR_ask_type(operation);
     const bool has_path = oper->has_path != 0;
@@ -235,7 +236,7 @@ int predrill_button(DLG_cb_data_s*, void*, MT_call_data_s* call) {
 }  // namespace
 
 int UI_OPER_verify_predrill_points() {
-  host::HelpContextGuard help("CAM_PREDRILL");
+  platform::HelpContextGuard help("CAM_PREDRILL");
   int channel = 0, status = WF_OK, points = 0;
   wf142("PREDRL", &channel, &status);
   if (status == WF_OK) {

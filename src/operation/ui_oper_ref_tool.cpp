@@ -31,6 +31,9 @@
 #include "operation/ui_oper_cutcom_items.hpp"
 #include "operation/ui_oper_group_edit.hpp"
 #include "operation/ui_oper_tool_show.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -130,7 +133,7 @@ void undo_to(UNDO_mark_t mark) {
   } catch (const host::Error&) {
     result = 0;
   }
-  if (result != 1) ERROR_internal(__FILE__, __LINE__, host::translate("Could not undo in operation editing"));
+  if (result != 1) ERROR_internal(__FILE__, __LINE__, platform::translate("Could not undo in operation editing"));
 }
 
 // Whether editing the tool reaches beyond this operation: it has more than
@@ -145,17 +148,17 @@ bool affects_others(PARAM* tool) {
 }
 
 void edit_reference_tool(PARAM* tool) {
-  host::PoolGuard pool("UI_OPER__act_group_edit");
+  platform::PoolGuard pool("UI_OPER__act_group_edit");
   if (!tool) return;
   if (CAM_is_system_object(tool)) {
-    mtInformationDialog(host::translate(kTitle), {host::translate("System objects can not be edited.")});
+    mtInformationDialog(platform::translate(kTitle), {platform::translate("System objects can not be edited.")});
     return;
   }
   if (affects_others(tool)) {
     const int answer = MT_message_dialog(
-        host::MessageKind::Warning, host::translate(kTitle),
-        {host::translate("The group contains more than one member.\nEditing this group will affect all members.")},
-        {host::translate("OK"), host::translate("Cancel")});
+        host::MessageKind::Warning, platform::translate(kTitle),
+        {platform::translate("The group contains more than one member.\nEditing this group will affect all members.")},
+        {platform::translate("OK"), platform::translate("Cancel")});
     if (answer != MT_ANSWER_OK) return;
   }
   const UNDO_mark_t mark = set_mark();
@@ -164,12 +167,12 @@ void edit_reference_tool(PARAM* tool) {
       const std::string help = PARAM_ask_help_context(tool);
       const std::string title = PARAM_ask_dialog_title(tool);
       const int answer = UI_CSTD_entry<51>(&tool_dialog->head)(&tool_dialog->head, title.c_str(),
-                                                                host::translate("Specify parameters").c_str(),
+                                                                platform::translate("Specify parameters").c_str(),
                                                                 help.empty() ? nullptr : help.c_str());
       if (answer == MT_ANSWER_CANCEL) undo_to(mark);
     }
   } catch (...) {
-    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
     undo_to(mark);
     UNDO_ZQ_delete_mark(mark, nullptr);
     ERROR_report(error);
@@ -242,7 +245,7 @@ int UI_OPER__bld_ref_tool(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_
   ensure_names(*data);
   const std::string name = reference ? reference->name() : std::string();
   if (data->current_names) copy_name(data->current_names[kView], name);
-  const std::string label = host::translate("Reference Tool : ") + name;
+  const std::string label = platform::translate("Reference Tool : ") + name;
 
   MT_initialize_item(&entries[index], MT_KIND_FRAME_BEGIN, "");
   int next = UI_CSTD_add_center_label(dialog, entries, label.c_str(), index + 1);

@@ -20,6 +20,7 @@
 #include "host/legacy/messages.hpp"
 #include "host/legacy/user_exits.hpp"
 #include "host/strings.hpp"
+#include "platform/error.hpp"
 
 namespace {
 
@@ -103,7 +104,7 @@ void OPR_run_wjnopr(int /*reason*/, const void* call_data, void* /*client_data*/
   int status = 0;
   int user_created = 0;
   bool failed = false;
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     wjexit(&kNewOperationExit, name, &return_code, &status);
     failed = status < 0 || return_code < 0;
     if (failed) {
@@ -114,12 +115,11 @@ void OPR_run_wjnopr(int /*reason*/, const void* call_data, void* /*client_data*/
       user_created = ENV_translate_variable("USER_CREATE_OPER") ? 1 : 0;
       find_result(record, name);
     }
-  } catch (...) {
-    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](host::Error error) {
     UNDO_ZQ_undo_to_mark(mark, nullptr);
     UNDO_ZQ_delete_to_mark(mark, nullptr);
     throw error;
-  }
+  });
 
   record->user_exit_answer = return_code;
   record->user_exit_status = user_created;

@@ -20,6 +20,7 @@
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -429,7 +430,7 @@ int CUI_part_bottom_floor_dialog(ZQS::PARAM* operation, int kind, int* type, uns
       break;
   }
   const KindRow& row = kKinds[kind];
-  host::HelpContextGuard help(row.help);
+  platform::HelpContextGuard help(row.help);
   for (;;) {
     std::vector<MT_item_s> items = build(r);
     MT_dialog_attrs_s attrs;

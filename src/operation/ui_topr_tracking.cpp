@@ -22,6 +22,7 @@
 #include "host/toolkit/easy_tree_list.hpp"
 #include "host/toolkit/message.hpp"
 #include "operation/ui_oper_tool_change.hpp"
+#include "platform/translate.hpp"
 #include "tools/ui_cutter_tracking.hpp"
 #include "tools/ui_tool_tracking.hpp"
 #include "tools/ui_tool_trackpoints.hpp"
@@ -243,7 +244,7 @@ int tps_fill(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   options.owner = cb->dialog;
   options.state_icons.assign(std::begin(kTpsStateIcons), std::end(kTpsStateIcons));
   d->tree = ZQS::EASYTL_appFactory::Create("TRACKING POINT", options, d);
-  d->tree->AddColumn(host::translate("TRACKING POINT").c_str(), 100);
+  d->tree->AddColumn(platform::translate("TRACKING POINT").c_str(), 100);
   struct Column {
     const char* title;
     int width;
@@ -256,7 +257,7 @@ int tps_fill(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
                             {"CUTCOM", 50},
                             {"ANGLE", 100},
                             {"RADIUS", 100}};
-  for (const Column& c : columns) d->tree->AddColumn(host::translate(c.title).c_str(), c.width);
+  for (const Column& c : columns) d->tree->AddColumn(platform::translate(c.title).c_str(), c.width);
   d->tree->SetSelectionCallback(tps_row_picked, d);
   for (int k = 0; k < d->defined_count; ++k) {
     const ZQS::Tag tag = d->defined[k];
@@ -462,8 +463,8 @@ int UI_TOPR__mto_tracking_point_selection(UI_CSTD_s* dialog, UI_CSTD_custom_item
       const TpsSlot* slot = tps_slot(tps_is_left(d->tool, point), left_free, right_free, &same_side);
       if (same_side)
         MT_user_controlled_message("Manufacturing_Turning_TrackingPointsOnSameSide", MT_MESSAGE_WARNING,
-                                   host::translate("Warning").c_str(),
-                                   host::translate("Selected tracking points lie on same side of tool.").c_str());
+                                   platform::translate("Warning").c_str(),
+                                   platform::translate("Selected tracking points lie on same side of tool.").c_str());
       if (!slot) continue;
       tps_load_values(*d, *operation, *p, slot->x, slot->y, slot->adjust, slot->cutcom, tps_slot_x(*d, slot),
                       tps_slot_y(*d, slot), tps_slot_adjust(*d, slot), tps_slot_cutcom(*d, slot));

@@ -20,6 +20,8 @@
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/message.hpp"
 #include "param_items/ui_clv.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -128,7 +130,7 @@ void refuse_unbounded_depths(UI_CLV_s* clv, MT_dialog_s* dialog) {
   cut_span(clv, &t, &b);
   const double span = std::max(t - b, 0.0);
   const double tol = tolerance();
-  const auto refuse = [](const char* text) { mtErrorDialog(host::translate("Input Error"), {host::translate(text)}); };
+  const auto refuse = [](const char* text) { mtErrorDialog(platform::translate("Input Error"), {platform::translate(text)}); };
   // Only a typed value is judged: what the object holds already stays.
   const auto unbounded = [&](double typed, double held) {
     return !(std::fabs(typed - held) <= tol) && (!std::isfinite(typed) || levels_over(span, typed) >= CLV_kMaxLevels);
@@ -167,7 +169,7 @@ void read_items(UI_CLV_s* clv) {
     d.mode_value = mtAskItemInt(dialog, d.mode);
     // A negative depth per cut is refused: the depths go back to the object's.
     if (d.global_depth_value < 0.0 || d.local_depth_value < 0.0) {
-      mtErrorDialog(host::translate("Cut Levels"), {host::translate("Depth per Cut must not be negative.")});
+      mtErrorDialog(platform::translate("Cut Levels"), {platform::translate("Depth per Cut must not be negative.")});
       d.global_depth_value = clv->core.global_depth;
       d.local_depth_value = clv->current ? CLV_ask_local_depth(&clv->core, clv->current) : 0.0;
       if (d.global_depth >= 0) mtSetItemReal(dialog, d.global_depth, d.global_depth_value);
@@ -197,14 +199,14 @@ void UI_CLV_range_texts(UI_CLV_s* clv, char label[UI_CLV_kRangeLabelSize + 1], c
     std::snprintf(label, size, "%s", text.c_str());
     std::snprintf(status, status_size, "%s", text.c_str());
   };
-  if (d.range_choice == CLV_RANGE_SINGLE) return both(host::translate(is_single_first(clv) ? "Top Level" : "Bottom Level"));
-  if (n == 0) return both(host::translate("Top Level"));
-  const std::string range = host::translate("Range %d");
-  const std::string level = host::translate("Range %d,  Level %d");
-  const std::string levels = host::translate("Range %d,  Levels %d - %d");
+  if (d.range_choice == CLV_RANGE_SINGLE) return both(platform::translate(is_single_first(clv) ? "Top Level" : "Bottom Level"));
+  if (n == 0) return both(platform::translate("Top Level"));
+  const std::string range = platform::translate("Range %d");
+  const std::string level = platform::translate("Range %d,  Level %d");
+  const std::string levels = platform::translate("Range %d,  Levels %d - %d");
   if (clv->core.levels_type == CLV_LEVELS_BOTTOM_ONLY) {
     if (m > kLevelLimit)
-      std::snprintf(label, size, "%s", host::translate("Range *****").c_str());
+      std::snprintf(label, size, "%s", platform::translate("Range *****").c_str());
     else
       std::snprintf(label, size, range.c_str(), n);
     std::snprintf(status, status_size, range.c_str(), n);
@@ -215,9 +217,9 @@ void UI_CLV_range_texts(UI_CLV_s* clv, char label[UI_CLV_kRangeLabelSize + 1], c
   else
     std::snprintf(status, status_size, levels.c_str(), n, m - k + 1, m);
   if (n > kLevelLimit)
-    std::snprintf(label, size, "%s", host::translate("Range *****,  Levels *****").c_str());
+    std::snprintf(label, size, "%s", platform::translate("Range *****,  Levels *****").c_str());
   else if (m > kLevelLimit)
-    std::snprintf(label, size, host::translate("Range %d,  Levels *****").c_str(), n);
+    std::snprintf(label, size, platform::translate("Range %d,  Levels *****").c_str(), n);
   else
     std::snprintf(label, size, "%s", status);
 }
@@ -439,7 +441,7 @@ void on_point_constructor(GIT_context_s*, void* client) {
   UI_CLV_s* clv = clv_of(client);
   UI_POINT_options_s options;
   UI_POINT_init_options(&options);
-  options.cue = host::translate("Cut Levels");
+  options.cue = platform::translate("Cut Levels");
   host::UiSpecialBracket special;
   for (;;) {
     tag_t point = NULL_TAG;
@@ -468,9 +470,9 @@ int on_range_type(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   d.range_choice = chosen;
   const bool asks = o->range_type == CLV_RANGE_USER || (o->range_type == CLV_RANGE_SINGLE && chosen == CLV_RANGE_SINGLE);
   if (asks && CLV_would_remove_user_ranges(o)) {
-    const int answer = MT_message_box(MT_MESSAGE_WARNING, host::translate("Warning"),
-                                      {host::translate("Existing ranges will be removed"),
-                                       host::translate("and reset to cavity top and bottom")},
+    const int answer = MT_message_box(MT_MESSAGE_WARNING, platform::translate("Warning"),
+                                      {platform::translate("Existing ranges will be removed"),
+                                       platform::translate("and reset to cavity top and bottom")},
                                       MT_buttons({0, 2}));
     if (answer != MT_ANSWER_OK) {
       d.range_choice = CLV_RANGE_USER;
@@ -656,7 +658,7 @@ struct Builder {
 
   int add(int kind, const char* label) {
     items.emplace_back();
-    MT_initialize_item(&items.back(), kind, label ? host::translate(label).c_str() : "");
+    MT_initialize_item(&items.back(), kind, label ? platform::translate(label).c_str() : "");
     return static_cast<int>(items.size()) - 1;
   }
   MT_item_s& at(int index) { return items[static_cast<std::size_t>(index)]; }
@@ -800,7 +802,7 @@ int UI_CLV_dialog(UI_CLV_s* clv, const char* title) {
   if (!clv) return -3;
   CLV_s* o = &clv->core;
   UI_CLV_dialog_state_s& d = clv->dialog;
-  host::HelpContextGuard help("UI_CAM_CLV");
+  platform::HelpContextGuard help("UI_CAM_CLV");
   SelectionContext selection(clv);
   if (o->range_type == CLV_RANGE_SINGLE) {
     clv->current = CLV_ask_last_node(o);
@@ -826,8 +828,8 @@ int UI_CLV_dialog(UI_CLV_s* clv, const char* title) {
   ItemsHeld held(clv, builder.items);
   redraw(clv);
 
-  const std::string shown_title = title && *title ? title : host::translate("Cut Levels");
-  const std::string cue = host::translate("Specify Depth per Cut and Range Depth");
+  const std::string shown_title = title && *title ? title : platform::translate("Cut Levels");
+  const std::string cue = platform::translate("Specify Depth per Cut and Range Depth");
   MT_dialog_attrs_s attrs;
   MT_init_attributes(&attrs);
   attrs.flags |= MT_DLG_FLAG_STANDARD | MT_DLG_FLAG_GEOMETRY_FEEDBACK;

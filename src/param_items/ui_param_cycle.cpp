@@ -16,6 +16,7 @@
 #include "host/pool.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "framework/ui_param_typed_params.hpp"
+#include "platform/error.hpp"
 
 namespace {
 
@@ -225,7 +226,7 @@ int UI_PARAM__act_cycle_list(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int
     UI_CSTD_set_item_id(&items[0], UI_PARAM_kCycleItem, nullptr);
     answer = UI_CAM_answer_of_toolkit(sub.run(items, 1, "Cycle Parameters", "Edit Cycle Parameters"));
   } catch (...) {
-    ERROR_report(host::to_severe(std::current_exception(), kSourceFile, __LINE__));
+    ERROR_report(platform::to_severe(std::current_exception(), kSourceFile, __LINE__));
     return answer;
   }
   if (answer != kAnswerOk) return answer;

@@ -17,6 +17,7 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "operation/ui_classic_util.hpp"
+#include "platform/guards.hpp"
 
 using ZQS::PARAM;
 
@@ -486,7 +487,7 @@ int UI_PARAM__specify_pattern_dialog(UI_PARAM_ci_disp_pattern_data_s* data) {
     mtWarningDialog("Warning", {"You must respecify this pattern ", "file by using button 'Specify'"});
   }
 
-  host::HelpContextGuard help("UI_CAM_SPEC_PATTERN");
+  platform::HelpContextGuard help("UI_CAM_SPEC_PATTERN");
   int answer = MT_ANSWER_CANCEL;
   while (true) {
     MT_item_s entries[8];

@@ -20,6 +20,9 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
 #include "param_items/ui_param_action_row.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -171,7 +174,7 @@ std::string centre_label(const UI_PARAM_ci_geometry_data_s* data) {
   if (title.empty())
     label = data->short_labels[0];
   else if (data->count == 1)
-    label = host::display_label(data->short_labels[0]) + " " + host::translate(title);
+    label = host::display_label(data->short_labels[0]) + " " + platform::translate(title);
   else
     label = title;
   if (label.size() > static_cast<std::size_t>(UI_CSTD_kLabelSize))
@@ -272,7 +275,7 @@ bool mixing_allowed(UI_PARAM_ci_geometry_data_s* data, int type) {
     if (rule.selecting != type || !rule_applies(data, rule)) continue;
     const PARAM* object = object_of(data);
     const std::string name = CAM_is_of_class(object, OPRClassId) ? object->name() : std::string("Object");
-    mtWarningDialog("Geometry Warning", {host::translate_fill(rule.first, {name}), host::translate(rule.second)});
+    mtWarningDialog("Geometry Warning", {platform::translate_fill(rule.first, {name}), platform::translate(rule.second)});
     return false;
   }
   return true;
@@ -293,10 +296,10 @@ void on_select(MT_dialog_s* dialog, UI_PARAM_ci_geometry_data_s* data) {
   if (has_geometry_at(data, k)) {
     std::string line;
     if (data->short_labels && data->short_labels[k])
-      line = host::translate("All selected") + " " + host::display_label(data->short_labels[k]) + " " +
-             host::translate("Geometry objects will be removed");
+      line = platform::translate("All selected") + " " + host::display_label(data->short_labels[k]) + " " +
+             platform::translate("Geometry objects will be removed");
     else
-      line = host::translate("All selected geometry objects will be removed");
+      line = platform::translate("All selected geometry objects will be removed");
     if (line.size() > static_cast<std::size_t>(UI_CSTD_kLabelSize))
       line.resize(static_cast<std::size_t>(UI_CSTD_kLabelSize));
     if (MT_message_dialog(host::MessageKind::Warning, "Reselect", {line}, {"OK", "Cancel"}) != MT_ANSWER_OK) return;
@@ -538,12 +541,12 @@ int UI_PARAM__act_geometry(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int) 
   if (!data || data->count <= 0) return MT_ANSWER_OK;
   const int k = std::clamp(data->current, 0, data->count - 1);
   UI_PARAM_geometry_op_fn op = data->pressed == UI_PARAM_ACTION_EDIT ? data->edit : data->pressed == UI_PARAM_ACTION_SELECT ? data->select : nullptr;
-  const host::SelectionScopeGuard scope(kSelectionScope);
+  const platform::SelectionScopeGuard scope(kSelectionScope);
   try {
     if (op) op(param_dialog(dialog), k, data->types[k], data);
   } catch (...) {
     // The dialog goes on; the failure is reported.
-    ERROR_report(host::to_severe(std::current_exception(), __FILE__, __LINE__));
+    ERROR_report(platform::to_severe(std::current_exception(), __FILE__, __LINE__));
   }
   if (item) item->modified = 1;
   return MT_ANSWER_OK;

@@ -20,6 +20,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "param_items/ui_param_action_row.hpp"
 #include "param_items/ui_param_hole_map.hpp"
+#include "platform/error.hpp"
 
 namespace {
 
@@ -111,7 +112,7 @@ int run_under_mark(CAM_item_id_s* items, int count, UI_PARAM_s* dialog, const ch
   if (!dialog) return MT_ANSWER_CANCEL;
   const int mark = UNDO_ZQ_set_mark(UNDO_VISIBLE, kMarkName);
   std::unique_ptr<UI_PARAM_PoolDialog> sub;
-  try {
+  return platform::callback_boundary(__FILE__, __LINE__, [&] {
     if (reset_aspect >= 0) reset_mappings(dialog->param, reset_aspect);
     sub = std::make_unique<UI_PARAM_PoolDialog>(dialog, kHoleGeomPoolName);
     const int answer = sub->run(items, count, title, nullptr);
@@ -121,14 +122,13 @@ int run_under_mark(CAM_item_id_s* items, int count, UI_PARAM_s* dialog, const ch
     if (answer != MT_ANSWER_OK) UNDO_ZQ_undo_to_mark(mark, nullptr);
     UNDO_ZQ_delete_mark(mark, nullptr);
     return answer;
-  } catch (...) {
-    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](host::Error error) {
     UI_ZID_arssion_undo_mark(mark);
     sub.reset();
     DSS_refresh_display();
     UNDO_ZQ_delete_mark(mark, nullptr);
     throw error;
-  }
+  });
 }
 
 // The items of an aspect's sub-dialog; empty for an aspect that has none.

@@ -20,6 +20,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "operation/ui_oper_messages.hpp"
+#include "platform/error.hpp"
 
 namespace {
 
@@ -158,16 +159,15 @@ int run_sub_dialog(UI_PARAM_s* caller, SubDialog sub) {
   if (!caller || !caller->param) return UI_CAM_kAnswerCancel;
   const int mark = UNDO_set_mark(sub.mark);
   int answer = kReseqAnswerOk;
-  try {
+  platform::callback_boundary(kReseqSourceFile, __LINE__, [&] {
     UI_PARAM_PoolDialog dialog(caller, kReseqPoolName);
     answer = UI_CAM_answer_of_toolkit(dialog.run(sub.items, static_cast<int>(std::size(sub.items)), sub.title, sub.cue));
-  } catch (...) {
-    host::Error error = host::to_severe(std::current_exception(), kReseqSourceFile, __LINE__);
+  }, [&](host::Error error) {
     DSS_refresh_display();
     ZID_arssion_undo_mark(mark);
     UNDO_delete_mark(mark);
     throw error;
-  }
+  });
   DSS_refresh_display();
   if (answer != kReseqAnswerOk) UNDO_undo_to_mark(mark);
   UNDO_delete_mark(mark);
@@ -277,12 +277,11 @@ int UI_PARAM__bld_apply_reseq(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_cus
 int UI_PARAM__apply_reseq_cb(DLG_cb_data_s*, void* dialog, MT_call_data_s*) {
   PARAM* object = UI_PARAM_item_object(static_cast<UI_CSTD_s*>(dialog));
   if (!object) return 0;
-  try {
+  platform::callback_boundary("ui_param_ci_apply_reseq", __LINE__, [&] {
     FBM_resequence_features(object, UI_OPER_disp_message);
-  } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), "ui_param_ci_apply_reseq", __LINE__);
+  }, [&](const host::Error& error) {
     mtWarningDialog("Feature Resequence Fail", {ERROR_decode(error.code())});
     if (!FBM_resequence_accepts(object, error.code())) throw error;
-  }
+  });
   return 0;
 }

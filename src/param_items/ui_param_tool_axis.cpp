@@ -14,6 +14,7 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -443,7 +444,7 @@ int UI_PARAM_ptpop__act_tlaxis(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, i
   const auto* data = static_cast<const PtpAxisData*>(item ? item->data : nullptr);
   PARAM* object = UI_PARAM_item_object(dialog);
   if (!data || !object) return MT_ANSWER_CANCEL;
-  host::HelpContextGuard help("UI_CAM_PT2PTTOOLAX");
+  platform::HelpContextGuard help("UI_CAM_PT2PTTOOLAX");
   if (data->choice < kAxisPlusZ || data->choice > kAxisNormalToPart) return MT_ANSWER_CANCEL;
   if (data->choice == kAxisFixed) {
     double vector[3];

@@ -19,6 +19,7 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "param_items/ui_param_geom_select.hpp"
+#include "platform/guards.hpp"
 #include "tools/ui_topr_point.hpp"
 
 namespace {
@@ -483,7 +484,7 @@ int UI_PARAM_turn_blank_dialog(UI_PARAM_s* dialog, int index, UI_PARAM_ci_geomet
   s.automatic_offered = turning->is_automatic_positioning_allowed();
   int answer = 0;
   {
-    host::HelpContextGuard help("UI_CAM_TURN_BLANK");
+    platform::HelpContextGuard help("UI_CAM_TURN_BLANK");
     DSS_REFRSH_refresh_display();
     turning->display_blank(2);
     answer = run_loop(dialog, s);

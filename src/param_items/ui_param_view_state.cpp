@@ -14,6 +14,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
 #include "operation/param_view_state.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -56,7 +57,7 @@ void keep_bounded(std::string& name) {
 
 // The translated text with the name put in for its "%U".
 std::string with_name(const char* text, const std::string& name) {
-  std::string out = host::translate(text);
+  std::string out = platform::translate(text);
   const std::size_t at = out.find("%U");
   if (at != std::string::npos) out.replace(at, 2, name);
   return out;
@@ -124,7 +125,7 @@ std::string UI_PARAM_layout_name_message(int result) {
   if (result == CAM_NAME_VALID) return {};
   for (const NameMessage& m : kNameMessages) {
     if (m.result != result) continue;
-    return host::translate_fill(m.text, {std::to_string(UI_PARAM_kLayoutNameMax)});
+    return platform::translate_fill(m.text, {std::to_string(UI_PARAM_kLayoutNameMax)});
   }
   ERROR_internal(__FILE__, __LINE__, "Not a member of CAM_name_result_t.\n");
 }

@@ -20,6 +20,8 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/multi_line.hpp"
 #include "host/units.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -141,7 +143,7 @@ bool parses(const std::string& text) {
   } catch (const host::Error& error) {
     ERROR_report(error);
   } catch (const std::exception&) {
-    ERROR_report(host::to_severe(std::current_exception(), "ui_qrybld_cbs", __LINE__));
+    ERROR_report(platform::to_severe(std::current_exception(), "ui_qrybld_cbs", __LINE__));
   }
   return false;
 }
@@ -448,7 +450,7 @@ int UI_QRYBLD__sort_order_dialog(int count, char** names, const char* sequence, 
   MT_init_attributes(&attrs);
   int answer = 0;
   {
-    host::HelpContextGuard help("UI_CAM_HM_SORT_ORDER");
+    platform::HelpContextGuard help("UI_CAM_HM_SORT_ORDER");
     answer = mtDialogExtended("Choose sort order for Record Set", "Sort Order", kQueryRows * 3 + 1, items, &attrs);
   }
   if (answer == MT_ANSWER_BACK || answer == MT_ANSWER_CANCEL) return UI_CAM_answer_of_toolkit(answer);
@@ -506,7 +508,7 @@ int UI_QRYBLD__create_dialog(ZQS::DBC* dbc, void* dbc_class, const char* class_n
     {
       std::optional<host::UiSpecialBracket> bracket;
       if (special) bracket.emplace();
-      host::HelpContextGuard help("UI_CAM_HM_TOOL_QUERY");
+      platform::HelpContextGuard help("UI_CAM_HM_TOOL_QUERY");
       state.accept = false;
       answer = mtDialogExtended("", class_name ? class_name : kTitle, kItemCount, items.data(), &attrs);
     }

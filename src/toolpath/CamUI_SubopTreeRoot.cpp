@@ -14,6 +14,7 @@
 #include "host/error.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/tree_dialog.hpp"
+#include "platform/translate.hpp"
 #include "toolpath/CamUI_ISubopProc.hpp"
 #include "toolpath/CamUI_MoveSubop.hpp"
 #include "toolpath/CamUI_SubopFactory.hpp"
@@ -36,8 +37,8 @@ constexpr SubopTreeColumn kSubopTreeColumns[] = {
 
 // The titles, translated on first use and kept from then on.
 const std::string& subop_column_title(int column) {
-  static const std::string titles[] = {host::translate(kSubopTreeColumns[0].title),
-                                       host::translate(kSubopTreeColumns[1].title)};
+  static const std::string titles[] = {platform::translate(kSubopTreeColumns[0].title),
+                                       platform::translate(kSubopTreeColumns[1].title)};
   return titles[column];
 }
 
@@ -46,7 +47,7 @@ const char* subop_kept_translation(const char* text) {
   static std::string short_name;
   static std::string long_name;
   std::string& slot = std::string_view(text) == "SONT" ? short_name : long_name;
-  slot = host::translate(text);
+  slot = platform::translate(text);
   return slot.c_str();
 }
 

@@ -6,6 +6,7 @@
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
 #include "host/uifw.hpp"
+#include "platform/error.hpp"
 #include "toolpath/CamUI_MoveSubop.hpp"
 
 namespace ZQS::CamUI {
@@ -19,11 +20,10 @@ int TeachmodeSubopTreeRoot::CreateSubop(TL_tree_list* list, TL_item_s* item, Too
 }
 
 void TeachmodeSubopTreeRoot::OnTreeUpdate() {
-  try {
+  return platform::callback_boundary(__FILE__, __LINE__, [&] {
     DSS_TEMP_erase_temp_display();
     SubopTreeRoot::OnTreeUpdate();
-  } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](const host::Error& error) {
     const int module = error.code() - error.code() % kErrorModuleSize;
     for (int shown : kShownErrorModules) {
       if (module == shown) {
@@ -32,7 +32,7 @@ void TeachmodeSubopTreeRoot::OnTreeUpdate() {
       }
     }
     throw error;
-  }
+  });
 }
 
 TeachmodeSubopTreeRoot* TeachmodeSubopTreeRootFactory::Create(CamBuilder::SubopRootContainer* container,

@@ -21,6 +21,8 @@
 #include "host/toolkit/message.hpp"
 #include "host/uifw.hpp"
 #include "host/cam/mf_debug_core.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
 #include "toolpath/ui_verify_utils.hpp"
 
 namespace ZQS::Cam {
@@ -254,7 +256,7 @@ int FringePlot_facet_sign(const double K[3], const double L[3], const double M[3
 }
 
 FringePlot::FringePlot(const ANALYZE_IPW_input_data_s& input) {
-  try {
+  platform::callback_boundary(kFringeSourceFile, __LINE__, [&] {
     // What this plot makes, from the input: a facet model when none is
     // given, part facet bodies when none are given.
     m_madeFacetModel = input.facet_model == 0;
@@ -277,9 +279,7 @@ FringePlot::FringePlot(const ANALYZE_IPW_input_data_s& input) {
     for (const int named : kFringeNamedColours) m_colours.push_back(COLOR_ask_closest_color_in_displayed_part(named));
     m_legendControl = CCD_ask_vis_color_legend_control() != 0 ? 1 : 0;
     m_name = input.name && *input.name ? input.name : FringePlot_kDefaultName;
-  } catch (...) {
-    ERROR_report(host::to_severe(std::current_exception(), kFringeSourceFile, __LINE__));
-  }
+  }, platform::report);
 }
 
 FringePlot::~FringePlot() {
@@ -318,7 +318,7 @@ void FringePlot::make_part_facet_bodies() {
   // tolerance of the part's units.
   const double tolerance = PART_ask_units() == PART_UNITS_INCH ? 0.0015 : 0.0381;
   for (const tag_t body : m_partBodies) {
-    host::PoolGuard pool("FringePlot: part facets");
+    platform::PoolGuard pool("FringePlot: part facets");
     RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
     if (!list) continue;
     CAMGEOM_append_item(list, body);
@@ -331,7 +331,7 @@ void FringePlot::make_part_facet_bodies() {
 
 void FringePlot::facet_simulation_part() {
   // The simulation's own part facets become the one part facet body.
-  host::PoolGuard pool("FringePlot: simulation part");
+  platform::PoolGuard pool("FringePlot: simulation part");
   MKTK_facet_mesh_s part;
   if (MKTK_GetZQPartFac(m_simulation, pool.get(), &part) <= 0) return;
   const std::vector<float> triangles(part.vertices, part.vertices + 3 * std::size_t(part.vertex_count));
@@ -348,7 +348,7 @@ bool FringePlot::add_part_facet_bodies(tag_t geometry) {
                                                                          MKTK_DeleteComponent);
   MKTK_geometry_s* part = MKTK_CreateGeometry(component.get());
   if (geometry != NULL_TAG) {
-    host::PoolGuard pool("IPWDSP_mill: Temporary geometry pool");
+    platform::PoolGuard pool("IPWDSP_mill: Temporary geometry pool");
     RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
     if (!list) return false;
     CAMGEOM_append_item(list, geometry);
@@ -430,9 +430,10 @@ bool FringePlot::Compute(ZQS::PARAM* operation, const double* transform) {
                                        "At least a part geometry must be specified\nto show IPW thickness."});
     return false;
   }
-  MT_set_working_indicator(true);
-  const int old_level = ABORT_ask_lock_level();
-  ABORT_set_lock_level(0);
+  // The user may interrupt the calculation; the indicator and the level found
+  // come back on every way out.
+  platform::WorkingIndicatorOn working;
+  platform::AbortLockLevel interruptible(0);
   m_progress = PROGRESS_create_step(0, "Calculate thickness by color", 100);
   const MKTK_progress_hooks_s hooks{&m_progress, fringe_progress_begin, fringe_progress_advance, fringe_progress_end,
                                     fringe_progress_abort};
@@ -441,11 +442,6 @@ bool FringePlot::Compute(ZQS::PARAM* operation, const double* transform) {
   auto end_progress = [&] {
     if (m_simulation) MKTK_InitProgressCB(m_simulation, nullptr);
     if (m_progress != 0) PROGRESS_delete_step(std::exchange(m_progress, 0));
-  };
-  auto restore = [&] {
-    end_progress();
-    ABORT_set_lock_level(old_level);
-    MT_set_working_indicator(false);
   };
   try {
     try {
@@ -481,15 +477,15 @@ bool FringePlot::Compute(ZQS::PARAM* operation, const double* transform) {
         if (m_distanceMode >= 0 && m_distanceMode <= 2)
           MKTK_GetZQIPWFacWithScalar(m_simulation, &m_meshingParams, distance, distance_data, &m_mesh);
       } else if (m_facetModel == NULL_TAG) {
-        restore();
+        end_progress();
         return false;
       } else {
         // A given facet model without a simulation is used as it stands.
-        restore();
+        end_progress();
         return true;
       }
     } catch (...) {
-      const host::Error error = host::to_severe(std::current_exception(), kFringeSourceFile, __LINE__);
+      const host::Error error = platform::to_severe(std::current_exception(), kFringeSourceFile, __LINE__);
       if (error.code() < kFringeFirstEngineError || error.code() > kFringeLastEngineError) throw error;
       ERROR_report(error);  // the engine's error: go on with what exists
     }
@@ -505,15 +501,15 @@ bool FringePlot::Compute(ZQS::PARAM* operation, const double* transform) {
     }
     write_colour_map();
   } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), kFringeSourceFile, __LINE__);
-    restore();
+    const host::Error error = platform::to_severe(std::current_exception(), kFringeSourceFile, __LINE__);
+    end_progress();
     if (!had_model && m_madeFacetModel && m_facetModel != NULL_TAG) {
       if (host::geom::exists(m_facetModel)) OBJ_delete(m_facetModel);
       m_facetModel = NULL_TAG;
     }
     throw error;
   }
-  restore();
+  end_progress();
   return m_facetModel != NULL_TAG;
 }
 
@@ -573,7 +569,7 @@ void FringePlot::build_scale() {
 }
 
 void FringePlot::Display() {
-  try {
+  return platform::callback_boundary(kFringeSourceFile, __LINE__, [&] {
     if (m_facetModel == NULL_TAG) return;
     VIEW_set_work_rendering_style(2);
     if (VIEW_ask_work_display_mode() != 3) VIEW_set_work_display_mode(3);
@@ -584,9 +580,7 @@ void FringePlot::Display() {
     }
     FACET_redraw_model(m_facetModel);
     if (m_hasTransform) FACET_set_display_transform(m_facetModel, m_transform.data());
-  } catch (...) {
-    ERROR_report(host::to_severe(std::current_exception(), kFringeSourceFile, __LINE__));
-  }
+  }, platform::report);
 }
 
 void FringePlot::SetLegendControl(int control) {
@@ -596,14 +590,12 @@ void FringePlot::SetLegendControl(int control) {
 
 void FringePlot::EditOptions() {
   if (m_facetModel == NULL_TAG) return;
-  try {
+  platform::callback_boundary(kFringeSourceFile, __LINE__, [&] {
     FringePlotOptionsData data(this, PART_ask_work_part());
     // Cancelled, the dialog keeps the legend shown: it is no longer the
     // plot's to delete.
     if (UIFW_edit_command(FringePlot_kAnalysisDialog, &data) == UIFW_ANSWER_CANCEL) m_legend = 0;
-  } catch (...) {
-    ERROR_report(host::to_severe(std::current_exception(), kFringeSourceFile, __LINE__));
-  }
+  }, platform::report);
 }
 
 double FringePlot::GetContourTolerance() { return CCD_ask_vis_cont_curve_tolerance(); }
@@ -629,7 +621,7 @@ double FringePlot::GetThicknessAtPoint(int facet, double x, double y, double z) 
         FringePlot_facet_sign(corners[0], corners[1], corners[2], scalars[0], scalars[1], scalars[2], point);
     return sign * std::fabs(distance);
   } catch (...) {
-    ERROR_report(host::to_severe(std::current_exception(), kFringeSourceFile, __LINE__));
+    ERROR_report(platform::to_severe(std::current_exception(), kFringeSourceFile, __LINE__));
     return FringePlot_kNoThickness;
   }
 }

@@ -26,6 +26,8 @@
 #include "host/toolkit/event_loop.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/error.hpp"
+#include "platform/translate.hpp"
 #include "toolpath/ui_verify_checks.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 #include "toolpath/ui_verify_models.hpp"
@@ -82,7 +84,7 @@ bool verify_2d_backward(void* data) { return UI_VERIFY__backward_proc_2d(static_
 // An error inside a work procedure: reported as the host's severe error
 // with the file and line, and remembered for the end of the box.
 void verify_2d_report(int line) {
-  ERROR_report(host::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, line));
+  ERROR_report(platform::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, line));
   verify_2d_state().error = true;
 }
 
@@ -103,9 +105,9 @@ bool verify_2d_ask_collision(UI_VERIFY_s* v) {
   s.redisplay = EVT_add_workproc(UI_VERIFY__redisplay_window_cb, v);
   int answer = 0;
   try {
-    answer = MT_message_dialog(host::MessageKind::Information, host::translate(kVerify2dTitle),
-                               {host::translate("An IPW collision has been detected.")},
-                               {host::translate("&Continue Animation"), host::translate("&Stop Animation")});
+    answer = MT_message_dialog(host::MessageKind::Information, platform::translate(kVerify2dTitle),
+                               {platform::translate("An IPW collision has been detected.")},
+                               {platform::translate("&Continue Animation"), platform::translate("&Stop Animation")});
   } catch (...) {
     EVT_remove_workproc(s.redisplay);
     s.redisplay = 0;
@@ -584,7 +586,7 @@ void UI_VERIFY__step_back_2d(UI_VERIFY_s* v) {
 bool UI_VERIFY__create_2d_facets(UI_VERIFY_s* v, int kind) {
   if (!v || kind < 0 || kind > 2 || !v->removal_available) return false;
   if (!UI_VERIFY__facet_2d_ipw(&v->facets_2d[kind], kind)) {
-    mtStatusAreaImmediate(host::translate(kVerify2dNothingFaceted[kind]));
+    mtStatusAreaImmediate(platform::translate(kVerify2dNothingFaceted[kind]));
     return false;
   }
   if (kind > 0 && v->prefs) {
@@ -616,8 +618,8 @@ void UI_VERIFY__show_window_2d(UI_VERIFY_s* v, int mode) {
 void UI_VERIFY__show_collision_count(UI_VERIFY_s* v) {
   const int count = v && v->collisions ? v->collisions->count : 0;
   if (count <= 0) return;
-  mtStatusAreaImmediate(count == 1 ? host::translate("1 collision found")
-                                   : host::translate_fill("%d collisions found", {std::to_string(count)}));
+  mtStatusAreaImmediate(count == 1 ? platform::translate("1 collision found")
+                                   : platform::translate_fill("%d collisions found", {std::to_string(count)}));
 }
 
 bool UI_VERIFY__box_timeout_armed() { return verify_2d_state().box_timeout != 0; }

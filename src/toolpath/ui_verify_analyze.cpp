@@ -19,6 +19,8 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/selection_menus.hpp"
 #include "host/units.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -104,13 +106,13 @@ bool is_solid_body(tag_t tag) {
 
 std::string analyze_length(const char* word, double value, const char* unit) {
   char text[kAnalyzeLabelMax + 1];
-  std::snprintf(text, sizeof text, "%s: %.4lf %s", host::translate(word).c_str(), value, unit);
+  std::snprintf(text, sizeof text, "%s: %.4lf %s", platform::translate(word).c_str(), value, unit);
   return text;
 }
 
 std::string analyze_triple(const char* word, const float v[3]) {
   char text[kAnalyzeLabelMax + 1];
-  std::snprintf(text, sizeof text, "%s: %.4lf, %.4lf, %.4lf", host::translate(word).c_str(), double(v[0]),
+  std::snprintf(text, sizeof text, "%s: %.4lf, %.4lf, %.4lf", platform::translate(word).c_str(), double(v[0]),
                 double(v[1]), double(v[2]));
   return text;
 }
@@ -132,8 +134,8 @@ void update_analyze_dialog(AnalyzeRecord& r, const MKTK_SurfaceInfo_t* info) {
   if (kind >= 1 && kind <= 8) {
     static const char* const kSurfaceNames[] = {"Plane", "Cylinder", "Torus", "Torus sweep",
                                                 "Ellipse", "Sphere", "Truncated cone", "Cone"};
-    labels[0] = host::translate("Area: cut");
-    labels[1] = host::translate(kSurfaceNames[kind - 1]);
+    labels[0] = platform::translate("Area: cut");
+    labels[1] = platform::translate(kSurfaceNames[kind - 1]);
     if (kind != 1) labels[2] = analyze_triple("Center", info->centre);
     switch (kind) {
       case 2:
@@ -164,20 +166,20 @@ void update_analyze_dialog(AnalyzeRecord& r, const MKTK_SurfaceInfo_t* info) {
       default: break;
     }
   } else {
-    labels[0] = host::translate(kind == MKTK_SURFACE_UNCUT ? "Area: uncut" : "Area: n.a.");
+    labels[0] = platform::translate(kind == MKTK_SURFACE_UNCUT ? "Area: uncut" : "Area: n.a.");
   }
   for (int k = 0; k < 6; ++k) mtChangeItemLabel(r.dialog, UI_VERIFY_ANALYZE_FEATURE_FIRST + k, labels[k].c_str());
 
   const double tol = EQ_ask_number_tolerance();
   const std::string thickness = std::abs(r.thickness) > tol ? analyze_length("Thickness", r.thickness, unit)
-                                                            : host::translate("Thickness: n.a.");
+                                                            : platform::translate("Thickness: n.a.");
   const std::string air =
-      std::abs(r.air) > tol ? analyze_length("Air distance", r.air, unit) : host::translate("Air distance: n.a.");
+      std::abs(r.air) > tol ? analyze_length("Air distance", r.air, unit) : platform::translate("Air distance: n.a.");
   std::string excess;
   if (r.part_count != 0 || r.part_geometry) {
     if (std::abs(r.excess) > 0.001 && std::abs(r.gouge) > 0.001) {
       if (r.excess < -tol && r.gouge < -tol)
-        excess = host::translate("Excess material: n.a.");
+        excess = platform::translate("Excess material: n.a.");
       else if (r.excess > -tol)
         excess = analyze_length("Excess material", r.excess, unit);
       else if (r.gouge > tol)
@@ -475,7 +477,7 @@ int UI_VERIFY_analyze__create_dialog(UI_VERIFY_analyze_cb_t* callbacks) {
   attrs.layout_mode = kAnalyzeDialogAttribute;
   int answer = 0;
   {
-    host::HelpContextGuard help("UI_CAM_ISV_ANALYZE");
+    platform::HelpContextGuard help("UI_CAM_ISV_ANALYZE");
     answer = mtDialogExtended(kAnalyzeCue, "Analyze", UI_VERIFY_ANALYZE_ITEM_COUNT, items, &attrs);
   }
   UI_POINT_free(r.frame);

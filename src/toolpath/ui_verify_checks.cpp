@@ -27,6 +27,7 @@
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
 #include "navigator/ui_setup_gouge.hpp"
+#include "platform/translate.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 
 namespace {
@@ -54,7 +55,7 @@ enum : int {
 };
 
 void checks_toggle(MT_item_s& item, const char* label, int* value) {
-  MT_initialize_item(&item, MT_KIND_TOGGLE, host::translate(label).c_str());
+  MT_initialize_item(&item, MT_KIND_TOGGLE, platform::translate(label).c_str());
   item.int_value = value;
 }
 
@@ -110,8 +111,8 @@ int UI_VERIFY__gouge_options_dialog(UI_VERIFY_s* v) {
   items[kGougeStart].dialog_client = v;
   MT_dialog_attrs_s attrs;
   MT_init_attributes(&attrs);
-  const int answer = mtDialogExtended(host::translate("Specify options for gouge check").c_str(),
-                                      host::translate("Gouge Check").c_str(), kGougeEntries, items.data(), &attrs);
+  const int answer = mtDialogExtended(platform::translate("Specify options for gouge check").c_str(),
+                                      platform::translate("Gouge Check").c_str(), kGougeEntries, items.data(), &attrs);
   if (answer == MT_ANSWER_OK) {
     v->gouge_check = values[0] == 1;
     v->list_gouges = values[1] == 1;
@@ -158,8 +159,8 @@ int UI_VERIFY__collision_options_dialog(UI_VERIFY_s* v) {
   MT_dialog_attrs_s attrs;
   MT_init_attributes(&attrs);
   const int answer =
-      mtDialogExtended(host::translate("Choose Check IPW Collision to activate collision checking").c_str(),
-                       host::translate("IPW Collision Check").c_str(), count, items.data(), &attrs);
+      mtDialogExtended(platform::translate("Choose Check IPW Collision to activate collision checking").c_str(),
+                       platform::translate("IPW Collision Check").c_str(), count, items.data(), &attrs);
   if (answer == MT_ANSWER_OK) {
     v->pause_on_collision = values[kCollisionPause] == 1;
     v->check_between_opers = values[kCollisionBetween] == 1;
@@ -325,14 +326,14 @@ void UI_VERIFY__list_collisions(UI_VERIFY_s* v) {
     const auto* c = static_cast<const UI_VERIFY_collision_t*>(n->app_data);
     const std::string text =
         c->kind == 0
-            ? host::translate_fill("IPW collision in operation:\n%s \"%s\"\n", {c->first, c->second})
-            : host::translate_fill("Possible IPW collision in transition from\noperation %s to operation %s\n",
+            ? platform::translate_fill("IPW collision in operation:\n%s \"%s\"\n", {c->first, c->second})
+            : platform::translate_fill("Possible IPW collision in transition from\noperation %s to operation %s\n",
                                    {c->first, c->second});
     base_ListWin_OutputLine(text.c_str());
   }
   base_ListWin_OutputLine("---------------------------------------------------------");
-  const std::string total = count == 1 ? host::translate("1 collision found")
-                                       : host::translate_fill("%d collisions found", {std::to_string(count)});
+  const std::string total = count == 1 ? platform::translate("1 collision found")
+                                       : platform::translate_fill("%d collisions found", {std::to_string(count)});
   base_ListWin_OutputLine(total.c_str());
 }
 
@@ -419,12 +420,12 @@ bool UI_VERIFY__cut_depth_exceeded(UI_VERIFY_s* v, PATH_event_s* event, bool fro
   buttons.button[0].answer = 1;
   if (from_work_procedure) {
     buttons.button[1].shown = true;
-    buttons.button[1].label = host::translate("Stop &Animation");
+    buttons.button[1].label = platform::translate("Stop &Animation");
     buttons.button[1].answer = 2;
   }
-  const std::string text = host::translate_fill("Maximum Cut Depth exceeded.\n%f > %f",
+  const std::string text = platform::translate_fill("Maximum Cut Depth exceeded.\n%f > %f",
                                                 {checks_real(v->cut_depth), checks_real(v->max_cut_depth)});
-  return MT_message_box(MT_MESSAGE_WARNING, host::translate("Visualize"), {text}, buttons) == 2;
+  return MT_message_box(MT_MESSAGE_WARNING, platform::translate("Visualize"), {text}, buttons) == 2;
 }
 
 void UI_VERIFY__list_cut_depth_violations(UI_VERIFY_s* v) {
@@ -435,7 +436,7 @@ void UI_VERIFY__list_cut_depth_violations(UI_VERIFY_s* v) {
   for (RING_node_s* n = ring ? ring->first : nullptr; n; n = n->next) {
     const auto* list = static_cast<const UI_VERIFY_cut_depth_list_t*>(n->app_data);
     base_ListWin_OutputLine(
-        host::translate_fill("========= Beginning Cut Depth Violations for Operation %s ===========",
+        platform::translate_fill("========= Beginning Cut Depth Violations for Operation %s ===========",
                              {list->operation ? list->operation->name() : std::string()})
             .c_str());
     for (RING_node_s* m = list->violations ? list->violations->first : nullptr; m; m = m->next, ++count) {
@@ -453,16 +454,16 @@ void UI_VERIFY__list_cut_depth_violations(UI_VERIFY_s* v) {
         case MOTION_shape_nurbs: kind = "NURBS Motion Type"; break;
         default: second = false; break;
       }
-      base_ListWin_OutputLine(host::translate(kind).c_str());
+      base_ListWin_OutputLine(platform::translate(kind).c_str());
       if (second) base_ListWin_OutputLine(violation->second);
       base_ListWin_OutputLine(violation->first);
       base_ListWin_OutputLine(
-          host::translate_fill("Maximum Allowed Cut Depth: %f", {checks_real(violation->allowed)}).c_str());
+          platform::translate_fill("Maximum Allowed Cut Depth: %f", {checks_real(violation->allowed)}).c_str());
       base_ListWin_OutputLine(
-          host::translate_fill("Cut Depth of Motion      : %f", {checks_real(violation->depth)}).c_str());
-      base_ListWin_OutputLine(host::translate("---------------------------------------------------------\n").c_str());
+          platform::translate_fill("Cut Depth of Motion      : %f", {checks_real(violation->depth)}).c_str());
+      base_ListWin_OutputLine(platform::translate("---------------------------------------------------------\n").c_str());
     }
-    base_ListWin_OutputLine(host::translate_fill("%d gouges found", {std::to_string(count)}).c_str());
+    base_ListWin_OutputLine(platform::translate_fill("%d gouges found", {std::to_string(count)}).c_str());
   }
 }
 

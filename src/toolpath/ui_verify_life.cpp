@@ -31,6 +31,8 @@
 #include "host/cam/mcs_display.hpp"
 #include "host/geom/math.hpp"
 #include "navigator/ui_ont.hpp"
+#include "platform/error.hpp"
+#include "platform/translate.hpp"
 #include "toolpath/ui_verify_blank.hpp"
 #include "toolpath/ui_verify_checks.hpp"
 #include "toolpath/ui_verify_internal.hpp"
@@ -188,7 +190,7 @@ int UI_VERIFY__load_operation(UI_VERIFY_s* v) {
   }
   v->path = expanded;
   v->oper_path = own;
-  try {
+  platform::callback_boundary(UI_VERIFY_kSourceFile, __LINE__, [&] {
     // Levels: each begins at the first motion after a level event and the
     // level before ends at the last motion before that event.
     int levels = 0;
@@ -238,9 +240,7 @@ int UI_VERIFY__load_operation(UI_VERIFY_s* v) {
     v->move_state.use_holder =
         op->has_attribute(PARAM_ATT_IPW_USE_TOOL_HOLDER) && op->ask_logical(PARAM_ATT_IPW_USE_TOOL_HOLDER) ? 1 : 0;
     if (v->from_navigator) UI_ONT_highlight_node(v->navigator, op);
-  } catch (...) {
-    throw host::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__);
-  }
+  });
   return 1;
 }
 
@@ -358,9 +358,9 @@ bool UI_VERIFY__allow_2d(UI_VERIFY_s* v) {
   const bool allowed = !UI_VERIFY__is_turning_kind(OPR_ask_type(op)) && !OPR_is_wire_edm(op) &&
                        !UI_VERIFY__force_point_tool(v);
   if (!allowed && v->page == UI_VERIFY_2D)
-    mtInformationDialog(host::translate("2D Material Removal"),
-                        {host::translate("2D material removal is not supported\nfor the following type of operations:"),
-                         host::translate("- Lathe/turning operations"), host::translate("- WEDM operations")});
+    mtInformationDialog(platform::translate("2D Material Removal"),
+                        {platform::translate("2D material removal is not supported\nfor the following type of operations:"),
+                         platform::translate("- Lathe/turning operations"), platform::translate("- WEDM operations")});
   return allowed;
 }
 
@@ -430,17 +430,17 @@ bool UI_VERIFY__init_library() {
     return true;
   } catch (const host::Error& error) {
     if (error.code() != UI_VERIFY_kLibraryMissing && error.code() != UI_VERIFY_kLibraryRefused)
-      throw host::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__);
+      throw platform::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__);
     const std::string unavailable = CP_ask_visualize_show_static()
-                                        ? host::translate("Dynamic and Static will not be available.")
-                                        : host::translate("Dynamic will not be available.");
+                                        ? platform::translate("Dynamic and Static will not be available.")
+                                        : platform::translate("Dynamic will not be available.");
     std::vector<std::string> lines;
-    lines_of(host::translate_fill("Failed to load the mKelp library.\nReason: '%s'\n%s",
+    lines_of(platform::translate_fill("Failed to load the mKelp library.\nReason: '%s'\n%s",
                                   {ERROR_decode(error.code()), unavailable}),
              lines);
-    mtWarningDialog(host::translate("Tool Path Visualization"), lines);
+    mtWarningDialog(platform::translate("Tool Path Visualization"), lines);
     return false;
   } catch (...) {
-    throw host::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__);
+    throw platform::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__);
   }
 }

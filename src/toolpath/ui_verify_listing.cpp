@@ -24,6 +24,8 @@
 #include "host/toolkit/abort.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/units.hpp"
+#include "platform/error.hpp"
+#include "platform/translate.hpp"
 #include "toolpath/ui_verify_checks.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 #include "toolpath/ui_verify_models.hpp"
@@ -171,7 +173,7 @@ std::string UI_VERIFY__feed_label(UI_VERIFY_s* v) {
   if (!known) feed = 0.0;
   char value[400];
   std::snprintf(value, sizeof value, "%f", feed);
-  return host::translate(metric ? label.metric : label.inch) + " " + value;
+  return platform::translate(metric ? label.metric : label.inch) + " " + value;
 }
 
 int UI_VERIFY__select_line(UI_VERIFY_s* v, bool from_listing) {
@@ -213,7 +215,7 @@ int UI_VERIFY__select_line(UI_VERIFY_s* v, bool from_listing) {
       }
     }
   } catch (...) {
-    ERROR_report(host::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__));
+    ERROR_report(platform::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__));
   }
   if (v->dialog) mtUpdateItemValues(v->dialog);
   return 0;
@@ -429,13 +431,11 @@ void UI_VERIFY__place_tool(UI_VERIFY_s* v) {
   std::copy(axis, axis + 3, v->move_state.axis);
   ToolDisplay* tool = verify_listing_tool(v);
   if (!tool) return;
-  try {
+  platform::callback_boundary(UI_VERIFY_kSourceFile, __LINE__, [&] {
     const ZQS::Math::Point3 at{point[0], point[1], point[2]};
     const ZQS::Math::Vector3 along{axis[0], axis[1], axis[2]};
     tool->Display(&at, &along);
-  } catch (...) {
-    ERROR_report(host::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__));
-  }
+  }, platform::report);
 }
 
 // ---- one motion of the animation -------------------------------------------------

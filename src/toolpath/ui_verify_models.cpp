@@ -36,6 +36,8 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/event_loop.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 #include "toolpath/Cam_FringePlot.hpp"
 #include "toolpath/ui_verify_analyze.hpp"
 #include "toolpath/ui_verify_internal.hpp"
@@ -67,7 +69,7 @@ std::vector<tag_t> models_solid_bodies(const ZQS::PARAM* object, int kind) {
   std::vector<tag_t> bodies;
   for (const ZQS::PARAM* p = object; p && bodies.empty(); p = CAM_ask_parent_in_view(p, CAM_VIEW_GEOMETRY)) {
     if (!p->defines(kind)) continue;
-    host::PoolGuard pool("UI_VERIFY part bodies");
+    platform::PoolGuard pool("UI_VERIFY part bodies");
     RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
     if (list && NCGEOM_read_camgeom_list_wo_app(p, list, kind) > 0) bodies = models_bodies_of(list);
   }
@@ -78,7 +80,7 @@ std::vector<tag_t> models_solid_bodies(const ZQS::PARAM* object, int kind) {
 // its geometry group's); 0 when none.
 tag_t models_first_member(const ZQS::PARAM* object, int kind) {
   if (!object) return NULL_TAG;
-  host::PoolGuard pool("UI_VERIFY geometry");
+  platform::PoolGuard pool("UI_VERIFY geometry");
   RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
   if (!list || NCGEOM_read_geometry_of_groups(object, list, kind) <= 0 || !list->first) return NULL_TAG;
   return CAMGEOM_ask_item_tag(list->first);
@@ -89,7 +91,7 @@ tag_t models_first_member(const ZQS::PARAM* object, int kind) {
 void models_measure(const ZQS::PARAM* operation, int kind, const double origin[3], const double axes[9],
                     double lower[3], double upper[3], bool* any) {
   *any = false;
-  host::PoolGuard pool("UI_VERIFY blank box");
+  platform::PoolGuard pool("UI_VERIFY blank box");
   RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
   if (!list || NCGEOM_read_geometry_of_groups(operation, list, kind) <= 0) return;
   for (int k = 0; k < 3; ++k) {
@@ -190,7 +192,7 @@ IpwDspHandle* UI_VERIFY__create_model(UI_VERIFY_s* v, ZQS::PARAM* operation, int
   const bool turning = UI_VERIFY__is_turning_kind(OPR_ask_type(operation)) || TOPR_is_turning(operation);
   // 1. A milling operation without blank geometry cannot start from its blank.
   if (blank_mode == 0 && !turning && models_first_member(operation, 3001) == NULL_TAG) {
-    mtWarningDialog(host::translate("No blank"), {host::translate("Blank required for verification"), ""});
+    mtWarningDialog(platform::translate("No blank"), {platform::translate("Blank required for verification"), ""});
     return nullptr;
   }
   // 2. Resolution and blank data.
@@ -436,7 +438,7 @@ void UI_VERIFY__delete_facets(UI_VERIFY_s* v, int kind) {
 
 bool UI_VERIFY__facet_models(UI_VERIFY_s* v, int kind) {
   if (!v) return false;
-  mtStatusAreaImmediate(host::translate("Displaying facets..."));
+  mtStatusAreaImmediate(platform::translate("Displaying facets..."));
   UI_VERIFY__delete_facets(v, kind);
   UPDATE_do_update();
   UI_VERIFY_facets_s* facets = UI_VERIFY__facets_of_kind(v, kind);
@@ -586,26 +588,21 @@ int UI_VERIFY__analyze(UI_VERIFY_s* v) {
   }
   int answer = 0;
   {
-    const int level = ABORT_ask_lock_level();
-    ABORT_decrement_lock_level();
-    mtStatusAreaImmediate(host::translate("Displaying facets..."));
-    MT_set_working_indicator(true);
-    for (int k = 0; k < v->model_count; ++k)
-      if (IPWDSP_display* display = UI_VERIFY__model_display(v, k)) display->set_hidden(true);
+    // The analysis may be interrupted; the level found comes back on every way out.
+    platform::AbortLockLevel interruptible(std::max(ABORT_ask_lock_level() - 1, 0));
+    mtStatusAreaImmediate(platform::translate("Displaying facets..."));
     UI_VERIFY_analyze_cb_t callbacks;
-    callbacks.filter = UI_VERIFY__analyze_is_body_cb;
-    callbacks.filter_data = v;
-    callbacks.context = UI_VERIFY__analyze_data_cb;
-    callbacks.context_data = v;
-    MT_set_working_indicator(false);
-    mtClearStatusArea();
-    try {
-      answer = UI_VERIFY_analyze__create_dialog(&callbacks);
-    } catch (...) {
-      ABORT_set_lock_level(level);
-      throw;
+    {
+      platform::WorkingIndicatorOn working;
+      for (int k = 0; k < v->model_count; ++k)
+        if (IPWDSP_display* display = UI_VERIFY__model_display(v, k)) display->set_hidden(true);
+      callbacks.filter = UI_VERIFY__analyze_is_body_cb;
+      callbacks.filter_data = v;
+      callbacks.context = UI_VERIFY__analyze_data_cb;
+      callbacks.context_data = v;
     }
-    ABORT_set_lock_level(level);
+    mtClearStatusArea();
+    answer = UI_VERIFY_analyze__create_dialog(&callbacks);
   }
   if (current) current->activate(false);
   for (int k = 0; k < v->model_count; ++k)

@@ -17,6 +17,7 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "navigator/ui_ont.hpp"
+#include "platform/translate.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 #include "toolpath/ui_verify_models.hpp"
 #include "toolpath/ui_verify_static.hpp"
@@ -156,8 +157,8 @@ void check_solid_tool(UI_VERIFY_s* v, int item) {  // item: the page's Tool Disp
   if (v->tool_display_mode != 3 && v->tool_display_mode != 4) return;
   ZQS::PARAM* tool = OPR_ask_tool(v->current_oper);
   if (!tool || CUTTER_ask_solid_part_available(tool)) return;
-  mtWarningDialog(host::translate("Load Solid Tool"),
-                  {host::translate_fill("Failed to load or create a solid part\nfor tool \"%s\".", {tool->name()})});
+  mtWarningDialog(platform::translate("Load Solid Tool"),
+                  {platform::translate_fill("Failed to load or create a solid part\nfor tool \"%s\".", {tool->name()})});
   UI_VERIFY__show_tool_display(v, 0);
   (void)item;
 }
@@ -306,7 +307,7 @@ int UI_VERIFY__item_activated(DLG_cb_data_s* cb, void* client, MT_call_data_s* c
     if (button == 0 && v->removal_available && in_2d) {
       UI_VERIFY__create_2d_facets(v, k);
     } else if (button == 0 && v->removal_available) {
-      if (!UI_VERIFY__facet_models(v, k)) mtStatusAreaImmediate(host::translate(kNothingFaceted[k]));
+      if (!UI_VERIFY__facet_models(v, k)) mtStatusAreaImmediate(platform::translate(kNothingFaceted[k]));
     } else if (button == 1 && in_2d) {
       UI_VERIFY__delete_2d_body(v, k);
     } else if (button == 1) {

@@ -28,6 +28,9 @@
 #include "host/toolkit/selection_record.hpp"
 #include "navigator/ui_ont.hpp"
 #include "host/cam/ipw_model.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 #include "toolpath/ui_verify_checks.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 #include "toolpath/ui_verify_models.hpp"
@@ -91,9 +94,9 @@ bool verify_player_animate_transition(const UI_VERIFY_s* v, bool tool_changed, b
 
 // The question of a collision found while playing; true for Continue.
 bool verify_player_ask_collision() {
-  const int answer = MT_message_dialog(host::MessageKind::Information, host::translate(kVerifyPlayerTitle),
-                                       {host::translate("An IPW collision has been detected.")},
-                                       {host::translate("&Continue Animation"), host::translate("&Stop Animation")});
+  const int answer = MT_message_dialog(host::MessageKind::Information, platform::translate(kVerifyPlayerTitle),
+                                       {platform::translate("An IPW collision has been detected.")},
+                                       {platform::translate("&Continue Animation"), platform::translate("&Stop Animation")});
   return answer == host::answer_of_button(0);
 }
 
@@ -101,10 +104,9 @@ bool verify_player_ask_collision() {
 // report are reported and play goes on; any other error (the user's
 // interrupt among them) stops play and passes on.
 bool verify_player_call(UI_VERIFY_s* v, bool (*procedure)(UI_VERIFY_s*)) {
-  try {
+  return platform::callback_boundary(UI_VERIFY_kSourceFile, __LINE__, [&] {
     return procedure(v);
-  } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__);
+  }, [&](const host::Error& error) {
     if (error.code() >= UI_VERIFY_kFirstReportedError && error.code() <= UI_VERIFY_kLastReportedError) {
       ERROR_report(error);
       return false;
@@ -112,7 +114,7 @@ bool verify_player_call(UI_VERIFY_s* v, bool (*procedure)(UI_VERIFY_s*)) {
     ui_verify_player_state().running = false;
     verify_player_remove_workproc();
     throw error;
-  }
+  });
 }
 
 bool verify_player_forward(void* data) {
@@ -202,7 +204,7 @@ bool UI_VERIFY__prepare_tool(UI_VERIFY_s* v, bool with_overlay) {
     }
   } catch (...) {
     // The visualisation goes on without the tool; what failed goes to the log.
-    const host::Error error = host::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__);
+    const host::Error error = platform::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__);
     ERROR_lprintf("%s %d: %s\n", error.file().c_str(), error.line(), error.message().c_str());
   }
   // The workpiece overlay of the Replay page comes with the 2D removal display.
@@ -347,7 +349,7 @@ void UI_VERIFY__play(UI_VERIFY_s* v, int direction) {
     }
   } catch (...) {
     state.running = false;
-    throw host::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__);
+    throw platform::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__);
   }
   if (v->page != UI_VERIFY_REPLAY) {
     mtStatusAreaImmediate("");
@@ -523,37 +525,39 @@ bool UI_VERIFY__backward_proc(UI_VERIFY_s* v) {
 
 void UI_VERIFY__run_blocking(UI_VERIFY_s* v) {
   VerifyPlayerState& state = ui_verify_player_state();
-  const int lock = ABORT_ask_lock_level();
   const bool page_2d = v->page == UI_VERIFY_2D;
-  try {
-    if (page_2d && !UI_VERIFY__start_blocking_2d(v)) {
-      state.running = false;
-      return;
-    }
-    ABORT_set_lock_level(0);
-    MT_set_working_indicator(true);
-    state.running = state.blocking = true;
-    while (state.running) {
-      if (UI_ask_user_abort()) {
-        // The user's interrupt ends the loop quietly.
-        ABORT_clear_abort();
+  platform::callback_boundary(
+      UI_VERIFY_kSourceFile, __LINE__,
+      [&] {
+        if (page_2d && !UI_VERIFY__start_blocking_2d(v)) {
+          state.running = false;
+          return;
+        }
+        // The user may interrupt the run; the level found comes back on every way out.
+        platform::AbortLockLevel interruptible(0);
+        {
+          platform::WorkingIndicatorOn working;
+          state.running = state.blocking = true;
+          while (state.running) {
+            if (UI_ask_user_abort()) {
+              // The user's interrupt ends the loop quietly.
+              ABORT_clear_abort();
+              state.running = false;
+              break;
+            }
+            verify_player_call(v, page_2d ? UI_VERIFY__forward_proc_2d : UI_VERIFY__forward_proc);
+          }
+        }
+        if (page_2d)
+          UI_VERIFY__run_blocking_2d_end(v);
+        else if (v->path_display)
+          PTHDSP_display_perm_list(v->path_display);
+      },
+      [&](const host::Error& error) {
         state.running = false;
-        break;
-      }
-      verify_player_call(v, page_2d ? UI_VERIFY__forward_proc_2d : UI_VERIFY__forward_proc);
-    }
-    MT_set_working_indicator(false);
-    if (page_2d)
-      UI_VERIFY__run_blocking_2d_end(v);
-    else if (v->path_display)
-      PTHDSP_display_perm_list(v->path_display);
-  } catch (...) {
-    MT_set_working_indicator(false);
-    state.running = false;
-    ERROR_report(host::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__));
-  }
+        ERROR_report(error);
+      });
   state.blocking = false;
-  ABORT_set_lock_level(lock);
 }
 
 // ---- one step -------------------------------------------------------------------------
@@ -830,7 +834,7 @@ int UI_VERIFY__event_picked(ZQUI_selection_s* selection, void* client_data) {
     event = PTHDSP_ask_picked_event(selection->pick.back().tag, selection->pick_position);
     if (event && PTHDSP_ask_path(PTHDSP_ask_index_of_entity(selection->pick.back().tag)) != v->path) event = nullptr;
   }
-  try {
+  platform::callback_boundary(UI_VERIFY_kSourceFile, __LINE__, [&] {
     if (selection->state == SEL_STATE_SELECTED) {
       // The tool goes to the end of the picked event's group.
       if (event) {
@@ -856,8 +860,6 @@ int UI_VERIFY__event_picked(ZQUI_selection_s* selection, void* client_data) {
     } else {
       verify_player_forget_pick(v);
     }
-  } catch (...) {
-    ERROR_report(host::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__));
-  }
+  }, platform::report);
   return 0;
 }

@@ -2,6 +2,7 @@
 // under the undo mark "Tool Path Visualization" and every way out of it.
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection_record.hpp"
 #include "navigator/ui_ont.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 #include "toolpath/ui_verify_checks.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 #include "toolpath/ui_verify_models.hpp"
@@ -184,7 +188,7 @@ class ItemBuilder {
 
   MT_item_s& item(int id, int kind, const char* label = "") {
     MT_item_s& it = items_[UI_VERIFY__index(v_, id)];
-    MT_initialize_item(&it, kind, host::translate(label).c_str());
+    MT_initialize_item(&it, kind, platform::translate(label).c_str());
     return it;
   }
   MT_item_s& bound(int id, int kind, const char* label, int* value) {
@@ -253,7 +257,7 @@ void UI_VERIFY__sensitive(UI_VERIFY_s* v, int id, bool sensitive) {
   if (v->dialog && index >= 0) mtChangeItemSensitivity(v->dialog, index, sensitive);
 }
 
-void UI_VERIFY__prompt(const char* text) { mtPromptArea(host::translate(text)); }
+void UI_VERIFY__prompt(const char* text) { mtPromptArea(platform::translate(text)); }
 
 bool UI_VERIFY__extra_fine_offered(const UI_VERIFY_s* v) {
   return host::env_get("ZQII_CAM_IPW_ENABLE_RGE").has_value() && !v->has_special_oper;
@@ -365,7 +369,7 @@ void UI_VERIFY__build_items(UI_VERIFY_s* v, MT_item_s* items, int count) {
 
   // The player.
   const int base = v->vcr_base;
-  MT_initialize_item(&items[base], MT_KIND_LABEL, host::translate("Animation Speed").c_str());
+  MT_initialize_item(&items[base], MT_KIND_LABEL, platform::translate("Animation Speed").c_str());
   MT_item_s& speed = items[base + UI_VERIFY_VCR_SPEED];
   MT_initialize_item(&speed, MT_KIND_SCALE, "");
   speed.int_value = &v->speed;
@@ -374,7 +378,7 @@ void UI_VERIFY__build_items(UI_VERIFY_s* v, MT_item_s* items, int count) {
   MT_add_callback(&speed, MT_REASON_VALUE_CHANGED, speed_changed, v);
   for (int k = 0; k < 7; ++k) {
     MT_item_s& button = items[base + UI_VERIFY_VCR_REWIND + k];
-    MT_initialize_item(&button, MT_KIND_BUTTON, host::translate(kPlayer[k].label).c_str());
+    MT_initialize_item(&button, MT_KIND_BUTTON, platform::translate(kPlayer[k].label).c_str());
     button.pixmap = kPlayer[k].picture;
     MT_add_callback(&button, MT_REASON_ACTIVATED, UI_VERIFY__item_activated, v);
   }
@@ -407,7 +411,7 @@ int UI_VERIFY__dialog_started(DLG_cb_data_s* cb, void* client, MT_call_data_s*) 
   UI_VERIFY_s* v = record_of(client);
   if (v->dialog_ready) return 0;
   v->dialog = cb->dialog;
-  try {
+  platform::callback_boundary(UI_VERIFY_kSourceFile, __LINE__, [&] {
     const int base = v->vcr_base;
     auto player = [&](bool sensitive) {
       for (int k = UI_VERIFY_VCR_SPEED; k <= UI_VERIFY_VCR_STOP; ++k)
@@ -440,14 +444,13 @@ int UI_VERIFY__dialog_started(DLG_cb_data_s* cb, void* client, MT_call_data_s*) 
       MT_change_vis_within_item(v->dialog, UI_VERIFY__index(v, UI_VERIFY_ITEM_RESOLUTION), 3, false);
     v->dialog_ready = 1;
     mtChangeDialogResizePolicy(v->dialog, false);
-  } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__);
+  }, [&](const host::Error& error) {
     try {
       UI_VERIFY__update_sensitivity(v);
     } catch (...) {
     }
     ERROR_report(error);
-  }
+  });
   return 0;
 }
 
@@ -473,14 +476,12 @@ class RunHold {
   RunHold& operator=(const RunHold&) = delete;
 
   void take() {
-    HELP_push_context(kReplayHelp);
-    helped_ = true;
+    help_.emplace(kReplayHelp);
     piece_part_ = PART_ask_piece_part_enforcement();
     PART_set_piece_part_enforcement(false);
     piece_part_saved_ = true;
     undo_locked_ = lock_undo_button();
-    ABORT_set_lock_level(ABORT_ask_lock_level() + 1);
-    abort_raised_ = true;
+    abort_raised_.emplace();
   }
   // After the loop: the refine procedure and the interrupt lock level.
   void end_loop() {
@@ -488,15 +489,13 @@ class RunHold {
       EVT_remove_workproc(refine);
       refine = 0;
     }
-    if (abort_raised_) ABORT_set_lock_level(ABORT_ask_lock_level() > 0 ? ABORT_ask_lock_level() - 1 : 0);
-    abort_raised_ = false;
+    abort_raised_.reset();
   }
   // The help context, the undo button, the refresh callback, the buffers,
   // then the end of the visualisation.
   void end_run() {
     end_loop();
-    if (helped_) HELP_pop_context();
-    helped_ = false;
+    help_.reset();
     if (undo_locked_) unlock_undo_button();
     undo_locked_ = false;
     if (v_->refresh_registered) DISP_remove_refresh_callback(UI_VERIFY__window_refresh_cb, v_);
@@ -514,21 +513,19 @@ class RunHold {
   // On the way out after an error: everything but the piece-part
   // enforcement, which comes back after the mark's changes are undone.
   void release() noexcept {
-    try {
+    platform::callback_boundary(UI_VERIFY_kSourceFile, __LINE__, [&] {
       end_run();
-    } catch (...) {
-      ERROR_report(host::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__));
-    }
+    }, platform::report);
   }
 
  private:
   UI_VERIFY_s* v_;
   WorkBuffers buffers_;
-  bool helped_ = false;
+  std::optional<platform::HelpContextGuard> help_;
   bool piece_part_ = false;
   bool piece_part_saved_ = false;
   bool undo_locked_ = false;
-  bool abort_raised_ = false;
+  std::optional<platform::AbortLockRaised> abort_raised_;
   bool ended_ = false;
 };
 
@@ -570,7 +567,7 @@ bool dialog_loop(UI_VERIFY_s* v, std::vector<MT_item_s>& items) {
   for (;;) {
     v->dialog_ready = 0;
     attrs.active_page = UI_VERIFY__index(v, v->page_items[v->page]);
-    const int answer = mtDialogExtended(kCue, host::translate(kTitle).c_str(), static_cast<int>(items.size()),
+    const int answer = mtDialogExtended(kCue, platform::translate(kTitle).c_str(), static_cast<int>(items.size()),
                                         items.data(), &attrs);
     v->dialog = nullptr;
     if (answer == MT_ANSWER_OK) return true;
@@ -660,7 +657,7 @@ int UI_VERIFY__run(UI_VERIFY_s* v) {
   } catch (const host::Error& error) {
     hold.release();
     if (error.code() != UI_VERIFY_kBlankCancelled) {
-      const host::Error severe = host::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__);
+      const host::Error severe = platform::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__);
       undo_and_delete(mark);
       hold.restore_piece_part();
       throw severe;
@@ -670,7 +667,7 @@ int UI_VERIFY__run(UI_VERIFY_s* v) {
     ok = false;
   } catch (...) {
     hold.release();
-    const host::Error error = host::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__);
+    const host::Error error = platform::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__);
     undo_and_delete(mark);
     hold.restore_piece_part();
     throw error;

@@ -15,6 +15,8 @@
 #include "host/parts.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/error.hpp"
+#include "platform/translate.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 #include "toolpath/ui_verify_models.hpp"
 #include "toolpath/ui_verify_utils.hpp"
@@ -61,7 +63,7 @@ void save_ipw_grid(ZQS::PARAM* operation, unsigned char* buffer, int size) {
 void save_ipw_component(UI_VERIFY_s* v, ZQS::PARAM* operation, bool in_3d) {
   const tag_t part = OPR_ask_ipw_facet_body_part_file(operation);
   if (part == NULL_TAG) {
-    mtStatusAreaImmediate(host::translate("Failed to load or create component for ipw, work part used."));
+    mtStatusAreaImmediate(platform::translate("Failed to load or create component for ipw, work part used."));
     return;
   }
   double origin[3], matrix[9];
@@ -83,7 +85,7 @@ void save_ipw_component(UI_VERIFY_s* v, ZQS::PARAM* operation, bool in_3d) {
   }
   const std::string directory = PART_get_part_directory(part);
   PART_unload(part);
-  std::string text = host::translate("Part sucessfully saved in %s");
+  std::string text = platform::translate("Part sucessfully saved in %s");
   if (const std::size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, directory);
   mtStatusAreaImmediate(text);
 }
@@ -109,7 +111,7 @@ void UI_VERIFY__save_ipw(UI_VERIFY_s* v, ZQS::PARAM* operation, bool in_3d) {
     save_ipw_component(v, operation, in_3d);
   } catch (...) {
     // The grid stored above stays.
-    ERROR_report(host::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__));
+    ERROR_report(platform::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__));
   }
 }
 
@@ -119,11 +121,11 @@ int UI_VERIFY__save_component_cb(DLG_cb_data_s*, UI_VERIFY_s* v, int value) {
   if (value != 1 || CP_ask_save_ipw_facet_model() || g_save_component_asked) return 0;
   g_save_component_asked = true;
   MT_BUTTONS_t buttons;
-  buttons.button[0] = {true, host::translate("&Yes"), 1};
-  buttons.button[1] = {true, host::translate("&No"), -1};
-  const int answer = MT_message_box(MT_MESSAGE_INFORMATION, host::translate("Save IPW as Component"),
-                                    {host::translate("The preference to save the IPW in\na separate part file is not yet set."),
-                                     host::translate("Do you want to turn it on?")},
+  buttons.button[0] = {true, platform::translate("&Yes"), 1};
+  buttons.button[1] = {true, platform::translate("&No"), -1};
+  const int answer = MT_message_box(MT_MESSAGE_INFORMATION, platform::translate("Save IPW as Component"),
+                                    {platform::translate("The preference to save the IPW in\na separate part file is not yet set."),
+                                     platform::translate("Do you want to turn it on?")},
                                     buttons);
   if (answer == 1) CP_set_save_ipw_facet_model(true);
   return 0;

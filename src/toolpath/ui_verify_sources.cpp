@@ -3,6 +3,7 @@
 // same blank, the operation's own blank, or a blank the user defines; the
 // earlier paths run into it while "Completing IPW..." shows. Also the 3D
 // Dynamic Options dialog, the 3D page's start, Reset and leave handler.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -31,6 +32,9 @@
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/uifw.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 #include "toolpath/ui_verify_blank.hpp"
 #include "toolpath/ui_verify_checks.hpp"
 #include "toolpath/ui_verify_internal.hpp"
@@ -209,27 +213,27 @@ int UI_VERIFY__options_dialog_3d(int* options) {
   int copy[5];
   std::memcpy(copy, options, sizeof copy);
   std::vector<MT_item_s> items(8);
-  MT_initialize_item(&items[0], MT_KIND_INTEGER, host::translate("Number of Motions").c_str());
+  MT_initialize_item(&items[0], MT_KIND_INTEGER, platform::translate("Number of Motions").c_str());
   items[0].int_value = &copy[0];
-  MT_initialize_item(&items[1], MT_KIND_TOGGLE, host::translate("Pause at Each Level").c_str());
+  MT_initialize_item(&items[1], MT_KIND_TOGGLE, platform::translate("Pause at Each Level").c_str());
   items[1].int_value = &copy[1];
   MT_initialize_item(&items[2], MT_KIND_SEPARATOR, "");
-  MT_initialize_item(&items[3], MT_KIND_OPTION_MENU, host::translate("Animation Accuracy").c_str());
+  MT_initialize_item(&items[3], MT_KIND_OPTION_MENU, platform::translate("Animation Accuracy").c_str());
   items[3].int_value = &copy[2];
-  items[3].options = {host::translate("Fine"), host::translate("Coarse")};
+  items[3].options = {platform::translate("Fine"), platform::translate("Coarse")};
   items[3].sensitive = options[5] != 3;
-  MT_initialize_item(&items[4], MT_KIND_LABEL, host::translate("IPW Color").c_str());
+  MT_initialize_item(&items[4], MT_KIND_LABEL, platform::translate("IPW Color").c_str());
   MT_initialize_item(&items[5], MT_KIND_COLOR_BUTTON, "");
   items[5].int_value = &copy[3];
-  MT_initialize_item(&items[6], MT_KIND_LABEL, host::translate("IPW Translucency").c_str());
+  MT_initialize_item(&items[6], MT_KIND_LABEL, platform::translate("IPW Translucency").c_str());
   MT_initialize_item(&items[7], MT_KIND_SCALE, "");
   items[7].int_value = &copy[4];
   items[7].lower = 0;
   items[7].upper = 100;
   MT_dialog_attrs_s attrs;
   MT_init_attributes(&attrs);
-  const int answer = mtDialogExtended(host::translate("Select Options for Dynamic Material Removal").c_str(),
-                                      host::translate("3D Dynamic Options").c_str(), 8, items.data(), &attrs);
+  const int answer = mtDialogExtended(platform::translate("Select Options for Dynamic Material Removal").c_str(),
+                                      platform::translate("3D Dynamic Options").c_str(), 8, items.data(), &attrs);
   if (answer == MT_ANSWER_OK) std::memcpy(options, copy, sizeof copy);
   return answer;
 }
@@ -247,55 +251,54 @@ bool UI_VERIFY__complete_ipw(UI_VERIFY_s* v, RING_node_s* current, RING_node_s* 
   if (type == 1) source = UI_VERIFY__next_blank_change(source, current);
   // 3. The page's workpiece.
   if (!sources_make_workpiece(v, first_op, type, source == current)) return false;
-  const int level = ABORT_ask_lock_level();
-  bool done = false;
-  try {
-    // 4. The user may interrupt from here on.
-    ABORT_decrement_lock_level();
-    CERR_raise_on_abort();
-    MT_set_working_indicator(true);
-    mtClearStatusArea();
-    mtStatusAreaImmediate(host::translate("Completing IPW..."));
-    if (source == current) {
-      // 5. Nothing to run: a saved IPW only needs the current tool.
-      if (type == 1) sources_prepare_current(v, first_op, current_op);
-    } else {
-      // 6. The source, then every following operation on the blank or spindle.
-      ZQS::PARAM* op = sources_op(source);
-      bool opened = false;
-      sources_open(op, &opened);
-      if (op != first_op && v->page == UI_VERIFY_3D) UI_VERIFY__change_model_operation(v, first_op, op);
-      UI_VERIFY_first_move_done(v) = 0;
-      sources_run_path(v, op, true);
-      sources_save(v, op);
-      sources_close(op, opened);
-      ZQS::PARAM* previous = op;
-      for (RING_node_s* node = UI_VERIFY__next_blank_change(source, current); node != current;
-           node = UI_VERIFY__next_blank_change(node, current)) {
-        op = sources_op(node);
-        if (OPR_ask_tool(op)) {
-          sources_next_operation(v, previous, op);
+  // 7. On every way out the interrupt waits again and the indicator goes off
+  // (the guards); an error is reported and the IPW is not complete.
+  const bool done = platform::callback_boundary(
+      UI_VERIFY_kSourceFile, __LINE__,
+      [&] {
+        // 4. The user may interrupt from here on; the level found and the working
+        // indicator come back on every way out.
+        platform::AbortLockLevel interruptible(std::max(ABORT_ask_lock_level() - 1, 0));
+        CERR_raise_on_abort();
+        platform::WorkingIndicatorOn working;
+        mtClearStatusArea();
+        mtStatusAreaImmediate(platform::translate("Completing IPW..."));
+        if (source == current) {
+          // 5. Nothing to run: a saved IPW only needs the current tool.
+          if (type == 1) sources_prepare_current(v, first_op, current_op);
+        } else {
+          // 6. The source, then every following operation on the blank or spindle.
+          ZQS::PARAM* op = sources_op(source);
+          bool opened = false;
           sources_open(op, &opened);
-          sources_run_path(v, op, false);
+          if (op != first_op && v->page == UI_VERIFY_3D) UI_VERIFY__change_model_operation(v, first_op, op);
+          UI_VERIFY_first_move_done(v) = 0;
+          sources_run_path(v, op, true);
           sources_save(v, op);
           sources_close(op, opened);
+          ZQS::PARAM* previous = op;
+          for (RING_node_s* node = UI_VERIFY__next_blank_change(source, current); node != current;
+               node = UI_VERIFY__next_blank_change(node, current)) {
+            op = sources_op(node);
+            if (OPR_ask_tool(op)) {
+              sources_next_operation(v, previous, op);
+              sources_open(op, &opened);
+              sources_run_path(v, op, false);
+              sources_save(v, op);
+              sources_close(op, opened);
+            }
+            previous = op;
+          }
+          sources_prepare_current(v, previous, current_op);
         }
-        previous = op;
-      }
-      sources_prepare_current(v, previous, current_op);
-    }
-    // 7. The interrupt waits again.
-    ABORT_set_lock_level(level);
-    MT_set_working_indicator(false);
-    mtClearStatusArea();
-    done = true;
-  } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__);
-    ABORT_set_lock_level(level);
-    MT_set_working_indicator(false);
-    mtClearStatusArea();
-    ERROR_report(error);
-  }
+        mtClearStatusArea();
+        return true;
+      },
+      [](const host::Error& error) {
+        mtClearStatusArea();
+        ERROR_report(error);
+        return false;
+      });
   // 8. The current operation ends open for display.
   if (TOPR_is_turning(current_op) && !TOPR_is_open_for_display(current_op)) UI_VERIFY__open_turning(current_op);
   return done;
@@ -306,7 +309,7 @@ bool UI_VERIFY__ipw_from_previous(UI_VERIFY_s* v) {
   SETUP* setup = current ? CAM_ask_setup_of_object(current) : nullptr;
   if (!setup) return false;
   // 1. The operations up to the current one, the current first, the earliest last.
-  host::PoolGuard pool("ui_verify");
+  platform::PoolGuard pool("ui_verify");
   RING_header_s* list = RING_create_in_pool_private(pool.get(), UI_VERIFY_kSourceFile, __LINE__);
   ZQS::PARAM* root = setup->program_root();
   bool found = false;
@@ -350,9 +353,9 @@ bool UI_VERIFY__ask_ipw_source(UI_VERIFY_s* v, int* blank_type, bool* reused) {
     return true;
   }
   if (!UI_VERIFY__has_part_geometry(v, v->current_oper)) {
-    mtWarningDialog(host::translate("Tool Path Visualization"),
-                    {host::translate("No part and blank geometry has been specified."),
-                     host::translate("At least a part geometry must be specified\nfor visualization.")});
+    mtWarningDialog(platform::translate("Tool Path Visualization"),
+                    {platform::translate("No part and blank geometry has been specified."),
+                     platform::translate("At least a part geometry must be specified\nfor visualization.")});
     return false;
   }
   if (UI_VERIFY__blank_dialog(v) != UIFW_ANSWER_OK) return false;

@@ -25,6 +25,7 @@
 #include "host/ring.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/translate.hpp"
 #include "toolpath/ui_verify_blank.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 #include "toolpath/ui_verify_models.hpp"
@@ -169,7 +170,7 @@ void UI_VERIFY__leave_static(UI_VERIFY_s* v) {
 
 bool UI_VERIFY__facet_2d_ipw(tag_t* slot, int kind) {
   if (!slot) return false;
-  mtStatusAreaImmediate(host::translate("Creating facets..."));
+  mtStatusAreaImmediate(platform::translate("Creating facets..."));
   if (*slot != NULL_TAG) {
     static_delete_body(slot);
     UPDATE_do_update();
@@ -179,7 +180,7 @@ bool UI_VERIFY__facet_2d_ipw(tag_t* slot, int kind) {
     mtClearStatusArea();
     return false;
   }
-  mtStatusAreaImmediate(host::translate("Displaying facets..."));
+  mtStatusAreaImmediate(platform::translate("Displaying facets..."));
   FACET_redraw_model(body);
   *slot = body;
   mtClearStatusArea();
@@ -234,7 +235,7 @@ void UI_VERIFY__static_create(UI_VERIFY_s* v, int kind) {
   if (UI_VERIFY__facet_2d_ipw(slot, kind))
     (kind == 1 ? s->gouges_created : s->excess_created) = 1;
   else
-    mtStatusAreaImmediate(host::translate(kStaticNothingFound[kind]));
+    mtStatusAreaImmediate(platform::translate(kStaticNothingFound[kind]));
 }
 
 void UI_VERIFY__static_delete(UI_VERIFY_s* v, int kind) {

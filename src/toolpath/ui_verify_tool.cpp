@@ -17,6 +17,7 @@
 #include "host/env.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/translate.hpp"
 #include "toolpath/ui_verify.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 
@@ -127,18 +128,18 @@ void UI_VERIFY__status_line(UI_VERIFY_s* v, ZQS::PATH_entity* path) {
   std::string line;
   if (std::find(std::begin(kVerifyToolNoFeedTypes), std::end(kVerifyToolNoFeedTypes), type) !=
       std::end(kVerifyToolNoFeedTypes)) {
-    line = host::translate_fill("x = %.2f, y = %.2f, z = %.2f", {x, y, z});
+    line = platform::translate_fill("x = %.2f, y = %.2f, z = %.2f", {x, y, z});
   } else {
     double feed = 0.0;
     if (!PATH_ENTITY_ask_feed_value(path, v->current_event, &feed)) feed = 0.0;
-    line = host::translate_fill("feed = %.3f, x = %.2f, y = %.2f, z = %.2f", {verify_tool_number("%.3f", feed), x, y, z});
+    line = platform::translate_fill("feed = %.3f, x = %.2f, y = %.2f, z = %.2f", {verify_tool_number("%.3f", feed), x, y, z});
   }
   if (line.size() > UI_VERIFY_kStatusLineLength) line.resize(UI_VERIFY_kStatusLineLength);
   mtStatusAreaImmediate(line);
 }
 
 void UI_VERIFY__show_operation_name(const char* name) {
-  std::string line = host::translate_fill("Current operation is %s", {name ? name : ""});
+  std::string line = platform::translate_fill("Current operation is %s", {name ? name : ""});
   if (line.size() > UI_VERIFY_kOperationNameLength) line.resize(UI_VERIFY_kOperationNameLength);
   mtStatusAreaImmediate(line);
 }

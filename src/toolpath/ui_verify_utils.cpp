@@ -33,6 +33,9 @@
 #include "host/toolkit/message.hpp"
 #include "navigator/ui_ont.hpp"
 #include "navigator/ui_setup_toolpath.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 #include "toolpath/Cam_FringePlot.hpp"
 #include "toolpath/ui_verify.hpp"
 
@@ -131,12 +134,10 @@ void dump_display_facets(const MKTK_model_s* simulation) {
 // (file and line), the pool deleted with it, raised again.
 template <class Work>
 auto with_pool(const char* name, Work work) {
-  host::PoolGuard pool(name);
-  try {
+  platform::PoolGuard pool(name);
+  return platform::callback_boundary(kSourceFile, __LINE__, [&] {
     return work(pool.get());
-  } catch (...) {
-    throw host::to_severe(std::current_exception(), kSourceFile, __LINE__);
-  }
+  });
 }
 
 tag_t facet_workpiece(MKTK_model_s* simulation, ZQS::PARAM* operation, tag_t part, int kind, const double* origin,
@@ -347,7 +348,7 @@ bool UI_VERIFY_add_part_to_simulation(MKTK_model_s* simulation, ZQS::PARAM* oper
 }
 
 int UI_VERIFY_show_thickness_by_color(UI_VERIFY_s* v) {
-  MT_set_working_indicator(true);
+  platform::WorkingIndicatorOn working;
   RING_header_s* collected = nullptr;
   CMEM_pool_s* dialog_pool = nullptr;
   UI_PARAM_s* dialog = nullptr;
@@ -361,10 +362,6 @@ int UI_VERIFY_show_thickness_by_color(UI_VERIFY_s* v) {
     if (dialog_pool) CMEM_private_delete_pool(std::exchange(dialog_pool, nullptr));
     if (collected) RING_delete(std::exchange(collected, nullptr));
   };
-  auto finish = [] {
-    mtClearStatusArea();
-    MT_set_working_indicator(false);
-  };
   try {
     RING_node_s* node = nullptr;
     if (v && v->navigator) {
@@ -377,7 +374,7 @@ int UI_VERIFY_show_thickness_by_color(UI_VERIFY_s* v) {
       node = v->current_node;
     }
     mtClearStatusArea();
-    mtStatusAreaImmediate(host::translate("Show Thickness by Color"));
+    mtStatusAreaImmediate(platform::translate("Show Thickness by Color"));
     while (node && !CAM_is_operation(static_cast<PARAM*>(node->app_data))) node = node->next;
     if (node) {
       PARAM* operation = static_cast<PARAM*>(node->app_data);
@@ -423,21 +420,21 @@ int UI_VERIFY_show_thickness_by_color(UI_VERIFY_s* v) {
       }
     }
   } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), kSourceFile, __LINE__);
+    const host::Error error = platform::to_severe(std::current_exception(), kSourceFile, __LINE__);
     release();
     const int code = error.code();
     if (code == UI_VERIFY_kThicknessShown || (code >= 3295000 && code <= 3299999)) {
-      mtErrorDialog(host::translate("Show 3d IPW Thickness Error"), {error.message()});
+      mtErrorDialog(platform::translate("Show 3d IPW Thickness Error"), {error.message()});
     } else if (code != UI_VERIFY_kThicknessSilent) {
-      // Raised again: the status text and the indicator are cleared on this road too.
-      finish();
+      // Raised again: the status text is cleared on this road too.
+      mtClearStatusArea();
       throw error;
     }
-    finish();
+    mtClearStatusArea();
     return 1;
   }
   release();
-  finish();
+  mtClearStatusArea();
   return 1;
 }
 

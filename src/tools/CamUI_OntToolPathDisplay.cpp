@@ -13,6 +13,7 @@
 #include "host/geom/part_modified.hpp"
 #include "host/geom/temp_path_display.hpp"
 #include "host/geom/update.hpp"
+#include "platform/error.hpp"
 
 namespace ZQS::CamUI {
 
@@ -58,7 +59,7 @@ bool draws_event_by_event(const PARAM* operation) {
 
 // Errors 66 and 950001 are swallowed; any other goes on from this source file and line.
 void rethrow_unless_empty(std::exception_ptr error, const char* source_file, int line) {
-  host::Error e = host::to_severe(error, source_file, line);
+  host::Error e = platform::to_severe(error, source_file, line);
   for (int code : kEmptyDisplayErrors)
     if (e.code() == code) return;
   throw host::Error(e.code(), e.message(), source_file, line, e.severe());

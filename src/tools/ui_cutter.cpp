@@ -21,6 +21,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/error.hpp"
 #include "tools/ui_cutter_lists.hpp"
 #include "tools/ui_cutter_placement.hpp"
 #include "tools/ui_cutter_tracking.hpp"
@@ -337,7 +338,7 @@ int setup_callback(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
       }
     }
   } catch (...) {
-    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
     ERROR_note(error.file().c_str(), error.line(), error.message());
   }
   return 0;

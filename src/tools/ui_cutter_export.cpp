@@ -21,6 +21,8 @@
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/units.hpp"
+#include "platform/error.hpp"
+#include "platform/translate.hpp"
 
 using ZQS::PARAM;
 
@@ -48,7 +50,7 @@ constexpr CheckError kCheckErrors[] = {
     {8, CUTTER_kNoTipJunction, "No R1 Tool Tip Junction is defined for this tool."},
 };
 
-std::string fill(const char* text, const std::string& value) { return host::translate_fill(text, {value}); }
+std::string fill(const char* text, const std::string& value) { return platform::translate_fill(text, {value}); }
 
 enum class Record { create, replace };
 
@@ -77,10 +79,10 @@ bool choose_record(LIB_interpreter_s* library, const std::string& libref, Record
     case 2: {
       const int units = PART_ask_units();
       const std::string other = unit_name(units == PART_UNITS_INCH ? PART_UNITS_MM : PART_UNITS_INCH);
-      std::vector<std::string> lines = UI_CAM_message_lines(host::translate_fill(
+      std::vector<std::string> lines = UI_CAM_message_lines(platform::translate_fill(
           "A cutter with library reference %s\nalready exists in the %s library.", {libref, other}));
       for (const std::string& line : UI_CAM_message_lines(
-               host::translate("You are only allowed to export to the library which\nmatches the work part units.")))
+               platform::translate("You are only allowed to export to the library which\nmatches the work part units.")))
         lines.push_back(line);
       for (const std::string& line : UI_CAM_message_lines(
                fill("Do you wish to rename and create a new cutter\nin the %s library?", unit_name(units))))
@@ -110,8 +112,8 @@ std::string target_class(const std::vector<std::string>& candidates, const std::
   if (candidates.size() == 1) return candidates.front();
   while (true) {
     int chosen = -1;
-    const int answer = MT_list_box(host::translate("Select Target Class"), host::translate("Select target tool class"),
-                                   host::translate("Target Classes"), candidates, &chosen);
+    const int answer = MT_list_box(platform::translate("Select Target Class"), platform::translate("Select target tool class"),
+                                   platform::translate("Target Classes"), candidates, &chosen);
     if (answer != MT_ANSWER_OK) return {};
     if (chosen >= 0 && chosen < static_cast<int>(candidates.size()))
       return candidates[static_cast<std::size_t>(chosen)];
@@ -125,7 +127,7 @@ void remove_record_mark(PARAM* tool) {
 int export_tool(PARAM* tool, int* status, int* check) {
   *check = CUTTER_ask_export_check(tool, status);
   for (const CheckError& error : kCheckErrors)
-    if (*check == error.check) ERROR_raise(error.code, __FILE__, __LINE__, host::translate(error.text));
+    if (*check == error.check) ERROR_raise(error.code, __FILE__, __LINE__, platform::translate(error.text));
   if (*check > 0) {
     // A failed check of its own: unless the check said otherwise, the
     // status must not read as an export.
@@ -135,7 +137,7 @@ int export_tool(PARAM* tool, int* status, int* check) {
 
   ZID_arssion* session = ZID_arssion_ask_current();
   LIB_interpreter_s* library = CAM_ask_library_interpreter(session, CAM_library::tool);
-  if (!library) ERROR_raise(LIB_kNoDatabase, __FILE__, __LINE__, host::translate("The tool library is not available."));
+  if (!library) ERROR_raise(LIB_kNoDatabase, __FILE__, __LINE__, platform::translate("The tool library is not available."));
   if (!CUTTER_isNativeModeLibrary(library)) {
     CUTTER_save_solid_model(tool);
     return UI_CUTTER_EXPORT_DONE;
@@ -159,7 +161,7 @@ int export_tool(PARAM* tool, int* status, int* check) {
   if (existing == "PARTING" && has_preset && tool->ask_int(kPresetCutter) == 1) {
     const int answer = MT_message_dialog(
         host::MessageKind::Information, "Export Parting Tool",
-        UI_CAM_message_lines(host::translate(
+        UI_CAM_message_lines(platform::translate(
             "Export of a Parting tool is not supported with the\nPreset Cutter option set to both sides.\n\n"
             "Do you wish to continue exporting this tool as a new\ntool in a different class or Cancel to respecify "
             "the\nPreset Cutter option?")),
@@ -177,7 +179,7 @@ int export_tool(PARAM* tool, int* status, int* check) {
   library->eval_command("map_class");
   const int count = std::atoi(library->ask_variable("num_classes").c_str());
   if (count < 1)
-    ERROR_raise(CUTTER_kNoTargetClass, __FILE__, __LINE__, host::translate("Unable to find target class for cutter."));
+    ERROR_raise(CUTTER_kNoTargetClass, __FILE__, __LINE__, platform::translate("Unable to find target class for cutter."));
   std::vector<std::string> candidates = CUTTER_ask_library_names(*library, "class_names");
   if (static_cast<int>(candidates.size()) > count) candidates.resize(static_cast<std::size_t>(count));
 
@@ -258,37 +260,36 @@ extern "C" int UI_CUTTER_export_cutter(PARAM* tool, int* status) {
   if (!tool || !status) return UI_CUTTER_EXPORT_CANCELLED;
   status[CUTTER_EXPORT_CUTTER] = status[CUTTER_EXPORT_HOLDER] = status[CUTTER_EXPORT_TRACKPOINT] = 0;
   int check = 0;
-  try {
+  return platform::callback_boundary(__FILE__, __LINE__, [&] {
     return export_tool(tool, status, &check);
-  } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](const host::Error& error) {
     mtErrorDialog(kTitle, UI_CAM_message_lines(error.message()));
     // The export ended in the error: the status must not read as a success.
     if (status[CUTTER_EXPORT_CUTTER] == 0 || status[CUTTER_EXPORT_CUTTER] == 1) status[CUTTER_EXPORT_CUTTER] = -1;
     return check;
-  }
+  });
 }
 
 std::string UI_CUTTER_export_status_text(int result, const int* status) {
   switch (result) {
     case 2:
-      return host::translate("Export cancelled.  Library not modified.");
+      return platform::translate("Export cancelled.  Library not modified.");
     case 3:
-      return host::translate("Export failure.  Target class not valid.");
+      return platform::translate("Export failure.  Target class not valid.");
     case 4:
-      return host::translate("Export failure.  No tracking point is defined.");
+      return platform::translate("Export failure.  No tracking point is defined.");
     case 5:
-      return host::translate("Export failure.  No tracking point geometry is defined.");
+      return platform::translate("Export failure.  No tracking point geometry is defined.");
     case 6:
-      return host::translate("Export failure.  No mounting junction is defined.");
+      return platform::translate("Export failure.  No mounting junction is defined.");
     default:
       break;
   }
   const int cutter = status ? status[CUTTER_EXPORT_CUTTER] : -1;
   const int holder = status ? status[CUTTER_EXPORT_HOLDER] : -1;
   const int trackpoint = status ? status[CUTTER_EXPORT_TRACKPOINT] : -1;
-  std::string text = host::translate(cutter_text(cutter)) + host::translate(part_text(holder, cutter, "Holder")) +
-                     host::translate(part_text(trackpoint, cutter, "Trackpoint"));
+  std::string text = platform::translate(cutter_text(cutter)) + platform::translate(part_text(holder, cutter, "Holder")) +
+                     platform::translate(part_text(trackpoint, cutter, "Trackpoint"));
   if (text.size() > kStatusTextSize) text.resize(kStatusTextSize);
   return text;
 }

@@ -24,6 +24,7 @@
 #include "host/toolkit/easy_tree_list.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/guards.hpp"
 #include "tools/ui_cutter_value_items.hpp"
 #include "tools/ui_holder_lib.hpp"
 
@@ -76,7 +77,7 @@ int activate_holder_button(UI_CSTD_s* dialog, UI_CSTD_custom_item_s*, int) {
   for (std::size_t k = 0; k < std::size(list); ++k) UI_CSTD_set_item_id(&items[k], list[k].first, list[k].second);
   int answer = MT_ANSWER_CANCEL;
   {
-    host::HelpContextGuard help("UI_CAM_TOOL_HOLDER");
+    platform::HelpContextGuard help("UI_CAM_TOOL_HOLDER");
     answer = UI_PARAM__run_subdialog(UI_PARAM_of(dialog), items, static_cast<int>(std::size(items)), holder_trailer,
                                      "Holder", "Specify Holder parameters");
   }

@@ -20,6 +20,9 @@
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/units.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -43,8 +46,8 @@ int export_under_reference(PARAM& tool, ZQS::DBC* library) {
     if (HOLDER_is_in_library(&tool, libref.c_str())) return UI_HOLDER_kUnchanged;
     const int answer = MT_message_dialog(
         host::MessageKind::Information, kExportTitle,
-        {host::translate_fill("A holder with library reference - %s\nalready exists in the library.", {libref}), "",
-         host::translate("Do you want to replace it or create a new holder?")},
+        {platform::translate_fill("A holder with library reference - %s\nalready exists in the library.", {libref}), "",
+         platform::translate("Do you want to replace it or create a new holder?")},
         {"Replace", "Create", "Cancel"});
     if (answer == kCreate)
       libref = HOLDER_get_new_libref(&tool, library);
@@ -56,11 +59,11 @@ int export_under_reference(PARAM& tool, ZQS::DBC* library) {
     const bool inch = PART_ask_units() == PART_UNITS_INCH;
     const int answer = MT_message_dialog(
         host::MessageKind::Information, kExportTitle,
-        {host::translate_fill(inch ? "A holder with library referece - %s\nalready exists in the millimeter library."
+        {platform::translate_fill(inch ? "A holder with library referece - %s\nalready exists in the millimeter library."
                                    : "A holder with library referece - %s\nalready exists in the inch library.",
                               {libref}),
-         "", host::translate("You are only allowed to export to the library which matches the work part units."), "",
-         host::translate(inch ? "Do you want to rename and create a new holder in the inch library?"
+         "", platform::translate("You are only allowed to export to the library which matches the work part units."), "",
+         platform::translate(inch ? "Do you want to rename and create a new holder in the inch library?"
                               : "Do you want to rename and create a new holder in the millimeter library?")},
         {"Yes", "No"});
     if (answer != MT_ANSWER_OK) return UI_HOLDER_kCancelled;
@@ -112,7 +115,7 @@ std::vector<std::string> ui_holder_select_from_library(ZQS::DBC* library) {
       case Step::klass: {
         int answer = 0;
         {
-          host::HelpContextGuard help("UI_CAM_LIB_HOLDER_CLASS");
+          platform::HelpContextGuard help("UI_CAM_LIB_HOLDER_CLASS");
           answer = UI_LIB_class_sel_dialog(&class_data);
         }
         if (answer != MT_ANSWER_OK || !class_data.selected) return {};
@@ -123,7 +126,7 @@ std::vector<std::string> ui_holder_select_from_library(ZQS::DBC* library) {
         search.selected = class_data.selected;
         int answer = 0;
         {
-          host::HelpContextGuard help("UI_CAM_LIB_HOLDER_SEARCH");
+          platform::HelpContextGuard help("UI_CAM_LIB_HOLDER_SEARCH");
           answer = UI_LIB_search_crit_dialog(&search);
         }
         if (answer == MT_ANSWER_CANCEL) return {};
@@ -134,7 +137,7 @@ std::vector<std::string> ui_holder_select_from_library(ZQS::DBC* library) {
         std::vector<int> rows;
         int answer = 0;
         {
-          host::HelpContextGuard help("UI_CAM_LIB_HOLDER_RESULT");
+          platform::HelpContextGuard help("UI_CAM_LIB_HOLDER_RESULT");
           answer = UI_LIB_search_res_dialog(search.result, "Select holder to retrieve", 1, &rows);
         }
         if (answer == MT_ANSWER_CANCEL) return {};
@@ -163,7 +166,7 @@ bool UI_HOLDER_retrieve_holder(ZQS::PARAM* tool) {
     if (!operations) ERROR_internal(__FILE__, __LINE__, "the interface CAM.Tool is missing");
     operations->RetrieveHolder(tool->GetTag(), chosen.front().c_str(), &result);
   } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    const host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
     mtErrorDialog("Retrieve Holder", {ERROR_decode(error.code())});
   }
   return result;

@@ -21,6 +21,8 @@
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/treelist.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 #include "tools/ui_mcd_import.hpp"
 #include "tools/ui_mcd_modify.hpp"
 #include "tools/ui_ncmct_retrieve.hpp"
@@ -208,7 +210,7 @@ ZQS::EASYTL_app* make_table(UI_MCD_editor_s& editor, int kind, const std::vector
   ZQS::EASYTL_options_s options;
   options.owner = editor.dialog;
   ZQS::EASYTL_app* app =
-      ZQS::EASYTL_appFactory::Create(list, host::translate("Libref").c_str(), nullptr, options, &editor.tables[kind]);
+      ZQS::EASYTL_appFactory::Create(list, platform::translate("Libref").c_str(), nullptr, options, &editor.tables[kind]);
   if (kind != kMachines) TL_set_column_width(list, 0, 80);
   // Every column sorts: by text, and numerically after the first in the
   // two machining-data tables.
@@ -216,7 +218,7 @@ ZQS::EASYTL_app* make_table(UI_MCD_editor_s& editor, int kind, const std::vector
   UI_MCD_table_s& table = editor.tables[static_cast<std::size_t>(kind)];
   table.sort_values.assign(columns.size() + 1, {});
   for (const auto& [title, width] : columns) {
-    const int column = app->AddColumn(host::translate(title).c_str(), width);
+    const int column = app->AddColumn(platform::translate(title).c_str(), width);
     TL_set_column_property(list, column, TL_COLUMN_SORTABLE, 1);
     if (kind == kMachData || kind == kToolMachData)
       TL_set_column_compare(list, column, ui_mcd_numeric_compare, &table.sort_values[static_cast<std::size_t>(column)]);
@@ -404,7 +406,7 @@ void ui_mcd_table_event(void* client, int event, std::uint32_t key) {
       const double diameter = editor_number(record->reals[metric ? UI_MCD_DIAM_MM : UI_MCD_DIAM_IN].c_str());
       const double speed = editor_number(record->reals[metric ? UI_MCD_SPEED_MM : UI_MCD_SPEED_IN].c_str());
       const double n = diameter > 0 ? ui_mcd_spindle_speed(metric ? 1000.0 : 12.0, speed, diameter) : 0.0;
-      const std::string label = host::translate("Spindle Speed (RPM) - ") + std::to_string(static_cast<int>(n));
+      const std::string label = platform::translate("Spindle Speed (RPM) - ") + std::to_string(static_cast<int>(n));
       mtChangeItemLabel(editor.dialog, kEdSpindleLabel, label.c_str());
       return;
     }
@@ -807,15 +809,15 @@ void handle_mach_data(UI_MCD_editor_s& editor, int row) {
   }
   if (ui_mcd_check_duplicate(*record, editor.saved.cut_method, editor.saved.part_material, editor.saved.tool_material))
     return;
-  const std::string duplicates = host::translate("This record duplicates the selection values of another record.");
+  const std::string duplicates = platform::translate("This record duplicates the selection values of another record.");
   if (editor.last_command == UI_MCD_kInsert) {
-    mtInformationDialog(host::translate("Insert Record"), {duplicates, host::translate("This record will be deleted.")});
+    mtInformationDialog(platform::translate("Insert Record"), {duplicates, platform::translate("This record will be deleted.")});
     // The group of the saved filter holds it (the filter the Insert was made in).
     std::vector<UI_MCD_record_s*>& group =
         ui_mcd_find_group(editor.saved.cut_method, editor.saved.part_material, editor.saved.tool_material);
     remove_record(group, record);
   } else {
-    mtInformationDialog(host::translate("Modify Record"), {duplicates, host::translate("The changes will be rejected.")});
+    mtInformationDialog(platform::translate("Modify Record"), {duplicates, platform::translate("The changes will be rejected.")});
     // The values come back; a reference changed in the same edit stays.
     record->reals = before.reals;
     record->percents = before.percents;
@@ -922,9 +924,9 @@ void ui_mcd_run_editor(UI_MCD_editor_s* editor) {
   RunningEditor running(editor);
   if (!ui_mcd_load_all()) {
     // A library the editor cannot work without: what is wrong is told.
-    std::vector<std::string> lines = {host::translate("The machining data libraries cannot be edited:")};
+    std::vector<std::string> lines = {platform::translate("The machining data libraries cannot be edited:")};
     for (const std::string& problem : ui_mcd_store()->problems) lines.push_back(problem);
-    mtErrorDialog(host::translate("Edit Machining Data Libraries"), lines);
+    mtErrorDialog(platform::translate("Edit Machining Data Libraries"), lines);
     ui_mcd_release_libraries();
     return;
   }
@@ -967,15 +969,15 @@ void ui_mcd_run_editor(UI_MCD_editor_s* editor) {
 int UI_MCD_edit_mach_data() {
   if (ui_mcd_create_store()) {
     try {
-      host::HelpContextGuard help("UI_EDIT_MACHINING_DATA_LIBS");
+      platform::HelpContextGuard help("UI_EDIT_MACHINING_DATA_LIBS");
       UI_MCD_editor_s editor;
       ui_mcd_run_editor(&editor);
       ui_mcd_delete_store();
     } catch (const host::Error& error) {
       ui_mcd_delete_store();
       if (!is_update_error(error.code())) throw;
-      mtErrorDialog(host::translate("Library Update"),
-                    {host::translate("An error occurred updating one of the library files."), "",
+      mtErrorDialog(platform::translate("Library Update"),
+                    {platform::translate("An error occurred updating one of the library files."), "",
                      ERROR_ask_last_error()});
     } catch (...) {
       ui_mcd_delete_store();

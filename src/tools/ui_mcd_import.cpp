@@ -21,6 +21,8 @@
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -120,7 +122,7 @@ struct ImportLibraryDeleter {
 };
 
 void import_refuse(const std::vector<std::string>& lines) {
-  mtErrorDialog(host::translate(kLibraryTitle), lines);
+  mtErrorDialog(platform::translate(kLibraryTitle), lines);
 }
 
 }  // namespace
@@ -150,7 +152,7 @@ int ui_mcd_import_text_file(UI_MCD_editor_s* /*editor*/) {
     if (answer == MT_ANSWER_CANCEL) filter = before;
     return UI_CAM_answer_of_toolkit(answer);
   }
-  host::WorkingIndicatorOn working;
+  platform::WorkingIndicatorOn working;
   return ui_mcd_import_text_path(path);
 }
 
@@ -183,7 +185,7 @@ int ui_mcd_import_feeds_speeds(UI_MCD_editor_s* /*editor*/) {
   if (!result || result->ask_num_rows() == 0) return 1;
   ImportCounts counts;
   {
-    host::WorkingIndicatorOn working;
+    platform::WorkingIndicatorOn working;
     char cell[ZQS::RSET_kCellSize];
     const auto text = [&](int row, const char* keyword) -> std::optional<std::string> {
       if (result->ask_cell(row, keyword, cell) != 0) return std::nullopt;
@@ -214,7 +216,7 @@ int ui_mcd_import_library_file(UI_MCD_editor_s* /*editor*/) {
   std::string path;
   const int answer = MT_create_filebox("Select Machining Library data file to import.", kLibraryTitle, &name, &path);
   if (answer != MT_ANSWER_OK) return UI_CAM_answer_of_toolkit(answer);
-  host::WorkingIndicatorOn working;
+  platform::WorkingIndicatorOn working;
   return ui_mcd_import_library_path(path);
 }
 
@@ -224,7 +226,7 @@ int ui_mcd_import_library_path(const std::string& path) {
   CFI_remove_extension(&definition, 2);
   definition += ".def";
   if (!CFI_is_file(definition.c_str())) {
-    import_refuse({host::translate("The data file has no definition file beside it:"), definition});
+    import_refuse({platform::translate("The data file has no definition file beside it:"), definition});
     return kLibraryImportDone;
   }
   std::vector<std::vector<std::string>> rows;
@@ -247,14 +249,14 @@ int ui_mcd_import_library_path(const std::string& path) {
     keywords = result->ask_keywords();
     for (const char* required : {"libref", "optype", "ptmtl", "tlmtl"})
       if (!result->has_keyword(required)) {
-        import_refuse({host::translate_fill("The library has no column %s:", {required}), definition});
+        import_refuse({platform::translate_fill("The library has no column %s:", {required}), definition});
         return kLibraryImportDone;
       }
     rows = result->rows();
   } catch (const host::Error& error) {
     // What the library layer refused (a file it cannot read, a line of
     // another form): told, and the store is as it was.
-    import_refuse({host::translate("The machining data library cannot be read:"), error.message()});
+    import_refuse({platform::translate("The machining data library cannot be read:"), error.message()});
     return kLibraryImportDone;
   }
   // Every row was read: the records join the store now.
@@ -311,8 +313,8 @@ void ui_mcd_fill_unit_twins(UI_MCD_record_s* record) {
 void ui_mcd_report_import(int processed, int stored, int duplicates, int invalid) {
   host::ListingDevice listing;
   // The counts are printed here; only the words are translated.
-  base_ListWin_OutputPrintf("%7d %s", processed, host::translate("records processed.").c_str());
-  base_ListWin_OutputPrintf("%7d %s", stored, host::translate("records stored in library.").c_str());
-  base_ListWin_OutputPrintf("%7d %s", duplicates, host::translate("duplicate records found.").c_str());
-  base_ListWin_OutputPrintf("%7d %s", invalid, host::translate("invalid records found.").c_str());
+  base_ListWin_OutputPrintf("%7d %s", processed, platform::translate("records processed.").c_str());
+  base_ListWin_OutputPrintf("%7d %s", stored, platform::translate("records stored in library.").c_str());
+  base_ListWin_OutputPrintf("%7d %s", duplicates, platform::translate("duplicate records found.").c_str());
+  base_ListWin_OutputPrintf("%7d %s", invalid, platform::translate("invalid records found.").c_str());
 }

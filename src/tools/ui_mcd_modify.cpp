@@ -20,6 +20,7 @@
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/units.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -176,9 +177,9 @@ int ui_mcd_record_ok_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   McdCheck& check = *check_of(client);
   const std::string libref = mtAskItemText(cb->dialog, 0);
   if (libref != check.libref_at_open && !ui_mcd_libref_unique(libref, check.kind)) {
-    mtErrorDialog(host::translate("Input Validation"),
-                  {host::translate("Library Reference:"), host::translate("The value entered is not unique."), "",
-                   host::translate("Please enter a new value")});
+    mtErrorDialog(platform::translate("Input Validation"),
+                  {platform::translate("Library Reference:"), platform::translate("The value entered is not unique."), "",
+                   platform::translate("Please enter a new value")});
     // The reference, and every field changed since the dialog last took its
     // values, return to the working values.
     if (check.form) check.form->shown_libref = check.form->working_libref;
@@ -191,10 +192,10 @@ int ui_mcd_record_ok_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   const bool valid = (form.mode == UI_MCD_kModeTool || (form.diameter >= 1e-10 && form.length >= 1e-10)) &&
                      form.depth >= 1e-10 && form.stepover >= 1e-10;
   if (!valid) {
-    mtErrorDialog(host::translate("Input Validation"),
-                  {host::translate("Machining Data:"), host::translate("Tool Diameter, Tool Length, Cut Depth and"),
-                   host::translate("Stepover values must be greater than zero."), "",
-                   host::translate("Please correct data.")});
+    mtErrorDialog(platform::translate("Input Validation"),
+                  {platform::translate("Machining Data:"), platform::translate("Tool Diameter, Tool Length, Cut Depth and"),
+                   platform::translate("Stepover values must be greater than zero."), "",
+                   platform::translate("Please correct data.")});
     return 0;
   }
   fields_into_twins(form);

@@ -21,6 +21,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/items.hpp"
 #include "host/units.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -196,9 +197,9 @@ template <class T>
 int guarded_delete(UI_MCD_store_s& store, std::vector<T*>& list, T*& current, int kind, const char* word,
                    const std::string& libref, bool select, std::string UI_MCD_group_s::*key) {
   if (list.size() == 1) {
-    mtInformationDialog(host::translate_fill("Delete %s", {host::translate(word)}),
-                        {host::translate_fill("You may not delete all of the %ss.", {host::translate(word)}),
-                         host::translate("At least one is required to calculate machining data.")});
+    mtInformationDialog(platform::translate_fill("Delete %s", {platform::translate(word)}),
+                        {platform::translate_fill("You may not delete all of the %ss.", {platform::translate(word)}),
+                         platform::translate("At least one is required to calculate machining data.")});
     return -1;
   }
   const auto found = std::find_if(list.begin(), list.end(), [&](const T* entry) { return entry->libref == libref; });
@@ -208,10 +209,10 @@ int guarded_delete(UI_MCD_store_s& store, std::vector<T*>& list, T*& current, in
     if (group->*key == libref) count += group->records.size();
   if (count > 0) {
     const int answer = MT_message_dialog(
-        host::MessageKind::Warning, host::translate("Delete Record"),
-        {host::translate_fill("Deleting record %s will result in %d", {libref, std::to_string(count)}),
-         host::translate("records being deleted from the Machining"), host::translate("Data library."),
-         host::translate("Do you want to continue?")},
+        host::MessageKind::Warning, platform::translate("Delete Record"),
+        {platform::translate_fill("Deleting record %s will result in %d", {libref, std::to_string(count)}),
+         platform::translate("records being deleted from the Machining"), platform::translate("Data library."),
+         platform::translate("Do you want to continue?")},
         {"YES", "##12NO"});
     if (answer != MT_ANSWER_OK) return answer;
     for (std::size_t g = store.groups.size(); g-- > 0;) {
@@ -361,7 +362,7 @@ bool ui_mcd_load_mach_data() {
   for (const char* required : {"libref", "optype", "ptmtl", "tlmtl"}) {
     if (queried->has_keyword(required)) continue;
     // Records without their keys cannot be grouped, and storing would lose them.
-    store.problems.push_back(host::translate_fill("The machining data library has no column \"%s\".", {required}));
+    store.problems.push_back(platform::translate_fill("The machining data library has no column \"%s\".", {required}));
     store.libraries.library[static_cast<std::size_t>(CAM_data_library::machining_data)] = nullptr;
     return false;
   }
@@ -443,15 +444,15 @@ bool ui_mcd_load_all() {
       {"Loading Machine Library", ui_mcd_load_machines},
       {"Loading Tool Machining Data Library", ui_mcd_load_tool_mach_data}};
   for (const auto& [announce, load] : loads) {
-    mtStatusAreaImmediate(host::translate(announce));
+    mtStatusAreaImmediate(platform::translate(announce));
     load();
   }
   mtClearStatusArea();
-  if (store.cut_methods.empty()) store.problems.push_back(host::translate("The cut method library has no record."));
+  if (store.cut_methods.empty()) store.problems.push_back(platform::translate("The cut method library has no record."));
   if (store.tool_materials.empty())
-    store.problems.push_back(host::translate("The tool material library has no record."));
+    store.problems.push_back(platform::translate("The tool material library has no record."));
   if (store.part_materials.empty())
-    store.problems.push_back(host::translate("The part material library has no record."));
+    store.problems.push_back(platform::translate("The part material library has no record."));
   return store.problems.empty();
 }
 

@@ -18,6 +18,9 @@
 #include "host/journal.hpp"
 #include "host/om/object_model.hpp"
 #include "host/geom/math.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 #include "tools/CamUI_ToolDisplayFactory.hpp"
 #include "tools/ui_holder_lib.hpp"
 #include "host/cam/tool_export.hpp"
@@ -59,7 +62,7 @@ bool is_any_tool(const PARAM* object) { return CUTTER_is_tool(object) || CUTTER_
 
 // "(preloaded)" for a tool whose preloaded flag is set, else nothing.
 std::string preload_suffix(const PARAM* tool) {
-  return tool->ask_int(PARAM_ATT_TOOL_PRELOADED) != 0 ? "(" + host::translate("preloaded") + ")" : std::string();
+  return tool->ask_int(PARAM_ATT_TOOL_PRELOADED) != 0 ? "(" + platform::translate("preloaded") + ")" : std::string();
 }
 
 // A tool met in a pocket by the walk of the machine: its pocket's id, its
@@ -145,14 +148,14 @@ struct PostDestroyer {
 ui_lib_table_s* ncmct_fill_location_table(PARAM* root, const std::vector<std::string>& librefs, UI_LIB_pool_s* pool) {
   ui_lib_table_s* table = UI_LIB_alloc_table(pool, static_cast<int>(librefs.size()), 2);
   if (!table) return nullptr;
-  UI_LIB_write_string_to_table(table, -1, 0, host::translate("Pocket Id"));
-  UI_LIB_write_string_to_table(table, -1, 1, host::translate("Carrier Id"));
+  UI_LIB_write_string_to_table(table, -1, 0, platform::translate("Pocket Id"));
+  UI_LIB_write_string_to_table(table, -1, 1, platform::translate("Carrier Id"));
   std::unique_ptr<NCMCT_post_s, PostDestroyer> post;
   if (!librefs.empty() && root && root->ask_int(PARAM_ATT_NO_POST_PRELOADS) == 0)
     post.reset(NCMCT_create_post_from_machine(root));
   const MachineIndex index = index_machine(root);
-  const std::string preloaded = host::translate_fill("(%s)", {host::translate("preloaded")});
-  const std::string generic = host::translate("generic");
+  const std::string preloaded = platform::translate_fill("(%s)", {platform::translate("preloaded")});
+  const std::string generic = platform::translate("generic");
   const auto append = [](std::string& cell, std::string_view text) { NCMCT_append_string(cell, text, kCellLimit); };
   for (std::size_t row = 0; row < librefs.size(); ++row) {
     const std::string& libref = librefs[row];
@@ -275,7 +278,7 @@ std::vector<std::string> ncmct_tool_search_dialogs(const char* class_name) {
           if (std::find(classes.begin(), classes.end(), class_name) == classes.end()) return {};
           chosen_class = class_name;
         } else {
-          host::HelpContextGuard help("UI_CAM_LIB_TOOL_CLASS");
+          platform::HelpContextGuard help("UI_CAM_LIB_TOOL_CLASS");
           if (TLIB_class_dialog(&chosen_class) != MT_ANSWER_OK) return {};
         }
         step = Step::search;
@@ -284,7 +287,7 @@ std::vector<std::string> ncmct_tool_search_dialogs(const char* class_name) {
       case Step::search: {
         int answer = 0;
         {
-          host::HelpContextGuard help("UI_CAM_LIB_TOOL_SEARCH");
+          platform::HelpContextGuard help("UI_CAM_LIB_TOOL_SEARCH");
           answer = TLIB_search_dialog(chosen_class, &criteria);
         }
         if (answer == MT_ANSWER_CANCEL) return {};
@@ -315,7 +318,7 @@ std::vector<std::string> ncmct_tool_search_dialogs(const char* class_name) {
           UI_LIB_search_res_data_s data;
           data.result = &rows;
           data.librefs = found;
-          data.prompt = host::translate(kResultPrompt);
+          data.prompt = platform::translate(kResultPrompt);
           data.list_label = "Tools";
           data.multiple = true;
           data.preview = ncmct_preview_tool;
@@ -325,7 +328,7 @@ std::vector<std::string> ncmct_tool_search_dialogs(const char* class_name) {
             ncmct_preview_s* preview;
             ~ClearPreview() { ncmct_clear_preview(preview); }
           } clear{&preview};
-          host::HelpContextGuard help("UI_CAM_LIB_TOOL_RESULT");
+          platform::HelpContextGuard help("UI_CAM_LIB_TOOL_RESULT");
           answer = UI_LIB_search_res_dialog(data, &chosen_rows);
         }
         if (answer == MT_ANSWER_OK) {
@@ -343,8 +346,8 @@ std::vector<std::string> ncmct_tool_search_dialogs(const char* class_name) {
 
 void ncmct_warn_pocket_mismatch(const std::string& libref) {
   // Filled whole, whatever the reference's length.
-  mtWarningDialog(host::translate("Tool Mounting"),
-                  {host::translate_fill("The holding systems of the tool %s\nand the selected pocket do not match.\n"
+  mtWarningDialog(platform::translate("Tool Mounting"),
+                  {platform::translate_fill("The holding systems of the tool %s\nand the selected pocket do not match.\n"
                                         "The tool cannot be mounted and will be\nput to the generic list.",
                                         {libref})});
 }
@@ -355,7 +358,7 @@ void ncmct_report_unplaced_tools(const std::vector<std::string>& librefs) {
   lines.reserve(librefs.size() + 1);
   lines.push_back(kUnplacedHeader);  // the header is not translated
   lines.insert(lines.end(), librefs.begin(), librefs.end());
-  mtInformationDialog(host::translate("Tool Mounting"), lines);
+  mtInformationDialog(platform::translate("Tool Mounting"), lines);
 }
 
 bool ncmct_mount_in_pocket(const std::string& libref, PARAM* machine_root, PARAM* pocket, PARAM** group) {
@@ -430,7 +433,7 @@ PARAM* ncmct_retrieve_from_library(PARAM* machine_root, PARAM* selected, const c
   PARAM* group = target_group(machine_root, selected);
   PARAM* result = nullptr;
   RetrievalSession session(ZID_arssion_ask_tool_database(ZID_arssion_ask_current()));
-  try {
+  return platform::callback_boundary(__FILE__, __LINE__, [&]() -> PARAM* {
     const std::vector<std::string> chosen = ncmct_tool_search_dialogs(class_name);
     if (chosen.empty()) return nullptr;
     session.load_custom_dialog_part();
@@ -444,12 +447,11 @@ PARAM* ncmct_retrieve_from_library(PARAM* machine_root, PARAM* selected, const c
     }
     retrieve_into_setup(chosen, result);
     return result;
-  } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](const host::Error& error) {
     session.end();  // before the box: the library and the part are given back first
-    mtErrorDialog(host::translate("Error when retrieving tools"), {ERROR_decode(error.code())});
+    mtErrorDialog(platform::translate("Error when retrieving tools"), {ERROR_decode(error.code())});
     return result;  // the group retrieved so far
-  }
+  });
 }
 
 }  // namespace
@@ -512,7 +514,7 @@ std::vector<std::string> ncmct_device_search_dialogs(ZQS::DBC* library) {
       case Step::klass: {
         int answer = 0;
         {
-          host::HelpContextGuard help("UI_CAM_LIB_DEVICE_CLASS");
+          platform::HelpContextGuard help("UI_CAM_LIB_DEVICE_CLASS");
           answer = UI_LIB_class_sel_dialog(&class_data);
         }
         if (answer != MT_ANSWER_OK || !class_data.selected) return {};
@@ -532,7 +534,7 @@ std::vector<std::string> ncmct_device_search_dialogs(ZQS::DBC* library) {
         }
         int answer = 0;
         {
-          host::HelpContextGuard help("UI_CAM_LIB_DEVICE_SEARCH");
+          platform::HelpContextGuard help("UI_CAM_LIB_DEVICE_SEARCH");
           answer = UI_LIB_search_crit_dialog(&search);
         }
         if (answer == MT_ANSWER_CANCEL) return {};
@@ -543,12 +545,12 @@ std::vector<std::string> ncmct_device_search_dialogs(ZQS::DBC* library) {
         UI_LIB_search_res_data_s data;
         data.result = &search.result;
         data.librefs = search.librefs;
-        data.prompt = host::translate("Select device to retrieve");
+        data.prompt = platform::translate("Select device to retrieve");
         data.multiple = true;
         std::vector<int> rows;
         int answer = 0;
         {
-          host::HelpContextGuard help("UI_CAM_LIB_DEVICE_RESULT");
+          platform::HelpContextGuard help("UI_CAM_LIB_DEVICE_RESULT");
           answer = UI_LIB_search_res_dialog(data, &rows);
         }
         if (answer == MT_ANSWER_OK) {
@@ -566,7 +568,7 @@ std::vector<std::string> ncmct_device_search_dialogs(ZQS::DBC* library) {
 
 PARAM* UI_NCMCT_retrieve_devices(PARAM* /*machine_root*/) {
   PARAM* result = nullptr;
-  try {
+  return platform::callback_boundary(__FILE__, __LINE__, [&]() -> PARAM* {
     const std::vector<std::string> chosen =
         ncmct_device_search_dialogs(ZID_arssion_ask_device_database(ZID_arssion_ask_current()));
     if (chosen.empty()) return nullptr;
@@ -580,15 +582,14 @@ PARAM* UI_NCMCT_retrieve_devices(PARAM* /*machine_root*/) {
       if (group != 0)
         if (auto* object = dynamic_cast<PARAM*>(OM_ask_object_of_tag(group))) result = object;
       if (status != 0)
-        mtErrorDialog(host::translate("Retrieve Device"),
-                      {host::translate_fill("No suitable device holder found for device %s.\nThe device cannot be "
+        mtErrorDialog(platform::translate("Retrieve Device"),
+                      {platform::translate_fill("No suitable device holder found for device %s.\nThe device cannot be "
                                             "mounted, and will be put\nto the generic list.",
                                             {libref})});
     }
     return result;
-  } catch (...) {
-    const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
-    mtErrorDialog(host::translate("Retrieve Device"), {ERROR_decode(error.code())});
+  }, [&](const host::Error& error) {
+    mtErrorDialog(platform::translate("Retrieve Device"), {ERROR_decode(error.code())});
     return result;  // the device retrieved so far
-  }
+  });
 }

@@ -29,6 +29,8 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 #include "tools/ui_cutter.hpp"
 
 namespace ui_tool_editor_impl {
@@ -1182,9 +1184,9 @@ std::vector<MT_item_s> build_items(UI_TOOL_editor_record_s* record, UI_TOOL_edit
 
 std::string title_of(const UI_TOOL_editor_record_s& record) {
   const KindTexts& texts = texts_of(record.type);
-  if (record.flag_b != 1) return host::translate(texts.title);
+  if (record.flag_b != 1) return platform::translate(texts.title);
   const std::string name(host::utf8_prefix(ZQS::OM::UserObjectName::Get(record.tool->GetTag()), kNameLength));
-  const std::string title = host::translate(texts.edit_title) + " " + name;
+  const std::string title = platform::translate(texts.edit_title) + " " + name;
   return std::string(host::utf8_prefix(title, kTitleLength));
 }
 
@@ -1215,7 +1217,7 @@ int* impl_UI_TOOL_editor_run(ZQS::PARAM* tool, std::string* material, const int*
   int* result = answer ? answer : &own_answer;
   *result = UI_TOOL_kEditorCancel;
   if (!tool) return result;
-  host::PoolGuard pool("UI_TOOL_editor-tool_mat_pool memory pool");
+  platform::PoolGuard pool("UI_TOOL_editor-tool_mat_pool memory pool");
   UI_TOOL_editor_material_s choice;
   choice.pool = pool.get();
   UI_TOOL_editor_record_s record;
@@ -1238,7 +1240,7 @@ int* impl_UI_TOOL_editor_run(ZQS::PARAM* tool, std::string* material, const int*
     record.ints[9] -= 1;
   }
   const KindTexts& texts = texts_of(record.type);
-  std::optional<host::HelpContextGuard> help;
+  std::optional<platform::HelpContextGuard> help;
   if (texts.help) help.emplace(texts.help);
   g_reinitialised = false;
   g_stored = false;

@@ -26,6 +26,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/file_box.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/guards.hpp"
 
 namespace tool_lib {
 namespace {
@@ -818,7 +819,7 @@ void convert(const std::filesystem::path& input, int units) {
     // The old copy is replaced once the new one is complete.
     if (answer != host::answer_of_button(0)) return;
   }
-  host::WorkingIndicatorOn working;
+  platform::WorkingIndicatorOn working;
   // Whatever stops the conversion leaves every file as it was (its writes
   // are made all together), so the message can say so; it names the file,
   // never a place in the program.

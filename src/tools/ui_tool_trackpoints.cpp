@@ -23,6 +23,7 @@
 #include "host/toolkit/easy_tree_list.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -387,7 +388,7 @@ int UI_TOOL_edit_mill_trackpoints(PARAM* tool) {
     tp_clear_rec(c);
   else
     tp_load_point(c, c.points.back());
-  const host::HelpContextGuard help("UI_CAM_TRACK_POINT");
+  const platform::HelpContextGuard help("UI_CAM_TRACK_POINT");
   for (;;) {
     MT_item_s items[kTpEntryCount];
     tp_build_entries(c, items);

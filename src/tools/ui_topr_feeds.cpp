@@ -24,6 +24,8 @@
 #include "host/toolkit/help.hpp"
 #include "host/uifw.hpp"
 #include "host/units.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -337,7 +339,7 @@ int on_turn_reset_from_table(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   try {
     CAM_MACH_DATA_load_record(session, interpreter, object);
   } catch (const host::Error& error) {
-    if (error.code() != CAM_MACH_DATA_kNoMatch) throw host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    if (error.code() != CAM_MACH_DATA_kNoMatch) throw platform::to_severe(std::current_exception(), __FILE__, __LINE__);
     mtInformationDialog(kResetTitle, {"Unable to find any entry in the Feeds and", "Speeds library matching the current Part",
                                       "Material, Tool Material and Cut Method.", "No parameters have been changed."});
     return 1;
@@ -550,7 +552,7 @@ int run_classic_dialog(PARAM_turn_feedrate_opts_s* turn, int kind, int sub_kind)
   PARAM_feedrate_opts_s* opts = &turn->feeds;
   ZQS::PARAM* param = opts->param;
   const bool inch = inch_part();
-  host::PoolGuard pool("ui_topr_feed_subdialog");
+  platform::PoolGuard pool("ui_topr_feed_subdialog");
   UI_TOPR_feed_ctx_s* ctx_ptr = HOST_POOL_NEW(UI_TOPR_feed_ctx_s, pool.get());
   if (!ctx_ptr) return MT_ANSWER_CANCEL;
   UI_TOPR_feed_ctx_s& ctx = *ctx_ptr;
@@ -590,7 +592,7 @@ int run_classic_dialog(PARAM_turn_feedrate_opts_s* turn, int kind, int sub_kind)
              &ctx);
 
   std::vector<MT_item_s>& items = layout.items();
-  host::HelpContextGuard help(kTurnFeedsHelp);
+  platform::HelpContextGuard help(kTurnFeedsHelp);
   const int answer = mtDialogExtended(ctx.cue, ctx.title, static_cast<int>(items.size()), items.data(), nullptr);
   // The text fields edit copies; the record takes them on OK.
   if (answer == MT_ANSWER_OK && kind != kKindParameterSet) {

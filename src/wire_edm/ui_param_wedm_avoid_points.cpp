@@ -11,6 +11,7 @@
 #include "host/cam/wire_edm.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "platform/translate.hpp"
 #include "wire_edm/ui_param_wedm_items.hpp"
 
 namespace {
@@ -154,7 +155,7 @@ int UI_PARAM__act_wedm_avoid_points(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* it
   if (!def || !op) return MT_ANSWER_OK;
   if (d->index == kLeadIn || d->index == kLeadOut) {
     const tag_t seed = op->ask_tag(def->point);
-    const tag_t point = UI_CAM_get_smart_point(seed, host::translate(def->cue).c_str(), nullptr);
+    const tag_t point = UI_CAM_get_smart_point(seed, platform::translate(def->cue).c_str(), nullptr);
     if (point == NULL_TAG) return UI_CAM_kAnswerBack;
     op->set_int(def->status, 1);
     op->set_tag(def->point, point);

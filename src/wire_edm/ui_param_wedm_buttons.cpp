@@ -22,6 +22,8 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
 #include "wire_edm/ui_param_wedm_items.hpp"
 #include "wire_edm/ui_wedm_dialogs.hpp"
 #include "wire_edm/ui_wint.hpp"
@@ -76,7 +78,7 @@ class WedmUndoMark {
 // An error in flight made the host's: a coded error is raised again; any
 // other is reported and answered -3 (Cancel), not taken for an accepted run.
 int wedm_after_error(const char* file, int line) {
-  host::Error error = host::to_severe(std::current_exception(), file, line);
+  host::Error error = platform::to_severe(std::current_exception(), file, line);
   if (error.code() != host::kSevereErrorCode) throw error;
   ERROR_report(error);
   return UI_CAM_kAnswerCancel;
@@ -143,7 +145,7 @@ int UI_WEDM_cutting_item_ids(const PARAM* operation, int* ids) {
 }
 
 int UI_WEDM_cutting_dialog(PARAM* operation) {
-  host::PoolGuard pool("UI_PARAM_WEDM_CUTTING - UI_WE_cutting");
+  platform::PoolGuard pool("UI_PARAM_WEDM_CUTTING - UI_WE_cutting");
   WedmUndoMark mark;
   int answer = MT_ANSWER_CANCEL;
   try {
@@ -178,7 +180,7 @@ int UI_WEDM_move_control_dialog(PARAM* operation) {
   if (ZQS::Cam::IWedmFeatureGeom* geom = ZQS::Cam::AskWedmFeatureGeom(operation)) geom->SetFeature(owner.feature);
   GM_APP_machine_data_s machine;
   GM_APP_init_machine_data(&machine, nullptr, true);
-  host::PoolGuard pool("UI_GM_WEDM_MOVE_CTRL-UI_WE_move_ctrl");
+  platform::PoolGuard pool("UI_GM_WEDM_MOVE_CTRL-UI_WE_move_ctrl");
   WedmUndoMark mark;
   int answer = UI_CAM_kAnswerCancel;
   try {

@@ -40,6 +40,8 @@
 #include "host/toolkit/pick.hpp"
 #include "host/toolkit/selection.hpp"
 #include "host/toolkit/selection_record.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
 #include "wire_edm/ui_param_wedm_items.hpp"
 
 namespace {
@@ -338,12 +340,7 @@ void feature_chaining(FeatureItem* d) {
 // face nearest the pick join the face ring. Failures only set the platform
 // error code, which a later failed build shows.
 void feature_adjacent_faces(FeatureItem* d) {
-  const SEL_mask_s mask = SEL_ask_mask();
-  struct MaskBack {
-    SEL_mask_s mask;
-    ~MaskBack() { SEL_set_mask(mask); }
-  } back{mask};
-  SEL_set_mask(SEL_mask_s{{ENTITY_SOLID}});
+  platform::SelectionMaskGuard solids(SEL_mask_s{{ENTITY_SOLID}});
   tag_t face = NULL_TAG;
   double pick[3] = {0, 0, 0};
   if (host::pick_object("Select top or bottom face near a side face", &face, pick) != host::UI_RESP_OBJECT) return;
@@ -438,7 +435,7 @@ void feature_apply(FeatureItem* d, bool built) {
     if (d->lower) WE_BND_set_tool_position(d->lower, d->wire_position);
     if (upper) WE_BND_set_tool_position(upper, d->wire_position);
   }
-  host::PoolGuard shown("wedm feature display");
+  platform::PoolGuard shown("wedm feature display");
   RING_header_s* lower_ring = RING_create_in_pool_private(shown.get(), __FILE__, __LINE__);
   RING_header_s* upper_ring = RING_create_in_pool_private(shown.get(), __FILE__, __LINE__);
   BND_add_to_list(lower_ring, d->lower);
@@ -457,16 +454,15 @@ int feature_accept(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   } else {
     mtStatusAreaImmediate("Creating lower boundary!");
     bool raised = false;
-    try {
+    platform::callback_boundary(__FILE__, __LINE__, [&] {
       built = feature_build(d);
-    } catch (...) {
-      const host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    }, [&](const host::Error& error) {
       raised = true;
       if (error.code() == UI_kUserAbort) mtErrorDialog("Abort", {"Abort boundary creation!"});
       else mtErrorDialog("Error", {"Failed to create boundary"});
       ERROR_report(error);
       built = false;
-    }
+    });
     if (!built && !raised)
       if (const int code = CERR_ask_error(); code != 0) mtErrorDialog("Error", {UI_WEDM_feature_error_text(code)});
   }
@@ -586,7 +582,7 @@ int UI_PARAM__bld_wedm_select_feature(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_cu
 int UI_PARAM__act_wedm_select_feature(UI_CSTD_s*, UI_CSTD_custom_item_s* item, int index) {
   FeatureItem* d = feature_of(item);
   if (!d) return 1;
-  host::HelpContextGuard help(kFeatureHelp);
+  platform::HelpContextGuard help(kFeatureHelp);
   feature_setup_selection(d);
   if (index == d->buttons_index) {
     if (d->pressed == 0) feature_chaining(d);

@@ -19,6 +19,8 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
 #include "param_items/ui_param_action_row.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
 #include "wire_edm/ui_param_wedm_items.hpp"
 #include "wire_edm/ui_wedm_bnd_sync.hpp"
 #include "wire_edm/ui_we_edit_geometry.hpp"
@@ -105,7 +107,7 @@ int geom_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
         break;
     }
   } catch (...) {
-    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
     if (error.code() != host::kSevereErrorCode) throw error;
     ERROR_report(error);
   }
@@ -167,7 +169,7 @@ int UI_PARAM__act_wedm_geom(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int)
     ~Release() { geom_release(operation); }
   } release{operation};
   WEOP_feature_s* feature = geom_recreate(operation);
-  const host::SelectionScopeGuard scope(3);  // the activate's scope
+  const platform::SelectionScopeGuard scope(3);  // the activate's scope
   int answer = MT_ANSWER_OK;
   switch (d ? d->button : -1) {
     case UI_PARAM_ACTION_EDIT: {

@@ -30,6 +30,9 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection_record.hpp"
 #include "param_items/ui_param_action_row.hpp"
+#include "platform/error.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 #include "wire_edm/ui_param_wedm_items.hpp"
 
 namespace {
@@ -70,7 +73,7 @@ bool inner_check(int tolerances_on, double intol, double outtol) {
   const double least = EQ_ask_length_tolerance();
   const char* line = intol < least ? "Intol must be positive" : outtol < least ? "Outtol must be positive" : nullptr;
   if (!line) return true;
-  mtErrorDialog(host::translate("Invalid Parameters"), {host::translate(line)});
+  mtErrorDialog(platform::translate("Invalid Parameters"), {platform::translate(line)});
   return false;
 }
 
@@ -269,7 +272,7 @@ int create_inner_dialog(CUI_BNDML_create_context_s* context) {
     add_inner_hooks(items, create_accept, create_shown, &run);
     MT_dialog_attrs_s attrs;
     MT_init_attributes(&attrs);
-    answer = UI_CAM_answer_of_toolkit(mtDialogExtended(host::translate("Select inner boundary").c_str(),
+    answer = UI_CAM_answer_of_toolkit(mtDialogExtended(platform::translate("Select inner boundary").c_str(),
                                                        "Create Inner Boundary", static_cast<int>(items.size()),
                                                        items.data(), &attrs));
     run.dialog = nullptr;
@@ -278,7 +281,7 @@ int create_inner_dialog(CUI_BNDML_create_context_s* context) {
     run.selection.mode = kInnerChainGestures;
     run.selection.options = kInnerChainOptions;
     run.selection.callback = nullptr;
-    if (SEL_select_chaining(&run.selection, host::translate("Inner Boundary").c_str(), EQ_ask_length_tolerance()) > 0)
+    if (SEL_select_chaining(&run.selection, platform::translate("Inner Boundary").c_str(), EQ_ask_length_tolerance()) > 0)
       cui_bndml_add_chain_members(&c, &run.selection);
     run.selection.mode = kInnerGestures;
     run.selection.options = kInnerOptions;
@@ -401,7 +404,7 @@ int edit_member_dialog(CUI_BNDML_edit_context_s& ctx) {
   add_inner_hooks(items, member_ok, member_shown, &e);
   MT_dialog_attrs_s attrs;
   MT_init_attributes(&attrs);
-  const int answer = UI_CAM_answer_of_toolkit(mtDialogExtended(host::translate("Edit inner boundary member").c_str(),
+  const int answer = UI_CAM_answer_of_toolkit(mtDialogExtended(platform::translate("Edit inner boundary member").c_str(),
                                                                "Edit Boundary Member", static_cast<int>(items.size()),
                                                                items.data(), &attrs));
   if (answer != MT_ANSWER_OK && answer != UI_CAM_kAnswerCancel && answer != UI_CAM_kAnswerBack)
@@ -531,7 +534,7 @@ int edit_inner_dialog(CUI_BNDML_edit_context_s* ctx, PARAM* operation) {
     add_inner_hooks(items, boundary_ok, boundary_shown, &e);
     MT_dialog_attrs_s attrs;
     MT_init_attributes(&attrs);
-    const int answer = UI_CAM_answer_of_toolkit(mtDialogExtended(host::translate("Edit inner boundary").c_str(),
+    const int answer = UI_CAM_answer_of_toolkit(mtDialogExtended(platform::translate("Edit inner boundary").c_str(),
                                                                  "Edit Inner Boundary", static_cast<int>(items.size()),
                                                                  items.data(), &attrs));
     e.dialog = nullptr;
@@ -562,7 +565,7 @@ int inner_shown(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
 }
 
 void inner_display(const PARAM* operation) {
-  host::PoolGuard pool("Pool for display inner bnd");
+  platform::PoolGuard pool("Pool for display inner bnd");
   InnerGeometry geometry;
   WE_read_inner_bnd(operation, geometry.ring);
   inner_show(geometry.ring);
@@ -587,7 +590,7 @@ int inner_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
       inner_display(operation);
     }
   } catch (...) {
-    host::Error error = host::to_severe(std::current_exception(), __FILE__, __LINE__);
+    host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
     if (error.code() != host::kSevereErrorCode) throw error;
     ERROR_report(error);
   }
@@ -620,7 +623,7 @@ int UI_PARAM__bld_wedm_inner_bnd(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_
 int UI_PARAM__act_wedm_inner_bnd(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int) {
   UI_WEDM_geom_s* d = item ? inner_data(item->data) : nullptr;
   PARAM* operation = UI_PARAM_item_object(dialog);
-  host::PoolGuard pool("WEDM Inner Boundary");
+  platform::PoolGuard pool("WEDM Inner Boundary");
   InnerGeometry geometry;
   int answer = MT_ANSWER_OK;
   switch (d ? d->button : -1) {

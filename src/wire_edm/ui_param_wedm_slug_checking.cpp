@@ -21,6 +21,8 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 #include "wire_edm/ui_param_wedm_items.hpp"
 
 namespace {
@@ -118,11 +120,11 @@ int slug_display(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   std::vector<std::string> lines;
   if (lower)
     if (const RING_header_s* result = slug_offset(check, lower, distance, corner); result && slug_show(result, lower))
-      lines.push_back(host::translate("Offset lower boundary results in more than one region."));
+      lines.push_back(platform::translate("Offset lower boundary results in more than one region."));
   if (upper)
     if (const RING_header_s* result = slug_offset(check, upper, distance, corner); result && slug_show(result, upper))
-      lines.push_back(host::translate("Offset upper boundary results in more than one region."));
-  if (!lines.empty()) mtWarningDialog(host::translate("Warning: Slugs might be generated"), lines);
+      lines.push_back(platform::translate("Offset upper boundary results in more than one region."));
+  if (!lines.empty()) mtWarningDialog(platform::translate("Warning: Slugs might be generated"), lines);
   return 0;
 }
 
@@ -176,7 +178,7 @@ MT_item_s slug_item(int kind, const char* label) {
 }  // namespace
 
 int UI_WEDM_slug_checking_dialog(PARAM* operation) {
-  host::PoolGuard pool("ui_param_wedm_slug_checking.c: slugCheckingDialog local pool");
+  platform::PoolGuard pool("ui_param_wedm_slug_checking.c: slugCheckingDialog local pool");
   SlugCheck check;
   check.wire_diameter = WEOP__ask_burn_width(operation);
   check.operation = operation;
@@ -192,7 +194,7 @@ int UI_WEDM_slug_checking_dialog(PARAM* operation) {
   const int passes = slug_passes(operation);
   for (int k = 1; k <= passes; ++k) {
     char text[133];
-    std::snprintf(text, sizeof text, host::translate("%d").c_str(), k);
+    std::snprintf(text, sizeof text, platform::translate("%d").c_str(), k);
     labels.emplace_back(text);
   }
   std::vector<MT_item_s> items;
@@ -224,7 +226,7 @@ int UI_WEDM_slug_checking_dialog(PARAM* operation) {
   MT_dialog_attrs_s attrs;
   MT_init_attributes(&attrs);
   const int answer = UI_CAM_answer_of_toolkit(
-      mtDialogExtended(host::translate("Slug Checking").c_str(), "Slug Checking", 7, items.data(), &attrs));
+      mtDialogExtended(platform::translate("Slug Checking").c_str(), "Slug Checking", 7, items.data(), &attrs));
   return answer;
 }
 

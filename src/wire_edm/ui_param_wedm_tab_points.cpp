@@ -24,6 +24,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
 #include "host/units.hpp"
+#include "platform/translate.hpp"
 #include "wire_edm/ui_param_wedm_cut_path.hpp"
 #include "wire_edm/ui_wedm_shown.hpp"
 
@@ -281,7 +282,7 @@ int tab_step_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
 
 void tab_list_point(tag_t point) {
   if (!tab_names_point(point)) {
-    base_ListWin_OutputLine(host::translate("        Not defined\n").c_str());
+    base_ListWin_OutputLine(platform::translate("        Not defined\n").c_str());
     return;
   }
   double at[3] = {0, 0, 0};
@@ -289,7 +290,7 @@ void tab_list_point(tag_t point) {
   const char* const formats[] = {"        X = %10.6f", "        Y = %10.6f", "        Z = %10.6f\n\n"};
   for (int k = 0; k < 3; ++k) {
     char line[64];
-    std::snprintf(line, sizeof line, host::translate(formats[k]).c_str(), at[k]);
+    std::snprintf(line, sizeof line, platform::translate(formats[k]).c_str(), at[k]);
     base_ListWin_OutputLine(line);
   }
 }
@@ -297,17 +298,17 @@ void tab_list_point(tag_t point) {
 void tab_info(const UI_WEDM_tab_point_s& tab) {
   host::ListingDevice device;
   const bool by_width = tab.method == 1;
-  base_ListWin_OutputLine(host::translate(by_width ? "    Tab Point:\n" : "    Tab Start Point:\n").c_str());
+  base_ListWin_OutputLine(platform::translate(by_width ? "    Tab Point:\n" : "    Tab Start Point:\n").c_str());
   tab_list_point(tab.start_point);
   if (!by_width) {
-    base_ListWin_OutputLine(host::translate("    Tab End Point:\n").c_str());
+    base_ListWin_OutputLine(platform::translate("    Tab End Point:\n").c_str());
     tab_list_point(tab.end_point);
   }
-  base_ListWin_OutputLine(host::translate("    Tab Thread Point:\n").c_str());
+  base_ListWin_OutputLine(platform::translate("    Tab Thread Point:\n").c_str());
   if (tab.thread_method == 0)
-    base_ListWin_OutputLine(host::translate("        Same as tab point\n").c_str());
+    base_ListWin_OutputLine(platform::translate("        Same as tab point\n").c_str());
   else if (tab.thread_method == 2)
-    base_ListWin_OutputLine(host::translate("        Thread at Lead In\n").c_str());
+    base_ListWin_OutputLine(platform::translate("        Thread at Lead In\n").c_str());
   else
     tab_list_point(tab.thread_point);
   base_ListWin_OutputLine(" ");
@@ -410,7 +411,7 @@ void tab_ask_point(TabRun& run, int entry) {
                                         : (tab.method == 1 ? "Specify tab point" : "Specify tab start point");
   UI_POINT_options_s options;
   UI_POINT_init_options(&options);
-  options.cue = host::translate(cue);
+  options.cue = platform::translate(cue);
   tag_t point = NULL_TAG;
   if (UI_POINT_construct(&options, &point) != UI_POINT_RESPONSE_OK || point == NULL_TAG) return;
   if (RM_ask_entity_state(point) == ENTITY_STATE_EXISTING && !SMART_is_smart_object(point))
@@ -445,7 +446,7 @@ int ui_param_wedm_tab_points(PARAM* operation, int edit_mode) {
     run.ring.push_back({NULL_TAG, NULL_TAG, NULL_TAG, 0, tab_default_width(operation), 1});
   }
   TabRunDisplay display{run};
-  const std::string cue = host::translate(run.edit ? "Edit tab points" : "Specify tab point");
+  const std::string cue = platform::translate(run.edit ? "Edit tab points" : "Specify tab point");
   for (;;) {
     tab_build(run);
     MT_dialog_attrs_s attrs;

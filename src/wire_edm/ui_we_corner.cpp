@@ -12,6 +12,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/guards.hpp"
 #include "wire_edm/ui_wedm_dialogs.hpp"
 #include "wire_edm/ui_wedm_shown.hpp"
 
@@ -190,7 +191,7 @@ int UI_WEDM_corner_dialog(PARAM* operation) {
   d.operation = operation;
   d.values = co_load(operation);
   d.tangent = WEOP__ask_wire_pos(operation) == kTangentWire;
-  host::HelpContextGuard help("UI_WE_CAM_CORN");
+  platform::HelpContextGuard help("UI_WE_CAM_CORN");
 
   UI_WEDM_corner_data_s& v = d.values;
   std::vector<MT_item_s> items(kCoEntryCount);

@@ -8,6 +8,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/guards.hpp"
 #include "wire_edm/ui_wedm_dialogs.hpp"
 #include "wire_edm/ui_wedm_shown.hpp"
 
@@ -101,7 +102,7 @@ void cc_store(PARAM* op, const UI_WEDM_cutcom_data_s& d) {
 
 int UI_WEDM_cutcom_dialog(PARAM* operation) {
   if (!WEOP_is_wire_edm(operation)) return UI_CAM_kAnswerCancel;
-  host::HelpContextGuard help("UI_WE_CAM_CUTCOM");
+  platform::HelpContextGuard help("UI_WE_CAM_CUTCOM");
   UI_WEDM_cutcom_data_s d;
   d.operation = operation;
   d.cutcom = cc_menu(operation->ask_int(WEOP_ATT_CUTCOM)).shown;

@@ -26,6 +26,8 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/typed_input.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 #include "wire_edm/ui_we_select_geometry.hpp"
 #include "wire_edm/ui_wedm_mc.hpp"
 
@@ -144,7 +146,7 @@ bool eg_check(MemberRun& run) {
   else if (intol + outtol == 0) line = "Both intol and outtol cannot be zero";
   else if (!host::read_typed_real(run.stock, stock, problem)) line = "Non-numeric data has been entered for stock";
   if (line) {
-    mtErrorDialog(host::translate("Invalid Parameters"), {host::translate(line)});
+    mtErrorDialog(platform::translate("Invalid Parameters"), {platform::translate(line)});
     return false;
   }
   c.intol = intol;
@@ -192,11 +194,11 @@ int eg_method(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   c.sequence_start = c.sequence_end = nullptr;
   if (chain) {
     c.state = 1;
-    mtPromptArea(host::translate("Select Start Sequence Of Members"));
+    mtPromptArea(platform::translate("Select Start Sequence Of Members"));
     eg_sense_values(run, false);
   } else {
     c.state = 0;
-    mtPromptArea(host::translate(kEgCue));
+    mtPromptArea(platform::translate(kEgCue));
     eg_make_current(run, c.member);
     if (run.dialog) {
       mtSetItemText(run.dialog, 2, run.intol.c_str());
@@ -232,7 +234,7 @@ void eg_pick(MT_dialog_s* dialog, void* client, const double cursor[3]) {
   switch (c.state) {
     case 0:
       eg_read_unchecked(run);
-      if (c.sequence_start && c.sequence_end) mtPromptArea(host::translate(kEgCue));
+      if (c.sequence_start && c.sequence_end) mtPromptArea(platform::translate(kEgCue));
       eg_store(run);
       run.method = 0;
       run.search_from = picked;
@@ -242,7 +244,7 @@ void eg_pick(MT_dialog_s* dialog, void* client, const double cursor[3]) {
       c.sequence_start = picked;
       eg_load(run, picked);
       c.state = 2;
-      mtPromptArea(host::translate("Select End Sequence Of Members"));
+      mtPromptArea(platform::translate("Select End Sequence Of Members"));
       BNDDisplayBoundaryAndMember(eg_ring(c), picked, c.colour, BND_get_tool_position_display(700));
       mtSetItemText(dialog, 2, run.intol.c_str());
       mtSetItemText(dialog, 3, run.outtol.c_str());
@@ -253,7 +255,7 @@ void eg_pick(MT_dialog_s* dialog, void* client, const double cursor[3]) {
       c.state = 0;
       run.method = 0;
       run.search_from = c.sequence_start;
-      mtPromptArea(host::translate(kEgCue));
+      mtPromptArea(platform::translate(kEgCue));
       mtEndEventLoop(dialog, 13);
       return;
   }
@@ -338,7 +340,7 @@ void eg_build(MemberRun& run) {
 
 void UI_WEDM_edit_member_dialog(UI_WEDM_edit_member_context_s* context) {
   if (!context || !context->boundary) return;
-  host::HelpContextGuard help("UI_WE_CAM_EDIT_MEMB");
+  platform::HelpContextGuard help("UI_WE_CAM_EDIT_MEMB");
   MemberRun run;
   run.ctx = context;
   UI_WEDM_edit_member_context_s& c = *context;
@@ -354,7 +356,7 @@ void UI_WEDM_edit_member_dialog(UI_WEDM_edit_member_context_s* context) {
     MT_dialog_attrs_s attrs;
     MT_init_attributes(&attrs);
     const int answer = UI_CAM_answer_of_toolkit(mtDialogExtended(
-        host::translate(kEgCue).c_str(), "Edit Member Data", static_cast<int>(run.items.size()), run.items.data(),
+        platform::translate(kEgCue).c_str(), "Edit Member Data", static_cast<int>(run.items.size()), run.items.data(),
         &attrs));
     run.dialog = nullptr;
     if (answer == MT_ANSWER_OK || answer == UI_CAM_kAnswerCancel || answer == UI_CAM_kAnswerBack) break;
@@ -377,14 +379,14 @@ int UI_WEDM_edit_boundary_dialog(ZQS::PARAM* operation, RING_node_s* item) {
   WEOP_feature_s* feature = geom ? geom->AskFeature() : nullptr;
   // The run's own copies live in the feature's geometry pool, or (without a
   // feature) in a pool the run owns.
-  host::PoolGuard own_pool("UI_WEDM_edit_boundary_dialog");
+  platform::PoolGuard own_pool("UI_WEDM_edit_boundary_dialog");
   UI_WEDM_edit_member_context_s context;
   context.pool = feature && feature->geometry_pool ? feature->geometry_pool : own_pool.get();
   context.operation = operation;
   context.boundary = boundary;
   if (WE_BND_ask_app_data(boundary)) eg_default_tolerances(boundary);
   else WE_BND_init_app_data_from_gm(operation, boundary);
-  host::HelpContextGuard help("UI_WE_CAM_EDIT_BOUND");
+  platform::HelpContextGuard help("UI_WE_CAM_EDIT_BOUND");
   UI_WEDM_edit_member_dialog(&context);
   return 0;
 }

@@ -17,6 +17,7 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/uifw.hpp"
+#include "platform/guards.hpp"
 #include "wire_edm/ui_wedm_dialogs.hpp"
 #include "wire_edm/ui_wedm_shown.hpp"
 
@@ -210,6 +211,6 @@ int UI_WEDM_MODE_feedrate_dialog(PARAM* method) {
     UPDATE_do_update();
     return answer;
   }
-  host::HelpContextGuard help("UI_CAM_FEEDRT");
+  platform::HelpContextGuard help("UI_CAM_FEEDRT");
   return fr_classic(method);
 }

@@ -11,6 +11,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/guards.hpp"
 #include "wire_edm/ui_wedm_dialogs.hpp"
 #include "wire_edm/ui_wedm_shown.hpp"
 
@@ -386,7 +387,7 @@ int UI_WEDM_lead_dialog(PARAM* operation) {
   if (!WEOP_is_wire_edm(operation)) return UI_CAM_kAnswerCancel;
   LeadDialog d;
   d.values = ld_load(operation);
-  host::HelpContextGuard help("UI_WE_CAM_LEAD");
+  platform::HelpContextGuard help("UI_WE_CAM_LEAD");
   for (;;) {
     ld_show_fields(d);
     std::vector<MT_item_s> items = ld_build(d);

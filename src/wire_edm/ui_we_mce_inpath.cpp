@@ -14,6 +14,8 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
+#include "platform/guards.hpp"
+#include "platform/translate.hpp"
 #include "wire_edm/ui_wedm_dialogs.hpp"
 #include "wire_edm/ui_wedm_mc.hpp"
 
@@ -158,7 +160,7 @@ void ip_edit(UI_WE_inpath_s& d, unsigned* tag, int* flag) {
 
 }  // namespace
 
-std::string UI_WEDM_pass_label(int pass) { return host::translate("Pass") + " " + std::to_string(pass); }
+std::string UI_WEDM_pass_label(int pass) { return platform::translate("Pass") + " " + std::to_string(pass); }
 
 int UI_WEDM_step_pass(int pass, int step, int passes) {
   const int last = passes < 1 ? 1 : passes;
@@ -168,7 +170,7 @@ int UI_WEDM_step_pass(int pass, int step, int passes) {
 
 int UI_WE_mce_inpath_dialog(PARAM* operation) {
   if (!operation) return UI_CAM_kAnswerCancel;
-  host::PoolGuard pool("Temporary pool");
+  platform::PoolGuard pool("Temporary pool");
   UI_WE_inpath_s d;
   d.pool = pool.get();
   d.operation = operation;
@@ -180,7 +182,7 @@ int UI_WE_mce_inpath_dialog(PARAM* operation) {
   d.pass = 1;
   d.label = UI_WEDM_pass_label(d.pass);
   ip_load_pass(d);
-  host::HelpContextGuard help("UI_WE_CAM_INPATH");
+  platform::HelpContextGuard help("UI_WE_CAM_INPATH");
   static constexpr int kStartAnswers[] = {kIpRetrieveStart, kIpEditStart};
   static constexpr int kEndAnswers[] = {kIpRetrieveEnd, kIpEditEnd};
   for (;;) {

@@ -20,6 +20,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -102,7 +103,7 @@ int UI_WEDM_select_geometry_dialog(UI_PARAM_s* dialog) {
   RING_header_s* list = GM_create_list(dialog->head.pool, GM_LIST_TYPE_6);
   // The selection pool: the face-boundary list and boundary the selection
   // starts from. The operation's feature owns it once the list is stored.
-  host::PoolGuard selection("", 32);
+  platform::PoolGuard selection("", 32);
   double origin[3], matrix[9];
   sel_tool_axis_csys(operation, origin, matrix);
   FBND_face_bnd_s* fbnd = FBND_create(origin, matrix);

@@ -15,6 +15,7 @@
 #include "host/ring.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
+#include "platform/guards.hpp"
 #include "wire_edm/ui_wedm_dialogs.hpp"
 
 namespace {
@@ -131,7 +132,7 @@ int UI_WEDM_machine_control_dialog(PARAM* operation) {
   if (!operation) return UI_CAM_kAnswerCancel;
   McValues v = mc_load(operation);
   const int shown_toggle = v.arc_toggle;
-  host::HelpContextGuard help("UI_WE_CAM_MACH_CONT");
+  platform::HelpContextGuard help("UI_WE_CAM_MACH_CONT");
   static constexpr McButtonRow kStartRow{kMcRetrieveStart, kMcEditStart};
   static constexpr McButtonRow kEndRow{kMcRetrieveEnd, kMcEditEnd};
   for (;;) {
@@ -380,7 +381,7 @@ int UI_WE_member_mc_dialog(CMEM_pool_s* pool, RING_node_s* member, PARAM* operat
   d.passes = WEOP__ask_num_passes(operation);
   mb_read_shown(d);
   d.label = UI_WEDM_pass_label(d.pass);
-  host::HelpContextGuard help("UI_WE_CAM_INPATH");
+  platform::HelpContextGuard help("UI_WE_CAM_INPATH");
   static constexpr McButtonRow kStartRow{kMbRetrieveStart, kMbEditStart};
   static constexpr McButtonRow kEndRow{kMbRetrieveEnd, kMbEditEnd};
   for (;;) {

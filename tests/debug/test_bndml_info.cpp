@@ -14,6 +14,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host_test.hpp"
+#include "platform/ring.hpp"
 #include "sample_boundary.hpp"
 
 namespace {
@@ -358,7 +359,7 @@ TEST_F(NewerListingTest, EachListingTakesOnlyItsOwnKindOfBoundary) {
 TEST_F(NewerListingTest, NullOrForeignRingListsNothing) {
   BNDML_info_boundary_header(nullptr, header_extra, this);
   BNDML_info_members(nullptr, member_extra, this);
-  auto plain = host::RingPtr(RING_create_private(__FILE__, __LINE__));
+  auto plain = platform::RingPtr(RING_create_private(__FILE__, __LINE__));
   BNDML_info_boundary_header(plain.get(), header_extra, this);
   BNDML_info_members(plain.get(), member_extra, this);
   EXPECT_TRUE(host::listing_lines().empty());

@@ -17,6 +17,7 @@
 #include "host/om/object_model.hpp"
 #include "host/pool.hpp"
 #include "host_test.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -170,7 +171,7 @@ TEST_F(CmemTest, DatabaseNeedsAWorkPart) {
 TEST_F(CmemTest, DamagedMemoryTracesSmCorruptedAndTheLaterChecksRun) {
   ctx().setCheckingLevel(1);
   ctx().setDebugFlag("cam_group", true);
-  host::PoolGuard pool("damaged");
+  platform::PoolGuard pool("damaged");
   auto* block = static_cast<unsigned char*>(CMEM_ALLOC(pool.get(), 8));
   block[8] = 0;  // one byte past the end of the block
   std::size_t log = log_size();

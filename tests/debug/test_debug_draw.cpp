@@ -10,6 +10,7 @@
 #include "host/custdef.hpp"
 #include "host/geom/display.hpp"
 #include "host_test.hpp"
+#include "platform/ring.hpp"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST_F(DrawTest, ChainOfOneVertexOrNoneDrawsNothing) {
   DrawChain(single.get(), 4, 2);
   DrawChain(nullptr, 4, 2);
   // A ring that is no chain (its nodes hold no vertices) is not drawn either.
-  host::RingPtr plain(RING_create_private(__FILE__, __LINE__));
+  platform::RingPtr plain(RING_create_private(__FILE__, __LINE__));
   RING_append(plain.get(), 0, nullptr);
   RING_append(plain.get(), 0, nullptr);
   DrawChain(plain.get(), 4, 2);
@@ -117,11 +118,11 @@ TEST_F(DrawTest, SegmentsInTheChainsSystemWithColourAndValue) {
 TEST_F(DrawTest, RingOfChainsDrawsEachChainWithValueOne) {
   auto a = chain({{0, 0, 0}, {1, 0, 0}}, {});
   auto b = chain({{0, 0, 0}, {0, 1, 0}, {0, 2, 0}}, {});
-  host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
+  platform::RingPtr ring(RING_create_private(__FILE__, __LINE__));
   CHAIN_add_to_ring(ring.get(), a.get());
   // Nodes without a chain are passed over: one empty, one with a ring that is no chain.
   RING_append(ring.get(), 0, nullptr);
-  host::RingPtr plain(RING_create_private(__FILE__, __LINE__));
+  platform::RingPtr plain(RING_create_private(__FILE__, __LINE__));
   double p[3] = {0, 0, 0};
   RING_append(plain.get(), 0, p);
   RING_append(plain.get(), 0, p);
@@ -160,7 +161,7 @@ class RegionTest : public DrawTest {
  protected:
   ChainPtr outer = chain({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, {});
   ChainPtr island = chain({{4, 4, 0}, {6, 4, 0}, {6, 6, 0}}, {});
-  host::RingPtr islands{RING_create_private(__FILE__, __LINE__)};
+  platform::RingPtr islands{RING_create_private(__FILE__, __LINE__)};
   ZQS::Cam::RegDef region{42, outer.get(), islands.get(), {0.0, 0.0, -1.0}};
   tree_node_s node{&region, nullptr};
   ZQS::Cam::RegDefPlanarDebug observer;

@@ -6,6 +6,7 @@
 #include "host/cam/machining_segment.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host_test.hpp"
+#include "platform/ring.hpp"
 
 namespace {
 
@@ -14,7 +15,7 @@ using host::testing::HostTest;
 
 class SegmentListingTest : public HostTest {
  protected:
-  host::RingPtr ring{RING_create_private(__FILE__, __LINE__)};
+  platform::RingPtr ring{RING_create_private(__FILE__, __LINE__)};
   RING_node_s* node = RING_append(ring.get(), 0, nullptr);
   MCHN_segment_t segment;
   MCHN_custom_data_t custom;

@@ -9,6 +9,7 @@
 #include "host/error.hpp"
 #include "host/loader.hpp"
 #include "host_test.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_F(CamSession, CreatorTableFirstRowWinsAndOwnPoolIsNamed) {
   EXPECT_STREQ(CMEM_ask_pool_name(creator_pool), "UI_SETUP_create_operation");
   EXPECT_TRUE(host::pool_owns(creator_pool, dialog));
   CMEM_private_delete_pool(creator_pool);  // as the dialog object's deletion does
-  host::PoolGuard given("given");
+  platform::PoolGuard given("given");
   EXPECT_NE(UI_CAM_create_ui_obj(group, given.get()), nullptr);
   EXPECT_EQ(creator_pool, given.get());
   OM_delete_object(group);

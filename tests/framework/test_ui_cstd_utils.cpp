@@ -14,6 +14,7 @@
 #include "host/pool.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host_test.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -295,7 +296,7 @@ TEST_F(UiCstdChecks, CollapsibleLabelsAreComparedWithinTheirFieldOnly) {
 class UiCstdItemLists : public HostTest {};
 
 TEST_F(UiCstdItemLists, CopyDuplicatesIdsAndLabelsAndDeleteGivesEverythingBack) {
-  host::PoolGuard pool("copies");
+  platform::PoolGuard pool("copies");
   std::vector<CAM_item_id_s> source = make_list({{SP, "Cutting"}, {VAL, ""}, {EP, "End"}});
   std::memset(source[1].label, 'z', sizeof source[1].label);  // no terminator in the field
   CAM_items_list_s list{source.data(), 3};
@@ -323,7 +324,7 @@ TEST_F(UiCstdItemLists, CopyDuplicatesIdsAndLabelsAndDeleteGivesEverythingBack) 
 }
 
 TEST_F(UiCstdItemLists, EmptyAndMissingLists) {
-  host::PoolGuard pool("copies");
+  platform::PoolGuard pool("copies");
   CAM_items_list_s empty{nullptr, 0};
   CAM_items_list_s* copy = UI_CSTD_copy_dialog_items(pool.get(), &empty);
   ASSERT_NE(copy, nullptr);
@@ -349,7 +350,7 @@ TEST_F(UiCstdItemLists, EmptyAndMissingLists) {
 // Lists made by other code: the customised list of an object, kept in a pool
 // of its own or as single blocks.
 TEST_F(UiCstdItemLists, DeleteFreesListsNotMadeByCopy) {
-  host::PoolGuard pool("object lists");
+  platform::PoolGuard pool("object lists");
   auto* in_pool = HOST_POOL_NEW(CAM_items_list_s, pool.get());
   in_pool->items = HOST_POOL_NEW_ARRAY(CAM_item_id_s, pool.get(), 3);
   in_pool->count = 3;
@@ -367,7 +368,7 @@ TEST_F(UiCstdItemLists, DeleteFreesListsNotMadeByCopy) {
 }
 
 TEST_F(UiCstdItemLists, DeleteOfARecordThatNoPoolHoldsFreesNothing) {
-  host::PoolGuard pool("entries only");
+  platform::PoolGuard pool("entries only");
   CAM_items_list_s on_stack{HOST_POOL_NEW_ARRAY(CAM_item_id_s, pool.get(), 2), 2};
   EXPECT_THROW(UI_CSTD_delete_dialog_items(&on_stack), host::Error);
   EXPECT_TRUE(host::pool_owns(pool.get(), on_stack.items)) << "the entries stay";
@@ -393,7 +394,7 @@ bool has_center_attribute(const MT_item_s& entry) {
 class UiCstdCenterEntries : public HostTest {};
 
 TEST_F(UiCstdCenterEntries, AddsACentredEntryAtTheIndex) {
-  host::PoolGuard pool("dialog");
+  platform::PoolGuard pool("dialog");
   UI_CSTD_s dialog{};
   dialog.pool = pool.get();
   for (const CenterCase& c : kCenterCases) {

@@ -10,6 +10,7 @@
 #include "host/pool.hpp"
 #include "host/toolkit/help.hpp"
 #include "host_test.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -277,7 +278,7 @@ TEST_F(InheritanceTest, FeedAndTagValuesAreNeverEditable) {
 
 TEST_F(InheritanceTest, RingShowsOneDialogPerObjectThatHasAttributes) {
   ZQS::PARAM lone{"LONE", CAM_CLASS_MILL_OPER};  // no group: nothing to inherit
-  host::PoolGuard pool("InheritanceTest");
+  platform::PoolGuard pool("InheritanceTest");
   RING_header_s* ring = RING_create_in_pool_private(pool.get(), __FILE__, __LINE__);
   RING_append(ring, 0, &lone);
   RING_append(ring, 0, &oper);

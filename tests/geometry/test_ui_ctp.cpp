@@ -23,6 +23,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "host_test.hpp"
+#include "platform/guards.hpp"
 #include "sample_topology.hpp"
 
 namespace ctp_dialog_tests {
@@ -79,7 +80,7 @@ class TopologyDialog : public host::testing::HostTest {
     return out;
   }
 
-  host::PoolGuard pool{"topology dialog"};
+  platform::PoolGuard pool{"topology dialog"};
   RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
   ZQS::Math::Vector3 up{0, 0, 1};
   double distance = 0.01, angle = 2.0;

@@ -18,6 +18,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/gestures.hpp"
 #include "host_test.hpp"
+#include "platform/guards.hpp"
 
 namespace auto_block_tests {
 
@@ -107,7 +108,7 @@ class AutoBlock : public host::testing::HostTest {
     }
   }
 
-  host::PoolGuard pool{"auto block"};
+  platform::PoolGuard pool{"auto block"};
   ZQS::PARAM workpiece{"WORKPIECE", CAM_CLASS_MILL_GEOM};
   ZQS::PARAM oper{"CAVITY_MILL", CAM_CLASS_PMOP_CV, &workpiece};
   UI_GEOM_auto_block_s block;

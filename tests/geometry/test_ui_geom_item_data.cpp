@@ -22,6 +22,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host_test.hpp"
+#include "platform/guards.hpp"
 #include "sample_setup.hpp"
 #include "sample_topology.hpp"
 
@@ -49,7 +50,7 @@ struct EngretCase {
 class EngretClassification : public host::testing::HostTest {};
 
 TEST_F(EngretClassification, HandlesClassifyByStatusAndMethod) {
-  host::PoolGuard pool("engret classification");
+  platform::PoolGuard pool("engret classification");
   const EngretCase cases[] = {
       {100, 0, true, 0, ""},
       {100, 10, true, 1, ""},
@@ -287,7 +288,7 @@ class MillGeomLoopsThroughTheCore : public host::testing::HostTest {
     return list;
   }
   host::testing::SampleSession session;
-  host::PoolGuard pool{"core lists"};
+  platform::PoolGuard pool{"core lists"};
 };
 
 TEST_F(MillGeomLoopsThroughTheCore, SomeInThePartGeometryOfOption10IsKeptWithTheOperation) {

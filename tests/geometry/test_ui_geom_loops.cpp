@@ -13,6 +13,7 @@
 #include "host/ring.hpp"
 #include "host/toolkit/message.hpp"
 #include "host_test.hpp"
+#include "platform/guards.hpp"
 #include "sample_setup.hpp"
 
 namespace loops_tests {
@@ -35,7 +36,7 @@ class LoopsInFace : public host::testing::HostTest {
   }
 
   host::testing::SamplePart part;
-  host::PoolGuard pool{"loops"};
+  platform::PoolGuard pool{"loops"};
   RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/mf_list.hpp"

@@ -2,6 +2,7 @@
 // object world, and the CAM objects of the work part by type.
 #include <gmock/gmock.h>
 
+#include "adapters.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/part_objects.hpp"
 #include "host/error.hpp"

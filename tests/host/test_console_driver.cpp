@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters.hpp"
 #include "dialog_builder.hpp"
 #include "host/toolkit/console_driver.hpp"
 #include "host/toolkit/dialog_bar.hpp"

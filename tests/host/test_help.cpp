@@ -2,8 +2,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 
+#include "adapters.hpp"
 #include "dialog_builder.hpp"
 #include "host/toolkit/help.hpp"
 #include "host_test.hpp"
@@ -35,18 +35,6 @@ TEST_F(HelpTest, PopOnAnEmptyStackIsNotedNotFatal) {
   EXPECT_THAT(host::help_stack(), IsEmpty());
   ASSERT_EQ(ctx().log().size(), 1u);
   EXPECT_THAT(ctx().log()[0], HasSubstr("empty"));
-}
-
-TEST_F(HelpTest, GuardPopsOnEveryPathOut) {
-  HELP_push_context("OUTER");
-  try {
-    host::HelpContextGuard guard("INNER");
-    EXPECT_EQ(host::help_current_context(), "INNER");
-    throw std::runtime_error("leave");
-  } catch (const std::runtime_error&) {
-  }
-  EXPECT_THAT(host::help_stack(), ElementsAre("OUTER"));
-  HELP_pop_context();
 }
 
 TEST_F(HelpTest, ContextStillPushedAppearsInTheLeakReport) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/cam/facets.hpp"
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/toolpath.hpp"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/facets.hpp"
 #include "host/cam/feeds.hpp"

@@ -1,14 +1,14 @@
 // Memory pools: zero-filled blocks, typed destructors, ownership checks, the
-// leak report of the context and the scope guard.
+// leak report of the context.
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
 #include <algorithm>
 #include <cstring>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/error.hpp"
 #include "host/pool.hpp"
 #include "host_test.hpp"
@@ -250,30 +250,6 @@ TEST_F(PoolTest, PoolLeftAtTheEndOfAContextIsReportedAndFreed) {
     EXPECT_TRUE(ctx().leakReport().empty()) << "the outer context does not see the inner pool";
   }
   EXPECT_EQ(destroyed, std::vector<int>{7});
-}
-
-TEST_F(PoolTest, GuardDeletesItsPoolOnEveryPathOut) {
-  std::vector<int> destroyed;
-  try {
-    host::PoolGuard guard("error path");
-    HOST_POOL_NEW(Tracked, guard.get(), &destroyed, 1);
-    throw std::runtime_error("boom");
-  } catch (const std::runtime_error&) {
-  }
-  EXPECT_EQ(destroyed, std::vector<int>{1});
-  EXPECT_TRUE(ctx().leakReport().empty());
-}
-
-TEST_F(PoolTest, ReleasedGuardLeavesThePoolAlive) {
-  CMEM_pool_s* pool = nullptr;
-  {
-    host::PoolGuard guard("released");
-    pool = guard.release();
-    EXPECT_EQ(guard.get(), nullptr);
-  }
-  ASSERT_EQ(ctx().leakReport().size(), 1u);
-  EXPECT_STREQ(CMEM_ask_pool_name(pool), "released");
-  CMEM_private_delete_pool(pool);
 }
 
 TEST_F(PoolTest, PersistentBlocksAreZeroFilledAndStayReportedUntilTheCallerFreesThem) {

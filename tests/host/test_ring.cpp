@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/error.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "adapters.hpp"
 #include "dialog_builder.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"

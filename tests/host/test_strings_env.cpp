@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "adapters.hpp"
 #include "host/custdef.hpp"
 #include "host/env.hpp"
 #include "host/strings.hpp"

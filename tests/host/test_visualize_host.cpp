@@ -87,11 +87,10 @@ TEST_F(VisualizeHostTest, InterruptWaitsWhileTheLockLevelIsRaised) {
   ABORT_set_lock_level(0);
   ABORT_request_abort();
   EXPECT_EQ(ABORT_ask_flag_status(), 1);
-  {
-    AbortLockRaised raised;
-    EXPECT_EQ(ABORT_ask_lock_level(), 1);
-    EXPECT_EQ(ABORT_ask_flag_status(), 0) << "the request waits";
-  }
+  ABORT_increment_lock_level();
+  EXPECT_EQ(ABORT_ask_lock_level(), 1);
+  EXPECT_EQ(ABORT_ask_flag_status(), 0) << "the request waits";
+  ABORT_decrement_lock_level();
   EXPECT_EQ(ABORT_ask_lock_level(), 0);
   EXPECT_EQ(ABORT_ask_flag_status(), 1) << "lowering the level lets the pending request through";
   ABORT_clear_abort();

@@ -21,6 +21,7 @@
 #include "host/toolkit/selection.hpp"
 #include "legacy/ui_p2p_geom.hpp"
 #include "p2p_fixture.hpp"
+#include "platform/ring.hpp"
 #include "sample_setup.hpp"
 
 namespace {
@@ -266,7 +267,7 @@ TEST_F(P2PGeom, SelectionRunsUnderItsHelpContextAndShowsTheListAfter) {
 // the list the menu builds; the core's own list is left alone.
 TEST_F(P2PGeom, TheMenuBuildsTheCurrentRing) {
   list_point(5, 1);
-  host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
+  platform::RingPtr ring(RING_create_private(__FILE__, __LINE__));
   PTP_set_current_geom_ring(ring.get());
   ui.entry("Select").name("HOLE_4").pick("P1").entry("End of Selection").entry("Planning Complete");
   int out1 = 0, out2 = 0;

@@ -17,13 +17,14 @@
 #include "navigator/ui_ont_app.hpp"
 #include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_ont_item.hpp"
+#include "platform/ring.hpp"
 #include "sample_setup.hpp"
 
 namespace navigator_testing {
 
 // A ring of the objects, in the order given.
-inline host::RingPtr ring_of(std::initializer_list<PARAM*> objects) {
-  host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
+inline platform::RingPtr ring_of(std::initializer_list<PARAM*> objects) {
+  platform::RingPtr ring(RING_create_private(__FILE__, __LINE__));
   for (PARAM* object : objects) RING_append(ring.get(), RING_KIND_OBJECT, object);
   return ring;
 }

@@ -37,6 +37,7 @@
 #include "host/toolkit/menubar.hpp"
 #include "navigator/CamUI_InspOnt.hpp"
 #include "navigator_fixture.hpp"
+#include "platform/ring.hpp"
 #include "sample_insp.hpp"
 #include "sample_templates.hpp"
 #include "text_files.hpp"
@@ -272,7 +273,7 @@ TEST_F(InspCommandsTest, GenerationTakesTheUnlockedPathsAndTheirSensors) {
     SCOPED_TRACE(c.what);
     UI_ONT_switch_view(ont, UI_ONT_PROGRAM_ORDER_VIEW);
     ont->view = UI_ONT_PROGRAM_ORDER_VIEW;
-    host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
+    platform::RingPtr ring(RING_create_private(__FILE__, __LINE__));
     for (PARAM* object : c.selected) RING_append(ring.get(), RING_KIND_OBJECT, object);
     UI_ONT__deselect_all_nodes(ont);
     if (!c.selected.empty()) { ASSERT_EQ(UI_ONT_select_nodes(ont, ring.get(), false), 0); }
@@ -301,7 +302,7 @@ TEST_F(InspCommandsTest, GenerateCommandGeneratesTheUnlockedPathsThenUpdatesTheS
   select_in_view(UI_ONT_PROGRAM_ORDER_VIEW, {o.path, second});
   const std::size_t before = host::journal().size();
 
-  host::RingPtr ring(UI_ONT_ask_selected_nodes(ont));
+  platform::RingPtr ring(UI_ONT_ask_selected_nodes(ont));
   ui.answer("Accept Paths");
   UI_SETUP_generate_objects(ont, ring.get(), false);
 
@@ -390,7 +391,7 @@ TEST_F(InspCommandsTest, NewFeatureIsTheOnlySelectedRow) {
   select_in_view(UI_ONT_PROGRAM_ORDER_VIEW, {o.circle, o.point});
   ui.builder(true);
   UI_INSPONT_create_feature(1);
-  host::RingPtr selected(UI_ONT_ask_selected_nodes(ont));
+  platform::RingPtr selected(UI_ONT_ask_selected_nodes(ont));
   ASSERT_EQ(selected->count, 1);
   EXPECT_EQ(static_cast<PARAM*>(selected->first->app_data), last_member(o.features));
 }
@@ -467,7 +468,7 @@ TEST_F(InspCommandsTest, CollisionAvoidanceTakesPathsAndMoveCommandsOfTheProgram
     UI_ONT_switch_view(ont, static_cast<UI_ONT_tree_mode_t>(c.view));
     ont->view = c.view;
     UI_ONT__deselect_all_nodes(ont);
-    host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
+    platform::RingPtr ring(RING_create_private(__FILE__, __LINE__));
     for (PARAM* object : c.selected) RING_append(ring.get(), RING_KIND_OBJECT, object);
     if (!c.selected.empty()) { ASSERT_EQ(UI_ONT_select_nodes(ont, ring.get(), false), 0); }
     const auto before = ui.messages().size();

@@ -21,6 +21,7 @@
 #include "navigator/ui_ont_debug.hpp"
 #include "navigator/ui_ont_dump.hpp"
 #include "navigator/ui_ont_menus.hpp"
+#include "platform/ring.hpp"
 
 namespace {
 
@@ -360,7 +361,7 @@ TEST_F(DebugCommandTest, OrientationFollowsTheSelectedOperations) {
   for (const Case& c : cases) {
     host::geom::set_work_view(c.work_view ? 77 : 0);
     const std::size_t before = host::geom::view_orientations().size();
-    host::RingPtr ring = navigator_testing::ring_of({});
+    platform::RingPtr ring = navigator_testing::ring_of({});
     for (PARAM* object : c.selection) RING_append(ring.get(), RING_KIND_OBJECT, object);
     UI_ONT_switch_view(ont, UI_ONT_PROGRAM_ORDER_VIEW);
     ont->view = 0;

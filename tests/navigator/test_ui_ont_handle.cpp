@@ -19,6 +19,7 @@
 #include "host/toolkit/selection_sync.hpp"
 #include "navigator/ui_setup_clipboard.hpp"
 #include "navigator_fixture.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -65,7 +66,7 @@ class HandleTest : public NavigatorTest {
     action();
     return {ctx().log().begin() + static_cast<long>(before), ctx().log().end()};
   }
-  host::PoolGuard pool{"test rings"};
+  platform::PoolGuard pool{"test rings"};
 };
 
 TEST_F(HandleTest, AnswersAndNotedMessagesOfTheHandleFunctions) {

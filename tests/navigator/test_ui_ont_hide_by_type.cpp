@@ -22,6 +22,7 @@
 #include "host/toolkit/tree_menu.hpp"
 #include "host/uifw.hpp"
 #include "navigator_fixture.hpp"
+#include "platform/guards.hpp"
 
 // A namespace of its own: test files are compiled in batches.
 namespace {
@@ -149,7 +150,7 @@ class AvailabilityTest : public NavigatorTest {
   PARAM* spare = nullptr;
   PARAM* spare_method = nullptr;
   PARAM* spare_geometry = nullptr;
-  host::PoolGuard pool{"availability rings"};
+  platform::PoolGuard pool{"availability rings"};
 };
 
 // ---- the table of selections -------------------------------------------------------

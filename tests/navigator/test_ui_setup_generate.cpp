@@ -30,6 +30,8 @@
 #include "navigator/ui_setup_generate.hpp"
 #include "navigator/ui_ont_column_values.hpp"
 #include "navigator_fixture.hpp"
+#include "platform/guards.hpp"
+#include "platform/ring.hpp"
 
 namespace setup_generate_test {
 namespace {
@@ -483,7 +485,7 @@ TEST_F(GenerateTest, ProblemDialogByCode) {
   PARAM* op = objects().drilling;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
-    host::PoolGuard pool("names");
+    platform::PoolGuard pool("names");
     RING_header_s* names = RING_create_in_pool_private(pool.get(), __FILE__, __LINE__);
     const int status = CAM_ask_status(op);
     const UNDO_mark_t mark = UNDO_ZQ_set_mark(UNDO_INVISIBLE, "generate path");
@@ -598,7 +600,7 @@ TEST_F(GenerateTest, WarningsOfOperationsAndOptimisationProgramsAreOfferedTogeth
     if (row.program_warns) host::cam::ncoptim_add_diagnostic(optimised, "traverse moves shortened");
     NCOPTIM_generate(optimised);
     std::vector<CAM_generate_entry_s> entries = {{0, objects().cavity_mill}, {1, optimised}};
-    host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
+    platform::RingPtr ring(RING_create_private(__FILE__, __LINE__));
     for (CAM_generate_entry_s& e : entries) RING_append(ring.get(), 0, &e);
     UI_SETUP_generate_record_s record;
     record.kind = UI_SETUP_GENERATE_WARNINGS;
@@ -657,7 +659,7 @@ TEST_F(GenerateTest, AcceptAnswerSetsTheKeepFlag) {
                       {"Accept Paths", false, true, false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.answer) + (row.keep_before ? "" : " after a rejection"));
-    host::PoolGuard pool("names");
+    platform::PoolGuard pool("names");
     RING_header_s* names = RING_create_in_pool_private(pool.get(), __FILE__, __LINE__);
     char name[] = "CAVITY_MILL";
     RING_append(names, 0, name);

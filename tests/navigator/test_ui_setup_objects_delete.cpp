@@ -17,6 +17,7 @@
 #include "host/toolkit/selection_sync.hpp"
 #include "navigator/ui_setup_objects.hpp"
 #include "navigator_fixture.hpp"
+#include "platform/ring.hpp"
 #include "setup_dump.hpp"
 #include "tools/CamUI_ToolDisplayFactory.hpp"
 
@@ -56,7 +57,7 @@ TEST_F(SetupDeleteTest, ChecksStopTheCommandAndChangeNothing) {
     ont->view = c.view;
     UI_ONT_refresh_tree(ont, SETUP_ask_root(&setup(), c.view));
     UI_ONT__deselect_all_nodes(ont);
-    host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
+    platform::RingPtr ring(RING_create_private(__FILE__, __LINE__));
     for (PARAM* object : c.selected) RING_append(ring.get(), 114, object);
     if (!c.selected.empty()) { ASSERT_EQ(UI_ONT_select_nodes(ont, ring.get(), false), 0); }
     const std::string before = dump();

@@ -10,6 +10,7 @@
 #include "navigator/ui_setup_output.hpp"
 #include "navigator_fixture.hpp"
 #include "operation/ui_oper.hpp"
+#include "platform/ring.hpp"
 
 namespace {
 
@@ -168,7 +169,7 @@ TEST_F(OutputCallbackTest, TwoDWorkpiecesOfAThreeOperationProgram) {
 
   g_calls.clear();
   UI_SETUP_workpiece_record_s one{ring_of({program}).release(), true, false};
-  host::RingPtr one_owner(one.objects);
+  platform::RingPtr one_owner(one.objects);
   UI_SETUP_show_2D_workpiece_cb(0, &one, nullptr);
   ASSERT_EQ(g_calls.size(), 3u);
   for (std::size_t i = 0; i < 3; ++i) {
@@ -184,7 +185,7 @@ TEST_F(OutputCallbackTest, TwoDWorkpiecesOfAThreeOperationProgram) {
 
   g_calls.clear();
   UI_SETUP_workpiece_record_s two{ring_of({ops[0], ops[1]}).release(), false, true};
-  host::RingPtr two_owner(two.objects);
+  platform::RingPtr two_owner(two.objects);
   UI_SETUP_show_2D_workpiece_cb(0, &two, nullptr);
   ASSERT_EQ(g_calls.size(), 2u);
   EXPECT_TRUE(g_calls[0].several);
@@ -196,7 +197,7 @@ TEST_F(OutputCallbackTest, TwoDWorkpiecesOfAThreeOperationProgram) {
   OPR_set_in_process_workpiece(ops[0], solid);
   const std::size_t chains = host::temporary_chains().size();
   UI_SETUP_workpiece_record_s solo{ring_of({ops[0]}).release(), false, false};
-  host::RingPtr solo_owner(solo.objects);
+  platform::RingPtr solo_owner(solo.objects);
   UI_SETUP_show_2D_workpiece_cb(0, &solo, nullptr);
   host::set_temporary_display_possible(false);
   OPR_set_in_process_workpiece(ops[0], CAM_ipw_s{CAM_IPW_2D_PATH, {{{0, 0, 0}, {1, 0, 0}}}});

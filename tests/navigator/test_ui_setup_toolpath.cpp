@@ -21,6 +21,7 @@
 #include "host/toolkit/listing.hpp"
 #include "navigator/ui_setup_toolpath.hpp"
 #include "navigator_fixture.hpp"
+#include "platform/ring.hpp"
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST_F(ToolPathCommandTest, UnloadListsBothSectionsAndCancelUnloadsNothing) {
 
 TEST_F(ToolPathCommandTest, TwoListDialogSwitchesToTheListFormBeyondNineLines) {
   for (int names : {7, 8}) {  // 1 header + empty + names + empty
-    host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
+    platform::RingPtr ring(RING_create_private(__FILE__, __LINE__));
     std::vector<PARAM*> ops;
     for (int i = 0; i < names; ++i)
       RING_append(ring.get(), RING_KIND_OBJECT, operation("TWO_" + std::to_string(names) + "_" + std::to_string(i), 0));
@@ -209,7 +210,7 @@ TEST_F(ToolPathCommandTest, SweptVolumeCreatesThenLogsForUpdateAndUndoesAFailure
 
 TEST_F(ToolPathCommandTest, DeletionCallbackKinds) {
   PARAM* op = operation("DELETED_PATH", 0);
-  host::RingPtr ring = ring_of({op});
+  platform::RingPtr ring = ring_of({op});
   const char* header[] = {"Paths to delete:"};
   struct Case {
     int kind;
@@ -299,7 +300,7 @@ TEST_F(ToolPathCommandTest, ListingCallbackListsTheExpandedPaths) {
   UI_ONT_switch_view(ont, UI_ONT_MACHINING_METHOD_VIEW);
   ont->view = UI_ONT_MACHINING_METHOD_VIEW;
   UI_SETUP_list_path_record_s record{ring_of({op}).release()};
-  host::RingPtr owner(record.objects);
+  platform::RingPtr owner(record.objects);
   UI_SETUP_list_tool_path_cb(0, &record, nullptr);
   std::vector<std::string> expected{"HEADER"};
   for (const std::string& line : CAM_list_path_lines(*OPR_ask_tool_path(op))) expected.push_back(line);
@@ -315,7 +316,7 @@ TEST_F(ToolPathCommandTest, AListingInterruptedByTheUserStopsPromptlyAndLeavesNo
   CAM_set_listing_texts("HEADER", "TRAILER");
   ont->view = UI_ONT_PROGRAM_ORDER_VIEW;  // the given objects are listed as they are
   UI_SETUP_list_path_record_s record{ring_of({first, long_one}).release()};
-  host::RingPtr owner(record.objects);
+  platform::RingPtr owner(record.objects);
   // The user presses the abort key while the long path's first events are listed.
   const int polls = host::user_abort_polls();
   host::request_user_abort_at_poll(3);
@@ -382,7 +383,7 @@ TEST_F(ToolPathCommandTest, SuppressedOperationsAreLockedWithTheOthersButNotRepl
   OPR_edit_path_state(suppressed).suppressed = true;
 
   // The setup's collection keeps it; only the commands that say so take it out.
-  host::RingPtr collected(RING_create_private(__FILE__, __LINE__));
+  platform::RingPtr collected(RING_create_private(__FILE__, __LINE__));
   SETUP_collect(program, collected.get(), 0);
   EXPECT_EQ(RING_count(collected.get()), 2);
   SETUP_remove_suppressed(collected.get(), 0);

@@ -27,6 +27,7 @@
 #include "host_test.hpp"
 #include "operation/ui_ncoptim.hpp"
 #include "operation/ui_oper_path_actions.hpp"
+#include "platform/guards.hpp"
 #include "sample_setup.hpp"
 
 namespace ncoptim_test {
@@ -122,7 +123,7 @@ TEST_F(NcoptimTest, ClassTablesDeriveAndLabelTheirItems) {
   EXPECT_STREQ(mine, params);
   // A new instance in another pool copies the record with that pool.
   dialog->has_path = 1;
-  const host::PoolGuard other("copy", 256);
+  const platform::PoolGuard other("copy", 256);
   UI_CSTD_s* copy = UI_CSTD_entry<26>(d)(d, other.get());
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->pool, other.get());

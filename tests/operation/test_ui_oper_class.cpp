@@ -191,7 +191,7 @@ TEST_F(OperDialogTest, ToolSelectionIsTheWrongFunctionHere) {
 
 TEST_F(OperDialogTest, ReplayFiltersNeedAnOperation) {
   open(nullptr);
-  host::RingPtr list(RING_create_private(__FILE__, __LINE__));
+  platform::RingPtr list(RING_create_private(__FILE__, __LINE__));
   auto add_filters = descriptor_entry<126, UI_OPER_class_entries>(UI_OPER_ask_descriptor()->entries);
   add_filters(head(), list.get());
   EXPECT_TRUE(calls_of(operation_calls(), "replay filters").empty());
@@ -415,6 +415,7 @@ TEST_F(OperDialogTest, AfterOkRegeneratesInstancesOrMarksThePath) {
 // ---- end of a run: the navigator's trees -------------------------------------------
 
 #include "navigator/navigator_fixture.hpp"
+#include "platform/ring.hpp"
 
 namespace oper_class_test {
 namespace {

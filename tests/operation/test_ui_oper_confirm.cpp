@@ -20,14 +20,16 @@
 #include "host_test.hpp"
 #include "operation/ui_oper_confirm.hpp"
 #include "operation/ui_oper_messages.hpp"
+#include "platform/guards.hpp"
+#include "platform/ring.hpp"
 
 namespace oper_confirm_test {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-host::RingPtr ring_of(const std::vector<PARAM*>& objects) {
-  host::RingPtr ring(RING_create_private(__FILE__, __LINE__));
+platform::RingPtr ring_of(const std::vector<PARAM*>& objects) {
+  platform::RingPtr ring(RING_create_private(__FILE__, __LINE__));
   for (PARAM* object : objects) RING_append(ring.get(), RING_KIND_OBJECT, object);
   return ring;
 }
@@ -104,7 +106,7 @@ TEST_F(ConfirmTest, QuestionsByRingAndType) {
     std::vector<PARAM*> objects;
     for (std::size_t i = 0; i < c.states.size(); ++i)
       objects.push_back(operation("OP" + std::to_string(i + 1), c.states[i]));
-    host::RingPtr ring = ring_of(objects);
+    platform::RingPtr ring = ring_of(objects);
     ui.answer(c.answer);
     EXPECT_EQ(UI_OPER_confirm_edit_toolpath(ring.get(), static_cast<UI_OPER_confirm_toolpath_type_t>(c.type)),
               c.result)
@@ -132,7 +134,7 @@ TEST_F(ConfirmTest, LockedPathsMustBeUnlockedUnlessTheSiteAllowsOverwriting) {
   for (const Case& c : cases) {
     std::vector<PARAM*> objects;
     for (std::size_t i = 0; i < c.states.size(); ++i) objects.push_back(operation("L" + std::to_string(i), c.states[i]));
-    host::RingPtr ring = ring_of(objects);
+    platform::RingPtr ring = ring_of(objects);
     EXPECT_EQ(UI_OPER_confirm_edit_toolpath(ring.get(), UI_OPER_CONFIRM_TOOLPATH_GENERATE), -3);
     ASSERT_FALSE(ui.messages().empty());
     EXPECT_EQ(ui.messages().back().lines, Lines{c.text});
@@ -149,7 +151,7 @@ TEST_F(ConfirmTest, ManyNamesUseTheScrolledListAndTypeFourChecksCutPatterns) {
   contour->set_int(PARAM_ATT_DRIVE_METHOD_KIND, CAM_DRIVE_METHOD_AREA);
   contour->set_int(PARAM_ATT_AREA_CUT_PATTERN, 25);
   objects.push_back(contour);
-  host::RingPtr ring = ring_of(objects);
+  platform::RingPtr ring = ring_of(objects);
   ui.answer("Generate remaining").answer("OK");
   EXPECT_EQ(UI_OPER_confirm_edit_toolpath(ring.get(), UI_OPER_CONFIRM_TOOLPATH_GENERATE), -2);
   ASSERT_EQ(ui.messages().size(), 2u);
@@ -306,7 +308,7 @@ class AcceptPathsTest : public host::testing::HostTest {
     for (int i = 0; i < count; ++i) RING_append(ring, 0, texts[texts.size() - static_cast<std::size_t>(count - i)].data());
     return ring;
   }
-  host::PoolGuard pool{"accept test"};
+  platform::PoolGuard pool{"accept test"};
   std::vector<std::string> texts = std::vector<std::string>(0);
 };
 

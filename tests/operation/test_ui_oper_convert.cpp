@@ -13,10 +13,11 @@
 #include "host/toolkit/message.hpp"
 #include "host_test.hpp"
 #include "operation/ui_oper_convert.hpp"
+#include "platform/ring.hpp"
 
 namespace {
 
-using Ring = host::RingPtr;
+using Ring = platform::RingPtr;
 
 Ring ring_of(const std::vector<ZQS::PARAM*>& objects) {
   Ring ring(RING_create_private(__FILE__, __LINE__));

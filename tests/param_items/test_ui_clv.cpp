@@ -15,6 +15,7 @@
 #include "host/ring.hpp"
 #include "host_test.hpp"
 #include "param_items/ui_clv.hpp"
+#include "platform/guards.hpp"
 #include "sample_setup.hpp"
 
 namespace ui_clv_tests {
@@ -44,7 +45,7 @@ class ClvDisplayTest : public host::testing::HostTest {
   static std::vector<TempDisplay> drawn() { return host::geom::temp_displays_of_label(UI_CLV_kDisplayLabel); }
 
   host::testing::SamplePart part = host::testing::make_sample_part();
-  host::PoolGuard pool{"cut levels"};
+  platform::PoolGuard pool{"cut levels"};
   RING_header_s* geometry = nullptr;
   double floor_ = 20.0;
   CLV_s* source = nullptr;

@@ -23,6 +23,7 @@
 #include "host_test.hpp"
 #include "param_items/ui_clv.hpp"
 #include "param_items/ui_clv_dialog.hpp"
+#include "platform/guards.hpp"
 #include "sample_setup.hpp"
 
 namespace ui_clv_dialog_tests {
@@ -54,7 +55,7 @@ class CutLevelsDialog : public host::testing::HostTest {
   }
   std::string range_label() const { return ui.dialogs().back().at_close[6].label; }
 
-  host::PoolGuard pool{"cut levels"};
+  platform::PoolGuard pool{"cut levels"};
   double floor_ = 20.0;
   CLV_s* source = nullptr;
 };

@@ -15,6 +15,7 @@
 #include "host_test.hpp"
 #include "param_items/ui_param_bnd_geom.hpp"
 #include "param_items/ui_param_geom_select.hpp"
+#include "platform/guards.hpp"
 
 namespace turn_blank_tests {
 
@@ -135,7 +136,7 @@ TEST_F(TurnBlank, FromCurveWithoutBoundariesOpensAsAnEmptyBar) {
 }
 
 TEST_F(TurnBlank, AnInheritedBlankOffersNeitherBarNorTubeNorReselection) {
-  host::PoolGuard pool{"parent boundaries"};
+  platform::PoolGuard pool{"parent boundaries"};
   RING_header_s* list = GM_create_list(pool.get(), GM_LIST_BLANK);
   CAMGEOM_append_item(list, 51);
   ASSERT_EQ(NCGEOM_write_bnd_list_of_type(&parent, list, 3004), 1);
@@ -241,7 +242,7 @@ int removals = 0;
 int count_removal(UI_PARAM_s*, int, int, UI_PARAM_ci_geometry_data_s*) { return ++removals; }
 
 TEST_F(TurnBlank, ReselectWritesTheListBackEvenWhenTheBoundaryDialogIsCancelled) {
-  host::PoolGuard pool{"blank boundaries"};
+  platform::PoolGuard pool{"blank boundaries"};
   RING_header_s* old_list = GM_create_list(pool.get(), GM_LIST_BLANK);
   CAMGEOM_append_item(old_list, 31);
   ASSERT_EQ(NCGEOM_write_bnd_list_of_type(&turning, old_list, 3004), 1);

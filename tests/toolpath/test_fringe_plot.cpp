@@ -28,6 +28,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "navigator/navigator_fixture.hpp"
+#include "platform/guards.hpp"
 #include "sample_topology.hpp"
 #include "toolpath/Cam_FringePlot.hpp"
 
@@ -834,7 +835,7 @@ class FringePlotOperationTest : public navigator_testing::NavigatorTest {
   }
   ~FringePlotOperationTest() override { MKTK_DeleteModel(simulation); }
   static void write_part(ZQS::PARAM* object, tag_t tag) {
-    host::PoolGuard lists("lists");
+    platform::PoolGuard lists("lists");
     RING_header_s* list = CAMGEOM_create_list_in_pool(lists.get(), lists.get());
     CAMGEOM_append_item(list, tag);
     NCGEOM_write_camgeom_list_of_type(object, list, 3000);

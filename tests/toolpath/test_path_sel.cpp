@@ -18,6 +18,7 @@
 #include "host/toolkit/listing.hpp"
 #include "host_test.hpp"
 #include "path_events.hpp"
+#include "platform/guards.hpp"
 #include "sample_setup.hpp"
 #include "toolpath/ui_path_sel.hpp"
 #include "toolpath/ui_path_sel_internal.hpp"
@@ -167,7 +168,7 @@ TEST_F(PathSel, ParametersAndTheSelectionSetUp) {
 
   // Extended gestures with confirmation, in the caller's pool: deleting
   // gives every block back.
-  host::PoolGuard pool("caller");
+  platform::PoolGuard pool("caller");
   ZQUI_selection_s other;
   UI_PATH_SEL_init_create_params(&parms, true, true, 3, false, false, nullptr, o.cavity_mill, path, &other, &log,
                                  nullptr, nullptr);
@@ -185,7 +186,7 @@ TEST_F(PathSel, ParametersAndTheSelectionSetUp) {
 TEST_F(PathSel, CreationFailureFreesTheObjectAndItsPool) {
   UI_PATH_SEL_init_create_params(&parms, false, true, 1, false, false, nullptr, o.cavity_mill, path, &selection, &log,
                                  nullptr, nullptr);
-  host::PoolGuard pool("caller");
+  platform::PoolGuard pool("caller");
   host::pool_fail_next_allocation();
   EXPECT_THROW(UI_PATH_SEL_create(pool.get(), &parms), host::Error);
   EXPECT_EQ(host::pool_live_allocations(pool.get()), 0u);

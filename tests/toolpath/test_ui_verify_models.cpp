@@ -32,6 +32,7 @@
 #include "host/toolkit/event_loop.hpp"
 #include "host/toolkit/message.hpp"
 #include "navigator/navigator_fixture.hpp"
+#include "platform/guards.hpp"
 #include "verify_fixture.hpp"
 #include "path_events.hpp"
 #include "host/uifw.hpp"
@@ -567,7 +568,7 @@ TEST_F(VerifyModelsTest, AnotherBlankIsNeverASourceAndNoPartGeometryWarns) {
 TEST_F(VerifyModelsTest, AnInterruptWhileCompletingAnswersFalseWithEverythingGivenBack) {
   UI_VERIFY_s* v = on_3d({o.cavity_mill, o.floor_finish});
   go_to(v, o.floor_finish);
-  host::PoolGuard lists("operations");
+  platform::PoolGuard lists("operations");
   RING_header_s* list = RING_create_in_pool_private(lists.get(), __FILE__, __LINE__);
   RING_append(list, RING_KIND_OBJECT, o.floor_finish);
   RING_append(list, RING_KIND_OBJECT, o.cavity_mill);

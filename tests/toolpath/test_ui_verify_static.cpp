@@ -29,6 +29,7 @@
 #include "host/ring.hpp"
 #include "host/toolkit/message.hpp"
 #include "navigator/navigator_fixture.hpp"
+#include "platform/guards.hpp"
 #include "verify_fixture.hpp"
 #include "path_events.hpp"
 #include "toolpath/ui_verify.hpp"
@@ -216,7 +217,7 @@ TEST_F(VerifyStaticTest, CompletingOnTheStaticPageRunsTheEarlierPathIntoTheEngin
   UI_VERIFY__goto_operation(v, 1, true, true);
   ASSERT_EQ(v->current_oper, o.floor_finish);
   v->mf_static = MF_create_mf_list();
-  host::PoolGuard lists("operations");
+  platform::PoolGuard lists("operations");
   RING_header_s* list = RING_create_in_pool_private(lists.get(), __FILE__, __LINE__);
   RING_append(list, RING_KIND_OBJECT, o.floor_finish);
   RING_append(list, RING_KIND_OBJECT, o.cavity_mill);

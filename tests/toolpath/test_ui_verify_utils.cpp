@@ -30,6 +30,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/ring.hpp"
 #include "navigator/navigator_fixture.hpp"
+#include "platform/guards.hpp"
 #include "sample_setup.hpp"
 #include "toolpath/Cam_FringePlot.hpp"
 #include "toolpath/ui_verify.hpp"
@@ -43,7 +44,7 @@ class IpwDisplayTest : public navigator_testing::NavigatorTest {
     host::env_unset_overlay(UI_VERIFY_kUseDispFacets);
     host::env_unset_overlay(UI_VERIFY_kWriteDispFacets);
     // The block is the blank and the part of CAVITY_MILL.
-    host::PoolGuard lists("lists");
+    platform::PoolGuard lists("lists");
     RING_header_s* list = CAMGEOM_create_list_in_pool(lists.get(), lists.get());
     CAMGEOM_append_item(list, sample.part().body);
     NCGEOM_write_camgeom_list_of_type(o.cavity_mill, list, 3001);
@@ -262,7 +263,7 @@ TEST_F(IpwDisplayTest, FailedFacetingDeletesItsPoolAndPassesTheErrorOn) {
 
 TEST_F(IpwDisplayTest, DebugDumpOfTwoDisplayFacetsIsEightLines) {
   // A one-column workpiece: its top is two display facets.
-  host::PoolGuard lists("lists");
+  platform::PoolGuard lists("lists");
   const tag_t face = host::geom::create_face(host::geom::Surface::plane({0, 0, 1}, {}, 0, 1, 0, 1), "TINY");
   RING_header_s* list = CAMGEOM_create_list_in_pool(lists.get(), lists.get());
   CAMGEOM_append_item(list, face);
@@ -316,7 +317,7 @@ TEST_F(IpwDisplayTest, TurningDisplayRevolvesAboutTheSameAxisEveryTime) {
   spindle_facts.spindle_origin[0] = 5;
   const double turned[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};
   std::copy(turned, turned + 9, host::cam::tool_placement_facts(sample_turning.od_tool).transformation);
-  host::PoolGuard lists("lists");
+  platform::PoolGuard lists("lists");
   RING_header_s* list = CAMGEOM_create_list_in_pool(lists.get(), lists.get());
   CAMGEOM_append_item(list, sample.part().body);
   NCGEOM_write_camgeom_list_of_type(turning.rough_turn_od, list, 3001);
@@ -504,7 +505,7 @@ TEST_F(ThicknessTest, WithoutPartGeometryOrThicknessNoPlotIsShown) {
   EXPECT_TRUE(ui.builders().empty());
   EXPECT_EQ(host::cam::live_applied_ipw_models(), 0);
   // Without part geometry the plot warns and computes nothing.
-  host::PoolGuard lists("no part");
+  platform::PoolGuard lists("no part");
   NCGEOM_write_camgeom_list_of_type(o.cavity_mill, CAMGEOM_create_list_in_pool(lists.get(), lists.get()), 3000);
   const std::size_t messages = ui.messages().size();
   EXPECT_EQ(UI_VERIFY_show_thickness_by_color(v), 1);

@@ -14,6 +14,7 @@
 #include "host/ring.hpp"
 #include "navigator/navigator_fixture.hpp"
 #include "path_events.hpp"
+#include "platform/guards.hpp"
 #include "toolpath/ui_verify.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 
@@ -65,7 +66,7 @@ class VerifyFixture : public navigator_testing::NavigatorTest {
     CMEM_private_delete_pool(pool);
   }
   static void write_geometry(PARAM* object, int kind, tag_t tag) {
-    host::PoolGuard lists("lists");
+    platform::PoolGuard lists("lists");
     RING_header_s* list = CAMGEOM_create_list_in_pool(lists.get(), lists.get());
     if (tag != NULL_TAG) CAMGEOM_append_item(list, tag);
     NCGEOM_write_camgeom_list_of_type(object, list, kind);

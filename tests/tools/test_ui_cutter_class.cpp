@@ -19,6 +19,7 @@
 #include "host/geom/math.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host_test.hpp"
+#include "platform/guards.hpp"
 #include "sample_setup.hpp"
 #include "tools/ui_cutter.hpp"
 #include "tools/ui_cutter_value_items.hpp"
@@ -73,7 +74,7 @@ TEST_F(CutterClassTest, ClassTableCopiesParamAndWritesItsOwnEntries) {
 }
 
 TEST_F(CutterClassTest, CreateGivesToolTableAndHundredItems) {
-  host::PoolGuard pool("caller");
+  platform::PoolGuard pool("caller");
   UI_CUTTER_s* in_pool = UI_CUTTER_create(pool.get(), &tool);
   ASSERT_NE(in_pool, nullptr);
   EXPECT_EQ(in_pool->base.head.pool, pool.get());
@@ -97,8 +98,8 @@ TEST_F(CutterClassTest, CreateGivesToolTableAndHundredItems) {
 
 // Each object frees its own solid-tool record: a copy gets one of its own.
 TEST_F(CutterClassTest, CopyIntoPoolHasSolidRecordOfItsOwn) {
-  host::PoolGuard first("first");
-  host::PoolGuard second("second");
+  platform::PoolGuard first("first");
+  platform::PoolGuard second("second");
   UI_CUTTER_s* source = UI_CUTTER_create(first.get(), &tool);
   source->display_mode = 5;
   source->solid = static_cast<UI_CUTTER_solid_state_s*>(
@@ -833,7 +834,7 @@ TEST_F(DisplayToolTest, ACopyOfAnObjectThatShowedASolidShowsItsOwn) {
   UI_CUTTER_solid_request_s request{};
   request.transformation[0] = request.transformation[5] = request.transformation[10] = request.transformation[15] = 1;
   ASSERT_EQ(UI_CUTTER_entry<132>(source)(source, &request), 1);
-  host::PoolGuard pool("copy");
+  platform::PoolGuard pool("copy");
   UI_CSTD_s* copy = UI_CSTD_entry<26>(source)(source, pool.get());
   ASSERT_NE(copy, nullptr);
   made.push_back(copy);

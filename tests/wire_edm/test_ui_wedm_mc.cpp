@@ -19,6 +19,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/scripted_driver.hpp"
+#include "platform/guards.hpp"
 #include "wedm_fixture.hpp"
 #include "wire_edm/ui_wedm_dialogs.hpp"
 #include "wire_edm/ui_wedm_mc.hpp"
@@ -257,7 +258,7 @@ class MemberControl : public MachineControl {
     APP_DATA__set_app_data(&member->app_list, WE_MEMBER_APP_DATA_KEY, &data);
     WEOP__set_rough_passes(op, 1);  // three passes with the two finish passes
   }
-  host::PoolGuard pool{"member test"};
+  platform::PoolGuard pool{"member test"};
   RING_node_s* member = nullptr;
   WE_MEMBER_app_data_s data;
 };
@@ -318,19 +319,19 @@ TEST_F(MemberControl, TheCoresRecordKeepsItsPassListBeyondTheCallersPool) {
   ASSERT_NE(record, nullptr);
   ASSERT_NE(record->pass_list, nullptr) << "made with the record";
   {
-    host::PoolGuard first{"first edit"};
+    platform::PoolGuard first{"first edit"};
     ui.press("Edit").set("@1", "Coolant On").press("Add").ok().ok().ok();
     ASSERT_EQ(UI_WE_member_mc_dialog(first.get(), kept, op), MT_ANSWER_OK);
   }
   EXPECT_EQ(events_of(WE_UDE_ask_pass_post_set(record->pass_list, 0, -1, 1)), Names{"Coolant On"});
-  host::PoolGuard second{"second edit"};
+  platform::PoolGuard second{"second edit"};
   ui.cancel();
   EXPECT_EQ(UI_WE_member_mc_dialog(second.get(), kept, op), UI_CAM_kAnswerCancel);
   EXPECT_EQ(last().at_show[4].value, "on") << "the set recorded in the first edit";
 }
 
 TEST_F(MemberControl, RetrieveRecordsZeroAndRestoresTheOperationPool) {
-  host::PoolGuard caller("caller's operation pool");
+  platform::PoolGuard caller("caller's operation pool");
   OPRSetOperationMemoryPool(caller.get());
   ui.set("@0", "Per Pass").press("Retrieve").set("From", "Operation").set("@7", "CAVITY_MILL").ok().cancel();
   EXPECT_EQ(UI_WE_member_mc_dialog(pool.get(), member, op), UI_CAM_kAnswerCancel);

@@ -15,6 +15,7 @@
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
 #include "host/pool.hpp"
+#include "platform/guards.hpp"
 #include "wedm_fixture.hpp"
 #include "wire_edm/ui_param_wedm_items.hpp"
 #include "wire_edm/ui_wint.hpp"
@@ -35,7 +36,7 @@ class Wint : public WedmTest {
     UI_WINT_s* w = UI_WINT_create(pool.get(), op);
     return UI_CSTD_entry<113>(&w->head)(&w->head, mode);
   }
-  host::PoolGuard pool{"wint test"};
+  platform::PoolGuard pool{"wint test"};
 };
 
 TEST_F(Wint, ClassTableIsBuiltOnceWithItsNumber) {
@@ -82,7 +83,7 @@ TEST_F(Wint, CopyIntoAnotherPoolKeepsAllButThePool) {
   UI_WINT_s* w = UI_WINT_create(pool.get(), op);
   w->head.max_items = 77;
   w->head.rebuild_dialog = 1;
-  host::PoolGuard other("wint copy");
+  platform::PoolGuard other("wint copy");
   UI_CSTD_s* copy = UI_CSTD_entry<26>(&w->head)(&w->head, other.get());
   ASSERT_NE(copy, nullptr);
   EXPECT_NE(copy, &w->head);

@@ -1,5 +1,5 @@
 // Errors of the host: the coded error and the severe error, both raised as
-// host::Error, and the conversion of any standard exception into a severe error.
+// host::Error.
 #pragma once
 
 #include <exception>
@@ -34,10 +34,6 @@ class Error : public std::exception {
   bool severe_;
   std::string what_;
 };
-
-// Converts the exception in flight (or given) into a host error stamped with
-// file and line: a host::Error keeps its code, anything else becomes severe.
-Error to_severe(std::exception_ptr error, const char* file, int line);
 
 // Reports a failed assertion (only at checking level above 0).
 void assertion_failed(const char* condition, const char* file, int line);

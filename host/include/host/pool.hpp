@@ -78,23 +78,6 @@ T* pool_new_array(CMEM_pool_s* pool, std::size_t count, const char* file, int li
   return items;
 }
 
-// Owns a pool for a scope: deletes it on every path out unless released.
-class PoolGuard {
- public:
-  explicit PoolGuard(const char* name, std::size_t block_size = 1024)
-      : pool_(CMEM_private_create_pool(name, block_size)) {}
-  ~PoolGuard() {
-    if (pool_) CMEM_private_delete_pool(pool_);
-  }
-  PoolGuard(const PoolGuard&) = delete;
-  PoolGuard& operator=(const PoolGuard&) = delete;
-  CMEM_pool_s* get() const { return pool_; }
-  CMEM_pool_s* release() { return std::exchange(pool_, nullptr); }
-
- private:
-  CMEM_pool_s* pool_;
-};
-
 }  // namespace host
 
 #define HOST_POOL_NEW(T, pool, ...) host::pool_new<T>((pool), __FILE__, __LINE__ __VA_OPT__(, ) __VA_ARGS__)

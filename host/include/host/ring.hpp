@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <utility>
 #include <vector>
 
@@ -63,13 +62,3 @@ void* RING_ask_node_app_data(const RING_node_s* node, int kind);
 
 // Ring data kind of an object-model object (parameter objects among them).
 constexpr int RING_KIND_OBJECT = 114;
-
-namespace host {
-
-// A ring of the general allocator, deleted when it goes out of scope.
-struct RingDeleter {
-  void operator()(RING_header_s* ring) const { RING_delete(ring); }
-};
-using RingPtr = std::unique_ptr<RING_header_s, RingDeleter>;
-
-}  // namespace host

@@ -15,9 +15,7 @@ namespace host {
 // the same for the same text in every run.
 std::uint32_t string_hash(std::string_view text);
 
-// The translated form of a message text (the identity unless a translation
-// was installed in the context).
-std::string translate(std::string_view text);
+// Host side: installs a translation of a message text in the context.
 void set_translation(std::string text, std::string translated);
 
 // Fills a message's conversions (%s, %d, %u, %f, with flags, a width and a
@@ -27,8 +25,6 @@ void set_translation(std::string text, std::string translated);
 // translation cannot make the arguments be read as something they are not:
 // callers format numbers themselves and pass the texts.
 std::string fill_message(std::string_view message, std::initializer_list<std::string_view> args);
-// The translated message, filled.
-std::string translate_fill(std::string_view message, std::initializer_list<std::string_view> args);
 
 // A label split into its "##NN" number and the text shown. A label without
 // the prefix has number -1; a prefix without digits, or with more digits than
@@ -71,6 +67,11 @@ std::string excerpt(std::string_view text, std::size_t length = kExcerptLength);
 bool glob_match(std::string_view pattern, std::string_view text, bool ignore_case);
 
 }  // namespace host
+
+// The translation of a message text installed in the context; null when it
+// has none (the text is shown as it is). The answer stays valid until the
+// translation of that text changes or the context ends.
+const char* TEXT_ask_translation(const char* text);
 
 // The host's text pattern match, pattern first: 1 when the text matches the
 // glob pattern, else 0. Mode 1 compares letters without case, mode 0 with

@@ -6,6 +6,7 @@
 #include <map>
 #include <unordered_set>
 
+#include "adapters.hpp"
 #include "host/callback.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/ncoptim.hpp"

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 
+#include "adapters.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/chain.hpp"
 #include "host/cam/cutter.hpp"

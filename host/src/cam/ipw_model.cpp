@@ -9,6 +9,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "adapters.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/chain.hpp"
 #include "host/cam/facets.hpp"

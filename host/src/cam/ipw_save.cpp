@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 
+#include "adapters.hpp"
 #include "host/cam/facets.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"

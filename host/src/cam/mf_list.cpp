@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "adapters.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/nchsc.hpp"
 #include "host/cam/path.hpp"

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "adapters.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/facets.hpp"
 #include "host/cam/feeds.hpp"

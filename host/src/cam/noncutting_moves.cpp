@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/undo.hpp"
 #include "host/context.hpp"

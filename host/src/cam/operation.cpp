@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/callback.hpp"
 #include "host/cam/boundary.hpp"
 #include "host/cam/cam_geometry.hpp"

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/callback.hpp"
 #include "host/cam/events.hpp"
 #include "host/cam/generate.hpp"

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "adapters.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/pool.hpp"
 

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 
+#include "adapters.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/classic_boundary.hpp"
 #include "host/cam/face_boundary.hpp"

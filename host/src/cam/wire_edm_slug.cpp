@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
 #include "host/cam/wire_edm.hpp"

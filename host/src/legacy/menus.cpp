@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"

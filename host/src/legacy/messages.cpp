@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/context.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "adapters.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/strings.hpp"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "adapters.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/strings.hpp"

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "adapters.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/strings.hpp"

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "adapters.hpp"
 #include "host/context.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "adapters.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/pool.hpp"

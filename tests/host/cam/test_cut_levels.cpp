@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/cam/cut_levels.hpp"
 #include "host/geom/math.hpp"
 #include "host/geom/part.hpp"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/cam/cutter.hpp"
 #include "host/geom/math.hpp"
 #include "host/cam/object_ids.hpp"

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/cam/boundary.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/object_ids.hpp"

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/ptp.hpp"
 #include "host/geom/display.hpp"

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/cam/face_boundary.hpp"
 #include "host/cam/sim_part.hpp"
 #include "host/geom/curve.hpp"

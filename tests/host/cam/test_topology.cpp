@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/topology.hpp"
 #include "host/geom/curve.hpp"

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/cam/events.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/undo.hpp"

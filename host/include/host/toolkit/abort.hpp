@@ -27,16 +27,6 @@ void CERR_raise_on_abort();
 // the level is above 0 waits, and shows here once the level is lowered to 0).
 int ABORT_ask_flag_status();
 
-// Raises the lock level by one for a scope and lowers it again on every
-// path out.
-class AbortLockRaised {
- public:
-  AbortLockRaised() { ABORT_set_lock_level(ABORT_ask_lock_level() + 1); }
-  ~AbortLockRaised() { ABORT_set_lock_level(ABORT_ask_lock_level() > 0 ? ABORT_ask_lock_level() - 1 : 0); }
-  AbortLockRaised(const AbortLockRaised&) = delete;
-  AbortLockRaised& operator=(const AbortLockRaised&) = delete;
-};
-
 void ABORT_clear_abort();
 void ABORT_request_abort();
 bool ABORT_ask_abort();

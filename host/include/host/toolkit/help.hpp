@@ -13,13 +13,4 @@ namespace host {
 std::string help_current_context();
 const std::vector<std::string>& help_stack();
 
-// Pushes a help context for a scope and pops it on every path out.
-class HelpContextGuard {
- public:
-  explicit HelpContextGuard(const char* context) { HELP_push_context(context); }
-  ~HelpContextGuard() { HELP_pop_context(); }
-  HelpContextGuard(const HelpContextGuard&) = delete;
-  HelpContextGuard& operator=(const HelpContextGuard&) = delete;
-};
-
 }  // namespace host

@@ -157,16 +157,6 @@ void mtClearStatusArea();
 void mtPromptArea(const std::string& text);
 // Shows or hides the working indicator.
 void MT_set_working_indicator(bool on);
-namespace host {
-// The working indicator on for a scope, off on every path out.
-class WorkingIndicatorOn {
- public:
-  WorkingIndicatorOn() { MT_set_working_indicator(true); }
-  ~WorkingIndicatorOn() { MT_set_working_indicator(false); }
-  WorkingIndicatorOn(const WorkingIndicatorOn&) = delete;
-  WorkingIndicatorOn& operator=(const WorkingIndicatorOn&) = delete;
-};
-}  // namespace host
 
 // Older spellings: the prompt area, clearing the status area, and every text
 // the prompt area showed in this context, oldest first.

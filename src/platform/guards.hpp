@@ -1,0 +1,99 @@
+// Guards of the platform's paired state. The platform gives each state as a
+// pair of C calls (push and pop, create and delete, on and off, ask and set);
+// a guard makes the first call for a scope and the second on every path out,
+// an exception's among them, so that no error leaves the state behind.
+#pragma once
+
+#include <cstddef>
+#include <utility>
+
+#include "host/pool.hpp"
+#include "host/toolkit/abort.hpp"
+#include "host/toolkit/help.hpp"
+#include "host/toolkit/message.hpp"
+#include "host/toolkit/selection.hpp"
+
+namespace platform {
+
+// Pushes a help context for a scope and pops it on every path out.
+class HelpContextGuard {
+ public:
+  explicit HelpContextGuard(const char* context) { HELP_push_context(context); }
+  ~HelpContextGuard() { HELP_pop_context(); }
+  HelpContextGuard(const HelpContextGuard&) = delete;
+  HelpContextGuard& operator=(const HelpContextGuard&) = delete;
+};
+
+// Owns a pool for a scope: deletes it on every path out unless released.
+class PoolGuard {
+ public:
+  explicit PoolGuard(const char* name, std::size_t block_size = 1024)
+      : pool_(CMEM_private_create_pool(name, block_size)) {}
+  ~PoolGuard() {
+    if (pool_) CMEM_private_delete_pool(pool_);
+  }
+  PoolGuard(const PoolGuard&) = delete;
+  PoolGuard& operator=(const PoolGuard&) = delete;
+  CMEM_pool_s* get() const { return pool_; }
+  CMEM_pool_s* release() { return std::exchange(pool_, nullptr); }
+
+ private:
+  CMEM_pool_s* pool_;
+};
+
+// The working indicator on for a scope, off on every path out.
+class WorkingIndicatorOn {
+ public:
+  WorkingIndicatorOn() { MT_set_working_indicator(true); }
+  ~WorkingIndicatorOn() { MT_set_working_indicator(false); }
+  WorkingIndicatorOn(const WorkingIndicatorOn&) = delete;
+  WorkingIndicatorOn& operator=(const WorkingIndicatorOn&) = delete;
+};
+
+// The abort lock level set for a scope (0: the user's abort request stops
+// the work) and the level found put back on every path out.
+class AbortLockLevel {
+ public:
+  explicit AbortLockLevel(int level) : found_(ABORT_ask_lock_level()) { ABORT_set_lock_level(level); }
+  ~AbortLockLevel() { ABORT_set_lock_level(found_); }
+  AbortLockLevel(const AbortLockLevel&) = delete;
+  AbortLockLevel& operator=(const AbortLockLevel&) = delete;
+
+ private:
+  int found_;
+};
+
+// Raises the abort lock level by one for a scope (the user's abort request
+// waits) and lowers it again on every path out.
+class AbortLockRaised {
+ public:
+  AbortLockRaised() { ABORT_increment_lock_level(); }
+  ~AbortLockRaised() { ABORT_decrement_lock_level(); }
+  AbortLockRaised(const AbortLockRaised&) = delete;
+  AbortLockRaised& operator=(const AbortLockRaised&) = delete;
+};
+
+// The selection mask set for a scope and the mask found put back on every
+// path out.
+class SelectionMaskGuard {
+ public:
+  explicit SelectionMaskGuard(const SEL_mask_s& mask) : found_(SEL_ask_mask()) { SEL_set_mask(mask); }
+  ~SelectionMaskGuard() { SEL_set_mask(found_); }
+  SelectionMaskGuard(const SelectionMaskGuard&) = delete;
+  SelectionMaskGuard& operator=(const SelectionMaskGuard&) = delete;
+
+ private:
+  SEL_mask_s found_;
+};
+
+// A default selection scope pushed for the guard's lifetime and popped on
+// every path out.
+class SelectionScopeGuard {
+ public:
+  explicit SelectionScopeGuard(int scope) { SEL_push_default_scope(scope); }
+  ~SelectionScopeGuard() { SEL_pop_scope(); }
+  SelectionScopeGuard(const SelectionScopeGuard&) = delete;
+  SelectionScopeGuard& operator=(const SelectionScopeGuard&) = delete;
+};
+
+}  // namespace platform
