@@ -20,6 +20,7 @@
 #include "host/ring.hpp"
 #include "oper_dialog_fixture.hpp"
 #include "operation/ui_oper_items.hpp"
+#include "platform/ring.hpp"
 
 namespace oper_class_test {
 namespace {
@@ -415,7 +416,6 @@ TEST_F(OperDialogTest, AfterOkRegeneratesInstancesOrMarksThePath) {
 // ---- end of a run: the navigator's trees -------------------------------------------
 
 #include "navigator/navigator_fixture.hpp"
-#include "platform/ring.hpp"
 
 namespace oper_class_test {
 namespace {

@@ -76,8 +76,6 @@ TEST_F(ErrorTest, StandardExceptionsBecomeTheSevereError) {
   EXPECT_EQ(other.line(), 14);
 }
 
-TEST_F(ErrorTest, RaiseThrowsACodedErrorThatIsNotSevere) {
-
 TEST_F(ErrorTest, BoundaryPassesTheAnswerOfWorkThatEndsWell) {
   EXPECT_EQ(platform::callback_boundary("ui_cb.cpp", 10, [] { return 7; }), 7);
   EXPECT_EQ(platform::callback_boundary("ui_cb.cpp", 11, [] { return 7; }, platform::report_and_answer(2)), 7);
