@@ -97,7 +97,9 @@ int refuse(const char* text) {
 }  // namespace
 
 int UI_ONT__create_operation_dialog(UI_ONT_s* ont, PARAM* object) {
-  MT_set_working_indicator(true);
+  // On while the dialog is built; each showing switches it off before the
+  // user answers, and it is off on every way out.
+  platform::WorkingIndicatorOn working;
   UI_ONT__open_operation_state();
   UI_ONT_creation_state_s* state = UI_ONT__operation_creation_state();
   state->reopen = true;
