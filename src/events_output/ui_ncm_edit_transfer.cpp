@@ -1,6 +1,7 @@
 // The clearance-geometry editor of the non-cutting moves and the End
 // Traverse and Intermediate Traverse dialogs of a transfer.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -1043,7 +1044,7 @@ void ui_ncm_write_traverse(RING_node_s* node, UI_NCM_transfer_s* state) {
 
 int ui_ncm_edit_intermediate_traverse(UI_NCM_case_t ncm_case, UI_NCM_transfer_s* state) {
   if (!state) return UI_CAM_kAnswerCancel;
-  CMEM_pool_s* pool = CMEM_private_create_pool("scit_dialog_pool", 4096);
+  platform::PoolGuard pool("scit_dialog_pool", 4096);
   const std::string title = traverse_title(ncm_case, "Intermediate Traverse");
   int answer = 0;
   for (;;) {
@@ -1077,16 +1078,15 @@ int ui_ncm_edit_intermediate_traverse(UI_NCM_case_t ncm_case, UI_NCM_transfer_s*
       break;
     }
   }
-  CMEM_private_delete_pool(pool);
   return answer;
 }
 
 int ui_ncm_edit_end_traverse(const int* axis_mode, UI_NCM_case_t ncm_case, UI_NCM_transfer_s* state) {
   if (!state) return UI_CAM_kAnswerCancel;
   state->axis_mode = axis_mode ? *axis_mode : 0;
-  CMEM_pool_s* pool = CMEM_private_create_pool("scet_dialog_pool", 4096);
+  platform::PoolGuard pool("scet_dialog_pool", 4096);
   const std::string title = traverse_title(ncm_case, "End Traverse");
-  HELP_push_context("CAM_NONCUTTING_ENDTRAV");
+  std::optional<platform::HelpContextGuard> help(std::in_place, "CAM_NONCUTTING_ENDTRAV");
   int answer = 0;
   while (answer != UI_CAM_kAnswerCancel && answer != UI_CAM_kAnswerBack && answer != MT_ANSWER_OK) {
     std::vector<MT_item_s> items = end_items(state);
@@ -1096,17 +1096,17 @@ int ui_ncm_edit_end_traverse(const int* axis_mode, UI_NCM_case_t ncm_case, UI_NC
       traverse_post_commands(state);
     } else if (answer == kReachedIntermediate && state->position != state->count) {
       state->intermediate = 1;
-      HELP_pop_context();
-      HELP_push_context("CAM_NONCUTTING_INTERTRAV");
-      answer = ui_ncm_edit_intermediate_traverse(ncm_case, state);
-      HELP_pop_context();
-      HELP_push_context("CAM_NONCUTTING_ENDTRAV");
+      help.reset();
+      {
+        platform::HelpContextGuard intermediate("CAM_NONCUTTING_INTERTRAV");
+        answer = ui_ncm_edit_intermediate_traverse(ncm_case, state);
+      }
+      help.emplace("CAM_NONCUTTING_ENDTRAV");
       state->intermediate = 0;
     }
   }
-  HELP_pop_context();
+  help.reset();
   if (answer == MT_ANSWER_OK) ui_ncm_write_traverse(state->node, state);
-  CMEM_private_delete_pool(pool);
   return answer;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "host/toolkit/selection.hpp"
 #include "host/units.hpp"
 #include "platform/error.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -693,12 +695,6 @@ void tear_down(UI_GEOM_s* g, const GeomCall& call) {
   UI_GEOM_delete_engret_handles(g);
 }
 
-// Frees the pool on every way out of the call.
-struct GeomPoolGuard {
-  CMEM_pool_s* pool;
-  ~GeomPoolGuard() { CMEM_private_delete_pool(pool); }
-};
-
 int run_passes(UI_GEOM_s* g) {
   int result = MT_ANSWER_CANCEL;
   for (;;) {
@@ -712,13 +708,8 @@ int run_passes(UI_GEOM_s* g) {
                       : g->option == 4 ? "Specify parameter"
                       : g->editing     ? text.edit
                                        : text.select;
-    if (text.help) HELP_push_context(text.help);
-    struct PopHelp {
-      bool pushed;
-      ~PopHelp() {
-        if (pushed) HELP_pop_context();
-      }
-    } pop{text.help != nullptr};
+    std::optional<platform::HelpContextGuard> help;
+    if (text.help) help.emplace(text.help);
     MT_dialog_attrs_s attrs;
     MT_init_attributes(&attrs);
     attrs.flags = MT_DLG_FLAG_STANDARD | MT_DLG_FLAG_GEOMETRY_FEEDBACK;
@@ -731,8 +722,8 @@ int run_passes(UI_GEOM_s* g) {
 }
 
 int geom_edit_dialog(const GeomCall& call) {
-  CMEM_pool_s* pool = CMEM_private_create_pool("UI_GEOM object pool", 0);
-  GeomPoolGuard guard{pool};
+  platform::PoolGuard guard("UI_GEOM object pool", 0);
+  CMEM_pool_s* pool = guard.get();
   auto* g = HOST_POOL_NEW(UI_GEOM_s, pool);
   g->pool = pool;
   g->defaults = HOST_POOL_NEW(UI_GEOM_defaults_s, pool);
