@@ -473,11 +473,9 @@ int UI_NCOPTIM__verify(UI_NCOPTIM_s* dialog) {
 }
 
 int UI_NCOPTIM__list(UI_NCOPTIM_s* dialog) {
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     list_entry(head_of(dialog));
-  } catch (...) {
-    show_listing_error(platform::to_severe(std::current_exception(), __FILE__, __LINE__));
-  }
+  }, [&](const host::Error& error) { show_listing_error(error); });
   return 0;
 }
 

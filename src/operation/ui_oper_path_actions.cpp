@@ -413,11 +413,9 @@ int UI_OPER__act_path_actions(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, in
       OPR_display_output_ipw(operation_of(dialog), kOutputIpwMode);
       break;
     case UI_OPER_PATH_ACTION_LIST:
-      try {
+      platform::callback_boundary(__FILE__, __LINE__, [&] {
         UI_OPER__list_path(dialog);
-      } catch (...) {
-        show_listing_error(platform::to_severe(std::current_exception(), __FILE__, __LINE__));
-      }
+      }, [&](const host::Error& error) { show_listing_error(error); });
       break;
     default:
       break;
