@@ -5,6 +5,7 @@
 #include "framework/ui_cam_util.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/om/object_model.hpp"
+#include "platform/guards.hpp"
 
 #include <exception>
 #include <string>
@@ -192,16 +193,12 @@ int UI_PARAM__run_subdialog(UI_PARAM_s* dialog, CAM_item_id_s* items, int count,
 
 UI_PARAM_PoolDialog::UI_PARAM_PoolDialog(UI_PARAM_s* caller, const char* pool_name) {
   if (!caller) return;
-  pool_ = CMEM_private_create_pool(pool_name, 1024);
-  try {
-    // The caller's class makes the copy (entry 26): a class whose instance
-    // holds more than a parameter dialog's record makes one of its own size.
-    if (auto copy = UI_CSTD_entry<26>(&caller->head)) dialog_ = UI_PARAM_of(copy(&caller->head, pool_));
-  } catch (...) {
-    CMEM_private_delete_pool(std::exchange(pool_, nullptr));
-    throw;
-  }
-  if (!dialog_) CMEM_private_delete_pool(std::exchange(pool_, nullptr));
+  // The pool goes again on an error or when no copy was made; a copy keeps it.
+  platform::PoolGuard pool(pool_name);
+  // The caller's class makes the copy (entry 26): a class whose instance
+  // holds more than a parameter dialog's record makes one of its own size.
+  if (auto copy = UI_CSTD_entry<26>(&caller->head)) dialog_ = UI_PARAM_of(copy(&caller->head, pool.get()));
+  if (dialog_) pool_ = pool.release();
 }
 
 int UI_PARAM_PoolDialog::run(CAM_item_id_s* items, int count, const char* title, const char* cue) {
