@@ -101,7 +101,7 @@ bool accept_permanent_geometry() {
 // quietly, any other is raised again (as the host's error, stamped here).
 template <typename Action>
 void guarded(GbuffDialogState& s, int line, bool display, Action action) {
-  return platform::callback_boundary("gbuff_internal", line, [&] {
+  platform::callback_boundary("gbuff_internal", line, [&] {
     action();
   }, [&](host::Error error) {
     if (display && s.options) s.options->window_active = 0;

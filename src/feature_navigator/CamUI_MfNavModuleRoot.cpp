@@ -118,7 +118,7 @@ void MfNavModuleRoot::OnHideObjects(int reason, const void* data, void* client) 
   (void)data;
   MfNavModuleRoot* root = root_of(client);
   if (!root) return;
-  return platform::callback_boundary(__FILE__, __LINE__, [&] {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     MfNavApp* app = feature_navigator(root);
     if (!app || !app->IsFilterActive()) return;
     // Filtering hides blanked features: the list follows at once unless a

@@ -38,7 +38,7 @@ Interface* recognition_interface(bool journalled) {
 
 void UI_MFM_update_builder_from_registry(ZQS::FeatureRecognitionBuilder* builder) {
   using ZQS::JAM::FeatureRecognitionBuilderInterface;
-  return platform::callback_boundary("ui_mfnav_utils", __LINE__, [&] {
+  platform::callback_boundary("ui_mfnav_utils", __LINE__, [&] {
     std::string text;
     std::vector<std::string> unchecked;
     if (REG_ask_string(UI_MFM_kFindFeaturesKey, "UncheckedParametricTypes", "", &text) == 0 && !text.empty())

@@ -59,7 +59,7 @@ void UI_ONT_populate_secondary_windows(UI_ONT_app* app, PARAM* object) {
 
 void UI_ONT_display_selected_item(UI_ONT_s* ont, PARAM* object) {
   if (MT_is_dialog_open() || !object) return;
-  return platform::callback_boundary(UI_ONT_kSourceFile, __LINE__, [&] {
+  platform::callback_boundary(UI_ONT_kSourceFile, __LINE__, [&] {
     ZQS::CamUI::OntToolPathDisplay* display = nullptr;
     if (UI_ONT__is_operation(object)) {
       if (!CP_ask_ont_display_selected_item()) return;

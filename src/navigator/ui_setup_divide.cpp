@@ -369,7 +369,7 @@ bool in_range(int code, int first, int last) { return code >= first && code <= l
 // the user end this operation only; any other is passed on.
 void optimise_one(UI_ONT_s* ont, PARAM* operation) {
   std::unique_ptr<DialogObject> dialog;
-  return platform::callback_boundary(kSourceFile, __LINE__, [&] {
+  platform::callback_boundary(kSourceFile, __LINE__, [&] {
     dialog = std::make_unique<DialogObject>(operation);
     FRO_pre_check(dialog->operation(operation));
     UIFW_set_mode(UIFW_MODE_BUILDER_COMMAND);

@@ -529,7 +529,7 @@ void UI_OPER__save_turning_ipw_as_part(UI_CSTD_s* dialog) {
   frame_transform(frame, transform);
   platform::WorkingIndicatorOn working;
   SaveResources made;
-  return platform::callback_boundary(__FILE__, __LINE__, [&] {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     made.model = IPW_create_model();
     if (OPR_has_ipw_grid(operation))
       IPW_load_from_operation(made.model, operation);

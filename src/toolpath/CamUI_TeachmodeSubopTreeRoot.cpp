@@ -20,7 +20,7 @@ int TeachmodeSubopTreeRoot::CreateSubop(TL_tree_list* list, TL_item_s* item, Too
 }
 
 void TeachmodeSubopTreeRoot::OnTreeUpdate() {
-  return platform::callback_boundary(__FILE__, __LINE__, [&] {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     DSS_TEMP_erase_temp_display();
     SubopTreeRoot::OnTreeUpdate();
   }, [&](const host::Error& error) {

@@ -569,7 +569,7 @@ void FringePlot::build_scale() {
 }
 
 void FringePlot::Display() {
-  return platform::callback_boundary(kFringeSourceFile, __LINE__, [&] {
+  platform::callback_boundary(kFringeSourceFile, __LINE__, [&] {
     if (m_facetModel == NULL_TAG) return;
     VIEW_set_work_rendering_style(2);
     if (VIEW_ask_work_display_mode() != 3) VIEW_set_work_display_mode(3);
