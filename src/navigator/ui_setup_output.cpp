@@ -133,17 +133,15 @@ void UI_SETUP_show_2D_workpiece_cb(int, UI_SETUP_workpiece_record_s* record, voi
   for (RING_node_s* node = items->first; node; node = node->next) {
     auto* object = static_cast<PARAM*>(node->app_data);
     if (!OPR_is_operation(object)) continue;
-    try {
+    platform::callback_boundary(__FILE__, __LINE__, [&] {
       platform::PoolGuard dialog_pool("UI_SETUP_show_2D_workpiece_cb");
       DialogObject dialog(object, dialog_pool.get());
-      if (!dialog.get()) continue;
+      if (!dialog.get()) return;
       // Destroying the dialog object deletes its pool.
       dialog_pool.release();
       UI_CSTD_s* head = &dialog.get()->head;
-      if (!UI_OPER_is_oper_dialog(head)) continue;
+      if (!UI_OPER_is_oper_dialog(head)) return;
       if (auto show = UI_OPER_entry<127>(head)) show(head, record->first, record->second, false, several);
-    } catch (...) {
-      throw platform::to_severe(std::current_exception(), __FILE__, __LINE__);
-    }
+    });
   }
 }

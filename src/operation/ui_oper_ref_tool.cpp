@@ -162,7 +162,7 @@ void edit_reference_tool(PARAM* tool) {
     if (answer != MT_ANSWER_OK) return;
   }
   const UNDO_mark_t mark = set_mark();
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     if (UI_PARAM_s* tool_dialog = UI_CAM_create_ui_obj(tool, pool.get())) {
       const std::string help = PARAM_ask_help_context(tool);
       const std::string title = PARAM_ask_dialog_title(tool);
@@ -171,13 +171,10 @@ void edit_reference_tool(PARAM* tool) {
                                                                 help.empty() ? nullptr : help.c_str());
       if (answer == MT_ANSWER_CANCEL) undo_to(mark);
     }
-  } catch (...) {
-    host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](const host::Error& error) {
     undo_to(mark);
-    UNDO_ZQ_delete_mark(mark, nullptr);
     ERROR_report(error);
-    return;
-  }
+  });
   UNDO_ZQ_delete_mark(mark, nullptr);
 }
 

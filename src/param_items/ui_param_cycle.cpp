@@ -220,16 +220,14 @@ int UI_PARAM__act_cycle_list(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int
   if (!data) return 0;
   PARAM* object = UI_PARAM_item_object(dialog);
   int answer = kAnswerOk;
-  try {
+  const bool shown = platform::callback_boundary(kSourceFile, __LINE__, [&] {
     UI_PARAM_PoolDialog sub(UI_PARAM_of(dialog), kPoolName);
     CAM_item_id_s items[1];
     UI_CSTD_set_item_id(&items[0], UI_PARAM_kCycleItem, nullptr);
     answer = UI_CAM_answer_of_toolkit(sub.run(items, 1, "Cycle Parameters", "Edit Cycle Parameters"));
-  } catch (...) {
-    ERROR_report(platform::to_severe(std::current_exception(), kSourceFile, __LINE__));
-    return answer;
-  }
-  if (answer != kAnswerOk) return answer;
+    return true;
+  }, platform::report_and_answer(false));
+  if (!shown || answer != kAnswerOk) return answer;
   PARAM_udc_update_vx(object);
   return kAnswerOk;
 }
