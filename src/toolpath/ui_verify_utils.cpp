@@ -362,7 +362,7 @@ int UI_VERIFY_show_thickness_by_color(UI_VERIFY_s* v) {
     if (dialog_pool) CMEM_private_delete_pool(std::exchange(dialog_pool, nullptr));
     if (collected) RING_delete(std::exchange(collected, nullptr));
   };
-  try {
+  platform::callback_boundary(kSourceFile, __LINE__, [&] {
     RING_node_s* node = nullptr;
     if (v && v->navigator) {
       UI_ZID_arssion_s* session = UI_CAM_ask_session();
@@ -419,8 +419,7 @@ int UI_VERIFY_show_thickness_by_color(UI_VERIFY_s* v) {
         mtClearStatusArea();
       }
     }
-  } catch (...) {
-    const host::Error error = platform::to_severe(std::current_exception(), kSourceFile, __LINE__);
+  }, [&](const host::Error& error) {
     release();
     const int code = error.code();
     if (code == UI_VERIFY_kThicknessShown || (code >= 3295000 && code <= 3299999)) {
@@ -430,9 +429,7 @@ int UI_VERIFY_show_thickness_by_color(UI_VERIFY_s* v) {
       mtClearStatusArea();
       throw error;
     }
-    mtClearStatusArea();
-    return 1;
-  }
+  });
   release();
   mtClearStatusArea();
   return 1;
