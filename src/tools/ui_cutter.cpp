@@ -323,10 +323,11 @@ int header(UI_CSTD_s* head, MT_item_s*, int index, int* answer) {
 // Reason 23: the milling title and the library buttons.
 int setup_callback(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   auto* head = static_cast<UI_CSTD_s*>(client);
-  try {
+  // An error here is noted in the host's log and the dialog comes up anyway.
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     ZQS::PARAM* tool = tool_of(head);
     MT_dialog_s* shown = cb ? cb->dialog : nullptr;
-    if (!shown) return 0;
+    if (!shown) return;
     if (CUTTER_ask_type(tool) == CUTTER_TYPE_MILL) mtChangeDialogTitle(shown, CUTTER_ask_title_text(tool).c_str());
     if (!ZID_arssion_does_holder_lib_exist()) {
       for (int id : kLibraryItems) {
@@ -337,10 +338,7 @@ int setup_callback(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
           mtChangeItemSensitivity(shown, index, false);
       }
     }
-  } catch (...) {
-    host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
-    ERROR_note(error.file().c_str(), error.line(), error.message());
-  }
+  }, [](const host::Error& error) { ERROR_note(error.file().c_str(), error.line(), error.message()); });
   return 0;
 }
 

@@ -158,17 +158,14 @@ std::vector<std::string> ui_holder_select_from_library(ZQS::DBC* library) {
 bool UI_HOLDER_retrieve_holder(ZQS::PARAM* tool) {
   bool result = true;
   if (!tool) return result;
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     const std::vector<std::string> chosen = ui_holder_select_from_library(HOLDER_ask_lib_dbc());
-    if (chosen.empty()) return result;
+    if (chosen.empty()) return;
     auto* operations =
         dynamic_cast<ZQS::JAM::Tool*>(ZQS::JAM::ClassInitializer::GetJournalledInterface("CAM.Tool"));
     if (!operations) ERROR_internal(__FILE__, __LINE__, "the interface CAM.Tool is missing");
     operations->RetrieveHolder(tool->GetTag(), chosen.front().c_str(), &result);
-  } catch (...) {
-    const host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
-    mtErrorDialog("Retrieve Holder", {ERROR_decode(error.code())});
-  }
+  }, [](const host::Error& error) { mtErrorDialog("Retrieve Holder", {ERROR_decode(error.code())}); });
   return result;
 }
 

@@ -81,7 +81,7 @@ int geom_destroyed(DLG_cb_data_s*, void* client, MT_call_data_s*) {
 
 int geom_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   UI_WEDM_geom_s* d = geom_data(client);
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     const PARAM* operation = UI_PARAM_item_object(d->dialog);
     d->button = call ? call->int_value : 0;
     switch (d->button) {
@@ -106,11 +106,10 @@ int geom_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
       default:
         break;
     }
-  } catch (...) {
-    host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [](const host::Error& error) {
     if (error.code() != host::kSevereErrorCode) throw error;
     ERROR_report(error);
-  }
+  });
   return 0;
 }
 

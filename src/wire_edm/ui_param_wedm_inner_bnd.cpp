@@ -573,7 +573,7 @@ void inner_display(const PARAM* operation) {
 
 int inner_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   UI_WEDM_geom_s* d = inner_data(client);
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     const PARAM* operation = UI_PARAM_item_object(d->dialog);
     d->button = call ? call->int_value : 0;
     if (d->button == UI_PARAM_ACTION_EDIT) {
@@ -582,18 +582,17 @@ int inner_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
       if (inner_has(operation)) {
         const int answer = MT_message_dialog(host::MessageKind::Warning, "Geometry Selection Warning",
                                              {"You are about to delete existing inner boundary!"}, {"OK", "Cancel"});
-        if (answer != MT_ANSWER_OK) return 0;
+        if (answer != MT_ANSWER_OK) return;
         DSS_REFRSH_refresh_display();
       }
       mtEndEventLoop(cb->dialog, d->box_index);
     } else if (d->button == UI_PARAM_ACTION_DISPLAY) {
       inner_display(operation);
     }
-  } catch (...) {
-    host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [](const host::Error& error) {
     if (error.code() != host::kSevereErrorCode) throw error;
     ERROR_report(error);
-  }
+  });
   return 0;
 }
 
