@@ -133,7 +133,7 @@ bool MfNavDeleteFeatures::DoExecute(Nav::NavigatorView* view, int column) {
                                     delete_question_buttons());
   if (answer != kDeleteAccept) return false;
   const int mark = UI_ZID_arssion_set_mark(platform::translate("Delete Objects").c_str());
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     std::vector<std::uint32_t> tags;
     if (on)
       for (Nav::NavigatorItem* item : on->GetSelectedItems())
@@ -160,12 +160,11 @@ bool MfNavDeleteFeatures::DoExecute(Nav::NavigatorView* view, int column) {
     update->DoUpdate(mark, list);
     UI_ZID_arssion_refresh_all_ont();
     if (Nav::Navigator* navigator = on ? on->GetNavigator() : nullptr) navigator->DeselectAll();
-  } catch (...) {
-    const host::Error failed = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [&](const host::Error& failed) {
     UI_ZID_arssion_undo_mark(mark);
     UNDO_ZQ_delete_to_mark(mark, nullptr);
     ERROR_raise(failed.code(), __FILE__, __LINE__, platform::translate("Failed to delete objects"));
-  }
+  });
   return true;
 }
 
