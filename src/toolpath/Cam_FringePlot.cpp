@@ -601,7 +601,7 @@ void FringePlot::EditOptions() {
 double FringePlot::GetContourTolerance() { return CCD_ask_vis_cont_curve_tolerance(); }
 
 double FringePlot::GetThicknessAtPoint(int facet, double x, double y, double z) {
-  try {
+  return platform::callback_boundary(kFringeSourceFile, __LINE__, [&]() -> double {
     const double point[3] = {x, y, z};
     double distance = 0;
     if (!m_simulation || !MKTK_GetDistanceToPart(m_simulation, point, &distance)) return FringePlot_kNoThickness;
@@ -620,10 +620,7 @@ double FringePlot::GetThicknessAtPoint(int facet, double x, double y, double z) 
     const int sign =
         FringePlot_facet_sign(corners[0], corners[1], corners[2], scalars[0], scalars[1], scalars[2], point);
     return sign * std::fabs(distance);
-  } catch (...) {
-    ERROR_report(platform::to_severe(std::current_exception(), kFringeSourceFile, __LINE__));
-    return FringePlot_kNoThickness;
-  }
+  }, platform::report_and_answer(FringePlot_kNoThickness));
 }
 
 IFringePlot* FringePlot_Factory::Create(const ANALYZE_IPW_input_data_s* input) {
