@@ -425,12 +425,11 @@ void UI_VERIFY__close_turning(ZQS::PARAM* operation) {
 }
 
 bool UI_VERIFY__init_library() {
-  try {
+  return platform::callback_boundary(UI_VERIFY_kSourceFile, __LINE__, [] {
     MKTK_InitLib();
     return true;
-  } catch (const host::Error& error) {
-    if (error.code() != UI_VERIFY_kLibraryMissing && error.code() != UI_VERIFY_kLibraryRefused)
-      throw platform::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__);
+  }, [](const host::Error& error) {
+    if (error.code() != UI_VERIFY_kLibraryMissing && error.code() != UI_VERIFY_kLibraryRefused) throw error;
     const std::string unavailable = CP_ask_visualize_show_static()
                                         ? platform::translate("Dynamic and Static will not be available.")
                                         : platform::translate("Dynamic will not be available.");
@@ -440,7 +439,5 @@ bool UI_VERIFY__init_library() {
              lines);
     mtWarningDialog(platform::translate("Tool Path Visualization"), lines);
     return false;
-  } catch (...) {
-    throw platform::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__);
-  }
+  });
 }
