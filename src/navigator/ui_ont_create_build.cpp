@@ -208,13 +208,14 @@ void run_showings(UI_ONT_creation_state_s* state, const std::function<void(UI_ON
     const int library_group = state->positions.library_group;
     state->positions = {};
     state->positions.library_group = library_group;
-    try {
+    const bool shown = platform::callback_boundary(__FILE__, __LINE__, [&] {
       show(state);
-    } catch (...) {
-      host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
+      return true;
+    }, [&](const host::Error& error) {
       if (!UI_ONT__handle_template_error(error.code(), state, nullptr)) throw error;
-      return;
-    }
+      return false;
+    });
+    if (!shown) return;
   }
 }
 
