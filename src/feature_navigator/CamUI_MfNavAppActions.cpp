@@ -26,6 +26,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/treelist.hpp"
 #include "platform/error.hpp"
+#include "platform/guards.hpp"
 #include "platform/translate.hpp"
 
 namespace ZQS::CamUI {
@@ -107,7 +108,7 @@ void MfNavApp::DisplayInformation() {
 }
 
 bool MfNavApp::EditUserDefinedEvents(bool start) {
-  const host::UiSpecialBracket special;
+  const platform::UiSpecialBracket special;
   Nav::NavigatorView* view = GetActiveView();
   if (!view) return false;
   const std::vector<Nav::NavigatorItem*> rows = view->GetSelectedItems();

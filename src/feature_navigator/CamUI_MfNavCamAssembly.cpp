@@ -21,6 +21,7 @@
 #include "host/geom/update.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/menubar.hpp"
+#include "platform/guards.hpp"
 #include "platform/translate.hpp"
 #include "tools/CamUI_OntToolPathDisplay.hpp"
 
@@ -264,7 +265,7 @@ bool MfNavCamAssemApplyFilter::DoExecute(Nav::NavigatorView* view, int column) {
 bool MfNavCamAssemFilterSetting::IsAvailable(Nav::NavigatorView*, int) { return cam_assembly_status(); }
 bool MfNavCamAssemFilterSetting::DoExecute(Nav::NavigatorView*, int) {
   if (!SETUP_ask_current_setup() || !MfNav_assembly_manager()) return false;
-  const host::UiSpecialBracket special;
+  const platform::UiSpecialBracket special;
   UI_MFNAV_assembly_filters(1);
   return true;
 }
@@ -272,7 +273,7 @@ bool MfNavCamAssemFilterSetting::DoExecute(Nav::NavigatorView*, int) {
 bool MfNavCamAssemGrouping::IsAvailable(Nav::NavigatorView*, int) { return cam_assembly_status(); }
 bool MfNavCamAssemGrouping::DoExecute(Nav::NavigatorView*, int) {
   if (!SETUP_ask_current_setup() || !MfNav_assembly_manager()) return false;
-  const host::UiSpecialBracket special;
+  const platform::UiSpecialBracket special;
   UI_MFNAV_assembly_grouping();
   return true;
 }

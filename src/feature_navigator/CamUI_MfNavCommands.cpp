@@ -32,6 +32,7 @@
 #include "host/toolkit/selection_sync.hpp"
 #include "host/uicomp.hpp"
 #include "platform/error.hpp"
+#include "platform/guards.hpp"
 #include "platform/translate.hpp"
 
 namespace ZQS::CamUI {
@@ -406,7 +407,7 @@ bool MfNavShowFeatureVolume::DoExecute(Nav::NavigatorView* view, int column) {
     if (Cam::GetVolume(feature)) continue;
     std::uint32_t record = 0;
     {
-      const host::UiSpecialBracket special;
+      const platform::UiSpecialBracket special;
       record = Cam::MachiningFeature::Create(feature, nullptr);
     }
     if (record) Cam::SetVolume(feature, record);

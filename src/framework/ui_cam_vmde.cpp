@@ -173,7 +173,7 @@ void run_export(SETUP* setup) {
   {
     auto* builder = ZQS::CamBuilder::VmExportBuilderFactory::Create(data);
     const OM_owned_ptr<ZQS::OM::Object> builder_guard(builder);
-    host::UiExceptionBracket bracket;
+    platform::UiExceptionBracket bracket;
     answer = UIFW_edit_command(kDialogClass, builder);
   }
   if (answer != UIFW_ANSWER_OK) return;

@@ -50,7 +50,7 @@ int run_own_list(UI_CSTD_s* head, const char* title, const char* cue, const char
   if (holds_builder_dialog(dialog)) {
     answer = UI_PARAM__run_builder_dialog(dialog, title, cue, help_context);
   } else {
-    host::UiUndoOff undo_off;
+    platform::UiUndoOff undo_off;
     answer = descriptor_entry<51>(parent())(head, title, cue, help_context);
   }
   if (answer == MT_ANSWER_OK) {
@@ -108,7 +108,7 @@ const char* default_cue(UI_CSTD_s*) { return "Specify Object parameters"; }
 void hook(UI_CSTD_s*) {}
 
 int edit(UI_CSTD_s* head, const char* title, const char* cue, const char* help_context) {
-  host::UiUndoOff undo_off;
+  platform::UiUndoOff undo_off;
   UI_PARAM_s* dialog = UI_PARAM_of(head);
   if (ZQS::UI_WIZD* wizard = UI_CAM_ask_wizard()) return wizard->edit(dialog->param);
   if (!dialog->param) return MT_ANSWER_BACK;

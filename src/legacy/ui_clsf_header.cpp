@@ -16,6 +16,7 @@
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/message.hpp"
 #include "legacy/ui_clsf_insert.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -33,14 +34,6 @@ int show_part_number_dialog(std::string& text) {
   return mtDialogExtended("Enter BCL part number", "BCL Part Number", 1, &field, &attrs);
 }
 
-// The toolkit's special-dialog bracket around a prompt run from a command.
-class SpecialDialog {
- public:
-  SpecialDialog() { zqUIbeginSpecial(); }
-  ~SpecialDialog() { zqUIendSpecial(); }
-  SpecialDialog(const SpecialDialog&) = delete;
-  SpecialDialog& operator=(const SpecialDialog&) = delete;
-};
 
 bool insertion_flag_set() {
   int first = LEGACY_INSERTION_BIT, width = 1, value = 0;
@@ -98,7 +91,7 @@ void clsf_add_output_header(const int* unit, int* status, ED_descriptor* descrip
     char part_number[CLSF_BCL_PART_NUMBER_MAX];
     int length = 0;
     {
-      SpecialDialog special;
+      platform::UiSpecialBracket special;  // the prompt runs inside the toolkit's special-dialog bracket
       clsf_ask_bcl_part_number(&length, part_number);
     }
     lines.push_back(length > 0 ? "Partno  " + std::string(part_number, static_cast<std::size_t>(length))

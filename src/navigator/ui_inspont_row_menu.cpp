@@ -31,6 +31,7 @@
 #include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_ont_menu_records.hpp"
 #include "navigator/ui_ont_menus.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -297,7 +298,7 @@ void InspOntItem::OnMenuCommand(TL_tree_list* list, TL_item_s* row, int id, void
     return;
   }
   if (id == kToleranceEntry) {
-    host::UiSpecialBracket special;
+    platform::UiSpecialBracket special;
     UI_INSPONT_create_tolerance(static_cast<InspectionToleranceType_e>(0));
     return;
   }

@@ -34,6 +34,7 @@
 #include "navigator/ui_setup_edit.hpp"
 #include "navigator/ui_setup_generate.hpp"
 #include "navigator/ui_setup_toolpath.hpp"
+#include "platform/guards.hpp"
 #include "platform/ring.hpp"
 #include "platform/translate.hpp"
 
@@ -177,7 +178,7 @@ void run_setup_command(UI_ONT_app* app, PARAM* object, int client_index, int (*c
   UI_ONT_s* ont = UI_CAM_ask_navigation();
   if (!ring || !ont || !app) return;
   ont->client_data = app->AskCBClientData(client_index);
-  host::UiExceptionBracket bracket;
+  platform::UiExceptionBracket bracket;
   command(ont, ring.get());
 }
 
@@ -192,7 +193,7 @@ void list_information(const PARAM* object) {
 void show_properties(const PARAM* object) {
   if (!object) return;
   Karvel::PropertiesDialogData data({object->GetTag()});
-  host::UiExceptionBracket bracket;
+  platform::UiExceptionBracket bracket;
   UIFW_create_command(KARVEL_kPropertiesClass, &data, nullptr);
 }
 

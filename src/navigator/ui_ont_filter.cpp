@@ -357,7 +357,7 @@ void UI_ONT__filter_dialog(UI_ONT_s* ont) {
   int answer = 0;
   {
     platform::HelpContextGuard help(kHelpContext);
-    host::UiSpecialBracket special;
+    platform::UiSpecialBracket special;
     answer = mtDialogExtended(kFilterCue, kFilterTitle, static_cast<int>(items.size()), items.data(), nullptr);
   }
   if (answer == MT_ANSWER_OK || (answer == MT_ANSWER_APPLY && !form.applied)) {

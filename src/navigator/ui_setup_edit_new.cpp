@@ -24,6 +24,7 @@
 #include "navigator/ui_setup.hpp"
 #include "navigator/ui_setup_edit.hpp"
 #include "navigator/ui_setup_edit_guards.hpp"
+#include "platform/guards.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -135,7 +136,7 @@ int run_new_operation_dialog(PARAM*& object) {
   EditMode edit_mode;
   edit_mode.enter(object);
   const std::string title = UI_SETUP__dialog_title(object);
-  host::UiUndoOff undo_off;
+  platform::UiUndoOff undo_off;
   UI_PARAM_s* dialog = UI_CAM_create_ui_obj(object, nullptr);
   DialogPool pool(dialog);
   // Without a dialog object there is nothing to accept or cancel: the
@@ -230,7 +231,7 @@ int UI_SETUP_edit_new_group(UI_SETUP_creation_data_s* data) {
     if (dialog) {
       const std::string title = UI_SETUP__dialog_title(group);
       const std::string help = PARAM_ask_help_context(group);
-      host::UiUndoOff undo_off;
+      platform::UiUndoOff undo_off;
       const bool orientation = TURN_ORIENT_is_orientation(group);
       const bool aligns = CUTTER_is_turning_tool(group) || CAM_is_of_class(group, CAM_CLASS_TURN_AVOIDANCE) ||
                           CAM_is_of_class(group, CAM_CLASS_TURN_FEATR);

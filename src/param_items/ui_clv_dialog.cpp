@@ -442,7 +442,7 @@ void on_point_constructor(GIT_context_s*, void* client) {
   UI_POINT_options_s options;
   UI_POINT_init_options(&options);
   options.cue = platform::translate("Cut Levels");
-  host::UiSpecialBracket special;
+  platform::UiSpecialBracket special;
   for (;;) {
     tag_t point = NULL_TAG;
     if (UI_POINT_construct(&options, &point) != UI_POINT_RESPONSE_OK || point == NULL_TAG) return;

@@ -382,7 +382,7 @@ void edit_sort_order(BuilderState& s, bool special) {
   char* result = nullptr;
   int answer = 0;
   {
-    std::optional<host::UiSpecialBracket> bracket;
+    std::optional<platform::UiSpecialBracket> bracket;
     if (special) bracket.emplace();
     answer = UI_QRYBLD__sort_order_dialog(static_cast<int>(pointers.size()), pointers.data(),
                                           s.sort_sequence.empty() ? nullptr : s.sort_sequence.c_str(), &result);
@@ -506,7 +506,7 @@ int UI_QRYBLD__create_dialog(ZQS::DBC* dbc, void* dbc_class, const char* class_n
     MT_init_attributes(&attrs);
     int answer = 0;
     {
-      std::optional<host::UiSpecialBracket> bracket;
+      std::optional<platform::UiSpecialBracket> bracket;
       if (special) bracket.emplace();
       platform::HelpContextGuard help("UI_CAM_HM_TOOL_QUERY");
       state.accept = false;

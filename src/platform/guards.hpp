@@ -7,9 +7,11 @@
 #include <cstddef>
 #include <utility>
 
+#include "host/cam/undo.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/abort.hpp"
 #include "host/toolkit/help.hpp"
+#include "host/toolkit/menubar.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
 
@@ -94,6 +96,33 @@ class SelectionScopeGuard {
   ~SelectionScopeGuard() { SEL_pop_scope(); }
   SelectionScopeGuard(const SelectionScopeGuard&) = delete;
   SelectionScopeGuard& operator=(const SelectionScopeGuard&) = delete;
+};
+
+// The interface undo off for a scope (the switch nests) and on again on
+// every path out.
+class UiUndoOff {
+ public:
+  UiUndoOff() { UNDO_ZQ_disable_ui_undo(); }
+  ~UiUndoOff() { UNDO_ZQ_enable_ui_undo(); }
+  UiUndoOff(const UiUndoOff&) = delete;
+  UiUndoOff& operator=(const UiUndoOff&) = delete;
+};
+
+// The interface's special and exception brackets open for a scope and
+// closed on every path out.
+class UiSpecialBracket {
+ public:
+  UiSpecialBracket() { zqUIbeginSpecial(); }
+  ~UiSpecialBracket() { zqUIendSpecial(); }
+  UiSpecialBracket(const UiSpecialBracket&) = delete;
+  UiSpecialBracket& operator=(const UiSpecialBracket&) = delete;
+};
+class UiExceptionBracket {
+ public:
+  UiExceptionBracket() { zqUIbeginException(); }
+  ~UiExceptionBracket() { zqUIendException(); }
+  UiExceptionBracket(const UiExceptionBracket&) = delete;
+  UiExceptionBracket& operator=(const UiExceptionBracket&) = delete;
 };
 
 }  // namespace platform

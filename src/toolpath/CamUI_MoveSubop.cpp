@@ -9,6 +9,7 @@
 #include "host/error.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/uifw.hpp"
+#include "platform/guards.hpp"
 #include "tools/CamUI_ToolDisplay.hpp"
 #include "toolpath/CamUI_ISubopProc.hpp"
 #include "toolpath/CamUI_ISubopTree.hpp"
@@ -207,7 +208,7 @@ int RunSubopMoveDialog(const char* dialog_class, CamBuilder::SubopMoveBuilder* b
   if (how.set_mode) UIFW_set_mode(UIFW_MODE_BUILDER_COMMAND);
   int answer = 0;
   {
-    std::optional<host::UiSpecialBracket> bracket;
+    std::optional<platform::UiSpecialBracket> bracket;
     if (how.bracket) bracket.emplace();
     answer = edit ? UIFW_edit_with_undo_command(dialog_class, data) : UIFW_create_command(dialog_class, data, nullptr);
   }

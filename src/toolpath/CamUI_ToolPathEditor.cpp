@@ -8,6 +8,7 @@
 #include "host/pool.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/uifw.hpp"
+#include "platform/guards.hpp"
 #include "toolpath/CamUI_ISubopProc.hpp"
 #include "toolpath/CamUI_MoveSubop.hpp"
 #include "toolpath/CamUI_SubopContainer.hpp"
@@ -106,7 +107,7 @@ bool ToolPathEditor::EditSubops(TL_tree_list* list, Cam::SubopList* subops) cons
   CamBuilder::SubopMoveBuilder* builder = path && with_feed ? path->MassEditBuilder(with_feed) : nullptr;
   int answer = 0;
   {
-    host::UiSpecialBracket bracket;
+    platform::UiSpecialBracket bracket;
     answer = UIFW_edit_command(CAM_MASS_EDIT_MOVES_DIALOG, builder);
   }
   if (answer == UIFW_ANSWER_OK && path)

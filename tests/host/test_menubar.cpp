@@ -2,7 +2,6 @@
 // choosing a button, toggles, menubar states and the toolkit's brackets.
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -130,18 +129,10 @@ TEST_F(MenubarTest, StatesNestAndBracketsHoldTheirStateWhileOpen) {
   EXPECT_FALSE(smUIinState(SM_UI_STATE_EXCEPTION));
   zqUIendSpecial();
   EXPECT_FALSE(smUIinState(SM_UI_STATE_SPECIAL));
-  try {
-    host::UiExceptionBracket outer;
-    EXPECT_TRUE(smUIinState(SM_UI_STATE_EXCEPTION));
-    {
-      host::UiSpecialBracket inner;
-      EXPECT_TRUE(smUIinState(SM_UI_STATE_SPECIAL));
-    }
-    EXPECT_FALSE(smUIinState(SM_UI_STATE_SPECIAL));
-    throw std::runtime_error("command failed");
-  } catch (const std::runtime_error&) {
-  }
-  EXPECT_FALSE(smUIinState(SM_UI_STATE_EXCEPTION)) << "the bracket closes on the way out of an exception";
+  zqUIbeginException();
+  EXPECT_TRUE(smUIinState(SM_UI_STATE_EXCEPTION));
+  zqUIendException();
+  EXPECT_FALSE(smUIinState(SM_UI_STATE_EXCEPTION));
 }
 
 }  // namespace

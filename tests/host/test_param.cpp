@@ -237,14 +237,12 @@ TEST_F(ParamTest, ChangesWithoutMarkAreNotRecorded) {
 
 TEST_F(ParamTest, UiUndoSwitchNests) {
   EXPECT_TRUE(UNDO_ZQ_ask_ui_undo_enabled());
-  {
-    host::UiUndoOff outer;
-    {
-      host::UiUndoOff inner;
-      EXPECT_FALSE(UNDO_ZQ_ask_ui_undo_enabled());
-    }
-    EXPECT_FALSE(UNDO_ZQ_ask_ui_undo_enabled());
-  }
+  UNDO_ZQ_disable_ui_undo();
+  UNDO_ZQ_disable_ui_undo();
+  EXPECT_FALSE(UNDO_ZQ_ask_ui_undo_enabled());
+  UNDO_ZQ_enable_ui_undo();
+  EXPECT_FALSE(UNDO_ZQ_ask_ui_undo_enabled()) << "still off once more";
+  UNDO_ZQ_enable_ui_undo();
   EXPECT_TRUE(UNDO_ZQ_ask_ui_undo_enabled());
 }
 

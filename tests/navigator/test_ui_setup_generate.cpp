@@ -241,7 +241,7 @@ TEST_F(GenerateTest, EachQuestionOfTheCoreFromARealGeneration) {
     row.arrange(*this);
     row.answers(ui);
     {
-      std::optional<host::UiUndoOff> undo_off;
+      std::optional<platform::UiUndoOff> undo_off;
       if (row.ui_undo_off) undo_off.emplace();
       EXPECT_EQ(generate({objects().program}), 1);
     }

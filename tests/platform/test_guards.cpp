@@ -6,9 +6,11 @@
 #include <stdexcept>
 #include <vector>
 
+#include "host/cam/undo.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/abort.hpp"
 #include "host/toolkit/help.hpp"
+#include "host/toolkit/menubar.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
 #include "host_test.hpp"
@@ -67,6 +69,23 @@ TEST_F(GuardsTest, EveryGuardPutsItsStateBackWhenAnExceptionLeaves) {
   SEL_pop_scope();
   HELP_pop_context();
   ABORT_set_lock_level(ABORT_kDefaultLockLevel);
+}
+
+TEST_F(GuardsTest, InterfaceBracketsAndTheUndoSwitchCloseWhenAnExceptionLeaves) {
+  leave_by_exception([] {
+    platform::UiExceptionBracket outer;
+    EXPECT_TRUE(smUIinState(SM_UI_STATE_EXCEPTION));
+    {
+      platform::UiSpecialBracket inner;
+      EXPECT_TRUE(smUIinState(SM_UI_STATE_SPECIAL));
+    }
+    EXPECT_FALSE(smUIinState(SM_UI_STATE_SPECIAL));
+    platform::UiUndoOff outer_off;
+    platform::UiUndoOff inner_off;
+    EXPECT_FALSE(UNDO_ZQ_ask_ui_undo_enabled());
+  });
+  EXPECT_FALSE(smUIinState(SM_UI_STATE_EXCEPTION)) << "the bracket closes on the way out of an exception";
+  EXPECT_TRUE(UNDO_ZQ_ask_ui_undo_enabled()) << "both switches are undone";
 }
 
 TEST_F(GuardsTest, ReleasedPoolGuardLeavesThePoolAlive) {

@@ -130,13 +130,4 @@ struct UndoMark {
 };
 std::vector<UndoMark> undo_marks();
 
-// Keeps the interface undo off for a scope.
-class UiUndoOff {
- public:
-  UiUndoOff() { UNDO_ZQ_disable_ui_undo(); }
-  ~UiUndoOff() { UNDO_ZQ_enable_ui_undo(); }
-  UiUndoOff(const UiUndoOff&) = delete;
-  UiUndoOff& operator=(const UiUndoOff&) = delete;
-};
-
 }  // namespace host

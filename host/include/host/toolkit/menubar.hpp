@@ -130,20 +130,4 @@ int pending_global_functions();
 bool input3d_enabled();
 int input3d_switches();
 
-// Keeps a bracket open for a scope.
-class UiSpecialBracket {
- public:
-  UiSpecialBracket() { zqUIbeginSpecial(); }
-  ~UiSpecialBracket() { zqUIendSpecial(); }
-  UiSpecialBracket(const UiSpecialBracket&) = delete;
-  UiSpecialBracket& operator=(const UiSpecialBracket&) = delete;
-};
-class UiExceptionBracket {
- public:
-  UiExceptionBracket() { zqUIbeginException(); }
-  ~UiExceptionBracket() { zqUIendException(); }
-  UiExceptionBracket(const UiExceptionBracket&) = delete;
-  UiExceptionBracket& operator=(const UiExceptionBracket&) = delete;
-};
-
 }  // namespace host
