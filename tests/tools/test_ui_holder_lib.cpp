@@ -229,11 +229,11 @@ TEST_F(HolderLibTest, ExportAnswersAndWhatTheLibraryHoldsAfterwards) {
 // The name the export refuses is told in the name check's words, and the
 // tool keeps its reference.
 TEST_F(HolderLibTest, ExportTellsWhyTheNameIsRefused) {
-  const std::pair<const char*, const char*> rows[] = {
-      {"", "No name specified."},
-      {"NONE", "The specified name is reserved."},
-      {"_HOLDER", "The name must begin with\na letter or a number."},
-      {"HOLDER_WITH_A_REFERENCE_TOO_LONG", "The name must be no more\nthan 30 characters."},
+  const std::pair<const char*, std::vector<std::string>> rows[] = {
+      {"", {"No name specified."}},
+      {"NONE", {"The specified name is reserved."}},
+      {"_HOLDER", {"The name must begin with", "a letter or a number."}},
+      {"HOLDER_WITH_A_REFERENCE_TOO_LONG", {"The name must be no more", "than 30 characters."}},
   };
   const std::string before = text_of(holder_file("metric"));
   for (const auto& [reference, text] : rows) {
@@ -242,7 +242,7 @@ TEST_F(HolderLibTest, ExportTellsWhyTheNameIsRefused) {
     EXPECT_EQ(UI_HOLDER_export_holder(&tool_), UI_HOLDER_kCancelled);
     ASSERT_FALSE(ui.messages().empty());
     EXPECT_EQ(ui.messages().back().title, "Invalid Name");
-    EXPECT_EQ(ui.messages().back().lines.front(), text);
+    EXPECT_EQ(ui.messages().back().lines, text);
     EXPECT_EQ(tool_.ask_string(PARAM_ATT_HOLDER_REFERENCE), reference);
   }
   EXPECT_EQ(text_of(holder_file("metric")), before);

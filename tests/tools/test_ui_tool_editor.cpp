@@ -320,8 +320,9 @@ TEST_F(ToolEditorTest, ARegisterOnWithZeroIsRemovedFromAToolThatHasOne) {
       ASSERT_EQ(value(label), "on") << "a register of its own loads switched on";
       const int field = index_of(label) + 1;
       const int number = index_of("Tool Number") + 1;
-      ui.set(label, row.toggle)
-          .set("@" + std::to_string(field), row.value)
+      // The value first: a field whose toggle is off takes no typing.
+      ui.set("@" + std::to_string(field), row.value)
+          .set(label, row.toggle)
           .set("@" + std::to_string(number), "0")
           .ok();
       EXPECT_EQ(edit(), UI_TOOL_kEditorOk);

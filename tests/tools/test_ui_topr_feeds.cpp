@@ -530,6 +530,10 @@ TEST_F(TurnResetTest, TeachModeResetsAnItemFromItsOperation) {
   operation.set_class_id(CAM_CLASS_TTMOPR);
   ZQS::PARAM item{"TEACH_STEP_1", CAM_CLASS_TTMOPR_ITEM};
   ZQS::PARAM lone{"TEACH_STEP_2", CAM_CLASS_TTMOPR_ITEM};
+  // The items' cut feeds per revolution, as the operation's.
+  for (ZQS::PARAM* step : {&item, &lone})
+    step->set_subobject(PARAM_ask_feed_attribute(PARAM_kCutFeed),
+                        std::make_shared<ZQS::CPARAM_feed_value>(0.25, PARAM_FEED_UNIT_PER_REV));
   host::cam::set_teach_mode_operation(item, operation);
   EXPECT_EQ(TTMOPR_item_ask_operation(&item), &operation);
   EXPECT_EQ(TTMOPR_item_ask_operation(&lone), nullptr);

@@ -1267,7 +1267,7 @@ int mtDialogExtended(const char* cue, const char* title, int count, MT_item_s* i
   // down after it is dropped.
   class TakenDown {
    public:
-    explicit TakenDown(host::DialogSession& session) : session_(session) {}
+    explicit TakenDown(host::DialogSession& dialog) : session_(dialog) {}
     TakenDown(const TakenDown&) = delete;
     TakenDown& operator=(const TakenDown&) = delete;
     void now() {
