@@ -49,8 +49,8 @@ TEST_F(DetailsFollowTest, ThePanelFollowsTheLastSelectedObjectAndClearsForSevera
   EXPECT_GT(cavity_rows, 0) << "the operation's inheritable parameters are listed";
   gestures().ctrlClick(row(0, objects().drilling));
   EXPECT_EQ(rows(), 0) << "two objects selected: the panel is cleared";
-  gestures().click(row(0, objects().mill_rough));
-  EXPECT_GT(rows(), 0) << "the method group's parameters are listed";
+  gestures().click(row(0, objects().floor_finish));
+  EXPECT_GT(rows(), 0) << "the last selected operation's parameters are listed";
   app->SetPopulateSecondaryWindows(false);
   gestures().click(row(0, objects().cavity_mill));
   gestures().ctrlClick(row(0, objects().drilling));
