@@ -330,10 +330,16 @@ TEST(FilterCriterionOrder, IsAStrictWeakOrderSoSortingManyCriteriaIsDefined) {
   for (const auto& a : all) {
     EXPECT_FALSE(less(a, a)) << a.display_text;
     for (const auto& b : all) {
-      if (less(a, b)) EXPECT_FALSE(less(b, a)) << a.display_text << " / " << b.display_text;
+      if (less(a, b)) {
+        EXPECT_FALSE(less(b, a)) << a.display_text << " / " << b.display_text;
+      }
       for (const auto& c : all) {
-        if (less(a, b) && less(b, c)) EXPECT_TRUE(less(a, c));
-        if (equivalent(a, b) && equivalent(b, c)) EXPECT_TRUE(equivalent(a, c));
+        if (less(a, b) && less(b, c)) {
+          EXPECT_TRUE(less(a, c));
+        }
+        if (equivalent(a, b) && equivalent(b, c)) {
+          EXPECT_TRUE(equivalent(a, c));
+        }
       }
     }
   }
