@@ -201,9 +201,11 @@ void open_navigator(Console& console) {
   n.app->HideByType(n.app->GetCurrentView());
 }
 
-void close_navigator(Console& console) {
+// Closes the navigator as the host does, and lets go of what it was given
+// (its preview directory among them).
+void shut_navigator() {
   FeatureNavigator& n = navigator();
-  if (!n.app) return console.refuse("the feature navigator is not open");
+  if (!n.app) return;
   n.app->Close();
   OM_delete_object(n.app);
   OM_delete_object(n.root);
@@ -215,6 +217,11 @@ void close_navigator(Console& console) {
     host::env_unset_overlay("ZQII_CAM_FEATURE_IMAGES_DIR");
     n.images.clear();
   }
+}
+
+void close_navigator(Console& console) {
+  if (!navigator().app) return console.refuse("the feature navigator is not open");
+  shut_navigator();
   console.out() << "feature navigator closed\n";
 }
 
@@ -705,7 +712,8 @@ const VerbArea kFeatures("Feature navigator",
                               "a feature-process group made, approved, redistributed and recreated, the batch run of "
                               "feature processes with its report, start or end events of a group's features, closing it",
                               0, Verb::kAny, features},
-                         });
+                         },
+                         "", nullptr, shut_navigator);
 
 }  // namespace
 }  // namespace demo
