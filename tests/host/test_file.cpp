@@ -2,6 +2,7 @@
 // files written through a temporary name and a rename.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -226,6 +227,14 @@ TEST_F(FileTest, UserDirectoryIsTheUsersOwnOrRefused) {
   }
   EXPECT_EQ(mode_of(target), 0770u);
   EXPECT_TRUE(fs::is_symlink(link));
+  // Another user's directory, where the test may give one away (as the superuser).
+  const fs::path theirs = base.path() / "theirs";
+  fs::create_directory(theirs);
+  fs::permissions(theirs, fs::perms::all);
+  if (::chown(theirs.c_str(), 65534, 65534) == 0) {
+    EXPECT_EQ(CFI_make_user_directory(theirs.c_str()), CFI_ERROR_NOT_PRIVATE);
+    EXPECT_EQ(mode_of(theirs), 0777u) << "left as it is";
+  }
   EXPECT_EQ(CFI_make_user_directory(""), CFI_ERROR_NOT_PRIVATE);
   EXPECT_EQ(CFI_make_user_directory((base.path() / "no" / "parent").c_str()), CFI_ERROR_NOT_PRIVATE);
 }

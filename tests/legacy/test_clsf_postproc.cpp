@@ -961,6 +961,48 @@ TEST_F(ClsfPostprocessTest, ACopyAlreadyThereIsOverwrittenAfterTheMessageAndKept
   EXPECT_TRUE(fs::exists(sandbox.path("part.ptp")));
 }
 
+// The temporary directory of the copy is the user's own: a link planted in
+// its place, or a directory of another user, is refused with the reason, and
+// nothing is written there or started.
+TEST_F(ClsfPostprocessTest, ATemporaryDirectoryNotTheUsersOwnIsRefusedAndNothingRuns) {
+  const std::string elsewhere = sandbox.path("elsewhere");
+  fs::create_directory(elsewhere);
+  const struct {
+    const char* what;
+    bool (*plant)(const std::string& temp, const std::string& elsewhere);
+  } cases[] = {
+      {"a link", [](const std::string& temp, const std::string& target) {
+         fs::create_directory_symlink(target, temp);
+         return true;
+       }},
+      // Only where the test may give a directory away (as the superuser).
+      {"another user's", [](const std::string& temp, const std::string&) {
+         fs::create_directory(temp);
+         return ::chown(temp.c_str(), 65534, 65534) == 0;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(sandbox.temp());
+    if (!c.plant(sandbox.temp(), elsewhere)) continue;
+    const std::size_t messages = ui.messages().size();
+    int status = 0;
+    postproc_run(&status);
+    EXPECT_EQ(status, 3);
+    ASSERT_EQ(ui.messages().size(), messages + 1);
+    EXPECT_EQ(ui.messages().back().title, "Postprocess");
+    EXPECT_EQ(ui.messages().back().lines,
+              (std::vector<std::string>{"The temporary directory \"" + sandbox.temp() +
+                                            "\" is not the user's own: the temporary copy of the CLSF was not made.",
+                                        "The postprocessor was not started."}));
+    EXPECT_TRUE(host::spawned_programs().empty());
+    EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing written through the link";
+    EXPECT_TRUE(fs::is_empty(sandbox.temp()));
+    EXPECT_FALSE(fs::exists(sandbox.path("part.ptp")));
+    EXPECT_EQ(pp_text(ppcomc().input), sandbox.path("part")) << "the input is put back";
+  }
+}
+
 TEST_F(ClsfPostprocessTest, TheSameFileTestDecidesBetweenTheCopyAndTheNamedFile) {
   const struct {
     std::string input;
