@@ -1,7 +1,7 @@
 # Runs the demo host once and checks what it did, for the demo's tests:
 #   cmake -DDEMO=<program> -DARGS=<arguments> -DEXIT=<exit code>
 #         -DEXPECT=<texts> -DREJECT=<texts> [-DREGISTRY_DIR=<directory> [-DCLEAN_REGISTRY=ON]]
-#         [-DSAME=<step>] -P check_run.cmake
+#         [-DSAME=<step>] [-DLEFTOVER=<file name> -DLEFTOVER_IN=<temporary directory>] -P check_run.cmake
 # ARGS, EXPECT and REJECT separate their items with "^^". The texts of EXPECT
 # must appear in the output (stdout and stderr together) in the order given;
 # none of REJECT may appear. Texts are matched literally.
@@ -10,6 +10,9 @@
 # environment says. The input is empty: a run never waits for a terminal.
 # SAME names a step (such as "> views") whose first and last output must be
 # the same text: what the steps between them did changed nothing it shows.
+# LEFTOVER names a copy of the active CLSF planted in the CAM temporary
+# directory under LEFTOVER_IN for the run, as an earlier postprocess run
+# leaves one, and taken back right after it (leftover_copy.cmake).
 if(REGISTRY_DIR)
   if(CLEAN_REGISTRY)
     file(REMOVE_RECURSE "${REGISTRY_DIR}")
@@ -20,8 +23,15 @@ else()
   unset(ENV{CAMHOST_REGISTRY_DIR})
 endif()
 string(REPLACE "^^" ";" args "${ARGS}")
+if(LEFTOVER)
+  include(${CMAKE_CURRENT_LIST_DIR}/leftover_copy.cmake)
+  camui_plant_leftover("${LEFTOVER_IN}" "${LEFTOVER}" planted)
+endif()
 execute_process(COMMAND ${DEMO} ${args} INPUT_FILE /dev/null RESULT_VARIABLE code OUTPUT_VARIABLE out
                 ERROR_VARIABLE out)
+if(LEFTOVER)
+  camui_remove_leftover("${LEFTOVER_IN}" "${LEFTOVER}" "${planted}")
+endif()
 message("${out}")
 if(NOT "${code}" STREQUAL "${EXIT}")
   message(FATAL_ERROR "camui_demo exited with ${code}, not ${EXIT}")
