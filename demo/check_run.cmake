@@ -48,6 +48,9 @@ foreach(text IN LISTS expected)
   string(SUBSTRING "${rest}" ${after} -1 rest)
 endforeach()
 string(REPLACE "^^" ";" rejected "${REJECT}")
+# Whatever a session leaves alive when it ends (a pool, a window) the host
+# reports, in every build: no run may leave any.
+list(APPEND rejected "host leak report: ")
 foreach(text IN LISTS rejected)
   string(FIND "${out}" "${text}" at)
   if(NOT at EQUAL -1)
