@@ -19,6 +19,7 @@
 #include "host/geom/part.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/files.hpp"
+#include "host/legacy/messages.hpp"
 #include "host/toolkit/file_box.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/items.hpp"
