@@ -14,6 +14,7 @@
 #include "host/cam/mf_list.hpp"
 #include "host/cam/nchsc.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/path_display.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/cam/visualize.hpp"
 #include "host/geom/display.hpp"
