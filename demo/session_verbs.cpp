@@ -30,7 +30,8 @@ const VerbArea kSession(
     {
         {"help", "", "list the verbs and gestures", 0, 0, help},
         {"show", "", "print the shown tree list", 0, 0, show},
-        {"registry", "", "print the user's registry (where it is kept, then its keys)", 0, 0, registry},
+        {"registry", "", "print the user's registry (where it is kept, then its keys: the navigator's column layouts)",
+         0, 0, registry},
         {"quit", "", "close the session as the host closes it (its windows store their settings)", 0, 0, quit},
     });
 
