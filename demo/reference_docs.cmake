@@ -3,13 +3,17 @@
 #   docs/demo-verbs.md    what DEMO prints for --help=markdown (its verb table)
 #   docs/demo-scripts.md  each script of demo/scripts with the first sentence
 #                         of its opening comment
-# ROOT is the source tree. A check names the first line that differs and how
-# to write the files again.
+# ROOT is the source tree; DOCS, when given, the directory that holds the two
+# files instead of ROOT/docs (the check's own test changes copies there). A
+# check names the first line that differs and how to write the files again.
 foreach(var DEMO ROOT MODE)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "reference_docs.cmake needs -D${var}=...")
   endif()
 endforeach()
+if(NOT DEFINED DOCS)
+  set(DOCS "${ROOT}/docs")
+endif()
 
 set(regenerate "cmake --build build/asan --target demo_docs (any build tree of the demo host will do), then commit docs/")
 
@@ -59,7 +63,7 @@ foreach(path IN LISTS script_files)
 endforeach()
 
 foreach(doc verbs scripts)
-  set(file "${ROOT}/docs/demo-${doc}.md")
+  set(file "${DOCS}/demo-${doc}.md")
   if(MODE STREQUAL "write")
     file(WRITE "${file}" "${${doc}}")
     message(STATUS "wrote ${file}")
