@@ -160,12 +160,21 @@ void zad(Console& console, const std::vector<std::string>& operands) {
 const VerbArea kOutput("Manufacturing output",
                        {
                            {"output", "cls|post|doc FILE",
-                            "write a CL source file, an NC program or shop documentation of the selected operations",
+                            "the manufacturing output dialog of the kind over the selected operations, then the head "
+                            "of the file written: a CL source file, an NC program of a postprocessor, or HTML shop "
+                            "documentation",
                             2, 2, output},
-                           {"zad", "debug", "drive output manager objects by hand (Zad Debug)", 1, 1, zad},
+                           {"zad", "debug",
+                            "open \"Zad Debug\", which makes an output manager object from a definition and a "
+                            "handler file and drives it by hand",
+                            1, 1, zad},
                        },
-                       "  the output dialog takes set @1 <entry>, set @7 <file>, set @11 <extension>, ok, apply,\n"
-                       "  cancel; a file that exists is overwritten only after Yes\n");
+                       "  the output dialog takes set @1 <entry>, set @7 <file>, set @11 <extension>, set @14\n"
+                       "  <units>, ok, apply, cancel; its questions take Yes or No; a file that exists is overwritten\n"
+                       "  only after Yes\n"
+                       "  the templates are those of demo/data/output (two postprocessors, MILL_3_AXIS metric and\n"
+                       "  MILL_INCH inch, a CLSF template and an HTML documentation template; each entry a Tcl event\n"
+                       "  handler and a definition file), or of the directory $ZQII_CAM_POST_DIR names\n");
 
 }  // namespace
 }  // namespace demo

@@ -175,8 +175,10 @@ void pick(Console& console, const std::vector<std::string>& operands) {
 const VerbArea kPick("Picking tool-path events",
                      {
                          {"pick", "OPERATION [-]N[,N...] | OPERATION hover N | OPERATION debug | done",
-                          "pick (or with '-' unpick) events of the operation's path in the graphics window", 1, 3,
-                          pick},
+                          "pick (or with '-' unpick) events of the operation's path in the graphics window, as a "
+                          "motion editor does; hover rests the cursor on an event, debug opens \"UI_PATH_SEL "
+                          "Debugging\", done ends the picking",
+                          1, 3, pick},
                      },
                      "  one event is a single pick (it replaces the selection), several a rectangle; events\n"
                      "    next to a selected run join it; 'picture FILE.svg' draws the selected runs highlighted\n",
