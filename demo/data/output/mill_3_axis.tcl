@@ -9,10 +9,18 @@ proc ZAD_Start_of_Path {} {
 }
 proc ZAD_User_Event {} { global mom_event_name; ZAD_output_line "(EVENT $mom_event_name)" }
 proc ZAD_Tool_Change {} { global mom_tool_number; ZAD_output_line "T$mom_tool_number M06" }
+proc ZAD_Spindle_On {} {
+  global mom_spindle_direction
+  if {$mom_spindle_direction eq "CLW"} { set m M03 } else { set m M04 }
+  ZAD_output_line "[ZAD_format_block Spindle_Words] $m"
+}
+proc ZAD_Coolant_On {} {
+  global mom_coolant_mode
+  if {$mom_coolant_mode eq "MIST"} { ZAD_output_line "M07" } else { ZAD_output_line "M08" }
+}
 proc ZAD_Circular_Move {} {
   global mom_arc_direction
   if {$mom_arc_direction eq "CLW"} { set g G02 } else { set g G03 }
   ZAD_output_line "$g [ZAD_format_block Arc_Words]"
 }
-proc ZAD_End_of_Path {} { ZAD_output_line "M05" }
 proc ZAD_End_of_Program {} { ZAD_output_line "M30"; ZAD_output_line "%" }
