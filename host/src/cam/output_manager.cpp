@@ -506,7 +506,7 @@ void run_and_write(ZQS::ZAD_OBJECT& object, OutputRun& run, const std::string& e
 }
 
 // The unit a postprocessor outputs ("kin_output_unit"), "" when it names none.
-std::string post_unit(const ZQS::ZAD_OBJECT& post) {
+std::string postprocessor_unit(const ZQS::ZAD_OBJECT& post) {
   std::string unit;
   return post.ask_variable("kin_output_unit", &unit) == 0 ? unit : std::string();
 }
@@ -550,7 +550,7 @@ void write_postprocess(const std::vector<PARAM*>& objects, const std::string& ha
   std::unique_ptr<ZQS::ZAD_POSTPROCESSOR> post =
       ZAD_POST_create_without_debug(definition.c_str(), handler.c_str(), file.c_str());
   OutputRun run(operations_with_paths(objects), file);
-  const int to = CL_output_units(units, post_unit(*post));
+  const int to = CL_output_units(units, postprocessor_unit(*post));
   NcProgram program(*post, fs::path(definition).stem().string(), CL_part_units(), to,
                     [&run](const std::string& output) { run.write(output); });
   program.start_program();

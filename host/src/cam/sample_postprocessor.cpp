@@ -161,8 +161,7 @@ class SamplePostReader {
  public:
   SamplePostReader(ZQS::ZAD_POSTPROCESSOR& post, const std::map<std::string, std::string>& env, int cl_units,
                    int output_units, SamplePostOutputs& out)
-      : post_(post),
-        env_(env),
+      : env_(env),
         cl_units_(cl_units),
         out_(out),
         column_(samplepost_number(env, "FORMAT", 1) == 2),
@@ -410,7 +409,6 @@ class SamplePostReader {
     host::geom::Vec3 centre, axis;
     double radius = 0;
   };
-  ZQS::ZAD_POSTPROCESSOR& post_;
   const std::map<std::string, std::string>& env_;
   int cl_units_;
   SamplePostOutputs& out_;
@@ -457,9 +455,10 @@ SamplePostOutputs samplepost_postprocess(const std::map<std::string, std::string
   const std::string input = env.at("INPUT");
   if (!CFI_is_file(input.c_str())) throw SamplePostFailure{SAMPLE_POST_EXIT_INPUT, "the CL input " + input + " cannot be read"};
   const int cl_units = samplepost_cl_units(env, input);
-  std::string post_unit;
-  post->ask_variable("kin_output_unit", &post_unit);
-  const int output_units = post_unit == "IN" ? CL_UNITS_INCH : post_unit == "MM" ? CL_UNITS_MM : cl_units;
+  // The postprocessor's output unit, else the CL input's.
+  std::string unit;
+  post->ask_variable("kin_output_unit", &unit);
+  const int output_units = unit == "IN" ? CL_UNITS_INCH : unit == "MM" ? CL_UNITS_MM : cl_units;
 
   std::ifstream in(input, std::ios::binary);
   SamplePostOutputs out;
