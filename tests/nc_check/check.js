@@ -12,7 +12,8 @@
 // file's: every GOTO (GODLTA resolved, RAPID as G00, a CIRCLE as G02/G03
 // with its centre and sense, a GOTO under CYCLE/DRILL or CYCLE/DEEP as a
 // G81/G83 to the point less the depth) is one move of the program, in
-// order, with the same end point in the program's units; the tool, spindle
+// order, with the same end point in the program's units (within the CL
+// file's four decimals and the program's own precision); the tool, spindle
 // speed, coolant and feed the CL file has in force at each move are in
 // force in the program too. A CL file's CALL/<macro> reads <macro>.cls
 // beside it. Exit status 0 when every program passes, 1 otherwise.
@@ -138,7 +139,7 @@ function readNc(file) {
   const moves = [];
   const problems = [];
   const state = { units: null, absolute: false, feed: null, feedPerRev: false, speed: null, tool: null, nextTool: null,
-                  cycle: false, line: 0, ended: false };
+                  cycle: false, line: 0, ended: false, decimals: 0 };
   const toMm = (v) => (state.units === 'in' ? v * MM_PER_INCH : v);
   const problem = (text) => problems.push(`${file}:${state.line}: ${text}`);
   const record = (kind, modal, end, extra) => {
@@ -182,7 +183,9 @@ function readNc(file) {
     if (line.trim() === '%') { if (index > 0) state.ended = true; return; }
     const parsed = parseLine(line);
     const words = parsed.words || [];
-    if (!words.length && !/^\s*(\(.*\))?\s*$/.test(line)) { problem(`"${line}" is no block`); return; }
+    if (!words.length && !/^\s*(N\d+\s*)?(\(.*\))?\s*$/.test(line)) { problem(`"${line}" is no block`); return; }
+    // The precision of the program's coordinates: the most decimals written.
+    for (const m of line.matchAll(/[XYZIJKR]-?\d*\.(\d+)/g)) state.decimals = Math.max(state.decimals, m[1].length);
     for (const [letter, value] of words) {
       if (!/^[A-Z]$/.test(letter) || !Number.isFinite(value)) problem(`"${letter}${value}" is no word`);
       if (letter === 'G' && value === 20) state.units = 'in';
@@ -211,7 +214,7 @@ function readNc(file) {
     if (m.centre) { m.centre = m.centre.map(fromMm); m.start = m.start.map(fromMm); }
     if (m.rapidTo !== undefined) { m.rapidTo = fromMm(m.rapidTo); m.peck = fromMm(m.peck); }
   }
-  return { units: state.units, moves, problems };
+  return { units: state.units, moves, problems, decimals: state.decimals };
 }
 
 // ---- comparing -----------------------------------------------------------------------
@@ -222,7 +225,8 @@ function compare(clFile, ncFile) {
   const problems = nc.problems.slice();
   const units = nc.units || 'mm';
   const factor = cl.units === units ? 1 : units === 'in' ? 1 / MM_PER_INCH : MM_PER_INCH;
-  const tolerance = units === 'in' ? 0.0002 : 0.002;
+  // Within the CL file's four decimals and the program's own precision.
+  const tolerance = Math.max(units === 'in' ? 0.0002 : 0.002, nc.decimals > 0 ? 10 ** -nc.decimals : 0);
   const length = (v) => v * factor;
   const near = (a, b, tol = tolerance) => Math.abs(a - b) <= tol;
   const text = (p) => p.map((v) => v.toFixed(4)).join(',');

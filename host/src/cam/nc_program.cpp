@@ -22,7 +22,7 @@ constexpr double kArcToleranceMm = 0.01;
 
 std::string nc_number_text(double value) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.6f", value);
+  std::snprintf(text, sizeof text, "%.9f", value);
   return text;
 }
 

@@ -37,7 +37,7 @@ std::map<std::string, std::string> samplepost_parse_environment(const std::strin
   if (text.size() > kSamplePostMaxEnvironmentBytes) throw SamplePostFailure{SAMPLE_POST_EXIT_ENVIRONMENT, "the environment file is too large"};
   static const char* const kKeys[] = {"POSTPROCESSOR", "INPUT",        "INPUT_BASE", "MDF",
                                       "NC_OUTPUT",     "NC_FILE",      "LISTING_OUTPUT", "LISTING_FILE",
-                                      "UNITS",         "FORMAT",       "COMMENTARY"};
+                                      "UNITS",         "FORMAT",       "COMMENTARY", "CLSF"};
   std::map<std::string, std::string> values;
   std::istringstream lines(text);
   std::string line;
@@ -141,12 +141,14 @@ struct SamplePostRefusal {
   std::string why;
 };
 
-// The macro file a CALL names: <name>.cls beside the CL input's base, or
-// beside the input itself.
+// The macro file a CALL names: <name>.cls beside the CLSF the input was made
+// from (the input may be a copy of it elsewhere), else beside the input.
 std::optional<std::string> samplepost_macro_text(const std::string& name, const std::map<std::string, std::string>& env) {
   if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) return std::nullopt;
-  for (const char* key : {"INPUT_BASE", "INPUT"}) {
-    const std::string& path = env.at(key);
+  for (const char* key : {"CLSF", "INPUT"}) {
+    const auto given = env.find(key);
+    if (given == env.end() || given->second.empty()) continue;
+    const std::string& path = given->second;
     const std::size_t slash = path.rfind('/');
     const std::string file = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + name + ".cls";
     host::FileReadProblem problem;
@@ -364,7 +366,7 @@ class SamplePostReader {
   void call(const std::string& name, int depth) {
     if (depth > 0) throw SamplePostRefusal{"a macro calls another macro"};
     const std::optional<std::string> text = samplepost_macro_text(name, env_);
-    if (!text) throw SamplePostRefusal{"the macro \"" + name + "\" (" + name + ".cls beside the CL input) cannot be read"};
+    if (!text) throw SamplePostRefusal{"the macro \"" + name + "\" (" + name + ".cls beside the CLSF or the CL input) cannot be read"};
     const long record = record_;
     const std::string cl = cl_;
     std::istringstream lines(*text);

@@ -26,8 +26,9 @@ class SamplePostprocessor : public host::testing::HostTest {
     host::testing::write_text_file(sandbox.path("mill.def"), OutputFixture::kPostDefinition);
     host::testing::write_text_file(sandbox.path("mill.tcl"), OutputFixture::kPostHandler);
   }
-  // Runs the postprocessor over the CL records (numbered 10, 20, ...) with
-  // the given postprocessor files; answers its status.
+  // Runs the postprocessor over the CL records (numbered 10, 20, ... as in a
+  // CLSF; messages count the input's lines) with the given postprocessor
+  // files; answers its status.
   int run(const std::vector<std::string>& records, const std::string& post = "mill", const std::string& units = "7") {
     std::string cl;
     for (std::size_t i = 0; i < records.size(); ++i) cl += std::to_string(10 * (i + 1)) + "\t" + records[i] + "\n";
@@ -124,7 +125,7 @@ TEST_F(SamplePostprocessor, DrillCyclesOfTheClAndOfAMacroGiveCannedCyclesAtEachP
 TEST_F(SamplePostprocessor, ARecordItDoesNotKnowIsListedWithItsLineAndSkipped) {
   ASSERT_EQ(run(with_path({"FEDRAT/100.0000,MMPM", "GOTO/1.0000,2.0000,3.0000", "MSYS/1,0,0", "GOTO/4.0000,5.0000,6.0000"})), 0)
       << error;
-  EXPECT_NE(listing().find("*** record 70: \"MSYS/1,0,0\" is not a record this postprocessor knows: skipped\n"),
+  EXPECT_NE(listing().find("*** record 7: \"MSYS/1,0,0\" is not a record this postprocessor knows: skipped\n"),
             std::string::npos)
       << listing();
   EXPECT_NE(program().find("G01 X4.000 Y5.000 Z6.000"), std::string::npos) << "the records after it are put out";
@@ -138,11 +139,11 @@ TEST_F(SamplePostprocessor, RecordsThatCannotBePutOutAreRefusedWithTheirLineAndN
   const std::vector<Case> cases = {
       {with_path({"FEDRAT/100.0000,MMPM", "GOTO/0.0000,0.0000,0.0000",
                   "CIRCLE/10.0000,0.0000,0.0000,0.0000,0.0000,1.0000,7.0000", "GOTO/20.0000,0.0000,0.0000"}),
-       "record 80 (GOTO/20.0000,0.0000,0.0000): an arc of radius 7.0000 whose start and end lie 10.0000 and 10.0000"},
-      {with_path({"GOTO/1.0000,2.0000,3.0000"}), "record 50 (GOTO/1.0000,2.0000,3.0000): a feed move to"},
-      {with_path({"GODLTA/1.0000,0.0000,0.0000"}), "record 50 (GODLTA/1.0000,0.0000,0.0000): GODLTA with no position"},
-      {with_path({"CIRCLE/1.0000,2.0000,3.0000,4.0000"}), "record 50 (CIRCLE/1.0000,2.0000,3.0000,4.0000): CIRCLE needs"},
-      {with_path({"CYCLE/DEEP,5.0000,MMPM,100.0000"}), "record 50 (CYCLE/DEEP,5.0000,MMPM,100.0000): a deep drill cycle with no peck"},
+       "record 8 (GOTO/20.0000,0.0000,0.0000): an arc of radius 7.0000 whose start and end lie 10.0000 and 10.0000"},
+      {with_path({"GOTO/1.0000,2.0000,3.0000"}), "record 5 (GOTO/1.0000,2.0000,3.0000): a feed move to"},
+      {with_path({"GODLTA/1.0000,0.0000,0.0000"}), "record 5 (GODLTA/1.0000,0.0000,0.0000): GODLTA with no position"},
+      {with_path({"CIRCLE/1.0000,2.0000,3.0000,4.0000"}), "record 5 (CIRCLE/1.0000,2.0000,3.0000,4.0000): CIRCLE needs"},
+      {with_path({"CYCLE/DEEP,5.0000,MMPM,100.0000"}), "record 5 (CYCLE/DEEP,5.0000,MMPM,100.0000): a deep drill cycle with no peck"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
