@@ -234,7 +234,6 @@ SampleObjects build_sample_setup(SETUP& setup) {
   o.floor_finish->set_int(PARAM_ATT_OPERATION_TYPE, kFloorFinishType);
   o.floor_finish->set_real(PARAM_ATT_STEPOVER_PERCENT, 25.0);
   o.floor_finish->set_real(PARAM_ATT_SPINDLE_SPEED, 3500.0);
-  give_coolant(o.floor_finish);
   give_path(o.floor_finish, kFloorFinishMinutes, kFloorFinishCuttingMinutes, kFloorFinishLength,
             kFloorFinishCuttingLength);
   {
@@ -252,7 +251,6 @@ SampleObjects build_sample_setup(SETUP& setup) {
   o.drilling->set_int(PARAM_ATT_OPERATION_TYPE, kDrillingType);
   o.drilling->subtype = kDrillSubtype;
   o.drilling->set_real(PARAM_ATT_SPINDLE_SPEED, 1200.0);
-  give_coolant(o.drilling);
   CAM_set_status(o.drilling, CAM_STATUS_REGENERATE);
 
   // Groups the user left open; the methods are closed.

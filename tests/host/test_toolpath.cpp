@@ -292,12 +292,11 @@ TEST_F(ToolPathTest, ListedNumbersKeepTheirFourDecimalForm) {
   }
 }
 
-// The core's rapid feed (0) lists nothing (RAPID says it); an arc's CIRCLE
-// gives the axis it runs counter-clockwise about; an inch listing of the
-// metric path converts every length and names its feed IPM.
-TEST_F(ToolPathTest, TheListingLeavesOutTheRapidFeedGivesArcsTheirSenseAndConvertsToInches) {
+// An arc's CIRCLE gives the axis it runs counter-clockwise about; an inch
+// listing of the metric path converts every length and names its feed IPM.
+TEST_F(ToolPathTest, TheListingGivesArcsTheirSenseAndConvertsToInches) {
   CAM_tool_path path;
-  path.append(of_kind(PATH_EVENT_FEED));  // value 0
+  path.append(of_kind(PATH_EVENT_FEED));  // value 0: the core's rapid feed
   path.append(motion_event(PATH_MOTION_RAPID, 0, -25.4, 50.8));
   PATH_event_s feed = of_kind(PATH_EVENT_FEED);
   feed.value = 254;
@@ -307,12 +306,12 @@ TEST_F(ToolPathTest, TheListingLeavesOutTheRapidFeedGivesArcsTheirSenseAndConver
   arc.radius = 25.4;
   path.append(arc);
   EXPECT_EQ(CAM_list_path_lines(path),
-            (std::vector<std::string>{"RAPID", "GOTO/0.0000,-25.4000,50.8000", "FEDRAT/MMPM,254.0000",
+            (std::vector<std::string>{"FEDRAT/MMPM,0.0000", "RAPID", "GOTO/0.0000,-25.4000,50.8000", "FEDRAT/MMPM,254.0000",
                                       "CIRCLE/0.0000,0.0000,0.0000,0.0000,0.0000,-1.0000,25.4000",
                                       "GOTO/25.4000,0.0000,0.0000"}));
   std::vector<std::string> inch;
   for (const PATH_event_s* e = path.first(); e; e = CAM_tool_path::next(e)) CAM_list_event_lines(*e, inch, CL_UNITS_INCH);
-  EXPECT_EQ(inch, (std::vector<std::string>{"RAPID", "GOTO/0.0000,-1.0000,2.0000", "FEDRAT/IPM,10.0000",
+  EXPECT_EQ(inch, (std::vector<std::string>{"FEDRAT/IPM,0.0000", "RAPID", "GOTO/0.0000,-1.0000,2.0000", "FEDRAT/IPM,10.0000",
                                             "CIRCLE/0.0000,0.0000,0.0000,0.0000,0.0000,-1.0000,1.0000",
                                             "GOTO/1.0000,0.0000,0.0000"}));
 }

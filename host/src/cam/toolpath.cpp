@@ -426,10 +426,9 @@ bool is_arc(const PATH_event_s& e) {
 // Appends the listing lines of one event to `out`, each ended by a newline;
 // gouge markers and unknown events have none. Written in place, without a
 // string per line: a listing of millions of events costs the same per event.
-// A feed of 0 (the core's rapid feed) lists nothing: the RAPID before the
-// motion says it. An arc's CIRCLE record gives its centre, its axis (the arc
-// runs counter-clockwise about it: the tool axis, reversed for a clockwise
-// arc) and its radius.
+// An arc's CIRCLE record gives its centre, its axis (the arc runs
+// counter-clockwise about it: the tool axis, reversed for a clockwise arc)
+// and its radius.
 void append_event_lines(std::string& out, const PATH_event_s& e, const ListingUnits& u) {
   switch (e.kind) {
     case PATH_EVENT_TOOL_CHANGE:
@@ -437,7 +436,6 @@ void append_event_lines(std::string& out, const PATH_event_s& e, const ListingUn
       out += std::to_string(e.number);
       break;
     case PATH_EVENT_FEED:
-      if (!(e.value > 0.0)) return;
       out += "FEDRAT/";
       out += CL_feed_word(u.to, false);
       out += ',';
@@ -459,7 +457,8 @@ void append_event_lines(std::string& out, const PATH_event_s& e, const ListingUn
         out += "CIRCLE/";
         append_point(out, u, CL_QUANTITY_ARC_CENTRE, e.centre);
         out += ',';
-        append_point(out, u, CL_QUANTITY_TOOL_AXIS, clockwise ? -axis : axis);
+        // (+ 0: a component reversed from 0 lists as 0, not -0)
+        append_point(out, u, CL_QUANTITY_TOOL_AXIS, (clockwise ? -axis : axis) + host::geom::Vec3{0, 0, 0});
         out += ',';
         append_length(out, u, CL_QUANTITY_RADIUS, e.radius);
         out += '\n';

@@ -221,8 +221,8 @@ void fail_output_listing(int code);
 
 // The setup's path listing: appends the listing of one operation's path to
 // the file, between the two texts: "LOAD/TOOL,<n>" at tool changes,
-// "FEDRAT/MMPM,<f>" at feed changes (none for a feed of 0, the rapid feed),
-// "RAPID" before rapid motions, "GOTO/x,y,z" per motion, before an arc's
+// "FEDRAT/MMPM,<f>" at feed changes (0: the core's rapid feed), "RAPID"
+// before rapid motions, "GOTO/x,y,z" per motion, before an arc's
 // GOTO "CIRCLE/cx,cy,cz,i,j,k,r" (centre, the axis the arc runs
 // counter-clockwise about, radius), "TLAXIS/i,j,k" at axis changes,
 // "$$ <text>" for helper events; markers are not listed. An operation
