@@ -183,7 +183,10 @@ function readNc(file) {
     if (line.trim() === '%') { if (index > 0) state.ended = true; return; }
     const parsed = parseLine(line);
     const words = parsed.words || [];
-    if (!words.length && !/^\s*(N\d+\s*)?(\(.*\))?\s*$/.test(line)) { problem(`"${line}" is no block`); return; }
+    // Every character outside comments belongs to a word (a letter and its
+    // number): the parser itself passes over what it cannot read.
+    const bare = line.replace(/\([^)]*\)/g, '').replace(/;.*$/, '').replace(/\s+/g, '');
+    if (!/^([A-Za-z][+-]?(\d+\.?\d*|\.\d+))*$/.test(bare)) { problem(`"${line}" is no block of words`); return; }
     // The precision of the program's coordinates: the most decimals written.
     for (const m of line.matchAll(/[XYZIJKR]-?\d*\.(\d+)/g)) state.decimals = Math.max(state.decimals, m[1].length);
     for (const [letter, value] of words) {
@@ -295,4 +298,6 @@ function main(args) {
   return failed ? 1 : 0;
 }
 
-process.exitCode = main(process.argv.slice(2));
+module.exports = { compare };
+
+if (require.main === module) process.exitCode = main(process.argv.slice(2));
