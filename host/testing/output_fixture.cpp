@@ -19,15 +19,9 @@ constexpr const char* kTemplates =
     "MILL_INCH | mill_inch.tcl | mill_inch.def\n"
     "Shop Doc (HTML)! | shop_doc.tcl | shop_doc.def\n";
 
-constexpr const char* kInchHandler =
-    "# An inch three-axis mill: a program of numbered blocks.\n"
-    "set sys_output_file_suffix nc\n"
-    "set kin_output_unit IN\n"
-    "set sys_post_builder_version 7.5.0\n"
-    "set block_number 0\n"
-    "proc block {text} { global block_number; incr block_number 10; ZAD_output_line \"N$block_number $text\" }\n"
-    "# The feed mode in force: the start block sets G94 (per minute); feeds per\n"
-    "# revolution need G95 first.\n"
+// The feed mode in force, which both mills' handlers end with: the start
+// block sets G94 (per minute); feeds per revolution need G95 first.
+constexpr const char* kFeedModeProc =
     "set feed_mode_out G94\n"
     "proc feed_mode {} {\n"
     "  global mom_feed_mode feed_mode_out\n"
@@ -35,7 +29,16 @@ constexpr const char* kInchHandler =
     "  if {$g eq $feed_mode_out} { return \"\" }\n"
     "  set feed_mode_out $g\n"
     "  return \"$g \"\n"
-    "}\n"
+    "}\n";
+
+// The inch mill's own procedures (kFeedModeProc follows them).
+constexpr const char* kInchHandler =
+    "# An inch three-axis mill: a program of numbered blocks.\n"
+    "set sys_output_file_suffix nc\n"
+    "set kin_output_unit IN\n"
+    "set sys_post_builder_version 7.5.0\n"
+    "set block_number 0\n"
+    "proc block {text} { global block_number; incr block_number 10; ZAD_output_line \"N$block_number $text\" }\n"
     "proc ZAD_Start_of_Program {} { ZAD_output_line \"%\" }\n"
     "proc ZAD_Safe_Start_IN {} { block [ZAD_format_block Safe_Start_IN] }\n"
     "proc ZAD_Safe_Start_MM {} { block [ZAD_format_block Safe_Start_MM] }\n"
@@ -141,21 +144,11 @@ std::unique_ptr<CAM_tool_path> small_path(int tool_number, const char* tool, dou
 
 }  // namespace
 
-const char* const OutputFixture::kPostHandler =
+const std::string OutputFixture::kPostHandler = std::string(
     "# A metric three-axis mill.\n"
     "set sys_output_file_suffix ptp\n"
     "set kin_output_unit MM\n"
     "set sys_post_builder_version 8.0.0\n"
-    "# The feed mode in force: the start block sets G94 (per minute); feeds per\n"
-    "# revolution need G95 first.\n"
-    "set feed_mode_out G94\n"
-    "proc feed_mode {} {\n"
-    "  global mom_feed_mode feed_mode_out\n"
-    "  if {$mom_feed_mode eq \"PER_REV\"} { set g G95 } else { set g G94 }\n"
-    "  if {$g eq $feed_mode_out} { return \"\" }\n"
-    "  set feed_mode_out $g\n"
-    "  return \"$g \"\n"
-    "}\n"
     "proc ZAD_Start_of_Program {} { ZAD_output_line \"%\"; ZAD_output_line \"O0001 (SAMPLE)\" }\n"
     "proc ZAD_Start_of_Path {} {\n"
     "  global mom_operation_name mom_tool_name\n"
@@ -180,7 +173,7 @@ const char* const OutputFixture::kPostHandler =
     "proc ZAD_Feed_Change {} { ZAD_output_line \"[feed_mode][ZAD_format_block Feed_Change]\" }\n"
     "proc ZAD_Cycle_Drill {} { ZAD_output_line \"[feed_mode][ZAD_format_block Cycle_Drill]\" }\n"
     "proc ZAD_Cycle_Deep {} { ZAD_output_line \"[feed_mode][ZAD_format_block Cycle_Deep]\" }\n"
-    "proc ZAD_End_of_Program {} { ZAD_output_line \"M30\"; ZAD_output_line \"%\" }\n";
+    "proc ZAD_End_of_Program {} { ZAD_output_line \"M30\"; ZAD_output_line \"%\" }\n") + kFeedModeProc;
 
 const char* const OutputFixture::kPostDefinition =
     "# Events the postprocessor offers\n"
@@ -279,7 +272,7 @@ OutputFixture::OutputFixture(SampleSession& sample) : dir_(host::temp_directory(
   write("mill_3_axis.tcl", kPostHandler);
   write("mill_3_axis.def", kPostDefinition);
   write("mill_3_axis__IN.tcl", kPostHandler);
-  write("mill_inch.tcl", kInchHandler);
+  write("mill_inch.tcl", std::string(kInchHandler) + kFeedModeProc);
   write("mill_inch.def", kInchDefinition);
   write("shop_doc.tcl", kDocHandler);
   write("shop_doc.def", kDocDefinition);
