@@ -21,6 +21,7 @@
 #include "host/registry.hpp"
 #include "host/toolkit/roles.hpp"
 #include "host_test.hpp"
+#include "sandbox.hpp"
 #include "text_files.hpp"
 
 namespace {
@@ -157,18 +158,6 @@ TEST_F(SafeWriteTest, ARegistryStoreIsNotWrittenThroughAStand) {
   }
 }
 
-// The umask of the process for one scope.
-class ScopedUmask {
- public:
-  explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
-  ~ScopedUmask() { ::umask(previous_); }
-  ScopedUmask(const ScopedUmask&) = delete;
-  ScopedUmask& operator=(const ScopedUmask&) = delete;
-
- private:
-  mode_t previous_;
-};
-
 mode_t mode_of(const fs::path& path) {
   struct stat st {};
   EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
@@ -197,7 +186,7 @@ TEST_F(SafeWriteTest, AWrittenFileGetsTheNormalModeAndAnOverwrittenOneKeepsItsOw
     for (const auto& [mask, expected] : {std::pair<mode_t, mode_t>{022, 0644}, {027, 0640}, {077, 0600}, {0, 0666}}) {
       const fs::path fresh = dir / ("new_" + std::to_string(mask));
       {
-        ScopedUmask umask(mask);
+        host::testing::ScopedUmask umask(mask);
         write(fresh);
       }
       EXPECT_EQ(mode_of(fresh), expected) << "umask " << std::oct << mask;
@@ -206,7 +195,7 @@ TEST_F(SafeWriteTest, AWrittenFileGetsTheNormalModeAndAnOverwrittenOneKeepsItsOw
     host::testing::write_text_file(kept, "old\n");
     ASSERT_EQ(::chmod(kept.c_str(), 0604), 0);
     {
-      ScopedUmask umask(077);
+      host::testing::ScopedUmask umask(077);
       write(kept);
     }
     EXPECT_EQ(mode_of(kept), 0604u) << "the file written over keeps its mode";
