@@ -92,7 +92,31 @@ void write_all(int fd, std::string_view contents, const fs::path& target) {
   }
 }
 
+// The process's umask, read without changing it (Linux names it in
+// /proc/self/status); where that cannot be read, asked by setting it and
+// setting it back at once.
+mode_t process_umask() {
+  if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned value = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status)) found = std::sscanf(line, "Umask: %o", &value) == 1;
+    std::fclose(status);
+    if (found) return static_cast<mode_t>(value & 0777);
+  }
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
 }  // namespace
+
+fs::perms resolve_file_mode(const fs::path& path, fs::perms mode) {
+  if (mode != kNormalFileMode) return mode & fs::perms::mask;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return static_cast<fs::perms>(st.st_mode & 07777);
+  return static_cast<fs::perms>(0666 & ~process_umask());
+}
 
 fs::path make_private_directory(std::string_view prefix) {
   fs::path base = temp_base();
@@ -162,7 +186,8 @@ std::string write_beside(const fs::path& path, std::string_view contents, fs::pe
   if (fd.get() < 0) file_error("Cannot write the file", path, errno);
   PendingFile pending(name.data());
   write_all(fd.get(), contents, path);
-  if (::fchmod(fd.get(), static_cast<mode_t>(mode)) != 0) file_error("Cannot write the file", path, errno);
+  if (::fchmod(fd.get(), static_cast<mode_t>(resolve_file_mode(path, mode))) != 0)
+    file_error("Cannot write the file", path, errno);
   if (::fsync(fd.get()) != 0) file_error("Cannot write the file", path, errno);
   if (fd.close() != 0) file_error("Cannot write the file", path, errno);
   pending.commit();
@@ -260,7 +285,7 @@ StreamingFileWrite::StreamingFileWrite(const fs::path& path, fs::perms mode) : p
   fd_ = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd_ < 0) file_error("Cannot write the file", path, errno);
   temporary_ = name.data();
-  if (::fchmod(fd_, static_cast<mode_t>(mode)) != 0) {
+  if (::fchmod(fd_, static_cast<mode_t>(resolve_file_mode(path, mode))) != 0) {
     const int error = errno;
     ::close(fd_);
     ::unlink(temporary_.c_str());

@@ -31,6 +31,13 @@ unsigned mode_of(const fs::path& path) {
   return st.st_mode & 07777;
 }
 
+// The mode a new file normally gets here: 0666 less the umask.
+unsigned normal_mode() {
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return 0666u & ~static_cast<unsigned>(mask);
+}
+
 
 std::set<std::string> names_in(const fs::path& directory) {
   std::set<std::string> names;
@@ -78,7 +85,7 @@ TEST_F(FileTest, WriteReplacesTheFileInOneStep) {
   const fs::path file = dir / "registry.dat";
   host::write_file_atomically(file, "old contents\n");
   EXPECT_EQ(host::testing::read_text_file(file), "old contents\n");
-  EXPECT_EQ(mode_of(file), 0600u) << "owner only unless asked otherwise";
+  EXPECT_EQ(mode_of(file), normal_mode()) << "the normal mode unless asked otherwise";
   std::ifstream reader(file, std::ios::binary);  // a reader that opened the old file
   host::write_file_atomically(file, "new", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                                fs::perms::others_read);
@@ -129,7 +136,7 @@ TEST_F(FileTest, FilesWrittenTogetherAllChange) {
   EXPECT_EQ(host::testing::read_text_file(dir / "copy.dat"), "the copy\n");
   EXPECT_EQ(host::testing::read_text_file(dir / "tools.dat_bak"), "old tools\n");
   EXPECT_EQ(host::testing::read_text_file(dir / "tools.dat"), "new tools\n");
-  EXPECT_EQ(mode_of(dir / "copy.dat"), 0600u);
+  EXPECT_EQ(mode_of(dir / "copy.dat"), normal_mode());
   EXPECT_EQ(mode_of(dir / "tools.dat"), 0440u);
   std::ostringstream seen;
   seen << reader.rdbuf();

@@ -21,6 +21,7 @@
 #include "host/cam/ont_item_data.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/setup_journal.hpp"
+#include "host/cam/output_units.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
@@ -263,7 +264,7 @@ TEST_F(ToolPathTest, AListingLongerThanItsBufferIsWrittenWhole) {
   // Event 97 * 103 = 9991 is an arc.
   const auto arc = std::find(lines.begin(), lines.end(), "GOTO/991.0000,9.0000,-1.0000");
   ASSERT_NE(arc, lines.end());
-  EXPECT_EQ(*(arc - 1), "CIRCLE/0.5000,0.2500,-1.0000,2.5000");
+  EXPECT_EQ(*(arc - 1), "CIRCLE/0.5000,0.2500,-1.0000,0.0000,0.0000,1.0000,2.5000");
 }
 
 TEST_F(ToolPathTest, ListedNumbersKeepTheirFourDecimalForm) {
@@ -289,6 +290,30 @@ TEST_F(ToolPathTest, ListedNumbersKeepTheirFourDecimalForm) {
     EXPECT_EQ(CAM_list_path_lines(path), std::vector<std::string>{std::string("GOTO/") + x + "," + y + "," + z})
         << value;
   }
+}
+
+// An arc's CIRCLE gives the axis it runs counter-clockwise about; an inch
+// listing of the metric path converts every length and names its feed IPM.
+TEST_F(ToolPathTest, TheListingGivesArcsTheirSenseAndConvertsToInches) {
+  CAM_tool_path path;
+  path.append(of_kind(PATH_EVENT_FEED));  // value 0: the core's rapid feed
+  path.append(motion_event(PATH_MOTION_RAPID, 0, -25.4, 50.8));
+  PATH_event_s feed = of_kind(PATH_EVENT_FEED);
+  feed.value = 254;
+  path.append(feed);
+  PATH_event_s arc = motion_event(PATH_MOTION_CUT, 25.4, 0, 0);
+  arc.motion_kind = PATH_MOTION_ARC_CW;
+  arc.radius = 25.4;
+  path.append(arc);
+  EXPECT_EQ(CAM_list_path_lines(path),
+            (std::vector<std::string>{"FEDRAT/MMPM,0.0000", "RAPID", "GOTO/0.0000,-25.4000,50.8000", "FEDRAT/MMPM,254.0000",
+                                      "CIRCLE/0.0000,0.0000,0.0000,0.0000,0.0000,-1.0000,25.4000",
+                                      "GOTO/25.4000,0.0000,0.0000"}));
+  std::vector<std::string> inch;
+  for (const PATH_event_s* e = path.first(); e; e = CAM_tool_path::next(e)) CAM_list_event_lines(*e, inch, CL_UNITS_INCH);
+  EXPECT_EQ(inch, (std::vector<std::string>{"FEDRAT/IPM,0.0000", "RAPID", "GOTO/0.0000,-1.0000,2.0000", "FEDRAT/IPM,10.0000",
+                                            "CIRCLE/0.0000,0.0000,0.0000,0.0000,0.0000,-1.0000,1.0000",
+                                            "GOTO/1.0000,0.0000,0.0000"}));
 }
 
 TEST_F(ToolPathTest, AListingStopsWhenTheUserAbortsWhileItRunsAndTakesBackWhatItWrote) {

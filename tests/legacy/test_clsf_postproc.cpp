@@ -62,8 +62,8 @@ class ClsfPostprocTest : public host::testing::HostTest {
   // Loads a CLSF of CL output type `type` as the current one.
   std::string load_clsf(const std::string& name, int type = 0) {
     const std::string path = write(name, "10\t$$CLSF/DECIMALS,4,CLTYPE," + std::to_string(type) +
-                                             "\n20\tTOOL PATH/ROUGH,TOOL,MILL_D12\n30\tGOTO/1.0000,2.0000,3.0000\n"
-                                             "40\tEND-OF-PATH\n");
+                                             "\n20\tTOOL PATH/ROUGH,TOOL,MILL_D12\n25\tFEDRAT/250.0000,MMPM\n"
+                                             "30\tGOTO/1.0000,2.0000,3.0000\n40\tEND-OF-PATH\n");
     FSPEC spec = pp_spec(path);
     int status = 0;
     const int kind = ED_KIND_CLSF;
@@ -1026,7 +1026,7 @@ TEST_F(ClsfPostprocessTest, TheSameFileTestDecidesBetweenTheCopyAndTheNamedFile)
     EXPECT_EQ(pp_text(ppcomc().input), sandbox.path(c.input));
   }
   // A named file that exists is postprocessed itself.
-  write("named.cls", "10\tTOOL PATH/NAMED\n20\tGOTO/5.0000,6.0000,7.0000\n30\tEND-OF-PATH\n");
+  write("named.cls", "10\tTOOL PATH/NAMED\n15\tFEDRAT/100.0000,MMPM\n20\tGOTO/5.0000,6.0000,7.0000\n30\tEND-OF-PATH\n");
   ppcomc().input = pp_spec(sandbox.path("named.cls"));
   int status = 0;
   postproc_run(&status);

@@ -25,9 +25,19 @@ std::filesystem::path temp_directory();
 // prefix (no '/') and a unique suffix. The caller removes it.
 std::filesystem::path make_private_directory(std::string_view prefix);
 
+// The mode of a written file when the caller names none: a new file gets
+// the mode a new file normally gets (0666 less the process's umask), a file
+// written over keeps the mode it had. Other accounts (a DNC server reading
+// NC programs, a colleague opening a report) can read what the system
+// writes as they can read any other file of the user's.
+inline constexpr std::filesystem::perms kNormalFileMode = std::filesystem::perms::unknown;
+// The mode `mode` stands for at `path` now: kNormalFileMode resolved as
+// said above, any other mode as it is.
+std::filesystem::perms resolve_file_mode(const std::filesystem::path& path, std::filesystem::perms mode);
+
 // Writes `contents` as the whole file `path`: first into a new temporary
 // file in the same directory, which is flushed to disk and given the
-// permissions `mode`, then renamed over `path` in one step. Readers see the
+// permissions `mode` (resolve_file_mode), then renamed over `path` in one step. Readers see the
 // old file or the new one, never a part of either. Only a regular file is
 // replaced: a symbolic link, a directory, a FIFO or a device at `path` is
 // refused ("it is a symbolic link", "it is a directory", ...), before
@@ -35,14 +45,13 @@ std::filesystem::path make_private_directory(std::string_view prefix);
 // failure the old file stays as it was, the temporary file is removed, and
 // host::Error kFileError is raised naming the file and the reason.
 void write_file_atomically(const std::filesystem::path& path, std::string_view contents,
-                           std::filesystem::perms mode = std::filesystem::perms::owner_read |
-                                                         std::filesystem::perms::owner_write);
+                           std::filesystem::perms mode = kNormalFileMode);
 
 // One file of a set that is written together (write_files_together).
 struct FileWrite {
   std::filesystem::path path;
   std::string contents;
-  std::filesystem::perms mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+  std::filesystem::perms mode = kNormalFileMode;
 };
 
 // Writes every file of the set, or none of them. A target that exists and
@@ -68,9 +77,7 @@ void write_files_together(const std::vector<FileWrite>& files);
 // kFileError naming the file and the reason.
 class StreamingFileWrite {
  public:
-  explicit StreamingFileWrite(const std::filesystem::path& path,
-                              std::filesystem::perms mode = std::filesystem::perms::owner_read |
-                                                            std::filesystem::perms::owner_write);
+  explicit StreamingFileWrite(const std::filesystem::path& path, std::filesystem::perms mode = kNormalFileMode);
   ~StreamingFileWrite();
   StreamingFileWrite(const StreamingFileWrite&) = delete;
   StreamingFileWrite& operator=(const StreamingFileWrite&) = delete;

@@ -834,6 +834,7 @@ void pp150(const int* /*argument*/, int* answer) {
   line("UNITS", std::to_string(block.units_code));
   line("FORMAT", std::to_string(block.format));
   line("COMMENTARY", std::to_string(block.commentary));
+  if (CLSF_exists()) line("CLSF", host::work_area_name(kUnit));
   try {
     host::write_file_atomically(std::filesystem::path(*auxiliary) / "wsd_env.dat", text);
   } catch (const host::Error&) {

@@ -11,14 +11,16 @@
 #include "host/cam/clsf.hpp"
 #include "host/cam/events.hpp"
 #include "host/cam/feeds.hpp"
+#include "host/cam/nc_program.hpp"
+#include "host/cam/output_units.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
+#include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
-#include "host/units.hpp"
 
 namespace fs = std::filesystem;
 
@@ -343,37 +345,82 @@ void DBC_init_module() { init_module("DBC"); }
 
 namespace {
 
-std::string number_text(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.4f", value);
-  return text;
-}
-
-std::string unit_text(int units) {
-  if (units == SETUP_PART_UNITS_INCH) return "IN";
-  if (units == SETUP_PART_UNITS_METRIC) return "MM";
-  return PART_ask_units() == PART_UNITS_INCH ? "IN" : "MM";
-}
-
 std::string tool_name(const PARAM* operation) {
   const PARAM* tool = OPR_ask_tool(operation);
   return tool ? tool->name() : std::string();
 }
 
+// A post command of an operation's start or end of path: coolant commands
+// are the operation's coolant ("Coolant On" with its Coolant option, FLOOD
+// when it has none; "Coolant Off" gives OFF), every other one is output by
+// its name.
+struct PostCommand {
+  std::string name;
+  std::string coolant;  // "" when the command is no coolant command
+};
+
+std::string coolant_mode(const ZQS::PATH_ude* event) {
+  if (event)
+    for (int i = 0; i < event->param_count(); ++i) {
+      const ZQS::PATH_ude_param_s* param = event->param(i);
+      if (param->type == 'o' && param->label == "Coolant" && !param->text.empty()) return param->text;
+    }
+  return "FLOOD";
+}
+
 // The post commands an operation outputs at its start (or end).
-std::vector<std::string> post_commands(const PARAM* operation, bool start) {
+std::vector<PostCommand> post_commands(const PARAM* operation, bool start) {
   const int status = start ? OPR_ask_status_of_start(operation) : OPR_ask_status_of_end(operation);
   const ZQS::UDE_set* set = UDE_set_ask(start ? OPR_ask_start_of_path(operation) : OPR_ask_end_of_path(operation));
   if (!status || !set) return {};
-  return set->events();
+  std::vector<PostCommand> out;
+  for (int i = 0; i < set->count(); ++i) {
+    const std::string& name = set->events()[static_cast<std::size_t>(i)];
+    if (name == "Coolant On")
+      out.push_back({name, coolant_mode(set->event(i))});
+    else if (name == "Coolant Off")
+      out.push_back({name, "OFF"});
+    else
+      out.push_back({name, {}});
+  }
+  return out;
+}
+
+// The spindle an operation asks for: its speed (none when 0) and direction.
+struct OperationSpindle {
+  double rpm = 0.0;
+  bool clockwise = true;
+};
+OperationSpindle operation_spindle(const PARAM* operation) {
+  return {operation->ask_real(PARAM_ATT_SPINDLE_SPEED),
+          operation->ask_int(PARAM_ATT_SPINDLE_DIRECTION) != PARAM_SPINDLE_DIRECTION_CCLW};
+}
+
+// The operations of the objects that have a tool path to output (an
+// unloaded path is loaded first). Each one without is named in the listing
+// window ("<name>: no tool path, left out of the output"); when none has
+// one, nothing is to be written and ZAD_kNoToolPath is raised.
+std::vector<PARAM*> operations_with_paths(const std::vector<PARAM*>& objects) {
+  std::vector<PARAM*> out;
+  for (PARAM* operation : CAM_ask_operations_of(objects)) {
+    if (OPR_load_path(operation) && OPR_ask_tool_path(operation)) {
+      out.push_back(operation);
+      continue;
+    }
+    base_ListWin_OutputLine((operation->name() + ": no tool path, left out of the output").c_str());
+  }
+  if (out.empty())
+    ERROR_raise(ZAD_kNoToolPath, __FILE__, __LINE__,
+                "No selected operation has a tool path: generate the paths first. Nothing was written.");
+  return out;
 }
 
 // One run of a writer: the temporary file, the working indicator, the
 // progress and the abort request.
 class OutputRun {
  public:
-  OutputRun(const std::vector<PARAM*>& objects, const std::string& file)
-      : operations_(CAM_ask_operations_of(objects)), out_(file) {
+  OutputRun(std::vector<PARAM*> operations, const std::string& file)
+      : operations_(std::move(operations)), out_(file) {
     MT_set_working_indicator(true);
   }
   ~OutputRun() { MT_set_working_indicator(false); }
@@ -414,50 +461,43 @@ class OutputRun {
   std::size_t events_ = 0;
 };
 
-// The variables of a path event and the name of its output event.
-const char* set_event_variables(ZQS::ZAD_OBJECT& object, const PATH_event_s& event) {
+std::string cl_number(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f", value);
+  return text;
+}
+
+bool is_arc_motion(const PATH_event_s& event) {
+  return event.motion_kind == PATH_MOTION_ARC_CW || event.motion_kind == PATH_MOTION_ARC_CCW ||
+         event.motion_kind == PATH_MOTION_HELICAL_CW || event.motion_kind == PATH_MOTION_HELICAL_CCW;
+}
+
+// One path event put out through the program (path units).
+void put_path_event(host::cam::NcProgram& program, const PATH_event_s& event) {
   switch (event.kind) {
-    case PATH_EVENT_TOOL_CHANGE:
-      object.set_variable("mom_tool_number", std::to_string(event.number));
-      object.set_variable("mom_tool_name", event.text);
-      return "Tool_Change";
-    case PATH_EVENT_FEED:
-      object.set_variable("mom_feed_rate", number_text(event.value));
-      return "Feed_Change";
-    case PATH_EVENT_TOOL_AXIS:
-      object.set_variable("mom_tool_axis_i", number_text(event.axis.x));
-      object.set_variable("mom_tool_axis_j", number_text(event.axis.y));
-      object.set_variable("mom_tool_axis_k", number_text(event.axis.z));
-      return "Tool_Axis";
-    case PATH_EVENT_HELPER:
-      object.set_variable("mom_helper_text", event.text);
-      return "Helper";
+    case PATH_EVENT_TOOL_CHANGE: program.tool_change(event.number, event.text); break;
+    case PATH_EVENT_FEED: program.feed(event.value, false); break;
+    case PATH_EVENT_TOOL_AXIS: program.tool_axis(event.axis); break;
+    case PATH_EVENT_HELPER: program.helper(event.text); break;
     case PATH_EVENT_MOTION:
-      object.set_variable("mom_pos_x", number_text(event.end.x));
-      object.set_variable("mom_pos_y", number_text(event.end.y));
-      object.set_variable("mom_pos_z", number_text(event.end.z));
-      if (event.motion_kind == PATH_MOTION_ARC_CW || event.motion_kind == PATH_MOTION_ARC_CCW ||
-          event.motion_kind == PATH_MOTION_HELICAL_CW || event.motion_kind == PATH_MOTION_HELICAL_CCW) {
-        object.set_variable("mom_arc_center_x", number_text(event.centre.x));
-        object.set_variable("mom_arc_center_y", number_text(event.centre.y));
-        object.set_variable("mom_arc_center_z", number_text(event.centre.z));
-        object.set_variable("mom_arc_radius", number_text(event.radius));
-        object.set_variable("mom_arc_direction",
-                            event.motion_kind == PATH_MOTION_ARC_CW || event.motion_kind == PATH_MOTION_HELICAL_CW
-                                ? "CLW"
-                                : "CCLW");
-        return "Circular_Move";
+      if (is_arc_motion(event)) {
+        const bool clockwise = event.motion_kind == PATH_MOTION_ARC_CW || event.motion_kind == PATH_MOTION_HELICAL_CW;
+        const host::geom::Vec3 axis = host::geom::unitise(event.axis, 1e-12);
+        program.arc(event.end, event.centre, clockwise ? -axis : axis, event.radius);
+      } else if (event.motion_type == PATH_MOTION_RAPID) {
+        program.rapid(event.end);
+      } else {
+        program.linear(event.end);
       }
-      return event.motion_type == PATH_MOTION_RAPID ? "Rapid_Move" : "Linear_Move";
-    default:
-      return nullptr;  // markers and other events of the core are not output
+      break;
+    default: break;  // markers and other events of the core are not output
   }
 }
 
 void set_operation_variables(ZQS::ZAD_OBJECT& object, const PARAM* operation, int units) {
   object.set_variable("mom_operation_name", operation->name());
   object.set_variable("mom_tool_name", tool_name(operation));
-  object.set_variable("mom_output_unit", unit_text(units));
+  object.set_variable("mom_output_unit", CL_unit_text(CL_output_units(units, "")));
 }
 
 void run_and_write(ZQS::ZAD_OBJECT& object, OutputRun& run, const std::string& event) {
@@ -465,30 +505,41 @@ void run_and_write(ZQS::ZAD_OBJECT& object, OutputRun& run, const std::string& e
   run.write(object.take_output());
 }
 
+// The unit a postprocessor outputs ("kin_output_unit"), "" when it names none.
+std::string postprocessor_unit(const ZQS::ZAD_OBJECT& post) {
+  std::string unit;
+  return post.ask_variable("kin_output_unit", &unit) == 0 ? unit : std::string();
+}
+
 }  // namespace
 
 namespace host::cam {
 
 void write_cl_output(const std::vector<PARAM*>& objects, const std::string& file, int units) {
-  OutputRun run(objects, file);
+  const int to = CL_output_units(units, "");
+  OutputRun run(operations_with_paths(objects), file);
   run.line("$$CLSF/DECIMALS,4,CLTYPE,0");
-  run.line(unit_text(units) == "IN" ? "UNITS/INCHES" : "UNITS/MM");
+  run.line(CL_units_record(to));
   std::vector<std::string> lines;
+  const auto put_command = [&run](const PostCommand& command) {
+    run.line(command.coolant.empty() ? "UDE/" + command.name : "COOLNT/" + command.coolant);
+  };
   for (std::size_t i = 0; i < run.operations().size(); ++i) {
     const PARAM* operation = run.operations()[i];
     run.start_operation(i);
     const std::string tool = tool_name(operation);
     run.line("TOOL PATH/" + operation->name() + (tool.empty() ? "" : ",TOOL," + tool));
-    for (const std::string& name : post_commands(operation, true)) run.line("UDE/" + name);
-    if (const CAM_tool_path* path = OPR_ask_tool_path(operation)) {
-      for (const PATH_event_s* event = path->first(); event; event = CAM_tool_path::next(event)) {
-        run.count_event();
-        lines.clear();
-        CAM_list_event_lines(*event, lines);
-        for (const std::string& line : lines) run.line(line);
-      }
+    if (const OperationSpindle spindle = operation_spindle(operation); spindle.rpm > 0.0)
+      run.line("SPINDL/" + cl_number(spindle.rpm) + ",RPM," + (spindle.clockwise ? "CLW" : "CCLW"));
+    for (const PostCommand& command : post_commands(operation, true)) put_command(command);
+    const CAM_tool_path* path = OPR_ask_tool_path(operation);
+    for (const PATH_event_s* event = path->first(); event; event = CAM_tool_path::next(event)) {
+      run.count_event();
+      lines.clear();
+      CAM_list_event_lines(*event, lines, to);
+      for (const std::string& line : lines) run.line(line);
     }
-    for (const std::string& name : post_commands(operation, false)) run.line("UDE/" + name);
+    for (const PostCommand& command : post_commands(operation, false)) put_command(command);
     run.line("END-OF-PATH");
   }
   run.commit();
@@ -498,39 +549,51 @@ void write_postprocess(const std::vector<PARAM*>& objects, const std::string& ha
                        const std::string& file, int units) {
   std::unique_ptr<ZQS::ZAD_POSTPROCESSOR> post =
       ZAD_POST_create_without_debug(definition.c_str(), handler.c_str(), file.c_str());
-  OutputRun run(objects, file);
-  post->set_variable("mom_output_unit", unit_text(units));
-  run_and_write(*post, run, "Start_of_Program");
+  OutputRun run(operations_with_paths(objects), file);
+  const int to = CL_output_units(units, postprocessor_unit(*post));
+  NcProgram program(*post, fs::path(definition).stem().string(), CL_part_units(), to,
+                    [&run](const std::string& output) { run.write(output); });
+  program.start_program();
+  std::string failing_operation;
   for (std::size_t i = 0; i < run.operations().size(); ++i) {
-    const PARAM* operation = run.operations()[i];
+    PARAM* operation = run.operations()[i];
     run.start_operation(i);
-    set_operation_variables(*post, operation, units);
-    run_and_write(*post, run, "Start_of_Path");
-    for (const std::string& name : post_commands(operation, true)) {
-      post->set_variable("mom_event_name", name);
-      run_and_write(*post, run, "User_Event");
-    }
-    if (const CAM_tool_path* path = OPR_ask_tool_path(operation)) {
+    try {
+      program.start_path(operation->name(), tool_name(operation));
+      if (const OperationSpindle spindle = operation_spindle(operation); spindle.rpm > 0.0)
+        program.spindle(spindle.rpm, spindle.clockwise);
+      for (const PostCommand& command : post_commands(operation, true)) {
+        if (command.coolant.empty())
+          program.user_event(command.name);
+        else
+          program.coolant(command.coolant);
+      }
+      const CAM_tool_path* path = OPR_ask_tool_path(operation);
       for (const PATH_event_s* event = path->first(); event; event = CAM_tool_path::next(event)) {
         run.count_event();
-        if (const char* name = set_event_variables(*post, *event)) run_and_write(*post, run, name);
+        put_path_event(program, *event);
       }
+      for (const PostCommand& command : post_commands(operation, false)) {
+        if (command.coolant.empty())
+          program.user_event(command.name);
+        else
+          program.coolant(command.coolant);
+      }
+      program.end_path();
+    } catch (const host::Error& e) {
+      if (e.code() != ZAD_kRecordRefused) throw;
+      ERROR_raise(ZAD_kRecordRefused, __FILE__, __LINE__, operation->name() + ": " + e.message());
     }
-    for (const std::string& name : post_commands(operation, false)) {
-      post->set_variable("mom_event_name", name);
-      run_and_write(*post, run, "User_Event");
-    }
-    run_and_write(*post, run, "End_of_Path");
   }
-  run_and_write(*post, run, "End_of_Program");
+  program.end_program();
   run.commit();
 }
 
 void write_documentation(const std::vector<PARAM*>& objects, const std::string& handler,
                          const std::string& definition, const std::string& file, int units) {
   std::unique_ptr<ZQS::ZAD_DOC> doc = ZAD_DOC_create(definition.c_str(), handler.c_str(), file.c_str(), false);
-  OutputRun run(objects, file);
-  doc->set_variable("mom_output_unit", unit_text(units));
+  OutputRun run(CAM_ask_operations_of(objects), file);
+  doc->set_variable("mom_output_unit", CL_unit_text(CL_output_units(units, "")));
   doc->set_variable("mom_operation_count", std::to_string(run.operations().size()));
   run_and_write(*doc, run, "Start_Part_Documentation");
   for (std::size_t i = 0; i < run.operations().size(); ++i) {

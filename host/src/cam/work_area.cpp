@@ -1247,15 +1247,9 @@ int write_work_area(int unit, const std::string& path) {
   areas().save_message.clear();
   const WorkArea* wa = area(&unit);
   if (!wa) return ED_BAD_UNIT;
-  // A file replaced keeps its permissions; a new one is readable by all.
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::file_status old = fs::symlink_status(path, error);
-  const fs::perms mode = !error && fs::is_regular_file(old) ? old.permissions()
-                                                            : fs::perms::owner_read | fs::perms::owner_write |
-                                                                  fs::perms::group_read | fs::perms::others_read;
   try {
-    StreamingFileWrite out(path, mode);
+    // A file replaced keeps its permissions; a new one gets the normal mode.
+    StreamingFileWrite out(path);
     std::string line;
     char number[64];
     for (const auto& [key, held] : wa->blocks) {

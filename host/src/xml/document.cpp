@@ -298,9 +298,7 @@ std::string Document::to_string() const {
 }
 
 void Document::write(const std::filesystem::path& path) const {
-  write_file_atomically(path, to_string(),
-                        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                            std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+  write_file_atomically(path, to_string());
 }
 
 }  // namespace host::xml

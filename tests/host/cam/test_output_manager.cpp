@@ -10,6 +10,7 @@
 
 #include "host/cam/clsf.hpp"
 #include "host/cam/events.hpp"
+#include "host/cam/nc_program.hpp"
 #include "host/cam/output_manager.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/setup_journal.hpp"
@@ -22,6 +23,7 @@
 #include "host/env.hpp"
 #include "host/process.hpp"
 #include "host/tcl/zad_tcl.hpp"
+#include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
 #include "host_test.hpp"
 #include "output_fixture.hpp"
@@ -266,6 +268,95 @@ TEST_F(OutputManager, PostprocessWritesTheNcProgramOfTheHandlersEvents) {
                                SETUP_PART_UNITS_METRIC);
   EXPECT_EQ(files.read(file), OutputFixture::kGoldenProgram);
   EXPECT_EQ(host::cam::live_output_objects(), 0);
+}
+
+// Lines of a file, for finding one.
+bool has_line(const std::string& text, const std::string& line) {
+  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+TEST_F(OutputManager, InchOutputConvertsEveryLengthAndFeedOfTheMetricPath) {
+  const std::string cls = (files.dir() / "inch.cls").string();
+  host::cam::write_cl_output(files.operations(), cls, SETUP_PART_UNITS_INCH);
+  const std::string cl = files.read(cls);
+  for (const char* line : {"UNITS/INCHES", "FEDRAT/IPM,9.8425", "GOTO/0.0000,0.0000,1.9685", "GOTO/0.3937,0.0000,-0.1969",
+                           "CIRCLE/1.5748,0.3937,-0.1969,0.0000,0.0000,1.0000,0.3937", "GOTO/1.9685,0.3937,-0.1969",
+                           "SPINDL/3000.0000,RPM,CLW", "COOLNT/FLOOD", "COOLNT/OFF"})
+    EXPECT_TRUE(has_line(cl, line)) << line << "\n" << cl;
+  EXPECT_EQ(cl.find("MMPM"), std::string::npos);
+
+  // The metric postprocessor with inch output (the units question answered
+  // Yes), and the inch postprocessor with its own units: inch numbers both.
+  const std::string ptp = (files.dir() / "inch.ptp").string();
+  host::cam::write_postprocess(files.operations(), files.post_tcl(), files.post_def(), ptp, SETUP_PART_UNITS_INCH);
+  const std::string metric_post = files.read(ptp);
+  for (const char* line : {"G20 G90 G17 G40 G49 G80 G94", "G00 X0.000 Y0.000 Z1.969", "F9.843", "G01 X0.394 Y0.000 Z-0.197",
+                           "G03 X1.969 Y0.394 Z-0.197 I0.000 J0.394"})
+    EXPECT_TRUE(has_line(metric_post, line)) << line << "\n" << metric_post;
+  const std::string nc = (files.dir() / "inch.nc").string();
+  host::cam::write_postprocess(files.operations(), (files.dir() / "mill_inch.tcl").string(),
+                               (files.dir() / "mill_inch.def").string(), nc, SETUP_PART_UNITS_POST);
+  const std::string inch_post = files.read(nc);
+  for (const char* line : {"N10 G20 G90 G17 G40 G49 G80 G94", "N70 F9.8425", "N80 G01 X0.3937 Y0.0000 Z-0.1969",
+                           "N100 G03 X1.9685 Y0.3937 Z-0.1969 I0.0000 J0.3937"})
+    EXPECT_TRUE(has_line(inch_post, line)) << line << "\n" << inch_post;
+}
+
+TEST_F(OutputManager, OperationsWithoutAPathAreNamedAndLeftOutAndWithoutAnyNothingIsWritten) {
+  const std::string file = files.write("prog.cls", "previous\n");
+  const std::size_t listed = host::listing_line_count();
+  OPR_set_tool_path(files.operations()[1], nullptr);
+  host::cam::write_cl_output(files.operations(), file, SETUP_PART_UNITS_METRIC);
+  EXPECT_EQ(std::vector<std::string>(host::listing_lines().begin() + static_cast<long>(listed), host::listing_lines().end()),
+            std::vector<std::string>{"FLOOR_FINISH: no tool path, left out of the output"});
+  EXPECT_NE(files.read(file).find("TOOL PATH/CAVITY_MILL"), std::string::npos);
+  EXPECT_EQ(files.read(file).find("FLOOR_FINISH"), std::string::npos);
+
+  OPR_set_tool_path(files.operations()[0], nullptr);
+  files.write("prog.cls", "previous\n");
+  for (const auto& write : std::vector<std::function<void()>>{
+           [&] { host::cam::write_cl_output(files.operations(), file, SETUP_PART_UNITS_METRIC); },
+           [&] {
+             host::cam::write_postprocess(files.operations(), files.post_tcl(), files.post_def(), file,
+                                          SETUP_PART_UNITS_METRIC);
+           }}) {
+    try {
+      write();
+      ADD_FAILURE() << "an output without any path was written";
+    } catch (const host::Error& e) {
+      EXPECT_EQ(e.code(), ZAD_kNoToolPath);
+      EXPECT_EQ(e.message(), "No selected operation has a tool path: generate the paths first. Nothing was written.");
+    }
+    EXPECT_EQ(files.read(file), "previous\n");
+    EXPECT_EQ(files.temporaries(), 0);
+  }
+}
+
+TEST_F(OutputManager, APathThePostprocessorCannotPutOutIsRefusedNamingItsOperationAndWhy) {
+  const std::string file = files.write("prog.ptp", "previous\n");
+  auto path = std::make_unique<CAM_tool_path>(*OPR_ask_tool_path(files.operations()[0]));
+  path->last()->radius = 7.0;  // the arc's ends lie 10 from its centre
+  OPR_set_tool_path(files.operations()[0], std::move(path));
+  try {
+    host::cam::write_postprocess(files.operations(), files.post_tcl(), files.post_def(), file, SETUP_PART_UNITS_METRIC);
+    ADD_FAILURE() << "the arc was put out";
+  } catch (const host::Error& e) {
+    EXPECT_EQ(e.code(), ZAD_kRecordRefused);
+    EXPECT_EQ(e.message(),
+              "CAVITY_MILL: an arc of radius 7.0000 whose start and end lie 10.0000 and 10.0000 from its centre");
+  }
+  // A postprocessor without a handler of an event the path needs says which.
+  const std::string bare = files.write("bare.def", "block Safe_Start_MM G21 G90 G17\nblock Rapid_Move G00\n");
+  try {
+    host::cam::write_postprocess(files.operations(), files.write("bare.tcl", "\n"), bare, file, SETUP_PART_UNITS_METRIC);
+    ADD_FAILURE() << "the path was put out";
+  } catch (const host::Error& e) {
+    EXPECT_EQ(e.code(), ZAD_kHandlerError);
+    EXPECT_NE(e.message().find("the postprocessor \"bare\" has no handler for LOAD/TOOL (event Tool_Change"),
+              std::string::npos)
+        << e.message();
+  }
+  EXPECT_EQ(files.read(file), "previous\n");
 }
 
 TEST_F(OutputManager, DocumentationWritesTheHtmlOfTheTemplate) {
