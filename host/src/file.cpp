@@ -171,6 +171,13 @@ std::string write_beside(const fs::path& path, std::string_view contents, fs::pe
 
 }  // namespace
 
+fs::perms permissions_to_keep(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status old = fs::symlink_status(path, error);
+  if (!error && fs::is_regular_file(old)) return old.permissions() & fs::perms::mask;
+  return fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+}
+
 void write_file_atomically(const fs::path& path, std::string_view contents, fs::perms mode) {
   const std::string temp = write_beside(path, contents, mode);
   PendingFile pending(temp);

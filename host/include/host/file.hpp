@@ -38,6 +38,11 @@ void write_file_atomically(const std::filesystem::path& path, std::string_view c
                            std::filesystem::perms mode = std::filesystem::perms::owner_read |
                                                          std::filesystem::perms::owner_write);
 
+// The permissions for a file written over `path`: those of the regular file
+// there now, so that a file replaced keeps them; else (no file, or a link or
+// another kind of file) readable by everyone and writable by its owner.
+std::filesystem::perms permissions_to_keep(const std::filesystem::path& path);
+
 // One file of a set that is written together (write_files_together).
 struct FileWrite {
   std::filesystem::path path;
