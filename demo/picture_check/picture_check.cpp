@@ -196,7 +196,8 @@ class Checker {
     for (const Element& e : elements_) {
       if (e.name != "g" || e.cls != "legend") continue;
       if (attribute(e.node, "data-title").empty()) fail("a legend has no title");
-      if (!has_child_text(e.node, "legend-title")) fail("the legend \"" + attribute(e.node, "data-title") + "\" shows no title");
+      if (!has_child_text(e.node, "legend-title"))
+        fail("the legend \"" + attribute(e.node, "data-title") + "\" shows no title");
     }
     for (const Element& e : elements_)
       if (e.name == "g" && e.cls == "legend-entry" && !has_child_text(e.node, "legend-label"))
@@ -336,8 +337,8 @@ class Checker {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::cerr << "usage: camui_picture_check FILE.svg [--tool-radii R[,R...] | --tool-count N | --no-tool | --legend TITLE |"
-                 " --entry LABEL | --drawn CLASS | --text TEXT]...\n";
+    std::cerr << "usage: camui_picture_check FILE.svg [--tool-radii R[,R...] | --tool-count N | --no-tool |"
+                 " --legend TITLE | --entry LABEL | --drawn CLASS | --text TEXT]...\n";
     return 2;
   }
   Checker checker(argv[1]);

@@ -570,10 +570,15 @@ void add_highlighted(Picture& picture, const ColourMeanings& meanings, const hos
 
 // ---- the picture --------------------------------------------------------------------
 
-struct PathShown {
-  std::string name;
-  Colour colour;
-};
+// What the graphics driver drew into the first view on the screen (the
+// other views show the same from their own directions).
+std::vector<const ViewDrawing*> drawn_in_first_view() {
+  std::vector<const ViewDrawing*> drawn;
+  const std::vector<int>& views = screen_views();
+  for (const ViewDrawing& d : view_drawings())
+    if (views.empty() || d.view == views.front()) drawn.push_back(&d);
+  return drawn;
+}
 
 }  // namespace
 
@@ -582,6 +587,7 @@ Picture collect_picture() {
   ColourMeanings meanings;
   Legend checks{"Checks", {}, false, {}};
   Legend shown_paths{"Tool paths", {}, false, {}};
+  Legend selected{"Selection", {}, false, {}};
 
   // The checks' marks claim their colours first: motions the core drew in
   // the gouge colour (zero-based index), motions that collided with the
@@ -596,7 +602,8 @@ Picture collect_picture() {
     s.meaning = role;
     s.width = 3.0;
     marks.push_back(std::move(s));
-    if (std::none_of(legend.entries.begin(), legend.entries.end(), [&](const LegendEntry& e) { return e.meaning == role; }))
+    const auto listed = [&](const LegendEntry& e) { return e.meaning == role; };
+    if (std::none_of(legend.entries.begin(), legend.entries.end(), listed))
       legend.entries.push_back({role, chosen, label, LegendEntry::Swatch::Line});
   };
   for (const host::cam::DisplayedMotion& m : host::cam::displayed_motions())
@@ -604,7 +611,7 @@ Picture collect_picture() {
   for (const std::vector<Vec3>& points : workpiece.collisions)
     mark("collision", "Collision", points, CP_ask_visualize_collision_color(), checks);
   for (std::vector<Vec3>& points : host::cam::highlighted_path_ranges())
-    mark("picked", "Selected motions", std::move(points), 211, shown_paths);
+    mark("picked", "Selected motions", std::move(points), 211, selected);
 
   add_fringes(picture, meanings);
   add_workpiece(picture, meanings, workpiece);
@@ -618,11 +625,14 @@ Picture collect_picture() {
     const Colour colour = meanings.claim("path:" + name, palette_colour(6), kPathColours, std::size(kPathColours));
     const std::size_t before = picture.shapes.size();
     add_path(picture.shapes, *path, name, colour);
-    if (picture.shapes.size() > before) shown_paths.entries.push_back({"path:" + name, colour, name, LegendEntry::Swatch::Line});
+    if (picture.shapes.size() > before)
+      shown_paths.entries.push_back({"path:" + name, colour, name, LegendEntry::Swatch::Line});
   }
   // The paths the CL display drew, each with its tool.
   std::map<std::string, std::string> clsf_tools;
-  for (const ViewDrawing& d : view_drawings()) {
+  const std::vector<const ViewDrawing*> drawings = drawn_in_first_view();
+  for (const ViewDrawing* drawn : drawings) {
+    const ViewDrawing& d = *drawn;
     if (d.path.empty() || d.tool) continue;
     const std::string meaning = "path:" + d.path;
     const bool first = clsf_tools.emplace(d.path, d.tool_name).second;
@@ -645,8 +655,11 @@ Picture collect_picture() {
       add_arc(picture.shapes, std::move(s), d.start, d.frame, d.radius, d.start_angle, d.end_angle);
     }
   }
-  if (std::any_of(picture.shapes.begin(), picture.shapes.end(), [](const Shape& s) { return s.role == "rapid"; }))
-    shown_paths.entries.push_back({{}, {96, 96, 96}, "Rapid (dashed)", LegendEntry::Swatch::Dashed});
+  // Rapids are dashed in their path's colour: the entry shows the first's.
+  const auto rapid = std::find_if(picture.shapes.begin(), picture.shapes.end(),
+                                  [](const Shape& s) { return s.role == "rapid"; });
+  if (rapid != picture.shapes.end())
+    shown_paths.entries.push_back({rapid->meaning, rapid->colour, "Rapid (dashed)", LegendEntry::Swatch::Dashed});
 
   // Tools: the tool displays' outlines and the CL display's tool circles.
   std::set<std::string> tool_names;
@@ -664,7 +677,8 @@ Picture collect_picture() {
     tool_names.insert(tool_label(t.tool.name, t.tool.radius));
     holder = holder || t.tool.holder_radius > 0.0;
   }
-  for (const ViewDrawing& d : view_drawings()) {
+  for (const ViewDrawing* drawn : drawings) {
+    const ViewDrawing& d = *drawn;
     if (!d.tool) continue;
     Shape s;
     s.layer = Layer::Tools;
@@ -700,8 +714,9 @@ Picture collect_picture() {
   }
   for (const TempDisplay& t : temp_displays())
     if (t.tool.radius <= 0.0) add_temporary(picture.shapes, t, own(t.color));
-  for (const ViewDrawing& d : view_drawings()) {
-    if (!d.path.empty()) continue;
+  for (const ViewDrawing* drawn : drawings) {
+    const ViewDrawing& d = *drawn;
+    if (!d.path.empty() || d.tool) continue;
     Shape s = line(Layer::Geometry, "drawing", {}, own(d.color));
     if (d.kind == ViewDrawing::Kind::Line) {
       s.points = {d.start, d.end};
@@ -728,7 +743,7 @@ Picture collect_picture() {
     });
     if (plunge) s.kind = Shape::Kind::Dot;
   }
-  for (Legend* legend : {&shown_paths, &checks})
+  for (Legend* legend : {&shown_paths, &selected, &checks})
     if (!legend->entries.empty()) picture.legends.push_back(std::move(*legend));
   // Drawn bottom layer first; within a layer in the order gathered.
   std::stable_sort(picture.shapes.begin(), picture.shapes.end(),

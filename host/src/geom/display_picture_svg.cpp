@@ -66,7 +66,8 @@ std::string svg_escaped(std::string text) {
 }
 
 const char* layer_name(Layer layer) {
-  static const char* const kNames[kLayers] = {"workpiece", "fringe", "geometry", "tools", "highlight", "paths", "marks"};
+  static const char* const kNames[kLayers] = {"layer-workpiece", "layer-fringe",    "layer-geometry", "layer-tools",
+                                              "layer-highlight", "layer-paths", "layer-marks"};
   return kNames[static_cast<int>(layer)];
 }
 
@@ -237,8 +238,11 @@ std::string render_svg(const Picture& picture) {
     legends_width = std::max(legends_width, text_width(legend.title, font));
     for (const std::string& label : legend.scale_labels)
       legends_width = std::max(legends_width, 2 * font + text_width(label, font));
-    for (const LegendEntry& e : legend.entries) legends_width = std::max(legends_width, 2 * font + text_width(e.label, font));
-    legends_height += 1.9 * font + (legend.scale ? place.bar + 0.7 * font : 1.3 * font * double(legend.entries.size()) + 0.5 * font);
+    for (const LegendEntry& e : legend.entries)
+      legends_width = std::max(legends_width, 2 * font + text_width(e.label, font));
+    // As write_legend takes it: the title, then the bar or the rows.
+    legends_height += 1.9 * font + (legend.scale ? place.bar + 0.7 * font
+                                                 : 1.3 * font * double(legend.entries.size()) + 0.5 * font);
   }
   if (!picture.legends.empty()) {
     page.add(place.x + legends_width + font, place.top + 0.3 * font);
@@ -263,7 +267,7 @@ std::string render_svg(const Picture& picture) {
   double y = names_top;
   for (const std::string& name : picture.highlighted) {
     y -= 1.3 * font;
-    write_text(svg, "highlight", names_x, y + 0.3 * font, font, "highlighted: " + name);
+    write_text(svg, "highlight-name", names_x, y + 0.3 * font, font, "highlighted: " + name);
   }
   svg << "</svg>\n";
   return svg.str();

@@ -62,6 +62,7 @@ DrawingSubjectScope::~DrawingSubjectScope() { view_state().subject = std::move(s
 void DrawingSubjectScope::change(DrawingSubject subject) { view_state().subject = std::move(subject); }
 const DrawingSubject& drawing_subject() { return view_state().subject; }
 void set_screen_views(std::vector<int> views) { view_state().views = std::move(views); }
+const std::vector<int>& screen_views() { return view_state().views; }
 
 bool is_screen_view(int view) {
   const std::vector<int>& shown = view_state().views;

@@ -296,6 +296,7 @@ const DrawingSubject& drawing_subject();
 // Host side: the views on the screen, in the order the display lists them
 // (one view, number 1, by default).
 void set_screen_views(std::vector<int> views);
+const std::vector<int>& screen_views();
 // Whether a view number is one of the views on the screen.
 bool is_screen_view(int view);
 }  // namespace host::geom
