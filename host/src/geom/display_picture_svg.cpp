@@ -44,11 +44,15 @@ constexpr double kCharWidth = 0.6;
 // The colour of texts of the picture's own (names, legends).
 const char* const kInk = "#202020";
 
+// Points farther from the origin than any machine reaches do not size the
+// page (their distances would overflow its extent).
+constexpr double kFarthest = 1e12;
+
 struct PageBox {
   double min_x = std::numeric_limits<double>::max(), min_y = min_x;
   double max_x = std::numeric_limits<double>::lowest(), max_y = max_x;
   void add(double x, double y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    if (!(std::fabs(x) <= kFarthest) || !(std::fabs(y) <= kFarthest)) return;
     min_x = std::min(min_x, x), max_x = std::max(max_x, x);
     min_y = std::min(min_y, y), max_y = std::max(max_y, y);
   }
