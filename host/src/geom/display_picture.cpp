@@ -580,129 +580,141 @@ std::vector<const ViewDrawing*> drawn_in_first_view() {
   return drawn;
 }
 
-}  // namespace
-
-Picture collect_picture() {
+// The picture as it is gathered: the shapes and legends so far, the marks
+// (drawn last), and the colours the legends have given meanings.
+struct Gathering {
   Picture picture;
   ColourMeanings meanings;
-  Legend checks{"Checks", {}, false, {}};
-  Legend shown_paths{"Tool paths", {}, false, {}};
-  Legend selected{"Selection", {}, false, {}};
-
-  // The checks' marks claim their colours first: motions the core drew in
-  // the gouge colour (zero-based index), motions that collided with the
-  // shown workpiece, and the selected motions of shown paths.
-  const host::cam::ShownWorkpiece workpiece = host::cam::shown_workpiece(kWorkpieceCells);
   std::vector<Shape> marks;
-  auto mark = [&](const char* role, const char* label, std::vector<Vec3> points, int colour, Legend& legend) {
-    if (points.size() < 2) return;
-    const Colour chosen = meanings.claim(role, readable(palette_colour(colour)), kNeutralColours,
-                                         std::size(kNeutralColours));
-    Shape s = line(Layer::Marks, role, std::move(points), chosen);
-    s.meaning = role;
-    s.width = 3.0;
-    marks.push_back(std::move(s));
-    const auto listed = [&](const LegendEntry& e) { return e.meaning == role; };
-    if (std::none_of(legend.entries.begin(), legend.entries.end(), listed))
-      legend.entries.push_back({role, chosen, label, LegendEntry::Swatch::Line});
-  };
+  Legend paths{"Tool paths", {}, false, {}};
+  Legend selected{"Selection", {}, false, {}};
+  Legend checks{"Checks", {}, false, {}};
+  std::vector<const ViewDrawing*> drawings = drawn_in_first_view();
+};
+
+// A mark of a check (or a selection) drawn thick above everything, its
+// colour the first claim of its meaning, one legend entry per meaning.
+void add_mark(Gathering& g, const char* role, const char* label, std::vector<Vec3> points, int colour,
+              Legend& legend) {
+  if (points.size() < 2) return;
+  const Colour chosen =
+      g.meanings.claim(role, readable(palette_colour(colour)), kNeutralColours, std::size(kNeutralColours));
+  Shape s = line(Layer::Marks, role, std::move(points), chosen);
+  s.meaning = role;
+  s.width = 3.0;
+  g.marks.push_back(std::move(s));
+  const auto listed = [&](const LegendEntry& e) { return e.meaning == role; };
+  if (std::none_of(legend.entries.begin(), legend.entries.end(), listed))
+    legend.entries.push_back({role, chosen, label, LegendEntry::Swatch::Line});
+}
+
+// The marks claim their colours first: motions the core drew in the gouge
+// colour (a zero-based index), motions that collided with the shown
+// workpiece, and the selected motions of shown paths.
+void add_marks(Gathering& g, const host::cam::ShownWorkpiece& workpiece) {
   for (const host::cam::DisplayedMotion& m : host::cam::displayed_motions())
-    mark("gouge", "Gouge", {Vec3::from(m.start), Vec3::from(m.end)}, m.colour + 1, checks);
+    add_mark(g, "gouge", "Gouge", {Vec3::from(m.start), Vec3::from(m.end)}, m.colour + 1, g.checks);
   for (const std::vector<Vec3>& points : workpiece.collisions)
-    mark("collision", "Collision", points, CP_ask_visualize_collision_color(), checks);
+    add_mark(g, "collision", "Collision", points, CP_ask_visualize_collision_color(), g.checks);
   for (std::vector<Vec3>& points : host::cam::highlighted_path_ranges())
-    mark("picked", "Selected motions", std::move(points), 211, selected);
+    add_mark(g, "picked", "Selected motions", std::move(points), 211, g.selected);
+}
 
-  add_fringes(picture, meanings);
-  add_workpiece(picture, meanings, workpiece);
-
-  // The operations' paths shown, coloured apart.
+// The operations' paths shown and the paths the CL display drew (each with
+// its tool's name), coloured apart; rapids dashed in their path's colour.
+void add_paths(Gathering& g) {
   for (const tag_t tag : paths_shown()) {
     auto* operation = dynamic_cast<ZQS::PARAM*>(OM_ask_object_of_tag(tag));
     const CAM_tool_path* path = operation ? OPR_ask_tool_path(operation) : nullptr;
     if (!path) continue;
     const std::string name = operation->name();
-    const Colour colour = meanings.claim("path:" + name, palette_colour(6), kPathColours, std::size(kPathColours));
-    const std::size_t before = picture.shapes.size();
-    add_path(picture.shapes, *path, name, colour);
-    if (picture.shapes.size() > before)
-      shown_paths.entries.push_back({"path:" + name, colour, name, LegendEntry::Swatch::Line});
+    const Colour colour = g.meanings.claim("path:" + name, palette_colour(6), kPathColours, std::size(kPathColours));
+    const std::size_t before = g.picture.shapes.size();
+    add_path(g.picture.shapes, *path, name, colour);
+    if (g.picture.shapes.size() > before)
+      g.paths.entries.push_back({"path:" + name, colour, name, LegendEntry::Swatch::Line});
   }
-  // The paths the CL display drew, each with its tool.
-  std::map<std::string, std::string> clsf_tools;
-  const std::vector<const ViewDrawing*> drawings = drawn_in_first_view();
-  for (const ViewDrawing* drawn : drawings) {
+  std::set<std::string> listed;
+  for (const ViewDrawing* drawn : g.drawings) {
     const ViewDrawing& d = *drawn;
-    if (d.path.empty() || d.tool) continue;
+    if (d.path.empty() || d.tool || d.kind == ViewDrawing::Kind::Text) continue;
     const std::string meaning = "path:" + d.path;
-    const bool first = clsf_tools.emplace(d.path, d.tool_name).second;
-    const Colour colour = meanings.claim(meaning, readable(palette_colour(d.color == 0 ? 6 : d.color)), kPathColours,
-                                         std::size(kPathColours));
-    if (first)
-      shown_paths.entries.push_back(
-          {meaning, colour, d.path + (d.tool_name.empty() ? " (no tool)" : " (" + d.tool_name + ")"),
-           LegendEntry::Swatch::Line});
-    Shape s;
-    s.layer = Layer::Paths;
-    s.role = "path";
+    const Colour colour = g.meanings.claim(meaning, readable(palette_colour(d.color == 0 ? 6 : d.color)),
+                                           kPathColours, std::size(kPathColours));
+    if (listed.insert(d.path).second)
+      g.paths.entries.push_back({meaning, colour,
+                                 d.path + (d.tool_name.empty() ? " (no tool)" : " (" + d.tool_name + ")"),
+                                 LegendEntry::Swatch::Line});
+    Shape s = line(Layer::Paths, "path", {d.start, d.end}, colour);
     s.meaning = meaning;
     s.name = d.path;
-    s.colour = colour;
-    if (d.kind == ViewDrawing::Kind::Line) {
-      s.points = {d.start, d.end};
-      picture.shapes.push_back(std::move(s));
-    } else if (d.kind == ViewDrawing::Kind::Arc) {
-      add_arc(picture.shapes, std::move(s), d.start, d.frame, d.radius, d.start_angle, d.end_angle);
-    }
+    if (d.kind == ViewDrawing::Kind::Line)
+      g.picture.shapes.push_back(std::move(s));
+    else
+      add_arc(g.picture.shapes, std::move(s), d.start, d.frame, d.radius, d.start_angle, d.end_angle);
   }
-  // Rapids are dashed in their path's colour: the entry shows the first's.
-  const auto rapid = std::find_if(picture.shapes.begin(), picture.shapes.end(),
+  const auto rapid = std::find_if(g.picture.shapes.begin(), g.picture.shapes.end(),
                                   [](const Shape& s) { return s.role == "rapid"; });
-  if (rapid != picture.shapes.end())
-    shown_paths.entries.push_back({rapid->meaning, rapid->colour, "Rapid (dashed)", LegendEntry::Swatch::Dashed});
+  if (rapid != g.picture.shapes.end())
+    g.paths.entries.push_back({rapid->meaning, rapid->colour, "Rapid (dashed)", LegendEntry::Swatch::Dashed});
+  // A path's motion along the tool axis seen from above is a point: a dot.
+  for (Shape& s : g.picture.shapes) {
+    if (s.kind != Shape::Kind::Line || s.layer != Layer::Paths) continue;
+    const bool plunge = std::all_of(s.points.begin(), s.points.end(), [&](const Vec3& p) {
+      return std::hypot(p.x - s.points[0].x, p.y - s.points[0].y) < 1e-9;
+    });
+    if (plunge) s.kind = Shape::Kind::Dot;
+  }
+}
 
-  // Tools: the tool displays' outlines and the CL display's tool circles.
-  std::set<std::string> tool_names;
-  bool holder = false;
+// The tools: the tool displays' outlines seen from above and the CL
+// display's tool circles, in one colour; the legend names them (a tool known
+// by its data alone by its diameter).
+void add_tools(Gathering& g) {
   auto tool_colour = [&](int index) {
-    return meanings.claim("tool", readable(palette_colour(index)), kToolColours, std::size(kToolColours));
+    return g.meanings.claim("tool", readable(palette_colour(index)), kToolColours, std::size(kToolColours));
   };
-  // A tool known by its data alone goes by its diameter.
   auto tool_label = [](const std::string& name, double radius) {
     return name.empty() ? "diameter " + number_text(2 * radius) : name;
   };
+  std::set<std::string> names;
+  bool holder = false;
   for (const TempDisplay& t : temp_displays()) {
     if (t.tool.radius <= 0.0) continue;
-    add_tool(picture.shapes, t.tool, tool_colour(t.color));
-    tool_names.insert(tool_label(t.tool.name, t.tool.radius));
+    add_tool(g.picture.shapes, t.tool, tool_colour(t.color));
+    names.insert(tool_label(t.tool.name, t.tool.radius));
     holder = holder || t.tool.holder_radius > 0.0;
   }
-  for (const ViewDrawing* drawn : drawings) {
+  for (const ViewDrawing* drawn : g.drawings) {
     const ViewDrawing& d = *drawn;
-    if (!d.tool) continue;
+    if (!d.tool || d.kind != ViewDrawing::Kind::Arc) continue;
     Shape s;
     s.layer = Layer::Tools;
     s.role = "tool";
     s.meaning = "tool";
     s.name = d.tool_name;
     s.colour = tool_colour(d.color);
-    add_arc(picture.shapes, std::move(s), d.start, d.frame, d.radius, d.start_angle, d.end_angle);
-    tool_names.insert(tool_label(d.tool_name, d.radius));
+    add_arc(g.picture.shapes, std::move(s), d.start, d.frame, d.radius, d.start_angle, d.end_angle);
+    names.insert(tool_label(d.tool_name, d.radius));
   }
-  if (!tool_names.empty()) {
-    std::string label = tool_names.size() == 1 ? "Tool " : "Tools ";
-    for (const std::string& name : tool_names) label += (&name == &*tool_names.begin() ? "" : ", ") + name;
-    shown_paths.entries.push_back({"tool", tool_colour(0), label, LegendEntry::Swatch::Circle});
-    if (holder) shown_paths.entries.push_back({"tool", tool_colour(0), "Holder (dashed)", LegendEntry::Swatch::Dashed});
-  }
+  if (names.empty()) return;
+  std::string label = names.size() == 1 ? "Tool" : "Tools";
+  for (const std::string& name : names) label += (&name == &*names.begin() ? " " : ", ") + name;
+  g.paths.entries.push_back({"tool", tool_colour(0), label, LegendEntry::Swatch::Circle});
+  if (holder) g.paths.entries.push_back({"tool", tool_colour(0), "Holder (dashed)", LegendEntry::Swatch::Dashed});
+}
 
-  // What carries no meaning of a legend keeps its own colour, unless it reads as one.
-  auto own = [&](int index) { return meanings.avoid(readable(palette_colour(index))); };
+// What carries no meaning of a legend, in its own colour unless that reads
+// as a legend's: the replayed motions' ends, outlines (boundaries),
+// temporary displays and the driver's other drawings.
+void add_geometry(Gathering& g) {
+  auto own = [&](int index) { return g.meanings.avoid(readable(palette_colour(index))); };
+  std::vector<Shape>& shapes = g.picture.shapes;
   for (const DisplayRecord& r : display_log())
     if (r.kind == DisplayRecord::Kind::Motion) {
       Shape dot = line(Layer::Geometry, "marker", {r.point}, own(36));
       dot.kind = Shape::Kind::Dot;
-      picture.shapes.push_back(std::move(dot));
+      shapes.push_back(std::move(dot));
     }
   for (const DisplayOutline& o : outlines_shown()) {
     // Blanked objects are not drawn.
@@ -710,45 +722,50 @@ Picture collect_picture() {
     Shape outline = line(Layer::Geometry, "outline", o.points, own(o.colour));
     // A closed outline whose points stop short of the first is closed here.
     if (o.closed && distance2(o.points.back(), o.points.front()) > 0.0) outline.points.push_back(o.points.front());
-    picture.shapes.push_back(std::move(outline));
+    shapes.push_back(std::move(outline));
   }
   for (const TempDisplay& t : temp_displays())
-    if (t.tool.radius <= 0.0) add_temporary(picture.shapes, t, own(t.color));
-  for (const ViewDrawing* drawn : drawings) {
+    if (t.tool.radius <= 0.0) add_temporary(shapes, t, own(t.color));
+  for (const ViewDrawing* drawn : g.drawings) {
     const ViewDrawing& d = *drawn;
-    if (!d.path.empty() || d.tool) continue;
-    Shape s = line(Layer::Geometry, "drawing", {}, own(d.color));
+    if ((!d.path.empty() || d.tool) && d.kind != ViewDrawing::Kind::Text) continue;
+    Shape s = line(Layer::Geometry, "drawing", {d.start, d.end}, own(d.color));
     if (d.kind == ViewDrawing::Kind::Line) {
-      s.points = {d.start, d.end};
-      picture.shapes.push_back(std::move(s));
+      shapes.push_back(std::move(s));
     } else if (d.kind == ViewDrawing::Kind::Arc) {
-      add_arc(picture.shapes, std::move(s), d.start, d.frame, d.radius, d.start_angle, d.end_angle);
+      add_arc(shapes, std::move(s), d.start, d.frame, d.radius, d.start_angle, d.end_angle);
     } else {
       s.kind = Shape::Kind::Text;
       s.role = "label";
       s.points = {d.start};
       s.text = d.text;
-      picture.shapes.push_back(std::move(s));
+      shapes.push_back(std::move(s));
     }
   }
-  add_highlighted(picture, meanings, workpiece);
-  picture.shapes.insert(picture.shapes.end(), std::make_move_iterator(marks.begin()),
-                        std::make_move_iterator(marks.end()));
+}
 
-  // A path's motion along the tool axis seen from above is a point: a dot.
-  for (Shape& s : picture.shapes) {
-    if (s.kind != Shape::Kind::Line || s.layer != Layer::Paths || s.points.size() < 2) continue;
-    const bool plunge = std::all_of(s.points.begin(), s.points.end(), [&](const Vec3& p) {
-      return std::hypot(p.x - s.points[0].x, p.y - s.points[0].y) < 1e-9;
-    });
-    if (plunge) s.kind = Shape::Kind::Dot;
-  }
-  for (Legend* legend : {&shown_paths, &selected, &checks})
-    if (!legend->entries.empty()) picture.legends.push_back(std::move(*legend));
+}  // namespace
+
+Picture collect_picture() {
+  Gathering g;
+  const host::cam::ShownWorkpiece workpiece = host::cam::shown_workpiece(kWorkpieceCells);
+  // Meanings claim their colours in this order: the checks', the fringe
+  // plot's and the workpiece's scales, the paths', the tools'.
+  add_marks(g, workpiece);
+  add_fringes(g.picture, g.meanings);
+  add_workpiece(g.picture, g.meanings, workpiece);
+  add_paths(g);
+  add_tools(g);
+  add_geometry(g);
+  add_highlighted(g.picture, g.meanings, workpiece);
+  g.picture.shapes.insert(g.picture.shapes.end(), std::make_move_iterator(g.marks.begin()),
+                          std::make_move_iterator(g.marks.end()));
+  for (Legend* legend : {&g.paths, &g.selected, &g.checks})
+    if (!legend->entries.empty()) g.picture.legends.push_back(std::move(*legend));
   // Drawn bottom layer first; within a layer in the order gathered.
-  std::stable_sort(picture.shapes.begin(), picture.shapes.end(),
+  std::stable_sort(g.picture.shapes.begin(), g.picture.shapes.end(),
                    [](const Shape& a, const Shape& b) { return a.layer < b.layer; });
-  return picture;
+  return std::move(g.picture);
 }
 
 }  // namespace host::geom::picture
