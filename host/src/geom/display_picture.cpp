@@ -163,6 +163,9 @@ Frame frame_along(const Vec3& direction) {
   return {Vec3::from(m), Vec3::from(m + 3), Vec3::from(m + 6)};
 }
 
+// Tools are outlined thinner than paths: the paths they stand on show through.
+constexpr double kToolWidth = 0.75;
+
 // A tool seen from above: a circle of its radius at its tip (an ellipse when
 // its axis leans), and its holder's circle dashed when the holder is shown.
 void add_tool(std::vector<Shape>& shapes, const TempDisplay::ToolSeen& tool, Colour colour) {
@@ -178,6 +181,7 @@ void add_tool(std::vector<Shape>& shapes, const TempDisplay::ToolSeen& tool, Col
     s.meaning = "tool";
     s.name = tool.name;
     s.colour = colour;
+    s.width = kToolWidth;
     s.dashed = o.role == std::string("holder");
     add_arc(shapes, std::move(s), tool.tip, across, o.radius, 0.0, kFullTurn);
   }
@@ -693,6 +697,7 @@ void add_tools(Gathering& g) {
     s.role = "tool";
     s.meaning = "tool";
     s.name = d.tool_name;
+    s.width = kToolWidth;
     s.colour = tool_colour(d.color);
     add_arc(g.picture.shapes, std::move(s), d.start, d.frame, d.radius, d.start_angle, d.end_angle);
     names.insert(tool_label(d.tool_name, d.radius));
