@@ -237,6 +237,7 @@ TEST_F(DisplayPictureTest, AToolSeenFromAboveIsACircleOfItsRadius) {
     EXPECT_TRUE(picture.of_class("temporary").empty()) << r.what << ": the outline itself is not drawn flat";
     std::vector<std::string> labels = picture.texts("legend-label");
     EXPECT_NE(std::find(labels.begin(), labels.end(), "Tool MILL_D12"), labels.end()) << r.what;
+    EXPECT_EQ(picture.legend_titles(), std::vector<std::string>{"Tools"}) << r.what << ": no path is drawn";
   }
 }
 
@@ -258,6 +259,7 @@ TEST_F(DisplayPictureTest, PathsAreColouredApartAndTheChecksMarksLieAboveThem) {
   MF_DisplayMotion(&gouge, 180, true);  // the gouge colour, zero-based: red
   const PictureRead picture(write("paths.svg"));
 
+  EXPECT_EQ(picture.legend_titles(), (std::vector<std::string>{"Tool paths", "Checks"}));
   const std::map<std::string, std::string> colours = picture.legend_colours();
   ASSERT_EQ(colours.count("path:CAVITY_MILL"), 1u);
   ASSERT_EQ(colours.count("path:FLOOR_FINISH"), 1u);

@@ -765,6 +765,10 @@ Picture collect_picture() {
   add_highlighted(g.picture, g.meanings, workpiece);
   g.picture.shapes.insert(g.picture.shapes.end(), std::make_move_iterator(g.marks.begin()),
                           std::make_move_iterator(g.marks.end()));
+  // A legend of tools alone (a replay's tool over a workpiece) is titled so.
+  const bool paths_listed = std::any_of(g.paths.entries.begin(), g.paths.entries.end(),
+                                        [](const LegendEntry& e) { return e.meaning.starts_with("path:"); });
+  if (!paths_listed) g.paths.title = "Tools";
   for (Legend* legend : {&g.paths, &g.selected, &g.checks})
     if (!legend->entries.empty()) g.picture.legends.push_back(std::move(*legend));
   // Drawn bottom layer first; within a layer in the order gathered.
