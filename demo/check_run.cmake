@@ -1,7 +1,8 @@
 # Runs the demo host once and checks what it did, for the demo's tests:
 #   cmake -DDEMO=<program> -DARGS=<arguments> -DEXIT=<exit code>
 #         -DEXPECT=<texts> -DREJECT=<texts> [-DREGISTRY_DIR=<directory> [-DCLEAN_REGISTRY=ON]]
-#         [-DSAME=<step>] [-DLEFTOVER=<file name> -DLEFTOVER_IN=<temporary directory>] -P check_run.cmake
+#         [-DSAME=<step>] [-DLEFTOVER=<file name> -DLEFTOVER_IN=<temporary directory>]
+#         [-DPICTURES=<pictures> -DPICTURE_CHECK=<program>] -P check_run.cmake
 # ARGS, EXPECT and REJECT separate their items with "^^". The texts of EXPECT
 # must appear in the output (stdout and stderr together) in the order given;
 # none of REJECT may appear. Texts are matched literally.
@@ -13,6 +14,15 @@
 # LEFTOVER names a copy of the active CLSF planted in the CAM temporary
 # directory under LEFTOVER_IN for the run, as an earlier postprocess run
 # leaves one, and taken back right after it (leftover_copy.cmake).
+# PICTURES names the pictures the run writes, separated by "^^", each
+# "FILE|RULE|RULE...": they are removed before the run, and after it each is
+# checked by the picture check PICTURE_CHECK with its rules.
+string(REPLACE "^^" ";" pictures "${PICTURES}")
+foreach(picture IN LISTS pictures)
+  string(REPLACE "|" ";" rules "${picture}")
+  list(GET rules 0 picture_file)
+  file(REMOVE "${picture_file}")
+endforeach()
 if(REGISTRY_DIR)
   if(CLEAN_REGISTRY)
     file(REMOVE_RECURSE "${REGISTRY_DIR}")
@@ -83,3 +93,15 @@ if(SAME)
     message(FATAL_ERROR "the step ${SAME} showed something else the last time:\n${before}\n---\n${after}")
   endif()
 endif()
+foreach(picture IN LISTS pictures)
+  string(REPLACE "|" ";" rules "${picture}")
+  list(POP_FRONT rules picture_file)
+  if(NOT EXISTS "${picture_file}")
+    message(FATAL_ERROR "the demo wrote no picture ${picture_file}")
+  endif()
+  execute_process(COMMAND ${PICTURE_CHECK} ${picture_file} ${rules} RESULT_VARIABLE code OUTPUT_VARIABLE report
+                  ERROR_VARIABLE report)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "the picture ${picture_file} does not hold what it must:\n${report}")
+  endif()
+endforeach()

@@ -129,8 +129,9 @@ const VerbArea kVisualization(
          "the listing and the path drawn, the player; OK keeps what was done, Cancel undoes it",
          0, 0, verify},
         {"picture", "FILE.svg",
-         "write what the graphics window shows (paths, replayed motions, temporary displays, highlights) as an SVG "
-         "picture, seen from above (also inside a dialog)",
+         "write what the graphics window shows (paths, tools, the workpiece, fringe plots, checks, temporary "
+         "displays, highlighted geometry, with legends: see docs/demo.md, Pictures) as an SVG picture, seen from "
+         "above; a picture written over another keeps its permissions (also inside a dialog)",
          1, 1, picture},
         {"idle", "[N]", "the event loop is idle N times (1 by default): its work procedures run (also inside a dialog)",
          0, 1, idle},

@@ -13,6 +13,7 @@
 #include "host/error.hpp"
 #include "host/pool.hpp"
 #include "host_test.hpp"
+#include "sample_setup.hpp"
 
 namespace {
 
@@ -121,6 +122,30 @@ TEST_F(IpwModelTest, HolderMeetsMaterialAboveTheFluteLength) {
   const MKTK_move_s deep = MKTK_MoveLine(model, c, d);
   EXPECT_TRUE(deep.holder_hit) << "at 17 the holder is in the stock";
   EXPECT_NEAR(deep.depth, 5.0, 1e-6);
+}
+
+// The display keeps the motions that collided with the workpiece (for the
+// picture's marks): a motion that must not cut and removed material, or one
+// whose holder met it; a cut, or a rapid through the air, is none.
+TEST_F(IpwModelTest, TheDisplayKeepsTheMotionsThatCollided) {
+  host::testing::SampleSession sample;
+  const double lower[3] = {0, 0, 0}, upper[3] = {200, 200, 20};
+  IPWDSP_mill display(MKTK_CreateModel(nullptr, lower, upper, 200, 1.0));
+  display.set_tool(sample.objects().mill_d12, "MILL_D12", 0, false);
+  const double above[3] = {50, 50, 25}, below[3] = {50, 50, 10}, along[3] = {80, 50, 10}, high[3] = {80, 50, 25};
+  display.move_line(above, nullptr, high, nullptr, true, false);
+  display.move_line(below, nullptr, along, nullptr, false, false);
+  EXPECT_TRUE(display.collisions().empty()) << "a rapid in the air and a cut";
+  const double into[3] = {120, 50, 10};
+  display.move_line(high, nullptr, into, nullptr, true, false);
+  ASSERT_EQ(display.collisions().size(), 1u) << "a rapid into the stock";
+  EXPECT_EQ(display.collisions()[0].size(), 2u);
+  EXPECT_DOUBLE_EQ(display.collisions()[0][1].x, 120.0);
+  const double from[3] = {150, 50, 15}, to[3] = {160, 60, 15}, centre[3] = {150, 60, 15}, axis[3] = {0, 0, 1};
+  display.move_arc(3, from, nullptr, to, nullptr, centre, axis, true);
+  ASSERT_EQ(display.collisions().size(), 2u) << "a rapid arc through the stock";
+  EXPECT_EQ(display.collisions()[1].size(), 3u) << "its ends and its middle";
+  EXPECT_NEAR(host::geom::length(display.collisions()[1][1] - host::geom::Vec3{150, 60, 15}), 10.0, 1e-9);
 }
 
 TEST_F(IpwModelTest, GridRuleExtraFineAndTheCapWhateverTheResolutionAsks) {

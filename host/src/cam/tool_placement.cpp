@@ -302,6 +302,30 @@ void add_point(TOOL_s* record, double x, double y) {
 
 namespace {
 
+// What a milling tool's outline stands for: the tool's radius from its
+// diameter (from the tool data of a display made from data, else the
+// outline's widest point), and its holder's when the holder is shown. A
+// turning insert's outline stands for itself (radius 0).
+host::geom::TempDisplay::ToolSeen tool_seen(const TLDSP_s& display) {
+  host::geom::TempDisplay::ToolSeen seen;
+  if (!display.data.milling) return seen;
+  seen.tip = host::geom::Vec3::from(display.position);
+  seen.axis = host::geom::Vec3::from(display.axis);
+  double diameter = 0.0;
+  if (display.tool) {
+    seen.name = display.tool->name();
+    diameter = length_or(display.tool, CUTTER_ATT_DIAMETER, 0.0);
+    if (display.has_holder) seen.holder_radius = std::max(length_or(display.tool, kHolderDiameter, 0.0), 0.0) / 2;
+  } else if (display.tool_reals[0] != TOOL_kUnset) {
+    diameter = display.tool_reals[0];
+  }
+  seen.radius = diameter / 2;
+  if (seen.radius <= 0.0)
+    for (int i = 0; i < display.data.outline->outline_count; ++i)
+      seen.radius = std::max(seen.radius, std::fabs(display.data.outline->outline[i][0]));
+  return seen;
+}
+
 // The outline in the plane of the axis and a perpendicular: one side from the
 // tip up, the other side back down.
 void draw_outline(const TLDSP_s& display) {
@@ -325,7 +349,7 @@ void draw_outline(const TLDSP_s& display) {
     push(outline->outline[0][0], outline->outline[0][1]);  // an insert closes on itself
   DSS_TEMP_attrib_s attrib;
   attrib.color = display.color;
-  DSS_TEMP_display_polyline(attrib, static_cast<int>(points.size() / 3), points.data());
+  host::geom::display_tool_outline(attrib, static_cast<int>(points.size() / 3), points.data(), tool_seen(display));
 }
 
 }  // namespace

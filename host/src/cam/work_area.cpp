@@ -454,6 +454,22 @@ constexpr int kMaxMotionValues = 9;
 // The kind of a motion record (1, 2, 3, 9 as ed29; 0 for another text) and
 // its values; -1 when a motion record lacks values or holds one that is not
 // a number.
+// The comma-separated numbers of a record after its command word, at most
+// `most`; false when a field is no finite number or there are more.
+bool read_numbers(std::string_view rest, double* values, int most, int* count) {
+  *count = 0;
+  for (;;) {
+    const std::size_t comma = rest.find(',');
+    std::string_view field = rest.substr(0, comma);
+    while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+    while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+    if (*count == most || !parse_number(field, &values[*count])) return false;
+    ++*count;
+    if (comma == std::string_view::npos) return true;
+    rest.remove_prefix(comma + 1);
+  }
+}
+
 int read_motion(std::string_view text, double* values, int* count) {
   static constexpr struct {
     std::string_view word;
@@ -462,17 +478,7 @@ int read_motion(std::string_view text, double* values, int* count) {
   *count = 0;
   for (const auto& w : words) {
     if (text.substr(0, w.word.size()) != w.word) continue;
-    std::string_view rest = text.substr(w.word.size());
-    for (;;) {
-      const std::size_t comma = rest.find(',');
-      std::string_view field = rest.substr(0, comma);
-      while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
-      while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
-      if (*count == kMaxMotionValues || !parse_number(field, &values[*count])) return -1;
-      ++*count;
-      if (comma == std::string_view::npos) break;
-      rest.remove_prefix(comma + 1);
-    }
+    if (!read_numbers(text.substr(w.word.size()), values, kMaxMotionValues, count)) return -1;
     if (w.kind == 1 && *count == 6) return 2;
     if ((w.kind != 9 && *count == 3) || (w.kind == 9 && *count == 9)) return w.kind;
     return -1;
@@ -598,6 +604,17 @@ bool parse_motion(std::string_view text, int* kind, std::vector<double>* values)
   values->assign(v, v + count);
   *kind = k < 0 ? 0 : k;
   return k >= 0;
+}
+
+bool parse_cutter(std::string_view text, double* diameter, double* lower_radius) {
+  constexpr std::string_view kWord = "CUTTER/";
+  if (text.substr(0, kWord.size()) != kWord) return false;
+  double v[kMaxCutterValues];
+  int count = 0;
+  if (!read_numbers(text.substr(kWord.size()), v, kMaxCutterValues, &count) || v[0] <= 0.0) return false;
+  *diameter = v[0];
+  *lower_radius = count > 1 && v[1] >= 0.0 && v[1] <= v[0] / 2 ? v[1] : 0.0;
+  return true;
 }
 
 std::vector<WorkRecord> work_area_records(int unit) {

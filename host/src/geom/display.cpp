@@ -587,10 +587,16 @@ void DSS_TEMP_set_overlay(bool on) { host::geom::temp().overlay = on; }
 bool DSS_TEMP_ask_overlay() { return host::geom::temp().overlay; }
 
 void DSS_TEMP_display_polyline(const DSS_TEMP_attrib_s& attrib, int count, const double* points) {
-  host::geom::check_count(count, points);
-  TempDisplay shape = host::geom::shape_with(TempDisplay::Kind::Polyline, attrib);
-  shape.points = host::geom::points_of(count, points);
-  host::geom::draw(std::move(shape));
+  host::geom::display_tool_outline(attrib, count, points, {});
+}
+
+void host::geom::display_tool_outline(const DSS_TEMP_attrib_s& attrib, int count, const double* points,
+                                      const TempDisplay::ToolSeen& tool) {
+  check_count(count, points);
+  TempDisplay shape = shape_with(TempDisplay::Kind::Polyline, attrib);
+  shape.points = points_of(count, points);
+  shape.tool = tool;
+  draw(std::move(shape));
 }
 
 namespace host::geom {

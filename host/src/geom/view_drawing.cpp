@@ -2,6 +2,7 @@
 // what the graphics driver draws, kept per context, and the views on the screen.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/context.hpp"
@@ -22,6 +23,7 @@ struct ViewDrawingState {
   int color = 0;
   int font = 1;
   int width = 1;
+  DrawingSubject subject;
 };
 
 ViewDrawingState& view_state() { return context().slot<ViewDrawingState>(); }
@@ -31,6 +33,9 @@ void draw(ViewDrawing drawing) {
   drawing.color = s.color;
   drawing.font = s.font;
   drawing.width = s.width;
+  drawing.path = s.subject.path;
+  drawing.tool_name = s.subject.tool_name;
+  drawing.tool = s.subject.tool;
   ++s.count;
   if (s.recording) s.drawings.push_back(std::move(drawing));
 }
@@ -49,7 +54,15 @@ void clear_view_drawings() {
   view_state().count = 0;
 }
 void set_view_drawing_recording(bool on) { view_state().recording = on; }
+
+DrawingSubjectScope::DrawingSubjectScope(DrawingSubject subject) : saved_(std::move(view_state().subject)) {
+  view_state().subject = std::move(subject);
+}
+DrawingSubjectScope::~DrawingSubjectScope() { view_state().subject = std::move(saved_); }
+void DrawingSubjectScope::change(DrawingSubject subject) { view_state().subject = std::move(subject); }
+const DrawingSubject& drawing_subject() { return view_state().subject; }
 void set_screen_views(std::vector<int> views) { view_state().views = std::move(views); }
+const std::vector<int>& screen_views() { return view_state().views; }
 
 bool is_screen_view(int view) {
   const std::vector<int>& shown = view_state().views;

@@ -218,6 +218,11 @@ class IPWDSP_display {
   // The depth of cut of the last motion, and whether its holder met material.
   double ask_cut_depth() const { return last_depth_; }
   bool ask_holder_hit() const { return last_holder_hit_; }
+  // The motions that collided with the workpiece (the holder met material,
+  // or a motion that must not cut removed some), each as the points it ran
+  // through, oldest first; the first kMostCollisions are kept.
+  static constexpr std::size_t kMostCollisions = 1000;
+  const std::vector<std::vector<host::geom::Vec3>>& collisions() const { return collisions_; }
 
   // Its life in a verification: one simulation is active at a time (the
   // caller's rule; recorded), hidden or shown, regenerated, switched to an
@@ -265,6 +270,8 @@ class IPWDSP_display {
   double transform_[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
  private:
+  void note_collision(bool non_cutting, std::vector<host::geom::Vec3> points);
+  std::vector<std::vector<host::geom::Vec3>> collisions_;
   std::vector<std::string> calls_;
   long long calls_not_recorded_ = 0;
   int colour_ = 0;
@@ -328,14 +335,18 @@ class IPWDSP_turn final : public IPWDSP_display {
 // The handle the factory answers: its first operation gives the display.
 class IpwDspHandle {
  public:
-  explicit IpwDspHandle(IPWDSP_display* display) : display_(display) {}
+  explicit IpwDspHandle(IPWDSP_display* display, const ZQS::PARAM* operation = nullptr)
+      : display_(display), operation_(operation) {}
   virtual ~IpwDspHandle();
   IpwDspHandle(const IpwDspHandle&) = delete;
   IpwDspHandle& operator=(const IpwDspHandle&) = delete;
   virtual IPWDSP_display* display() const { return display_; }
+  // The operation the factory made the display for (null when not made by it).
+  const ZQS::PARAM* operation() const { return operation_; }
 
  private:
   IPWDSP_display* display_;
+  const ZQS::PARAM* operation_;
 };
 
 namespace IpwDspMillTurn {
@@ -436,6 +447,17 @@ struct WorkpieceCell {
   double depth = 0;
 };
 std::vector<WorkpieceCell> shown_workpiece_cells(int most);
+// The same workpiece with what the picture tells of it: the blank's height
+// (part units), the operation its display works for or was made for (null
+// when none, or for the 2D engine's workpiece) and the motions that collided
+// with it.
+struct ShownWorkpiece {
+  std::vector<WorkpieceCell> cells;
+  double height = 0.0;
+  const ZQS::PARAM* operation = nullptr;
+  std::vector<std::vector<host::geom::Vec3>> collisions;
+};
+ShownWorkpiece shown_workpiece(int most);
 // The same workpiece as text, one line per row of cells from the back (the
 // greatest y) to the front, each cell one character: '#' uncut, '1' to '9'
 // the tenths of the height removed at its deepest, '.' cut through; a first

@@ -10,6 +10,8 @@
 
 #include "host/geom/part.hpp"
 
+struct DSS_TEMP_attrib_s;
+
 namespace host::geom {
 
 struct DisplayRecord {
@@ -104,10 +106,25 @@ struct TempDisplay {
   std::string text;
   bool show_through = false;  // drawn while show-through was on: seen through the part's faces
   bool overlay = false;  // drawn in the overlay plane (above the model)
+  // A tool's outline (display_tool_outline): what the tool is, so that a view
+  // along another direction can show the solid of revolution the outline
+  // stands for. Radius 0: the outline is no milling tool's.
+  struct ToolSeen {
+    std::string name;    // the tool's name ("" for a tool given by its data alone)
+    Vec3 tip;            // where the tool stands
+    Vec3 axis{0, 0, 1};  // from the tip up
+    double radius = 0.0;         // half the tool's diameter
+    double holder_radius = 0.0;  // the holder's, when it is shown; 0 none
+  };
+  ToolSeen tool;
 };
 
 // The temporary displays on the screen now, oldest first.
 const std::vector<TempDisplay>& temp_displays();
+// A tool drawn as temporary display: its outline (a polyline through `count`
+// points) that knows the tool it shows (TempDisplay::tool).
+void display_tool_outline(const DSS_TEMP_attrib_s& attrib, int count, const double* points,
+                          const TempDisplay::ToolSeen& tool);
 // Those drawn under one label (0: those drawn without a label).
 std::vector<TempDisplay> temp_displays_of_label(int label);
 // The label open for drawing; 0 when none.
@@ -241,6 +258,10 @@ struct ViewDrawing {
   int color = 0;
   int font = 1;
   int width = 1;
+  // What it shows, as its drawer said then (DrawingSubjectScope).
+  std::string path;       // the tool path it belongs to; "" none
+  std::string tool_name;  // that path's tool; "" none
+  bool tool = false;      // it draws the tool, not the path
   // An arc that goes all the way round (0 to 2 pi).
   bool isCircle() const;
 };
@@ -251,9 +272,31 @@ void clear_view_drawings();
 // Host side: whether each drawing is kept in view_drawings (on by default;
 // benchmarks turn it off and read only the count).
 void set_view_drawing_recording(bool on);
+// What the driver's drawings show while a scope is alive (the CL display
+// names the tool path it draws and the tool along it); the scope before it
+// comes back when it ends.
+struct DrawingSubject {
+  std::string path;
+  std::string tool_name;
+  bool tool = false;
+};
+class DrawingSubjectScope {
+ public:
+  explicit DrawingSubjectScope(DrawingSubject subject);
+  ~DrawingSubjectScope();
+  // Another subject from here on (the one before the scope still comes back).
+  void change(DrawingSubject subject);
+  DrawingSubjectScope(const DrawingSubjectScope&) = delete;
+  DrawingSubjectScope& operator=(const DrawingSubjectScope&) = delete;
+
+ private:
+  DrawingSubject saved_;
+};
+const DrawingSubject& drawing_subject();
 // Host side: the views on the screen, in the order the display lists them
 // (one view, number 1, by default).
 void set_screen_views(std::vector<int> views);
+const std::vector<int>& screen_views();
 // Whether a view number is one of the views on the screen.
 bool is_screen_view(int view);
 }  // namespace host::geom
