@@ -103,6 +103,27 @@ TEST_F(ToolPathTest, PathChangesAreUndoneWithTheirState) {
   EXPECT_FALSE(OPR_has_diagnostics(o.drilling));
 }
 
+// A replay of any length holds the display's memory flat: the log keeps
+// its newest records and counts every one.
+TEST_F(ToolPathTest, ALongReplayIsCountedWholeAndKeepsOnlyTheNewestRecords) {
+  constexpr int kMotions = 300000;
+  auto path = std::make_unique<CAM_tool_path>();
+  for (int i = 0; i < kMotions; ++i) path->append(motion_event(PATH_MOTION_CUT, i, 0, 0));
+  OPR_set_tool_path(o.drilling, std::move(path));
+  host::geom::clear_display_log();
+  OPR_replay_path(o.drilling);
+  EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::Motion), kMotions);
+  EXPECT_EQ(host::geom::display_log_records(), std::size_t{kMotions} + 1) << "the path shown, then each motion";
+  const auto& log = host::geom::display_log();
+  EXPECT_GE(log.size(), std::size_t{1} << 16);
+  EXPECT_LE(log.size(), std::size_t{2} << 16);
+  EXPECT_EQ(log.back().point.x, kMotions - 1.0) << "the newest record is the last motion";
+  EXPECT_EQ(log.front().point.x, kMotions - static_cast<double>(log.size())) << "the kept records are the newest";
+  host::geom::clear_display_log();
+  EXPECT_TRUE(host::geom::display_log().empty());
+  EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::Motion), 0);
+}
+
 TEST_F(ToolPathTest, ReplayDrawsEachMotionAndNeedsATool) {
   auto path = std::make_unique<CAM_tool_path>();
   path->append(of_kind(PATH_EVENT_FEED));
