@@ -508,6 +508,53 @@ int motion_shape(std::string_view text) {
   return 0;
 }
 
+// plain_motion_shape's answer for a text it cannot judge alone.
+constexpr int kNotPlainMotion = -2;
+
+// The shape of a motion record (as motion_shape) when its values are all
+// plain numbers (sign, digits, one point, spaces around): one pass over the
+// text, which then holds only text bytes. kNotPlainMotion for any other
+// text, a record that is not a motion among them: those are checked byte
+// by byte (text_ok) and value by value (motion_shape).
+int plain_motion_shape(std::string_view text) {
+  static constexpr struct {
+    std::string_view word;
+    int kind;
+  } words[] = {{"GOTO/", 1}, {"GODLTA/", 3}, {"MSYS/", 9}};
+  for (const auto& w : words) {
+    if (text.substr(0, w.word.size()) != w.word) continue;
+    const char* p = text.data() + w.word.size();
+    const char* const end = text.data() + text.size();
+    int count = 0;
+    for (;;) {
+      while (p < end && *p == ' ') ++p;
+      if (p < end && (*p == '+' || *p == '-')) ++p;
+      int digits = 0;
+      bool point = false;
+      for (; p < end; ++p) {
+        if (*p >= '0' && *p <= '9') {
+          ++digits;
+        } else if (*p == '.' && !point) {
+          point = true;
+        } else {
+          break;
+        }
+      }
+      while (p < end && *p == ' ') ++p;
+      if (digits == 0 || digits >= 300) return kNotPlainMotion;
+      if (count == kMaxMotionValues) return -1;
+      ++count;
+      if (p == end) break;
+      if (*p != ',') return kNotPlainMotion;
+      ++p;
+    }
+    if (w.kind == 1 && count == 6) return 2;
+    if ((w.kind != 9 && count == 3) || (w.kind == 9 && count == 9)) return w.kind;
+    return -1;
+  }
+  return kNotPlainMotion;
+}
+
 std::vector<std::string_view> split(std::string_view text, char sep) {
   std::vector<std::string_view> out;
   std::size_t start = 0;
@@ -1114,40 +1161,44 @@ Loaded load_file(const std::string& path, int kind) {
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     std::string_view text = raw;
     double number = 0.0;
-    const std::size_t tab = raw.find('\t');
     bool numbered = false;
-    if (tab != std::string_view::npos && tab > 0) {
-      // A number field before the TAB: plain digits are read at once; other
-      // characters that a number holds are converted; any other text is no
-      // number field (the TAB belongs to the text).
+    // A number field before the first TAB: the characters a number holds,
+    // read up to the first other one. Plain digits are read at once; other
+    // numbers are converted; a field with any other character is no number
+    // field (the TAB belongs to the text).
+    std::size_t tab = 0;
+    bool digits_only = true;
+    for (; tab < raw.size(); ++tab) {
+      const char c = raw[tab];
+      const bool digit = c >= '0' && c <= '9';
+      if (!digit && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') break;
+      digits_only &= digit;
+    }
+    if (tab > 0 && tab < raw.size() && raw[tab] == '\t') {
       const std::string_view field = raw.substr(0, tab);
-      bool digits_only = field.size() <= 15;
-      bool number_like = true;
-      for (const char c : field) {
-        const bool digit = c >= '0' && c <= '9';
-        digits_only &= digit;
-        number_like &= digit || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+      if (digits_only && field.size() <= 15) {
+        std::int64_t n = 0;
+        for (const char c : field) n = n * 10 + (c - '0');
+        number = static_cast<double>(n);
+      } else if (!parse_number(field, &number)) {
+        return ED_LOAD_BAD_NUMBER;
       }
-      if (number_like) {
-        if (digits_only) {
-          std::int64_t n = 0;
-          for (const char c : field) n = n * 10 + (c - '0');
-          number = static_cast<double>(n);
-        } else if (!parse_number(field, &number)) {
-          return ED_LOAD_BAD_NUMBER;
-        }
-        text = raw.substr(tab + 1);
-        numbered = true;
-      }
+      text = raw.substr(tab + 1);
+      numbered = true;
     }
     if (text.size() > static_cast<std::size_t>(ED_TEXT_CHARS)) return ED_LOAD_LINE_TOO_LONG;
-    if (!text_ok(text)) return ED_LOAD_NOT_TEXT;
+    // A motion record of plain numbers is text and well formed in one pass
+    // over it; any other text is checked byte by byte, and a motion record
+    // of other forms value by value.
+    int shape = kind == ED_KIND_CLSF ? plain_motion_shape(text) : 0;
+    if (shape == kNotPlainMotion) {
+      if (!text_ok(text)) return ED_LOAD_NOT_TEXT;
+      shape = motion_shape(text);
+    }
     if (!numbered) number = have_previous ? previous + DEFAULT_INCREMENT : DEFAULT_INCREMENT;
     if (have_previous && !(number > previous)) return ED_LOAD_NUMBER_ORDER;
     if (!std::isfinite(number)) return ED_LOAD_BAD_NUMBER;
-    if (kind == ED_KIND_CLSF) {
-      if (motion_shape(text) < 0) return ED_LOAD_MISSING_VALUES;
-    }
+    if (shape < 0) return ED_LOAD_MISSING_VALUES;
     if (wa->full()) return ED_FULL;
     const std::int32_t slot = wa->take_slot();
     Record& r = wa->records[static_cast<std::size_t>(slot)];
