@@ -232,12 +232,12 @@ struct WorkArea {
     if (index == 0) rekey(b);
     if (b->items.size() > kBlockMax) split(b);
   }
-  // Loading: an entry after the last one.
-  void append(const Entry& e) {
-    Block* b = blocks.empty() ? nullptr : std::prev(blocks.end())->second.get();
-    if (!b || b->items.size() >= kBlockFill) b = new_block(e.number);
-    b->items.push_back(e);
-    record(e.slot).block = b;
+  // Loading: an entry after the last one, in the last block (`last`, the
+  // load's own note of it, is updated when a new block begins).
+  void append(const Entry& e, Block*& last) {
+    if (!last || last->items.size() >= kBlockFill) last = new_block(e.number);
+    last->items.push_back(e);
+    record(e.slot).block = last;
     ++count;
   }
   // Takes the entries from `first` through `last` out of the order; `gone`
@@ -286,8 +286,9 @@ struct WorkArea {
     return p ? handle(slot_at(p)) : head();
   }
 
-  bool full() const {
-    const std::size_t limit = work_area_capacity_limit();
+  bool full() const { return full(work_area_capacity_limit()); }
+  // The same with the limit read before (a load asks once, not per line).
+  bool full(std::size_t limit) const {
     if (limit > 0 && count >= limit) return true;
     return free_slots.empty() && records.size() >= static_cast<std::size_t>(INT32_MAX);
   }
@@ -521,8 +522,10 @@ int plain_motion_shape(std::string_view text) {
     std::string_view word;
     int kind;
   } words[] = {{"GOTO/", 1}, {"GODLTA/", 3}, {"MSYS/", 9}};
+  // Most records are no motion: their first letter says so.
+  if (text.empty() || (text.front() != 'G' && text.front() != 'M')) return kNotPlainMotion;
   for (const auto& w : words) {
-    if (text.substr(0, w.word.size()) != w.word) continue;
+    if (!text.starts_with(w.word)) continue;
     const char* p = text.data() + w.word.size();
     const char* const end = text.data() + text.size();
     int count = 0;
@@ -1149,6 +1152,8 @@ Loaded load_file(const std::string& path, int kind) {
   wa->records.reserve(std::min<std::uintmax_t>(bytes / 16 + 2, std::uintmax_t{1} << 26));
   advise_large_pages(wa->records.data(), wa->records.capacity() * sizeof(Record));
   std::size_t line_no = 0;
+  const std::size_t limit = work_area_capacity_limit();
+  Block* last_block = nullptr;  // a fresh area has none
   double previous = -std::numeric_limits<double>::infinity();
   bool have_previous = false;
   auto fail = [&](int status, const std::string& what) {
@@ -1199,13 +1204,13 @@ Loaded load_file(const std::string& path, int kind) {
     if (have_previous && !(number > previous)) return ED_LOAD_NUMBER_ORDER;
     if (!std::isfinite(number)) return ED_LOAD_BAD_NUMBER;
     if (shape < 0) return ED_LOAD_MISSING_VALUES;
-    if (wa->full()) return ED_FULL;
+    if (wa->full(limit)) return ED_FULL;
     const std::int32_t slot = wa->take_slot();
     Record& r = wa->records[static_cast<std::size_t>(slot)];
     r.set_text(text);
     r.number = number;
     r.state = State::live;
-    wa->append(Entry{number, slot});
+    wa->append(Entry{number, slot}, last_block);
     previous = number;
     have_previous = true;
     return ED_OK;
@@ -1217,29 +1222,36 @@ Loaded load_file(const std::string& path, int kind) {
       {ED_LOAD_MISSING_VALUES, "the motion record lacks values or holds one that is not a number"},
       {ED_LOAD_BAD_NUMBER, "the line number is not a number"},
       {ED_FULL, "the work area is full"}};
-  // The whole file is read into one block of the work area: the record texts
-  // are the lines themselves, not copies.
+  // The whole file goes into one block of the work area: the record texts
+  // are the lines themselves, not copies. It is read a piece at a time and
+  // each piece's lines taken while the piece is fresh in the cache.
   const std::size_t size = static_cast<std::size_t>(bytes);
   char* data = wa->arena->adopt(size);
-  in.read(data, static_cast<std::streamsize>(size));
-  const std::size_t got = static_cast<std::size_t>(in.gcount());
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  std::size_t got = 0;
   std::size_t start = 0;
-  while (start < got) {
-    const void* found = std::memchr(data + start, '\n', got - start);
-    if (!found) {
-      // A last line without its end: too long when its text alone is, else cut.
-      ++line_no;
-      std::string_view rest(data + start, got - start);
-      const std::size_t tab = rest.find('\t');
-      if (tab != std::string_view::npos && tab < 32) rest.remove_prefix(tab + 1);
-      if (rest.size() > static_cast<std::size_t>(ED_TEXT_CHARS))
-        return fail(ED_LOAD_LINE_TOO_LONG, messages.at(ED_LOAD_LINE_TOO_LONG));
-      return fail(ED_LOAD_CUT_LINE, "the last line is cut off before its end of line");
+  for (;;) {
+    while (start < got) {
+      const void* found = std::memchr(data + start, '\n', got - start);
+      if (!found) break;
+      const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+      const int status = take_line(std::string_view(data + start, end - start));
+      if (status != ED_OK) return fail(status, messages.at(status));
+      start = end + 1;
     }
-    const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - data);
-    const int status = take_line(std::string_view(data + start, end - start));
-    if (status != ED_OK) return fail(status, messages.at(status));
-    start = end + 1;
+    if (got == size || !in) break;
+    in.read(data + got, static_cast<std::streamsize>(std::min(kPiece, size - got)));
+    got += static_cast<std::size_t>(in.gcount());
+  }
+  if (start < got) {
+    // A last line without its end: too long when its text alone is, else cut.
+    ++line_no;
+    std::string_view rest(data + start, got - start);
+    const std::size_t tab = rest.find('\t');
+    if (tab != std::string_view::npos && tab < 32) rest.remove_prefix(tab + 1);
+    if (rest.size() > static_cast<std::size_t>(ED_TEXT_CHARS))
+      return fail(ED_LOAD_LINE_TOO_LONG, messages.at(ED_LOAD_LINE_TOO_LONG));
+    return fail(ED_LOAD_CUT_LINE, "the last line is cut off before its end of line");
   }
   out.area = std::move(wa);
   return out;
