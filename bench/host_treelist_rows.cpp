@@ -91,7 +91,7 @@ void BM_EasyTreeListFillByKey(benchmark::State& state) {
   host::ScopedHost host(ui);
   for (auto _ : state) {
     ZQS::EASYTL_app* app = ZQS::EASYTL_appFactory::Create("Rows");
-    for (int c = 1; c < 5; ++c) app->AddColumn(("Column " + std::to_string(c)).c_str(), 90);
+    for (int c = 0; c < 5; ++c) app->AddColumn(("Column " + std::to_string(c)).c_str(), 90);
     for (int i = 0; i < n; ++i) {
       const auto key = static_cast<std::uint32_t>(i + 1);
       if (!app->FindRow(key)) app->AddRow(key, "ROW");
