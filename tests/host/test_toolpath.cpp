@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -299,7 +301,7 @@ TEST_F(ToolPathTest, ListedNumbersKeepTheirFourDecimalForm) {
     EXPECT_EQ(CAM_list_path_lines(path), std::vector<std::string>{std::string("FEDRAT/MMPM,") + text});
   }
   const double tricky[] = {0.00005, 0.00015, 2.00025, -0.0, -0.00004, 1e15 + 0.5, 123456.78905, -98765.43215,
-                           1e300, 5e-324};
+                           1e300, 5e-324, 1.23455, -123.45675, 0.000049999, 999999999.99995, 1e9, 1e9 - 0.00005};
   for (double value : tricky) {
     CAM_tool_path path;
     path.append(motion_event(PATH_MOTION_CUT, value, -value, value / 3));
@@ -309,6 +311,19 @@ TEST_F(ToolPathTest, ListedNumbersKeepTheirFourDecimalForm) {
     std::snprintf(z, sizeof z, "%.4f", value / 3);
     EXPECT_EQ(CAM_list_path_lines(path), std::vector<std::string>{std::string("GOTO/") + x + "," + y + "," + z})
         << value;
+  }
+  // Many values of every magnitude a coordinate takes, each against "%.4f".
+  std::mt19937_64 random(118);
+  std::uniform_real_distribution<double> exponent(-6, 10), mantissa(-1, 1);
+  for (int i = 0; i < 20000; ++i) {
+    const double value = mantissa(random) * std::pow(10.0, exponent(random));
+    CAM_tool_path path;
+    PATH_event_s feed = of_kind(PATH_EVENT_FEED);
+    feed.value = value;
+    path.append(feed);
+    char text[400];
+    std::snprintf(text, sizeof text, "FEDRAT/MMPM,%.4f", value);
+    ASSERT_EQ(CAM_list_path_lines(path), std::vector<std::string>{text}) << value;
   }
 }
 

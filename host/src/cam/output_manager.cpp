@@ -473,7 +473,10 @@ void write_cl_output(const std::vector<PARAM*>& objects, const std::string& file
   OutputRun run(objects, file);
   run.line("$$CLSF/DECIMALS,4,CLTYPE,0");
   run.line(unit_text(units) == "IN" ? "UNITS/INCHES" : "UNITS/MM");
-  std::vector<std::string> lines;
+  // The events' lines are written in place into one text, handed on a
+  // piece at a time (no string per line).
+  std::string lines;
+  constexpr std::size_t kPiece = std::size_t{1} << 16;
   for (std::size_t i = 0; i < run.operations().size(); ++i) {
     const PARAM* operation = run.operations()[i];
     run.start_operation(i);
@@ -483,10 +486,14 @@ void write_cl_output(const std::vector<PARAM*>& objects, const std::string& file
     if (const CAM_tool_path* path = OPR_ask_tool_path(operation)) {
       for (const PATH_event_s* event = path->first(); event; event = CAM_tool_path::next(event)) {
         run.count_event();
-        lines.clear();
-        CAM_list_event_lines(*event, lines);
-        for (const std::string& line : lines) run.line(line);
+        CAM_append_event_lines(lines, *event);
+        if (lines.size() >= kPiece) {
+          run.write(lines);
+          lines.clear();
+        }
       }
+      run.write(lines);
+      lines.clear();
     }
     for (const std::string& name : post_commands(operation, false)) run.line("UDE/" + name);
     run.line("END-OF-PATH");

@@ -237,6 +237,9 @@ std::vector<std::string> CAM_list_path_lines(const CAM_tool_path& path);
 // The lines of one event, appended (none for events that are not listed;
 // at most three: a rapid arc gives RAPID, CIRCLE and GOTO).
 void CAM_list_event_lines(const PATH_event_s& event, std::vector<std::string>& lines);
+// The same lines appended to a text, each ended by a newline (no string per
+// line: writers of millions of events use this).
+void CAM_append_event_lines(std::string& text, const PATH_event_s& event);
 
 // The core's quality check of an operation's path: raises host::Error
 // PATH_kCutWithoutFeed for a cutting motion (cut, first cut, side cut,
