@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_sizes.hpp"
 #include "host/cam/library_db.hpp"
 #include "host/cam/session.hpp"
 #include "host/context.hpp"
@@ -76,7 +77,7 @@ void BM_McdTextImport(benchmark::State& state) {
   state.SetComplexityN(lines);
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_McdTextImport)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);
+BENCHMARK(BM_McdTextImport)->Arg(5000)->Arg(50000)->Apply(bench_sizes::full_only<500000>)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);
 
 void BM_McdTableSort(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
@@ -106,7 +107,7 @@ void BM_McdTableSort(benchmark::State& state) {
   }
   state.SetComplexityN(rows);
 }
-BENCHMARK(BM_McdTableSort)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_McdTableSort)->Arg(1000)->Arg(10000)->Apply(bench_sizes::full_only<100000>)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oNLogN);
 
 void BM_McdApply(benchmark::State& state) {
   const int records = static_cast<int>(state.range(0));
@@ -125,6 +126,6 @@ void BM_McdApply(benchmark::State& state) {
   state.SetComplexityN(records);
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_McdApply)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);
+BENCHMARK(BM_McdApply)->Arg(5000)->Arg(50000)->Apply(bench_sizes::full_only<500000>)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);
 
 }  // namespace

@@ -299,8 +299,15 @@ StreamingFileWrite::~StreamingFileWrite() {
 }
 
 void StreamingFileWrite::write(std::string_view text) {
+  constexpr std::size_t kBuffered = std::size_t{1} << 16;
+  // A piece as large as the buffer goes straight to the file (no copy).
+  if (text.size() >= kBuffered) {
+    flush();
+    write_all(fd_, text, path_);
+    return;
+  }
   buffer_.append(text);
-  if (buffer_.size() >= (std::size_t{1} << 16)) flush();
+  if (buffer_.size() >= kBuffered) flush();
 }
 
 void StreamingFileWrite::flush() {

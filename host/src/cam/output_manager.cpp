@@ -520,10 +520,13 @@ void write_cl_output(const std::vector<PARAM*>& objects, const std::string& file
   OutputRun run(operations_with_paths(objects), file);
   run.line("$$CLSF/DECIMALS,4,CLTYPE,0");
   run.line(CL_units_record(to));
-  std::vector<std::string> lines;
   const auto put_command = [&run](const PostCommand& command) {
     run.line(command.coolant.empty() ? "UDE/" + command.name : "COOLNT/" + command.coolant);
   };
+  // The events' lines are written in place into one text, handed on a
+  // piece at a time (no string per line).
+  std::string lines;
+  constexpr std::size_t kPiece = std::size_t{1} << 16;
   for (std::size_t i = 0; i < run.operations().size(); ++i) {
     const PARAM* operation = run.operations()[i];
     run.start_operation(i);
@@ -532,12 +535,17 @@ void write_cl_output(const std::vector<PARAM*>& objects, const std::string& file
     if (const OperationSpindle spindle = operation_spindle(operation); spindle.rpm > 0.0)
       run.line("SPINDL/" + cl_number(spindle.rpm) + ",RPM," + (spindle.clockwise ? "CLW" : "CCLW"));
     for (const PostCommand& command : post_commands(operation, true)) put_command(command);
-    const CAM_tool_path* path = OPR_ask_tool_path(operation);
-    for (const PATH_event_s* event = path->first(); event; event = CAM_tool_path::next(event)) {
-      run.count_event();
+    if (const CAM_tool_path* path = OPR_ask_tool_path(operation)) {
+      for (const PATH_event_s* event = path->first(); event; event = CAM_tool_path::next(event)) {
+        run.count_event();
+        CAM_append_event_lines(lines, *event, to);
+        if (lines.size() >= kPiece) {
+          run.write(lines);
+          lines.clear();
+        }
+      }
+      run.write(lines);
       lines.clear();
-      CAM_list_event_lines(*event, lines, to);
-      for (const std::string& line : lines) run.line(line);
     }
     for (const PostCommand& command : post_commands(operation, false)) put_command(command);
     run.line("END-OF-PATH");

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <numbers>
 #include <unordered_map>
+#include <utility>
 
 #include "host/cam/cutter.hpp"
 #include "host/cam/param.hpp"
@@ -24,7 +25,7 @@ struct PlacementState {
   int error_state = 0;
   int error_sets = 0;
   std::string error_text;
-  std::vector<host::cam::ToolDrawing> drawings;
+  host::RecentRecords<host::cam::ToolDrawing> drawings;
 };
 
 PlacementState& tool_placement_state() { return host::context().slot<PlacementState>(); }
@@ -58,12 +59,16 @@ void draw_outline(const TLDSP_s& display);
 }  // namespace
 
 void TLDSP_display(TLDSP_s* display) {
+  // The tool's last drawing goes: it moves on, or mode 0 takes it away.
+  host::geom::erase_temp_display(std::exchange(display->drawn_shape, 0));
   if (display->mode == 0) {
-    display->shown = false;  // mode 0 takes the tool away
+    display->shown = false;
     return;
   }
   display->shown = true;
+  const std::uint64_t shape = host::geom::next_temp_display_id();
   draw_outline(*display);
+  if (host::geom::next_temp_display_id() != shape) display->drawn_shape = shape;
   ++display->displays;
   tool_placement_state().drawings.push_back(
       {display->tool, host::geom::Vec3::from(display->position), host::geom::Vec3::from(display->axis)});
@@ -187,7 +192,8 @@ void CUTTER_prepare_display_animation(PARAM* tool, void* /*first*/, int* scratch
 namespace host::cam {
 ToolPlacementFacts& tool_placement_facts(const PARAM* object) { return tool_placement_state().facts[object->GetTag()]; }
 int error_state_sets() { return tool_placement_state().error_sets; }
-const std::vector<ToolDrawing>& tool_drawings() { return tool_placement_state().drawings; }
+const std::vector<ToolDrawing>& tool_drawings() { return tool_placement_state().drawings.kept(); }
+std::size_t tool_drawing_count() { return tool_placement_state().drawings.added(); }
 }  // namespace host::cam
 
 void MTX3_multiply(const double a[9], const double b[9], double out[9]) {

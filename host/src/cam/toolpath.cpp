@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -387,6 +389,29 @@ namespace {
 // std::to_chars: several times cheaper than the formatted print, whose cost
 // was most of a long listing's.
 void append_number(std::string& out, double v) {
+  // Most coordinates: scaled to whole ten-thousandths and written as two
+  // integers. Below 1e9 the scaling's error is under 1e-3 of a unit, so the
+  // rounding is exact unless the scaled value lies near a half: those, and
+  // larger or non-finite values, take the exact conversion below.
+  if (const double magnitude = std::fabs(v); magnitude < 1e9) {
+    const double scaled = magnitude * 10000.0;
+    const double whole = std::floor(scaled);
+    if (const double fraction = scaled - whole; std::fabs(fraction - 0.5) > 0.01) {
+      const auto units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+      char text[32];
+      char* end = text;
+      if (std::signbit(v)) *end++ = '-';
+      end = std::to_chars(end, text + sizeof text, units / 10000).ptr;
+      *end++ = '.';
+      const auto decimals = static_cast<unsigned>(units % 10000);
+      *end++ = static_cast<char>('0' + decimals / 1000);
+      *end++ = static_cast<char>('0' + decimals / 100 % 10);
+      *end++ = static_cast<char>('0' + decimals / 10 % 10);
+      *end++ = static_cast<char>('0' + decimals % 10);
+      out.append(text, end);
+      return;
+    }
+  }
   char text[400];  // the longest fixed form of a double with four decimals, and more
   const std::to_chars_result r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 4);
   if (r.ec == std::errc()) {
@@ -583,6 +608,10 @@ class ListingWriter {
 constexpr std::size_t kEventsPerAbortPoll = 4096;
 
 }  // namespace
+
+void CAM_append_event_lines(std::string& text, const PATH_event_s& event, int units) {
+  append_event_lines(text, event, listing_units(units));
+}
 
 void CAM_list_event_lines(const PATH_event_s& event, std::vector<std::string>& lines, int units) {
   std::string text;

@@ -9,6 +9,7 @@
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
 #include "host/pool.hpp"
+#include "host/recent_records.hpp"
 
 using host::geom::Vec3;
 
@@ -17,7 +18,7 @@ namespace {
 
 struct ViewDrawingState {
   std::vector<int> views{1};
-  std::vector<ViewDrawing> drawings;
+  RecentRecords<ViewDrawing> drawings;  // the newest, while recording
   long long count = 0;
   bool recording = true;
   int color = 0;
@@ -47,7 +48,7 @@ constexpr double kFullCircle = 6.283185307179586;
 bool ViewDrawing::isCircle() const {
   return kind == Kind::Arc && start_angle == 0.0 && end_angle == kFullCircle;
 }
-const std::vector<ViewDrawing>& view_drawings() { return view_state().drawings; }
+const std::vector<ViewDrawing>& view_drawings() { return view_state().drawings.kept(); }
 long long view_drawing_count() { return view_state().count; }
 void clear_view_drawings() {
   view_state().drawings.clear();

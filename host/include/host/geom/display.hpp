@@ -1,10 +1,14 @@
 // The graphics display: highlighting, temporary display (markers, vectors,
 // lines, polygons), objects and tool paths shown, refreshes of the whole
 // display, and the active view. Every call is recorded in the display log of
-// the context, which tests read.
+// the context, which tests read; the log keeps the newest records (at least
+// 65,536) and counts every record, so that replays of any length hold
+// memory that does not grow with their steps.
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,12 +47,17 @@ struct DisplayRecord {
   int label = 0;
 };
 
+// The newest records of the log, oldest first (every record while fewer
+// than 65,536 were made since it was cleared).
 const std::vector<DisplayRecord>& display_log();
+// Records made since the log was cleared, those no longer kept included.
+std::size_t display_log_records();
 void clear_display_log();
 bool is_highlighted(tag_t tag);
 bool is_object_shown(tag_t tag);
 bool is_tool_path_shown(tag_t operation);
-// Records of one kind in the log (refreshes, objects shown, ...).
+// Records of one kind made since the log was cleared (refreshes, objects
+// shown, motions replayed, ...), those no longer kept included.
 int display_count(DisplayRecord::Kind kind);
 
 // Objects other than the part's entities that the display can draw and
@@ -117,6 +126,7 @@ struct TempDisplay {
     double holder_radius = 0.0;  // the holder's, when it is shown; 0 none
   };
   ToolSeen tool;
+  std::uint64_t id = 0;  // its number in the context, from 1 in drawing order
 };
 
 // The temporary displays on the screen now, oldest first.
@@ -130,6 +140,12 @@ std::vector<TempDisplay> temp_displays_of_label(int label);
 // The label open for drawing; 0 when none.
 int open_temp_label();
 bool is_temp_label_protected(int label);
+// Host side: the number the next temporary display drawn will have, and
+// taking one display off the screen by its number (a display object that
+// draws again replaces its last drawing, as a real graphics window does);
+// false when it is no longer shown (0 never is).
+std::uint64_t next_temp_display_id();
+bool erase_temp_display(std::uint64_t id);
 
 // The override colour of an object; 0 when none is set.
 int override_color(tag_t tag);
@@ -242,7 +258,8 @@ void DSS_PRIM_set_line_font(int font);
 void DSS_PRIM_set_line_width(int width);
 
 namespace host::geom {
-// What the graphics driver drew, oldest first.
+// What the graphics driver drew, oldest first: the newest drawings (at least
+// 65,536; see host/recent_records.hpp).
 struct ViewDrawing {
   enum class Kind { Line, Arc, Text };
   Kind kind = Kind::Line;
