@@ -11,6 +11,7 @@
 #include "console.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/path_display.hpp"
+#include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/strings.hpp"

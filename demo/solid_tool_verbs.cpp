@@ -16,6 +16,7 @@
 #include "host/cam/feeds.hpp"
 #include "host/cam/kinematics.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/tool_placement.hpp"
 #include "host/cam/toolpath.hpp"

@@ -16,6 +16,7 @@
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/gm_app_data.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"

@@ -24,6 +24,7 @@
 #include "host/cam/classic_boundary.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/setup.hpp"
+#include "host/cam/wedm_bnd_data.hpp"
 #include "host/cam/wire_edm.hpp"
 #include "host/cam/wire_edm_feature.hpp"
 #include "host/geom/part.hpp"
