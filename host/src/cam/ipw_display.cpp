@@ -275,7 +275,7 @@ IpwDspHandle::~IpwDspHandle() {
   delete display_;
 }
 
-IpwDspHandle* IpwDspMillTurn::IpwDspMillTurnFactory(ZQS::PARAM* operation, int, const IPW_creation_data_s* data) {
+IpwDspHandle* IpwDspMillTurn::IpwDspMillTurnFactory(ZQS::PARAM* operation, int mode, const IPW_creation_data_s* data) {
   IpwDisplayState& s = ipw_display_state();
   const IPW_creation_data_s given = data ? *data : IPW_creation_data_s{};
   s.calls.push_back(given);
@@ -298,7 +298,7 @@ IpwDspHandle* IpwDspMillTurn::IpwDspMillTurnFactory(ZQS::PARAM* operation, int, 
     return s.handles.back().get();
   }
   IPWDSP_display* display = nullptr;
-  if (TOPR_is_turning(operation)) {
+  if (mode != kMilling && TOPR_is_turning(operation)) {
     // The blank's extent along the spindle axis (the spindle system's X row,
     // through its origin) and its largest distance from that axis.
     double spindle[9], origin[3];
