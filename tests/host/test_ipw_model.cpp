@@ -4,6 +4,8 @@
 // the point query; the non-cutting motion predicate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <vector>
 
@@ -315,10 +317,11 @@ TEST_F(IpwModelTest, FacetModelRayHitsAllFacetsInOrderAndPlanesFaceTheirNormals)
 }
 
 
-// The distance of a point to the joined part: along Z from the part's
-// height over its column, negative below; none outside the grid, where no
-// part lies under the point, or without a part.
-TEST_F(IpwModelTest, DistanceToPartAlongZFromThePartsHeight) {
+// The distance of a point to the joined part, along Z in its column: the
+// part's material reaches from the block's bottom up to the part's height;
+// positive outside it, negative inside, to the nearer end. None outside the
+// grid, where no part lies under the point, or without a part.
+TEST_F(IpwModelTest, DistanceToPartAlongZToTheNearerEndOfThePartsMaterial) {
   block(20, 10.0);  // cells of 10 mm
   const double probe[3] = {55, 55, 18};
   double distance = -99;
@@ -330,7 +333,8 @@ TEST_F(IpwModelTest, DistanceToPartAlongZFromThePartsHeight) {
     bool found;
     double distance;
   } cases[] = {
-      {55, 55, 18, true, 6},    {55, 55, 9.5, true, -2.5}, {0, 0, 12, true, 0},
+      {55, 55, 18, true, 6},    {55, 55, 9.5, true, -2.5}, {55, 55, 3, true, -3}, {0, 0, 12, true, 0},
+      {55, 55, 0, true, 0},     // the block's bottom on the end of the part's material
       {150, 55, 18, false, 0},  // no part under the point
       {-5, 55, 18, false, 0},   {55, 205, 18, false, 0},   // outside the grid
   };
@@ -360,12 +364,13 @@ TEST_F(IpwModelTest, WorkpieceFacetsCarryADistancePerVertex) {
   EXPECT_EQ(mesh.scalar_count, mesh.vertex_count);
   EXPECT_EQ(host::cam::live_scalar_meshes(), 1);
   // The model's own distances: the top at 20 lies 8 over the part, the
-  // bottom 12 under it.
+  // bottom on the end of the part's material under it.
   for (int v = 0; v < mesh.vertex_count; ++v) {
     EXPECT_EQ(mesh.scalar_index[v], v);
-    EXPECT_FLOAT_EQ(mesh.scalars[v], mesh.vertices[3 * v + 2] - 12.0f) << v;
+    const float z = mesh.vertices[3 * v + 2];
+    EXPECT_FLOAT_EQ(mesh.scalars[v], z >= 12.0f ? z - 12.0f : -std::min(z, 12.0f - z)) << v;
   }
-  EXPECT_FLOAT_EQ(mesh.min_scalar, -12.0f);
+  EXPECT_FLOAT_EQ(mesh.min_scalar, 0.0f);
   EXPECT_FLOAT_EQ(mesh.max_scalar, 8.0f);
   // A distance callback replaces them; a vertex it has none for gets 0.
   int calls = 0;

@@ -825,7 +825,18 @@ void facet_face(const host::geom::Entity& face, std::vector<float>& triangles) {
 
 }  // namespace
 
-std::vector<float> IPW_MODEL_prepare_facets(const RING_header_s* list, const double*, bool, bool, bool, double) {
+namespace {
+struct FacetPreparationState {
+  std::vector<double> tolerances;
+};
+FacetPreparationState& facet_preparation_state() { return host::context().slot<FacetPreparationState>(); }
+}  // namespace
+
+const std::vector<double>& host::cam::facet_preparation_tolerances() { return facet_preparation_state().tolerances; }
+
+std::vector<float> IPW_MODEL_prepare_facets(const RING_header_s* list, const double*, bool, bool, bool,
+                                            double tolerance) {
+  facet_preparation_state().tolerances.push_back(tolerance);
   std::vector<float> triangles;
   if (!list) return triangles;
   std::vector<tag_t> faces;
@@ -886,7 +897,19 @@ bool MKTK_GetDistanceToPart(const MKTK_model_s* model, const double point[3], do
   const int j = std::clamp(static_cast<int>(std::floor((p.y - model->lower[1]) / model->h)), 0, model->ny - 1);
   double height = 0;
   if (!MKTK_AskPartHeight(model, i, j, &height)) return false;
-  if (distance) *distance = p.z - height;
+  // The part's material over the column reaches from the workpiece's
+  // bottom up to the part's height (the part is what lies under its
+  // surface); a point's distance is to the nearer end of that material
+  // along the column, positive outside it and negative inside.
+  const double floor = std::min(height, model->lower[2]);
+  double d = 0.0;
+  if (p.z >= height)
+    d = p.z - height;
+  else if (p.z <= floor)
+    d = floor - p.z;
+  else
+    d = -std::min(p.z - floor, height - p.z);
+  if (distance) *distance = d;
   return true;
 }
 
