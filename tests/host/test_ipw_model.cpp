@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cmath>
 #include <vector>
 
 #include "host/cam/facets.hpp"
+#include "host/cam/feeds.hpp"
 #include "host/cam/ipw_model.hpp"
+#include "host/cam/object_ids.hpp"
+#include "host/cam/param.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/error.hpp"
+#include "host/om/object_model.hpp"
 #include "host/pool.hpp"
 #include "host_test.hpp"
 
@@ -335,6 +338,8 @@ TEST_F(IpwModelTest, DistanceToPartAlongZToTheNearerEndOfThePartsMaterial) {
   } cases[] = {
       {55, 55, 18, true, 6},    {55, 55, 9.5, true, -2.5}, {55, 55, 3, true, -3}, {0, 0, 12, true, 0},
       {55, 55, 0, true, 0},     // the block's bottom on the end of the part's material
+      {100, 55, 12, true, 0},   // between a column of the part and one without: the part's
+      {100.00001, 55, 3, true, -3},
       {150, 55, 18, false, 0},  // no part under the point
       {-5, 55, 18, false, 0},   {55, 205, 18, false, 0},   // outside the grid
   };
@@ -390,6 +395,49 @@ TEST_F(IpwModelTest, WorkpieceFacetsCarryADistancePerVertex) {
   EXPECT_GT(mesh.vertex_count, 0);
   MKTK_FreeZQFacets(&mesh);
   EXPECT_EQ(host::cam::live_scalar_meshes(), 0);
+}
+
+// The removal tool of a tool: a milling tool by its shape, a drill as a
+// flat tool of its diameter; none for a turning tool or a drill without a
+// diameter.
+TEST_F(IpwModelTest, RemovalToolsOfMillsAndDrills) {
+  PARAM* tool = PARAM_create(CAM_CLASS_CUTTER);
+  struct Case {
+    int type;
+    double diameter;
+    bool made;
+    int shape;
+    double radius;
+  } cases[] = {{1, 12, true, MKTK_TOOL_FLAT, 6}, {2, 6, true, MKTK_TOOL_FLAT, 3}, {2, 0, false, 0, 0},
+               {3, 6, false, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << " diameter " << c.diameter);
+    tool->tool_type = c.type;
+    tool->set_real(PARAM_ATT_TOOL_DIAMETER, c.diameter);
+    MKTK_tool_s cutter;
+    cutter.radius = -1;
+    EXPECT_EQ(MKTK_tool_of_cutter(tool, false, &cutter), c.made);
+    if (!c.made) {
+      EXPECT_EQ(cutter.radius, -1) << "nothing written";
+      continue;
+    }
+    EXPECT_EQ(cutter.shape, c.shape);
+    EXPECT_EQ(cutter.radius, c.radius);
+    EXPECT_EQ(cutter.corner_radius, 0.0);
+  }
+  // A drill plunged into the block leaves a hole of its diameter.
+  block();
+  tool->tool_type = 2;
+  tool->set_real(PARAM_ATT_TOOL_DIAMETER, 6);
+  MKTK_tool_s drill;
+  ASSERT_TRUE(MKTK_tool_of_cutter(tool, false, &drill));
+  MKTK_SetTool(model, &drill);
+  const double above[3] = {50.5, 50.5, 30}, through[3] = {50.5, 50.5, -1};
+  EXPECT_GT(MKTK_MoveLine(model, above, through).depth, 0.0);
+  EXPECT_EQ(top(50, 50), -1.0) << "cut through";
+  EXPECT_EQ(top(50, 52), -1.0) << "2 off the axis, within the radius";
+  EXPECT_EQ(top(50, 54), 20.0) << "4 off it, beyond";
+  OM_delete_object(tool);
 }
 
 TEST_F(IpwModelTest, GeometryTypeOfFacetModelsAndOtherGeometry) {

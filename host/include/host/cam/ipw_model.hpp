@@ -76,8 +76,9 @@ void MKTK_SetTool(MKTK_model_s* model, const MKTK_tool_s* tool);
 // The removal tool of a milling tool's shape (CUTTER_create_mill_tool_shape):
 // flat, ball or bull-nose by its lower radius; the holder (when asked for)
 // above the flute length (four diameters without one), the tool's holder
-// radius or 0.75 diameters. False (nothing written) for a tool without a
-// milling shape.
+// radius or 0.75 diameters. A drill (tool type 2) cuts as a flat tool of its
+// diameter (its holder above four diameters, 0.75 diameters wide). False
+// (nothing written) for any other tool without a milling shape.
 bool MKTK_tool_of_cutter(const ZQS::PARAM* tool, bool with_holder, MKTK_tool_s* out);
 // What one move did: the largest depth it removed from a column, whether
 // the holder met material, and how many columns its envelope covered.
@@ -512,8 +513,10 @@ void MKTK_InitProgressCB(MKTK_model_s* model, const MKTK_progress_hooks_s* hooks
 // reaches from the model's bottom up to the part's height (the part is what
 // lies under its surface); the distance is to the nearer end of it,
 // positive outside, negative inside, so that the workpiece's bottom, on the
-// part's, is at 0. False (nothing written) outside the grid, where no part
-// lies under the point, or when the model has no part.
+// part's, is at 0. A point on the side between columns (a corner of the
+// workpiece's facets) takes the nearest of theirs. False (nothing written)
+// outside the grid, where no part lies under the point, or when the model
+// has no part.
 bool MKTK_GetDistanceToPart(const MKTK_model_s* model, const double point[3], double* distance);
 // How the material-removal library classifies part geometry: 1 for a facet
 // model (its distances carry no sign of their own), 0 for any other
