@@ -217,15 +217,19 @@ TEST_F(Verify2dTest, AFailingWorkProcedureRaisesAnimationErrorAfterTheBoxCloses)
 
 // ---- collisions ---------------------------------------------------------------------------
 
-TEST_F(Verify2dTest, ACollisionPausesAfterTheBoxClosesAndContinueOrStopDecides) {
+// A rapid down through the block's top (a collision), then cuts along X and Y.
+std::unique_ptr<CAM_tool_path> colliding_path() {
   using host::testing::motion_event;
-  // A rapid down through the block collides.
   auto path = std::make_unique<CAM_tool_path>();
   path->append(motion_event(PATH_MOTION_RAPID, 20, 20, 50));
   path->append(motion_event(PATH_MOTION_RAPID, 20, 20, 22));
   path->append(motion_event(PATH_MOTION_CUT, 40, 20, 22));
   path->append(motion_event(PATH_MOTION_CUT, 40, 40, 22));
-  OPR_set_tool_path(o.cavity_mill, std::move(path));
+  return path;
+}
+
+TEST_F(Verify2dTest, ACollisionPausesAfterTheBoxClosesAndContinueOrStopDecides) {
+  OPR_set_tool_path(o.cavity_mill, colliding_path());
   struct Row {
     const char* answer;
     bool at_end;
@@ -260,13 +264,7 @@ TEST_F(Verify2dTest, ACollisionPausesAfterTheBoxClosesAndContinueOrStopDecides) 
 // (Options waits for the next start of removal), and the status area
 // counts the one collision.
 TEST_F(Verify2dTest, AfterARunThatRecordedACollisionItsListingIsReachable) {
-  using host::testing::motion_event;
-  // A rapid down through the block's top collides.
-  auto path = std::make_unique<CAM_tool_path>();
-  path->append(motion_event(PATH_MOTION_RAPID, 20, 20, 50));
-  path->append(motion_event(PATH_MOTION_RAPID, 20, 20, 22));
-  path->append(motion_event(PATH_MOTION_CUT, 40, 20, 22));
-  OPR_set_tool_path(o.cavity_mill, std::move(path));
+  OPR_set_tool_path(o.cavity_mill, colliding_path());
   host::cam::visualize_preferences().check_collision = 1;
   host::cam::visualize_preferences().pause_on_collision = 0;
   // Cells of 1 mm for the 3D model at the resolution the visualisation
