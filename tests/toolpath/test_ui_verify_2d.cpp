@@ -316,7 +316,9 @@ TEST_F(Verify2dTest, AfterARunThatRecordedACollisionItsListingIsReachable) {
     EXPECT_TRUE(looks[1].list);
     ASSERT_FALSE(host::listing_lines().empty());
     EXPECT_EQ(host::listing_lines().back(), "1 collision found");
-    if (std::string(row.page) == "2D Dynamic") EXPECT_EQ(status, "1 collision found");
+    if (std::string(row.page) == "2D Dynamic") {
+      EXPECT_EQ(status, "1 collision found");
+    }
   }
 }
 

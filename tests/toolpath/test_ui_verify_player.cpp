@@ -1370,7 +1370,9 @@ TEST_F(VerifyPlayerTest, ThePreparedToolShowsTheToolShapeOfTheOperationsKind) {
       // The display's own: the milling outline the host makes of the tool.
       const TOOL_s* mill = CUTTER_create_mill_tool_shape(drill, pool);
       ASSERT_EQ(outline == nullptr, mill == nullptr);
-      if (outline) EXPECT_EQ(outline->outline_count, mill->outline_count);
+      if (outline) {
+        EXPECT_EQ(outline->outline_count, mill->outline_count);
+      }
     }
     done(v);
   }
