@@ -169,6 +169,27 @@ TEST_F(ZadDialog, ClsfIsNamedByItsTypeUnlessTheUserTypedAnExtension) {
   EXPECT_EQ(files.read(in_dir("prog.txt")), OutputFixture::kGoldenClsf) << "a typed extension is kept";
 }
 
+// A CL source file's name: one the dialog was given and the user left as
+// it was gets ".cls" even when it holds a '.'; a name the user changed keeps
+// its '.'; a name the user changed without one gets ".cls".
+TEST_F(ZadDialog, ClsfOfAnUnchangedNameWithADotStillGetsTheClsExtension) {
+  struct Case {
+    const char* given;
+    const char* typed;  // null: left as given
+    const char* written;
+  } cases[] = {{"prog.v1", nullptr, "prog.v1.cls"}, {"prog.v1", "prog.v2", "prog.v2"}, {"prog.v1", "part", "part.cls"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed ? c.typed : c.given);
+    doc_dialog_param r = record(in_dir(c.given));
+    ui.expect("Output").set("@1", "MILL_3_AXIS");
+    if (c.typed) ui.set("@7", in_dir(c.typed));
+    ui.ok();
+    EXPECT_EQ(run(r, UI_SETUP_OUTPUT_CLSF), -2);
+    EXPECT_EQ(files.read(in_dir(c.written)), OutputFixture::kGoldenClsf);
+    EXPECT_STREQ(r.output_file, in_dir(c.written).c_str());
+  }
+}
+
 TEST_F(ZadDialog, PostprocessWritesWithTheExtensionAndTheRecordKeepsTheBareName) {
   doc_dialog_param r = record(in_dir("prog"));
   ui.expect("Output").set("@1", "MILL_3_AXIS").ok();
@@ -287,6 +308,21 @@ TEST_F(ZadDialog, AnEmptyNameOrAMissingDirectoryWritesNothing) {
   EXPECT_TRUE(output_calls().empty());
 }
 
+// A File Name that begins with a blank (or any white space) is refused as
+// an empty one is: the message, the record marked invalid, nothing written.
+TEST_F(ZadDialog, AFileNameBeginningWithABlankIsRefused) {
+  for (const std::string& typed : {std::string(" ") + in_dir("prog"), std::string("\t") + in_dir("prog")}) {
+    SCOPED_TRACE(typed);
+    doc_dialog_param r = record(in_dir("prog"));
+    ui.expect("Output").set("@1", "MILL_3_AXIS").set("@7", typed).ok();
+    EXPECT_EQ(run(r, UI_SETUP_OUTPUT_POST_OBJECTS), -2);
+    EXPECT_EQ(ui.messages().back().title, "Invalid Output file");
+    EXPECT_EQ(ui.messages().back().lines, std::vector<std::string>{"Output file does not exists"});
+    EXPECT_EQ(r.output_file_valid, 0);
+    EXPECT_TRUE(output_calls().empty());
+  }
+}
+
 TEST_F(ZadDialog, ApplyWritesAndShowsTheDialogAgain) {
   doc_dialog_param r = record(in_dir("prog"));
   ui.expect("Output").set("@1", "MILL_3_AXIS").apply();
@@ -361,6 +397,20 @@ TEST_F(ZadDialog, ShopDocumentationInHtmlOpensInTheBrowser) {
   run(post, UI_SETUP_OUTPUT_POSTPROCESS);
   EXPECT_EQ(host::listing_lines().front(), "%");
   EXPECT_EQ(host::shown_urls().size(), 1u);
+}
+
+// Only shop documentation opens an ".html" output in the browser: a CL
+// source file named so is neither opened nor listed (only other extensions
+// are listed).
+TEST_F(ZadDialog, AnHtmlOutputOpensInTheBrowserForShopDocumentationOnly) {
+  host::clear_listing();
+  doc_dialog_param r = record(in_dir("prog"));
+  r.list_output = 1;
+  ui.expect("Output").set("@1", "MILL_3_AXIS").set("@7", in_dir("prog.html")).ok();
+  EXPECT_EQ(run(r, UI_SETUP_OUTPUT_CLSF), -2);
+  EXPECT_EQ(files.read(in_dir("prog.html")), OutputFixture::kGoldenClsf);
+  EXPECT_TRUE(host::shown_urls().empty());
+  EXPECT_TRUE(host::listing_lines().empty());
 }
 
 TEST_F(ZadDialog, ProgramNameOfTheSessionNamesTheFileUnlessThePostprocessBrowserIsSet) {

@@ -188,8 +188,21 @@ void IPWDSP_mill::tool_changed(const ZQS::PARAM* tool, bool show_holder) {
 }
 
 bool MKTK_tool_of_cutter(const ZQS::PARAM* tool, bool with_holder, MKTK_tool_s* out) {
+  if (!tool || !out) return false;
   TOOL_mill_shape_s* shape = nullptr;
-  if (!tool || !out || CUTTER_create_mill_tool_shape(tool, &shape) != 0 || !shape) return false;
+  if (CUTTER_create_mill_tool_shape(tool, &shape) != 0 || !shape) {
+    // A drill has no milling shape: it cuts as a flat tool of its diameter.
+    constexpr int kDrillType = 2;
+    const double diameter = tool->ask_real(PARAM_ATT_TOOL_DIAMETER);
+    if (CUTTER_ask_type(tool) != kDrillType || !(diameter > 0.0)) return false;
+    MKTK_tool_s drill;
+    drill.radius = diameter / 2.0;
+    drill.flute_length = 4.0 * diameter;
+    drill.has_holder = with_holder;
+    drill.holder_radius = 0.75 * diameter;
+    *out = drill;
+    return true;
+  }
   MKTK_tool_s cutter;
   cutter.radius = shape->diameter / 2.0;
   cutter.corner_radius = shape->lower_radius;
@@ -289,7 +302,7 @@ IpwDspHandle::~IpwDspHandle() {
   delete display_;
 }
 
-IpwDspHandle* IpwDspMillTurn::IpwDspMillTurnFactory(ZQS::PARAM* operation, int, const IPW_creation_data_s* data) {
+IpwDspHandle* IpwDspMillTurn::IpwDspMillTurnFactory(ZQS::PARAM* operation, int mode, const IPW_creation_data_s* data) {
   IpwDisplayState& s = ipw_display_state();
   const IPW_creation_data_s given = data ? *data : IPW_creation_data_s{};
   s.calls.push_back(given);
@@ -312,7 +325,7 @@ IpwDspHandle* IpwDspMillTurn::IpwDspMillTurnFactory(ZQS::PARAM* operation, int, 
     return s.handles.back().get();
   }
   IPWDSP_display* display = nullptr;
-  if (TOPR_is_turning(operation)) {
+  if (mode != kMilling && TOPR_is_turning(operation)) {
     // The blank's extent along the spindle axis (the spindle system's X row,
     // through its origin) and its largest distance from that axis.
     double spindle[9], origin[3];

@@ -76,8 +76,9 @@ void MKTK_SetTool(MKTK_model_s* model, const MKTK_tool_s* tool);
 // The removal tool of a milling tool's shape (CUTTER_create_mill_tool_shape):
 // flat, ball or bull-nose by its lower radius; the holder (when asked for)
 // above the flute length (four diameters without one), the tool's holder
-// radius or 0.75 diameters. False (nothing written) for a tool without a
-// milling shape.
+// radius or 0.75 diameters. A drill (tool type 2) cuts as a flat tool of its
+// diameter (its holder above four diameters, 0.75 diameters wide). False
+// (nothing written) for any other tool without a milling shape.
 bool MKTK_tool_of_cutter(const ZQS::PARAM* tool, bool with_holder, MKTK_tool_s* out);
 // What one move did: the largest depth it removed from a column, whether
 // the holder met material, and how many columns its envelope covered.
@@ -163,9 +164,13 @@ bool IPW_MODEL_geometry_box(const ZQS::PARAM* operation, int type, double lower[
 // of the list's faces and bodies (a body: its faces, KJ_BODY_ask_faces), each face
 // cut into a grid over its parameter box and without the parts of it that
 // its inner loops cut away. The direction, the two switches, the flag and
-// the tolerance are the core's options (kept for the record).
+// the tolerance are the core's options (the tolerance kept for the record).
 std::vector<float> IPW_MODEL_prepare_facets(const RING_header_s* list, const double direction[3], bool first,
                                             bool second, bool flag, double tolerance);
+namespace host::cam {
+// The tolerances the facet preparations of this context were given, oldest first.
+const std::vector<double>& facet_preparation_tolerances();
+}  // namespace host::cam
 
 // ---- IPW display objects -----------------------------------------------------------
 
@@ -350,10 +355,15 @@ class IpwDspHandle {
 };
 
 namespace IpwDspMillTurn {
+// Machining modes of the factory: the display the operation asks for, or
+// a milling display whatever the operation.
+inline constexpr int kByOperation = 0;
+inline constexpr int kMilling = 1;
 // A display of the operation's workpiece in machining mode `mode`: for the
 // creation data's kind 1, a milling display of the workpiece saved for the
 // operation in its IPW object (null when none was saved); otherwise a
-// turning display for a turning operation (TOPR_is_turning), else a milling
+// turning display for a turning operation (TOPR_is_turning) unless the mode
+// is kMilling, else a milling
 // one over the box of the operation's blank geometry (3001; the part, 3000,
 // when it has none; either from its geometry groups, NCGEOM_read_geometry_of_groups) in its machine coordinate system. Null when the box has
 // no size. Handles live until deleted or until the host context ends.
@@ -520,10 +530,15 @@ struct MKTK_progress_hooks_s {
   bool (*abort)(void* data) = nullptr;
 };
 void MKTK_InitProgressCB(MKTK_model_s* model, const MKTK_progress_hooks_s* hooks);
-// The signed distance of an absolute point to the part joined to the model:
-// along the frame's Z from the part's height over the point's column,
-// negative below it. False (nothing written) outside the grid, where no
-// part lies under the point, or when the model has no part.
+// The signed distance of an absolute point to the part joined to the model,
+// along the frame's Z within the point's column: the part's material there
+// reaches from the model's bottom up to the part's height (the part is what
+// lies under its surface); the distance is to the nearer end of it,
+// positive outside, negative inside, so that the workpiece's bottom, on the
+// part's, is at 0. A point on the side between columns (a corner of the
+// workpiece's facets) takes the nearest of theirs. False (nothing written)
+// outside the grid, where no part lies under the point, or when the model
+// has no part.
 bool MKTK_GetDistanceToPart(const MKTK_model_s* model, const double point[3], double* distance);
 // How the material-removal library classifies part geometry: 1 for a facet
 // model (its distances carry no sign of their own), 0 for any other
