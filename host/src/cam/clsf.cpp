@@ -24,6 +24,7 @@
 #include "host/context.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"
+#include "host/last_error.hpp"
 #include "host/file.hpp"
 #include "host/geom/math.hpp"
 #include "host/legacy/common_blocks.hpp"
@@ -331,11 +332,17 @@ const char* CLSF_get_name() {
 }
 
 int CLSF_save() {
-  if (!CLSF_exists()) return CLSF_SAVE_NO_CLSF;
+  // Each refusal notes why, in words, for the message that reports it.
+  const auto refuse = [](int status, const std::string& why) {
+    ERROR_note_status_reason(status, why);
+    return status;
+  };
+  if (!CLSF_exists()) return refuse(CLSF_SAVE_NO_CLSF, "There is no CLSF to save.");
   const std::string name = host::work_area_name(kUnit);
-  if (name.empty()) return CLSF_SAVE_NO_NAME;
+  if (name.empty()) return refuse(CLSF_SAVE_NO_NAME, "The CLSF has no name to be saved under.");
   FSPEC spec{};
-  if (FSPEC_set(&spec, name) != static_cast<int>(name.size())) return FM_TOO_LONG;
+  if (FSPEC_set(&spec, name) != static_cast<int>(name.size()))
+    return refuse(FM_TOO_LONG, "The CLSF's name \"" + name + "\" is too long.");
   int check = FM_OK;
   fm1810(&spec, &check);
   if (check != FM_OK) return check;
@@ -347,9 +354,14 @@ int CLSF_save() {
   // The file is replaced through a new file in its directory: both must be
   // writable, by their permission bits (for the superuser too, so that a
   // site's read-only CLSF stays as it is).
-  if (core().write_refused || !CFI_ask_write_access(directory.c_str()) ||
-      (exists && !CFI_ask_write_access(name.c_str())))
-    return CLSF_SAVE_NO_WRITE_ACCESS;
+  const std::string cannot = "The CLSF cannot be saved as \"" + name + "\": ";
+  if (core().write_refused) return refuse(CLSF_SAVE_NO_WRITE_ACCESS, cannot + "it may not be written.");
+  if (CFI_ask_directory_exist(directory.c_str()) != 0)
+    return refuse(CLSF_SAVE_NO_WRITE_ACCESS, cannot + "its directory \"" + directory.string() + "\" does not exist.");
+  if (!CFI_ask_write_access(directory.c_str()))
+    return refuse(CLSF_SAVE_NO_WRITE_ACCESS,
+                  cannot + "its directory \"" + directory.string() + "\" may not be written.");
+  if (exists && !CFI_ask_write_access(name.c_str())) return refuse(CLSF_SAVE_NO_WRITE_ACCESS, cannot + "the file may not be written.");
   return host::write_work_area(kUnit, name);
 }
 
