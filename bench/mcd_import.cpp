@@ -1,7 +1,8 @@
 // The machining-data editor at a real library's size and at ten times it:
 // importing a text file of N lines into a library of N records (references
-// checked through the store's index, the duplicate scan within the one
-// group of each line's keys, about five records a group); filling and
+// checked through the store's index, duplicates through the import's index
+// of each group, about five records a group), and a file of 10^3, 10^4 and
+// 10^5 lines all of one group; filling and
 // numerically sorting a table of 10^4 rows by each of its columns; and
 // Apply, which stores all six libraries with N machining-data records.
 #include <benchmark/benchmark.h>
@@ -77,6 +78,48 @@ void BM_McdTextImport(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_McdTextImport)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);
+
+// A file of N lines all of one cut method and materials (a shop's file of
+// one kind of work) into a library of a hundred records: the group grows to
+// N / 2 records, and the duplicate rule must not look at all of them for
+// each line. Half the
+// lines are new sizes, half repeat a size of the file (the library's five
+// records of the group are of other lengths).
+void BM_McdTextImportOneGroup(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  const mcd_bench::Host bench_host;
+  const std::filesystem::path dir = mcd_bench_libraries(100);
+  std::string text = "# one group\n";
+  for (int r = 0; r < lines; ++r) {
+    const int size = r % 2 ? r - 1 : r;  // each odd line repeats the line before it
+    text += ",C0,P,T," + std::to_string((1000 + size) / 1000.0) + ",," + std::to_string(50 + size % 3) +
+            ",,0.1,,0.2,,300,,0.002,,100,50,80,100,200,250,150\n";
+  }
+  const std::filesystem::path csv = dir / "one_group.csv";
+  std::ofstream(csv, std::ios::binary) << text;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ui_mcd_create_store();
+    if (!ui_mcd_load_all()) state.SkipWithError("the libraries did not load");
+    host::clear_listing();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(ui_mcd_import_text_path(csv.string()));
+    state.PauseTiming();
+    if (ui_mcd_group_record_count() != 100 + static_cast<std::size_t>(lines / 2))
+      state.SkipWithError("the import stored another number of records");
+    ui_mcd_delete_store();
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(lines);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_McdTextImportOneGroup)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Complexity(benchmark::oN);
 
 void BM_McdTableSort(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));

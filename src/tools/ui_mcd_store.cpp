@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -590,20 +591,114 @@ UI_MCD_record_s* ui_mcd_new_record(bool with_libref) {
   return new_record(store, with_libref, default_percents(store));
 }
 
-bool ui_mcd_check_duplicate(const UI_MCD_record_s& record, const std::string& cut_method,
-                            const std::string& part_material, const std::string& tool_material) {
+namespace {
+
+// The duplicate rule's two halves: a record whose diameters and lengths are
+// all 0 is never a duplicate; another duplicates it when their diameters are
+// equal in inches or in millimetres and so are their lengths (a record is
+// never its own duplicate).
+bool never_duplicate(const UI_MCD_record_s& record) {
   const auto zero = [&](int k) { return std::fabs(real_of(record.reals[static_cast<std::size_t>(k)])) <= UI_MCD_kTolerance; };
-  if (zero(UI_MCD_DIAM_IN) && zero(UI_MCD_DIAM_MM) && zero(UI_MCD_LENGTH_IN) && zero(UI_MCD_LENGTH_MM)) return true;
-  const auto equal = [&](const UI_MCD_record_s& other, int k) {
+  return zero(UI_MCD_DIAM_IN) && zero(UI_MCD_DIAM_MM) && zero(UI_MCD_LENGTH_IN) && zero(UI_MCD_LENGTH_MM);
+}
+
+bool duplicates(const UI_MCD_record_s& record, const UI_MCD_record_s& other) {
+  if (other.libref == record.libref) return false;
+  const auto equal = [&](int k) {
     return reals_equal(record.reals[static_cast<std::size_t>(k)], other.reals[static_cast<std::size_t>(k)]);
   };
-  for (const UI_MCD_record_s* other : ui_mcd_find_group(cut_method, part_material, tool_material)) {
-    if (other->libref == record.libref) continue;
-    const bool diameter = equal(*other, UI_MCD_DIAM_IN) || equal(*other, UI_MCD_DIAM_MM);
-    const bool length = equal(*other, UI_MCD_LENGTH_IN) || equal(*other, UI_MCD_LENGTH_MM);
-    if (diameter && length) return false;
+  return (equal(UI_MCD_DIAM_IN) || equal(UI_MCD_DIAM_MM)) && (equal(UI_MCD_LENGTH_IN) || equal(UI_MCD_LENGTH_MM));
+}
+
+}  // namespace
+
+bool ui_mcd_check_duplicate(const UI_MCD_record_s& record, const std::string& cut_method,
+                            const std::string& part_material, const std::string& tool_material) {
+  if (never_duplicate(record)) return true;
+  for (const UI_MCD_record_s* other : ui_mcd_find_group(cut_method, part_material, tool_material))
+    if (duplicates(record, *other)) return false;
+  return true;
+}
+
+// ---- the duplicate rule for many records at once -----------------------------------
+
+namespace {
+
+// Equal reals (within the tolerance, far below a millionth) fall into the
+// same millionth or the next one; beyond 10^12 two different doubles are
+// never that close, so there a value is its own bucket.
+struct McdBucket {
+  bool whole = false;
+  std::int64_t value = 0;
+  bool operator==(const McdBucket&) const = default;
+};
+constexpr double kBucketWidth = 1e-6;
+constexpr double kBucketedBelow = 1e12;
+
+McdBucket mcd_bucket(double value, int step) {
+  if (std::fabs(value) < kBucketedBelow)
+    return {false, static_cast<std::int64_t>(std::floor(value / kBucketWidth)) + step};
+  std::int64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return {true, bits};
+}
+
+}  // namespace
+
+std::size_t UI_MCD_duplicate_index::KeyHash::operator()(const Key& key) const {
+  std::size_t hash = static_cast<std::size_t>(key.diameter) * 0x9E3779B97F4A7C15ull;
+  hash ^= static_cast<std::size_t>(key.length) + 0x7F4A7C159E3779B9ull + (hash << 6) + (hash >> 2);
+  return hash ^ (static_cast<std::size_t>(key.kind) << 1);
+}
+
+UI_MCD_duplicate_index::Group& UI_MCD_duplicate_index::group(const std::string& cut_method,
+                                                             const std::string& part_material,
+                                                             const std::string& tool_material) {
+  const std::string key = group_key(cut_method, part_material, tool_material);
+  auto [found, made] = groups_.try_emplace(key);
+  if (made) {
+    // The group's records as the store holds them now.
+    const UI_MCD_store_s& store = running_store();
+    if (const auto stored = store.group_index.find(key); stored != store.group_index.end())
+      for (const UI_MCD_record_s* record : stored->second->records) enter(found->second, *record);
+  }
+  return found->second;
+}
+
+void UI_MCD_duplicate_index::enter(Group& into, const UI_MCD_record_s& record) {
+  for (int kind = 0; kind < 4; ++kind) {
+    const double diameter = real_of(record.reals[static_cast<std::size_t>(UI_MCD_DIAM_IN + kind / 2)]);
+    const double length = real_of(record.reals[static_cast<std::size_t>(UI_MCD_LENGTH_IN + kind % 2)]);
+    const McdBucket d = mcd_bucket(diameter, 0), l = mcd_bucket(length, 0);
+    into.emplace(Key{kind, d.whole, l.whole, d.value, l.value}, &record);
+  }
+}
+
+bool UI_MCD_duplicate_index::unique(const UI_MCD_record_s& record, const std::string& cut_method,
+                                    const std::string& part_material, const std::string& tool_material) {
+  if (never_duplicate(record)) return true;
+  const Group& members = group(cut_method, part_material, tool_material);
+  for (int kind = 0; kind < 4; ++kind) {
+    const double diameter = real_of(record.reals[static_cast<std::size_t>(UI_MCD_DIAM_IN + kind / 2)]);
+    const double length = real_of(record.reals[static_cast<std::size_t>(UI_MCD_LENGTH_IN + kind % 2)]);
+    for (int dd = -1; dd <= 1; ++dd) {
+      const McdBucket d = mcd_bucket(diameter, dd);
+      if (d.whole && dd != 0) continue;
+      for (int dl = -1; dl <= 1; ++dl) {
+        const McdBucket l = mcd_bucket(length, dl);
+        if (l.whole && dl != 0) continue;
+        const auto [first, last] = members.equal_range(Key{kind, d.whole, l.whole, d.value, l.value});
+        for (auto it = first; it != last; ++it)
+          if (duplicates(record, *it->second)) return false;
+      }
+    }
   }
   return true;
+}
+
+void UI_MCD_duplicate_index::add(const UI_MCD_record_s& record, const std::string& cut_method,
+                                 const std::string& part_material, const std::string& tool_material) {
+  enter(group(cut_method, part_material, tool_material), record);
 }
 
 bool ui_mcd_values_valid(const UI_MCD_record_s& record) {
