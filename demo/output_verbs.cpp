@@ -88,6 +88,11 @@ std::map<std::string, ShownFile>& shown_files() {
 // already (the same time and text: nothing was written).
 void print_head(Console& console, const std::string& file, std::filesystem::file_time_type started) {
   std::error_code ec;
+  // Only a file is read (a directory of that name was refused, not written).
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    console.out() << "(nothing was written)\n";
+    return;
+  }
   const std::string text = host::testing::read_text_file(file);
   const std::filesystem::file_time_type time = std::filesystem::last_write_time(file, ec);
   const auto last_shown = shown_files().find(file);
@@ -136,7 +141,7 @@ void output(Console& console, const std::vector<std::string>& operands) {
   try {
     answer = UI_ZAD_create_doc_dialog(&record, nullptr, nullptr, write_by_caller, nullptr, &index, kind->kind);
   } catch (const host::Error& e) {
-    console.out() << "!! the output failed: " << host::excerpt(e.message(), 160) << "\n";
+    console.out() << "!! the output failed: " << host::excerpt(e.message(), 400) << "\n";
     return;
   }
   console.out() << kind->title << ": answer " << answer << "\n";
