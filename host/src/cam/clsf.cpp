@@ -31,6 +31,7 @@
 #include "host/legacy/listing.hpp"
 #include "host/legacy/menu_state.hpp"
 #include "host/pool.hpp"
+#include "host/strings.hpp"
 #include "host/toolkit/abort.hpp"
 #include "host/toolkit/listing.hpp"
 
@@ -737,19 +738,26 @@ void pp02(FSPEC* spec, int* status) {
   if (!status) return;
   *status = -5;
   if (!spec) return;
+  // A status other than 0 comes with its reason in words, for the report.
+  const auto refuse = [status](int code, const std::string& why) {
+    *status = code;
+    ERROR_note_status_reason(code, why);
+  };
   int check = FM_OK;
   fm1810(spec, &check);
-  if (check != FM_OK) return;
+  if (check != FM_OK) return refuse(-5, "The name \"" + host::excerpt(spec_text(spec)) + "\" is not a valid file name.");
   namespace fs = std::filesystem;
   const std::string name = spec_text(spec);
   std::error_code error;
   fs::path found;
+  std::string searched;
   if (name.find('/') == std::string::npos) {
     std::vector<fs::path> places = {fs::current_path(error)};
     if (const auto base = host::env_get("ZQII_BASE_DIR")) places.push_back(fs::path(*base) / "mach");
     for (const char* variable : {"ZQII_UTIL", "ZQII_ROOT_DIR"})
       if (const auto dir = host::env_get(variable)) places.push_back(*dir);
     for (const fs::path& place : places) {
+      searched += (searched.empty() ? "" : ", ") + place.string();
       if (!place.empty() && exists_file(place / name)) {
         found = place / name;
         break;
@@ -760,9 +768,13 @@ void pp02(FSPEC* spec, int* status) {
     found = fs::absolute(name, error);
   }
   const std::string completed = found.lexically_normal().string();
-  if (completed.size() >= static_cast<std::size_t>(FSPEC_MAX_LENGTH)) return;
+  if (completed.size() >= static_cast<std::size_t>(FSPEC_MAX_LENGTH))
+    return refuse(-5, "The name \"" + host::excerpt(completed) + "\" is too long for a file name.");
   FSPEC_set(spec, completed);
-  *status = exists_file(found) ? 0 : -1;
+  *status = 0;
+  if (exists_file(found)) return;
+  refuse(-1, searched.empty() ? "The file \"" + completed + "\" does not exist."
+                              : "No file \"" + name + "\" was found in " + searched + ".");
 }
 
 void pp01() {
