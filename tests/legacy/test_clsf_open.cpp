@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -668,25 +667,23 @@ TEST_F(ClsfOpenTest, SaveReportsWhatHappened) {
 
 // The process may write no file larger than `bytes` while it lives, as a
 // full disk makes a write fail; the limit and the signal are given back.
+// The file-size limit lowered for a scope. The signal of the limit is left
+// as the host's start set it (ignored): were it not, the save over the limit
+// would end the test program.
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes) {
     ::getrlimit(RLIMIT_FSIZE, &old_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
     rlimit lowered = old_;
     lowered.rlim_cur = bytes;
     ::setrlimit(RLIMIT_FSIZE, &lowered);
   }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, previous_);
-  }
+  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
  private:
   rlimit old_{};
-  void (*previous_)(int) = nullptr;
 };
 
 // The names in a directory, sorted.
