@@ -625,22 +625,48 @@ bool ui_mcd_check_duplicate(const UI_MCD_record_s& record, const std::string& cu
 namespace {
 
 // Equal reals (within the tolerance, far below a millionth) fall into the
-// same millionth or the next one; beyond 10^12 two different doubles are
-// never that close, so there a value is its own bucket.
+// same millionth, or, near its edge, into the next one; beyond 10^12 two
+// different doubles are never that close, so there a value is its own
+// bucket.
 struct McdBucket {
   bool whole = false;
   std::int64_t value = 0;
-  bool operator==(const McdBucket&) const = default;
 };
 constexpr double kBucketWidth = 1e-6;
 constexpr double kBucketedBelow = 1e12;
+// Nearer a bucket's edge than this (the tolerance and the rounding of the
+// division with a wide margin), a value is looked for beside it as well.
+constexpr double kBucketEdge = 1e-3;
 
-McdBucket mcd_bucket(double value, int step) {
-  if (std::fabs(value) < kBucketedBelow)
-    return {false, static_cast<std::int64_t>(std::floor(value / kBucketWidth)) + step};
-  std::int64_t bits = 0;
-  std::memcpy(&bits, &value, sizeof bits);
-  return {true, bits};
+// The value's bucket and, when it lies at an edge, the bucket beside it
+// (`count` 1 or 2).
+struct McdBuckets {
+  McdBucket bucket[2];
+  int count = 1;
+};
+McdBuckets mcd_buckets(double value) {
+  McdBuckets out;
+  if (!(std::fabs(value) < kBucketedBelow)) {
+    out.bucket[0].whole = true;
+    std::memcpy(&out.bucket[0].value, &value, sizeof value);
+    return out;
+  }
+  const double scaled = value / kBucketWidth;
+  const double floor = std::floor(scaled);
+  out.bucket[0].value = static_cast<std::int64_t>(floor);
+  if (scaled - floor < kBucketEdge) out.bucket[out.count++].value = out.bucket[0].value - 1;
+  else if (floor + 1 - scaled < kBucketEdge) out.bucket[out.count++].value = out.bucket[0].value + 1;
+  return out;
+}
+
+// A record's diameters and lengths as numbers (inch, then metric).
+struct McdSizes {
+  double diameter[2];
+  double length[2];
+};
+McdSizes mcd_sizes(const UI_MCD_record_s& record) {
+  return {{real_of(record.reals[UI_MCD_DIAM_IN]), real_of(record.reals[UI_MCD_DIAM_MM])},
+          {real_of(record.reals[UI_MCD_LENGTH_IN]), real_of(record.reals[UI_MCD_LENGTH_MM])}};
 }
 
 }  // namespace
@@ -665,11 +691,13 @@ UI_MCD_duplicate_index::Group& UI_MCD_duplicate_index::group(const std::string& 
   return found->second;
 }
 
+// A record is entered under its own buckets, one key for each pairing of
+// its diameter (inch or metric) with its length (inch or metric).
 void UI_MCD_duplicate_index::enter(Group& into, const UI_MCD_record_s& record) {
+  const McdSizes sizes = mcd_sizes(record);
   for (int kind = 0; kind < 4; ++kind) {
-    const double diameter = real_of(record.reals[static_cast<std::size_t>(UI_MCD_DIAM_IN + kind / 2)]);
-    const double length = real_of(record.reals[static_cast<std::size_t>(UI_MCD_LENGTH_IN + kind % 2)]);
-    const McdBucket d = mcd_bucket(diameter, 0), l = mcd_bucket(length, 0);
+    const McdBucket d = mcd_buckets(sizes.diameter[kind / 2]).bucket[0];
+    const McdBucket l = mcd_buckets(sizes.length[kind % 2]).bucket[0];
     into.emplace(Key{kind, d.whole, l.whole, d.value, l.value}, &record);
   }
 }
@@ -678,15 +706,14 @@ bool UI_MCD_duplicate_index::unique(const UI_MCD_record_s& record, const std::st
                                     const std::string& part_material, const std::string& tool_material) {
   if (never_duplicate(record)) return true;
   const Group& members = group(cut_method, part_material, tool_material);
+  const McdSizes sizes = mcd_sizes(record);
   for (int kind = 0; kind < 4; ++kind) {
-    const double diameter = real_of(record.reals[static_cast<std::size_t>(UI_MCD_DIAM_IN + kind / 2)]);
-    const double length = real_of(record.reals[static_cast<std::size_t>(UI_MCD_LENGTH_IN + kind % 2)]);
-    for (int dd = -1; dd <= 1; ++dd) {
-      const McdBucket d = mcd_bucket(diameter, dd);
-      if (d.whole && dd != 0) continue;
-      for (int dl = -1; dl <= 1; ++dl) {
-        const McdBucket l = mcd_bucket(length, dl);
-        if (l.whole && dl != 0) continue;
+    const McdBuckets ds = mcd_buckets(sizes.diameter[kind / 2]);
+    const McdBuckets ls = mcd_buckets(sizes.length[kind % 2]);
+    for (int i = 0; i < ds.count; ++i) {
+      for (int j = 0; j < ls.count; ++j) {
+        const McdBucket& d = ds.bucket[i];
+        const McdBucket& l = ls.bucket[j];
         const auto [first, last] = members.equal_range(Key{kind, d.whole, l.whole, d.value, l.value});
         for (auto it = first; it != last; ++it)
           if (duplicates(record, *it->second)) return false;
