@@ -249,7 +249,10 @@ int take_values(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   if (c.kind == UI_SETUP_OUTPUT_POSTPROCESS) {
     const std::string extension = mtAskItemText(dialog, kExtension);
     if (extension.size() > kTextChars) {
-      refuse_output_file(extension, "is longer than " + std::to_string(kTextChars) + " characters");
+      mtErrorDialog(host::translate("Invalid Output file"),
+                    {host::translate_fill("The file extension %s is longer than %s characters.",
+                                          {extension, std::to_string(kTextChars)}),
+                     host::translate("Nothing was written.")});
       return 0;
     }
     set_text(r.extension, extension);

@@ -368,6 +368,15 @@ TEST_F(ZadDialog, ANameTooLongIsRefusedNeverCutToAnotherName) {
   ASSERT_EQ(ui.messages().size(), asked + 1) << "no question, one refusal";
   EXPECT_EQ(ui.messages().back().lines.at(0), "The output file " + near + ".ptp is longer than 256 characters.");
   EXPECT_TRUE(output_calls().empty());
+
+  // An extension the field cannot hold is refused as well, the dialog up.
+  const std::string extension(300, 'x');
+  ui.expect("Output").set("@1", "MILL_3_AXIS").set("@11", extension).ok().cancel();
+  EXPECT_EQ(run(r, UI_SETUP_OUTPUT_POSTPROCESS), -3);
+  EXPECT_EQ(ui.messages().back().lines,
+            (std::vector<std::string>{"The file extension " + extension + " is longer than 256 characters.",
+                                      "Nothing was written."}));
+  EXPECT_TRUE(journal_lines_with("Postprocess(").empty());
 }
 
 // A directory, a FIFO or a device of the output file's name is reported as

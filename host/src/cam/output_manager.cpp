@@ -347,7 +347,8 @@ std::string ZAD_OBJECT::evaluate(const std::string& command) {
   try {
     return interpreter_->evaluate(command);
   } catch (const host::Error& e) {
-    ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__, e.message());
+    ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__,
+                e.code() == ZAD_TCL_kLimitExceeded ? "the Tcl command was stopped: " + e.message() : e.message());
   }
 }
 

@@ -201,6 +201,15 @@ TEST_F(OutputManager, ALoopingHandlerFailsTheOutputAtItsTimeLimitAndLeavesNothin
     EXPECT_EQ(files.temporaries(), 0);
     EXPECT_EQ(host::cam::live_output_objects(), 0);
   }
+  // A command typed into an object (the debug dialog's) is bounded the same.
+  auto post = ZAD_POST_create(files.post_def().c_str(), files.post_tcl().c_str(), "out");
+  try {
+    post->evaluate("while 1 {}");
+    ADD_FAILURE() << "the command ended by itself";
+  } catch (const host::Error& e) {
+    EXPECT_EQ(e.code(), ZAD_kHandlerError);
+    EXPECT_EQ(e.message(), "the Tcl command was stopped: it ran longer than the time limit of 1 seconds");
+  }
 }
 
 TEST_F(OutputManager, AMissingOrMalformedTemplateFileRaisesCannotOpenTemplate) {
