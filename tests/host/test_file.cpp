@@ -355,7 +355,6 @@ TEST(FileSpec, ListingMatchesThePatternInNameOrder) {
   EXPECT_EQ(paths.size(), 1u);
 }
 
-}  // namespace
 
 namespace file_limits {
 
@@ -451,3 +450,5 @@ TEST_F(FileTest, AProcessAskedToEndRemovesTheTemporaryFilesItWasWriting) {
 }
 
 }  // namespace file_limits
+
+}  // namespace

@@ -261,7 +261,6 @@ TEST_F(TclTest, PdmLibraryExtensionAnswersThePdmState) {
   EXPECT_FALSE(tcl.has_command("load_template_data"));
 }
 
-}  // namespace
 
 // Outside text is bounded: whatever it loops on (a busy loop, waiting for
 // an event that never comes, sleeping, catching the stop) stops at the time
@@ -307,3 +306,5 @@ TEST_F(TclTest, OutsideTextStopsAtItsTimeLimitWhateverItLoopsOn) {
   tcl.set_time_limit(1'000'000);
   EXPECT_EQ(tcl.time_limit(), ZAD_TCL::kMaxScriptSeconds);
 }
+
+}  // namespace
