@@ -11,9 +11,11 @@
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_cstd.hpp"
 #include "framework/ui_param.hpp"
+#include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "operation/ui_oper.hpp"
 
 namespace demo {
 namespace {
@@ -78,8 +80,17 @@ int run_item_dialog(ZQS::PARAM* object, std::span<const std::pair<int, const cha
   std::vector<CAM_item_id_s> ids(items.size());
   for (std::size_t k = 0; k < items.size(); ++k) UI_CSTD_set_item_id(&ids[k], items[k].first, items[k].second);
   CMEM_pool_s* pool = CMEM_private_create_pool(pool_name, 1024);
-  auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
-  dialog->param = object;
+  // An operation's items show in the operation dialog class, which keeps the
+  // dialog open when an item refuses a value; other objects' in a parameter dialog.
+  UI_PARAM_s* dialog = nullptr;
+  if (OPR_is_operation(object)) {
+    auto* oper = UI_CSTD_new_instance<UI_OPER_s>(pool, UI_OPER_ask_descriptor()->entries, __FILE__, __LINE__);
+    oper->param.param = oper->operation = object;
+    dialog = &oper->param;
+  } else {
+    dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
+    dialog->param = object;
+  }
   struct Deleted {
     UI_PARAM_s* dialog;
     ~Deleted() { UI_CSTD_entry<2>(&dialog->head)(&dialog->head); }

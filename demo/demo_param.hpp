@@ -23,9 +23,10 @@ struct ParamField {
 // the object holds its own. Answers the dialog's answer.
 int edit_param_fields(ZQS::PARAM& object, const std::string& title, std::span<const ParamField> fields);
 
-// Runs the items (id, label) over the object in a parameter dialog of their
-// own (its pool named `pool_name`), deleted again on every way out. Answers
-// the dialog's answer.
+// Runs the items (id, label) over the object in a dialog of their own (its
+// pool named `pool_name`), deleted again on every way out: the operation
+// dialog class for an operation, a parameter dialog otherwise. Answers the
+// dialog's answer.
 int run_item_dialog(ZQS::PARAM* object, std::span<const std::pair<int, const char*>> items, const char* pool_name,
                     const char* title, const char* cue);
 

@@ -1,10 +1,15 @@
 // Verbs of the milling geometry dialog: `geometry-data OBJECT TYPE` prints
 // the objects of an object's geometry of a type (3000 part, 3001 blank, 3002
 // check, 3008 cut area, 3017 walls ...) with the custom data each item
-// carried when the list was written back; `geometry-type KIND TYPE` sets the
-// geometry type the CAM core prefers for a kind (what the dialog offers
-// first when it starts on an empty list).
+// carried when the list was written back (and the loops of a face that were
+// ignored); `geometry-type KIND TYPE` sets the geometry type the CAM core
+// prefers for a kind (what the dialog offers first when it starts on an
+// empty list); `mill-geometry OPERATION part|check` opens the dialog as the
+// milling libraries do for an operation's part or check geometry: on a list
+// that keeps the hole lists of its faces, so that "Ignore Loops" offers
+// "Some", written back on OK.
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 #include <utility>
@@ -13,13 +18,18 @@
 #include <vector>
 
 #include "console.hpp"
+#include "geometry/ui_geom.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/drive_method.hpp"
+#include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/custdef.hpp"
+#include "host/geom/math.hpp"
 #include "host/geom/part.hpp"
+#include "host/pool.hpp"
+#include "host/strings.hpp"
 
 namespace demo {
 namespace {
@@ -72,8 +82,49 @@ void geometry_data(Console& console, const std::vector<std::string>& operands) {
     const host::geom::Entity* e = host::geom::find(tag);
     out << "  " << (e && !e->name.empty() ? e->name : std::to_string(tag)) << ": ";
     const CUTAPP_data_s* data = NCGEOM_ask_item_custom_data(object, type, tag);
-    out << (data ? custom_data_line(*data) : std::string("no custom data")) << "\n";
+    out << (data ? custom_data_line(*data) : std::string("no custom data"));
+    const std::vector<std::uint32_t> ignored = NCGEOM_ask_item_ignored_loops(object, type, tag);
+    for (std::size_t k = 0; k < ignored.size(); ++k) {
+      const host::geom::Entity* edge = host::geom::find(ignored[k]);
+      out << (k == 0 ? ", ignored loops " : " ") << (edge && !edge->name.empty() ? edge->name : std::to_string(ignored[k]));
+    }
+    out << "\n";
   }
+}
+
+// The part (option 10: feed, Ignore Loops, Topology) or check geometry of an
+// operation in the milling geometry dialog, over a list read with its custom
+// data that keeps its faces' hole lists; written back on OK only.
+void mill_geometry(Console& console, const std::vector<std::string>& operands) {
+  SETUP* setup = SETUP_ask_current_setup();
+  PARAM* object = setup ? setup->find(operands[0]) : nullptr;
+  if (!object || !OPR_is_operation(object)) {
+    console.refuse("the current setup has no operation named " + host::excerpt(operands[0]));
+    return;
+  }
+  const bool part = operands[1] == "part";
+  if (!part && operands[1] != "check") {
+    console.refuse("mill-geometry takes part or check");
+    return;
+  }
+  const int type = part ? 3000 : 3002;
+  if (!object->defines(type) || object->ask_att_type(type) != ZQS::PARAM_ATT_TAG_LIST) {
+    console.refuse(operands[0] + " has no geometry of type " + std::to_string(type));
+    return;
+  }
+  host::PoolGuard pool{"mill geometry"};
+  RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
+  CAMGEOM_init_list_custom(list, true, CAMGEOM_LIST_KEEPS_HOLES);
+  NCGEOM_read_camgeom_list(object, list, type);
+  UI_GEOM_sc_data_s defaults;
+  defaults.intol = defaults.outtol = 0.03;
+  UI_GEOM_ctp_s topology{0.0, 6.0};
+  ZQS::Math::Vector3 vector{0.0, 0.0, 1.0};
+  constexpr ui_geom_option kFeedLoopsTopology = 10;
+  const int answer = part ? UI_GEOM_edit_part(list, &defaults, &topology, &vector, nullptr, kFeedLoopsTopology, 0)
+                          : UI_GEOM_edit_check(list, &defaults, &topology, &vector, nullptr);
+  if (answer == UI_GEOM_ANSWER_OK) NCGEOM_write_camgeom_list_of_type(object, list, type);
+  console.out() << operands[1] << " geometry of " << object->name() << ", answer " << answer << "\n";
 }
 
 // The customer default of each kind's preferred geometry type.
@@ -105,6 +156,10 @@ const VerbArea kMillGeometry("Milling geometry",
                                   "print an object's geometry of a type (3000 part, 3001 blank, 3002 check ...) "
                                   "with each item's custom data",
                                   2, 2, geometry_data},
+                                 {"mill-geometry", "OPERATION part|check",
+                                  "open the operation's part (feed, Ignore Loops, Topology) or check geometry in the "
+                                  "milling geometry dialog, as the milling libraries do; written back on OK",
+                                  2, 2, mill_geometry},
                                  {"geometry-type", "KIND TYPE",
                                   "the geometry type the CAM core prefers for a kind (part, blank, check, cut-area, "
                                   "wall, aux-floor): what the milling geometry dialog offers first",

@@ -3,9 +3,11 @@
 // Parameters item (Cutting, Lead In/Out, Corner, Move) and prints the lead
 // and corner values; `wedm-feeds [classic]` opens the Feed Rates item of its
 // method WEDM_METHOD (the builder dialog, or "Wire EDM Feed Rates" with
-// `classic`) and prints the feeds; `wedm-machine-control [inpath]` opens
-// "Machine Control" (or "In-Path Machine Control") and prints the start and
-// end events and the per-pass sets.
+// `classic`) and prints the feeds; `wedm-machine-control [inpath|member]`
+// opens "Machine Control" (or "In-Path Machine Control", or "Machine
+// Control/Member" on the first member of the first boundary, as Edit Member
+// Data opens it) and prints the start and end events and the per-pass sets
+// (of the member: its sets for all passes and for each pass).
 #include <cstdio>
 #include <ostream>
 #include <string>
@@ -15,11 +17,15 @@
 #include "console.hpp"
 #include "demo_param.hpp"
 #include "demo_wedm.hpp"
+#include "host/cam/cam_geometry.hpp"
 #include "host/cam/events.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/setup.hpp"
+#include "host/cam/wedm_bnd_data.hpp"
 #include "host/cam/wire_edm.hpp"
+#include "host/cam/wire_edm_feature.hpp"
 #include "host/custdef.hpp"
+#include "host/pool.hpp"
 #include "sample_setup.hpp"
 #include "wire_edm/ui_wedm_mc.hpp"
 
@@ -84,12 +90,44 @@ void wedm_feeds(Console& console, const std::vector<std::string>& operands) {
   out << "\n";
 }
 
+// "Machine Control/Member" of the first member of WEDM_TRIM's first
+// boundary; its sets for all passes and for each pass printed.
+void wedm_member_machine_control(Console& console, PARAM* op) {
+  host::PoolGuard pool{"wire-EDM member machine control"};
+  RING_header_s* list = GM_create_list(pool.get(), GM_LIST_TYPE_6);
+  WE_new_read_geom_to_list(op, list);
+  BND_boundary_s* boundary = list->first ? (WEOP__ask_axis_type(op) == 4 ? WE_pair_boundary(list->first, 1)
+                                                                         : GM_ask_item_boundary(list->first))
+                                         : nullptr;
+  RING_node_s* member = boundary && boundary->members ? boundary->members->first : nullptr;
+  if (!member) return console.refuse(op->name() + " has no boundary yet: wedm-geometry selects its geometry");
+  if (!WE_BND_ask_app_data(boundary)) WE_BND_init_app_data_from_gm(op, boundary);
+  WE_init_member_app_data(pool.get(), member, op, WEOP__ask_axis_type(op));
+  const int answer = UI_WE_member_mc_dialog(pool.get(), member, op);
+  std::ostream& out = console.out();
+  out << "machine control of the first member of " << op->name() << ", answer " << answer << "\n";
+  const WE_MEMBER_app_data_s* data = WE_MEMBER_ask_app(member);
+  const RING_header_s* passes = data ? data->pass_list : nullptr;
+  auto line = [&](const char* what, int pass) {
+    out << "  " << what << ": start (" << WE_UDE_ask_pass_post_set_flag(passes, 0, pass, 1)
+        << ") " << wedm_sub_events(WE_UDE_ask_pass_post_set(passes, 0, pass, 1)) << "; end ("
+        << WE_UDE_ask_pass_post_set_flag(passes, 0, pass, 2) << ") "
+        << wedm_sub_events(WE_UDE_ask_pass_post_set(passes, 0, pass, 2)) << "\n";
+  };
+  line("all passes", -1);
+  const int count = static_cast<int>(WEOP__ask_num_passes(op));
+  for (int pass = 1; pass <= count; ++pass) line(("pass " + std::to_string(pass)).c_str(), pass);
+}
+
 void wedm_machine_control(Console& console, const std::vector<std::string>& operands) {
   const bool inpath = !operands.empty() && operands[0] == "inpath";
-  if (!operands.empty() && !inpath) return console.refuse("wedm-machine-control takes nothing or inpath");
+  const bool member = !operands.empty() && operands[0] == "member";
+  if (!operands.empty() && !inpath && !member)
+    return console.refuse("wedm-machine-control takes nothing, inpath or member");
   PARAM* op = wedm_sample_operation(console);
   if (!op) return;
   if (!ZAD_POST_is_active()) host::testing::use_sample_post();
+  if (member) return wedm_member_machine_control(console, op);
   const int answer = inpath ? UI_WE_mce_inpath_dialog(op) : UI_WEDM_machine_control_dialog(op);
   std::ostream& out = console.out();
   out << (inpath ? "in-path machine control" : "machine control") << " of " << op->name() << ", answer " << answer
@@ -111,12 +149,14 @@ const VerbArea kWedmSubdialogs(
         {"wedm-feeds", "[classic]",
          "open Feed Rates of WEDM_METHOD: the builder dialog, or Wire EDM Feed Rates with classic", 0, 1,
          wedm_feeds},
-        {"wedm-machine-control", "[inpath]",
-         "open Machine Control of WEDM_TRIM (In-Path Machine Control with inpath) and print its events", 0, 1,
-         wedm_machine_control},
+        {"wedm-machine-control", "[inpath|member]",
+         "open Machine Control of WEDM_TRIM (In-Path Machine Control with inpath, Machine Control/Member of its "
+         "first member with member) and print its events",
+         0, 1, wedm_machine_control},
     },
     "  Lead In/Out and Corner refuse bad values with an Input Error and show the dialog again; Machine\n"
-    "  Control's Edit opens the event list (Add, then OK), Retrieve the Post Command Reinitialization\n");
+    "  Control's Edit opens the event list (Add, then OK), Retrieve the Post Command Reinitialization;\n"
+    "  Machine Control/Member chooses All Passes or Per Pass and steps through the passes\n");
 
 }  // namespace
 }  // namespace demo

@@ -7,7 +7,6 @@
 // Cut Levels button); the others are the library's.
 #pragma once
 
-#include <initializer_list>
 #include <vector>
 
 #include "host/cam/items_list.hpp"
@@ -15,7 +14,7 @@
 namespace host::testing {
 
 // An item list of a dialog from its ids, the labels left empty (the dialog's own).
-inline std::vector<CAM_item_id_s> item_ids(std::initializer_list<int> ids) {
+inline std::vector<CAM_item_id_s> item_ids(const std::vector<int>& ids) {
   std::vector<CAM_item_id_s> out;
   for (int id : ids) {
     CAM_item_id_s item{};

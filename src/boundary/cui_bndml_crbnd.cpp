@@ -273,15 +273,17 @@ void cr_construct_points(CrRun& run) {
   POINT_options_s options;
   POINT_ask_default_options(&options);
   options.repeat = true;
-  SEL_push_default_scope(kCrPointScope);
-  for (;;) {
-    tag_t point = NULL_TAG;
-    if (POINT_construct(&options, &point) != -2 || point == NULL_TAG) break;
-    double xyz[3];
-    ES_ask_coordinates_of_point(point, xyz);
-    cr_add_point(run, xyz);
+  {
+    // The constructor throws on a pick it refuses: the scope goes with it.
+    const host::SelectionScopeGuard scope(kCrPointScope);
+    for (;;) {
+      tag_t point = NULL_TAG;
+      if (POINT_construct(&options, &point) != -2 || point == NULL_TAG) break;
+      double xyz[3];
+      ES_ask_coordinates_of_point(point, xyz);
+      cr_add_point(run, xyz);
+    }
   }
-  SEL_pop_scope();
   cr_after_members(run);
 }
 

@@ -5,21 +5,13 @@
 
 #include "host/geom/display.hpp"
 #include "host/toolkit/message.hpp"
+#include "host/toolkit/selection.hpp"
 #include "host/toolkit/selection_record.hpp"
 
 namespace {
 
 constexpr double kFarthestMember = 10000000.0;
 constexpr int kPointScope = 3;
-
-// Pushes a selection scope for its lifetime.
-class ScopeGuard {
- public:
-  explicit ScopeGuard(int scope) { SEL_push_default_scope(scope); }
-  ~ScopeGuard() { SEL_pop_scope(); }
-  ScopeGuard(const ScopeGuard&) = delete;
-  ScopeGuard& operator=(const ScopeGuard&) = delete;
-};
 
 }  // namespace
 
@@ -113,7 +105,7 @@ void BND_construct_point_members(BND_boundary_s* boundary, BND_member_added_fn o
   options.first_field_flags[0] = true;
   options.first_field_flags[1] = true;
   options.repeat = true;
-  ScopeGuard scope(kPointScope);
+  const host::SelectionScopeGuard scope(kPointScope);
   while (true) {
     tag_t point = NULL_TAG;
     if (POINT_construct(&options, &point) != -2 || point == NULL_TAG) return;

@@ -117,6 +117,17 @@ void after_ok(UI_CSTD_s* head) {
   if (dialog->notify_after_ok && dialog->param) dialog->param->notify_after_edit();
 }
 
+// Entry 26: a new dialog of the instance's class in the pool over the same
+// object, its run state fresh.
+UI_CSTD_s* copy_into(UI_CSTD_s* head, CMEM_pool_s* pool) {
+  auto* copy = UI_CSTD_new_instance<UI_PARAM_s>(pool, head->descriptor, __FILE__, __LINE__);
+  if (!copy) return nullptr;
+  const UI_PARAM_s* source = UI_PARAM_of(head);
+  copy->param = source->param;
+  copy->notify_after_ok = source->notify_after_ok;
+  return &copy->head;
+}
+
 }  // namespace
 
 void UI_PARAM_init_class() {
@@ -126,6 +137,7 @@ void UI_PARAM_init_class() {
   DescriptorWord* t = g_descriptor.entries;
   set_descriptor_entry<1>(t, base_operation_1);
   set_descriptor_entry<2>(t, destroy);
+  set_descriptor_entry<26>(t, copy_into);
   set_descriptor_entry<51>(t, run_own_list);
   set_descriptor_entry<55>(t, item_list);
   set_descriptor_entry<62>(t, label);
@@ -180,12 +192,14 @@ UI_PARAM_PoolDialog::UI_PARAM_PoolDialog(UI_PARAM_s* caller, const char* pool_na
   if (!caller) return;
   pool_ = CMEM_private_create_pool(pool_name, 1024);
   try {
-    dialog_ = UI_CSTD_new_instance<UI_PARAM_s>(pool_, caller->head.descriptor, __FILE__, __LINE__);
+    // The caller's class makes the copy (entry 26): a class whose instance
+    // holds more than a parameter dialog's record makes one of its own size.
+    if (auto copy = UI_CSTD_entry<26>(&caller->head)) dialog_ = UI_PARAM_of(copy(&caller->head, pool_));
   } catch (...) {
     CMEM_private_delete_pool(std::exchange(pool_, nullptr));
     throw;
   }
-  if (dialog_) dialog_->param = caller->param;
+  if (!dialog_) CMEM_private_delete_pool(std::exchange(pool_, nullptr));
 }
 
 int UI_PARAM_PoolDialog::run(CAM_item_id_s* items, int count, const char* title, const char* cue) {

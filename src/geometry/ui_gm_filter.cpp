@@ -87,14 +87,15 @@ bool list_has_face_boundary(const RING_header_s* list, tag_t face) {
 }
 
 // The ignore value of a toggle kind: the toggle's own value when the dialog
-// holds it (the context's flag follows only at the next store), else the context's.
+// holds it (the context's flag follows only at the next store), else the
+// context's; a dialog without the Ignore Chamfers toggle ignores chamfers.
 int ignore_value(UI_GM_s* gm, int kind) {
   if (UI_CSTD_custom_item_s* item = UI_CSTD_entry<49>(&gm->base)(&gm->base, kind); item && item->data)
     return static_cast<const UI_GM_list_item_data_s*>(item->data)->value;
   switch (kind) {
     case UI_GM_IGNORE_HOLES: return gm->ignore_holes;
     case UI_GM_IGNORE_ISLANDS: return gm->ignore_islands;
-    default: return gm->ignore_chamfers;
+    default: return 1;
   }
 }
 

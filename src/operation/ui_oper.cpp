@@ -394,6 +394,18 @@ void after_ok(UI_CSTD_s* head) {
   OPR_update_path_status(operation, CAM_STATUS_REGENERATE);
 }
 
+// Entry 26: a new operation dialog of the instance's class in the pool over
+// the same operation, its run state fresh.
+UI_CSTD_s* copy_into(UI_CSTD_s* head, CMEM_pool_s* pool) {
+  auto* copy = UI_CSTD_new_instance<UI_OPER_s>(pool, head->descriptor, __FILE__, __LINE__);
+  if (!copy) return nullptr;
+  const UI_OPER_s* source = UI_OPER_of(head);
+  copy->param.param = source->param.param;
+  copy->param.notify_after_ok = source->param.notify_after_ok;
+  copy->operation = source->operation;
+  return &copy->param.head;
+}
+
 // Entry 121.
 void select_tool(UI_CSTD_s*, int caller_line) {
   ERROR_internal(__FILE__, caller_line, "Using wrong function to select a tool");
@@ -454,6 +466,7 @@ void UI_OPER_init_class() {
   if (!begin_class_setup(g_descriptor, UI_PARAM_ask_descriptor()->entries, UI_PARAM_kEntries, UI_OPER_kClassNumber))
     return;
   DescriptorWord* t = g_descriptor.entries;
+  set_descriptor_entry<26>(t, copy_into);
   set_descriptor_entry<54>(t, no_list);
   set_descriptor_entry<62>(t, label);
   set_descriptor_entry<65>(t, end);

@@ -538,10 +538,7 @@ int UI_PARAM__act_geometry(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int) 
   if (!data || data->count <= 0) return MT_ANSWER_OK;
   const int k = std::clamp(data->current, 0, data->count - 1);
   UI_PARAM_geometry_op_fn op = data->pressed == UI_PARAM_ACTION_EDIT ? data->edit : data->pressed == UI_PARAM_ACTION_SELECT ? data->select : nullptr;
-  SEL_push_default_scope(kSelectionScope);
-  struct PopScope {
-    ~PopScope() { SEL_pop_scope(); }
-  } pop;
+  const host::SelectionScopeGuard scope(kSelectionScope);
   try {
     if (op) op(param_dialog(dialog), k, data->types[k], data);
   } catch (...) {

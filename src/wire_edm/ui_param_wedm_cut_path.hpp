@@ -32,6 +32,7 @@ struct UI_WEDM_stepover_s {  // 4055
   int value_index;
   int last_type;       // the type when last shown
   ZQS::PARAM* operation;
+  int loaded_code;     // attribute 270 as the item found it
 };
 struct UI_WEDM_stop_point_s {  // 4056
   int flag;

@@ -129,15 +129,6 @@ void geom_refresh_entries(PARAM* operation, const RING_header_s* ring) {
   }
 }
 
-// The selection scope of the activate, popped on every way out.
-class GeomScope {
- public:
-  GeomScope() { SEL_push_default_scope(3); }
-  ~GeomScope() { SEL_pop_scope(); }
-  GeomScope(const GeomScope&) = delete;
-  GeomScope& operator=(const GeomScope&) = delete;
-};
-
 }  // namespace
 
 void* UI_PARAM__cre_wedm_geom(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
@@ -176,7 +167,7 @@ int UI_PARAM__act_wedm_geom(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int)
     ~Release() { geom_release(operation); }
   } release{operation};
   WEOP_feature_s* feature = geom_recreate(operation);
-  GeomScope scope;
+  const host::SelectionScopeGuard scope(3);  // the activate's scope
   int answer = MT_ANSWER_OK;
   switch (d ? d->button : -1) {
     case UI_PARAM_ACTION_EDIT: {

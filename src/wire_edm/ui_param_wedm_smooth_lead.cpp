@@ -141,7 +141,8 @@ int UI_PARAM__mto_wedm_stop_point(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item
   auto* d = item ? static_cast<UI_WEDM_stop_point_s*>(item->data) : nullptr;
   const PARAM* op = UI_PARAM_item_object(dialog);
   if (!d) return 1;
-  d->flag = WEOP__ask_stop_flag(op);
+  // Any stored flag but 0 shows the toggle on, with its type and distance to edit.
+  d->flag = WEOP__ask_stop_flag(op) != 0 ? 1 : 0;
   d->type = stop_shown_type(op).shown;
   d->distance = WEOP__ask_stop_distance(op);
   return 1;
@@ -155,8 +156,9 @@ int UI_PARAM__mfr_wedm_stop_point(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item
     mtErrorDialog("Error", {"Invalid stop distance specified!", kSmoothSecondLine});
     return 0;
   }
+  // A stored flag is rewritten only when the toggle changed it between off and on.
   const int flag = d->flag != 0 ? 1 : 0;
-  if (flag != WEOP__ask_stop_flag(op)) WEOP__set_stop_flag(op, flag);
+  if ((WEOP__ask_stop_flag(op) != 0) != (flag != 0)) WEOP__set_stop_flag(op, flag);
   // A stored type outside the menu stays unless the user chose a type.
   if (stop_shown_type(op).writes(d->type) && d->type != WEOP__ask_stop_type(op)) WEOP__set_stop_type(op, d->type);
   if (d->distance != WEOP__ask_stop_distance(op)) WEOP__set_stop_distance(op, d->distance);

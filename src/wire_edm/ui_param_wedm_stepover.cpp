@@ -328,6 +328,7 @@ int UI_PARAM__mto_wedm_stepover(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) 
   UI_WEDM_stepover_s* d = stepover_data(item);
   const PARAM* op = UI_PARAM_item_object(dialog);
   if (!d || !op) return 1;
+  d->loaded_code = op->ask_int(WEOP_ATT_STEPOVER_TYPE);
   d->type = stepover_shown_type(op).shown;
   d->last_type = d->type;
   d->percentage = stepover_shown_percentage(op).shown;
@@ -391,7 +392,11 @@ int UI_PARAM__act_wedm_stepover(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, 
   if (answer == MT_ANSWER_OK) {
     ui_param_wedm_set_stepover_table(op, table.steps, table.counts);
   } else {
-    UI_PARAM_set_int_if_changed(*op, WEOP_ATT_STEPOVER_TYPE, kStepoverCodes[std::clamp(d->last_type, 0, 3)]);
+    // The type last shown goes back; while it is the type loaded, so does the
+    // code it was loaded from (one outside the four shows as "% Wire").
+    const int last = std::clamp(d->last_type, 0, 3);
+    const int code = stepover_type_of_code(d->loaded_code) == last ? d->loaded_code : kStepoverCodes[last];
+    UI_PARAM_set_int_if_changed(*op, WEOP_ATT_STEPOVER_TYPE, code);
   }
   return answer;
 }

@@ -17,9 +17,11 @@
 #include "host/geom/math.hpp"
 #include "host/geom/part.hpp"
 #include "host/geom/plane.hpp"
+#include "host/toolkit/dialog.hpp"
 #include "host/toolkit/gestures.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
+#include "host/toolkit/selection.hpp"
 #include "host_test.hpp"
 #include "legacy/ui_um_boundary.hpp"
 #include "sample_boundary.hpp"
@@ -83,6 +85,40 @@ TEST_F(CreateBoundary, LoopPickedAtOnceIsAddedInReverseLoopOrderEndToEnd) {
   EXPECT_TRUE(host::help_stack().empty()) << "the help context is popped";
 }
 
+// Four lines picked one by one that cross each other like a hash sign: the
+// finished boundary's members are trimmed to where they meet; a closed
+// boundary also joins its last member to its first, an open one keeps its
+// free ends where the picks left them.
+TEST_F(CreateBoundary, MembersPickedCrossingAreTrimmedWhereTheyMeet) {
+  host::geom::create_line({-2, 0, 0}, {12, 0, 0}, "H1");
+  host::geom::create_line({10, -2, 0}, {10, 12, 0}, "H2");
+  host::geom::create_line({12, 10, 0}, {-2, 10, 0}, "H3");
+  host::geom::create_line({0, 12, 0}, {0, -2, 0}, "H4");
+  struct Case {
+    const char* type;
+    Vec3 first_start, last_end;
+  };
+  const Case cases[] = {{"Closed", {0, 0, 0}, {0, 0, 0}}, {"Open", {-2, 0, 0}, {0, -2, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    geometry.reset(BND_classic_create_part_geometry());
+    ui.set("Type", c.type).pick("H1").pick("H2").pick("H3").pick("H4").ok();
+    EXPECT_EQ(run(110), -2);
+    ASSERT_EQ(geometry->count, 1);
+    RING_header_s* b = boundary(0);
+    ASSERT_EQ(b->count, 4);
+    const Vec3 corners[] = {{10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+    RING_node_s* n = b->first;
+    for (const Vec3& corner : corners) {
+      EXPECT_LT(host::geom::distance2(member_point(n, false), corner), 1e-18);
+      EXPECT_LT(host::geom::distance2(member_point(n->next, true), corner), 1e-18);
+      n = n->next;
+    }
+    EXPECT_LT(host::geom::distance2(member_point(b->first, true), c.first_start), 1e-18);
+    EXPECT_LT(host::geom::distance2(member_point(b->last, false), c.last_end), 1e-18);
+  }
+}
+
 TEST_F(CreateBoundary, MemberDataChecksRefuseTheMember) {
   square("C", 0, 0, 10, 0);
   struct Case {
@@ -136,6 +172,17 @@ TEST_F(CreateBoundary, PointsOneThenOkAddsNothingAndCreateNextWaitsForTwo) {
   const host::EntrySnapshot* next = ui.dialogs().back().shown("Create Next Boundary");
   ASSERT_NE(next, nullptr);
   EXPECT_FALSE(next->sensitive) << "as shown: no point yet";
+}
+
+// The point constructor's loop (a Point Method chosen while point selection
+// runs) holds a selection scope; a pick the constructor refuses throws, and
+// the scope goes with the exception.
+TEST_F(CreateBoundary, ARefusedConstructorPickLeavesNoSelectionScopePushed) {
+  square("Q", 0, 0, 10, 0);
+  ui.set("Point Method", "Existing Point").pick("Q1");
+  EXPECT_THROW(run(110, GEOM_TYPE_PART, 0, true), host::UsageError);
+  EXPECT_TRUE(SEL_ask_scopes().empty()) << "the constructor's scope was popped";
+  EXPECT_EQ(geometry->count, 0);
 }
 
 TEST_F(CreateBoundary, Code310StartsBlankWithoutStockAndRebuildsForThePart) {
@@ -328,6 +375,45 @@ TEST_F(BoundaryGeometry, FacesEndTheRunFor320NotFor260AndRemoveLastTakesAllOfAFa
   EXPECT_EQ(geom(260, 0, 2), -2);
   EXPECT_EQ(ui.dialogs().size(), 3u) << "shown again for more faces";
   EXPECT_EQ(geometry->count, 0) << "both boundaries of the face went";
+}
+
+// A face with a hole and a boss standing on it: the hole's boundary takes
+// the material outside it, the island's inside it, as the face's outline;
+// each is left out when its Ignore toggle is on.
+TEST_F(BoundaryGeometry, FacesGiveTheirHolesAndIslandsAsTheIgnoreTogglesSay) {
+  const host::geom::Frame axes;
+  const tag_t deck = host::geom::create_face(host::geom::Surface::plane({0, 0, 0}, axes, 0, 30, 0, 30), "DECK");
+  const std::vector<tag_t> outline = square("DECK_O", 0, 0, 30, 0);
+  const std::vector<tag_t> hole = square("DECK_H", 3, 3, 3, 0);
+  const std::vector<tag_t> island = square("DECK_I", 10, 10, 10, 0);
+  host::geom::set_face_loops(deck, {outline, hole, island});
+  // The boss's side stands on the island's edges, above the deck.
+  host::geom::Frame upright;
+  upright.y = {0, 0, 1};
+  upright.z = {0, -1, 0};
+  const tag_t boss = host::geom::create_face(host::geom::Surface::plane({10, 10, 0}, upright, 0, 10, 0, 5), "BOSS");
+  host::geom::set_face_loops(boss, {island});
+  struct Case {
+    const char* holes;
+    const char* islands;
+    std::vector<int> sides;  // each boundary's material side, the outline first
+  };
+  const Case cases[] = {
+      {"off", "off", {1, 2, 1}},  // outline, hole, island
+      {"off", "on", {1, 2}},
+      {"on", "off", {1, 1}},
+      {"on", "on", {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("holes ") + c.holes + ", islands " + c.islands);
+    geometry.reset(BND_classic_create_part_geometry());
+    ui.set("Ignore Holes", c.holes).set("Ignore Islands", c.islands).pick("DECK").cancel();
+    geom(260, 0, 2);
+    std::vector<int> sides;
+    for (RING_node_s* n = geometry->first; n; n = n->next)
+      sides.push_back(BND_classic_header(BND_boundary_of_node(n))->material_side);
+    EXPECT_EQ(sides, c.sides);
+  }
 }
 
 TEST_F(BoundaryGeometry, NonPlanarFaceAndNegativeStockOfCheckRefused) {

@@ -320,6 +320,36 @@ TEST_F(ModifyPoint, TrimmedByDistanceOpensInDistanceMode) {
   EXPECT_EQ(ui.dialogs().size(), 2u) << "each run cancelled once";
 }
 
+// A start trimmed by distance keeps its distance from the untrimmed start
+// when the boundary is trimmed again after its curve grew; a start trimmed
+// by percentage keeps its parameter.
+TEST_F(ModifyPoint, ATrimByDistanceKeepsItsDistanceWhenTheBoundaryIsTrimmedAgain) {
+  struct Case {
+    const char* mode;
+    const char* field;
+    const char* value;
+    int recorded;
+    double after;  // the start parameter once the line runs from -40 to 40
+  };
+  const Case cases[] = {{"Distance", "@3", "10", 1, 0.125}, {"Percentage", "@2", "25", 2, 0.25}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    geometry.reset(BND_classic_create_part_geometry());
+    RING_header_s* b = path();
+    RING_node_s* member = b->first;
+    ui.set("@1", c.mode).set(c.field, c.value).ok();
+    EXPECT_EQ(run(b, &member, 1, 1), 0);
+    BND_classic_member_s* m = BND_classic_member(b->first);
+    ASSERT_EQ(m->start_mode, c.recorded);
+    EXPECT_NEAR(m->start_parameter, 0.25, 1e-12) << "10 of the line's 40";
+    EXPECT_NEAR(m->start_trim_distance, 10.0, 1e-9);
+    host::geom::find(static_cast<tag_t>(m->eid))->curve = host::geom::Curve::line({-40, 0, 0}, {40, 0, 0});
+    BNDTrimBoundary(b);
+    EXPECT_NEAR(m->start_parameter, c.after, 1e-12);
+    EXPECT_NEAR(BND_classic_member(b->last)->end_parameter, 1.0, 1e-12) << "the other end stays";
+  }
+}
+
 TEST_F(ModifyPoint, MergeFirstLastMember) {
   const tag_t line = host::geom::create_line({0, 0, 0}, {10, 0, 0});
   struct Case {

@@ -10,6 +10,7 @@
 #include "events_output/ui_ncm_edit.hpp"
 #include "framework/ui_cam_answers.hpp"
 #include "host/cam/undo.hpp"
+#include "host/geom/part.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/items.hpp"
@@ -629,21 +630,40 @@ TEST_F(NcmEditor, NoPointForANewPointEndsWithBack) {
   EXPECT_TRUE(host::help_stack().empty());
 }
 
-TEST_F(NcmEditor, ACylinderFaceIsPickedInTheCreationDialog) {
-  HAND_s* chosen = nullptr;
-  int flag = 0;
-  ui.expect("Clearance Geometry").press("Append").set("@3", "Cylinder");
-  ui.expect("Create Cylinder").pick("HOLE_1");
-  ui.expect("Clearance Geometry").press("Accept").press("Return Current");
-  EXPECT_EQ(ui_ncm_edit_clearance_geometry(&flag, &chosen, master), 0);
-  ASSERT_NE(chosen, nullptr);
-  const CLGEOM_data_s* d = CLGEOM_ask_data(chosen);
-  ASSERT_NE(d, nullptr);
-  EXPECT_EQ(d->kind, 40);
-  EXPECT_NE(d->entity, NULL_TAG);
-  EXPECT_GT(d->radius, 0.0);
-  EXPECT_EQ(flag, 1);
-  EXPECT_FALSE(all("Create Cylinder").front()->at_show.empty());
+// Create Cylinder and Create Sphere take a face of the part of their kind:
+// the geometry becomes the face's, its centre (and axis) and radius, and
+// the move goes to it (flag 1).
+TEST_F(NcmEditor, AFaceIsPickedInTheCreationDialog) {
+  host::geom::create_face(host::geom::Surface::sphere(host::geom::Vec3{40, 30, 60}, host::geom::Frame{}, 8.0), "BALL");
+  struct Case {
+    const char* kind;
+    const char* title;
+    const char* face;
+    int code;
+  };
+  const Case cases[] = {{"Cylinder", "Create Cylinder", "HOLE_1", 40}, {"Sphere", "Create Sphere", "BALL", 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    HAND_s* chosen = nullptr;
+    int flag = 0;
+    ui.expect("Clearance Geometry").press("Append").set("@3", c.kind);
+    ui.expect(c.title).pick(c.face);
+    ui.expect("Clearance Geometry").press("Accept").press("Return Current");
+    EXPECT_EQ(ui_ncm_edit_clearance_geometry(&flag, &chosen, master), 0);
+    ASSERT_NE(chosen, nullptr);
+    const CLGEOM_data_s* d = CLGEOM_ask_data(chosen);
+    ASSERT_NE(d, nullptr);
+    const host::geom::Entity* face = host::geom::find(host::geom::find_by_name(c.face));
+    EXPECT_EQ(d->kind, c.code);
+    EXPECT_EQ(d->entity, host::geom::find_by_name(c.face));
+    EXPECT_DOUBLE_EQ(d->radius, face->surface.radius);
+    EXPECT_GT(d->radius, 0.0);
+    EXPECT_DOUBLE_EQ(d->point[0], face->surface.origin.x);
+    EXPECT_DOUBLE_EQ(d->point[2], face->surface.origin.z);
+    EXPECT_EQ(flag, 1);
+    EXPECT_FALSE(all(c.title).front()->at_show.empty());
+  }
+  EXPECT_EQ(clearance()->count, 6) << "both appended";
 }
 
 // ---- Edit Engage / Edit Retract -----------------------------------------------------------

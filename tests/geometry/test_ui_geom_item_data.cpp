@@ -5,6 +5,7 @@
 // while editing.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,56 @@ TEST_F(MillGeomLoops, AllAndNoneMarkEveryLoop) {
   ui.set("kind:8#1", "None").ok();
   EXPECT_EQ(cavity_call(), UI_GEOM_ANSWER_OK);
   EXPECT_EQ(loop_statuses(CAMGEOM_ask_solid_hole(pad)), (std::vector<int>{0, 0}));
+}
+
+// The milling libraries' road: a list made to keep hole lists (the core's
+// list flag), the part geometry dialog of option 10 (feed, Ignore Loops,
+// Topology), "Some" on a face with holes; the loops chosen go back to the
+// operation with the list and come again when the list is read.
+class MillGeomLoopsThroughTheCore : public host::testing::HostTest {
+ protected:
+  RING_header_s* core_list() {
+    RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
+    CAMGEOM_init_list_custom(list, true, CAMGEOM_LIST_KEEPS_HOLES);
+    return list;
+  }
+  host::testing::SampleSession session;
+  host::PoolGuard pool{"core lists"};
+};
+
+TEST_F(MillGeomLoopsThroughTheCore, SomeInThePartGeometryOfOption10IsKeptWithTheOperation) {
+  ZQS::PARAM* operation = session.objects().floor_finish;
+  RING_header_s* list = core_list();
+  ASSERT_TRUE(CAMGEOM_ask_list_keeps_holes(list));
+  const int before = NCGEOM_read_camgeom_list(operation, list, 3000);
+  // The first option menu is the feed unit's, the second the loops choice.
+  ui.press("Custom Data").set("Filter Methods", "Faces").set("Ignore Loops", "on").set("kind:8#2", "Some");
+  ui.pick("PAD");
+  ui.expect("Loops in Face Custom Status").press("Next").set("Ignore Loop in Face", "on").ok();
+  ui.ok();
+  UI_GEOM_sc_data_s sc;
+  UI_GEOM_ctp_s topology{0.01, 5};
+  ZQS::Math::Vector3 vector{0, 0, 1};
+  ASSERT_EQ(UI_GEOM_edit_part(list, &sc, &topology, &vector, nullptr, 10, 0), UI_GEOM_ANSWER_OK);
+  ASSERT_EQ(NCGEOM_write_camgeom_list_of_type(operation, list, 3000), before + 1);
+
+  const tag_t pad = find_by_name("PAD");
+  EXPECT_EQ(NCGEOM_ask_item_ignored_loops(operation, 3000, pad),
+            std::vector<std::uint32_t>{find_by_name("PAD_HOLE_EDGE_2")});
+  RING_header_s* again = core_list();
+  ASSERT_EQ(NCGEOM_read_camgeom_list(operation, again, 3000), before + 1);
+  ASSERT_EQ(CAMGEOM_ask_item_tag(again->last), pad);
+  EXPECT_EQ(loop_statuses(CAMGEOM_ask_solid_hole(again->last)), (std::vector<int>{0, 1}));
+  EXPECT_EQ(CAMGEOM_ask_item(again->last)->hole_status, 2);
+  ASSERT_NE(CAMGEOM_ask_item_cutapp(again->last), nullptr);
+  EXPECT_EQ(CAMGEOM_ask_item_cutapp(again->last)->loops_on, 1);
+
+  // A list that keeps no hole lists reads the items without their loops.
+  RING_header_s* plain = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
+  CAMGEOM_init_list_custom(plain, true, 0);
+  ASSERT_EQ(NCGEOM_read_camgeom_list(operation, plain, 3000), before + 1);
+  EXPECT_FALSE(CAMGEOM_ask_list_keeps_holes(plain));
+  EXPECT_EQ(RING_ask_node_app_data(plain->last, CAMGEOM_HOLE_LOOP_KIND), nullptr);
 }
 
 // ---- an object that cannot be appended ----------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "host/cam/wedm_bnd_data.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -143,6 +144,43 @@ TEST_F(GmCycle, APickMakesTheNearestBoundaryCurrentNeverAFourAxisPair) {
   BND_delete(lower);
 }
 
+// The boundary cut feed rate switched on at 0 holds the current item:
+// neither the arrows nor a pick move on, and each refusal says why.
+TEST_F(GmCycle, ABoundaryCutFeedSwitchedOnAtZeroStopsTheArrowsAndPicks) {
+  add_pad();
+  const BND_member_s* hole = static_cast<const BND_member_s*>(boundary(2)->members->first->app_data);
+  const std::string at_hole =
+      std::to_string(hole->start[0]) + " " + std::to_string(hole->start[1]) + " " + std::to_string(hole->start[2]);
+  struct Case {
+    const char* what;
+    const char* rate;
+    bool moves;
+  };
+  const Case cases[] = {{"at 0: held", "0", false}, {"at 5: the steps go on", "5", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<RING_node_s*> reached;
+    auto note = [&] { reached.push_back(gm->current); };
+    const std::size_t messages = ui.messages().size();
+    ui.set("Cut Feed Rate", "on").set("kind:2#1", c.rate);
+    ui.press("Previous").run("after Previous", note).press("Next").run("after Next", note);
+    ui.pick(at_hole).run("after the pick", note).cancel();
+    edit({1, 3, 17});
+    int refusals = 0;
+    for (std::size_t k = messages; k < ui.messages().size(); ++k)
+      if (ui.messages()[k].title == "Invalid Parameters" &&
+          ui.messages()[k].lines == std::vector<std::string>{"Cut Feed Rate must be positive."})
+        ++refusals;
+    if (c.moves) {
+      EXPECT_EQ(reached, (std::vector<RING_node_s*>{item(2), item(0), item(2)}));
+      EXPECT_EQ(refusals, 0);
+    } else {
+      EXPECT_EQ(reached, (std::vector<RING_node_s*>{item(0), item(0), item(0)}));
+      EXPECT_EQ(refusals, 3) << "one message for each refused move";
+    }
+  }
+}
+
 TEST_F(GmCycle, OneBoundaryCannotBeLeftAndAnUnchangedOkWritesNothing) {
   GM_add_face_bnd_to_list(list, nullptr, part.pad, 1, 0, 0, 1, nullptr, nullptr);
   const BND_boundary_s before = *boundary(0);
@@ -167,11 +205,21 @@ TEST_F(GmCycle, OneBoundaryCannotBeLeftAndAnUnchangedOkWritesNothing) {
 
 // ---- members -------------------------------------------------------------------------------------------
 
+// Stepping walks every boundary's member ring as a circle, an open one's
+// too; only an open boundary built from points leaves its last member (the
+// closing side it does not use) out. The neighbours a member's corners come
+// from stop at an open boundary's ends.
 TEST_F(GmCycle, MemberStepsWalkTheRingAsACircleAndNeverReachTheLastOfAnOpenPointBoundary) {
   BND_boundary_s* closed = point_boundary({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, 0);
   BND_boundary_s* open = point_boundary({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, 1);
+  BND_boundary_s* curves = BND_create(BND_plane_s{});
+  curves->type = 1;
+  for (int k = 0; k < 3; ++k)
+    BND_add_item(curves, host::geom::create_line({10.0 * k, 0, 0}, {10.0 * k + 10, 0, 0}), nullptr, nullptr, nullptr,
+                 nullptr);
   ASSERT_EQ(BND_ask_count_members(closed), 4);
   ASSERT_GE(BND_ask_count_members(open), 3);
+  ASSERT_EQ(BND_ask_count_members(curves), 3);
   auto at = [](const BND_boundary_s* b, int k) {
     RING_node_s* n = k < 0 ? b->members->last : b->members->first;
     for (int step = 0; step < (k < 0 ? -k - 1 : k); ++step) n = k < 0 ? n->previous : n->next;
@@ -191,14 +239,22 @@ TEST_F(GmCycle, MemberStepsWalkTheRingAsACircleAndNeverReachTheLastOfAnOpenPoint
       {"none current: the first", closed, nullptr, false, at(closed, 0)},
       {"open points: after the last but one, the first", open, at(open, -2), true, at(open, 0)},
       {"open points: before the first, the last but one", open, at(open, 0), false, at(open, -2)},
+      {"open curves: after the last, the first", curves, at(curves, -1), true, at(curves, 0)},
+      {"open curves: before the first, the last", curves, at(curves, 0), false, at(curves, -1)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RING_node_s* got = c.after ? UI_GM_member_after(c.b, c.from) : UI_GM_member_before(c.b, c.from);
     EXPECT_EQ(got, c.expected);
   }
+  EXPECT_EQ(UI_GM_previous_member(curves, at(curves, 0)), nullptr) << "an open boundary stops at its start";
+  EXPECT_EQ(UI_GM_next_member(curves, at(curves, -1)), nullptr) << "and at its end";
+  EXPECT_EQ(UI_GM_next_member(curves, at(curves, 0)), at(curves, 1));
+  EXPECT_EQ(UI_GM_previous_member(closed, at(closed, 0)), at(closed, -1));
+  EXPECT_EQ(UI_GM_next_member(closed, at(closed, -1)), at(closed, 0));
   BND_delete(closed);
   BND_delete(open);
+  BND_delete(curves);
 }
 
 TEST_F(GmCycle, EditMemberStepsThroughMembersAndItsUnchangedOkWritesNothing) {

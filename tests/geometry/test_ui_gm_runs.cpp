@@ -107,6 +107,34 @@ TEST_F(GmRuns, AFaceWithTwoHolesGivesThreeBoundariesOnceAndNonPlanarFacesAreRefu
   EXPECT_FALSE(host::geom::is_highlighted(find_by_name("HOLE_1")));
 }
 
+// A face's boundaries carry the Ignore Chamfers toggle's value; a dialog
+// without the toggle ignores chamfers, whatever the defaults say.
+TEST_F(GmRuns, FaceBoundariesIgnoreChamfersByTheToggleAndWithoutItAlways) {
+  struct Case {
+    const char* what;
+    std::vector<int> ids;
+    const char* toggle;  // set before the pick; null: left as shown
+    int expected;
+  };
+  const Case cases[] = {
+      {"without the toggle", {0, 1000, 6, 7, 1000, 4, 11, 3}, nullptr, 1},
+      {"the toggle as shown (off)", {0, 1000, 6, 7, 8, 1000, 4, 11, 3}, nullptr, 0},
+      {"the toggle switched on", {0, 1000, 6, 7, 8, 1000, 4, 11, 3}, "on", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    while (list->first) GM_delete_item(list, list->first);
+    if (c.toggle) ui.set("Ignore Chamfers", c.toggle);
+    ui.pick("PAD").ok();
+    auto items = item_ids(c.ids);
+    ASSERT_EQ(UI_GM_select_dialog(items.data(), static_cast<int>(items.size()), 14, list, 5, nullptr, nullptr, nullptr,
+                                  "Part Boundaries", nullptr, nullptr),
+              UI_GM_ANSWER_OK);
+    ASSERT_EQ(RING_count(list), 3);
+    for (RING_node_s* n = list->first; n; n = n->next) EXPECT_EQ(GM_ask_item_boundary(n)->ignore_chamfers, c.expected);
+  }
+}
+
 TEST_F(GmRuns, CurvesOfTwoChainsInOnePickAddTheFirstChainInChainOrder) {
   ui.set("Filter Type", "Curve Boundary").pick("RIM_EDGE_3,STEP_EDGE_1,RIM_EDGE_1,RIM_EDGE_2");
   ui.run("the boundary is under construction", [] {

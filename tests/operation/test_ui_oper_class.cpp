@@ -46,7 +46,7 @@ TEST(UiOperClass, TableCopiesParameterClassAndWritesItsOwn) {
   for (int entry : {1, 2, 51, 55, 113, 114, 115, 116, 117, 118})
     EXPECT_EQ(t[entry].operation, param[entry].operation) << entry;
   // Written by this class.
-  for (int entry : {54, 62, 65, 80, 81, 82, 83, 84, 85, 86, 88, 89, 90, 119})
+  for (int entry : {26, 54, 62, 65, 80, 81, 82, 83, 84, 85, 86, 88, 89, 90, 119})
     EXPECT_NE(t[entry].operation, param[entry].operation) << entry;
   for (int entry : {121, 125, 126, 129}) EXPECT_NE(t[entry].operation, nullptr) << entry;
   for (int entry : {120, 122, 123}) EXPECT_EQ(t[entry].operation, nullptr) << entry;
@@ -55,6 +55,39 @@ TEST(UiOperClass, TableCopiesParameterClassAndWritesItsOwn) {
   // A second set-up changes nothing.
   UI_OPER_init_class();
   EXPECT_EQ(UI_OPER_ask_descriptor()->entries[62].operation, t[62].operation);
+}
+
+// A sub-dialog in a pool of its own (the items' sub-dialogs: hole geometry,
+// cycles, resequencing, wire-EDM custom data) is an object of the caller's
+// class: of an operation dialog, an operation dialog over the same
+// operation, with nothing of the caller's run.
+TEST_F(OperDialogTest, ASubDialogOfAnOperationDialogIsAnOperationDialog) {
+  CMEM_pool_s* pool = CMEM_private_create_pool("caller", 1024);
+  auto* caller = UI_CSTD_new_instance<UI_OPER_s>(pool, UI_OPER_ask_descriptor()->entries, __FILE__, __LINE__);
+  caller->param.param = caller->operation = o.cavity_mill;
+  caller->param.notify_after_ok = 1;
+  caller->generated_in_dialog = 1;
+  {
+    UI_PARAM_PoolDialog sub(&caller->param, "sub-dialog");
+    ASSERT_NE(sub.dialog(), nullptr);
+    EXPECT_EQ(sub.dialog()->head.descriptor, caller->param.head.descriptor);
+    EXPECT_NE(sub.dialog()->head.pool, pool);
+    const UI_OPER_s* made = UI_OPER_of(&sub.dialog()->head);
+    EXPECT_EQ(made->operation, o.cavity_mill);
+    EXPECT_EQ(made->param.param, o.cavity_mill);
+    EXPECT_EQ(made->param.notify_after_ok, 1);
+    EXPECT_EQ(made->generated_in_dialog, 0) << "a run of its own";
+    EXPECT_EQ(made->param.head.items, nullptr);
+  }
+  // A plain parameter dialog makes a parameter dialog.
+  auto* plain = UI_CSTD_new_instance<UI_PARAM_s>(pool, UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
+  plain->param = o.cavity_mill;
+  UI_PARAM_PoolDialog sub(plain, "plain sub-dialog");
+  ASSERT_NE(sub.dialog(), nullptr);
+  EXPECT_EQ(sub.dialog()->head.descriptor, plain->head.descriptor);
+  EXPECT_EQ(sub.dialog()->param, o.cavity_mill);
+  sub.destroy();
+  CMEM_private_delete_pool(pool);
 }
 
 TEST(UiOperClass, LabelsOfTheOperationItems) {

@@ -42,16 +42,11 @@ inline UI_CSTD_custom_item_s* running_item(int id) {
   return dialog ? UI_CSTD_entry<49>(&dialog->head)(&dialog->head, id) : nullptr;
 }
 
-// Runs the items over the object in a dialog of the class (UI_PARAM when null)
-// under the title.
-inline int run_items(ZQS::PARAM* object, const ItemList& items, DescriptorWord* cls = nullptr,
-                     const char* title = "Items") {
+// Runs the items in a dialog made (with its pool) for the run, which deletes
+// it, under the title.
+inline int run_items_in(UI_PARAM_s* dialog, const ItemList& items, const char* title = "Items") {
   std::vector<CAM_item_id_s> list(items.size());
   for (std::size_t k = 0; k < items.size(); ++k) UI_CSTD_set_item_id(&list[k], items[k].first, items[k].second);
-  CMEM_pool_s* pool = CMEM_private_create_pool("item test", 1024);
-  auto* dialog =
-      UI_CSTD_new_instance<UI_PARAM_s>(pool, cls ? cls : UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
-  dialog->param = object;
   // The dialog goes on every way out, a failed script step's too.
   struct Running {
     UI_PARAM_s* dialog;
@@ -63,6 +58,17 @@ inline int run_items(ZQS::PARAM* object, const ItemList& items, DescriptorWord* 
   running_dialog() = dialog;
   return UI_CSTD_entry<50>(&dialog->head)(&dialog->head, list.data(), static_cast<int>(list.size()), nullptr,
                                           title, "Specify values", nullptr);
+}
+
+// Runs the items over the object in a dialog of the class (UI_PARAM when null)
+// under the title.
+inline int run_items(ZQS::PARAM* object, const ItemList& items, DescriptorWord* cls = nullptr,
+                     const char* title = "Items") {
+  CMEM_pool_s* pool = CMEM_private_create_pool("item test", 1024);
+  auto* dialog =
+      UI_CSTD_new_instance<UI_PARAM_s>(pool, cls ? cls : UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
+  dialog->param = object;
+  return run_items_in(dialog, items, title);
 }
 
 // The entries the items built, without the dialog-level hooks of the run.

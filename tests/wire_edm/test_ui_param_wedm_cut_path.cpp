@@ -67,6 +67,8 @@ TEST_F(WedmCutPath, CreatedMarksAndLabelsOfTheItems) {
   }
 }
 
+// In the operation's dialog: a refused distance keeps the dialog open with
+// its message, and Cancel leaves it.
 TEST_F(WedmCutPath, DistancesAreCheckedOnlyWithTheirToggleOn) {
   struct Case {
     int id;
@@ -103,9 +105,11 @@ TEST_F(WedmCutPath, DistancesAreCheckedOnlyWithTheirToggleOn) {
     const std::size_t before = ui.messages().size();
     // The distance is sensitive only with the toggle on: typed first.
     ui.set(c.toggle, "on").set(c.distance, c.typed).set(c.toggle, c.flag).ok();
-    EXPECT_EQ(run({{c.id, ""}}), MT_ANSWER_OK);
+    if (!c.lines.empty()) ui.cancel();
+    EXPECT_EQ(run_in_operation_dialog({{c.id, ""}}), c.lines.empty() ? MT_ANSWER_OK : MT_ANSWER_CANCEL);
     EXPECT_EQ(lines_since(before, "Error"), c.lines);
     if (!c.lines.empty()) {
+      EXPECT_EQ(last().refusals, 1) << "the dialog stayed open";
       EXPECT_TRUE(PARAM_ask_writes().empty()) << "a refused distance writes nothing";
       continue;
     }
@@ -130,6 +134,30 @@ TEST_F(WedmCutPath, TogglesMakeTheirEntriesSensitive) {
   EXPECT_FALSE(d.closed("Distance")->sensitive);
   EXPECT_TRUE(d.closed("Type")->sensitive);
   EXPECT_TRUE(d.closed("Distance", 2)->sensitive);
+}
+
+// A stored stop flag other than 0 or 1 shows the toggle on with its type and
+// distance to edit; the distance is checked, and an unchanged OK keeps the flag.
+TEST_F(WedmCutPath, AStopFlagOtherThanOneShowsTheToggleOnWithItsFields) {
+  WEOP__set_stop_flag(op, 2);
+  PARAM_clear_writes();
+  ui.ok();
+  EXPECT_EQ(run_in_operation_dialog({{4056, ""}}), MT_ANSWER_OK);
+  const host::DialogRecord& d = last();
+  EXPECT_EQ(d.shown("Stop Point")->value, "on");
+  EXPECT_TRUE(d.shown("Type")->sensitive);
+  EXPECT_TRUE(d.shown("Distance")->sensitive);
+  EXPECT_EQ(WEOP__ask_stop_flag(op), 2);
+  EXPECT_TRUE(PARAM_ask_writes().empty()) << "an unchanged OK writes nothing";
+
+  const std::size_t before = ui.messages().size();
+  ui.set("Distance", "-0.5").ok().cancel();
+  EXPECT_EQ(run_in_operation_dialog({{4056, ""}}), MT_ANSWER_CANCEL);
+  EXPECT_EQ(lines_since(before, "Error"),
+            (std::vector<std::string>{"Invalid stop distance specified!", "Enter a value larger than or equal to zero."}));
+  ui.set("Stop Point", "off").ok();
+  run_in_operation_dialog({{4056, ""}});
+  EXPECT_EQ(WEOP__ask_stop_flag(op), 0);
 }
 
 TEST_F(WedmCutPath, StopTypeAndFlagsAreWrittenOnOk) {

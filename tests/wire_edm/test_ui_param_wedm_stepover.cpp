@@ -122,10 +122,13 @@ TEST_F(WedmStepover, ChecksOfPercentageAndDistance) {
     op->set_real(272, 0.1);
     PARAM_clear_writes();
     const std::size_t before = ui.messages().size();
+    // In the operation's dialog a refused value keeps it open; Cancel leaves it.
     ui.set(c.code == 4 ? "% Wire Diameter" : "Step Size", c.typed).ok();
-    EXPECT_EQ(run_stepover(), MT_ANSWER_OK);
+    if (!c.lines.empty()) ui.cancel();
+    EXPECT_EQ(run_in_operation_dialog({{4055, ""}}), c.lines.empty() ? MT_ANSWER_OK : MT_ANSWER_CANCEL);
     EXPECT_EQ(lines_since(before, "Error"), c.lines);
     if (!c.lines.empty()) {
+      EXPECT_EQ(last().refusals, 1) << "the dialog stayed open";
       EXPECT_TRUE(PARAM_ask_writes().empty());
       continue;
     }
@@ -212,6 +215,33 @@ TEST_F(WedmStepover, VariableWritesTheTableOnOkOnly) {
   run_stepover();
   EXPECT_EQ(op->ask_int(270), 4);
   EXPECT_DOUBLE_EQ(steps()[0], 0.1);
+}
+
+// A sub-dialog left without OK puts back the type last shown: the stored
+// code itself while that is the type the item opened with.
+TEST_F(WedmStepover, ASubDialogLeftWithoutOkPutsBackTheCodeShown) {
+  struct Case {
+    int stored;
+    const char* first;  // a type chosen before the table's; null: none
+    const char* table;
+    int expected;
+  };
+  const Case cases[] = {
+      {9, nullptr, "Variable", 9},        // a code outside the four, shown as % Wire
+      {0, nullptr, "Absolute Stock", 0},  // no code: shown as % Wire as well
+      {4, nullptr, "Variable", 4},
+      {9, "Distance", "Variable", 1},  // the type last shown is Distance now
+      {1, nullptr, "Absolute Stock", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.stored) + " " + c.table);
+    op->set_int(270, c.stored);
+    if (c.first) ui.set("Type", c.first);
+    const std::string title = std::string(c.table) == "Variable" ? "Variable Stepover" : "Absolute Stock";
+    ui.set("Type", c.table).expect(title).cancel().cancel();
+    run_stepover();
+    EXPECT_EQ(op->ask_int(270), c.expected);
+  }
 }
 
 TEST_F(WedmStepover, VariableCheckPutsTheFocusOnTheRefusedRow) {

@@ -13,6 +13,7 @@
 #include "host/cam/events.hpp"
 #include "host/cam/param_writes.hpp"
 #include "host/cam/wire_edm.hpp"
+#include "host/cam/wire_edm_feature.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/strings.hpp"
@@ -305,6 +306,27 @@ TEST_F(MemberControl, EditTurnsOnAndOffWithoutReadingTheToggles) {
   ASSERT_EQ(UI_WE_member_mc_dialog(pool.get(), member, op), MT_ANSWER_OK);
   EXPECT_EQ(WE_UDE_ask_pass_post_set_flag(data.pass_list, 0, -1, 1), 0);
   EXPECT_EQ(WE_UDE_ask_pass_post_set(data.pass_list, 0, -1, 1), 0u) << "tags of 0 are recorded too";
+}
+
+// A member's record that the core keeps (as Edit Member Data makes it) has a
+// pass list of its own: what the dialog records outlives the caller's pool,
+// and the member opened again from another pool shows it.
+TEST_F(MemberControl, TheCoresRecordKeepsItsPassListBeyondTheCallersPool) {
+  RING_header_s* members = RING_create_in_pool_private(pool.get(), __FILE__, __LINE__);
+  RING_node_s* kept = RING_append(members, 0, nullptr);
+  WE_MEMBER_app_data_s* record = WE_init_member_app_data(pool.get(), kept, op, 2);
+  ASSERT_NE(record, nullptr);
+  ASSERT_NE(record->pass_list, nullptr) << "made with the record";
+  {
+    host::PoolGuard first{"first edit"};
+    ui.press("Edit").set("@1", "Coolant On").press("Add").ok().ok().ok();
+    ASSERT_EQ(UI_WE_member_mc_dialog(first.get(), kept, op), MT_ANSWER_OK);
+  }
+  EXPECT_EQ(events_of(WE_UDE_ask_pass_post_set(record->pass_list, 0, -1, 1)), Names{"Coolant On"});
+  host::PoolGuard second{"second edit"};
+  ui.cancel();
+  EXPECT_EQ(UI_WE_member_mc_dialog(second.get(), kept, op), UI_CAM_kAnswerCancel);
+  EXPECT_EQ(last().at_show[4].value, "on") << "the set recorded in the first edit";
 }
 
 TEST_F(MemberControl, RetrieveRecordsZeroAndRestoresTheOperationPool) {

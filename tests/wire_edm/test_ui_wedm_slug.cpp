@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -120,6 +121,23 @@ TEST_F(WedmSlug, OffsetIsTheStepoverLeftPlusHalfTheWireAndHalfTheSafeDistance) {
   ui.press("Display").cancel();
   UI_WEDM_slug_checking_dialog(op);
   EXPECT_NEAR(least_x(from), 1.0, 1e-6);
+}
+
+// The offset takes the operation's corner control mode, a rounded corner
+// (mode 3) as 2; the others as they are.
+TEST_F(WedmSlug, TheOffsetTakesTheCornerModeWithThreeAsTwo) {
+  give(polygon(kSquare, op), polygon(kSquare, op, 10));
+  const std::pair<int, int> modes[] = {{0, 0}, {1, 1}, {2, 2}, {3, 2}, {4, 4}};
+  for (const auto& [mode, given] : modes) {
+    SCOPED_TRACE(mode);
+    WEOP__set_corner_control_mode(op, mode);
+    const std::size_t from = host::cam::offset_corner_modes().size();
+    ui.press("Display").cancel();
+    UI_WEDM_slug_checking_dialog(op);
+    const std::vector<int> made(host::cam::offset_corner_modes().begin() + static_cast<std::ptrdiff_t>(from),
+                                host::cam::offset_corner_modes().end());
+    EXPECT_EQ(made, (std::vector<int>{given, given})) << "the lower and the upper boundary";
+  }
 }
 
 TEST_F(WedmSlug, WarningsLowerFirstWhenAnOffsetFallsApart) {

@@ -15,6 +15,7 @@
 #include "host/geom/math.hpp"
 #include "host/pool.hpp"
 #include "host_test.hpp"
+#include "operation/ui_oper.hpp"
 #include "param_items/param_item_runner.hpp"
 #include "sample_setup.hpp"
 
@@ -29,6 +30,14 @@ class WedmTest : public host::testing::HostTest {
  protected:
   WedmTest() { host::geom::set_tolerances(0.001, host::geom::kDefaultNumberTolerance); }
   int run(const ItemList& items) { return run_items(op, items); }
+  // The items in the operation's own dialog class, as the operation's dialog
+  // shows them: a value an item refuses keeps that dialog open.
+  int run_in_operation_dialog(const ItemList& items) {
+    CMEM_pool_s* pool = CMEM_private_create_pool("wedm operation dialog", 1024);
+    auto* dialog = UI_CSTD_new_instance<UI_OPER_s>(pool, UI_OPER_ask_descriptor()->entries, __FILE__, __LINE__);
+    dialog->param.param = dialog->operation = op;
+    return param_item_test::run_items_in(&dialog->param, items);
+  }
   const host::DialogRecord& last() { return ui.dialogs().back(); }
   // The lines of the messages shown from `from` on, each message's title checked.
   std::vector<std::string> lines_since(std::size_t from, const char* title) {

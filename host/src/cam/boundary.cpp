@@ -7,6 +7,7 @@
 
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/face_loops.hpp"
 #include "host/pool.hpp"
 
 namespace host::cam {
@@ -386,9 +387,11 @@ std::vector<BND_boundary_s*> BND_create_face_boundaries(tag_t face, int ignore_h
     return made;
   }
   for (std::size_t l = 0; l < e->loops.size(); ++l) {
-    const bool outer = l == 0;
-    if (!outer && ignore_holes) continue;
-    BND_boundary_s* b = start(outer ? BND_LOOP_PERIPHERAL : BND_LOOP_HOLE);
+    const int loop_type = l == 0                                  ? BND_LOOP_PERIPHERAL
+                          : PX_face_loop_is_island(face, e->loops[l]) ? BND_LOOP_ISLAND
+                                                                       : BND_LOOP_HOLE;
+    if ((loop_type == BND_LOOP_HOLE && ignore_holes) || (loop_type == BND_LOOP_ISLAND && ignore_islands)) continue;
+    BND_boundary_s* b = start(loop_type);
     for (tag_t entity : e->loops[l]) BND_add_item(b, entity, nullptr, nullptr, nullptr, nullptr);
   }
   return made;

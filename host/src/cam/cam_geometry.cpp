@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "host/cam/boundary.hpp"
@@ -32,6 +33,10 @@ struct GeometryFlags {
   std::map<std::uint32_t, double> max_cut_width;
   // The custom data of geometry items an object keeps, by (object, type) and item tag.
   std::map<std::pair<std::uint32_t, int>, std::map<std::uint32_t, CUTAPP_data_s>> custom_data;
+  // The statuses of the loops in the hole lists of face items, likewise:
+  // each loop's first edge and status.
+  std::map<std::pair<std::uint32_t, int>, std::map<std::uint32_t, std::vector<std::pair<std::uint32_t, int>>>>
+      loop_statuses;
 };
 
 GeometryFlags& flags() { return host::context().slot<GeometryFlags>(); }
@@ -130,6 +135,19 @@ int write_tags(ZQS::PARAM* object, const RING_header_s* list, int type) {
     custom.erase({object->GetTag(), type});
   else
     custom[{object->GetTag(), type}] = std::move(kept);
+  // So do the statuses of the loops in the face items' hole lists.
+  std::map<std::uint32_t, std::vector<std::pair<std::uint32_t, int>>> loops;
+  for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next) {
+    const auto* holes = static_cast<const RING_header_s*>(RING_ask_node_app_data(n, CAMGEOM_HOLE_LOOP_KIND));
+    for (const RING_node_s* h = holes ? holes->first : nullptr; h; h = h->next)
+      if (const CAMGEOM_hole_loop_s* loop = CAMGEOM_ask_hole_loop(h))
+        loops[CAMGEOM_ask_item_tag(n)].emplace_back(loop->entity, loop->status);
+  }
+  auto& statuses = flags().loop_statuses;
+  if (loops.empty())
+    statuses.erase({object->GetTag(), type});
+  else
+    statuses[{object->GetTag(), type}] = std::move(loops);
   return static_cast<int>(tags.size());
 }
 
@@ -142,7 +160,9 @@ RING_header_s* CAMGEOM_create_list_in_pool(CMEM_pool_s* pool, CMEM_pool_s*) {
   return list;
 }
 
-void CAMGEOM_init_list_custom(RING_header_s*, bool, int) {}
+void CAMGEOM_init_list_custom(RING_header_s* list, bool, int flags) {
+  if (flags & CAMGEOM_LIST_KEEPS_HOLES) CAMGEOM_set_list_keeps_holes(list, true);
+}
 
 void CAMGEOM_delete_list(RING_header_s* list) {
   if (!list) return;
@@ -719,6 +739,42 @@ bool CAMGEOM_ask_list_keeps_holes(const RING_header_s* list) {
   const auto* keeps =
       list ? static_cast<const ListKeepsHoles*>(APP_DATA__ask_app_data(&list->app_list, kKeepsHolesKey)) : nullptr;
   return keeps && keeps->on;
+}
+
+int NCGEOM_read_camgeom_list(const ZQS::PARAM* object, RING_header_s* list, int type) {
+  RING_node_s* before = list ? list->last : nullptr;
+  const int count = read_tags(object, list, type);
+  const auto& kept_loops = flags().loop_statuses;
+  const auto loops = count > 0 ? kept_loops.find({object->GetTag(), type}) : kept_loops.end();
+  for (RING_node_s* n = before ? before->next : list ? list->first : nullptr; n; n = n->next) {
+    const std::uint32_t tag = CAMGEOM_ask_item_tag(n);
+    const CUTAPP_data_s* data = NCGEOM_ask_item_custom_data(object, type, tag);
+    const auto* statuses =
+        loops != kept_loops.end() && loops->second.count(tag) ? &loops->second.at(tag) : nullptr;
+    if (!data && !statuses) continue;
+    if (!CAMGEOM_init_item(list, n, tag, 0.0, data ? data->hole_status : 0, data ? data->material_side : 0)) continue;
+    if (data) CAMGEOM_init_item_cutapp(list, n, 0, tag, *data);
+    if (!statuses || !CAMGEOM_ask_list_keeps_holes(list)) continue;
+    RING_header_s* holes = CAMGEOM_ask_solid_hole(n);
+    for (RING_node_s* h = holes ? holes->first : nullptr; h; h = h->next)
+      if (CAMGEOM_hole_loop_s* loop = CAMGEOM_ask_hole_loop(h))
+        for (const auto& [entity, status] : *statuses)
+          if (entity == loop->entity) loop->status = status;
+  }
+  return count;
+}
+
+std::vector<std::uint32_t> NCGEOM_ask_item_ignored_loops(const ZQS::PARAM* object, int type, std::uint32_t tag) {
+  std::vector<std::uint32_t> ignored;
+  if (!object) return ignored;
+  const auto& kept = flags().loop_statuses;
+  const auto list = kept.find({object->GetTag(), type});
+  if (list == kept.end()) return ignored;
+  const auto item = list->second.find(tag);
+  if (item == list->second.end()) return ignored;
+  for (const auto& [entity, status] : item->second)
+    if (status == 1) ignored.push_back(entity);
+  return ignored;
 }
 
 const CUTAPP_data_s* NCGEOM_ask_item_custom_data(const ZQS::PARAM* object, int type, std::uint32_t tag) {

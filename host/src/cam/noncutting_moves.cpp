@@ -698,9 +698,25 @@ int CLGEOM_set_plane_data(HAND_s* clgeom, const double origin[3], const double n
   return store_clgeom(clgeom, d);
 }
 
-int CLGEOM_set_sphere_entity(HAND_s*, tag_t) {
-  // The part's faces are planes, cylinders and bumps: no face is a sphere.
-  return 0;
+namespace {
+// The face a clearance handle takes its values from: a face of the kind; null
+// for another entity or a handle that is no clearance geometry.
+const host::geom::Entity* clgeom_face(const HAND_s* clgeom, tag_t face, host::geom::Surface::Kind kind) {
+  const host::geom::Entity* e = host::geom::find(face);
+  if (!is_clearance(clgeom) || !e || e->type != ENTITY_SOLID || e->subtype != SOLID_FACE || e->surface.kind != kind)
+    return nullptr;
+  return e;
+}
+}  // namespace
+
+int CLGEOM_set_sphere_entity(HAND_s* clgeom, tag_t face) {
+  const host::geom::Entity* e = clgeom_face(clgeom, face, host::geom::Surface::Kind::Sphere);
+  if (!e) return 0;
+  CLGEOM_data_s d = clgeom_of(clgeom, ZQS::Cam::CLRGEOM_KIND_SPHERE);
+  put3(d.point, e->surface.origin);
+  d.radius = e->surface.radius;
+  d.entity = face;
+  return store_clgeom(clgeom, d);
 }
 
 int CLGEOM_set_sphere_data(HAND_s* clgeom, const double centre[3], double radius) {
@@ -713,10 +729,8 @@ int CLGEOM_set_sphere_data(HAND_s* clgeom, const double centre[3], double radius
 }
 
 int CLGEOM_set_cylndr_entity(HAND_s* clgeom, tag_t face) {
-  const host::geom::Entity* e = host::geom::find(face);
-  if (!is_clearance(clgeom) || !e || e->type != ENTITY_SOLID || e->subtype != SOLID_FACE ||
-      e->surface.kind != host::geom::Surface::Kind::Cylinder)
-    return 0;
+  const host::geom::Entity* e = clgeom_face(clgeom, face, host::geom::Surface::Kind::Cylinder);
+  if (!e) return 0;
   CLGEOM_data_s d = clgeom_of(clgeom, ZQS::Cam::CLRGEOM_KIND_CYLINDER);
   put3(d.point, e->surface.origin);
   put3(d.normal, e->surface.axes.z);

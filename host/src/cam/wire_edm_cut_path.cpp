@@ -34,7 +34,8 @@ void WEOP__set_smooth_lead_out_flag(PARAM* o, bool flag) {
 }
 WEDM_LENGTH_VALUE(smooth_lead_out_distance, WEOP_ATT_SMOOTH_LEADOUT_DISTANCE)
 
-WEDM_FLAG_VALUE(stop_flag, WEOP_ATT_STOP_FLAG)
+int WEOP__ask_stop_flag(const PARAM* o) { return wedm_att::ask_int(o, WEOP_ATT_STOP_FLAG); }
+void WEOP__set_stop_flag(PARAM* o, int flag) { wedm_att::set_int(o, WEOP_ATT_STOP_FLAG, flag); }
 int WEOP__ask_stop_type(const PARAM* o) { return wedm_att::ask_int(o, WEOP_ATT_STOP_TYPE); }
 void WEOP__set_stop_type(PARAM* o, int type) {
   if (type == 0 || type == 1) wedm_att::set_int(o, WEOP_ATT_STOP_TYPE, type);

@@ -20,6 +20,8 @@ namespace {
 struct WireEdmFeatureState {
   std::map<std::uint32_t, WE_geometry_record_s> records;
   std::deque<WE_MEMBER_app_data_s> member_records;  // records the core keeps (chains)
+  // Their pass lists live as long as they do, beyond any caller's pool.
+  std::deque<host::RingPtr> pass_lists;
   std::vector<host::cam::WedmDisplay> displays;
   // Inner boundaries by record tag: what each classic boundary holds.
   struct InnerMember {
@@ -38,6 +40,15 @@ struct WireEdmFeatureState {
 WireEdmFeatureState& wire_edm_feature_state() { return host::context().slot<WireEdmFeatureState>(); }
 
 constexpr double kWedmMemberTolerance = 0.01;
+
+// A member record the core keeps, from `values`, with a pass list of its own
+// unless the values share one.
+WE_MEMBER_app_data_s& core_member_record(const WE_MEMBER_app_data_s& values) {
+  WireEdmFeatureState& state = wire_edm_feature_state();
+  WE_MEMBER_app_data_s& r = state.member_records.emplace_back(values);
+  if (!r.pass_list) r.pass_list = state.pass_lists.emplace_back(RING_create_private(__FILE__, __LINE__)).get();
+  return r;
+}
 
 // The core keeps the boundary from now on (as a boundary list would); answers its tag.
 std::uint32_t wedm_keep(BND_boundary_s* boundary) {
@@ -164,10 +175,10 @@ void WE_BND_set_tool_position(BND_boundary_s* boundary, int position) {
   for (RING_node_s* m = boundary && boundary->members ? boundary->members->first : nullptr; m; m = m->next)
     if (WE_MEMBER_app_data_s* d = WE_MEMBER_ask_app(m)) d->tool_position = position;
     else {
-      WE_MEMBER_app_data_s& r = wire_edm_feature_state().member_records.emplace_back();
-      r.intol = r.outtol = kWedmMemberTolerance;
-      r.tool_position = position;
-      WE_MEMBER_attach_app(m, &r);
+      WE_MEMBER_app_data_s values;
+      values.intol = values.outtol = kWedmMemberTolerance;
+      values.tool_position = position;
+      WE_MEMBER_attach_app(m, &core_member_record(values));
     }
 }
 
@@ -197,9 +208,10 @@ WE_MEMBER_app_data_s* WE_init_member_app_data(CMEM_pool_s*, RING_node_s* member,
   if (WE_MEMBER_app_data_s* d = WE_MEMBER_ask_app(member)) return d;
   // The record lives as long as the member's boundary (which the core keeps
   // beyond any feature's pool), so the core keeps it too.
-  WE_MEMBER_app_data_s& d = wire_edm_feature_state().member_records.emplace_back();
-  d.tool_position = WEOP__ask_wire_pos(operation);
-  d.intol = d.outtol = kWedmMemberTolerance;
+  WE_MEMBER_app_data_s values;
+  values.tool_position = WEOP__ask_wire_pos(operation);
+  values.intol = values.outtol = kWedmMemberTolerance;
+  WE_MEMBER_app_data_s& d = core_member_record(values);
   WE_MEMBER_attach_app(member, &d);
   return &d;
 }
@@ -246,8 +258,7 @@ void WE_MEMBER_set_chain_app(BND_boundary_s* boundary, RING_node_s* start, RING_
     if (WE_MEMBER_app_data_s* d = WE_MEMBER_ask_app(n)) {
       *d = copy;
     } else {
-      WE_MEMBER_app_data_s& r = wire_edm_feature_state().member_records.emplace_back(copy);
-      WE_MEMBER_attach_app(n, &r);
+      WE_MEMBER_attach_app(n, &core_member_record(copy));
     }
     if (n == end) break;
   }

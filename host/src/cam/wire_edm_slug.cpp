@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <utility>
+#include <vector>
 
 #include "host/cam/param.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
@@ -25,6 +26,7 @@ struct WireEdmSlugState {
   std::map<std::pair<std::uint32_t, int>, void*> pointers;
   bool need_update = true;
   int marks = 0;
+  std::vector<int> offset_corner_modes;
 };
 WireEdmSlugState& wire_edm_slug_state() { return host::context().slot<WireEdmSlugState>(); }
 
@@ -144,6 +146,7 @@ int WE_sample_boundary(const BND_boundary_s* boundary, const double*, int side, 
 }
 
 int WE_chain_offset_general(const RING_header_s* chain, double distance, int, int corner_mode, RING_header_s* out) {
+  wire_edm_slug_state().offset_corner_modes.push_back(corner_mode);
   if (!CHAIN_is_chain(chain) || RING_count(chain) < 2 || !std::isfinite(distance) || !out) return -1;
   const auto* header = static_cast<const CHAIN_header_s*>(chain->record);
   ClipperLib::Path path = slug_path_of(chain);
@@ -191,3 +194,4 @@ int WE_chains_boolean(const RING_header_s* in, int, const ZQS::PARAM*, RING_head
 }
 
 int host::cam::need_update_marks() { return wire_edm_slug_state().marks; }
+const std::vector<int>& host::cam::offset_corner_modes() { return wire_edm_slug_state().offset_corner_modes; }

@@ -86,6 +86,13 @@ Surface Surface::bump(const Vec3& origin, const Frame& axes, double size_u, doub
   return s;
 }
 
+Surface Surface::sphere(const Vec3& centre, const Frame& axes, double radius) {
+  Surface s = plane(centre, axes, 0.0, 2.0 * kPi, -kPi / 2.0, kPi / 2.0);
+  s.kind = Kind::Sphere;
+  s.radius = radius;
+  return s;
+}
+
 SurfacePoint Surface::evaluate(double u, double v) const {
   switch (kind) {
     case Kind::Plane:
@@ -101,6 +108,13 @@ SurfacePoint Surface::evaluate(double u, double v) const {
       double hu = height * a * std::cos(a * u) * std::sin(b * v);
       double hv = height * b * std::sin(a * u) * std::cos(b * v);
       return {origin + axes.x * u + axes.y * v + axes.z * h, axes.x + axes.z * hu, axes.y + axes.z * hv};
+    }
+    case Kind::Sphere: {
+      const Vec3 radial = axes.x * std::cos(u) + axes.y * std::sin(u);
+      const Vec3 along = axes.x * -std::sin(u) + axes.y * std::cos(u);
+      const Vec3 point = radial * (radius * std::cos(v)) + axes.z * (radius * std::sin(v));
+      return {origin + point, along * (radius * std::cos(v)),
+              radial * (-radius * std::sin(v)) + axes.z * (radius * std::cos(v))};
     }
   }
   return {};

@@ -128,12 +128,13 @@ int EVAL_ask_face_parameters(tag_t face, const double point[3], double uv[2], do
   box[1] = s.u1;
   box[2] = s.v0;
   box[3] = s.v1;
-  if (s.kind == host::geom::Surface::Kind::Cylinder) {
+  if (s.kind == host::geom::Surface::Kind::Cylinder || s.kind == host::geom::Surface::Kind::Sphere) {
     double angle = std::atan2(local.y, local.x);
     while (angle < s.u0) angle += kTwoPi;
     while (angle - kTwoPi >= s.u0) angle -= kTwoPi;
     uv[0] = angle;
-    uv[1] = local.z;
+    // A cylinder's height along its axis; a sphere's latitude.
+    uv[1] = s.kind == host::geom::Surface::Kind::Cylinder ? local.z : std::atan2(local.z, std::hypot(local.x, local.y));
     return 0;
   }
   uv[0] = local.x;

@@ -501,6 +501,7 @@ int PX_face_ask_type(tag_t face) {
     case host::geom::Surface::Kind::Plane: return PX_FACE_PLANAR;
     case host::geom::Surface::Kind::Cylinder: return PX_FACE_CYLINDRICAL;
     case host::geom::Surface::Kind::Bump: return PX_FACE_BSURFACE;
+    case host::geom::Surface::Kind::Sphere: return PX_FACE_SPHERICAL;
   }
   return 0;
 }

@@ -39,6 +39,8 @@ int code_of(const host::geom::Entity& e) {
   if (e.type == ENTITY_SOLID && e.subtype == SOLID_BODY && e.detail == 0) return SEL_CODE_BODY;
   if (e.type == ENTITY_SOLID && e.subtype == SOLID_FACE && e.surface.kind == host::geom::Surface::Kind::Cylinder)
     return SEL_CODE_CYLINDER_FACE;
+  if (e.type == ENTITY_SOLID && e.subtype == SOLID_FACE && e.surface.kind == host::geom::Surface::Kind::Sphere)
+    return SEL_CODE_SPHERE_FACE;
   if (e.type == ENTITY_DRAFTING) return e.subtype == DRAFTING_LABEL ? SEL_CODE_LABEL : SEL_CODE_NOTE;
   return 0;
 }

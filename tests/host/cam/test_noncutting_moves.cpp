@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/cam/cam_geometry.hpp"
@@ -14,6 +15,8 @@
 #include "host/cam/param.hpp"
 #include "host/cam/undo.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/evaluate.hpp"
+#include "host/geom/math.hpp"
 #include "host_test.hpp"
 
 namespace noncutting_moves_tests {
@@ -289,6 +292,37 @@ TEST_F(NoncuttingMoves, TraversesAreInsertedRemovedAndCopiedUnderTheUndoLog) {
 
 // The clearance list edited item by item: created, set from values or
 // from entities, found, used, deleted and all of it undone.
+// A spherical face of the part gives a clearance sphere its centre and
+// radius; the face is a sphere to the kernel and its points lie on it.
+TEST_F(NoncuttingMoves, ASphericalFaceGivesAClearanceSphere) {
+  const host::geom::Vec3 centre{5, 6, 7};
+  const tag_t ball = host::geom::create_face(host::geom::Surface::sphere(centre, host::geom::Frame{}, 3.0), "BALL");
+  EXPECT_EQ(PX_face_ask_type(ball), PX_FACE_SPHERICAL);
+  EXPECT_FALSE(PX_is_face_planar(ball));
+  const host::geom::Surface& s = host::geom::find(ball)->surface;
+  for (const auto& [u, v] : {std::pair{0.0, 0.0}, std::pair{1.0, 0.5}, std::pair{4.0, -1.2}}) {
+    const host::geom::SurfacePoint at = s.evaluate(u, v);
+    EXPECT_NEAR(host::geom::distance2(at.point, centre), 9.0, 1e-9);
+    // The normal (du x dv) points away from the centre.
+    EXPECT_GT(host::geom::dot(host::geom::cross(at.du, at.dv), at.point - centre), 0.0);
+    double point[3], uv[2], box[4];
+    at.point.to(point);
+    ASSERT_EQ(EVAL_ask_face_parameters(ball, point, uv, box), 0);
+    EXPECT_NEAR(uv[0], u, 1e-9);
+    EXPECT_NEAR(uv[1], v, 1e-9);
+  }
+
+  HAND_s* sphere = CLGEOM_ask_list_item(CLGEOM_create_item(host::ncm::create_clearance_list(master)));
+  ASSERT_EQ(CLGEOM_set_sphere_entity(sphere, ball), 1);
+  const CLGEOM_data_s* d = CLGEOM_ask_data(sphere);
+  EXPECT_EQ(d->kind, ZQS::Cam::CLRGEOM_KIND_SPHERE);
+  EXPECT_EQ(d->entity, ball);
+  EXPECT_DOUBLE_EQ(d->radius, 3.0);
+  EXPECT_NEAR(host::geom::distance2(host::geom::Vec3::from(d->point), centre), 0.0, 1e-18);
+  EXPECT_EQ(CLGEOM_set_cylndr_entity(sphere, ball), 0) << "a sphere is no cylinder";
+  EXPECT_EQ(CLGEOM_ask_data(sphere)->entity, ball) << "a refused entity changes nothing";
+}
+
 TEST_F(NoncuttingMoves, ClearanceItemsAreCreatedSetFoundAndDeleted) {
   RING_header_s* list = host::ncm::create_clearance_list(master);
   const UNDO_mark_t mark = UNDO_ZQ_set_mark(UNDO_INVISIBLE, "clearance");

@@ -143,7 +143,10 @@ void BND_display_polygon_member(const BND_boundary_s* boundary, const RING_node_
 void BND_reset_color_bnd_from_db(const BND_boundary_s* boundary);
 // A face's loops as boundaries, the outer first (a face without loops of its
 // own: its surface's outline). Each boundary lies in the face's plane and
-// records the face and its loop type. Empty for a face that is not planar.
+// records the face and its loop type: an inner loop is an island when it
+// bounds a boss standing on the face (PX_face_loop_is_island), else a hole;
+// holes are left out when ignored, islands likewise. Empty for a face that
+// is not planar.
 std::vector<BND_boundary_s*> BND_create_face_boundaries(tag_t face, int ignore_holes, int ignore_islands,
                                                        int ignore_chamfers, int material_side);
 

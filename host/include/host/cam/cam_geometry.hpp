@@ -66,7 +66,11 @@ inline constexpr int GM_LIST_TYPE_6 = 6;
 // A CAM geometry list in the pool (the item pool is where its items would
 // go; both may be the same).
 RING_header_s* CAMGEOM_create_list_in_pool(CMEM_pool_s* pool, CMEM_pool_s* item_pool);
-// Marks the list as a customised one (flags kept for the record).
+// Marks the list as a customised one. Flag CAMGEOM_LIST_KEEPS_HOLES makes it
+// keep hole lists for its face items (CAMGEOM_set_list_keeps_holes), as the
+// lists of the milling libraries' part and check geometry do; other flags
+// are kept for the record.
+inline constexpr int CAMGEOM_LIST_KEEPS_HOLES = 1;
 void CAMGEOM_init_list_custom(RING_header_s* list, bool custom, int flags);
 // Empties the list; the ring itself goes with its pool.
 void CAMGEOM_delete_list(RING_header_s* list);
@@ -179,9 +183,18 @@ int NCGEOM_read_geometry_of_groups(const ZQS::PARAM* object, RING_header_s* list
 // it); null when none does.
 ZQS::PARAM* NCGEOM_ask_geometry_holder(const ZQS::PARAM* object, int type);
 // Makes the list's objects the object's own geometry of the type (an empty
-// list leaves it none of its own); answers the number written, -1 when the
-// object does not define the type.
+// list leaves it none of its own), with the items' custom data and the
+// statuses of the loops in their faces' hole lists; answers the number
+// written, -1 when the object does not define the type.
 int NCGEOM_write_camgeom_list_of_type(ZQS::PARAM* object, const RING_header_s* list, int type);
+// The object's own geometry of the type appended to the list with its
+// application data as it was written: each item's record and custom data
+// and, in a list that keeps hole lists, the statuses of its face's loops.
+// Answers the number appended; nothing for a type the object does not define.
+int NCGEOM_read_camgeom_list(const ZQS::PARAM* object, RING_header_s* list, int type);
+// The loops of a face item (each named by its first edge) that were written
+// ignored (status 1) with the object's geometry of the type, in the face's order.
+std::vector<std::uint32_t> NCGEOM_ask_item_ignored_loops(const ZQS::PARAM* object, int type, std::uint32_t tag);
 // The walls of a part for its cut area: every face of the part list (a
 // body's faces) that is steep (its normal at the centre of its parameter
 // square within the angle tolerance, radians, of horizontal) and touches the

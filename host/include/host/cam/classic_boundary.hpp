@@ -346,9 +346,16 @@ RING_node_s* BNDML_add_point_member(RING_header_s* boundary, const double point[
 // The last member's data removed and its node freed; for a boundary made
 // from points the polygon is closed again without its last corner.
 void BND_remove_member_data(RING_header_s* boundary, RING_node_s* member);
-// A new boundary's first and last member parameters settled and the
-// boundary trimmed where its members meet: members made from whole curves
-// that meet end to end keep their parameters. Each call is counted.
+// Where two members follow each other without meeting end to end (curves
+// picked crossing or short of each other), both are trimmed or extended to
+// the point where their curves meet in the boundary's plane nearest the
+// gap; a member never turns round nor moves an end by more than its own
+// length, parallel curves stay apart, and members that meet keep their
+// parameters. BNDHandleFirstLastMemberParams settles the last member's end
+// and the first member's start of a closed boundary; BNDTrimBoundary every
+// other pair in turn, then, on an open boundary, the first member's start
+// and the last member's end trimmed by distance (mode 1): each that far
+// along its curve from its untrimmed parameter (BND_classic_member_s).
 void BNDHandleFirstLastMemberParams(RING_header_s* boundary);
 void BNDTrimBoundary(RING_header_s* boundary);
 // The members of a permanent boundary (entity type 14) appended to the ring
@@ -359,11 +366,14 @@ int BNDRetrievePermanentBoundary(RING_header_s* ring, tag_t permanent);
 void BND_convert_conta2on(RING_header_s* boundary);
 // The boundaries of a planar face: the boundary at `node` (made for the face,
 // its face options in the header) receives the outer loop; every inner loop
-// (none when the options ignore holes) becomes a boundary of the same kind
-// with the material on the other side, inserted after it. An edge takes the
-// convex edge position when the face next to it across the edge lies below
-// the face's plane (or there is none), else the concave one. Answers the
-// node of the last boundary made (`node` when the face has no inner loop).
+// becomes a boundary of the same kind inserted after it: a hole (its edges
+// convex, PX_face_loop_is_island) with the material on the other side, an
+// island (a boss on the face) with the material on the same side; the
+// options leave out the holes (ignore holes) and the islands (ignore
+// islands). An edge takes the convex edge position when the face next to it
+// across the edge lies below the face's plane (or there is none), else the
+// concave one. Answers the node of the last boundary made (`node` when the
+// face has no inner loop made).
 RING_node_s* BNDCreateBoundariesFromFace(RING_header_s* part_geometry, RING_node_s* node);
 // The same with chamfers ignored: the host's faces carry no chamfers, so the
 // loops are the same; each call is counted.
@@ -376,8 +386,6 @@ namespace host::cam {
 // Host side: the customer default tool position of new members (1 at start).
 void set_member_tool_position_default(int position);
 struct BoundaryBuildCounts {
-  int trims = 0;
-  int first_last = 0;
   int chamfer_faces = 0;
 };
 const BoundaryBuildCounts& boundary_build_counts();

@@ -290,7 +290,8 @@ RING_node_s* CLGEOM_create_item(RING_header_s* list);
 // (1-based) in `index`; null (index 0) when the list does not hold it.
 RING_node_s* CLGEOM_is_clgeom_in_list(const RING_header_s* list, const HAND_s* clgeom, int* index);
 // The values of a clearance-geometry handle: taken from an entity of the part
-// (a point, a plane, a cylindrical face; 0 refused for any other) or given.
+// (a point, a plane, a spherical or a cylindrical face; 0 refused for any
+// other) or given.
 // A point entity of tag 0 makes the handle a point keeping its coordinates.
 int CLGEOM_set_point_entity(HAND_s* clgeom, tag_t point);
 int CLGEOM_set_point_data(HAND_s* clgeom, const double point[3]);

@@ -45,8 +45,9 @@ void WEOP__set_smooth_lead_out_flag(ZQS::PARAM* operation, bool flag);
 double WEOP__ask_smooth_lead_out_distance(const ZQS::PARAM* operation);
 void WEOP__set_smooth_lead_out_distance(ZQS::PARAM* operation, double distance);
 
-// Stop point: flag 0 or 1, type 0 "Opstop" or 1 "Stop" (another value is
-// refused: nothing written), distance in part units.
+// Stop point: the flag as the core keeps it (0 off; 1 on, and any other
+// value a caller stored is kept and answered as it is), type 0 "Opstop" or
+// 1 "Stop" (another value is refused: nothing written), distance in part units.
 int WEOP__ask_stop_flag(const ZQS::PARAM* operation);
 void WEOP__set_stop_flag(ZQS::PARAM* operation, int flag);
 int WEOP__ask_stop_type(const ZQS::PARAM* operation);

@@ -71,6 +71,8 @@ int WE_chains_boolean(const RING_header_s* in, int side, const ZQS::PARAM* opera
 namespace host::cam {
 // Need-update marks made while the switch was on (PARAM_note_need_update).
 int need_update_marks();
+// The corner mode of every WE_chain_offset_general call, as it was given.
+const std::vector<int>& offset_corner_modes();
 }  // namespace host::cam
 // Marks the object as needing an update, when the switch is on.
 void PARAM_note_need_update(const ZQS::PARAM* object);

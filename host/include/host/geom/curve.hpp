@@ -34,12 +34,14 @@ struct SurfacePoint {
 };
 
 struct Surface {
-  enum class Kind { Plane, Cylinder, Bump };
+  enum class Kind { Plane, Cylinder, Bump, Sphere };
   Kind kind = Kind::Plane;
   Vec3 origin;
   Frame axes;
   // Plane: origin + u x + v y.  Cylinder: origin + r (cos u x + sin u y) + v z.
   // Bump: origin + u x + v y + height sin(pi u / size_u) sin(pi v / size_v) z.
+  // Sphere: origin + r (cos v (cos u x + sin u y) + sin v z), u the longitude
+  // and v the latitude in radians; its centre is the origin.
   double radius = 0.0;
   double height = 0.0, size_u = 1.0, size_v = 1.0;
   double u0 = 0.0, u1 = 1.0, v0 = 0.0, v1 = 1.0;  // the parameter box of the face
@@ -48,6 +50,8 @@ struct Surface {
   static Surface cylinder(const Vec3& origin, const Frame& axes, double radius, double u0, double u1, double v0,
                           double v1);
   static Surface bump(const Vec3& origin, const Frame& axes, double size_u, double size_v, double height);
+  // The whole sphere: longitude 0 to 2 pi, latitude -pi/2 to pi/2.
+  static Surface sphere(const Vec3& centre, const Frame& axes, double radius);
   SurfacePoint evaluate(double u, double v) const;
   // The same surface over the unit square (u, v in [0, 1]) mapped onto its box.
   SurfacePoint evaluateRemapped(double s, double t) const;

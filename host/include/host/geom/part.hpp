@@ -201,7 +201,12 @@ void UPDATE_run();
 tag_t RM_start_type_cycle_in_part(tag_t part, int type);
 
 // Kernel surface types of faces.
-enum PxFaceType : int { PX_FACE_PLANAR = 4001, PX_FACE_CYLINDRICAL = 4002, PX_FACE_BSURFACE = 4003 };
+enum PxFaceType : int {
+  PX_FACE_PLANAR = 4001,
+  PX_FACE_CYLINDRICAL = 4002,
+  PX_FACE_BSURFACE = 4003,
+  PX_FACE_SPHERICAL = 4004
+};
 // The kernel type of a face; 0 for a tag that names no face.
 int PX_face_ask_type(tag_t face);
 // Whether the tag names a planar face.

@@ -117,6 +117,17 @@ void SEL_push_default_scope(int scope);
 void SEL_pop_scope();
 // The default scopes pushed and not yet popped, innermost last.
 const std::vector<int>& SEL_ask_scopes();
+namespace host {
+// A default selection scope pushed for the guard's lifetime and popped on
+// every way out, an exception's among them.
+class SelectionScopeGuard {
+ public:
+  explicit SelectionScopeGuard(int scope) { SEL_push_default_scope(scope); }
+  ~SelectionScopeGuard() { SEL_pop_scope(); }
+  SelectionScopeGuard(const SelectionScopeGuard&) = delete;
+  SelectionScopeGuard& operator=(const SelectionScopeGuard&) = delete;
+};
+}  // namespace host
 // Answers 1 Back, 2 Cancel, 4 an object selected (with the pick position in
 // view coordinates, or the object's own origin when none was given).
 // The object a user picked in the graphics window while a menu waited
