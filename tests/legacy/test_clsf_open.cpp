@@ -802,6 +802,7 @@ TEST_F(ClsfOpenTest, SaveAsOntoAPlantedLinkNeverWritesThroughIt) {
   const std::string victim = write("victim.txt", "not yours\n");
   fs::create_symlink(victim, sandbox.path("linked.cls"));
   fs::create_symlink(sandbox.path("nowhere.txt"), sandbox.path("dangling.cls"));
+  const std::string title = host::graphics_window_title();
 
   ui.file(sandbox.path("linked")).cancel();
   ui_clsf_save_as();
@@ -819,6 +820,7 @@ TEST_F(ClsfOpenTest, SaveAsOntoAPlantedLinkNeverWritesThroughIt) {
   EXPECT_TRUE(fs::is_symlink(sandbox.path("dangling.cls")));
   EXPECT_EQ(current_name(), path) << "the refused name was not kept";
   EXPECT_EQ(host::work_area_name(kUnit), path);
+  EXPECT_EQ(host::graphics_window_title(), title) << "the window does not show the refused name";
 }
 
 TEST_F(ClsfOpenTest, QuerySaveOfANamedClsfAsksFirst) {
