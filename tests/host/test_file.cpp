@@ -3,7 +3,6 @@
 // over the file-size limit or onto a full disk and leave nothing when the
 // process is asked to end.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +21,7 @@
 #include "host/env.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
+#include "file_size_limit.hpp"
 #include "host_test.hpp"
 #include "tiff_writer.hpp"
 #include "text_files.hpp"
@@ -358,23 +358,7 @@ TEST(FileSpec, ListingMatchesThePatternInNameOrder) {
 
 namespace file_limits {
 
-// The file-size limit lowered for a scope (the signal is left as the host
-// set it).
-class LoweredFileSize {
- public:
-  explicit LoweredFileSize(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lowered = old_;
-    lowered.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~LoweredFileSize() { ::setrlimit(RLIMIT_FSIZE, &old_); }
-  LoweredFileSize(const LoweredFileSize&) = delete;
-  LoweredFileSize& operator=(const LoweredFileSize&) = delete;
-
- private:
-  rlimit old_{};
-};
+using host::testing::FileSizeLimit;
 
 // The host's start ignores the signal of the file-size limit: a write over
 // the limit fails in words ("File too large") instead of ending the
@@ -408,7 +392,7 @@ TEST_F(FileTest, AWriteOverTheFileSizeLimitOrOntoAFullDiskFailsInWordsAndLeavesN
       if (full_disk && std::string(writer.what) == "atomic") continue;
       SCOPED_TRACE(std::string(writer.what) + (full_disk ? ", full disk" : ", file-size limit"));
       host::testing::write_text_file(target.string(), "old\n");
-      std::optional<LoweredFileSize> lowered;
+      std::optional<FileSizeLimit> lowered;
       if (full_disk)
         host::fail_next_write(target);
       else

@@ -1,7 +1,6 @@
 // Opening, naming, creating and saving the current CL source file: what the
 // user was shown, what reached the work area, the current name and the disk.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -27,6 +26,7 @@
 #include "host_test.hpp"
 #include "legacy/ui_clsf_header.hpp"
 #include "legacy/ui_clsf_open.hpp"
+#include "file_size_limit.hpp"
 #include "sandbox.hpp"
 
 namespace {
@@ -665,26 +665,7 @@ TEST_F(ClsfOpenTest, SaveReportsWhatHappened) {
       << "the code comes with its reason";
 }
 
-// The process may write no file larger than `bytes` while it lives, as a
-// full disk makes a write fail; the limit and the signal are given back.
-// The file-size limit lowered for a scope. The signal of the limit is left
-// as the host's start set it (ignored): were it not, the save over the limit
-// would end the test program.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit lowered = old_;
-    lowered.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old_); }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-};
+using host::testing::FileSizeLimit;
 
 // The names in a directory, sorted.
 std::vector<std::string> names_in(const std::filesystem::path& directory) {
