@@ -64,10 +64,12 @@ void MfNavRegistryFilter::SetRegistryFilter(UI_MFM_registry_filter_t* filter) {
   delete old;
 }
 
-std::string MfNavRegistryFilter::GetRegistryData() const { return GetString(m_filterRegistryAttId); }
+// m_filterRegistry is a text of the host's string class (kind 16): read
+// and written as such, as the object model requires.
+std::string MfNavRegistryFilter::GetRegistryData() const { return GetWideString(m_filterRegistryAttId); }
 void MfNavRegistryFilter::SetRegistryData(const std::string& data) {
   if (!IsLogged()) OM__log(this);
-  SetString(m_filterRegistryAttId, data.c_str());
+  SetWideString(m_filterRegistryAttId, data.c_str());
 }
 
 UI_MFM_filter_saved_type_e MfNavRegistryFilter::GetType() {

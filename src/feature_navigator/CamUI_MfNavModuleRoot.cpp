@@ -5,6 +5,7 @@
 // navigator and selected there.
 #include <cstring>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "feature_navigator/CamUI_MfNavApp.hpp"
@@ -304,19 +305,38 @@ void MfNavModuleRoot::OnPartFullyLoaded(int reason, const void* data, void* clie
 // ---------------------------------------------------------------------------
 // The host's undo.
 
+namespace {
+// The undo mark before which the navigator was closed (UNDO_kNoMark for
+// none). Closing releases the navigator's dialog data and records the
+// navigator's attributes for undo; when the mark was set after the
+// navigator started, undoing to it gives the navigator back the released
+// data's address, which the hook after the undo must drop, never use.
+struct ClosedBeforeUndo {
+  UNDO_mark_t mark = UNDO_kNoMark;
+};
+ClosedBeforeUndo& closed_before_undo() { return host::context().slot<ClosedBeforeUndo>(); }
+}  // namespace
+
 int MfNavModuleRoot::OnPreUndo(int mark, void* data) {
   (void)data;
   const char* name = UNDO_ask_mark_name(mark);
   Nav::Navigator* navigator = GetNavigator("MFN");
-  if (name && host::translate("Enter Manufacturing") == name && navigator && navigator->IsInitialized())
+  if (name && host::translate("Enter Manufacturing") == name && navigator && navigator->IsInitialized()) {
     navigator->Close();
+    closed_before_undo().mark = mark;
+  }
   return 0;
 }
 
 int MfNavModuleRoot::OnPostUndo(int mark, void* data) {
   (void)data;
   MfNavApp* app = feature_navigator(this);
+  const bool closed_before = std::exchange(closed_before_undo().mark, UNDO_kNoMark) == mark && mark != UNDO_kNoMark;
   if (!app) return 0;
+  // Closed before this undo: whatever dialog data the undo restored was
+  // released by the close (the navigator held none otherwise); it is
+  // dropped, not released again, and Initialize makes new data.
+  if (closed_before && !app->IsInitialized()) app->SetDialogData(nullptr);
   if (app->IsInitialized()) {
     if (UNDO_ask_mark_visibility(mark) == UNDO_INVISIBLE && IsPendingRefresh()) {
       SetPendingRefresh(false);

@@ -191,9 +191,14 @@ bool UI_MFM_attribute_less::operator()(const std::pair<std::string, int>& a,
   return strcasecmp(a.first.c_str(), b.first.c_str()) < 0;
 }
 
+// A strict weak order (std::sort needs one): texts ignoring case, then
+// texts that differ only in case by their characters, then equal texts by
+// tag. Texts that differ otherwise keep their order ignoring case, and
+// equal texts their order by tag.
 bool UI_MFM_filter_criterion_less(const UI_MFM_filter_criterion_t& a, const UI_MFM_filter_criterion_t& b) {
-  if (a.display_text == b.display_text) return a.object_tag < b.object_tag;
-  return strcasecmp(a.display_text.c_str(), b.display_text.c_str()) < 0;
+  if (const int folded = strcasecmp(a.display_text.c_str(), b.display_text.c_str()); folded != 0) return folded < 0;
+  if (const int exact = a.display_text.compare(b.display_text); exact != 0) return exact < 0;
+  return a.object_tag < b.object_tag;
 }
 
 bool UI_MFM_filter_test_common_attributes(const NCFEAT* feature, const std::vector<UI_MFM_filter_setting_t>& settings) {

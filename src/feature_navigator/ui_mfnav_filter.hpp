@@ -58,8 +58,9 @@ bool UI_MFM_filter_test_feature(const ZQS::NCFEAT* feature, int index,
 // not "Operation Status").
 bool UI_MFM_filter_test_common_attributes(const ZQS::NCFEAT* feature,
                                           const std::vector<UI_MFM_filter_setting_t>& settings);
-// The editor's order of criteria: by display text ignoring case; equal
-// texts by object tag.
+// The editor's order of criteria, a strict weak order: by display text
+// ignoring case; texts differing only in case by their characters (byte
+// order); equal texts by object tag (unsigned).
 bool UI_MFM_filter_criterion_less(const UI_MFM_filter_criterion_t& a, const UI_MFM_filter_criterion_t& b);
 
 // ---------------------------------------------------------------------------

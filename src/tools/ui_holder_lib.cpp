@@ -29,18 +29,15 @@ constexpr const char* kExportTitle = "Export to Library";
 constexpr int kReplace = MT_ANSWER_OK;
 constexpr int kCreate = MT_ANSWER_CANCEL;  // the second button
 
-// The export under the reference the tool holds (attribute 1063); the
-// tool's reference changes only with a holder exported.
+// The export under the reference the tool holds (attribute 1063), as it
+// is (an empty one included: the core's name check refuses it); the tool's
+// reference changes only with a holder exported.
 int export_under_reference(PARAM& tool, ZQS::DBC* library) {
   std::string libref = tool.ask_string(PARAM_ATT_HOLDER_REFERENCE);
-  if (libref.empty()) {
-    libref = HOLDER_get_new_libref(&tool, library);
-  } else if (!UI_CAM_is_valid_name(CAM_CLASS_CUTTER, libref.c_str(), CAM_NAME_FIRST_LETTER_OR_DIGIT)) {
-    return UI_HOLDER_kCancelled;
-  }
   const int stat = HOLDER_check_libref_stat(library, &tool, libref.c_str());
   if (stat == 1) {
-    if (HOLDER_is_in_library(&tool, libref.c_str())) return UI_HOLDER_kUnchanged;
+    // Asked whatever the library holds under it: Replace with the same
+    // records exports nothing and says so (unchanged).
     const int answer = MT_message_dialog(
         host::MessageKind::Information, kExportTitle,
         {host::translate_fill("A holder with library reference - %s\nalready exists in the library.", {libref}), "",
@@ -70,18 +67,18 @@ int export_under_reference(PARAM& tool, ZQS::DBC* library) {
   // first and taken back unless the holder went out.
   const std::string before = tool.ask_string(PARAM_ATT_HOLDER_REFERENCE);
   if (libref != before) tool.set_string(PARAM_ATT_HOLDER_REFERENCE, libref);
-  int exported = HOLDER_kNotSpecified;
+  int exported = HOLDER_kExported;
   try {
     exported = HOLDER_export_holder(&tool, library);
   } catch (...) {
     if (libref != before) tool.set_string(PARAM_ATT_HOLDER_REFERENCE, before);
     throw;
   }
-  if (exported == HOLDER_kNotSpecified) {
-    if (libref != before) tool.set_string(PARAM_ATT_HOLDER_REFERENCE, before);
-    return UI_HOLDER_kCancelled;
-  }
-  return UI_HOLDER_kExported;
+  if (exported == HOLDER_kExported || exported == HOLDER_kUnchanged) return exported;
+  // 2 or more: the core's name check refused the reference (its result + 1).
+  if (libref != before) tool.set_string(PARAM_ATT_HOLDER_REFERENCE, before);
+  UI_CAM_name_error_dialog(static_cast<CAM_name_result_t>(exported - 1), CAM_NAME_FIRST_LETTER_OR_DIGIT);
+  return UI_HOLDER_kCancelled;
 }
 
 int export_holder(PARAM& tool) {

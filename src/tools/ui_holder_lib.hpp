@@ -18,13 +18,14 @@ constexpr int UI_HOLDER_kCancelled = 3;  // cancelled, a refused name or an erro
 
 // Exports the tool's holder (its offset and sections) into the holder
 // database of the work part's units under its library reference
-// (attribute 1063; a new reference when it has none). A reference the
-// library holds with other values asks "Export to Library": Replace,
+// (attribute 1063). A reference the library holds asks "Export to
+// Library": Replace (unchanged when the library holds the same records),
 // Create (a new reference) or Cancel; one the other unit system's library
 // holds asks whether to create it here. A tool without sections has no
-// holder to export (cancelled). A name that is no valid name is refused
-// with the "Invalid Name" warning; errors (the library files left as they
-// were) are shown in an error dialog "Export to Library".
+// holder to export (cancelled). A reference that is no valid name (an
+// empty one among them) is refused by the export with the "Invalid Name"
+// warning; errors (the library files left as they were) are shown in an
+// error dialog "Export to Library".
 int UI_HOLDER_export_holder(ZQS::PARAM* tool);
 
 // The holder library's class, search and result dialogs ("Select holder

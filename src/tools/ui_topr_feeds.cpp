@@ -13,6 +13,7 @@
 #include "host/cam/library.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/session_interpreters.hpp"
+#include "host/cam/teach_mode.hpp"
 #include "host/custdef.hpp"
 #include "host/error.hpp"
 #include "host/geom/update.hpp"
@@ -44,6 +45,7 @@ constexpr const char* kInchLengthUnits[] = {"inch", "%"};
 constexpr const char* kMetricLengthUnits[] = {"mm", "%"};
 constexpr int kKindRoughing = 0;
 constexpr int kKindFinishing = 1;
+constexpr int kKindTeachMode = 4;
 
 // The Feeds group's rows in their order; a row is shown for the parameter
 // set's kind, or when the object uses its feed (the core's available feeds);
@@ -270,9 +272,14 @@ std::string not_a_number(const char* name, const std::optional<std::string>& tex
          text->substr(0, 32) + "\".";
 }
 
-// The object whose record is reset. (A teach-mode item, kind 4, would stand
-// for its operation; this host has no teach-mode items.)
-ZQS::PARAM* reset_object(const UI_TOPR_feed_ctx_s& ctx) { return ctx.opts->param; }
+// The object whose record is reset: the options' object, except that in
+// teach mode an item of a teach-mode operation stands for its operation.
+ZQS::PARAM* reset_object(const UI_TOPR_feed_ctx_s& ctx) {
+  ZQS::PARAM* object = ctx.opts->param;
+  if (ctx.kind == kKindTeachMode)
+    if (ZQS::PARAM* operation = TTMOPR_item_ask_operation(object)) return operation;
+  return object;
+}
 
 // The error of a missing part material, tool material or cut method; null when all are set.
 const char* missing_machining_key(const ZQS::PARAM* object) {

@@ -13,6 +13,7 @@
 #include "host/cam/multiple_parts.hpp"
 #include "host/cam/pmi.hpp"
 #include "host/cam/session.hpp"
+#include "host/cam/undo.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
@@ -215,6 +216,42 @@ TEST_F(MfNavTest, CloseLeavesNoRecordClientOrObserversAndInitializeStartsAgain) 
   EXPECT_EQ(app->GetNumberOfViews(), 2);
   EXPECT_EQ(command_ids(app).size(), 35u) << "the commands are made again, once";
   EXPECT_TRUE(host::selection_client_registered(app->GetSelectionClient()));
+}
+
+// An undo to "Enter Manufacturing" closes the navigator before it and
+// starts it again after it, whether the mark was set before the navigator
+// started or after (then the undo puts back the navigator's attributes as
+// they were when it was open: the data its close released must be dropped,
+// not used or released again).
+TEST_F(MfNavTest, AnUndoToEnterManufacturingStartsTheNavigatorAgainWhicheverCameFirst) {
+  const struct {
+    const char* what;
+    bool mark_first;
+    bool changed_after_mark;
+  } cases[] = {{"mark, then start", true, false},
+               {"start, then mark", false, false},
+               {"start, mark, then a change of the navigator", false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (app->IsInitialized()) app->Close();
+    if (c.mark_first) UNDO_ZQ_set_mark(UNDO_VISIBLE, "Enter Manufacturing");
+    Start();
+    if (!c.mark_first) UNDO_ZQ_set_mark(UNDO_VISIBLE, "Enter Manufacturing");
+    if (c.changed_after_mark) app->SetDA1Open(true);
+    const int resets = ZQS::FeatureRecognizer::ResetCount();
+    ASSERT_TRUE(UNDO_user_undo());
+    EXPECT_EQ(ZQS::FeatureRecognizer::ResetCount(), resets + 1) << "closed before the undo";
+    ASSERT_TRUE(app->IsInitialized()) << "started again after it";
+    EXPECT_FALSE(app->IsDA1Open());
+    UI_MFM_data_t* data = app->GetDialogData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_NE(data->pool, nullptr) << "the navigator's data was prepared";
+    EXPECT_EQ(app->GetNumberOfViews(), 2);
+    app->Refresh();
+  }
+  // The navigator's own close and destruction release the data once.
+  app->Close();
+  EXPECT_EQ(app->GetDialogData(), nullptr);
 }
 
 TEST_F(MfNavTest, DestroyingClearsTheSessionsSlotAndAViewPastTheViewsIsARangeError) {

@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -298,9 +301,64 @@ TEST(FilterCriterionOrder, ByDisplayTextIgnoringCaseThenByTagWhenTheTextsAreEqua
   EXPECT_TRUE(UI_MFM_filter_criterion_less(c("face", 3), c("face", 4)));
   EXPECT_FALSE(UI_MFM_filter_criterion_less(c("face", 4), c("face", 3)));
   EXPECT_TRUE(UI_MFM_filter_criterion_less(c("face", 1), c("face", 0xFFFFFFFFu))) << "tags compare unsigned";
-  // Texts differing only in case are equivalent, whatever the tags.
-  EXPECT_FALSE(UI_MFM_filter_criterion_less(c("Face", 1), c("face", 2)));
-  EXPECT_FALSE(UI_MFM_filter_criterion_less(c("face", 2), c("Face", 1)));
+  // Texts differing only in case are ordered by their characters, whatever
+  // the tags: an order, not an equivalence that the tags would break.
+  EXPECT_TRUE(UI_MFM_filter_criterion_less(c("Face", 2), c("face", 1)));
+  EXPECT_FALSE(UI_MFM_filter_criterion_less(c("face", 1), c("Face", 2)));
+  EXPECT_TRUE(UI_MFM_filter_criterion_less(c("Face", 9), c("face", 1)));
+  EXPECT_FALSE(UI_MFM_filter_criterion_less(c("face", 3), c("face", 3))) << "irreflexive";
+}
+
+// The order is a strict weak order over criteria whose texts differ in case
+// and whose tags differ (the triple "face" 1, "Face" 2, "face" 3 broke
+// transitivity of equivalence before), so sorting many of them is defined:
+// every pair is checked for irreflexivity and asymmetry, every triple for
+// transitivity, and a sort yields the order.
+TEST(FilterCriterionOrder, IsAStrictWeakOrderSoSortingManyCriteriaIsDefined) {
+  const char* const kTexts[] = {"face", "Face", "FACE", "fAce", "edge", "Edge", "face ", "faces", "", "B", "a"};
+  std::vector<UI_MFM_filter_criterion_t> all;
+  std::uint32_t seed = 12345;
+  for (int i = 0; i < 60; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    UI_MFM_filter_criterion_t k;
+    k.display_text = kTexts[(seed >> 8) % std::size(kTexts)];
+    k.object_tag = (seed >> 20) % 5 == 0 ? 0xFFFFFFF0u + (seed & 7u) : (seed >> 16) % 7;
+    all.push_back(k);
+  }
+  const auto less = UI_MFM_filter_criterion_less;
+  const auto equivalent = [&](const auto& x, const auto& y) { return !less(x, y) && !less(y, x); };
+  for (const auto& a : all) {
+    EXPECT_FALSE(less(a, a)) << a.display_text;
+    for (const auto& b : all) {
+      if (less(a, b)) {
+        EXPECT_FALSE(less(b, a)) << a.display_text << " / " << b.display_text;
+      }
+      for (const auto& c : all) {
+        if (less(a, b) && less(b, c)) {
+          EXPECT_TRUE(less(a, c));
+        }
+        if (equivalent(a, b) && equivalent(b, c)) {
+          EXPECT_TRUE(equivalent(a, c));
+        }
+      }
+    }
+  }
+  std::vector<UI_MFM_filter_criterion_t> sorted = all;
+  std::sort(sorted.begin(), sorted.end(), less);
+  EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(), less));
+  // Equivalent criteria are equal in text and tag: the order leaves no tie.
+  for (std::size_t i = 1; i < sorted.size(); ++i)
+    if (equivalent(sorted[i - 1], sorted[i])) {
+      EXPECT_EQ(sorted[i - 1].display_text, sorted[i].display_text);
+      EXPECT_EQ(sorted[i - 1].object_tag, sorted[i].object_tag);
+    }
+  // Ignoring case comes first: every "edge" comes before every "face".
+  const auto first_face = std::find_if(sorted.begin(), sorted.end(), [](const auto& k) {
+    return k.display_text == "face" || k.display_text == "Face";
+  });
+  EXPECT_TRUE(std::none_of(first_face, sorted.end(), [](const auto& k) {
+    return k.display_text == "edge" || k.display_text == "Edge";
+  }));
 }
 
 class RingTypesTest : public mfnav_testing::MfNavTest {};

@@ -11,7 +11,9 @@
 #include "feature_navigator/ui_mfnav_filter.hpp"
 #include "feature_navigator/ui_mfnav_internal.hpp"
 #include "host/cam/feature_filter_config.hpp"
+#include "host/cam/undo.hpp"
 #include "host/env.hpp"
+#include "host/error.hpp"
 #include "host/registry.hpp"
 #include "host/strings.hpp"
 #include "host/uicomp.hpp"
@@ -133,6 +135,35 @@ TEST_F(SavedFiltersTest, ARegistryFilterTestsFeaturesOfItsTypesOnly) {
   EXPECT_TRUE(filter->DoFilterObject(sample.objects().workpiece));
   EXPECT_EQ(filter->GetRegistryFilter()->filter_settings.size(), 6u);
   EXPECT_NE(filter->GetRegistryFilter(), data()->GetRegistryFilter(0)) << "the navigator holds its own copy";
+}
+
+// The registry data is a text of the host's string class (kind 16): the
+// filter keeps it through that kind's access, logged for undo, while the
+// object model refuses the plain text access to it.
+TEST_F(SavedFiltersTest, TheRegistryDataIsATextOfItsOwnKindKeptAndUndone) {
+  Start();
+  MfNavRegistryFilter* filter = app->AddRegistryFilter("No Pockets", pocket_hidden());
+  ASSERT_NE(filter, nullptr);
+  EXPECT_EQ(filter->GetRegistryData(), "");
+  filter->SetRegistryData("pocket=0");
+  EXPECT_EQ(filter->GetRegistryData(), "pocket=0");
+  const UNDO_mark_t mark = UNDO_ZQ_set_mark(UNDO_INVISIBLE, "registry data");
+  filter->SetRegistryData("Bohrung \xc3\xa4=1");
+  EXPECT_EQ(filter->GetRegistryData(), "Bohrung \xc3\xa4=1");
+  UNDO_ZQ_undo_to_mark(mark, nullptr);
+  EXPECT_EQ(filter->GetRegistryData(), "pocket=0") << "set after the mark: undone";
+  UNDO_ZQ_delete_to_mark(mark, nullptr);
+  const auto refused = [](const auto& access) {
+    try {
+      access();
+    } catch (const host::Error&) {
+      return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(refused([&] { filter->GetString(MfNavRegistryFilter::m_filterRegistryAttId); }));
+  EXPECT_TRUE(refused([&] { filter->SetString(MfNavRegistryFilter::m_filterRegistryAttId, "x"); }));
+  EXPECT_EQ(filter->GetRegistryData(), "pocket=0") << "a refused write changes nothing";
 }
 
 TEST_F(SavedFiltersTest, AFilterMadeFromANameAloneKeepsEverythingAndIsNoSavedFilter) {

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "dialog_builder.hpp"
+#include "host/error.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/easy_tree_list.hpp"
+#include "host/toolkit/treelist.hpp"
 #include "host_test.hpp"
 
 namespace {
@@ -712,6 +715,71 @@ TEST_F(DialogSessionTest, AScaleOfDecimalPlacesTakesRealsWithinLimitsChangedWith
   ui.press("Limits").ok();
   d.show("Scale");
   EXPECT_EQ(ui.dialogs().back().closed("Depth")->value, "10");
+}
+
+// What a dialog makes for itself lives exactly as long as the dialog: when
+// a callback raises, the dialog still goes down (its items' destroyed
+// callbacks and its destroy hook run, so a list application made when an
+// item was created is deleted, and its tree entries' lists go) and the
+// error reaches the caller unchanged.
+TEST_F(DialogSessionTest, ADialogWhoseCallbackRaisesStillGoesDownWithWhatItMade) {
+  constexpr int kRaised = 1570999;
+  enum class Where { Button, ShowHook, ScriptStep, Nowhere };
+  const struct {
+    const char* what;
+    Where where;
+  } cases[] = {{"a button's callback", Where::Button},
+               {"the show hook", Where::ShowHook},
+               {"a step of the script", Where::ScriptStep},
+               {"no error", Where::Nowhere}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZQS::EASYTL_app* made = nullptr;
+    std::vector<std::string> told;
+    DialogBuilder d;
+    const int list = d.add(MT_KIND_BUTTON_BOX, "");
+    d[list].options = {"Raise"};
+    d.on(list, MT_REASON_CREATED, [&](DLG_cb_data_s*, MT_call_data_s*) {
+      made = ZQS::EASYTL_appFactory::Create("Rows");
+      made->AddColumn("Row", 50);
+      return 1;
+    });
+    d.on(list, MT_REASON_DESTROYED, [&](DLG_cb_data_s*, MT_call_data_s*) {
+      told.push_back("destroyed");
+      if (made) made->Delete();
+      made = nullptr;
+      return 1;
+    });
+    d.on(list, MT_REASON_ACTIVATED, [&](DLG_cb_data_s*, MT_call_data_s*) -> int {
+      if (c.where == Where::Button) ERROR_raise(kRaised, __FILE__, __LINE__, "the button failed");
+      return 1;
+    });
+    const int tree = d.add(MT_KIND_TREE, "");
+    d.hook(MT_KIND_SHOW_HOOK, [&](DLG_cb_data_s* cb, MT_call_data_s*) -> int {
+      TL_insert_column(MT_ask_tree_control(cb->dialog, tree), -1, "Name", 0, 100);
+      if (c.where == Where::ShowHook) ERROR_raise(kRaised, __FILE__, __LINE__, "the show hook failed");
+      return 1;
+    });
+    d.hook(MT_KIND_DESTROY_HOOK, [&](DLG_cb_data_s*, MT_call_data_s*) {
+      told.push_back("destroy hook");
+      return 1;
+    });
+    if (c.where == Where::Button) ui.press("Raise");
+    if (c.where == Where::ScriptStep)
+      ui.run("raise", [] { ERROR_raise(kRaised, __FILE__, __LINE__, "the step failed"); });
+    if (c.where == Where::Nowhere) ui.cancel();
+    int raised = 0;
+    try {
+      EXPECT_EQ(d.show("Rows"), MT_ANSWER_CANCEL);
+    } catch (const host::Error& error) {
+      raised = error.code();
+    }
+    EXPECT_EQ(raised, c.where == Where::Nowhere ? 0 : kRaised);
+    EXPECT_THAT(told, ElementsAre("destroyed", "destroy hook"));
+    EXPECT_EQ(made, nullptr);
+    EXPECT_EQ(host::tl::active_tree_list(), nullptr) << "no list of the dialog is left";
+    EXPECT_FALSE(MT_is_dialog_open());
+  }
 }
 
 }  // namespace

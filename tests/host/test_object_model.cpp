@@ -1,12 +1,17 @@
 // The object model's class index: names, aliases and bases must follow every
-// registration and removal.
+// registration and removal; attributes are read and written only as their
+// own kind.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
+#include "host/error.hpp"
 #include "host/om/object_model.hpp"
+#include "host/om/om_errors.hpp"
+#include "host_test.hpp"
 
 namespace {
 
@@ -61,6 +66,54 @@ TEST(ObjectModelClassIndex, NamesAliasesAndBasesFollowRegistrationAndRemoval) {
   EXPECT_NE(again->ClassId(), derived_id);
   EXPECT_FALSE(OM_is_subclass(again->ClassId(), object));
   EXPECT_FALSE(OM_is_subclass(again->ClassId(), base_id));
+}
+
+// A class with a text (kind 13) and a text of the host's string class
+// (kind 16).
+class Texts : public MethodicObject {
+ public:
+  static inline int class_id = -1;
+  static inline ZQS::OM::AttributeId text, wide;
+};
+
+class ObjectModelKinds : public host::testing::HostTest {};
+
+TEST_F(ObjectModelKinds, EachTextKindIsReadAndWrittenOnlyThroughItsOwnAccess) {
+  ZQS::OM::ClassAttributeStruct attributes[2] = {};
+  attributes[0].owner_class_id = &Texts::class_id;
+  attributes[0].attribute_id = &Texts::text;
+  attributes[0].name = "text";
+  attributes[0].type_word = ZQS::OM::type_word(ZQS::OM::kKindString);
+  attributes[1].owner_class_id = &Texts::class_id;
+  attributes[1].attribute_id = &Texts::wide;
+  attributes[1].name = "wide";
+  attributes[1].type_word = ZQS::OM::type_word(ZQS::OM::kKindWideString);
+  Registration registration(new ClassRegistrant(
+      "KindTest::Texts", 0, nullptr, &Texts::class_id, 0x80000001u, ZQS::OM::kRegistrantVersion, 2, attributes,
+      "ZQS::OM::MethodicObject", "KindTest", 0, nullptr, 0, [](void* memory) -> Object* { return ::new (memory) Texts; },
+      [] { return sizeof(Texts); }, nullptr, nullptr));
+  OM_owned_ptr<Texts> object(static_cast<Texts*>(ZQS::OM::ObjectFactory::CreateObject(Texts::class_id, 1)));
+  ASSERT_NE(object, nullptr);
+  object->SetString(Texts::text, "plain");
+  object->SetWideString(Texts::wide, "wide");
+  EXPECT_STREQ(object->GetString(Texts::text), "plain");
+  EXPECT_EQ(object->GetWideString(Texts::wide), "wide");
+
+  const auto code_of = [](const auto& access) {
+    try {
+      access();
+    } catch (const host::Error& error) {
+      return error.code();
+    }
+    return 0;
+  };
+  EXPECT_EQ(code_of([&] { object->GetString(Texts::wide); }), OM_kAttributeError);
+  EXPECT_EQ(code_of([&] { object->SetString(Texts::wide, "x"); }), OM_kAttributeError);
+  EXPECT_EQ(code_of([&] { object->GetWideString(Texts::text); }), OM_kAttributeError);
+  EXPECT_EQ(code_of([&] { object->SetWideString(Texts::text, "x"); }), OM_kAttributeError);
+  // The refused writes changed nothing.
+  EXPECT_STREQ(object->GetString(Texts::text), "plain");
+  EXPECT_EQ(object->GetWideString(Texts::wide), "wide");
 }
 
 }  // namespace

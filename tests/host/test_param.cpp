@@ -5,6 +5,7 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/path_modify.hpp"
+#include "host/cam/teach_mode.hpp"
 #include "host/cam/param_describe.hpp"
 #include <algorithm>
 #include "host/cam/undo.hpp"
@@ -12,6 +13,7 @@
 #include "host/units.hpp"
 #include "host_test.hpp"
 #include <deque>
+#include <iterator>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -294,13 +296,76 @@ TEST_F(ParamTest, DescriptionsComponentsAndInheritableList) {
     EXPECT_EQ(d.type, c.type) << c.index;
     EXPECT_EQ(d.label, c.label) << c.index;
   }
-  auto components = PARAM_ask_components(&oper);
+  // An object of a class the core does not know has one component of the
+  // whole catalogue; an operation's are its class's own (below).
+  auto components = PARAM_ask_components(&program);
   ASSERT_EQ(components.size(), 1u) << "without components of its own, one of the whole catalogue";
   EXPECT_EQ(components[0].indexes.size(), ZQS::PARAM_att_catalogue().size());
-  auto inheritable = PARAM_ask_inheritable_attributes(&oper);
+  PARAM cavity{"CAVITY", CAM_CLASS_PMOP_CV, &group};
+  auto inheritable = PARAM_ask_inheritable_attributes(&cavity);
   EXPECT_TRUE(std::binary_search(inheritable.begin(), inheritable.end(), kIntol));
   EXPECT_FALSE(std::binary_search(inheritable.begin(), inheritable.end(), 8)) << "tool display is never inherited";
   EXPECT_TRUE(PARAM_ask_inheritable_attributes(&program).empty()) << "a group without parent inherits nothing";
+}
+
+// Each class of the core has its own attributes and those of the classes it
+// derives from, as the core's classes declare theirs: a cavity-milling
+// operation has the operations' and milling's values and none of wire EDM,
+// turning or tools; a tool has the tools'. Both the components an object
+// lists and the attributes it can inherit follow its class.
+TEST_F(ParamTest, EachClassListsItsOwnAttributesAndThoseOfItsBases) {
+  constexpr int kStepoverPercent = 4, kWireDiameter = 903, kTurnFeed = 4111, kToolDiameter = 1000, kMcs = 59;
+  constexpr int kLayoutName = 3105, kHoleGeometry = 3010, kCutFeed17 = 17, kPartGeometry = 3000;
+  const struct Row {
+    const char* what;
+    std::int16_t class_id;
+    std::vector<int> has, lacks;
+  } rows[] = {
+      {"cavity milling", CAM_CLASS_PMOP_CV,
+       {kIntol, kCutFeed17, kStepoverPercent, kPartGeometry, 6114, kLayoutName},
+       {kWireDiameter, kTurnFeed, kToolDiameter, kMcs, kHoleGeometry}},
+      {"wire-EDM external trim", CAM_CLASS_WEDM_EXT,
+       {kIntol, kCutFeed17, kWireDiameter, kPartGeometry},
+       {kStepoverPercent, kTurnFeed, kToolDiameter}},
+      {"turning rough", CAM_CLASS_TROPR, {kCutFeed17, kTurnFeed, 50}, {kWireDiameter, kStepoverPercent}},
+      {"classic operation (drilling, milling, turning)", CAM_CLASS_OLDOPR,
+       {kHoleGeometry, kStepoverPercent, kTurnFeed}, {kWireDiameter}},
+      {"tool", CAM_CLASS_CUTTER, {kToolDiameter, 1040, 1038, kLayoutName}, {kIntol, kCutFeed17, kWireDiameter}},
+      {"milling method", CAM_CLASS_MILL_MTHD, {kIntol, kCutFeed17, kStepoverPercent}, {kPartGeometry, kWireDiameter}},
+      {"machine coordinate system", CAM_CLASS_MILL_ORIENT, {kMcs, kIntol, kPartGeometry}, {kCutFeed17, kToolDiameter}},
+      {"teach-mode item", CAM_CLASS_TTMOPR_ITEM, {kCutFeed17, kTurnFeed}, {kIntol, kWireDiameter}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    PARAM object{row.what, static_cast<std::uint16_t>(row.class_id), &group};
+    const std::vector<int> listed = PARAM_ask_components(&object).at(0).indexes;
+    const std::vector<int> inheritable = PARAM_ask_inheritable_attributes(&object);
+    for (int index : row.has) {
+      EXPECT_TRUE(PARAM_class_has_attribute(row.class_id, index)) << index;
+      EXPECT_NE(std::find(listed.begin(), listed.end(), index), listed.end()) << index;
+    }
+    for (int index : row.lacks) {
+      EXPECT_FALSE(PARAM_class_has_attribute(row.class_id, index)) << index;
+      EXPECT_EQ(std::find(listed.begin(), listed.end(), index), listed.end()) << index;
+      EXPECT_FALSE(std::binary_search(inheritable.begin(), inheritable.end(), index)) << index;
+    }
+    for (int index : inheritable) {
+      const ZQS::PARAM_att_def_s* def = ZQS::PARAM_find_att_def(index);
+      ASSERT_NE(def, nullptr);
+      EXPECT_TRUE(def->can_inherit) << index;
+    }
+  }
+  // Every attribute of the catalogue belongs to some class of the core.
+  const std::int16_t kEveryKind[] = {CAM_CLASS_PMOP_CV,  CAM_CLASS_WEDM_EXT,  CAM_CLASS_TROPR,     CAM_CLASS_OLDOPR,
+                                     CAM_CLASS_HMOP,     CAM_CLASS_CUTTER,     CAM_CLASS_NCMCT_POCKET,
+                                     CAM_CLASS_MILL_ORIENT, CAM_CLASS_WEDM_ORIENT, CAM_CLASS_NCOPTIM_TRAV,
+                                     CAM_CLASS_NCTASK,   CAM_CLASS_FBM_GEOM};
+  for (const ZQS::PARAM_att_def_s& def : ZQS::PARAM_att_catalogue())
+    EXPECT_TRUE(std::any_of(std::begin(kEveryKind), std::end(kEveryKind),
+                            [&](std::int16_t id) { return PARAM_class_has_attribute(id, def.index); }))
+        << def.index << " " << def.name;
+  // Attributes added at run time belong to every class.
+  EXPECT_TRUE(PARAM_class_has_attribute(CAM_CLASS_CUTTER, 90002));
 }
 
 TEST_F(ParamTest, AttributesAddedAtRunTimeAreFoundInheritedAndListed) {

@@ -2,7 +2,9 @@
 // OK is not offered while the navigator runs a modal callback statement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "host/toolkit/panel.hpp"
 #include "item_fixture.hpp"
@@ -47,12 +49,32 @@ TEST_F(DetailsFollowTest, ThePanelFollowsTheLastSelectedObjectAndClearsForSevera
   EXPECT_GT(cavity_rows, 0) << "the operation's inheritable parameters are listed";
   gestures().ctrlClick(row(0, objects().drilling));
   EXPECT_EQ(rows(), 0) << "two objects selected: the panel is cleared";
-  gestures().click(row(0, objects().program));
-  EXPECT_GT(rows(), 0);
+  gestures().click(row(0, objects().floor_finish));
+  EXPECT_GT(rows(), 0) << "the last selected operation's parameters are listed";
   app->SetPopulateSecondaryWindows(false);
   gestures().click(row(0, objects().cavity_mill));
   gestures().ctrlClick(row(0, objects().drilling));
   EXPECT_GT(rows(), 0) << "with population off the panel keeps what it showed";
+}
+
+// The panel lists the parameters the object's class has: a cavity-milling
+// operation shows the operations' and milling's values, with what it
+// inherits from its method, and none of wire EDM or turning tools.
+TEST_F(DetailsFollowTest, AnOperationListsOnlyTheParametersOfItsClass) {
+  gestures().click(row(0, objects().cavity_mill));
+  std::vector<std::string> names;
+  for (TL_item_s* r = TL_ask_first_item(panel_list); r; r = TL_ask_next_item(panel_list, r))
+    names.push_back(TL_ask_cell_text(panel_list, r, 0));
+  ASSERT_FALSE(names.empty());
+  const auto listed = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+  EXPECT_TRUE(listed("Intol"));
+  EXPECT_TRUE(listed("Stepover Percent")) << "milling's";
+  EXPECT_TRUE(listed("depth_per_cut")) << "inherited from its method";
+  for (const std::string& name : names) {
+    EXPECT_NE(name.rfind("wedm_", 0), 0u) << name;
+    EXPECT_NE(name.rfind("turn_feed_", 0), 0u) << name;
+    EXPECT_NE(name.rfind("left_int_", 0), 0u) << name;
+  }
 }
 
 TEST_F(DetailsFollowTest, OkIsNotOfferedWhileAModalStatementRuns) {

@@ -17,6 +17,7 @@
 #include "host/cam/param.hpp"
 #include "host/cam/param_writes.hpp"
 #include "host/cam/tool_shape.hpp"
+#include "host/error.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/treelist.hpp"
 #include "host_test.hpp"
@@ -333,6 +334,35 @@ TEST_F(UdtTest, AnUnchangedOkWritesNothing) {
   ui.ok();
   ASSERT_EQ(run(), MT_ANSWER_OK);
   for (const PARAM_write_s& w : PARAM_ask_writes()) ADD_FAILURE() << "attribute " << w.index << " written";
+}
+
+// The segment list lives exactly as long as its dialog: a callback that
+// raises while the dialog is up takes the list's window with the dialog,
+// and the next run makes its list afresh.
+TEST_F(UdtTest, TheListGoesWithTheDialogAlsoWhenACallbackRaises) {
+  constexpr int kRaised = 1570998;
+  set_chain({{2, 0, 0, 0}, {10, 90, 0, 0}});
+  bool listed = false;
+  ui.run("the list is up", [&] { listed = host::tl::active_tree_list() != nullptr; });
+  ui.run("raise", [] { ERROR_raise(kRaised, __FILE__, __LINE__, "a callback failed"); });
+  int raised = 0;
+  try {
+    run();
+  } catch (const host::Error& error) {
+    raised = error.code();
+  }
+  EXPECT_EQ(raised, kRaised);
+  EXPECT_TRUE(listed);
+  EXPECT_EQ(host::tl::active_tree_list(), nullptr) << "the segment list went with its dialog";
+  EXPECT_EQ(tool_.ask_int(6000), 2) << "the chain as it was";
+
+  Rows rows;
+  note_rows(&rows);
+  ui.ok();
+  ASSERT_EQ(run(), MT_ANSWER_OK);
+  EXPECT_EQ(rows, (Rows{{"1", "  2.0000", "  0.0000", "  0.0000", "  0.0000"},
+                        {"2", " 10.0000", " 90.0000", "  0.0000", "  0.0000"}}));
+  EXPECT_EQ(host::tl::active_tree_list(), nullptr);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "host/cam/session.hpp"
 #include "host/cam/tool_library.hpp"
 #include "host/env.hpp"
+#include "host/error.hpp"
 #include "host/file.hpp"
 #include "host/journal.hpp"
 #include "host/pool.hpp"
@@ -150,20 +151,30 @@ TEST_F(HolderLibTest, ExportAnswersAndWhatTheLibraryHoldsAfterwards) {
     const char* name;
     const char* reference;
     Stored stored;
+    const char* shown;   // the title of the message that comes up; null: none
     const char* button;  // the answer to "Export to Library"; null: no question
     int result;
     const char* reference_after;
     int records_after;  // in this units' library
   };
   const Case kCases[] = {
-      {"no reference", "", Stored::None, nullptr, UI_HOLDER_kExported, "HLD1", 1},
-      {"a new reference", "HOLDER_A", Stored::None, nullptr, UI_HOLDER_kExported, "HOLDER_A", 1},
-      {"unchanged", "HOLDER_A", Stored::Same, nullptr, UI_HOLDER_kUnchanged, "HOLDER_A", 1},
-      {"replaced", "HOLDER_A", Stored::Other, "Replace", UI_HOLDER_kExported, "HOLDER_A", 1},
-      {"created anew", "HOLDER_A", Stored::Other, "Create", UI_HOLDER_kExported, "HLD1", 2},
-      {"cancelled", "HOLDER_A", Stored::Other, "Cancel", UI_HOLDER_kCancelled, "HOLDER_A", 1},
-      {"other units, yes", "HOLDER_A", Stored::OtherUnitsOnly, "Yes", UI_HOLDER_kExported, "HLD1", 1},
-      {"other units, no", "HOLDER_A", Stored::OtherUnitsOnly, "No", UI_HOLDER_kCancelled, "HOLDER_A", 0},
+      // An empty reference goes to the export as it is: the name check refuses it.
+      {"no reference", "", Stored::None, "Invalid Name", nullptr, UI_HOLDER_kCancelled, "", 0},
+      {"a new reference", "HOLDER_A", Stored::None, nullptr, nullptr, UI_HOLDER_kExported, "HOLDER_A", 1},
+      // A reference in the library is asked about even when its records are the same.
+      {"same records, replaced", "HOLDER_A", Stored::Same, "Export to Library", "Replace", UI_HOLDER_kUnchanged,
+       "HOLDER_A", 1},
+      {"same records, created anew", "HOLDER_A", Stored::Same, "Export to Library", "Create", UI_HOLDER_kExported,
+       "HLD1", 2},
+      {"same records, cancelled", "HOLDER_A", Stored::Same, "Export to Library", "Cancel", UI_HOLDER_kCancelled,
+       "HOLDER_A", 1},
+      {"replaced", "HOLDER_A", Stored::Other, "Export to Library", "Replace", UI_HOLDER_kExported, "HOLDER_A", 1},
+      {"created anew", "HOLDER_A", Stored::Other, "Export to Library", "Create", UI_HOLDER_kExported, "HLD1", 2},
+      {"cancelled", "HOLDER_A", Stored::Other, "Export to Library", "Cancel", UI_HOLDER_kCancelled, "HOLDER_A", 1},
+      {"other units, yes", "HOLDER_A", Stored::OtherUnitsOnly, "Export to Library", "Yes", UI_HOLDER_kExported, "HLD1",
+       1},
+      {"other units, no", "HOLDER_A", Stored::OtherUnitsOnly, "Export to Library", "No", UI_HOLDER_kCancelled,
+       "HOLDER_A", 0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -175,14 +186,16 @@ TEST_F(HolderLibTest, ExportAnswersAndWhatTheLibraryHoldsAfterwards) {
     }
     if (c.stored == Stored::Other) write_holders("metric", {other_holder(c.reference)});
     if (c.stored == Stored::OtherUnitsOnly) write_holders("inch", {other_holder(c.reference)});
+    const std::string metric_before = text_of(holder_file("metric"));
     const std::string inch_before = text_of(holder_file("inch"));
     tool_.set_string(PARAM_ATT_HOLDER_REFERENCE, c.reference);
     const std::size_t messages = ui.messages().size();
     if (c.button) ui.answer(c.button);
 
     EXPECT_EQ(UI_HOLDER_export_holder(&tool_), c.result);
-    EXPECT_EQ(ui.messages().size(), messages + (c.button ? 1 : 0));
-    if (c.button) { EXPECT_EQ(ui.messages().back().title, "Export to Library"); }
+    EXPECT_EQ(ui.pending(), 0u);
+    EXPECT_EQ(ui.messages().size(), messages + (c.shown ? 1 : 0));
+    if (c.shown) { EXPECT_EQ(ui.messages().back().title, c.shown); }
     EXPECT_EQ(tool_.ask_string(PARAM_ATT_HOLDER_REFERENCE), c.reference_after);
     const std::vector<Holder> holders = stored(0);
     EXPECT_EQ(holders.size(), static_cast<std::size_t>(c.records_after));
@@ -200,6 +213,9 @@ TEST_F(HolderLibTest, ExportAnswersAndWhatTheLibraryHoldsAfterwards) {
       EXPECT_EQ(written->description, c.stored == Stored::Other && std::string(c.button) == "Replace"
                                           ? "shrink fit"
                                           : " ");
+    } else {
+      // Nothing exported: the library file is as it was.
+      EXPECT_EQ(text_of(holder_file("metric")), metric_before);
     }
     // A record that was neither replaced nor exported keeps its values.
     if (c.stored == Stored::Other && std::string(c.button) != "Replace") {
@@ -208,6 +224,28 @@ TEST_F(HolderLibTest, ExportAnswersAndWhatTheLibraryHoldsAfterwards) {
     // The other units' library is never written.
     EXPECT_EQ(text_of(holder_file("inch")), inch_before);
   }
+}
+
+// The name the export refuses is told in the name check's words, and the
+// tool keeps its reference.
+TEST_F(HolderLibTest, ExportTellsWhyTheNameIsRefused) {
+  const std::pair<const char*, std::vector<std::string>> rows[] = {
+      {"", {"No name specified."}},
+      {"NONE", {"The specified name is reserved."}},
+      {"_HOLDER", {"The name must begin with", "a letter or a number."}},
+      {"HOLDER_WITH_A_REFERENCE_TOO_LONG", {"The name must be no more", "than 30 characters."}},
+  };
+  const std::string before = text_of(holder_file("metric"));
+  for (const auto& [reference, text] : rows) {
+    SCOPED_TRACE(reference);
+    tool_.set_string(PARAM_ATT_HOLDER_REFERENCE, reference);
+    EXPECT_EQ(UI_HOLDER_export_holder(&tool_), UI_HOLDER_kCancelled);
+    ASSERT_FALSE(ui.messages().empty());
+    EXPECT_EQ(ui.messages().back().title, "Invalid Name");
+    EXPECT_EQ(ui.messages().back().lines, text);
+    EXPECT_EQ(tool_.ask_string(PARAM_ATT_HOLDER_REFERENCE), reference);
+  }
+  EXPECT_EQ(text_of(holder_file("metric")), before);
 }
 
 TEST_F(HolderLibTest, ExportRefusesAReferenceThatIsNoValidName) {
@@ -241,7 +279,12 @@ TEST_F(HolderLibTest, ToolWithoutSectionsExportsNothing) {
   tool_.set_tag_list(HOLDER_SECTIONS_ATT, {});
   tool_.set_string(PARAM_ATT_HOLDER_REFERENCE, "HOLDER_A");
   EXPECT_EQ(UI_HOLDER_export_holder(&tool_), UI_HOLDER_kCancelled);
-  EXPECT_EQ(HOLDER_export_holder(&tool_, HOLDER_ask_lib_dbc()), HOLDER_kNotSpecified);
+  try {
+    HOLDER_export_holder(&tool_, HOLDER_ask_lib_dbc());
+    ADD_FAILURE() << "a tool without sections was exported";
+  } catch (const host::Error& error) {
+    EXPECT_EQ(error.code(), HOLDER_kNoSections);
+  }
   EXPECT_EQ(text_of(holder_file("metric")), before);
 }
 
@@ -323,8 +366,9 @@ TEST_F(HolderLibTest, ExportedHolderRoundTripsThroughTheFiles) {
     EXPECT_NEAR(have->taper_angle, want->taper_angle, 1e-6);
     EXPECT_NEAR(have->corner_radius, want->corner_radius, 1e-5);
   }
-  // Exported again, the same holder leaves the file alone.
+  // Exported again and replaced, the same holder leaves the file alone.
   const std::string written = text_of(holder_file("metric"));
+  ui.answer("Replace");
   EXPECT_EQ(UI_HOLDER_export_holder(&other), UI_HOLDER_kUnchanged);
   EXPECT_EQ(text_of(holder_file("metric")), written);
 }
@@ -355,15 +399,16 @@ TEST_F(HolderLibTest, ExportButtonWritesTheOutcomeToTheStatusLine) {
   UI_CSTD_s* dialog = &UI_CUTTER_create_dialog(CMEM_private_create_pool("HolderLibTest", 1024), &tool_)->head;
   const UI_PARAM_item_ops_s* ops = UI_CUTTER_find_tool_item(8112);
   ASSERT_NE(ops, nullptr);
-  ui.answer("Cancel");
   const std::vector<std::string> kTexts = {"Holder exported to library.", "Holder unchanged.  Library not modified.",
                                            "Export cancelled.  Library not modified."};
   std::vector<std::string> shown;
   ops->activate(dialog, nullptr, 0);  // new: exported
   shown.push_back(host::status_area());
-  ops->activate(dialog, nullptr, 0);  // the same again: unchanged
+  ui.answer("Replace");
+  ops->activate(dialog, nullptr, 0);  // the same again, replaced: unchanged
   shown.push_back(host::status_area());
   tool_.set_length(HOLDER_OFFSET_ATT, 9.0);
+  ui.answer("Cancel");
   ops->activate(dialog, nullptr, 0);  // changed: the question is cancelled
   shown.push_back(host::status_area());
   UI_CSTD_entry<2>(dialog)(dialog);

@@ -292,6 +292,56 @@ TEST_F(ToolEditorTest, OffsetsAndRegistersFollowTheirToggles) {
   EXPECT_EQ(tool.ask_int(1038), 0);
 }
 
+// A register is stored only when its toggle is on and its value is not 0:
+// a tool with registers of its own loses one switched on with 0 as surely
+// as one switched off; a tool number switched on with 0 is stored.
+TEST_F(ToolEditorTest, ARegisterOnWithZeroIsRemovedFromAToolThatHasOne) {
+  struct Row {
+    const char* what;
+    const char* toggle;  // "on" or "off"
+    const char* value;
+    int stored;  // -1: removed
+  };
+  const Row rows[] = {
+      {"on with 0", "on", "0", -1},
+      {"off with a value", "off", "5", -1},
+      {"on with a value", "on", "5", 5},
+  };
+  for (const char* label : {"ADJUST Reg", "CUTCOM Reg"}) {
+    const int attribute = std::string(label) == "ADJUST Reg" ? 1040 : 1041;
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(label) + ", " + row.what);
+      make(1, 3);
+      tool.set_int(1040, 7);
+      tool.set_int(1041, 9);
+      tool.set_int(1038, 4);
+      ui.cancel();
+      edit();
+      ASSERT_EQ(value(label), "on") << "a register of its own loads switched on";
+      const int field = index_of(label) + 1;
+      const int number = index_of("Tool Number") + 1;
+      // The value first: a field whose toggle is off takes no typing.
+      ui.set("@" + std::to_string(field), row.value)
+          .set(label, row.toggle)
+          .set("@" + std::to_string(number), "0")
+          .ok();
+      EXPECT_EQ(edit(), UI_TOOL_kEditorOk);
+      if (row.stored < 0) {
+        EXPECT_FALSE(tool.has_own(attribute));
+      } else {
+        ASSERT_TRUE(tool.has_own(attribute));
+        EXPECT_EQ(tool.ask_int(attribute), row.stored);
+      }
+      // The other register keeps its value; the number on with 0 is stored.
+      const int other = attribute == 1040 ? 1041 : 1040;
+      ASSERT_TRUE(tool.has_own(other));
+      EXPECT_EQ(tool.ask_int(other), other == 1040 ? 7 : 9);
+      ASSERT_TRUE(tool.has_own(1038));
+      EXPECT_EQ(tool.ask_int(1038), 0);
+    }
+  }
+}
+
 TEST_F(ToolEditorTest, TogglesMakeTheirFieldSensitiveAndFocused) {
   make(1, 1);
   ui.cancel();

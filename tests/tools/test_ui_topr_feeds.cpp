@@ -17,6 +17,7 @@
 #include "host/cam/library_db.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/session_interpreters.hpp"
+#include "host/cam/teach_mode.hpp"
 #include "host/cam/tool_placement.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param_writes.hpp"
@@ -519,6 +520,51 @@ TEST_F(TurnResetTest, ALibraryValueThatIsNoNumberChangesNothing) {
             (std::vector<std::string>{"The Feeds and Speeds library's value of feed_per_tooth is not a number: \"0.2x\"."}));
   EXPECT_DOUBLE_EQ(operation.ask_real(PARAM_ATT_SURFACE_SPEED), 150.0);
   EXPECT_DOUBLE_EQ(turn_feed_of(operation, PARAM_kCutFeed), 0.25);
+}
+
+// In teach mode (kind 4) an item of a teach-mode operation stands for its
+// operation: Reset from Table reads the operation's part material, tool and
+// cut method and fills the item's options. Other kinds, and an item whose
+// operation is not known, read the item itself, which has none of them.
+TEST_F(TurnResetTest, TeachModeResetsAnItemFromItsOperation) {
+  operation.set_class_id(CAM_CLASS_TTMOPR);
+  ZQS::PARAM item{"TEACH_STEP_1", CAM_CLASS_TTMOPR_ITEM};
+  ZQS::PARAM lone{"TEACH_STEP_2", CAM_CLASS_TTMOPR_ITEM};
+  // The items' cut feeds per revolution, as the operation's.
+  for (ZQS::PARAM* step : {&item, &lone})
+    step->set_subobject(PARAM_ask_feed_attribute(PARAM_kCutFeed),
+                        std::make_shared<ZQS::CPARAM_feed_value>(0.25, PARAM_FEED_UNIT_PER_REV));
+  host::cam::set_teach_mode_operation(item, operation);
+  EXPECT_EQ(TTMOPR_item_ask_operation(&item), &operation);
+  EXPECT_EQ(TTMOPR_item_ask_operation(&lone), nullptr);
+  EXPECT_EQ(TTMOPR_item_ask_operation(&operation), nullptr) << "no item";
+  struct Row {
+    const char* what;
+    ZQS::PARAM* object;
+    int kind;
+    bool from_operation;
+  };
+  const Row rows[] = {{"teach mode, an item", &item, 4, true},
+                      {"teach mode, an item without operation", &lone, 4, false},
+                      {"roughing, an item", &item, 0, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::size_t messages = ui.messages().size();
+    PARAM_turn_feedrate_opts_s opts;
+    ui.press("Reset from Table").cancel();
+    run_turn_kind(ui, row.object, row.kind, row.kind == 0 ? 0 : -1, &opts, false);
+    if (row.from_operation) {
+      EXPECT_EQ(ui.messages().size(), messages);
+      // The sample record of STEEL, CARBIDE and ROUGH and the operation's 10 mm tool.
+      EXPECT_DOUBLE_EQ(opts.feeds.surface_speed, 152.4);
+      EXPECT_DOUBLE_EQ(opts.feeds.spindle_speed, PARAM_compute_spindle_speed(152.4, 10.0));
+      EXPECT_DOUBLE_EQ(opts.feeds.feeds[PARAM_kCutFeed], 0.1524);
+    } else {
+      ASSERT_EQ(ui.messages().size(), messages + 1);
+      EXPECT_EQ(ui.messages().back().lines, std::vector<std::string>{"The Part Material is undefined."});
+      EXPECT_NE(opts.feeds.surface_speed, 152.4);
+    }
+  }
 }
 
 TEST(TurnResetValues, LibraryTextsAreReadAsBoundedNumbers) {

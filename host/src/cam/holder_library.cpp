@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "host/cam/holder.hpp"
+#include "host/cam/names.hpp"
+#include "host/cam/object_ids.hpp"
 #include "host/cam/ont_item_data.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/session.hpp"
@@ -128,12 +130,14 @@ int HOLDER_export_holder(const PARAM* tool, ZQS::DBC* library) {
   check_holder_library(library);
   if (!tool) ERROR_internal(__FILE__, __LINE__, "holder export without tool");
   const std::string libref = tool->ask_string(PARAM_ATT_HOLDER_REFERENCE);
+  const CAM_name_result_t name = CAM_name_validate(CAM_CLASS_CUTTER, libref.c_str(), CAM_NAME_FIRST_LETTER_OR_DIGIT);
+  if (name != CAM_NAME_VALID) return name + 1;
   const fs::path dir = host::cam::tool_library_directory(PART_ask_units());
   if (dir.empty())
     ERROR_raise(LIB_kNoDirectory, __FILE__, __LINE__, "No tool library directory is set for the work part's units");
   bool unchanged = false;
   std::optional<host::cam::LibraryDatabaseEdit> edit = host::cam::holder_database_edit(*tool, libref, dir, &unchanged);
-  if (!edit) return HOLDER_kNotSpecified;
+  if (!edit) ERROR_raise(HOLDER_kNoSections, __FILE__, __LINE__, "The tool has no holder sections to export");
   if (unchanged) return HOLDER_kUnchanged;
   host::cam::write_library_databases(dir, {*edit});
   return HOLDER_kExported;

@@ -1,6 +1,7 @@
 #include <new>
 
 #include "host/cam/object_ids.hpp"
+#include "host/cam/teach_mode.hpp"
 #include "host/geom/display.hpp"
 
 namespace {
@@ -73,6 +74,7 @@ constexpr CamClass kCamClasses[] = {
     {CAM_CLASS_TCDOPR, "ZQS::TCDOPR", "ZQS::TTDOPR"},
     {CAM_CLASS_SETUP_OBJECT, "ZQS::SETUP", "ZQS::PARAM"},
     {CAM_CLASS_TTMOPR, "ZQS::TTMOPR", "ZQS::TTDOPR"},
+    {CAM_CLASS_TTMOPR_ITEM, "ZQS::TTMOPR_item", "ZQS::PARAM"},
     {CAM_CLASS_MILL_VOLUME, "ZQS::MILL_volume", "ZQS::MILL_geom"},
     {CAM_CLASS_PMOP_ZL, "ZQS::PMOP_zl", "ZQS::PMOP"},
     {CAM_CLASS_MILL_AREA, "ZQS::MILL_area", "ZQS::MILL_geom"},

@@ -15,6 +15,7 @@
 
 #include "host/context.hpp"
 #include "host/error.hpp"
+#include "host/om/om_errors.hpp"
 
 namespace ZQS::OM {
 
@@ -22,7 +23,7 @@ constexpr int kFirstHostClassId = 1;
   // below: the host's own class ids
 constexpr int kUnknownClassError = 1520001;
 constexpr int kDuplicateClassError = 1520002;
-constexpr int kAttributeError = 1520003;
+constexpr int kAttributeError = OM_kAttributeError;
 
 using Value = std::variant<std::monostate, bool, int, double, std::string, std::uint32_t, void*, OM_function_s>;
 

@@ -1260,14 +1260,37 @@ int mtDialogExtended(const char* cue, const char* title, int count, MT_item_s* i
   host::DialogOpen open((used.flags & MT_DLG_FLAG_MODELESS) == 0);
   host::DialogSession session(host::translate(cue ? cue : ""), host::translate(title ? title : ""),
                               host::help_current_context(), count, items, used);
-  // The tree entries' lists go with the dialog, also when a callback raises.
-  struct TreeControlsDropped {
-    host::DialogSession* session;
-    ~TreeControlsDropped() { host::drop_tree_controls(session); }
-  } dropped{&session};
+  // The dialog goes down on every way out, a callback that raises among
+  // them: its items and hooks are told (what they made for the dialog, such
+  // as a list's application, goes with it) and its tree entries' lists go.
+  // The error of the callback goes on; one raised while the dialog goes
+  // down after it is dropped.
+  class TakenDown {
+   public:
+    explicit TakenDown(host::DialogSession& dialog) : session_(dialog) {}
+    TakenDown(const TakenDown&) = delete;
+    TakenDown& operator=(const TakenDown&) = delete;
+    void now() {
+      done_ = true;
+      session_.takeDown();
+    }
+    ~TakenDown() {
+      if (!done_) {
+        try {
+          session_.takeDown();
+        } catch (...) {
+        }
+      }
+      host::drop_tree_controls(&session_);
+    }
+
+   private:
+    host::DialogSession& session_;
+    bool done_ = false;
+  } taken_down(session);
   session.open();
   const int answer = session.ended() ? session.answer() : host::context().driver().runDialog(session);
-  session.takeDown();
+  taken_down.now();
   return answer;
 }
 

@@ -11,6 +11,7 @@
 #include "host/cam/holder.hpp"
 #include "host/cam/holder_library.hpp"
 #include "host/cam/library_db.hpp"
+#include "host/cam/names.hpp"
 #include "host/cam/ont_item_data.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/session.hpp"
@@ -141,20 +142,33 @@ TEST_F(HolderLibraryTest, AnotherLibraryThanTheSessionsHolderLibraryIsRefused) {
   EXPECT_EQ(HOLDER_ask_lib_dbc(), nullptr);
 }
 
-// A reference that would split or end a data line, or be read as its
-// keyword, is refused before anything is written.
-TEST_F(HolderLibraryTest, ReferenceThatBreaksALineIsRefusedAndNothingWritten) {
+// A reference the name check refuses is answered with the check's result
+// plus 1; one that passes it but would be read as a line's keyword raises.
+// Nothing is written either way.
+TEST_F(HolderLibraryTest, ReferenceThatIsNoNameOrBreaksALineIsRefusedAndNothingWritten) {
   const std::string before = text_of(file());
-  for (const char* libref : {"A | 1 | 1", "A\nDATA | B", "", "DATA_1"}) {
-    SCOPED_TRACE(libref);
+  const struct {
+    const char* libref;
+    int answer;  // -1: raises HOLDER_kBadReference
+  } rows[] = {{"", CAM_NAME_EMPTY + 1},
+              {"A | 1 | 1", CAM_NAME_ILLEGAL_CHARACTERS + 1},
+              {"A\nDATA | B", CAM_NAME_ILLEGAL_CHARACTERS + 1},
+              {"default", CAM_NAME_RESERVED + 1},
+              {"-H1", CAM_NAME_BAD_FIRST_CHARACTER + 1},
+              {"H123456789012345678901234567890", CAM_NAME_TOO_LONG + 1},
+              {"DATA_1", -1}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.libref);
     try {
-      export_as(libref);
-      ADD_FAILURE() << "no error raised";
+      EXPECT_EQ(export_as(row.libref), row.answer);
     } catch (const host::Error& error) {
+      EXPECT_EQ(row.answer, -1) << "raised " << error.code();
       EXPECT_EQ(error.code(), HOLDER_kBadReference);
     }
     EXPECT_EQ(text_of(file()), before);
   }
+  // A digit may begin the reference.
+  EXPECT_EQ(export_as("1HOLDER"), HOLDER_kExported);
 }
 
 // A tool export writes the holder with the tool; a tool whose reference

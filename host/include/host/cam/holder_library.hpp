@@ -14,13 +14,16 @@
 #include "host/cam/library_db.hpp"
 #include "host/cam/param_fwd.hpp"
 
-// Answers of HOLDER_export_holder (as the holder result of a tool export).
+// Answers of HOLDER_export_holder (0 and 1 also the holder result of a tool
+// export, where 2 says the tool has no holder sections).
 inline constexpr int HOLDER_kExported = 0;
 inline constexpr int HOLDER_kUnchanged = 1;
-inline constexpr int HOLDER_kNotSpecified = 2;  // the tool has no holder sections
+inline constexpr int HOLDER_kNotSpecified = 2;
 // A reference that cannot stand in a data line: empty, holding a bar or a
 // line break, or beginning with "DATA" (read as the line's keyword).
 inline constexpr int HOLDER_kBadReference = 1270013;
+// A holder export of a tool without holder sections.
+inline constexpr int HOLDER_kNoSections = 1270018;
 
 // The library argument of the functions below is the session's holder
 // library (HOLDER_ask_lib_dbc): the holder databases of both units. Another
@@ -41,11 +44,13 @@ bool HOLDER_is_in_library(const ZQS::PARAM* tool, const char* libref);
 // 1063) in the holder database of the work part's units, in one rewrite
 // (the reference's old records go; a replaced holder keeps its
 // description). Answers HOLDER_kExported, HOLDER_kUnchanged when the
-// database holds these records already, HOLDER_kNotSpecified (nothing
-// written) for a tool without sections. A bad reference
-// (HOLDER_kBadReference; an empty one among them), work part units without
-// library directory, a database without the classes or a failed write
-// raise host::Error, and the file stays as it was.
+// database holds these records already, or, for a reference that is no
+// valid name (CAM_name_validate with the first character a letter or a
+// digit; an empty reference among them), the name check's result plus 1
+// (2 to 6), nothing written. A tool without sections (HOLDER_kNoSections),
+// a reference read as a line's keyword (HOLDER_kBadReference), work part
+// units without library directory, a database without the classes or a
+// failed write raise host::Error, and the file stays as it was.
 int HOLDER_export_holder(const ZQS::PARAM* tool, ZQS::DBC* library);
 
 // The session's holder library database (null without a current session):

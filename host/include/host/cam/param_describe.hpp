@@ -38,11 +38,19 @@ struct PARAM_att_description_s {
 // 0 and the description; 1 for an index the catalogue does not know.
 int PARAM_ask_att_description(const ZQS::PARAM* param, int index, PARAM_att_description_s* description);
 
-// The object's parameter components, in order.
+// Whether objects of the class have the attribute: each class of the CAM
+// core has its own attributes and those of the classes it derives from (an
+// operation the operations' values and those of its kind, a group the
+// values its operations take from it, a tool the tools'). Classes the core
+// does not know, and attributes added at run time, answer true.
+bool PARAM_class_has_attribute(int class_id, int index);
+// The object's parameter components, in order; an object without components
+// of its own has one of the catalogue attributes its class has.
 std::vector<ZQS::PARAM_component_s> PARAM_ask_components(const ZQS::PARAM* param);
 // The tool's listing of its attributes: appends the indexes of all its components.
 void CUTTER_list_attributes(const ZQS::PARAM* tool, std::vector<int>& indexes);
-// The attributes the object can inherit from its groups, ascending.
+// The attributes the object can inherit from its groups (of those its class
+// has), ascending.
 std::vector<int> PARAM_ask_inheritable_attributes(const ZQS::PARAM* param);
 // Whether the object is a tool (the tool class or one derived from it).
 bool PARAM_is_cutter(const ZQS::PARAM* param);

@@ -243,8 +243,8 @@ class DialogSession {
 
   // Fires the creation and show hooks; called once by mtDialogExtended.
   void open();
-  // Fires the unmap and destroy hooks (kinds 23 and 25) once the dialog has
-  // ended; called once by mtDialogExtended before it answers.
+  // Fires the unmap (kind 23) and destroy (25) hooks and the items' destroyed
+  // callbacks once mtDialogExtended ends, or as a callback's error leaves it.
   void takeDown();
   bool modeless() const { return (attrs_.flags & MT_DLG_FLAG_MODELESS) != 0; }
   // Ends the dialog when its event loop was ended from outside its own
