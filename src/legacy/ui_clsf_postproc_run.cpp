@@ -20,6 +20,7 @@
 #include "host/cam/work_area.hpp"
 #include "host/env.hpp"
 #include "host/file.hpp"
+#include "host/last_error.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/files.hpp"
 #include "host/legacy/listing.hpp"
@@ -155,7 +156,10 @@ int postproc_spawn_program(const FSPEC* program, bool wait) {
     result = CFI_spawn(command, &options, &process, &second);
   }
   SM_free(command);
+  const int raw = result;
   result = postproc_map_spawn_result(result);
+  // The reason the start was refused goes with the code it is reported under.
+  if (result != raw) ERROR_note_status_reason(result, ERROR_take_status_reason(raw));
   if (result < 0) {
     legacy_menu::report("", result);
     return result;

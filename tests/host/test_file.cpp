@@ -1,8 +1,13 @@
 // The host's file service: the private temporary directory of a context and
-// files written through a temporary name and a rename.
+// files written through a temporary name and a rename, which fail in words
+// over the file-size limit or onto a full disk and leave nothing when the
+// process is asked to end.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <functional>
@@ -16,6 +21,7 @@
 #include "host/env.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
+#include "file_size_limit.hpp"
 #include "host_test.hpp"
 #include "tiff_writer.hpp"
 #include "text_files.hpp"
@@ -363,5 +369,85 @@ TEST(FileSpec, ListingMatchesThePatternInNameOrder) {
   EXPECT_EQ(CFI_list_directory(dir.path().c_str(), "*.txt", &paths), 0);
   EXPECT_EQ(paths.size(), 1u);
 }
+
+
+namespace file_limits {
+
+using host::testing::FileSizeLimit;
+
+// The host's start ignores the signal of the file-size limit: a write over
+// the limit fails in words ("File too large") instead of ending the
+// process, with the old file whole and no temporary file left; so does a
+// full disk ("No space left on device"), by each writer.
+TEST_F(FileTest, AWriteOverTheFileSizeLimitOrOntoAFullDiskFailsInWordsAndLeavesNothing) {
+  struct sigaction current {};
+  ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &current), 0);
+  EXPECT_EQ(current.sa_handler, SIG_IGN) << "the host's start ignores SIGXFSZ";
+  const fs::path dir = host::temp_directory();
+  const fs::path target = dir / "big.cls";
+  const std::string big(1 << 20, 'x');
+  struct Writer {
+    const char* what;
+    std::function<void()> write;
+  };
+  const Writer writers[] = {
+      {"atomic", [&] { host::write_file_atomically(target, big); }},
+      {"together", [&] { host::write_files_together({{target, big}}); }},
+      {"streaming",
+       [&] {
+         host::StreamingFileWrite out(target);
+         for (int i = 0; i < 4; ++i) out.write(big);
+         out.commit();
+       }},
+  };
+  for (const Writer& writer : writers) {
+    // The stand-in's full disk is known to the writers that put files in
+    // place by name: all but the single atomic write.
+    for (const bool full_disk : {false, true}) {
+      if (full_disk && std::string(writer.what) == "atomic") continue;
+      SCOPED_TRACE(std::string(writer.what) + (full_disk ? ", full disk" : ", file-size limit"));
+      host::testing::write_text_file(target.string(), "old\n");
+      std::optional<FileSizeLimit> lowered;
+      if (full_disk)
+        host::fail_next_write(target);
+      else
+        lowered.emplace(64 * 1024);
+      try {
+        writer.write();
+        ADD_FAILURE() << "the write worked";
+      } catch (const host::Error& error) {
+        EXPECT_EQ(error.code(), host::kFileError);
+        EXPECT_EQ(error.message(), "Cannot write the file \"" + target.string() + "\": " +
+                                       (full_disk ? "No space left on device" : "File too large"));
+      }
+      lowered.reset();
+      EXPECT_TRUE(host::testing::read_text_file(target.string()) == "old\n") << "the old file is whole";
+      EXPECT_EQ(names_in(dir), std::set<std::string>{"big.cls"}) << "no temporary file is left";
+    }
+  }
+}
+
+// A process asked to end while it writes (a postprocessor stopped at its
+// time limit) removes the temporary files being written before it ends.
+TEST_F(FileTest, AProcessAskedToEndRemovesTheTemporaryFilesItWasWriting) {
+  const fs::path dir = host::temp_directory();
+  const fs::path target = dir / "prog.ptp";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The writer's temporary file is there, and the process is asked to end.
+    host::StreamingFileWrite out(target);
+    out.write(std::string(1 << 17, 'x'));
+    ::raise(SIGTERM);
+    ::_exit(3);  // not reached: the signal ends the process
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the process ends as the signal would end it";
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_TRUE(names_in(dir).empty()) << "no temporary file is left";
+}
+
+}  // namespace file_limits
 
 }  // namespace

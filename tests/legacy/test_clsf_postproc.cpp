@@ -195,7 +195,9 @@ TEST_F(ClsfPostprocTest, PostprocessorBoxRefusesInvalidAndMissingNamesAndShowsTh
     EXPECT_EQ(box(i).initial, sandbox.path("old_post")) << "every showing starts from the stored name";
   }
   EXPECT_EQ(titles(), (std::vector<std::string>{"File Name", "Error", "File Not Found"}));
-  EXPECT_EQ(ui.messages()[1].lines.back(), "Error Code -1") << "the missing file is reported with its status";
+  EXPECT_EQ(ui.messages()[1].lines,
+            (std::vector<std::string>{"The file \"" + sandbox.path("posts/missing") + "\" does not exist.", "Error Code -1"}))
+      << "the missing file is reported with its reason and its status";
   EXPECT_EQ(ui.messages()[2].lines[0], "The postprocessor file you have specified does not exist.");
   EXPECT_EQ(pp_text(postproc_state()->postprocessor), post);
   EXPECT_EQ(postproc_shown_name(POSTPROC_SHOWN_POSTPROCESSOR), "mill3.tcl");

@@ -91,8 +91,17 @@ class StreamingFileWrite {
   std::filesystem::path path_;
   std::string temporary_;
   int fd_ = -1;
+  int watch_ = -1;  // the temporary file's watch (removed should the process be ended)
   std::string buffer_;
 };
+
+// Prepares the process for the writers, once, at the host's start: the
+// signal of the file-size limit (SIGXFSZ) is ignored, so that a write over
+// the limit fails with EFBIG ("File too large"), which the writer reports
+// like a full disk ("No space left on device"), removing its temporary
+// file; and a process asked to end (SIGTERM, SIGINT, SIGHUP, where it has
+// no handler of its own) first removes the temporary files being written.
+void prepare_process_for_files();
 
 // Host side: the next time write_files_together (or a streaming write)
 // puts `path` in place, the write fails as on a full disk ("No space left
@@ -106,7 +115,7 @@ constexpr std::uintmax_t kMaxReadFileBytes = std::uintmax_t{64} << 20;  // 64 Mi
 
 // Why a file was not read: `text` says it in words to be put after the
 // file's name in the reader's message ("does not exist", "is not a regular
-// file", "is larger than the limit of 64 MiB", "cannot be read (...)").
+// file (a FIFO)", "is larger than the limit of 64 MiB", "cannot be read (...)").
 struct FileReadProblem {
   enum Kind { kNone, kMissing, kUnreadable, kNotRegular, kTooLarge };
   Kind kind = kNone;
@@ -114,6 +123,14 @@ struct FileReadProblem {
   // The path was there and could be opened, but is not a file to read whole.
   bool refused() const { return kind == kNotRegular || kind == kTooLarge; }
 };
+
+// Why the path cannot be read as a file of data, in words to be put after
+// its name ("is not a regular file (a FIFO)", "... (a directory)", "... (a
+// device)", "is a symbolic link that leads to no file", "cannot be examined
+// (...)"); "" for a regular file (links followed) and for a name with
+// nothing at all there. A reader or a "new file" decision asks it first, so
+// that a FIFO or a device is neither opened nor taken for a missing file.
+std::string regular_file_refusal(const std::filesystem::path& path);
 
 // Reads the whole of the regular file `path` (links followed), at most
 // `limit` bytes. A path that does not exist, is not a regular file (a

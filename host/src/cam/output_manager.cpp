@@ -17,8 +17,10 @@
 #include "host/cam/setup.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/context.hpp"
+#include "host/env.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
+#include "host/strings.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
 
@@ -60,8 +62,21 @@ bool stays_inside(const std::string& path) {
   return true;
 }
 
+// A time limit as written: a whole number of seconds, 1 to the interpreters' most.
+bool read_time_limit(const std::string& text, int* seconds) {
+  if (text.empty() || text.size() > 4) return false;
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > ZAD_TCL::kMaxScriptSeconds) return false;
+  *seconds = value;
+  return true;
+}
+
 [[noreturn]] void cannot_open(const std::string& what) {
-  ERROR_raise(ZAD_kCannotOpenTemplate, __FILE__, __LINE__, "ZAD cannot open template file: " + what);
+  ERROR_raise(ZAD_kCannotOpenTemplate, __FILE__, __LINE__, std::string(ZAD_kCannotOpenTemplateText) + ": " + what);
 }
 
 std::string read_file(const char* path, const char* what) {
@@ -111,15 +126,20 @@ std::string ZAD_read_template_text(const std::string& text, ZAD_template_list_s*
       if (bar == std::string::npos) break;
       start = bar + 1;
     }
-    if (fields.size() != 3) return fail("an entry is NAME | HANDLER | DEFINITION");
+    if (fields.size() != 3 && fields.size() != 4)
+      return fail("an entry is NAME | HANDLER | DEFINITION, or NAME | HANDLER | DEFINITION | SECONDS");
     for (const std::string& field : fields) {
       if (field.empty()) return fail("an empty field");
       if (field.size() > ZAD_kMaxNameChars)
         return fail("a field longer than " + std::to_string(ZAD_kMaxNameChars) + " characters");
     }
+    int seconds = 0;
+    if (fields.size() == 4 && !read_time_limit(fields[3], &seconds))
+      return fail("the time limit \"" + fields[3] + "\" is not a whole number of seconds from 1 to " +
+                  std::to_string(ZAD_TCL::kMaxScriptSeconds));
     for (const ZAD_template_entry_s& other : entries)
       if (other.name == fields[0]) return fail("\"" + fields[0] + "\" is named twice");
-    entries.push_back({fields[0], fields[1], fields[2]});
+    entries.push_back({fields[0], fields[1], fields[2], seconds});
   }
   if (list) list->entries = std::move(entries);
   return {};
@@ -129,10 +149,10 @@ std::shared_ptr<const ZAD_template_list_s> ZAD_ask_template_list(const char* tem
   if (!template_file || !*template_file) cannot_open("no template file was given");
   host::FileReadProblem problem;
   const std::optional<std::string> text = host::read_whole_file(template_file, &problem, ZAD_kMaxTemplateFileBytes);
-  if (!text) cannot_open("\"" + std::string(template_file) + "\" " + problem.text);
+  if (!text) cannot_open("the template file \"" + std::string(template_file) + "\" " + problem.text);
   auto list = std::make_shared<ZAD_template_list_s>();
   if (std::string wrong = ZAD_read_template_text(*text, list.get()); !wrong.empty())
-    cannot_open("\"" + std::string(template_file) + "\", " + wrong);
+    cannot_open("the template file \"" + std::string(template_file) + "\", " + wrong);
   list->file = template_file;
   const fs::path parent = fs::path(template_file).parent_path();
   list->directory = parent.empty() ? "." : parent.string();
@@ -152,6 +172,21 @@ int ZAD_ask_template_data(const char* entry_name, const ZAD_template_list_s* lis
     return 0;
   }
   return 1;
+}
+
+std::string ZAD_explain_template_data(const char* entry_name, const ZAD_template_list_s* list) {
+  if (!entry_name || !list) return "no template list is open";
+  for (const ZAD_template_entry_s& entry : list->entries) {
+    if (entry.name != entry_name) continue;
+    const std::pair<const char*, const std::string*> files[] = {{"event handler file", &entry.handler},
+                                                                 {"definition file", &entry.definition}};
+    for (const auto& [what, file] : files)
+      if (!stays_inside(*file))
+        return "the entry \"" + entry.name + "\" is refused: its " + what + " \"" + *file +
+               "\" lies outside the template directory \"" + list->directory + "\"";
+    return {};
+  }
+  return "the template list \"" + list->file + "\" has no entry \"" + std::string(entry_name) + "\"";
 }
 
 std::shared_ptr<const ZAD_template_list_s> ZAD_ask_template_list_of_entry(const std::string& entry_name) {
@@ -176,14 +211,36 @@ bool ZID_arssion_has_setup_dbc() { return session_dbc().setup; }
 bool ZID_arssion_has_output_dbc() { return session_dbc().output; }
 void host::cam::set_session_dbc(bool setup, bool output) { session_dbc() = {setup, output}; }
 
-void ZAD_run_event(ZAD_TCL& interpreter, const std::string& event) {
+void ZAD_run_event(ZAD_TCL& interpreter, const std::string& event, const std::string& handler_file) {
   const std::string procedure = "ZAD_" + event;
   if (!interpreter.has_command(procedure)) return;
   try {
     interpreter.call(procedure, {});
   } catch (const host::Error& e) {
-    ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__, "the event \"" + event + "\" failed: " + e.message());
+    const std::string of_file = handler_file.empty() ? std::string() : " of \"" + handler_file + "\"";
+    if (e.code() == ZAD_TCL_kLimitExceeded)
+      ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__,
+                  "the event handler " + procedure + of_file + " was stopped: " + e.message());
+    ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__, "the event \"" + event + "\"" + of_file + " failed: " + e.message());
   }
+}
+
+int ZAD_ask_time_limit(const std::string& handler_file) {
+  const fs::path handler = fs::path(handler_file).lexically_normal();
+  const auto& lists = output_manager_state().lists;
+  for (auto it = lists.rbegin(); it != lists.rend(); ++it)
+    for (const ZAD_template_entry_s& entry : (*it)->entries)
+      if (entry.time_limit > 0 && stays_inside(entry.handler) &&
+          (fs::path((*it)->directory) / entry.handler).lexically_normal() == handler)
+        return entry.time_limit;
+  const std::optional<std::string> value = host::env_get(ZAD_kTimeLimitVariable);
+  if (!value) return 0;
+  int seconds = 0;
+  if (!read_time_limit(*value, &seconds))
+    ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__,
+                std::string("the environment variable ") + ZAD_kTimeLimitVariable + " (\"" + host::excerpt(*value) +
+                    "\") is not a whole number of seconds from 1 to " + std::to_string(ZAD_TCL::kMaxScriptSeconds));
+  return seconds;
 }
 
 std::string ZQS::TemporaryFileNameString(const std::string& name) {
@@ -206,7 +263,9 @@ ZAD_OBJECT::ZAD_OBJECT(const char* definition_file, const char* handler_file, co
   const std::string handler = read_file(handler_file, "event handler file");
   if (std::string wrong = ZAD_POST_read_definitions(definitions, &definitions_); !wrong.empty())
     cannot_open("the definition file \"" + definition_file_ + "\": " + wrong);
+  const int time_limit = ZAD_ask_time_limit(handler_file_);
   interpreter_ = std::make_unique<ZAD_TCL>();
+  if (time_limit > 0) interpreter_->set_time_limit(time_limit);
   interpreter_->create_command("ZAD_output_line", [this](ZAD_TCL&, const std::vector<std::string>& arguments) {
     if (arguments.size() != 1) throw std::runtime_error("wrong # args: should be \"ZAD_output_line text\"");
     append_line(arguments[0]);
@@ -234,7 +293,8 @@ ZAD_OBJECT::ZAD_OBJECT(const char* definition_file, const char* handler_file, co
     interpreter_->evaluate(handler);
   } catch (const host::Error& e) {
     ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__,
-                "the event handler file \"" + handler_file_ + "\" failed: " + e.message());
+                "the event handler file \"" + handler_file_ + "\" " +
+                    (e.code() == ZAD_TCL_kLimitExceeded ? "was stopped: " : "failed: ") + e.message());
   }
   // Only what events and commands output counts, not what sourcing printed.
   gathered_.clear();
@@ -273,7 +333,7 @@ void ZAD_OBJECT::run_event(const std::string& event) {
     ~Done() { flag = false; }
   } done{in_event_};
   if (has_handler(event)) {
-    ZAD_run_event(*interpreter_, event);
+    ZAD_run_event(*interpreter_, event, handler_file_);
     return;
   }
   const std::string block = ZAD_POST_format_block(definitions_, event, [this](const std::string& name) {
@@ -289,7 +349,8 @@ std::string ZAD_OBJECT::evaluate(const std::string& command) {
   try {
     return interpreter_->evaluate(command);
   } catch (const host::Error& e) {
-    ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__, e.message());
+    ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__,
+                e.code() == ZAD_TCL_kLimitExceeded ? "the Tcl command was stopped: " + e.message() : e.message());
   }
 }
 

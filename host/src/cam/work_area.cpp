@@ -17,6 +17,7 @@
 
 #include "host/context.hpp"
 #include "host/error.hpp"
+#include "host/last_error.hpp"
 #include "host/file.hpp"
 #include "host/legacy/listing.hpp"
 #include "host/legacy/menu_state.hpp"
@@ -1351,6 +1352,7 @@ int write_work_area(int unit, const std::string& path) {
     out.commit();
   } catch (const Error& failure) {
     areas().save_message = failure.message();
+    ERROR_note_status_reason(FM_NOT_DONE, failure.message());
     return FM_NOT_DONE;
   }
   return ED_OK;

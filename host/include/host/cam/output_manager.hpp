@@ -6,14 +6,19 @@
 // documentation.
 //
 // Template data file: text, one entry a line, '#' starts a comment line:
-//   NAME | HANDLER | DEFINITION
+//   NAME | HANDLER | DEFINITION [| SECONDS]
 // NAME is what the output dialog lists (blanks inside allowed, at most 256
 // characters); HANDLER (".tcl") and DEFINITION (".def", host/cam/cycles.hpp)
 // are paths relative to the template file's directory. A path that leaves
 // it (absolute, or with a ".." part) does not resolve. Names are unique.
+// SECONDS, when given, is the time limit of the handler's runs (below).
 //
 // Event handler files: Tcl scripts, sourced into the object's interpreter
-// when it is made. The handler of an event E is the procedure "ZAD_E"; an
+// when it is made. Sourcing and each event procedure's run are bounded
+// (host/tcl/zad_tcl.hpp): by the SECONDS of the template entry that names
+// the handler, else by $ZQII_CAM_POST_TIME_LIMIT (seconds), else by the
+// interpreters' default of 10 seconds; a run over its limit fails the
+// output with a message naming the handler and the limit. The handler of an event E is the procedure "ZAD_E"; an
 // event without one outputs the definition's block template of E when there
 // is one, else nothing. Besides safe Tcl a handler has these commands:
 //   ZAD_output_line TEXT   appends TEXT as one line to the event's output
@@ -48,10 +53,16 @@
 
 // Codes the output manager raises (host::Error).
 inline constexpr int ZAD_kCannotOpenTemplate = 1740008;  // a template, handler or definition file cannot be read
+// The message of ZAD_kCannotOpenTemplate begins with this text, then ": "
+// and the file and the reason.
+inline constexpr const char* ZAD_kCannotOpenTemplateText = "ZAD cannot open template file";
 inline constexpr int ZAD_kHandlerError = 1740009;        // an event handler failed
 inline constexpr int ZAD_kAborted = 1740010;             // the user asked to abort the output
 // No operation of an output has a tool path: nothing is written.
 inline constexpr int ZAD_kNoToolPath = 1740021;
+
+// The environment variable of the handlers' time limit, in seconds.
+inline constexpr const char* ZAD_kTimeLimitVariable = "ZQII_CAM_POST_TIME_LIMIT";
 
 inline constexpr std::size_t ZAD_kMaxNameChars = 256;
 inline constexpr std::size_t ZAD_kMaxTemplateFileBytes = std::size_t{1} << 20;
@@ -62,6 +73,7 @@ struct ZAD_template_entry_s {
   std::string name;
   std::string handler;     // as written in the file
   std::string definition;  // as written in the file
+  int time_limit = 0;      // seconds; 0 when the entry gives none
 };
 struct ZAD_template_list_s {
   std::string file;       // the template data file
@@ -84,6 +96,11 @@ std::shared_ptr<const ZAD_template_list_s> ZAD_ask_template_list(const char* tem
 // directory.
 int ZAD_ask_template_data(const char* entry_name, const ZAD_template_list_s* list, std::string* handler,
                           std::string* definition, std::string* directory);
+// Why ZAD_ask_template_data does not resolve the entry, in words naming the
+// entry and the file ("the entry \"Mill\" is refused: its event handler
+// file \"../other/mill.tcl\" lies outside the template directory \"...\"");
+// "" when it resolves.
+std::string ZAD_explain_template_data(const char* entry_name, const ZAD_template_list_s* list);
 // The latest template list read in this context that has an entry of that
 // name; null when none has.
 std::shared_ptr<const ZAD_template_list_s> ZAD_ask_template_list_of_entry(const std::string& entry_name);
@@ -99,8 +116,16 @@ void set_session_dbc(bool setup, bool output);  // host side
 }  // namespace host::cam
 
 // Runs an event in an interpreter: its procedure "ZAD_" + event when there
-// is one (nothing otherwise). A Tcl error raises host::Error ZAD_kHandlerError.
-void ZAD_run_event(ZAD_TCL& interpreter, const std::string& event);
+// is one (nothing otherwise). A Tcl error, or a run over the interpreter's
+// limits, raises host::Error ZAD_kHandlerError naming the procedure (and
+// the handler file, when given) and what happened.
+void ZAD_run_event(ZAD_TCL& interpreter, const std::string& event, const std::string& handler_file = {});
+// The time limit, in seconds, of an object made of this event handler file:
+// the SECONDS of the latest template entry read in this context that names
+// it, else $ZQII_CAM_POST_TIME_LIMIT, else 0 (the interpreters' default).
+// A variable that is not a whole number of seconds from 1 to
+// ZAD_TCL::kMaxScriptSeconds raises host::Error ZAD_kHandlerError.
+int ZAD_ask_time_limit(const std::string& handler_file);
 
 namespace ZQS {
 // A name made usable as a file name: every character other than a letter,
