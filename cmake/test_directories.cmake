@@ -2,8 +2,10 @@
 # (test_dirs/<test>/tmp and test_dirs/<test>/home): TMPDIR and ZQII_TMP_DIR
 # name its tmp (so the host's temporary directory, the CAM temporary
 # directory <tmp>/cam-<user> and the CL converter's copies are the test's
-# own), HOME its home, and CAMHOST_REGISTRY_DIR is empty (the user's registry
-# in memory) unless the test names its own. Nothing a test does reads or
+# own), ZQII_CAM_AUXILIARY_DIR its tmp too (the environment file a
+# postprocess leaves for the postprocessor it starts is the test's own, never
+# another test's of the same moment), HOME its home, and CAMHOST_REGISTRY_DIR
+# is empty (the user's registry in memory) unless the test names its own. Nothing a test does reads or
 # leaves files in the user's temporary or home directory, and no test sees
 # what another left. The setup test test_directories empties them all before
 # the tests run; every test requires it, so `ctest -R` runs it too.
@@ -29,7 +31,8 @@ function(camui_give_tests_directories)
   foreach(test IN LISTS tests)
     camui_test_directory(${test} dir)
     get_test_property(${test} ENVIRONMENT environment)
-    foreach(setting TMPDIR=${dir}/tmp ZQII_TMP_DIR=${dir}/tmp HOME=${dir}/home CAMHOST_REGISTRY_DIR=)
+    foreach(setting TMPDIR=${dir}/tmp ZQII_TMP_DIR=${dir}/tmp ZQII_CAM_AUXILIARY_DIR=${dir}/tmp HOME=${dir}/home
+                    CAMHOST_REGISTRY_DIR=)
       string(REGEX MATCH "^[A-Z_]+=" name "${setting}")
       if(NOT "${environment}" MATCHES "(^|;)${name}")
         set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "${setting}")
