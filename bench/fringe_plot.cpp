@@ -14,6 +14,7 @@
 #include "host/cam/facet_tree.hpp"
 #include "host/cam/facets.hpp"
 #include "host/cam/topol_range.hpp"
+#include "host/context.hpp"
 #include "host/geom/part.hpp"
 #include "host/toolkit/scripted_driver.hpp"
 #include "sample_topology.hpp"
