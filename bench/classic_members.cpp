@@ -48,9 +48,12 @@ void BM_ModifyStartPoint(benchmark::State& state) {
   host::ScopedHost scope(ui);
   const int members = static_cast<int>(state.range(0));
   host::testing::PartGeometryPtr geometry(BND_classic_create_part_geometry());
+  // Each pass works on a fresh boundary, made and dropped outside the timing
+  // (dropping a boundary is not part of the modification).
+  decltype(host::testing::make_sized_classic_boundary(members)) boundary;
   for (auto _ : state) {
     state.PauseTiming();
-    auto boundary = host::testing::make_sized_classic_boundary(members);
+    boundary = host::testing::make_sized_classic_boundary(members);
     RING_node_s* member = boundary->last;
     state.ResumeTiming();
     ui.set("@2", "50").ok();

@@ -85,6 +85,7 @@ BENCHMARK(BM_PlainLineRead)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillise
 void BM_LoadClsf(benchmark::State& state) {
   const std::string path = sample_file(state.range(0));
   Session session;
+  state.SetLabel("time vs BM_PlainLineRead");
   for (auto _ : state) {
     // Dropping the work area loaded before is the close's cost, not the load's.
     state.PauseTiming();

@@ -23,7 +23,7 @@ void BM_CreationSnapshotOfGeometryTree(benchmark::State& state) {
   shape.geometry_groups = shape.operations / 10;
   const host::testing::SizedSetup made = host::testing::build_sized_setup(setup, shape);
   PARAM* parent = made.geometry_groups.front();
-  std::size_t found = 0;
+  std::size_t found = 0, objects = 0;
   for (auto _ : state) {
     UI_ONT_creation_snapshot_s snapshot(setup.geometry_root());
     snapshot.take_before();
@@ -31,11 +31,13 @@ void BM_CreationSnapshotOfGeometryTree(benchmark::State& state) {
     PARAM* fresh = setup.create_group(CAM_CLASS_FBM_GEOM, "NEW_FEATURES", parent);
     state.ResumeTiming();
     found = snapshot.new_objects(CAM_CLASS_FBM_GEOM).size();
+    objects = snapshot.before.size();
     state.PauseTiming();
     setup.remove(fresh);
     state.ResumeTiming();
   }
   state.counters["new"] = static_cast<double>(found);
+  state.counters["objects"] = static_cast<double>(objects);
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_CreationSnapshotOfGeometryTree)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();

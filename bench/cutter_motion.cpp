@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "heap_counter.hpp"
 #include "host/cam/param.hpp"
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
@@ -70,6 +71,9 @@ void BM_CutterMotion(benchmark::State& state) {
   CUTTER_init_display_param(&output);
 
   std::int64_t steps = 0;
+  // What the replay adds to memory: flat in the steps (each drawing of the
+  // tool replaces the last; the record of drawings keeps the newest).
+  const bench_heap::PeakGrowth heap;
   for (auto _ : state) {
     int counter = 0;
     double at[3] = {0, 0, 0};
@@ -95,6 +99,7 @@ void BM_CutterMotion(benchmark::State& state) {
   state.counters["steps"] = static_cast<double>(steps);
   state.counters["drawn"] = static_cast<double>(display->displays) / static_cast<double>(state.iterations());
   state.counters["chunks"] = static_cast<double>(chunks) / static_cast<double>(state.iterations());
+  state.counters["peak_bytes_per_step"] = static_cast<double>(heap.bytes()) / static_cast<double>(steps > 0 ? steps : 1);
   state.SetComplexityN(steps);
   TLDSP_delete(display);
 }

@@ -10,9 +10,11 @@
 #include <cmath>
 #include <vector>
 
+#include "bench_sizes.hpp"
 #include "host/cam/facet_tree.hpp"
 #include "host/cam/facets.hpp"
 #include "host/cam/topol_range.hpp"
+#include "host/context.hpp"
 #include "host/geom/part.hpp"
 #include "host/toolkit/scripted_driver.hpp"
 #include "sample_topology.hpp"
@@ -71,7 +73,7 @@ void BM_FringeTreeDistance(benchmark::State& state) {
   if (!(total > 0)) state.SkipWithError("no distance was measured");
   state.SetComplexityN(count);
 }
-BENCHMARK(BM_FringeTreeDistance)->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FringeTreeDistance)->Arg(20000)->Arg(200000)->Apply(bench_sizes::full_only<2000000>)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A block 0..100 x 0..100 x 0..50 with a pocket 40..60 x 40..60 from z 20
 // up: the top face has the pocket's rim as its hole loop.
@@ -109,6 +111,6 @@ void BM_FringeKernelDistance(benchmark::State& state) {
   if (!(total > 0) || inside_count == 0) state.SkipWithError("no distance was measured");
   state.SetComplexityN(count);
 }
-BENCHMARK(BM_FringeKernelDistance)->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FringeKernelDistance)->Arg(20000)->Arg(200000)->Apply(bench_sizes::full_only<2000000>)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include <malloc.h>
 
+#include <sys/resource.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -59,6 +62,30 @@ PeakGrowth::PeakGrowth() : start_(live_bytes()) { g_peak.store(start_, std::memo
 std::size_t PeakGrowth::bytes() const {
   const std::size_t peak = g_peak.load(std::memory_order_relaxed);
   return peak > start_ ? peak - start_ : 0;
+}
+
+PeakResident::PeakResident() {
+  // "5" resets the high-water mark of the resident set (Linux 4.0 on).
+  if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+
+std::size_t PeakResident::bytes() const {
+  std::size_t kilobytes = 0;
+  if (std::FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f))
+      if (std::sscanf(line, "VmHWM: %zu kB", &kilobytes) == 1) break;
+    std::fclose(f);
+  }
+  if (kilobytes == 0) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    kilobytes = static_cast<std::size_t>(usage.ru_maxrss);
+  }
+  return kilobytes * 1024;
 }
 
 }  // namespace bench_heap

@@ -25,4 +25,13 @@ class PeakGrowth {
   std::size_t start_;
 };
 
+// The process's resident memory: the most it held since the last
+// PeakResident began (the kernel's high-water mark is reset then, where the
+// system allows it; otherwise it is the process's peak so far).
+class PeakResident {
+ public:
+  PeakResident();
+  std::size_t bytes() const;
+};
+
 }  // namespace bench_heap

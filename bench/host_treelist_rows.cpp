@@ -1,11 +1,15 @@
 // Cost of the toolkit's tree-list rows at a navigator's size: every per-row
-// operation is O(1), so building and updating n rows grows linearly.
+// operation is O(1), so building and updating n rows grows linearly; so
+// does filling a dialog's keyed list (each row found by its key to write
+// its cells).
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "host/context.hpp"
+#include "host/toolkit/easy_tree_list.hpp"
 #include "host/toolkit/scripted_driver.hpp"
 #include "host/toolkit/treelist.hpp"
 
@@ -78,7 +82,29 @@ void BM_TreeListUpdateRows(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 
+// A dialog's keyed list filled as the tool dialogs fill theirs: a row per
+// key, unless one has it, then its cells written through the key.
+void BM_EasyTreeListFillByKey(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  host::ScriptedDriver ui;
+  ui.setRecording(false);
+  host::ScopedHost host(ui);
+  for (auto _ : state) {
+    ZQS::EASYTL_app* app = ZQS::EASYTL_appFactory::Create("Rows");
+    for (int c = 0; c < 5; ++c) app->AddColumn(("Column " + std::to_string(c)).c_str(), 90);
+    for (int i = 0; i < n; ++i) {
+      const auto key = static_cast<std::uint32_t>(i + 1);
+      if (!app->FindRow(key)) app->AddRow(key, "ROW");
+      for (int c = 1; c < 5; ++c) app->SetCellText(key, c, "12.5000");
+    }
+    benchmark::DoNotOptimize(app->RowCount());
+    app->Delete();
+  }
+  state.SetComplexityN(n);
+}
+
 BENCHMARK(BM_TreeListInsertRows)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Complexity(benchmark::oN);
 BENCHMARK(BM_TreeListUpdateRows)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Complexity(benchmark::oN);
+BENCHMARK(BM_EasyTreeListFillByKey)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace

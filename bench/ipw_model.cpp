@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench_sizes.hpp"
 #include "heap_counter.hpp"
 #include "host/cam/facets.hpp"
 #include "host/cam/ipw_model.hpp"
@@ -50,7 +51,7 @@ void BM_IpwRemoval(benchmark::State& state) {
   state.counters["moves_per_second"] =
       benchmark::Counter(double(moves) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_IpwRemoval)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IpwRemoval)->Arg(10000)->Arg(100000)->Apply(bench_sizes::full_only<1000000>)->Unit(benchmark::kMillisecond);
 
 // The memory a model holds at each resolution: the grid's columns and no
 // more (bytes per column reported).
@@ -112,7 +113,7 @@ void BM_IpwFacetDump(benchmark::State& state) {
   MKTK_DeleteModel(model);
   state.counters["facets"] = double(2 * side * side);
 }
-BENCHMARK(BM_IpwFacetDump)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IpwFacetDump)->Arg(10000)->Arg(100000)->Apply(bench_sizes::full_only<1000000>)->Unit(benchmark::kMillisecond);
 
 // A ray down through a facet model of a grid's top faces: every facet is
 // tested where it lies; the heap grows by the hits only.

@@ -1,16 +1,19 @@
 // The machining-data editor at a real library's size and at ten times it:
 // importing a text file of N lines into a library of N records (references
-// checked through the store's index, the duplicate scan within the one
-// group of each line's keys, about five records a group); filling and
+// checked through the store's index, duplicates through the import's index
+// of each group, about five records a group), and a file of 10^3, 10^4 and
+// 10^5 lines all of one group; filling and
 // numerically sorting a table of 10^4 rows by each of its columns; and
 // Apply, which stores all six libraries with N machining-data records.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bench_sizes.hpp"
 #include "host/cam/library_db.hpp"
 #include "host/cam/session.hpp"
 #include "host/context.hpp"
@@ -48,18 +51,11 @@ std::filesystem::path mcd_bench_libraries(int records) {
   return dir;
 }
 
-void BM_McdTextImport(benchmark::State& state) {
-  const int lines = static_cast<int>(state.range(0));
-  const mcd_bench::Host bench_host;
-  const std::filesystem::path dir = mcd_bench_libraries(lines);
-  // Every line under a taken or a new reference, in the group of a library
-  // record; half of them duplicate a record, half are new sizes.
-  std::string text = "# imported machining data\n";
-  for (int r = 0; r < lines; ++r) {
-    text += (r % 2 ? "THSO_" + std::to_string(100000 + r) : std::string()) + ",C" + std::to_string(r / 5) + ",P,T,";
-    text += std::to_string(1 + (r % 5) + (r % 2 ? 0 : 50)) + ",," + std::to_string(3 + (r % 5)) +
-            ",,0.1,,0.2,,300,,0.002,,100,50,80,100,200,250,150\n";
-  }
+// Imports the file into a store loaded afresh from the libraries, once per
+// iteration (the loading and the store's end are not timed); with `stored`
+// given, the store must hold that many records afterwards.
+void mcd_bench_import(benchmark::State& state, const std::filesystem::path& dir, const std::string& text,
+                      std::optional<std::size_t> stored = std::nullopt) {
   const std::filesystem::path csv = dir / "import.csv";
   std::ofstream(csv, std::ios::binary) << text;
   for (auto _ : state) {
@@ -70,13 +66,53 @@ void BM_McdTextImport(benchmark::State& state) {
     state.ResumeTiming();
     benchmark::DoNotOptimize(ui_mcd_import_text_path(csv.string()));
     state.PauseTiming();
+    if (stored && ui_mcd_group_record_count() != *stored)
+      state.SkipWithError("the import stored another number of records");
     ui_mcd_delete_store();
     state.ResumeTiming();
   }
-  state.SetComplexityN(lines);
+  state.SetComplexityN(state.range(0));
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_McdTextImport)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);
+
+void BM_McdTextImport(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  const mcd_bench::Host bench_host;
+  // Every line under a taken or a new reference, in the group of a library
+  // record; half of them duplicate a record, half are new sizes.
+  std::string text = "# imported machining data\n";
+  for (int r = 0; r < lines; ++r) {
+    text += (r % 2 ? "THSO_" + std::to_string(100000 + r) : std::string()) + ",C" + std::to_string(r / 5) + ",P,T,";
+    text += std::to_string(1 + (r % 5) + (r % 2 ? 0 : 50)) + ",," + std::to_string(3 + (r % 5)) +
+            ",,0.1,,0.2,,300,,0.002,,100,50,80,100,200,250,150\n";
+  }
+  mcd_bench_import(state, mcd_bench_libraries(lines), text);
+}
+BENCHMARK(BM_McdTextImport)->Arg(5000)->Arg(50000)->Apply(bench_sizes::full_only<500000>)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);
+
+// A file of N lines all of one cut method and materials (a shop's file of
+// one kind of work) into a library of a hundred records: the group grows to
+// N / 2 records, and the duplicate rule must not look at all of them for
+// each line. Half the lines are new sizes, half repeat a size of the file
+// (the library's five records of the group are of other lengths).
+void BM_McdTextImportOneGroup(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  const mcd_bench::Host bench_host;
+  std::string text = "# one group\n";
+  for (int r = 0; r < lines; ++r) {
+    const int size = r % 2 ? r - 1 : r;  // each odd line repeats the line before it
+    text += ",C0,P,T," + std::to_string((1000 + size) / 1000.0) + ",," + std::to_string(50 + size % 3) +
+            ",,0.1,,0.2,,300,,0.002,,100,50,80,100,200,250,150\n";
+  }
+  mcd_bench_import(state, mcd_bench_libraries(100), text, 100 + static_cast<std::size_t>(lines / 2));
+}
+BENCHMARK(BM_McdTextImportOneGroup)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Complexity(benchmark::oN);
 
 void BM_McdTableSort(benchmark::State& state) {
   const int rows = static_cast<int>(state.range(0));
@@ -106,7 +142,7 @@ void BM_McdTableSort(benchmark::State& state) {
   }
   state.SetComplexityN(rows);
 }
-BENCHMARK(BM_McdTableSort)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_McdTableSort)->Arg(1000)->Arg(10000)->Apply(bench_sizes::full_only<100000>)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oNLogN);
 
 void BM_McdApply(benchmark::State& state) {
   const int records = static_cast<int>(state.range(0));
@@ -125,6 +161,6 @@ void BM_McdApply(benchmark::State& state) {
   state.SetComplexityN(records);
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_McdApply)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);
+BENCHMARK(BM_McdApply)->Arg(5000)->Arg(50000)->Apply(bench_sizes::full_only<500000>)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oN);
 
 }  // namespace

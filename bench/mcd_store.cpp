@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench_sizes.hpp"
 #include "host/cam/library_db.hpp"
 #include "host/cam/session.hpp"
 #include "host/context.hpp"
@@ -66,6 +67,6 @@ void BM_MachiningDataStore(benchmark::State& state) {
   state.SetComplexityN(records);
   std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_MachiningDataStore)->Arg(50000)->Arg(500000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_MachiningDataStore)->Arg(5000)->Arg(50000)->Apply(bench_sizes::full_only<500000>)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity(benchmark::oNLogN);
 
 }  // namespace

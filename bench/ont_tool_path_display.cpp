@@ -1,11 +1,14 @@
 // The navigator's display of a turning path, drawn motion by motion: each
 // event finds its previous motion, the feed in force and its tool position
 // in constant time in the expanded path, so the time grows linearly with
-// the events (no walk back per event).
+// the events (no walk back per event). The memory the display holds per
+// event (expanded path, index, one temporary segment per motion) is
+// reported beside it and stays flat.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include "heap_counter.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/path_display.hpp"
 #include "host/cam/setup.hpp"
@@ -41,12 +44,17 @@ void BM_TurningPathDrawnEventByEvent(benchmark::State& state) {
   }
   OPR_set_tool_path(turn, std::move(path));
   ZQS::CamUI::OntToolPathDisplay* display = ZQS::CamUI::OntToolPathDisplayFactory::Create(turn);
+  // What the display holds once drawn (each pass takes the last one down first).
+  const std::size_t before = bench_heap::live_bytes();
+  std::size_t held = 0;
   for (auto _ : state) {
     host::geom::clear_display_log();
     display->DoDisplay();
+    held = bench_heap::live_bytes() - before;
     benchmark::DoNotOptimize(host::geom::temp_displays().size());
   }
   OM_delete_object(display);
+  state.counters["held_bytes_per_event"] = static_cast<double>(held) / static_cast<double>(state.range(0));
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_TurningPathDrawnEventByEvent)

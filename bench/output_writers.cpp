@@ -2,13 +2,16 @@
 // file and the NC program of the sample postprocessor (a Tcl event per path
 // event) are streamed into their files, so time grows linearly with the
 // events and the memory the writers hold stays flat (reported beside the
-// path's own); and the output dialog's scan of a definition file for a
-// cycle over the selected view, linear in its lines.
+// path's own); each beside a plain line write of the same lines (its
+// throughput is the reference); and the output dialog's scan of a
+// definition file for a cycle over the selected view, linear in its lines.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "events_output/ui_zad_internal.hpp"
 #include "heap_counter.hpp"
@@ -26,38 +29,78 @@ namespace {
 
 enum class Writer { cl_output, postprocess };
 
-void run_writer(benchmark::State& state, Writer writer) {
-  host::ScriptedDriver ui;
-  ui.setRecording(false);
-  host::ScopedHost scope(ui);
-  host::testing::SampleSession sample;
-  host::testing::OutputFixture files(sample);
-  const std::int64_t events = state.range(0);
-  PARAM* operation = sample.objects().cavity_mill;
-  OPR_set_tool_path(operation, toolpath_bench::make_path(events));
-  const std::vector<PARAM*> objects{operation};
-  const std::string file = (files.dir() / "bench.out").string();
-  // What the writer holds beyond the path: measured from here on.
-  const bench_heap::PeakGrowth heap;
-  for (auto _ : state) {
+// A path of `events` events in the sample's CAVITY_MILL, written by one writer.
+struct WriterRun {
+  WriterRun(std::int64_t events, Writer which) : files(sample), writer(which) {
+    operation = sample.objects().cavity_mill;
+    OPR_set_tool_path(operation, toolpath_bench::make_path(events));
+    file = (files.dir() / "bench.out").string();
+  }
+  void write() {
+    const std::vector<PARAM*> objects{operation};
     if (writer == Writer::cl_output)
       host::cam::write_cl_output(objects, file, SETUP_PART_UNITS_METRIC);
     else
       host::cam::write_postprocess(objects, files.post_tcl(), files.post_def(), file, SETUP_PART_UNITS_METRIC);
   }
+  std::size_t file_bytes() const { return static_cast<std::size_t>(std::filesystem::file_size(file)); }
+  host::testing::SampleSession sample;
+  host::testing::OutputFixture files;
+  Writer writer;
+  PARAM* operation = nullptr;
+  std::string file;
+};
+
+void run_writer(benchmark::State& state, Writer writer, const char* reference) {
+  host::ScriptedDriver ui;
+  ui.setRecording(false);
+  host::ScopedHost scope(ui);
+  const std::int64_t events = state.range(0);
+  WriterRun run(events, writer);
+  // What the writer holds beyond the path: measured from here on.
+  const bench_heap::PeakGrowth heap;
+  for (auto _ : state) run.write();
+  state.SetLabel(std::string("throughput vs ") + reference);
+  state.SetBytesProcessed(static_cast<std::int64_t>(run.file_bytes()) * state.iterations());
   state.counters["events"] = static_cast<double>(events);
   state.counters["events_per_second"] =
       benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsIterationInvariantRate);
   state.counters["writer_peak_bytes"] = static_cast<double>(heap.bytes());
-  state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(file));
+  state.counters["file_bytes"] = static_cast<double>(run.file_bytes());
   state.SetComplexityN(events);
 }
 
-void BM_ClOutput(benchmark::State& state) { run_writer(state, Writer::cl_output); }
-BENCHMARK(BM_ClOutput)->Apply(toolpath_bench::event_sizes)->Iterations(2);
+// The reference of a writer: the lines of the file it writes, written by a
+// plain line write (std::ofstream, a line at a time) into a file beside it.
+void run_plain_write(benchmark::State& state, Writer writer) {
+  host::ScriptedDriver ui;
+  ui.setRecording(false);
+  host::ScopedHost scope(ui);
+  WriterRun run(state.range(0), writer);
+  run.write();
+  std::vector<std::string> lines;
+  {
+    std::ifstream in(run.file, std::ios::binary);
+    for (std::string line; std::getline(in, line);) lines.push_back(std::move(line));
+  }
+  const std::filesystem::path plain = run.files.dir() / "plain.out";
+  for (auto _ : state) {
+    std::ofstream out(plain, std::ios::binary);
+    for (const std::string& line : lines) out << line << '\n';
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(std::filesystem::file_size(plain)) * state.iterations());
+  state.SetComplexityN(state.range(0));
+}
 
-void BM_Postprocess(benchmark::State& state) { run_writer(state, Writer::postprocess); }
+void BM_ClOutput(benchmark::State& state) { run_writer(state, Writer::cl_output, "BM_ClOutputPlainWrite"); }
+BENCHMARK(BM_ClOutput)->Apply(toolpath_bench::event_sizes)->Iterations(2);
+void BM_ClOutputPlainWrite(benchmark::State& state) { run_plain_write(state, Writer::cl_output); }
+BENCHMARK(BM_ClOutputPlainWrite)->Apply(toolpath_bench::event_sizes)->Iterations(2);
+
+void BM_Postprocess(benchmark::State& state) { run_writer(state, Writer::postprocess, "BM_PostprocessPlainWrite"); }
 BENCHMARK(BM_Postprocess)->Apply(toolpath_bench::event_sizes)->Iterations(1);
+void BM_PostprocessPlainWrite(benchmark::State& state) { run_plain_write(state, Writer::postprocess); }
+BENCHMARK(BM_PostprocessPlainWrite)->Apply(toolpath_bench::event_sizes)->Iterations(2);
 
 // A definition file of n lines: events with their parameters, and the
 // cycle-objects block last, over several lines.

@@ -3,14 +3,15 @@
 // the file is read back line by line into the listing window; a replay
 // draws each motion. Time and heap per event should stay the same from
 // 10^5 to 10^6 events, and a path of 10^7 events lists and replays without
-// the listing holding a second copy of it.
+// the listing holding a second copy of it or the display a record of every
+// motion: what listing and replaying hold beyond the path (the listing
+// window's text, the display's newest records) stays well under 1 GB.
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <cstdint>
 #include <memory>
 
+#include "bench_sizes.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/geom/display.hpp"
 #include "host/ring.hpp"
@@ -38,7 +39,7 @@ class PathOwner {
     host::clear_listing();
     UI_SETUP_list_path_record_s record{ring_.get()};
     UI_SETUP_list_tool_path_cb(0, &record, nullptr);
-    benchmark::DoNotOptimize(host::listing_lines().size());
+    benchmark::DoNotOptimize(host::listing_line_count());
   }
   void replay() {
     host::geom::clear_display_log();
@@ -75,24 +76,37 @@ void BM_ReplayToolPath(benchmark::State& state) {
 BENCHMARK(BM_ReplayToolPath)->Apply(toolpath_bench::event_sizes);
 
 // 10^7 events listed and replayed once: the heap per event (the path, the
-// listing window's lines, the display's records) and the process's peak
-// resident size, which must stay well inside the machine's memory.
+// listing window's lines, the display's records), and what listing and
+// replaying hold beyond the path: heap per event and resident memory (the
+// growth of the process's resident high-water mark over the path's).
 void BM_ListAndReplayTenMillionEvents(benchmark::State& state) {
   const bench_heap::PeakGrowth heap;
+  const std::size_t before_path = bench_heap::live_bytes();
   PathOwner owner(state.range(0));
+  const std::size_t path_bytes = bench_heap::live_bytes() - before_path;
+  std::size_t beyond = 0, resident = 0;
   for (auto _ : state) {
+    const bench_heap::PeakGrowth work;
+    const bench_heap::PeakResident peak;
+    const std::size_t with_path = peak.bytes();
     owner.list();
     owner.replay();
+    beyond = work.bytes();
+    resident = peak.bytes() > with_path ? peak.bytes() - with_path : 0;
   }
+  const double events = static_cast<double>(state.range(0));
   toolpath_bench::report_events(state, static_cast<std::size_t>(state.range(0)), heap);
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  state.counters["max_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+  state.counters["path_bytes_per_event"] = static_cast<double>(path_bytes) / events;
+  state.counters["list_replay_bytes_per_event"] = static_cast<double>(beyond) / events;
+  state.counters["list_replay_resident_mb"] = static_cast<double>(resident) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_ListAndReplayTenMillionEvents)
-    ->Arg(10000000)
-    ->ArgName("events")
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+// A full run's size only (scripts/run-bench --full).
+[[maybe_unused]] const bool g_ten_million_registered =
+    bench_sizes::full_run() && benchmark::RegisterBenchmark("BM_ListAndReplayTenMillionEvents",
+                                                            BM_ListAndReplayTenMillionEvents)
+                                   ->Arg(10000000)
+                                   ->ArgName("events")
+                                   ->Iterations(1)
+                                   ->Unit(benchmark::kMillisecond);
 
 }  // namespace

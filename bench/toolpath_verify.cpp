@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "heap_counter.hpp"
 #include "host/cam/path_display.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/cam/visualize.hpp"
@@ -140,6 +141,9 @@ void BM_VerifyReplaysOperationBlocking(benchmark::State& state) {
   LoadedVerify loaded(nav, state.range(0));
   if (!loaded.loaded) state.SkipWithError("the operation did not load");
   UI_VERIFY_s* v = loaded.verify;
+  // What the replay adds to memory per motion (the tool drawn at every step
+  // replaces its last drawing; the display's records keep only the newest).
+  const bench_heap::PeakGrowth heap;
   for (auto _ : state) {
     v->current_event = v->first_event;
     v->current_level = 0;
@@ -147,6 +151,7 @@ void BM_VerifyReplaysOperationBlocking(benchmark::State& state) {
     benchmark::DoNotOptimize(v->current_event);
   }
   state.counters["steps"] = v->step_count;
+  state.counters["peak_bytes_per_motion"] = static_cast<double>(heap.bytes()) / static_cast<double>(state.range(0));
   state.SetComplexityN(state.range(0));
 }
 

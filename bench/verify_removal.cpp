@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "bench_sizes.hpp"
 #include "heap_counter.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/ipw_model.hpp"
@@ -108,26 +109,32 @@ void BM_VerifyCompletesIpwFromTwentyOperations(benchmark::State& state) {
   RemovalSetup setup(21, total / 20);
   platform::PoolGuard pool("Verify_pool");
   UI_VERIFY_s* v = setup.verify_last(pool.get(), false);
-  std::size_t bytes = 0;
+  std::size_t held = 0, peak_bytes = 0;
   int columns = 0;
   for (auto _ : state) {
+    const std::size_t before = bench_heap::live_bytes();
     bench_heap::PeakGrowth peak;
     int type = 0;
     bool reused = false;
     if (!UI_VERIFY__ask_ipw_source(v, &type, &reused) || !reused) state.SkipWithError("no workpiece was completed");
+    held = bench_heap::live_bytes() - before;
     int nx = 0, ny = 0;
     MKTK_AskGrid(static_cast<IPWDSP_mill*>(UI_VERIFY__current_display(v))->ask_simulation(), &nx, &ny, nullptr);
     columns = nx * ny;
     UI_VERIFY__destroy_models(v);
-    bytes = peak.bytes();
+    peak_bytes = peak.bytes();
   }
   state.counters["motions_per_second"] =
       benchmark::Counter(double(total) * double(state.iterations()), benchmark::Counter::kIsRate);
-  state.counters["bytes_per_column"] = columns ? double(bytes) / double(columns) : 0.0;
+  // What the completed workpiece holds: its grid, whatever the motions.
+  state.counters["bytes_per_column"] = columns ? double(held) / double(columns) : 0.0;
+  // The most held while completing: the workpiece and one operation's
+  // expanded path at a time (each is deleted before the next is expanded).
+  state.counters["peak_bytes_per_motion_of_an_operation"] = double(peak_bytes) / double(total / 20);
   UI_VERIFY__end(v);
   UI_VERIFY_destroy(v);
 }
-BENCHMARK(BM_VerifyCompletesIpwFromTwentyOperations)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerifyCompletesIpwFromTwentyOperations)->Arg(10000)->Arg(100000)->Apply(bench_sizes::full_only<1000000>)->Unit(benchmark::kMillisecond);
 
 // A suppressed 3D run: start, then the blocking loop through every motion.
 void BM_VerifySuppressedRunRemoves(benchmark::State& state) {
@@ -146,7 +153,7 @@ void BM_VerifySuppressedRunRemoves(benchmark::State& state) {
   state.counters["motions_per_second"] =
       benchmark::Counter(double(motions) * double(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_VerifySuppressedRunRemoves)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerifySuppressedRunRemoves)->Arg(10000)->Arg(100000)->Apply(bench_sizes::full_only<1000000>)->Unit(benchmark::kMillisecond);
 
 // The Static page's Create: the workpiece of 20 operations, every path
 // output through the engine's motion list, then faceted.
@@ -168,6 +175,6 @@ void BM_VerifyStaticWorkpieceOfTwentyOperations(benchmark::State& state) {
   UI_VERIFY__end(v);
   UI_VERIFY_destroy(v);
 }
-BENCHMARK(BM_VerifyStaticWorkpieceOfTwentyOperations)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerifyStaticWorkpieceOfTwentyOperations)->Arg(10000)->Arg(100000)->Apply(bench_sizes::full_only<1000000>)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -96,8 +96,10 @@ void avoidance(Console& console, const std::vector<std::string>& operands) {
 const VerbArea kAvoidance(
     "Milling avoidance",
     {
-        {"avoid", "OPERATION", "edit the avoidance of a milling operation (From, Start, Return, Gohome, planes)", 1,
-         1, avoid},
+        {"avoid", "OPERATION",
+         "edit a milling operation's avoidance in \"Mill Avoidance Control\" (From, Start, Return and Gohome points, "
+         "clearance and lower limit planes) as one undo step, then print its avoidance attributes",
+         1, 1, avoid},
         {"avoidance", "OPERATION", "print the avoidance attributes of an operation", 1, 1, avoidance},
     },
     "  the menu: entry <1-7|label>, ok, back or cancel; a point menu: entry Specify and point X Y Z,\n"

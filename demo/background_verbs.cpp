@@ -136,17 +136,22 @@ void background_list_moves(Console& console, const std::vector<std::string>& ope
 const VerbArea kBackground(
     "Background generation and motion listing",
     {
-        {"processes", "", "the background generate processes as the library's poller sees them", 0, 0, background_processes},
+        {"processes", "",
+         "the background generate processes as the library's poller sees them (listener index, held or complete)",
+         0, 0, background_processes},
         {"work-part", "FILE", "work on the part of that file name (processes belong to the work part)", 1, 1,
          background_work_part},
         {"fileop", "begin|end KIND", "a file operation of a kind begins or ends (processes hold or continue)", 2, 2,
          background_file_operation},
         {"list-moves", "OPERATION FROM TO [turning]",
-         "list the motions FROM to TO of the operation's path through the output chain", 3, 4, background_list_moves},
+         "list the motions FROM to TO of the operation's path through the postprocessor's milling (or turning) "
+         "output chain of motion filters",
+         3, 4, background_list_moves},
     },
     "  background generation is the navigator's \"Parallel Generate\"; 'wait MS' lets the poller finish\n"
     "    processes (one poll a second each); 'fileop begin 2' holds the work part's processes, 'fileop end 8'\n"
-    "    lets them continue\n");
+    "    lets them continue; begin holds for kinds 2, 3, 7, 12 and 13 the work part's processes, for 4 and 11\n"
+    "    all; end lets them continue for kinds 1, 2, 3, 4 and 8; a finished operation's row is refreshed\n");
 
 }  // namespace
 }  // namespace demo

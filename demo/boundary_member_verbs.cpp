@@ -90,8 +90,9 @@ const VerbArea kBoundaryMembers(
     "Boundary members",
     {
         {"boundary-members", "OPERATION",
-         "edit the part boundaries of an operation with their custom stock and corner data", 1, 1,
-         boundary_members},
+         "edit the part boundaries of an operation with their custom stock and corner data, then print each "
+         "member's stock and end corner",
+         1, 1, boundary_members},
     },
     "  Previous/Next (or pick X Y Z) walk the boundaries; Edit opens \"Edit Member\", whose Previous/Next\n"
     "  walk the members; Stock, Control and the corner values edit the current member\n");

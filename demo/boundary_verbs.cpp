@@ -196,20 +196,28 @@ const VerbArea kClassicBoundaries(
     "Classic boundaries",
     {
         {"boundaries", "[CODE]",
-         "edit the boundaries of the boundary-based operation's part geometry (operation code, 110 by default)", 0,
-         1, classic_boundaries},
+         "Edit Boundary on the part geometry of the boundary-based operation over the block (operation code 110 by "
+         "default; 260, 210, 211, 310, 320 as those operations open it), then print what each boundary holds (the "
+         "geometry is kept for the session)",
+         0, 1, classic_boundaries},
         {"boundary-geometry", "[CODE]",
-         "add boundaries to that part geometry from faces, permanent boundaries, curves, chains or points", 0, 1,
-         classic_boundary_geometry},
+         "Boundary Geometry: add boundaries to that part geometry from faces, permanent boundaries, curves, chains or "
+         "points, then print the boundaries",
+         0, 1, classic_boundary_geometry},
         {"boundary-cam-data", "OPERATION [INDEX]",
-         "edit the stock, feed, tool position and post commands of those boundaries for an operation's geometry "
-         "(3003 part by default) and show what the operation stored",
+         "edit the stock, feed, tool position and post commands of those boundaries in the boundary-list dialog for "
+         "an operation's geometry (3003 part by default; 3004 blank, 3005 check, 3006 trim), the source never "
+         "changed, and show what the operation was asked to do and what it stored",
          1, 2, classic_boundary_cam_data},
     },
     "  Previous/Next (or pick X Y Z) cycle the boundaries; Custom Boundary Data shows the tolerances, stock,\n"
     "  blank distance and cut feed; Information lists the boundary; Select/Complete propagate its plane\n"
+    "  Edit opens Edit Member: Previous/Next or pick X Y Z for a member, Selection Method Chaining, Start Point\n"
+    "    and End Point open Modify Boundary Start/End Point (a percentage or a distance, Apply, Reset)\n"
     "  boundary-cam-data: Previous/Next walk the copies; Stock and Cut Feed Rate edit a boundary, Edit its members\n"
-    "  boundary-geometry: pick a face (Mode Face) or set Mode Curves/Edges... and pick curves or press Chaining\n");
+    "  boundary-geometry: pick a face (Mode Face, Ignore Holes and the edge positions) or a permanent boundary\n"
+    "    (Mode Boundary, or its Name), Remove Last; Mode Curves/Edges... or Points... opens Create Boundary:\n"
+    "    pick curves, press Chaining, points, Remove Last Member, Create Next Boundary\n");
 
 }  // namespace
 }  // namespace demo

@@ -131,7 +131,12 @@ const VerbArea kCamAssembly(
          "and grouping dialogs (their steps from the input), an entry selected (its path shown through a "
          "display-only copy) or deselected",
          0, Verb::kAny, assembly},
-    });
+    },
+    "  features cam-assembly machines the sample twice (two instances of the block, multiple-parts status 2)\n"
+    "  and starts the navigator again with its third view; with the filter applied the Name header reads\n"
+    "  \"Name (filtered)\"\n"
+    "  Filters: set \"Add Filter By\" \"Feature Name\", set Value *HOLE*, press Include / press Exclude, ok;\n"
+    "  grouping: tree @2, check Program, ok\n");
 
 }  // namespace
 }  // namespace demo

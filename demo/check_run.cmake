@@ -1,7 +1,8 @@
 # Runs the demo host once and checks what it did, for the demo's tests:
 #   cmake -DDEMO=<program> -DARGS=<arguments> -DEXIT=<exit code>
 #         -DEXPECT=<texts> -DREJECT=<texts> [-DREGISTRY_DIR=<directory> [-DCLEAN_REGISTRY=ON]]
-#         [-DSAME=<step>] -P check_run.cmake
+#         [-DSAME=<step>] [-DLEFTOVER=<file name> -DLEFTOVER_IN=<temporary directory>]
+#         [-DPICTURES=<pictures> -DPICTURE_CHECK=<program>] -P check_run.cmake
 # ARGS, EXPECT and REJECT separate their items with "^^". The texts of EXPECT
 # must appear in the output (stdout and stderr together) in the order given;
 # none of REJECT may appear. Texts are matched literally.
@@ -10,6 +11,18 @@
 # environment says. The input is empty: a run never waits for a terminal.
 # SAME names a step (such as "> views") whose first and last output must be
 # the same text: what the steps between them did changed nothing it shows.
+# LEFTOVER names a copy of the active CLSF planted in the CAM temporary
+# directory under LEFTOVER_IN for the run, as an earlier postprocess run
+# leaves one, and taken back right after it (leftover_copy.cmake).
+# PICTURES names the pictures the run writes, separated by "^^", each
+# "FILE|RULE|RULE...": they are removed before the run, and after it each is
+# checked by the picture check PICTURE_CHECK with its rules.
+string(REPLACE "^^" ";" pictures "${PICTURES}")
+foreach(picture IN LISTS pictures)
+  string(REPLACE "|" ";" rules "${picture}")
+  list(GET rules 0 picture_file)
+  file(REMOVE "${picture_file}")
+endforeach()
 if(REGISTRY_DIR)
   if(CLEAN_REGISTRY)
     file(REMOVE_RECURSE "${REGISTRY_DIR}")
@@ -20,8 +33,15 @@ else()
   unset(ENV{CAMHOST_REGISTRY_DIR})
 endif()
 string(REPLACE "^^" ";" args "${ARGS}")
+if(LEFTOVER)
+  include(${CMAKE_CURRENT_LIST_DIR}/leftover_copy.cmake)
+  camui_plant_leftover("${LEFTOVER_IN}" "${LEFTOVER}" planted)
+endif()
 execute_process(COMMAND ${DEMO} ${args} INPUT_FILE /dev/null RESULT_VARIABLE code OUTPUT_VARIABLE out
                 ERROR_VARIABLE out)
+if(LEFTOVER)
+  camui_remove_leftover("${LEFTOVER_IN}" "${LEFTOVER}" "${planted}")
+endif()
 message("${out}")
 if(NOT "${code}" STREQUAL "${EXIT}")
   message(FATAL_ERROR "camui_demo exited with ${code}, not ${EXIT}")
@@ -38,6 +58,9 @@ foreach(text IN LISTS expected)
   string(SUBSTRING "${rest}" ${after} -1 rest)
 endforeach()
 string(REPLACE "^^" ";" rejected "${REJECT}")
+# Whatever a session leaves alive when it ends (a pool, a window) the host
+# reports, in every build: no run may leave any.
+list(APPEND rejected "host leak report: ")
 foreach(text IN LISTS rejected)
   string(FIND "${out}" "${text}" at)
   if(NOT at EQUAL -1)
@@ -70,3 +93,15 @@ if(SAME)
     message(FATAL_ERROR "the step ${SAME} showed something else the last time:\n${before}\n---\n${after}")
   endif()
 endif()
+foreach(picture IN LISTS pictures)
+  string(REPLACE "|" ";" rules "${picture}")
+  list(POP_FRONT rules picture_file)
+  if(NOT EXISTS "${picture_file}")
+    message(FATAL_ERROR "the demo wrote no picture ${picture_file}")
+  endif()
+  execute_process(COMMAND ${PICTURE_CHECK} ${picture_file} ${rules} RESULT_VARIABLE code OUTPUT_VARIABLE report
+                  ERROR_VARIABLE report)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "the picture ${picture_file} does not hold what it must:\n${report}")
+  endif()
+endforeach()

@@ -95,13 +95,20 @@ void clsf(Console& console, const std::vector<std::string>& operands) {
 const VerbArea kClsf("CL source files",
                      {
                          {"clsf", "open|show|list|edit|save|saveas|postprocess|manager",
-                          "open or create a CLSF, show its records, list it, edit it, save it, save it under a new "
-                          "name, generate CL output and postprocess it, or work on its tool paths in the CLSF Manager",
+                          "open or create a CL source file (CLSF) through its file box, show its tool paths, list "
+                          "it with its macros expanded, edit it in the CLSF text editor, save it, save it under a new "
+                          "name, generate CL output and postprocess it (NC Postprocessing, or ACL/BCL Generation for "
+                          "ACL/BCL output, with the build's converter and sample postprocessor found by bare name), "
+                          "or work on its tool paths in the CLSF Manager",
                           1, 1, clsf},
                      },
                      "  the CLSF file box takes file <path> (a missing file is created), ok, back or cancel;\n"
                      "  questions are answered with their buttons (&Yes, &No);\n"
-                     "  the editor's menus take an entry (DELETE), set <field> <value>, text <text>, back\n");
+                     "  the editor's numbered menus take an entry (entry <label>, DELETE), set <field> <value>,\n"
+                     "  text <text>, back\n"
+                     "  the CLSF Manager filters by set @9 / set @11 <pattern> and set Show <option>, selects rows\n"
+                     "  by set @12 <rows>, takes press Cut / Paste / Delete; press Replay#2 draws every path for\n"
+                     "  picture; its buttons run Edit, Postprocess and Save\n");
 
 }  // namespace
 }  // namespace demo

@@ -57,22 +57,119 @@ std::string quoted(std::string_view word) {
   return out;
 }
 
+// What the console takes besides the verbs, as help lists it last.
+constexpr const char* kGestures =
+    "  tree-list gestures on the shown list (rows by name, NAME#2, path A/B or @n; columns by title or @n):\n"
+    "    click <row> | ctrl-click <row> | double-click <row> | expand <row> | collapse <row>\n"
+    "    menu <row> [<entry>] | bgmenu [<entry> [<column>]] | tip <row> [<column>]\n"
+    "    rename <row> <text> | drag <row> <target row> | sort <column> | tree\n"
+    "  while a dialog is up: set, press, page, hover, ok, apply, back, cancel, show (that dialog's help lists them)\n"
+    "  double quotes keep blanks in a word: column \"Tool Number\" on; # starts a comment\n";
+
+// A verb with its operands, as the user types it.
+std::string call_of(const Verb& verb) { return std::string(verb.name) + (*verb.operands ? " " : "") + verb.operands; }
+
+// Text set in Markdown as it reads: the characters that would start
+// emphasis or an HTML tag are escaped.
+std::string markdown_text(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\\' || c == '*' || c == '<') out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+// The anchor a Markdown renderer gives a heading: lower case, blanks made
+// dashes, other punctuation dropped.
+std::string markdown_anchor(std::string_view heading) {
+  std::string out;
+  for (char c : heading) {
+    const auto u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) || c == '-' || c == '_')
+      out += static_cast<char>(std::tolower(u));
+    else if (c == ' ')
+      out += '-';
+  }
+  return out;
+}
+
+// Indented help text (notes, gestures) as a Markdown code block, one level
+// of indentation taken off.
+void markdown_block(std::ostream& out, std::string_view text) {
+  out << "```text\n";
+  while (!text.empty()) {
+    std::string_view line = text.substr(0, text.find('\n'));
+    text.remove_prefix(std::min(text.size(), line.size() + 1));
+    if (line.substr(0, 2) == "  ") line.remove_prefix(2);
+    out << line << "\n";
+  }
+  out << "```\n";
+}
+
 }  // namespace
 
-VerbArea::VerbArea(const char* name, std::vector<Verb> verbs, const char* notes, Watcher watcher, Closer closer) {
+VerbArea::VerbArea(const char* name, std::vector<Verb> verbs, const char* notes, Watcher watcher, Closer closer,
+                   const char* file) {
   for (const Verb& verb : verbs) {
     if (find_verb(verb.name)) {
       std::fprintf(stderr, "camui_demo: the verb '%s' of the area %s is registered already\n", verb.name, name);
       std::abort();
     }
   }
-  VerbAreaInfo info{name, std::move(verbs), notes, watcher, closer};
+  const std::string_view path = file;
+  VerbAreaInfo info{name, std::move(verbs), notes, watcher, closer,
+                    "demo/" + std::string(path.substr(path.rfind('/') + 1))};
   auto& all = areas();
   auto place = std::find_if(all.begin(), all.end(), [&](const VerbAreaInfo& a) { return a.name > info.name; });
   all.insert(place, std::move(info));
 }
 
 const std::vector<VerbAreaInfo>& verb_areas() { return areas(); }
+
+void print_verb_reference(std::ostream& out) {
+  for (const VerbAreaInfo& area : areas()) {
+    out << area.name << ":\n";
+    std::size_t width = 0;
+    for (const Verb& verb : area.verbs)
+      width = std::max(width, std::string(verb.name).size() + 1 + std::string(verb.operands).size());
+    for (const Verb& verb : area.verbs) {
+      std::string call = call_of(verb);
+      call.resize(std::max(call.size(), width), ' ');
+      out << "  " << call << "  " << verb.summary << "\n";
+    }
+    out << area.notes;
+  }
+  out << kGestures;
+}
+
+void print_verb_reference_markdown(std::ostream& out) {
+  out << "<!-- Generated from the demo host's verb table by `camui_demo --help=markdown`: do not edit.\n"
+         "     Regenerate it with `cmake --build build/asan --target demo_docs`; a ctest fails while it differs. -->\n"
+         "# The demo host's verbs\n\n"
+         "The steps of the CAM session of the demo host (`./scripts/run-demo`), area by area, as its `help` lists "
+         "them: one step a line, a verb and its operands. A step that is no verb is tried as a gesture on the shown "
+         "tree list ([the last section](#gestures-and-dialog-steps)); while a dialog is up, the dialog's own steps "
+         "apply ([demo.md](demo.md#steps-in-dialogs-and-tree-lists)). Each area registers its verbs in the file "
+         "named under its title.\n\n";
+  out << "Areas:";
+  const char* separator = " ";
+  for (const VerbAreaInfo& area : areas()) {
+    out << separator << "[" << area.name << "](#" << markdown_anchor(area.name) << ")";
+    separator = ", ";
+  }
+  out << ".\n";
+  for (const VerbAreaInfo& area : areas()) {
+    out << "\n## " << area.name << "\n\n`" << area.file << "`\n\n";
+    for (const Verb& verb : area.verbs) out << "- `" << call_of(verb) << "`: " << markdown_text(verb.summary) << "\n";
+    if (!area.notes.empty()) {
+      out << "\n";
+      markdown_block(out, area.notes);
+    }
+  }
+  out << "\n## Gestures and dialog steps\n\n";
+  markdown_block(out, kGestures);
+}
 
 Console::Console(host::ConsoleDriver& driver, std::ostream& out) : driver_(driver), out_(out) {}
 

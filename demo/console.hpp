@@ -47,26 +47,35 @@ using Watcher = void (*)(Console& console, bool start);
 using Closer = void (*)();
 
 // An area's verbs, in the order help lists them, with notes help prints
-// after them (other roads the area offers, such as gestures), and its
-// watcher (may be null).
+// after them (other roads the area offers, such as gestures), its watcher
+// (may be null) and the source file that registers it.
 struct VerbAreaInfo {
   std::string name;
   std::vector<Verb> verbs;
   std::string notes;
   Watcher watcher = nullptr;
   Closer closer = nullptr;
+  std::string file;
 };
 
 // Registers an area's verbs when the program starts. A verb name taken by
 // another area is a fault of the program: it stops at once, saying which.
+// `file` is the registering source file, named in the verb reference.
 class VerbArea {
  public:
   VerbArea(const char* name, std::vector<Verb> verbs, const char* notes = "", Watcher watcher = nullptr,
-           Closer closer = nullptr);
+           Closer closer = nullptr, const char* file = __builtin_FILE());
 };
 
 // The registered areas, by name.
 const std::vector<VerbAreaInfo>& verb_areas();
+
+// The verb reference: every area's verbs with their notes, then the
+// gestures and steps the console takes besides. `help` prints it as text;
+// `camui_demo --help=markdown` prints it as Markdown, the text of the
+// committed docs/demo-verbs.md (a ctest keeps the two alike).
+void print_verb_reference(std::ostream& out);
+void print_verb_reference_markdown(std::ostream& out);
 
 class Console {
  public:

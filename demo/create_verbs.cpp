@@ -41,7 +41,16 @@ const VerbArea kCreate(
     },
     "  in a create dialog: set Type <template>, set @4 <subtype>, set Program|Tool|Geometry|Method <group>,\n"
     "    set @13 <name>; ok, apply (make it and show the dialog again) or cancel; the new object's dialog\n"
-    "    opens next; navigator gestures (click <row>) move the dialog's location while it is up\n");
+    "    opens next; navigator gestures (click <row>) move the dialog's location while it is up\n"
+    "  the dialogs open over the sample template parts (host/testing/templates); the name is @13 in Create\n"
+    "    Operation, @10 in the group dialogs, @14 in Create Tool; a selection the subtype cannot take leaves the\n"
+    "    location (\"Invalid parent for current subtype selected. Parent not changed.\"); cancel in the new\n"
+    "    object's dialog takes the creation back; apply shows the dialog again with the next default name;\n"
+    "    each creation is one undo step named after the dialog\n"
+    "  Create Tool's Retrieve Tool from Library (press @4) searches the sample tool library (class, criteria,\n"
+    "    set Tools <row> in the result, whose rows show \"Pocket Id\" and \"Carrier Id\"; choosing a row previews\n"
+    "    the tool) and mounts the tools: a selected pocket takes the first tool that fits, the others go to the\n"
+    "    generic list with a \"Tool Mounting\" warning each\n");
 
 }  // namespace
 }  // namespace demo

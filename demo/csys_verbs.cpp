@@ -55,7 +55,9 @@ void csys(Console& console, const std::vector<std::string>& operands) {
 const VerbArea kCoordinateSystems(
     "Coordinate systems",
     {
-        {"csys", "<group>", "print the MCS and RCS of an MCS group (origin, X and Y axes) and whether they are linked",
+        {"csys", "<group>",
+         "print the MCS and RCS of an MCS group (origin, X and Y axes), whether they are linked, and how many "
+         "manipulator handles are up",
          1, 1, csys},
     },
     "  double-click an MCS group to move its MCS: 'set MCS Rotate', 'set MCS Dynamics', then\n"

@@ -60,8 +60,10 @@ void markers(Console& console, const std::vector<std::string>&) {
 const VerbArea kCutLevels(
     "Cut levels",
     {
-        {"cut-levels", "OPERATION", "print the operation's cut-level ranges", 1, 1, cut_levels},
-        {"markers", "", "print the level markers shown in the graphics window", 0, 0, markers},
+        {"cut-levels", "OPERATION", "print the operation's cut-level ranges (height, levels, last level)", 1, 1,
+         cut_levels},
+        {"markers", "", "print the level markers shown in the graphics window (height, colour, solid or dashed)", 0,
+         0, markers},
     },
     "  a milling operation's dialog opens them with its Cut Levels button\n");
 

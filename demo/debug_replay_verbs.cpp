@@ -57,8 +57,8 @@ void replay(Console& console, const std::vector<std::string>& operands) {
 const VerbArea kDebugReplay("Replay with pausing",
                             {
                                 {"replay", "OPERATION",
-                                 "replay the operation's tool path, stopping in \"Replay Path\" after each display "
-                                 "(ok goes on, cancel ends the replay)",
+                                 "replay the operation's tool path with pausing on, stopping in \"Replay Path\" after "
+                                 "each display but the first (ok goes on, cancel ends the replay)",
                                  1, 1, replay},
                             });
 

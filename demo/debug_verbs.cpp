@@ -91,8 +91,10 @@ const VerbArea kDebug("Debug tools",
                       {
                           {"list", "boundary NAME [header|data|both|full]",
                            "list a boundary into the listing window (the sample's is POCKET_BND)", 1, 3, list},
-                          {"check", "", "run the consistency checks at checking level 1 and show their traces", 0, 0,
-                           check},
+                          {"check", "",
+                           "run the memory, object and database consistency checks at checking level 1 and show "
+                           "their traces",
+                           0, 0, check},
                       });
 
 }  // namespace

@@ -137,21 +137,29 @@ void turn_retract(Console& console, const std::vector<std::string>& operands) { 
 const VerbArea kEngageRetractMenus(
     "Engage and retract methods",
     {
-        {"mill-engage", "OPERATION [TYPE]", "choose the milling engage method of an operation", 1, 2, mill_engage},
-        {"mill-retract", "OPERATION [TYPE]", "choose the milling retract method of an operation", 1, 2, mill_retract},
-        {"turn-engage", "OPERATION", "choose the turning engage method of an operation", 1, 1, turn_engage},
-        {"turn-retract", "OPERATION", "choose the turning retract method of an operation", 1, 1, turn_retract},
+        {"mill-engage", "OPERATION [TYPE]", "choose the milling engage method of an operation in the legacy menus",
+         1, 2, mill_engage},
+        {"mill-retract", "OPERATION [TYPE]", "choose the milling retract method of an operation in the legacy menus",
+         1, 2, mill_retract},
+        {"turn-engage", "OPERATION", "choose the turning engage method of an operation in the legacy menus", 1, 1,
+         turn_engage},
+        {"turn-retract", "OPERATION", "choose the turning retract method of an operation in the legacy menus", 1, 1,
+         turn_retract},
     },
     "  TYPE: the legacy operation type the milling menus read (250 a short menu with the point fourth,\n"
     "  110 offers Automatic; default the operation's subtype);\n"
     "  a method menu: entry <number|label>, alt (verify the milling values), ok, back or cancel;\n"
     "  values by set <label|@index> <value> and ok; a vector by vector I J K, a point by point X Y Z,\n"
-    "  a plane by point X Y Z (its origin) and vector I J K (its normal)\n");
+    "  a plane by point X Y Z (its origin) and vector I J K (its normal); then the method and the values\n"
+    "  stored are printed\n");
 
 const VerbArea kEngageRetract(
     "Point-to-point engage and retract",
     {
-        {"engret", "OPERATION", "choose the engage and retract methods of a point-to-point operation", 1, 1, engret},
+        {"engret", "OPERATION",
+         "choose the engage and retract methods of a point-to-point operation in the legacy menus and print the "
+         "words left",
+         1, 1, engret},
     },
     "  the overview: entry 1 (Engage) or entry 2 (Retract), alt (Set to None), ok, back or cancel;\n"
     "  a method menu: entry <1-5|label>; a vector by vector I J K, a point by point X Y Z,\n"

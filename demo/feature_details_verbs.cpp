@@ -187,7 +187,12 @@ const VerbArea kDetails("Feature details panel",
                              "shown, the panel's menu, a feature's coordinate system, and the properties dialogs "
                              "of the panel and of the navigator (their steps follow)",
                              0, Verb::kAny, details},
-                        });
+                        },
+                        "  the sample's features get attributes; each row shows the value, the overridden mark and\n"
+                        "    the original value; an edit is the undo step \"Edit ROW\", a text of the wrong kind is\n"
+                        "    refused; frame moves with X_POSITION and the other place attributes\n"
+                        "  \"Details Panel Properties\" and \"Machining Feature Navigator Properties\": set\n"
+                        "    Attributes/NAME off, set Column NAME, press \"Move Up\", ok\n");
 
 }  // namespace
 }  // namespace demo

@@ -166,7 +166,11 @@ const VerbArea kFeatureFilters(
          "feature type and save it in the registry (or the part), apply one (the feature view printed "
          "filtered), turn filtering off, remove one, or have a feature's operations generated",
          0, Verb::kAny, filter},
-    });
+    },
+    "  open the navigator with features first; a filter made with new is printed as stored, and one saved in\n"
+    "  the registry is there again in a later run on the same $CAMHOST_REGISTRY_DIR\n"
+    "  the Filter editor: tree \"Active Filters\", click / check a type, set @12 \"Not Equal To\", press Or,\n"
+    "  press Save, tree Saved, rename \"New Filter 1\" NAME, back\n");
 
 }  // namespace
 }  // namespace demo

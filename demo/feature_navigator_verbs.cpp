@@ -201,9 +201,11 @@ void open_navigator(Console& console) {
   n.app->HideByType(n.app->GetCurrentView());
 }
 
-void close_navigator(Console& console) {
+// Closes the navigator as the host does, and lets go of what it was given
+// (its preview directory among them).
+void shut_navigator() {
   FeatureNavigator& n = navigator();
-  if (!n.app) return console.refuse("the feature navigator is not open");
+  if (!n.app) return;
   n.app->Close();
   OM_delete_object(n.app);
   OM_delete_object(n.root);
@@ -215,6 +217,11 @@ void close_navigator(Console& console) {
     host::env_unset_overlay("ZQII_CAM_FEATURE_IMAGES_DIR");
     n.images.clear();
   }
+}
+
+void close_navigator(Console& console) {
+  if (!navigator().app) return console.refuse("the feature navigator is not open");
+  shut_navigator();
   console.out() << "feature navigator closed\n";
 }
 
@@ -705,7 +712,27 @@ const VerbArea kFeatures("Feature navigator",
                               "a feature-process group made, approved, redistributed and recreated, the batch run of "
                               "feature processes with its report, start or end events of a group's features, closing it",
                               0, Verb::kAny, features},
-                         });
+                         },
+                         "  the sample part gets its features, two feature groups and a second MCS; a selected hole\n"
+                         "    posts its preview HOLE.tif from $ZQII_CAM_FEATURE_IMAGES_DIR (a private directory of\n"
+                         "    the demo host when it is not set); in the assembly the feature view shows the components\n"
+                         "    (icon in {}, (grey) when hidden or not loaded); dragging redraws the views\n"
+                         "  run approve | flip | find-operations | find-tools (print the global selection the operation\n"
+                         "    navigator follows) | delete (the part's features printed after); volume ROW clicks the\n"
+                         "    state box (picture draws the shown volumes); hide / unhide: with run apply-filter on and\n"
+                         "    filter \"Hidden Features\" active the row goes and comes back; file begin|end KIND closes\n"
+                         "    the navigator and opens it again; teach NAME teaches a kind of feature (the dialog takes ok)\n"
+                         "  export: the file box takes file NAME, the file is printed\n"
+                         "  processes makes the feature-process group PROCESS for HOLE_3 and HOLE_4 in the group view\n"
+                         "    (its state and match values printed); run approve-process | redistribute | recreate |\n"
+                         "    create-process work on it (the process dialog takes ok or cancel; the features it was\n"
+                         "    opened on are printed); run create-processes is the group view's batch run (recognition\n"
+                         "    finds SLOT_1, processes from the site's template, the report printed)\n"
+                         "  run start-events | end-events on the selected features of one feature group: the list\n"
+                         "    \"Operation List Dialog\" takes tree \"Operation List\", check OPERATION, press \"User\n"
+                         "    Defined Events\" (the event-set dialog: ok), then ok or cancel; the event sets kept\n"
+                         "    are printed\n",
+                         nullptr, shut_navigator);
 
 }  // namespace
 }  // namespace demo

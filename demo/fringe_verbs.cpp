@@ -155,8 +155,9 @@ void fringe_watch(Console&, bool start) {
 
 const VerbArea kFringe("Thickness fringe plot", {},
                        "  \"Show Thickness by Color\" (3D Dynamic, 2D Dynamic, Static page) opens the IPW analysis:\n"
-                       "  it prints the bands, the legend and the workpiece one character per band, then takes\n"
-                       "  thickness X Y | picture FILE.svg | ok | cancel\n",
+                       "  it prints the band boundaries, the legend and the workpiece one character per band\n"
+                       "  (G gouge, = on size, 1-5 stock), then takes thickness X Y (the signed thickness on the\n"
+                       "  workpiece's top at X, Y), picture FILE.svg (the fringe cells and the legend), ok, cancel\n",
                        fringe_watch);
 
 }  // namespace

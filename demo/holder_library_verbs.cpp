@@ -56,11 +56,14 @@ const VerbArea kHolderLibrary("Holder library",
                               {
                                   {"holder-export", "TOOL",
                                    "export the tool's holder into the holder library of the work part's units "
-                                   "(as the tool dialog's Export Holder to Library)",
+                                   "(as the tool dialog's Export Holder to Library): a new reference when it has "
+                                   "none, Replace/Create or the other-units question when the reference is taken; "
+                                   "the outcome and the holder reference printed",
                                    1, 1, holder_export},
                                   {"holder-retrieve", "TOOL",
                                    "give the tool a holder chosen in the holder library's class, search and "
-                                   "result dialogs (as the tool dialog's Retrieve from Library)",
+                                   "result dialogs through the journalled \"CAM.Tool\" (as the tool dialog's "
+                                   "Retrieve from Library); the outcome and the holder reference printed",
                                    1, 1, holder_retrieve},
                               },
                               "  the holder databases are those of the tool library directories\n");

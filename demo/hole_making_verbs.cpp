@@ -197,10 +197,12 @@ void holemap(Console& console, const std::vector<std::string>& operands) {
 const VerbArea kHoleMaking("Hole making",
                            {
                                {"holemap", "features | edit | show | cycles FILE | cycle | reseq",
-                                "count DRILLING's hole show_hole_features (made over the holes of TOP when it has none), edit "
-                                "its Hole Geometry, print what each feature's top, axis and depth are mapped to, "
-                                "read the postprocessor's cycles from a definition file, choose and edit DRILLING's "
-                                "cycle, or put its features in a new order",
+                                "DRILLING's feature-based hole making: count its hole features (one per hole of TOP, "
+                                "made when it has none), edit its Hole Geometry item in a dialog of its own, print what "
+                                "each feature's top, axis and depth are mapped to, read the postprocessor's cycles from "
+                                "a definition file (found through ZQII_CAM_RESOURCE_DIR), choose and edit its cycle in "
+                                "the Cycle List (the cycle chosen printed), or put its features in a new order in "
+                                "Feature Resequence (the new order printed)",
                                 1, 2, holemap},
                            },
                            "  in the Hole Top, Hole Axis and Hole Depth dialogs 'pick HOLE_n' picks on the "

@@ -35,7 +35,8 @@ void dmis(Console& console, const std::vector<std::string>&) {
 const VerbArea kInspection(
     "Inspection",
     {
-        {"dmis", "", "write the DMIS set-up file of the inspection operations and print it", 0, 0, dmis},
+        {"dmis", "", "(--inspection) write the DMIS set-up file of the inspection operations and print it", 0, 0,
+         dmis},
     },
     "  camui_demo --inspection opens the sample with its inspection objects in the Inspection Navigator;\n"
     "  a selected feature, tolerance or alignment is pointed out (a display: line counts the shapes);\n"

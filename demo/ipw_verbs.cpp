@@ -196,9 +196,12 @@ void analyze(Console& console, const std::vector<std::string>&) {
 const VerbArea kIpw("In-process workpiece",
                     {
                         {"ipw", "OPERATION",
-                         "replay the operation's path into its in-process workpiece and print it as a height picture",
+                         "replay the operation's path into its in-process workpiece (a dexel grid over its blank; the "
+                         "sample's block when it has none) and print it as a height picture of 60 x 30 characters",
                          1, 1, ipw},
-                        {"analyze", "", "the Analyze dialog: thickness, air distance and excess at a picked or typed point",
+                        {"analyze", "",
+                         "the Analyze dialog on the workpiece's facet model: pick _IPW-1 X Y Z, or XC YC ZC and I J K "
+                         "typed, and Compute show the thickness, air distance, excess or gouge and the surface left",
                          0, 0, analyze},
                     },
                     "  then: picture FILE.svg shows the workpiece coloured by depth\n");

@@ -138,15 +138,22 @@ void legacy_operation(Console& console, const std::vector<std::string>& operands
 const VerbArea kLegacy("Legacy menus",
                        {
                            {"legacy", "menu",
-                            "show a numbered choice menu of the older modules, then its value entry", 1, 1, legacy},
+                            "show a numbered choice menu of the older modules, then its value entry; print the "
+                            "answers and the values",
+                            1, 1, legacy},
                            {"boundary", "create|list",
-                            "create boundaries from picked curves, or list the part's boundaries", 1, 1, boundary},
+                            "the boundary manager's Create (curves picked by name, entry Chaining, alt for a "
+                            "name), printing the boundaries and their members, or its List",
+                            1, 1, boundary},
                            {"boundary-manager", "",
-                            "the Boundary Manager: Create, Delete, Hide, Show and List the part's boundaries", 0, 0,
-                            boundary_manager},
+                            "the Boundary Manager: press Create, Delete, Hide, Show or List (ok runs the last one "
+                            "again, cancel closes it); then print the part's boundaries, their members and whether "
+                            "they are shown",
+                            0, 0, boundary_manager},
                            {"legacy-operation", "planning|editing",
-                            "end a legacy edit of DRILLING: Accept, Reject, generate, replay, list", 1, 1,
-                            legacy_operation},
+                            "end a legacy edit of DRILLING in the Accept/Reject menu (generate, replay, list); "
+                            "print what it answered and stored",
+                            1, 1, legacy_operation},
                        },
                        "  a numbered menu is answered by number (2), label (entry Tap), alt, ok, back or cancel;\n"
                        "  a value entry by set <field> <value> and ok, back or cancel (the values are kept on each)\n");

@@ -66,8 +66,9 @@ const VerbArea kLibraryEntries(
     "Library entries",
     {
         {"library-entries", "",
-         "the Library Entry Control menu over the work part's tools and parameter/post sets", 0, 0,
-         library_entries},
+         "the Library Entry Control menu over the work part's tools (legacy tools made from the setup's tools) and "
+         "parameter/post sets; after it closes, the entries and their members are printed",
+         0, 0, library_entries},
     },
     "  its menus are answered as the legacy menus are: entry <label>, name <text> typed into a name field,\n"
     "  text <text> into a text entry, alt (the listing), ok, back or cancel\n");

@@ -50,8 +50,9 @@ const VerbArea kMachineControl(
     "Machine control",
     {
         {"machine-control", "OPERATION",
-         "print the operation's motion output (NURBS options), event switches, output type, reference tool and "
-         "drive point",
+         "print what Machine Control and the reference-tool rows stored in the operation: motion output (with its "
+         "NURBS options when Nurbs), the start-up and end-of-path switches, the contact-data output type, the "
+         "reference tool and the drive point",
          1, 1, machine_control},
     },
     "  Machine Control opens from an operation dialog's Machine Control button; the Reference Tool row\n"

@@ -6,6 +6,7 @@
 // `--script FILE` takes the steps from a file instead of the terminal.
 // `-cam_dv FILE` (or its quoted form) starts the demo as the companion CAD
 // product starts the host: the library opens or updates the part first.
+// `--help=markdown` prints the verb reference as docs/demo-verbs.md holds it.
 // Exit codes: 0 done, 1 the session failed, 2 the command line or the script
 // cannot be used.
 #include <dlfcn.h>
@@ -37,15 +38,18 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: camui_demo [--inspection | --dialog | --param] [--script FILE] [-cam_dv FILE]\n";
+constexpr const char* kUsage =
+    "usage: camui_demo [--inspection | --dialog | --param] [--script FILE] [-cam_dv FILE]\n"
+    "       camui_demo --help[=markdown]   (markdown: the session's verbs, as docs/demo-verbs.md)\n";
 
 enum class Run { Navigator, Inspection, Dialog, Param };
+enum class Help { None, Usage, Markdown };
 
 struct Options {
   std::string script;
   std::vector<std::string> interop;  // the interop layer's start-up options
   Run run = Run::Navigator;
-  bool help = false;
+  Help help = Help::None;
 };
 
 struct RunOption {
@@ -76,7 +80,9 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
       if (i + 1 >= argc || !*argv[i + 1]) return "--script needs a script file";
       options.script = argv[++i];
     } else if (arg == "--help" || arg == "-h") {
-      options.help = true;
+      options.help = Help::Usage;
+    } else if (arg == "--help=markdown") {
+      options.help = Help::Markdown;
     } else {
       return "unknown option '" + host::excerpt(arg) + "'";
     }
@@ -118,8 +124,12 @@ int main(int argc, char** argv) {
     std::cerr << "camui_demo: " << *error << "\n" << kUsage;
     return 2;
   }
-  if (options.help) {
+  if (options.help == Help::Usage) {
     std::cout << kUsage;
+    return 0;
+  }
+  if (options.help == Help::Markdown) {
+    demo::print_verb_reference_markdown(std::cout);
     return 0;
   }
   std::istringstream script;

@@ -36,8 +36,10 @@ void material(Console& console, const std::vector<std::string>& operands) {
 const VerbArea kMaterials(
     "Materials",
     {
-        {"material", "tool|part", "pick a record of the tool- or part-material library and print its reference", 1,
-         1, material},
+        {"material", "tool|part",
+         "pick a record of the session's tool- or part-material library (Tcl interpreters over record files) and "
+         "print its reference",
+         1, 1, material},
     },
     "  the library's records come up in \"Search Result\": set Records <row or @n>, then ok (or cancel)\n");
 

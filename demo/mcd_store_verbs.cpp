@@ -193,11 +193,16 @@ const VerbArea kMcdStore(
          mcd_delete},
         {"mcd-file", "LIBRARY", "print a library file (machining_data, cut_methods, tool_materials, ...)", 1, 1,
          mcd_file},
-        {"machining-data", "", "open \"Edit Machining Data Libraries\" on the libraries", 0, 0, machining_data},
+        {"machining-data", "",
+         "open \"Edit Machining Data Libraries\" on the libraries (seven pages, record dialogs with inch/metric "
+         "twins, imports from a text file, the feeds-and-speeds library or a library file with its .def; OK and "
+         "Apply store all six)",
+         0, 0, machining_data},
         {"mcd-csv", "FILE LINE...", "write a comma-separated file to import (a bare name ending in .csv)", 2,
          Verb::kAny, mcd_csv},
     },
-    "  the libraries are copies of the sample files; each verb is one run of the store\n");
+    "  the libraries are copies of the six sample files (host/testing/libraries/mcd_*.dat); each verb is one\n"
+    "  run of the store; mcd-add keeps the duplicate and validity rules\n");
 
 }  // namespace
 const std::filesystem::path& sample_data_library_copies() {

@@ -65,7 +65,8 @@ const VerbArea kMfDebug("MF debugging tool",
                              1, 1, checking},
                             {"mf-options", "",
                              "the \"MF Options\" dialog; its result switches the MF debugging status (with \"Debug "
-                             "Dialog\" on a replay opens the \"MF Debugging Tool\" menu)",
+                             "Dialog\" on, replay opens the \"MF Debugging Tool\" menu before the path runs: add "
+                             "debug tools, visual option, event listing, listings of the MF list)",
                              0, 0, mf_options},
                             {"mf-flaw", "on|off",
                              "a filter at the head of each debugged list that makes every third motion inconsistent "

@@ -158,8 +158,11 @@ const VerbArea kMillGeometry("Milling geometry",
                                   "with each item's custom data",
                                   2, 2, geometry_data},
                                  {"mill-geometry", "OPERATION part|check",
-                                  "open the operation's part (feed, Ignore Loops, Topology) or check geometry in the "
-                                  "milling geometry dialog, as the milling libraries do; written back on OK",
+                                  "open the operation's part geometry (the dialog of option 10: feed, Ignore Loops, "
+                                  "Topology) or check geometry in the milling geometry dialog, as the milling "
+                                  "libraries do: on a list that keeps its faces' hole lists, so that Ignore Loops "
+                                  "offers Some and the loops-in-face dialog; written back on OK (geometry-data "
+                                  "OPERATION 3000 prints the items with their ignored loops)",
                                   2, 2, mill_geometry},
                                  {"geometry-type", "KIND TYPE",
                                   "the geometry type the CAM core prefers for a kind (part, blank, check, cut-area, "

@@ -14,10 +14,16 @@
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/callback.hpp"
 #include "host/cam/application.hpp"
+#include "host/cam/cam_geometry.hpp"
+#include "host/cam/generate.hpp"
 #include "host/cam/param_set.hpp"
+#include "host/cam/path.hpp"
 #include "host/cam/session.hpp"
+#include "host/cam/toolpath.hpp"
 #include "host/context.hpp"
+#include "host/geom/part.hpp"
 #include "host/om/object_model.hpp"
+#include "host/pool.hpp"
 #include "host/registry.hpp"
 #include "host/toolkit/event_loop.hpp"
 #include "host/ring.hpp"
@@ -36,6 +42,7 @@
 #include "navigator/ui_setup_toolpath.hpp"
 #include "navigator/ui_setup_objects.hpp"
 #include "host/cam/visualize.hpp"
+#include "platform/guards.hpp"
 #include "platform/ring.hpp"
 #include "sample_insp.hpp"
 #include "sample_libraries.hpp"
@@ -401,6 +408,30 @@ class CamCoreSession {
   ZID_arssion* previous_;
 };
 
+// The sample as a new user finds it in the demo's own session (tests build
+// theirs without this): the sample's part is the work part, WORKPIECE holds
+// the block as its part and its blank, and the operations the sample shows
+// with a generated path have that path in memory (the generator's), their
+// states as the sample gives them; so visualisation and replay work at once.
+void prepare_default_session(const host::testing::SampleSession& sample) {
+  const host::testing::SampleObjects& o = sample.objects();
+  // The sample's part file is the work part, as when the host opened it.
+  if (PART_ask_work_part() == NULL_TAG) host::geom::set_work_part("sample_block.prt");
+  for (const int kind : {3000, 3001}) {
+    platform::PoolGuard lists("default session geometry");
+    RING_header_s* list = CAMGEOM_create_list_in_pool(lists.get(), lists.get());
+    CAMGEOM_append_item(list, sample.part().body);
+    NCGEOM_write_camgeom_list_of_type(o.workpiece, list, kind);
+  }
+  for (PARAM* operation : {o.cavity_mill, o.floor_finish}) {
+    if (!OPR_has_path(operation) || OPR_ask_tool_path(operation)) continue;
+    const OPR_path_s state = OPR_ask_path_state(operation);
+    std::vector<std::string> warnings;
+    OPR_set_tool_path(operation, CAM_generate_path(CAM_generate_snapshot(operation), &warnings));
+    OPR_edit_path_state(operation) = state;
+  }
+}
+
 }  // namespace
 
 // The inspection application current for a scope, with the sample's
@@ -464,6 +495,7 @@ int run_navigator_session(Console& console, bool inspection) {
   host::add_live_param_items(sample.objects().cavity_mill, {3001, 380, 382});
   // The part boundaries the boundary-list dialog selects for FLOOR_FINISH.
   host::add_live_param_items(sample.objects().floor_finish, {3003});
+  if (!inspection) prepare_default_session(sample);
   register_host_callbacks(navigator.handle(), sample.record());
   const CoreCallbacks core_callbacks;
   UI_ONT_reset_setup(navigator.handle(), &sample.setup());

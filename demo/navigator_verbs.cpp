@@ -276,11 +276,16 @@ const VerbArea kNavigator(
     "Navigator",
     {
         {"view", "program|method|geometry|machine", "switch the view (its entry in the background menu)", 1, 1, view},
-        {"select", "ROW [ROW...]", "select exactly these rows (a click, then ctrl-clicks)", 1, Verb::kAny, select},
-        {"column", "NAME on|off", "show or hide a column (its toggle in the background menu's Columns submenu)", 2, 2,
+        {"select", "ROW [ROW...]",
+         "select exactly these rows (a click on the first, then ctrl-clicks; every row is checked first)", 1,
+         Verb::kAny, select},
+        {"column", "NAME on|off",
+         "show or hide a column (its toggle in the background menu's Columns submenu; the first column stays)", 2, 2,
          column},
-        {"menubar", "", "print what the menubar's object, tool path, workpiece and navigator menus offer now", 0, 0,
-         menubar},
+        {"menubar", "",
+         "print what the menubar's object, tool path, workpiece and navigator menus offer now, and what not "
+         "(toggles as [x]/[ ])",
+         0, 0, menubar},
     },
     "  more in the navigator's window, as gestures:\n"
     "    ctrl-click <row> (add to or take from the selection), expand/collapse <row>, tip <row> [<column>] (tooltip)\n"
@@ -289,7 +294,30 @@ const VerbArea kNavigator(
     "    bgmenu (show the background menu) | bgmenu \"Freeze Column\" <column> | bgmenu \"Unfreeze Column\"\n"
     "    bgmenu \"Find Object\" | bgmenu \"Create Filter\" | bgmenu \"Apply Filter\" (the filter on or off)\n"
     "    bgmenu Properties | bgmenu \"Export to Browser\" | bgmenu \"Expand All\" | bgmenu \"Collapse All\"\n"
-    "  after a step that changes the selection, a menubar: line says what the menubar offers now or no longer\n",
+    "  after a step that changes the selection, a menubar: line says what the menubar offers now or no longer\n"
+    "  a row's menu leaves out what the selection, the callback table or an open command dialog forbid; opened\n"
+    "    on a row that is not selected it selects that row alone; an entry is chosen by label or path\n"
+    "    (\"Tool Path/Lock\"): its menubar button, or the navigator's callback; the demo host runs the library's\n"
+    "    setup commands and a few of its own (the views, Find Object, the filters, Expand/Collapse All,\n"
+    "    Export to Browser, Properties, Configure...) and says so for the others (\"the demo host offers no\n"
+    "    \"Post Process\" command\", \"the navigator calls the host's Optimize\"); Insert entries open the create\n"
+    "    dialogs; the Debug submenu shows with the debug display\n"
+    "  rename (first column only): a change of letter case alone changes nothing; a name longer than 30\n"
+    "    characters is shortened after the \"Rename\" warning; a name taken, with forbidden characters or empty\n"
+    "    is refused with \"Invalid Name\"; NC_PROGRAM and Unused Items keep their names; menu <row> Rename\n"
+    "    starts the edit first (the prompt asks \"Enter new object name\"), as the menubar's Rename does\n"
+    "  tip: the edit status on the name; the path, tool change, IPW, gouge check and feed optimisation states;\n"
+    "    times and lengths; the Start Events and End Events columns' events (\"Start Event\" when there are none)\n"
+    "  bgmenu \"Freeze Column\" <column> freezes the columns up to that one; \"Export to Browser\" prints the\n"
+    "    HTML page's path (it lasts as long as the session); Properties opens \"Operation Navigator Properties\"\n"
+    "    (page Columns, set Time off, ok); Export to Spreadsheet has no command here, so the menu leaves it out\n"
+    "  Find Object: set Name <pattern> (* any run of characters, ? one, any case) highlights the first match\n"
+    "    ({#FF6600} in tree); press Next / press Previous step through the matches (the status line says\n"
+    "    \"1 match found\", \"2nd of 4 matches highlighted\" or \"No matches found.\"); cancel ends it\n"
+    "  Create Filter (\"Operation Filter\"): set \"By Name\" on and set @6 <pattern> (@8 by tool, @10 by release),\n"
+    "    set @1 <type>, set @3 <edit status>, set Path <status>; ok or apply shows only the operations that pass\n"
+    "    in every view (other objects stay) and switches the filter on, off again when no criterion is left;\n"
+    "    Apply Filter switches it off, and on with the criteria last stored; one of the two dialogs at a time\n",
     watch_menubar);
 
 }  // namespace

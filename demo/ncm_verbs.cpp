@@ -177,7 +177,12 @@ const VerbArea kNoncuttingMoves(
          "Engage / Edit Retract dialog (CASE: Initial, Final, Check, Local, Reposition, Default; MOVE: Engage, "
          "Retract, Departure, Approach) and OK stores it",
          1, 4, ncm},
-    });
+    },
+    "  info lists the From and Gohome points, the engages, retracts and transfers, and draws the clearance\n"
+    "  geometry; CAVITY_MILL's moves own their data\n"
+    "  Edit Non-cutting Moves: the Case menu, the move rows, the point, the engage/retract and departure/approach\n"
+    "  groups; Clearance opens the clearance-geometry editor, Traverse the End/Intermediate Traverse dialogs,\n"
+    "  Info the listing; it works under an undo mark that the undo button takes back\n");
 
 }  // namespace
 }  // namespace demo

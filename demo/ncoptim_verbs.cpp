@@ -110,7 +110,9 @@ const VerbArea kNcoptim(
          ncoptim},
         {"optimization-group", "GROUP", "open the group's Optimization Group dialog; Apply optimises", 1, 1,
          optimization_group},
-    });
+    },
+    "  the Tool Path Action row takes set @0 Generate (Reject, Replay, Verify, List); after each verb the group's\n"
+    "  path, status and counts of generations, replays, listings and optimisations are printed\n");
 
 }  // namespace
 }  // namespace demo

@@ -88,6 +88,11 @@ std::map<std::string, ShownFile>& shown_files() {
 // already (the same time and text: nothing was written).
 void print_head(Console& console, const std::string& file, std::filesystem::file_time_type started) {
   std::error_code ec;
+  // Only a file is read (a directory of that name was refused, not written).
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    console.out() << "(nothing was written)\n";
+    return;
+  }
   const std::string text = host::testing::read_text_file(file);
   const std::filesystem::file_time_type time = std::filesystem::last_write_time(file, ec);
   const auto last_shown = shown_files().find(file);
@@ -136,7 +141,7 @@ void output(Console& console, const std::vector<std::string>& operands) {
   try {
     answer = UI_ZAD_create_doc_dialog(&record, nullptr, nullptr, write_by_caller, nullptr, &index, kind->kind);
   } catch (const host::Error& e) {
-    console.out() << "!! the output failed: " << host::excerpt(e.message(), 160) << "\n";
+    console.out() << "!! the output failed: " << host::excerpt(e.message(), 400) << "\n";
     return;
   }
   console.out() << kind->title << ": answer " << answer << "\n";
@@ -160,12 +165,25 @@ void zad(Console& console, const std::vector<std::string>& operands) {
 const VerbArea kOutput("Manufacturing output",
                        {
                            {"output", "cls|post|doc FILE",
-                            "write a CL source file, an NC program or shop documentation of the selected operations",
+                            "the manufacturing output dialog of the kind over the selected operations, then the head "
+                            "of the file written: a CL source file, an NC program of a postprocessor, or HTML shop "
+                            "documentation",
                             2, 2, output},
-                           {"zad", "debug", "drive output manager objects by hand (Zad Debug)", 1, 1, zad},
+                           {"zad", "debug",
+                            "open \"Zad Debug\", which makes an output manager object from a definition and a "
+                            "handler file and drives it by hand",
+                            1, 1, zad},
                        },
-                       "  the output dialog takes set @1 <entry>, set @7 <file>, set @11 <extension>, ok, apply,\n"
-                       "  cancel; a file that exists is overwritten only after Yes\n");
+                       "  the output dialog takes set @1 <entry>, set @7 <file>, set @11 <extension>, set @14\n"
+                       "  <units>, ok, apply, cancel; its questions take Yes or No; a file that exists is overwritten\n"
+                       "  only after Yes\n"
+                       "  the templates are those of demo/data/output (two postprocessors, MILL_3_AXIS metric and\n"
+                       "  MILL_INCH inch, a CLSF template and an HTML documentation template; each entry a Tcl event\n"
+                       "  handler and a definition file), or of the directory $ZQII_CAM_POST_DIR names\n"
+                       "  an entry may give its handler's event procedures a time limit in seconds as a fourth field\n"
+                       "  (NAME | HANDLER | DEFINITION | SECONDS), else $ZQII_CAM_POST_TIME_LIMIT does (10 seconds at\n"
+                       "  first); the programs clsf postprocess starts run at most $ZQII_CAM_POST_RUN_LIMIT seconds\n"
+                       "  (600 at first)\n");
 
 }  // namespace
 }  // namespace demo

@@ -181,8 +181,11 @@ void p2p(Console& console, const std::vector<std::string>& operands) {
 const VerbArea kP2P("Point-to-point cycles",
                     {
                         {"p2p", "cycle TYPE [cl|bcl|iso] | sets | holes | geometry | list",
-                         "edit the DRILLING operation's cycle parameters, show or verify its sets, load its holes, "
-                         "build its point list in the geometry menu, or print the list",
+                         "edit the DRILLING operation's cycle parameters in the legacy menus, show or verify its "
+                         "parameter sets, load the sample part's holes into the point list, build the point list in "
+                         "the \"Point-TO-POINT Geometry\" menu (select, optimise, RAPTO offsets; printed when the "
+                         "menu closes), or print the list (each entry with its RAPTO offset or default); each prints "
+                         "the point-to-point words left",
                          1, 3, p2p},
                     },
                     "  the cycle's menus are answered by number, label (entry Auto), alt, ok, back or cancel,\n"

@@ -86,9 +86,14 @@ void drop(Console& console, const std::vector<std::string>& operands) {
 const VerbArea kPalette(
     "Palette",
     {
-        {"palette", "CLASS|definition|handler", "open the manufacturing palette of a library class and list its entries",
+        {"palette", "CLASS|definition|handler",
+         "open the manufacturing palette of a library class and list its entries (labels with units, preview "
+         "images)",
          1, 1, palette},
-        {"drop", "ENTRY", "drop a palette entry (its id or label) on the work part", 1, 1, drop},
+        {"drop", "ENTRY",
+         "drop a palette entry (its id or label) on the work part: the Manufacturing application starts with that "
+         "template, or the drop is refused with the library's message",
+         1, 1, drop},
     },
     "  the definition and handler files are found on $ZQII_CAM_RESOURCE_DIR\n");
 

@@ -70,7 +70,11 @@ const VerbArea kPanels(
         {"panels", "", "print the dependency panel and the details panel", 0, 0, panels},
         {"debug", "on|off", "switch the host's debug display (the rows' Debug submenu)", 1, 1, debug},
     },
-    "  the panels follow the navigator's selection; after a step that changed them they are printed\n",
+    "  the panels follow the navigator's selection; after a step that changed them they are printed:\n"
+    "    the dependency panel (the object, its children and its parents) and the details panel (its\n"
+    "    inheritable parameters, where each value comes from, a check box per row)\n"
+    "  with the debug display on, menu <row> \"Debug/Dump Param Set\", \"Debug/Dump Required List\", the\n"
+    "    tool-path check and the view orientation are offered\n",
     watch_panels);
 
 }  // namespace

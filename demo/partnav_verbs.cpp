@@ -108,8 +108,10 @@ void partnav(Console& console, const std::vector<std::string>& operands) {
 const VerbArea kPartnav("Part navigator",
                         {
                             {"partnav", "[show | leave | return | menu]",
-                             "print the part navigator's folder of in-process workpieces (leave or return to "
-                             "manufacturing first; menu: the folder's menu)",
+                             "print the part navigator's folder \"In-Process Workpieces\" expanded (the IPWs of the "
+                             "setup's milling groups, the operations or machining-operation records under each, the "
+                             "records' feature-set members, with icons); leave or return to manufacturing first (the "
+                             "folder shows while manufacturing is active); menu: the folder's menu",
                              0, 1, partnav},
                         },
                         "", nullptr, partnav_close);

@@ -70,8 +70,10 @@ const VerbArea kPathDisplay(
     "Path display",
     {
         {"path-display", "OPERATION",
-         "print what the operation's path display shows: the events indexed, how they are drawn, the MCS", 1, 1,
-         path_display},
+         "print what the operation's path display shows after the display log's lines of its tool path: the events "
+         "indexed from the first to the last t-value, drawn by the path display or event by event under a label, "
+         "the MCS shown",
+         1, 1, path_display},
     },
     "  selecting an operation's row shows its tool path and MCS (select <row>)\n");
 

@@ -11,6 +11,7 @@
 #include "console.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/path_display.hpp"
+#include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/strings.hpp"
@@ -175,8 +176,10 @@ void pick(Console& console, const std::vector<std::string>& operands) {
 const VerbArea kPick("Picking tool-path events",
                      {
                          {"pick", "OPERATION [-]N[,N...] | OPERATION hover N | OPERATION debug | done",
-                          "pick (or with '-' unpick) events of the operation's path in the graphics window", 1, 3,
-                          pick},
+                          "pick (or with '-' unpick) events of the operation's path in the graphics window, as a "
+                          "motion editor does; hover rests the cursor on an event, debug opens \"UI_PATH_SEL "
+                          "Debugging\", done ends the picking",
+                          1, 3, pick},
                      },
                      "  one event is a single pick (it replaces the selection), several a rectangle; events\n"
                      "    next to a selected run join it; 'picture FILE.svg' draws the selected runs highlighted\n",

@@ -122,7 +122,8 @@ const VerbArea kProcessorDebug(
     {
         {"processor-debug", "NAME",
          "a processor's debug dialog from the debug menu (flowpass, ttnet, uncut-region, uncut-trace, toolkit, "
-         "flat-levels, analytic, facets, ipw, gbuff; the G-buffer ones on the sample G-buffer)",
+         "flat-levels, analytic, facets, ipw, gbuff; the G-buffer ones on a sample G-buffer of 20 by 16 cells with its facet "
+         "and IPW models)",
          1, 1, processor_debug},
         {"processor-stop", "NAME",
          "the processor reaches a stop point: the dialog it registered comes up with the current settings", 1, 1,

@@ -116,8 +116,10 @@ const VerbArea kRadialBoundaries(
     "Radial-cut drive boundaries",
     {
         {"radial-boundaries", "get|append|reselect",
-         "ask the sample radial-cut drive method for its radial boundaries (edit, add or replace them)", 1, 1,
-         radial_boundaries},
+         "ask the sample radial-cut drive method for its radial boundaries (edit, add or replace them): Edit Radial "
+         "Boundary (and Edit Radial Member) over those it has, else Radial Boundary; then print each boundary with "
+         "its members and custom data",
+         1, 1, radial_boundaries},
     },
     "  Radial Boundary: pick or name RADIAL_BND, or set Mode \"Create Temporary\" and pick RADIAL_CURVE_1 and\n"
     "  RADIAL_CURVE_2 (or press Chaining); Edit Radial Boundary: Previous/Next or pick X Y Z near a member\n");

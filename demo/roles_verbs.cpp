@@ -172,8 +172,10 @@ const VerbArea kRoles(
         {"role", "save|load FILE",
          "save the user's role to FILE, or load the role of FILE (its CAM configuration is applied once)", 2, 2, role},
         {"export", "template DIR",
-         "write manufacturing_template.xml of the template parts into DIR (the template wizard's directory)", 2, 2,
-         export_template},
+         "write manufacturing_template.xml of the template parts into DIR (the template wizard's directory): the "
+         "template parts of the work part's units, their objects and customizable items, with the library's checks "
+         "and questions",
+         2, 2, export_template},
     },
     "  a role file keeps the CAM configuration's file name; loading one switches the session to that file in\n"
     "  $ZQII_CAM_CONFIG_DIR (a name with directories in it is not used)\n",

@@ -241,8 +241,8 @@ const VerbArea kSetup(
     {
         {"undo", "", "press the undo button: take back the latest undo step", 0, 0, undo},
         {"marks", "", "list the undo steps, oldest first", 0, 0, marks},
-        {"values", "OBJECT", "print the object's status, stepover and depth per cut (and where each comes from)", 1, 1,
-         values},
+        {"values", "OBJECT", "print the object's edit status, stepover and depth per cut (and where each comes from)",
+         1, 1, values},
         {"events", "OBJECT [start|end]",
          "print the operation's cut feed and its start and end events (on or off); with start or end, edit that "
          "set in \"User Defined Events\" first",
@@ -251,13 +251,23 @@ const VerbArea kSetup(
          "copy the operation's start or end events from a template or another operation (\"Post Command "
          "Reinitialization\")",
          2, 2, reinit_events},
-        {"cutcom", "OBJECT", "print the operation's cutter compensation and the tool number of its tool change", 1, 1,
-         cutcom_and_tool_change},
+        {"cutcom", "OBJECT",
+         "print the operation's cutter compensation (status, minimum move and angle, register and plane output) "
+         "and the tool number of its tool change with its status",
+         1, 1, cutcom_and_tool_change},
         {"views", "", "print the program order, machining method, geometry and machine tool views", 0, 0, views},
     },
     "  the commands on objects are the navigator's: double-click <row> (edit), menu <row> Cut | Copy | Paste |\n"
     "    \"Paste Inside\" | Delete | Rename | Object/Approve | Object/Unapprove, drag <row> <target row>\n"
-    "  after a step that changed them, an undo steps: line lists the undo steps\n",
+    "  after a step that changed them, an undo steps: line lists the undo steps\n"
+    "  double-click <row> (or menu <row> Edit...) opens the object's dialog: a group or method the demo host's\n"
+    "    group dialog over the library's parameter items; CAVITY_MILL and FLOOR_FINISH a planar-milling dialog,\n"
+    "    DRILLING a drilling dialog (both derived from the library's operation dialog class); a tool the\n"
+    "    library's tool dialog; other operations the demo's small dialog (stepover, depth per cut); ok keeps the\n"
+    "    changes as one undo step \"Edit <name>\", cancel takes them back and leaves none\n"
+    "  Cut, Copy, Paste (after the row), \"Paste Inside\" (a group), Delete, Object/Approve, Object/Unapprove\n"
+    "    and Object/Adopt act on the selection; drag moves the dragged rows into a target group or after a\n"
+    "    target operation; each is one undo step (\"Cut\", \"Copy\", \"Paste\", \"Move\", \"Delete\")\n",
     watch_marks);
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "host/cam/feeds.hpp"
 #include "host/cam/kinematics.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/tool_placement.hpp"
 #include "host/cam/toolpath.hpp"
@@ -232,16 +233,18 @@ const VerbArea kSolidTools(
     "Solid tools",
     {
         {"tool-part", "TOOL [clw|cclw]",
-         "give the tool a small tool part (a body and a tip marker) for the solid display, and its turning direction",
+         "give the tool a small tool part (a body and a tip marker, the tip 5 above its origin) for the solid "
+         "display, and its turning direction",
          1, 2, tool_part},
         {"solid-replay", "OPERATION [spin] [assembly]",
          "replay the operation's path with its tool shown as a solid (mode 5; assembly: mode 6 with the tool "
-         "part's mount and tip): placement, screen moves, spin (spin: ZQII_ENABLE_CUTTER_SPIN=1 before it is "
-         "first read) and the final placement",
+         "part's mount and tip, the tip landing on the path): placed once, moved on the screen step by step, "
+         "spinning 72 degrees a step (spin: ZQII_ENABLE_CUTTER_SPIN=1 before it is first read), placed for real at "
+         "the end",
          1, 3, solid_replay},
         {"turn-point", "OPERATION X Y Z [lock-x] [lock-y] [lock-z]",
-         "pick a point for a turning operation with its tool shown; X Y Z the default in spindle coordinates, the "
-         "locks keep its coordinates",
+         "pick a point for a turning operation with its tool shown, following the cursor; X Y Z the default in "
+         "spindle coordinates, the locks keep its coordinates",
          4, 7, turn_point},
     },
     "  answer the point request with: point x y z\n");

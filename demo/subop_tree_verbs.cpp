@@ -335,7 +335,10 @@ void moves_close(Console& console, const std::vector<std::string>&) {
 const VerbArea kMotionEditor(
     "Motion editor",
     {
-        {"moves", "OPERATION", "open the motion editor: the operation's moves as a sub-operation tree", 1, 1, moves},
+        {"moves", "OPERATION",
+         "open the small motion editor over a generated operation: its moves (one per run of motions of one type) "
+         "in the sub-operation tree (\"Name\" / \"Feed Rate\")",
+         1, 1, moves},
         {"move-dialog", "FEED|- [NAME [COUNT]]",
          "what the next move dialog holds (the feed, - to keep it; the name and number of new moves)", 1, 3,
          move_dialog},
@@ -343,7 +346,8 @@ const VerbArea kMotionEditor(
         {"move-paths", "", "the initial, new and update paths the editor shows, by colour", 0, 0, move_paths},
         {"moves-close", "", "close the motion editor", 0, 0, moves_close},
     },
-    "  in the editor's tree: menu <move> Add | Edit... | Cut | Copy | Paste; double-click <move> edits;\n"
+    "  in the editor's tree: menu <move> Add | Edit... | Cut | Copy | Paste; double-click <move> edits (they\n"
+    "  fire the editor's buttons, which act on the selected move);\n"
     "  bgmenu \"Expand All\" | \"Collapse All\"; a move dialog is answered ok | cancel\n",
     nullptr, [] { editor().reset(); });
 

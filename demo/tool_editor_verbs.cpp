@@ -118,8 +118,10 @@ const VerbArea kToolEditor(
          "add a tool of the type (1-99) with the core's defaults to the machine view (types 6, 10, 12-14 and "
          "above 15 open the legacy tool editor from the navigator)",
          2, 3, editor_legacy_tool},
-        {"tool-editor", "TOOL [new]", "run the legacy tool editor on the tool (as a new tool with 'new')", 1, 2,
-         editor_run},
+        {"tool-editor", "TOOL [new]",
+         "run the legacy tool editor on the tool: its kind's picture, option, fields and offsets (as a new tool with "
+         "'new')",
+         1, 2, editor_run},
         {"tool-common", "TOOL", "print the tool's number, registers, direction, catalog number and orientation", 1, 1,
          editor_tool_common},
         {"tool-material-library", "TABLE [MATERIAL...]",

@@ -60,20 +60,27 @@ void export_tool(Console& console, const std::vector<std::string>& args) {
 const VerbArea kToolLibrary("Tool library databases",
                             {
                                 {"tool-library-convert", "",
-                                 "convert an old tool database (asks for the file, then for units when its "
-                                 "name has none)",
+                                 "convert an old tool database into the library databases of its units (the "
+                                 "file box, then the units question when its name has none, or the replace "
+                                 "question)",
                                  0, 0, convert_library},
                                 {"tool-library-list", "FILE",
                                  "print the classes of a tool or segmented-tool database with their columns "
                                  "and records",
                                  1, 1, list_library},
                                 {"tool-export", "TOOL",
-                                 "export a tool of the setup into the tool library of the work part's units "
-                                 "(asks what the library needs to know)",
+                                 "export a tool of the setup into the tool library of the work part's units, as "
+                                 "its dialog's Export Tool to Library button does: the replace-or-create question "
+                                 "for an existing reference, the target class list, the library attributes it asks "
+                                 "for; the outcome in the status line and the tool's library reference printed",
                                  1, 1, export_tool},
                             },
                             "  the metric library directory is $ZQII_CAM_LIBRARY_TOOL_METRIC_DIR, the inch one\n"
-                            "  $ZQII_CAM_LIBRARY_TOOL_ENGLISH_DIR\n");
+                            "  $ZQII_CAM_LIBRARY_TOOL_ENGLISH_DIR; the session's tool library answers the export\n"
+                            "  and the conversion through the sample library's definition\n"
+                            "  (host/testing/libraries/tool_library.tcl: its classes and the procedures\n"
+                            "  ask_class_by_type, ask_class_type_and_subtype, map_class, ask_class,\n"
+                            "  ask_missing_aliases)\n");
 
 }  // namespace
 }  // namespace demo

@@ -135,13 +135,17 @@ void query_retrieve(Console& console, const std::vector<std::string>& operands) 
 const VerbArea kToolQuery(
     "Tool class query",
     {
-        {"tool-class", "OBJECT", "choose the tool library class the object's tool is searched in", 1, 1,
+        {"tool-class", "OBJECT",
+         "choose the tool library class the object's tool is searched in (another class removes its query)", 1, 1,
          tool_class},
-        {"tool-query", "OBJECT", "write the object's query over its tool class in the Query Builder", 1, 1,
-         tool_query},
-        {"show-query", "OBJECT", "print the object's tool class, query and sort order", 1, 1, query_of},
-        {"query-hits", "OBJECT", "list the tools of the library that the object's query finds, in its sort order",
-         1, 1, query_hits},
+        {"tool-query", "OBJECT",
+         "write the object's query over its tool class in the Query Builder (the class selection comes first when "
+         "no class is chosen)",
+         1, 1, tool_query},
+        {"show-query", "OBJECT", "print the object's tool class text, query, sort order and units", 1, 1, query_of},
+        {"query-hits", "OBJECT",
+         "run the object's query over the sample tool library and list the hits in its sort order", 1, 1,
+         query_hits},
         {"query-retrieve", "OBJECT N", "retrieve the query's N-th hit as a tool of the setup", 2, 2,
          query_retrieve},
     },

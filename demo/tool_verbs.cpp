@@ -282,13 +282,18 @@ const VerbArea kTools("Tool dialogs",
                           {"tool-values", "TOOL", "print the tool's type, subtype, diameter, flutes and material", 1, 1,
                            tool_values},
                           {"tool-display", "TOOL [x y z]",
-                           "show the tool through its tool display at the point, move it 20 along X, hide it", 1, 4,
-                           tool_display},
-                          {"tool-holder", "TOOL", "print the tool's holder offset and its sections, bottom first", 1,
-                           1, tool_holder},
+                           "show the tool through the tool display the factory picks for it (milling or turning) at "
+                           "the point (the origin when none is given) along Z, print the outline drawn, move it 20 "
+                           "along X, hide it",
+                           1, 4, tool_display},
+                          {"tool-holder", "TOOL",
+                           "print the tool's holder offset and its sections (diameter, length, taper angle, corner "
+                           "radius), bottom first",
+                           1, 1, tool_holder},
                           {"tool-trackpoints", "TOOL",
                            "print the tool's tracking points in list order (a milling tool's diameter, distance "
-                           "and the values each gives; a turning tool's radius id, P number, offsets, registers)",
+                           "and the Z offset and registers each gives; a turning tool's radius id, P number, "
+                           "offsets, registers)",
                            1, 1, tool_trackpoints},
                           {"tool-dialog", "TOOL",
                            "open the tool's dialog with every item its type offers (its full item list)", 1, 1,
@@ -306,7 +311,9 @@ const VerbArea kTools("Tool dialogs",
                       "  a user-defined mill's dialog edits its profile: set the four values, press "
                       "Add|Modify|Delete\n"
                       "  a milling tool's tracking points: press \"Tracking Points\" in its dialog, then "
-                      "Add|Modify|Delete\n");
+                      "Add|Modify|Delete\n"
+                      "    (each changes the tool at once; a taken name is numbered to a unique one); a turning\n"
+                      "    tool's are edited on its dialog's Tracking page\n");
 
 }  // namespace
 }  // namespace demo

@@ -81,7 +81,11 @@ const VerbArea kToolPaths(
     "  the commands are the navigator's: menu <row> Generate | \"Parallel Generate\" | \"Stop Parallel Generate\" |\n"
     "    Replay, and the Tool Path submenu (List, Lock, Delete, Unload, Divide..., Tilt Tool Axis...,\n"
     "    Divide by Holder..., Gouge Check..., List Gouges..., Optimize Feed Rate, Report Shortest Tool,\n"
-    "    Calculate Swept Volume); after a step, listing: lines show what the listing window received\n",
+    "    Calculate Swept Volume); after a step, listing: lines show what the listing window received\n"
+    "  Generate makes the selection's paths in one undo step and asks to accept them (answer \"Accept Paths\");\n"
+    "    Parallel Generate runs them on worker threads (the rows show the hourglass, tip <row> the process;\n"
+    "    wait MS lets them finish); Replay draws the motions (a display: line counts them); builder dialogs\n"
+    "    of the submenu take ok or cancel\n",
     watch_output);
 
 }  // namespace

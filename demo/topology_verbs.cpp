@@ -102,8 +102,10 @@ const VerbArea kTopology(
     "Topology of geometry lists",
     {
         {"topology", "[list]",
-         "inspect the shells of the sample part's faces and a clamp block in \"Topology\", or print them", 0, 1,
-         topology},
+         "inspect the shells of a geometry list of the sample part's faces and a clamp block beside the part (a "
+         "closed box, made on first use) in \"Topology\": faces and edges shown by class with their material-side "
+         "arrows and marks; then the answer, the tolerances and each shell's faces; list prints those alone",
+         0, 1, topology},
     },
     "  the dialog takes press Next, Previous, \"Unify All\", \"Reverse All\", \"Remove Shell\", \"Rebuild Topology\",\n"
     "  set Faces <class>, set Edges <class>, set Distance <value>, set Angle <degrees>; the list is\n"

@@ -16,6 +16,7 @@
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/gm_app_data.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
@@ -121,11 +122,11 @@ const VerbArea kTurnMembers(
     {
         {"turn-members", "OPERATION [offset]",
          "edit the part boundaries' turning member data: feed, tool position, stock (or offset) record, "
-         "corners, Ignore Member, Preview, Ignore Members",
+         "corners, Ignore Member, Preview, Ignore Members; then print each member's records",
          1, 2, turn_members},
     },
     "  Edit opens \"Edit Member\"; Apply Member Stock with Stock Mode Variable shows the variable table:\n"
-    "  click @N selects a row, Add/Modify/Delete edit it from the Position, Distance and Feed Rate fields\n"
+    "  tree prints it, click @N selects a row, Add/Modify/Delete edit it from the Position, Distance and Feed Rate fields\n"
     "  Preview draws the offset chain (picture FILE.svg shows it); Ignore Members picks a start and an end\n"
     "  member (pick EDGE, set \"Select Members\" 1|2 changes the step) and ignores or reinstates the run\n");
 

@@ -250,16 +250,17 @@ void turning_feeds_library(Console& console, const std::vector<std::string>& arg
 const VerbArea kTurningTools("Turning tools",
                              {
                                  {"turning-sample", "",
-                                  "add the sample's turning: MCS_SPINDLE, LATHE_ROUGH, the tool OD_80_L and "
-                                  "ROUGH_TURN_OD",
+                                  "add the sample's turning: MCS_SPINDLE, LATHE_ROUGH, the tool OD_80_L (a diamond 80 "
+                                  "insert in an A-style turn holder) and ROUGH_TURN_OD",
                                   0, 0, turning_sample},
                                  {"tool-insert", "TOOL",
                                   "print a turning tool's insert (shape, subtype, nose angle, position, cut edge) "
                                   "and turn holder (use, style, hand, holder and orient angles)",
                                   1, 1, tool_insert},
                                  {"turn-tracking", "OPERATION",
-                                  "open the turning operation's dialog with its tracking-point selection (check a "
-                                  "row's box to make it the main point)",
+                                  "open the turning operation's dialog with its tracking-point selection: the tool's "
+                                  "points in a check-box list (check ROW makes it the main point, or the secondary one "
+                                  "of a grooving tool), offsets, registers, angle/radius for P9, Display Tracking Point",
                                   1, 1, turn_tracking},
                                  {"oper-trackpoints", "OPERATION",
                                   "print the tracking points a turning operation uses, its P number and its tool's "
@@ -268,18 +269,22 @@ const VerbArea kTurningTools("Turning tools",
                                  {"turn-feeds", "OPERATION [KIND [SUB-KIND]]",
                                   "open a turning operation's feeds and speeds (the classic dialog; OK stores); "
                                   "with a kind (0 roughing, 1 finishing, 2, 3, 4, 6 parameter set) that kind's "
-                                  "dialog with its turning groups",
+                                  "dialog with its turning groups (Rough, Finish/Profile, More)",
                                   1, 3, turn_feeds},
                                  {"turning-feeds-library", "OPERATION",
                                   "use the sample machining-data libraries and give the operation the part "
                                   "material, tool material and cut method of one of their records (for Reset "
-                                  "from Table)",
+                                  "from Table, which reads it through the library interpreter)",
                                   1, 1, turning_feeds_library},
                                  {"oper-feeds", "OPERATION",
-                                  "print a turning operation's spindle output mode, speeds and feeds", 1, 1,
-                                  oper_feeds},
+                                  "print a turning operation's spindle output mode, speeds, feeds and turning feeds",
+                                  1, 1, oper_feeds},
                              },
-                             "  a turning tool's dialog edits its insert and holder: double-click <tool row>\n");
+                             "  a turning tool's dialog edits its insert and holder: double-click <tool row>\n"
+                             "  the classic feeds dialog: output mode, surface, maximum, preset and engage spindle\n"
+                             "    speed, direction or Automatic direction, range and text, the feed rows the\n"
+                             "    operation uses, Set Cut/Non-Cut Units, Reset from Table; a kind's groups hold the\n"
+                             "    turning feeds 11-42, Max./Min. Length, Apply to entire last pass\n");
 
 }  // namespace
 }  // namespace demo

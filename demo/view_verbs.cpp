@@ -106,8 +106,10 @@ const VerbArea kViews(
     "Views and layouts",
     {
         {"layouts", "", "print the current layout, its views and the work layer", 0, 0, layouts},
-        {"save-view", "OBJECT", "open the object's Save View item: the layout (and layers) saved under a name", 1, 1,
-         save_view},
+        {"save-view", "OBJECT",
+         "open the object's Save View item in a dialog of its own: the layout, its views (named OBJECT_VIEWn) and "
+         "on request the layers saved with the object under a name",
+         1, 1, save_view},
         {"open-layout", "NAME", "make the part's layout of that name current", 1, 1, open_layout},
         {"work-layer", "N", "make layer N (1 to 256) the work layer", 1, 1, work_layer},
         {"restore-view", "OBJECT", "bring back the layout and layers the object saved", 1, 1, restore_view},

@@ -125,21 +125,31 @@ void heights(Console& console, const std::vector<std::string>&) {
 const VerbArea kVisualization(
     "Tool path visualization",
     {
-        {"verify", "", "Tool Path Visualization of the selected operations (as the navigator's Verify...)", 0, 0,
-         verify},
-        {"picture", "FILE.svg", "write what the graphics window shows as an SVG picture (also inside a dialog)", 1, 1,
-         picture},
-        {"idle", "[N]", "the event loop is idle N times (1 by default): its work procedures run", 0, 1, idle},
+        {"verify", "",
+         "Tool Path Visualization of the selected operations (as the navigator's Verify...): the Replay page with "
+         "the listing and the path drawn, the player; OK keeps what was done, Cancel undoes it",
+         0, 0, verify},
+        {"picture", "FILE.svg",
+         "write what the graphics window shows (paths, tools, the workpiece, fringe plots, checks, temporary "
+         "displays, highlighted geometry, with legends: see docs/demo.md, Pictures) as an SVG picture, seen from "
+         "above; a picture written over another keeps its permissions (also inside a dialog)",
+         1, 1, picture},
+        {"idle", "[N]", "the event loop is idle N times (1 by default): its work procedures run (also inside a dialog)",
+         0, 1, idle},
         {"plant", "gouge|collision|depth OPERATION [VALUE]",
          "plant a gouge (the deepest cut 0.5 lower), a collision (the first cut a rapid) or a maximum cut depth "
          "into the operation (for the checks)", 2, 3, plant},
-        {"heights", "", "the 3D workpiece shown, as text: # uncut, 1-9 tenths removed, . cut through (also inside "
-         "a dialog)", 0, 0, heights},
+        {"heights", "",
+         "the workpiece shown (the 3D Dynamic page's, or the Static page's after Create) as text, 16 x 16 cells: # "
+         "uncut, 1-9 tenths of the height removed, . cut through (also inside a dialog)",
+         0, 0, heights},
     },
     "  inside the dialog: page Replay | \"3D Dynamic\" | \"2D Dynamic\" | Static, picture FILE.svg, idle [N],\n"
     "  heights (the 3D workpiece as text), press Play / Stop / \"Forward to Next Operation\",\n"
     "  set \"Faceted Solid\" IPW and press Create (faceted IPW), press Reset,\n"
-    "  wait MS (Play runs at its pace for MS milliseconds; typed at a terminal it runs until the next line)\n");
+    "  wait MS (Play runs at its pace for MS milliseconds; typed at a terminal it runs until the next line),\n"
+    "  window (inside the dialog or the animation box: the 2D engine's window as text, 16 x 16 cells: Display\n"
+    "  as heights, Compare = on the part, - below it, + above it)\n");
 
 }  // namespace
 }  // namespace demo

@@ -62,7 +62,9 @@ void vm(Console& console, const std::vector<std::string>& operands) {
 const VerbArea kVm("Machine simulation",
                    {
                        {"vm", "export DIR",
-                        "export the setup to the machine simulation into DIR and print the files written", 2, 2, vm},
+                        "export the setup to the machine-simulation library (loaded on first use from the host's "
+                        "module directory) into DIR through its options dialog, and print the files written",
+                        2, 2, vm},
                    },
                    "  the export's options dialog takes ok or cancel; the export's errors and warnings are shown\n"
                    "  titled \"Vexmor Virtual Machine\"\n");

@@ -125,8 +125,9 @@ const VerbArea kWedmFourAxis(
     "Wire-EDM four-axis boundaries",
     {
         {"wedm-4axis", "[points|list]",
-         "build four-axis boundaries of WIRE_EDM_4AXIS on the block (made on first use); points: its Thread Hole; "
-         "list: print them",
+         "build four-axis boundaries of WIRE_EDM_4AXIS on the block in the boundary-list dialog in four-axis mode "
+         "(made on first use, the pocket walls given side lines); points: edit its Thread Hole; list: print the "
+         "pairs",
          0, 1, wedm_4axis},
     },
     "  Filter Type: Top Face (pick TOP X Y Z near the pocket's rim), Side Faces (pick each wall, then Create Next\n"

@@ -99,12 +99,13 @@ const VerbArea kWedmBoundaries(
     "Wire-EDM boundaries",
     {
         {"wedm-boundaries", "",
-         "edit the wire-EDM points and control points of the wire-EDM operation WIRE_EDM on the block "
-         "(made on first use)",
+         "edit the wire-EDM points (From, Thread Hole, Lead In, Lead Out) and control points of the wire-EDM "
+         "operation WIRE_EDM on the block in the boundary-list dialog (made on first use: two tabs, cut type 3, the "
+         "top face's outline as part boundary); then print the points and the first boundary's control points",
          0, 0, wedm_boundaries},
     },
     "  the toggles use or drop a point; Specify defines it (Lead In/Out: pick X Y Z; the others: the point\n"
-    "  dialog, pick X Y Z then Info or OK); Control Points opens the tab and event data (builder ok|cancel)\n");
+    "  dialog with Wire Axis, pick X Y Z then Info or OK); Control Points opens the tab and event data (builder ok|cancel)\n");
 
 }  // namespace
 }  // namespace demo

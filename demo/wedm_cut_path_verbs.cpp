@@ -88,12 +88,13 @@ const VerbArea kWedmCutPath(
     "Wire-EDM cut path",
     {
         {"wedm-cut-path", "",
-         "edit the smooth leads, start/end events, stepover, stop point and tabs of the wire-EDM operation WEDM_TRIM", 0, 0,
-         wedm_cut_path},
+         "edit the smooth leads, start/end events, stepover, stop point and tabs of the wire-EDM operation WEDM_TRIM; "
+         "then print the smooth leads, stop, stepover table, tabs and start events",
+         0, 0, wedm_cut_path},
     },
     "  Start/End Events opens Machine Control, In-Path Events the per-pass dialog; Type Variable or Absolute\n"
     "  Stock opens its table; Specify of the tab buttons opens Tab Point (Specify a point, then Apply or OK);\n"
-    "  Edit steps through the tabs with Previous and Next\n");
+    "  Edit steps through the tabs with Previous and Next; Remove All takes them away\n");
 
 }  // namespace
 }  // namespace demo

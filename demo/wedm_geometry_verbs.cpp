@@ -24,6 +24,7 @@
 #include "host/cam/classic_boundary.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/setup.hpp"
+#include "host/cam/wedm_bnd_data.hpp"
 #include "host/cam/wire_edm.hpp"
 #include "host/cam/wire_edm_feature.hpp"
 #include "host/geom/part.hpp"
@@ -110,17 +111,25 @@ const VerbArea kWedmGeometry(
     "Wire-EDM geometry",
     {
         {"wedm-geometry", "",
-         "select, edit and slug-check the geometry of the wire-EDM operation WEDM_TRIM (made on first use)", 0, 0,
-         wedm_geometry},
+         "select, edit and slug-check the geometry of the wire-EDM operation WEDM_TRIM (made on first use): its "
+         "Geometry, Inner Boundary and Slug Checking items; then print the inner boundaries, the geometry and the "
+         "first member's values",
+         0, 0, wedm_geometry},
         {"wedm-feature", "",
-         "build the lower and upper boundary of WEDM_TRIM in its Wire-EDM Feature item (with POCKET_RIM)", 0, 0,
-         wedm_feature},
+         "build the lower and upper boundary of WEDM_TRIM in its Wire-EDM Feature item (the part gets the permanent "
+         "boundary POCKET_RIM); then print them and the geometry",
+         0, 0, wedm_feature},
     },
-    "  Select opens WEDM Geometry (pick TOP, OK); Edit opens Edit Geometry, whose Edit opens Edit Member Data;\n"
-    "  the Inner Boundary's Select opens Create Inner Boundary (pick edges, OK);\n"
-    "  Slug Checking offsets the first boundary by the stepovers left (Display), warning of slugs\n"
+    "  Select opens WEDM Geometry (pick faces or curves, OK); Edit opens Edit Geometry, whose Edit opens Edit\n"
+    "  Member Data (tolerances, stock, chains of members, Edit Post Commands); Display shows the boundaries;\n"
+    "  the Inner Boundary's Select opens Create Inner Boundary (pick edges, OK; Edit opens Edit Inner Boundary\n"
+    "  and its Edit Boundary Member);\n"
+    "  Slug Checking offsets the first lower and upper boundary by the stepovers left (Display), warning when\n"
+    "  one falls apart\n"
     "  wedm-feature: choose 2 Axis / 4 Axis Wireframe / 4 Axis Solid (set kind:8#1 ...), Boundary Temporary or\n"
-    "  Permanent, pick curves, edges or side faces (press Chaining or \"Select Adjacent Faces\"), OK builds\n");
+    "  Permanent, Material Retained, Wire Position; pick curves, edges, side faces or a permanent boundary (press\n"
+    "  Chaining, \"Select Adjacent Faces\" or \"Remove Last Member\"); OK builds and writes the lower and upper\n"
+    "  boundary (with nothing picked: \"No Geometry Selected\")\n");
 
 }  // namespace
 }  // namespace demo

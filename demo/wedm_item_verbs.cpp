@@ -106,8 +106,11 @@ const VerbArea kWedmItems(
     "Wire-EDM operation items",
     {
         {"wedm-items", "",
-         "edit the values of the wire-EDM operation WEDM_TRIM (external trim around the block, made on first use)", 0,
-         0, wedm_items},
+         "edit the items of the wire-EDM operation WEDM_TRIM in one dialog (made on first use: an external trim "
+         "around the block, cut type 0, cutoff on): flags, distances, passes, cut direction, overlap, ordering "
+         "rule, planes, tolerances, Z-depth offset, the From and Thread Hole points, Cutting, Custom Data, Move; "
+         "then print what the operation holds",
+         0, 0, wedm_items},
     },
     "  Cutting opens Cutting Parameters (planes, cut direction); Custom Data opens Add Feature; Move opens the\n"
     "  boundary list on the avoidance points; Specify of a point opens the point dialog (pick X Y Z, then OK)\n");

@@ -145,19 +145,25 @@ const VerbArea kWedmSubdialogs(
     "Wire-EDM sub-dialogs",
     {
         {"wedm-cutting", "",
-         "open Cutting Parameters of WEDM_TRIM: Cutting, Lead In/Out, Corner and Move (made on first use)", 0, 0,
-         wedm_cutting},
+         "open Cutting Parameters of WEDM_TRIM (made on first use): Cutting, Lead In/Out (\"Lead In and Lead Out\": "
+         "methods, cutcom values, same as lead in, overlap), Corner (\"Corner Control\": convex corners, English D "
+         "loop, fillets) and Move; then print the lead and corner values",
+         0, 0, wedm_cutting},
         {"wedm-feeds", "[classic]",
-         "open Feed Rates of WEDM_METHOD: the builder dialog, or Wire EDM Feed Rates with classic", 0, 1,
-         wedm_feeds},
+         "open Feed Rates of WEDM_METHOD: the builder dialog \"ZQS::CamUI::FeedsWedm\", or \"Wire EDM Feed Rates\" "
+         "(type, output unit, eleven feeds) with classic; then print the feeds",
+         0, 1, wedm_feeds},
         {"wedm-machine-control", "[inpath|member]",
-         "open Machine Control of WEDM_TRIM (In-Path Machine Control with inpath, Machine Control/Member of its "
-         "first member with member) and print its events",
+         "open Machine Control of WEDM_TRIM (arc output, wire status, start and end events, Cutter Compensation), "
+         "In-Path Machine Control with inpath (post commands per pass) or Machine Control/Member of the first "
+         "member of its first boundary with member (select its geometry first); then print the events and "
+         "per-pass sets",
          0, 1, wedm_machine_control},
     },
     "  Lead In/Out and Corner refuse bad values with an Input Error and show the dialog again; Machine\n"
     "  Control's Edit opens the event list (Add, then OK), Retrieve the Post Command Reinitialization;\n"
-    "  Machine Control/Member chooses All Passes or Per Pass and steps through the passes\n");
+    "  In-Path Machine Control steps through the passes with Previous and Next; Machine Control/Member\n"
+    "  chooses All Passes or Per Pass, commands at start and end, and steps through the passes\n");
 
 }  // namespace
 }  // namespace demo

@@ -1,7 +1,9 @@
 // The machining-data editor's text-file import: the input is the file read
 // line by line into the store of the sample libraries. The report's counts
-// must add up: every line that is not a comment is processed, and the
-// store holds exactly the records reported as stored more than before.
+// must add up: every line that is not a comment is processed, the store
+// holds exactly the records reported as stored more than before, and no
+// number stored is one that is not finite.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (static_cast<std::size_t>(text_import_count(0)) != lines) std::abort();
     if (ui_mcd_group_record_count() != before + static_cast<std::size_t>(text_import_count(1))) std::abort();
+    // No record stored holds a number that is not a finite one.
+    for (const UI_MCD_group_s* group : ui_mcd_store()->groups)
+      for (const UI_MCD_record_s* record : group->records)
+        for (const std::string& real : record->reals)
+          if (!std::isfinite(std::strtod(real.c_str(), nullptr))) std::abort();
   }
   return 0;
 }

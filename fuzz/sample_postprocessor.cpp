@@ -24,8 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::filesystem::path input = session.write_file("input.cls", cl);
   const std::filesystem::path directory = input.parent_path();
-  session.write_file("post.def", "format X mom_pos_x 3\nformat Y mom_pos_y 3\nformat Z mom_pos_z 3\n"
-                                 "block Linear_Move G01 X Y Z\nblock Rapid_Move G00 X Y Z\n");
+  // A definition with a block for every event a program may need.
+  session.write_file("post.def",
+                     "format X mom_pos_x 3\nformat Y mom_pos_y 3\nformat Z mom_pos_z 3\nformat I mom_arc_i 3\n"
+                     "format J mom_arc_j 3\nformat R mom_cycle_rapid_to 3\nformat Q mom_cycle_peck 3\n"
+                     "format F mom_feed_rate 3\nformat S mom_spindle_speed 0\nformat T mom_tool_number 0\n"
+                     "block Safe_Start_MM G21 G90\nblock Safe_Start_IN G20 G90\nblock Linear_Move G01 X Y Z\n"
+                     "block Rapid_Move G00 X Y Z\nblock Circular_Move G02 X Y Z I J\nblock Feed_Change F\n"
+                     "block Tool_Change T M06\nblock Spindle_On S M03\nblock Spindle_Off M05\nblock Coolant_On M08\n"
+                     "block Coolant_Off M09\nblock Cycle_Drill G81 X Y Z R F\nblock Cycle_Deep G83 X Y Z R Q F\n"
+                     "block Cycle_Off G80\n");
   session.write_file("post.tcl", "proc ZAD_Start_of_Path {} { global mom_operation_name; "
                                  "ZAD_output_line \"(OP $mom_operation_name)\" }\n");
   const std::string made = "INPUT=" + input.string() + "\nINPUT_BASE=" + (directory / "out").string() +

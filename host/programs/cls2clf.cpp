@@ -17,6 +17,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/cam/output_manager.hpp"
@@ -84,12 +85,18 @@ std::string log_name() {
 }
 
 // A FEDRAT record in the FPM/FPR form: "FEDRAT/FPM,<value>" for feeds per
-// minute (or without a unit), "FEDRAT/FPR,<value>" per revolution.
+// minute (or without a unit), "FEDRAT/FPR,<value>" per revolution. The
+// record may give its unit after the value (FEDRAT/250.0000,MMPM) or before
+// it (FEDRAT/MMPM,250.0000).
 std::string fpm_feed(std::string_view text) {
   std::string_view values = text.substr(7);
   const std::size_t comma = values.find(',');
-  const std::string_view value = values.substr(0, comma);
-  const std::string_view unit = comma == std::string_view::npos ? std::string_view() : values.substr(comma + 1);
+  std::string_view value = values.substr(0, comma);
+  std::string_view unit = comma == std::string_view::npos ? std::string_view() : values.substr(comma + 1);
+  const auto is_unit = [](std::string_view word) {
+    return word == "IPM" || word == "MMPM" || word == "IPR" || word == "MMPR";
+  };
+  if (is_unit(value)) std::swap(value, unit);
   const bool per_rev = unit == "IPR" || unit == "MMPR";
   return std::string("FEDRAT/") + (per_rev ? "FPR," : "FPM,") + std::string(value);
 }

@@ -7,6 +7,7 @@
 
 #include "context_state.hpp"
 #include "host/error.hpp"
+#include "host/file.hpp"
 #include "host/pool.hpp"
 
 namespace host {
@@ -19,7 +20,7 @@ HostContext* g_current = nullptr;
 std::vector<std::string> pool_leak_lines(const ContextState& state);
 void pool_release_all(ContextState& state);
 
-HostContext::HostContext(UiDriver& driver) : driver_(&driver), state_(new ContextState) {}
+HostContext::HostContext(UiDriver& driver) : driver_(&driver), state_(new ContextState) { prepare_process_for_files(); }
 
 HostContext::~HostContext() {
   // A module's state may reach other modules while it is destroyed (an object

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "host/context.hpp"
 #include "host/strings.hpp"
@@ -49,6 +50,23 @@ void ERROR_raise(int code, const char* file, int line, const std::string& text) 
 
 std::string ERROR_ask_last_error() { return host::has_context() ? host::context().slot<LastError>().text : std::string(); }
 int ERROR_ask_last_error_code() { return host::has_context() ? host::context().slot<LastError>().code : 0; }
+
+namespace {
+struct StatusReason {
+  int status = 0;
+  std::string reason;
+};
+}  // namespace
+
+void ERROR_note_status_reason(int status, std::string reason) {
+  if (host::has_context()) host::context().slot<StatusReason>() = StatusReason{status, std::move(reason)};
+}
+
+std::string ERROR_take_status_reason(int status) {
+  if (!host::has_context()) return {};
+  StatusReason noted = std::exchange(host::context().slot<StatusReason>(), StatusReason{});
+  return noted.status == status ? std::move(noted.reason) : std::string();
+}
 
 void ERROR_exception(const char* file, int line, int code, const char* text) {
   ERROR_raise(code, file, line, text ? text : "");

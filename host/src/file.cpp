@@ -19,9 +19,11 @@
 #include <set>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "descriptor.hpp"
+#include "temporary_watch.hpp"
 #include "host/context.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"
@@ -63,19 +65,24 @@ struct TempDirectorySlot {
   }
 };
 
-// Removes a temporary file unless it was renamed into place.
+// Removes a temporary file unless it was renamed into place (also when
+// the process is asked to end meanwhile).
 class PendingFile {
  public:
-  explicit PendingFile(fs::path path) : path_(std::move(path)) {}
+  explicit PendingFile(fs::path path) : path_(std::move(path)), watch_(path_.c_str()) {}
   ~PendingFile() {
     if (!committed_) ::unlink(path_.c_str());
   }
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
-  void commit() { committed_ = true; }
+  void commit() {
+    committed_ = true;
+    watch_.release();
+  }
 
  private:
   fs::path path_;
+  TemporaryWatch watch_;
   bool committed_ = false;
 };
 
@@ -92,7 +99,31 @@ void write_all(int fd, std::string_view contents, const fs::path& target) {
   }
 }
 
+// The process's umask, read without changing it (Linux names it in
+// /proc/self/status); where that cannot be read, asked by setting it and
+// setting it back at once.
+mode_t process_umask() {
+  if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned value = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status)) found = std::sscanf(line, "Umask: %o", &value) == 1;
+    std::fclose(status);
+    if (found) return static_cast<mode_t>(value & 0777);
+  }
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
 }  // namespace
+
+fs::perms resolve_file_mode(const fs::path& path, fs::perms mode) {
+  if (mode != kNormalFileMode) return mode & fs::perms::mask;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return static_cast<fs::perms>(st.st_mode & 07777);
+  return static_cast<fs::perms>(0666 & ~process_umask());
+}
 
 fs::path make_private_directory(std::string_view prefix) {
   fs::path base = temp_base();
@@ -162,7 +193,8 @@ std::string write_beside(const fs::path& path, std::string_view contents, fs::pe
   if (fd.get() < 0) file_error("Cannot write the file", path, errno);
   PendingFile pending(name.data());
   write_all(fd.get(), contents, path);
-  if (::fchmod(fd.get(), static_cast<mode_t>(mode)) != 0) file_error("Cannot write the file", path, errno);
+  if (::fchmod(fd.get(), static_cast<mode_t>(resolve_file_mode(path, mode))) != 0)
+    file_error("Cannot write the file", path, errno);
   if (::fsync(fd.get()) != 0) file_error("Cannot write the file", path, errno);
   if (fd.close() != 0) file_error("Cannot write the file", path, errno);
   pending.commit();
@@ -214,21 +246,27 @@ void write_files_together(const std::vector<FileWrite>& files) {
     std::string temp;  // the new version until it is renamed into place
     std::string kept;  // the former version's second link ("" when none)
     bool placed = false;
+    TemporaryWatch temp_watch, kept_watch;
   };
   std::vector<Staged> staged;
   staged.reserve(files.size());
   try {
     for (const FileWrite& file : files) {
-      staged.push_back({file.path, {}, {}, false});
+      staged.push_back({file.path, {}, {}, false, {}, {}});
       staged.back().temp = write_beside(file.path, file.contents, file.mode);
+      staged.back().temp_watch = TemporaryWatch(staged.back().temp.c_str());
     }
-    for (Staged& s : staged) s.kept = keep_former(s.path);
+    for (Staged& s : staged) {
+      s.kept = keep_former(s.path);
+      if (!s.kept.empty()) s.kept_watch = TemporaryWatch(s.kept.c_str());
+    }
     for (Staged& s : staged) {
       if (has_context() && failing_writes().paths.erase(s.path.lexically_normal().string()))
         file_error("Cannot write the file", s.path, ENOSPC);
       check_target(s.path);
       if (::rename(s.temp.c_str(), s.path.c_str()) != 0) file_error("Cannot write the file", s.path, errno);
       s.temp.clear();
+      s.temp_watch.release();
       s.placed = true;
     }
   } catch (...) {
@@ -260,7 +298,8 @@ StreamingFileWrite::StreamingFileWrite(const fs::path& path, fs::perms mode) : p
   fd_ = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd_ < 0) file_error("Cannot write the file", path, errno);
   temporary_ = name.data();
-  if (::fchmod(fd_, static_cast<mode_t>(mode)) != 0) {
+  watch_ = watch_temporary(temporary_.c_str());
+  if (::fchmod(fd_, static_cast<mode_t>(resolve_file_mode(path, mode))) != 0) {
     const int error = errno;
     ::close(fd_);
     ::unlink(temporary_.c_str());
@@ -271,11 +310,19 @@ StreamingFileWrite::StreamingFileWrite(const fs::path& path, fs::perms mode) : p
 StreamingFileWrite::~StreamingFileWrite() {
   if (fd_ >= 0) ::close(fd_);
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  forget_temporary(watch_);
 }
 
 void StreamingFileWrite::write(std::string_view text) {
+  constexpr std::size_t kBuffered = std::size_t{1} << 16;
+  // A piece as large as the buffer goes straight to the file (no copy).
+  if (text.size() >= kBuffered) {
+    flush();
+    write_all(fd_, text, path_);
+    return;
+  }
   buffer_.append(text);
-  if (buffer_.size() >= (std::size_t{1} << 16)) flush();
+  if (buffer_.size() >= kBuffered) flush();
 }
 
 void StreamingFileWrite::flush() {
@@ -296,9 +343,32 @@ void StreamingFileWrite::commit() {
   check_target(path_);
   if (::rename(temporary_.c_str(), path_.c_str()) != 0) file_error("Cannot write the file", path_, errno);
   temporary_.clear();
+  forget_temporary(std::exchange(watch_, -1));
 }
 
 void fail_next_write(const fs::path& path) { failing_writes().paths.insert(path.lexically_normal().string()); }
+
+namespace {
+// What a file that is not a regular one is, in words.
+const char* kind_of(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISLNK(mode)) return "a symbolic link";
+  return "not a file of data";
+}
+}  // namespace
+
+std::string regular_file_refusal(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0)
+    return S_ISREG(st.st_mode) ? std::string() : std::string("is not a regular file (") + kind_of(st.st_mode) + ")";
+  const int error = errno;
+  if (::lstat(path.c_str(), &st) == 0) return "is a symbolic link that leads to no file";
+  if (error == ENOENT) return {};
+  return "cannot be examined (" + reason(error) + ")";
+}
 
 namespace {
 // A limit in words: whole mebibytes as such, anything else in bytes.
@@ -327,7 +397,8 @@ std::optional<std::string> read_whole_file(const fs::path& path, FileReadProblem
   }
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return fail(FileReadProblem::kUnreadable, "cannot be read (" + reason(errno) + ")");
-  if (!S_ISREG(st.st_mode)) return fail(FileReadProblem::kNotRegular, "is not a regular file");
+  if (!S_ISREG(st.st_mode))
+    return fail(FileReadProblem::kNotRegular, std::string("is not a regular file (") + kind_of(st.st_mode) + ")");
   if (static_cast<std::uintmax_t>(st.st_size) > limit) return fail(FileReadProblem::kTooLarge, too_large);
   std::string text;
   text.resize(static_cast<std::size_t>(st.st_size));

@@ -1,12 +1,11 @@
 #include "host/pool.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
-#include <list>
+#include <new>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -14,23 +13,95 @@
 #include "host/context.hpp"
 #include "host/error.hpp"
 
+// The pool's books (named, not file-local: the pool type holds them).
+namespace host::pool_books {
+
+// What the pool keeps of a block, in front of the block itself: one
+// allocation per block, and the pool's order of blocks is a list through
+// these headers (no list or map nodes of their own).
+struct alignas(std::max_align_t) BlockHeader {
+  BlockHeader* previous;
+  BlockHeader* next;
+  std::size_t size;
+  std::size_t count;
+  host::PoolDestructor destroy;
+  const char* file;
+  int line;
+  void* block() { return this + 1; }
+  static BlockHeader* of(void* block) { return static_cast<BlockHeader*>(block) - 1; }
+};
+
+// The blocks a pool holds, found by address without touching them (a
+// pointer the pool does not hold is never read through): an open-addressing
+// table of block addresses, at most half full.
+class BlockSet {
+ public:
+  bool contains(const void* block) const { return !slots_.empty() && slots_[find(block)] == block; }
+  void insert(void* block) {
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    const std::size_t at = find(block);
+    if (slots_[at] == block) return;
+    if (slots_[at] == nullptr) ++used_;
+    slots_[at] = block;
+  }
+  bool erase(const void* block) {
+    if (slots_.empty()) return false;
+    std::size_t at = find(block);
+    if (slots_[at] != block) return false;
+    // Backward-shift deletion: the entries after it in its run move up, so
+    // the table needs no markers for erased entries.
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t next = (at + 1) & mask; slots_[next] != nullptr; next = (next + 1) & mask) {
+      const std::size_t home = hash(slots_[next]) & mask;
+      if (((next - home) & mask) >= ((next - at) & mask)) {
+        slots_[at] = slots_[next];
+        at = next;
+      }
+    }
+    slots_[at] = nullptr;
+    --used_;
+    return true;
+  }
+
+ private:
+  static std::size_t hash(const void* p) {
+    auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    return static_cast<std::size_t>(x);
+  }
+  // The slot of the block, or the empty slot where it would go.
+  std::size_t find(const void* block) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = hash(block) & mask;
+    while (slots_[at] != nullptr && slots_[at] != block) at = (at + 1) & mask;
+    return at;
+  }
+  void grow() {
+    std::vector<void*> old(std::max<std::size_t>(16, slots_.size() * 2), nullptr);
+    old.swap(slots_);
+    used_ = 0;
+    for (void* block : old)
+      if (block) insert(block);
+  }
+  std::vector<void*> slots_;
+  std::size_t used_ = 0;
+};
+
+}  // namespace host::pool_books
+
 struct CMEM_pool_s {
-  struct Allocation {
-    void* block;
-    std::size_t size;
-    std::size_t count;
-    host::PoolDestructor destroy;
-    const char* file;
-    int line;
-  };
-  using Order = std::list<Allocation>;
   std::string name;
-  std::size_t block_size;
-  // The live blocks in order of creation, and an index from block to its
-  // place: allocating, freeing and looking a block up cost the same whatever
-  // the pool holds, and deleting a pool is linear in its blocks.
-  Order order;
-  std::unordered_map<void*, Order::iterator> index;
+  std::size_t block_size = 0;
+  // The live blocks in order of creation (a list through their headers),
+  // and the set of their addresses: allocating, freeing and looking a block
+  // up cost the same whatever the pool holds, and deleting a pool is linear
+  // in its blocks.
+  host::pool_books::BlockHeader* first = nullptr;
+  host::pool_books::BlockHeader* last = nullptr;
+  std::size_t live = 0;
+  host::pool_books::BlockSet blocks;
   bool deleting = false;
 };
 
@@ -48,20 +119,17 @@ bool guard_intact(const void* block, std::size_t size) {
   return true;
 }
 
-void free_allocation(const CMEM_pool_s::Allocation& a) {
-  if (a.destroy) a.destroy(a.block, a.count);
-  ::operator delete(a.block, std::align_val_t{alignof(std::max_align_t)});
-}
-
 // Takes a block out of the pool's books and frees it; false when the pool
 // holds no such block. The block leaves the books before its destructor runs.
 bool release_block(CMEM_pool_s* pool, void* block) {
-  auto it = pool->index.find(block);
-  if (it == pool->index.end()) return false;
-  const CMEM_pool_s::Allocation allocation = *it->second;
-  pool->order.erase(it->second);
-  pool->index.erase(it);
-  free_allocation(allocation);
+  if (!pool->blocks.erase(block)) return false;
+  using host::pool_books::BlockHeader;
+  BlockHeader* h = BlockHeader::of(block);
+  (h->previous ? h->previous->next : pool->first) = h->next;
+  (h->next ? h->next->previous : pool->last) = h->previous;
+  --pool->live;
+  if (h->destroy) h->destroy(block, h->count);
+  ::operator delete(h, std::align_val_t{alignof(BlockHeader)});
   return true;
 }
 
@@ -72,7 +140,7 @@ void destroy_pool(CMEM_pool_s* pool) {
   // which join its end. Freeing a block that has already gone is ignored,
   // since the whole pool is on its way out.
   pool->deleting = true;
-  while (!pool->order.empty()) release_block(pool, pool->order.front().block);
+  while (pool->first) release_block(pool, pool->first->block());
   delete pool;
 }
 
@@ -89,7 +157,9 @@ bool free_if_owned(CMEM_pool_s* pool, void* ptr) { return pool && release_block(
 }  // namespace
 
 CMEM_pool_s* CMEM_private_create_pool(const char* name, std::size_t block_size) {
-  auto* pool = new CMEM_pool_s{name ? name : "", block_size, {}, {}, false};
+  auto* pool = new CMEM_pool_s;
+  pool->name = name ? name : "";
+  pool->block_size = block_size;
   host::context().state().pools.insert(pool);
   return pool;
 }
@@ -108,7 +178,10 @@ void CMEM_private_free_in_pool(CMEM_pool_s* pool, void* ptr) {
 
 void* CMEM_private_alloc_persistent(std::size_t size, const char* file, int line) {
   host::ContextState& state = host::context().state();
-  if (!state.persistent) state.persistent = new CMEM_pool_s{kPersistentName, 0, {}, {}, false};
+  if (!state.persistent) {
+    state.persistent = new CMEM_pool_s;
+    state.persistent->name = kPersistentName;
+  }
   return host::pool_alloc_typed(state.persistent, size, 0, nullptr, file, line);
 }
 
@@ -143,11 +216,16 @@ void* pool_alloc_typed(CMEM_pool_s* pool, std::size_t size, std::size_t count, P
   checked(pool, "CMEM_private_alloc_in_pool");
   if (has_context() && std::exchange(context().state().fail_next_allocation, false)) return nullptr;
   std::size_t bytes = size ? size : 1;
-  void* block = ::operator new(bytes + kGuardBytes, std::align_val_t{alignof(std::max_align_t)});
+  using pool_books::BlockHeader;
+  void* place = ::operator new(sizeof(BlockHeader) + bytes + kGuardBytes, std::align_val_t{alignof(BlockHeader)});
+  auto* h = ::new (place) BlockHeader{pool->last, nullptr, bytes, count, destroy, file, line};
+  void* block = h->block();
   std::memset(block, 0, bytes);
   std::memset(static_cast<unsigned char*>(block) + bytes, kGuardByte, kGuardBytes);
-  pool->order.push_back(CMEM_pool_s::Allocation{block, bytes, count, destroy, file, line});
-  pool->index.emplace(block, std::prev(pool->order.end()));
+  (pool->last ? pool->last->next : pool->first) = h;
+  pool->last = h;
+  ++pool->live;
+  pool->blocks.insert(block);
   return block;
 }
 
@@ -158,21 +236,21 @@ int SM_validate_all() {
   std::vector<const CMEM_pool_s*> pools(state.pools.begin(), state.pools.end());
   if (state.persistent) pools.push_back(state.persistent);
   for (const CMEM_pool_s* pool : pools)
-    for (const CMEM_pool_s::Allocation& a : pool->order)
-      if (!guard_intact(a.block, a.size))
+    for (const host::pool_books::BlockHeader* h = pool->first; h; h = h->next)
+      if (!guard_intact(h + 1, h->size))
         throw host::Error(SM_kCorruptCode,
-                          "pool \"" + pool->name + "\": the block allocated at " + (a.file ? a.file : "?") + ":" +
-                              std::to_string(a.line) + " was written past its end",
+                          "pool \"" + pool->name + "\": the block allocated at " + (h->file ? h->file : "?") + ":" +
+                              std::to_string(h->line) + " was written past its end",
                           __FILE__, __LINE__);
   return 0;
 }
 
 namespace host {
 
-std::size_t pool_live_allocations(const CMEM_pool_s* pool) { return pool ? pool->order.size() : 0; }
+std::size_t pool_live_allocations(const CMEM_pool_s* pool) { return pool ? pool->live : 0; }
 
 bool pool_owns(const CMEM_pool_s* pool, const void* ptr) {
-  return pool && pool->index.count(const_cast<void*>(ptr)) != 0;
+  return pool && pool->blocks.contains(ptr);
 }
 
 std::size_t persistent_live_allocations() { return pool_live_allocations(context().state().persistent); }
@@ -182,19 +260,19 @@ void pool_fail_next_allocation() { context().state().fail_next_allocation = true
 std::vector<std::string> pool_leak_lines(const ContextState& state) {
   std::vector<std::string> lines;
   std::vector<const CMEM_pool_s*> reported(state.pools.begin(), state.pools.end());
-  if (state.persistent && !state.persistent->order.empty()) reported.push_back(state.persistent);
+  if (state.persistent && state.persistent->live != 0) reported.push_back(state.persistent);
   for (const CMEM_pool_s* pool : reported) {
     std::string line = pool == state.persistent
-                           ? "persistent memory: " + std::to_string(pool->order.size()) + " block(s) not freed"
-                           : "pool \"" + pool->name + "\" not deleted, " + std::to_string(pool->order.size()) +
+                           ? "persistent memory: " + std::to_string(pool->live) + " block(s) not freed"
+                           : "pool \"" + pool->name + "\" not deleted, " + std::to_string(pool->live) +
                                  " allocation(s)";
     int shown = 0;
-    for (const CMEM_pool_s::Allocation& a : pool->order) {
+    for (const host::pool_books::BlockHeader* h = pool->first; h; h = h->next) {
       if (shown++ == 5) {
         line += " ...";
         break;
       }
-      line += std::string(shown == 1 ? ": " : ", ") + (a.file ? a.file : "?") + ":" + std::to_string(a.line);
+      line += std::string(shown == 1 ? ": " : ", ") + (h->file ? h->file : "?") + ":" + std::to_string(h->line);
     }
     lines.push_back(std::move(line));
   }

@@ -363,7 +363,8 @@ bool save(const Hive& h) {
       if (fs::create_directories(directory, ec)) fs::permissions(directory, fs::perms::owner_all, ec);
       if (ec) ERROR_raise(host::kFileError, __FILE__, __LINE__, "cannot make the directory: " + ec.message());
     }
-    host::write_file_atomically(*h.file, dump(h));
+    // The settings file stays the user's own, as its directory is.
+    host::write_file_atomically(*h.file, dump(h), fs::perms::owner_read | fs::perms::owner_write);
     return true;
   } catch (const host::Error& e) {
     registry_note("The registry file \"" + h.file->string() + "\" cannot be written (" + e.message() +

@@ -19,19 +19,74 @@ constexpr const char* kTemplates =
     "MILL_INCH | mill_inch.tcl | mill_inch.def\n"
     "Shop Doc (HTML)! | shop_doc.tcl | shop_doc.def\n";
 
+// The feed mode in force, which both mills' handlers end with: the start
+// block sets G94 (per minute); feeds per revolution need G95 first.
+constexpr const char* kFeedModeProc =
+    "set feed_mode_out G94\n"
+    "proc feed_mode {} {\n"
+    "  global mom_feed_mode feed_mode_out\n"
+    "  if {$mom_feed_mode eq \"PER_REV\"} { set g G95 } else { set g G94 }\n"
+    "  if {$g eq $feed_mode_out} { return \"\" }\n"
+    "  set feed_mode_out $g\n"
+    "  return \"$g \"\n"
+    "}\n";
+
+// The inch mill's own procedures (kFeedModeProc follows them).
 constexpr const char* kInchHandler =
+    "# An inch three-axis mill: a program of numbered blocks.\n"
     "set sys_output_file_suffix nc\n"
     "set kin_output_unit IN\n"
     "set sys_post_builder_version 7.5.0\n"
+    "set block_number 0\n"
+    "proc block {text} { global block_number; incr block_number 10; ZAD_output_line \"N$block_number $text\" }\n"
     "proc ZAD_Start_of_Program {} { ZAD_output_line \"%\" }\n"
-    "proc ZAD_End_of_Program {} { ZAD_output_line \"%\" }\n";
+    "proc ZAD_Safe_Start_IN {} { block [ZAD_format_block Safe_Start_IN] }\n"
+    "proc ZAD_Safe_Start_MM {} { block [ZAD_format_block Safe_Start_MM] }\n"
+    "proc ZAD_Start_of_Path {} { global mom_operation_name; block \"(OP $mom_operation_name)\" }\n"
+    "proc ZAD_Tool_Change {} { global mom_tool_number; block \"T$mom_tool_number M06\" }\n"
+    "proc ZAD_Spindle_On {} {\n"
+    "  global mom_spindle_direction\n"
+    "  if {$mom_spindle_direction eq \"CLW\"} { set m M03 } else { set m M04 }\n"
+    "  block \"[ZAD_format_block Spindle_Words] $m\"\n"
+    "}\n"
+    "proc ZAD_Spindle_Off {} { block M05 }\n"
+    "proc ZAD_Coolant_On {} {\n"
+    "  global mom_coolant_mode\n"
+    "  if {$mom_coolant_mode eq \"MIST\"} { block M07 } else { block M08 }\n"
+    "}\n"
+    "proc ZAD_Coolant_Off {} { block M09 }\n"
+    "proc ZAD_Feed_Change {} { block \"[feed_mode][ZAD_format_block Feed_Change]\" }\n"
+    "proc ZAD_Rapid_Move {} { block [ZAD_format_block Rapid_Move] }\n"
+    "proc ZAD_Linear_Move {} { block [ZAD_format_block Linear_Move] }\n"
+    "proc ZAD_Circular_Move {} {\n"
+    "  global mom_arc_direction\n"
+    "  if {$mom_arc_direction eq \"CLW\"} { set g G02 } else { set g G03 }\n"
+    "  block \"$g [ZAD_format_block Arc_Words]\"\n"
+    "}\n"
+    "proc ZAD_Cycle_Drill {} { block \"[feed_mode][ZAD_format_block Cycle_Drill]\" }\n"
+    "proc ZAD_Cycle_Deep {} { block \"[feed_mode][ZAD_format_block Cycle_Deep]\" }\n"
+    "proc ZAD_Cycle_Off {} { block G80 }\n"
+    "proc ZAD_End_of_Program {} { block M30; ZAD_output_line \"%\" }\n";
 
 constexpr const char* kInchDefinition =
     "format X mom_pos_x 4\n"
     "format Y mom_pos_y 4\n"
     "format Z mom_pos_z 4\n"
+    "format I mom_arc_i 4\n"
+    "format J mom_arc_j 4\n"
+    "format R mom_cycle_rapid_to 4\n"
+    "format Q mom_cycle_peck 4\n"
+    "format F mom_feed_rate 4\n"
+    "format S mom_spindle_speed 0\n"
+    "block Safe_Start_IN G20 G90 G17 G40 G49 G80 G94\n"
+    "block Safe_Start_MM G21 G90 G17 G40 G49 G80 G94\n"
+    "block Rapid_Move G00 X Y Z\n"
     "block Linear_Move G01 X Y Z\n"
-    "block Rapid_Move G00 X Y Z\n";
+    "block Feed_Change F\n"
+    "block Arc_Words X Y Z I J\n"
+    "block Spindle_Words S\n"
+    "block Cycle_Drill G98 G81 X Y Z R F\n"
+    "block Cycle_Deep G98 G83 X Y Z R Q F\n";
 
 constexpr const char* kDocHandler =
     "set sys_output_file_suffix html\n"
@@ -89,8 +144,8 @@ std::unique_ptr<CAM_tool_path> small_path(int tool_number, const char* tool, dou
 
 }  // namespace
 
-const char* const OutputFixture::kPostHandler =
-    "# A metric three-axis mill\n"
+const std::string OutputFixture::kPostHandler = std::string(
+    "# A metric three-axis mill.\n"
     "set sys_output_file_suffix ptp\n"
     "set kin_output_unit MM\n"
     "set sys_post_builder_version 8.0.0\n"
@@ -101,13 +156,24 @@ const char* const OutputFixture::kPostHandler =
     "}\n"
     "proc ZAD_User_Event {} { global mom_event_name; ZAD_output_line \"(EVENT $mom_event_name)\" }\n"
     "proc ZAD_Tool_Change {} { global mom_tool_number; ZAD_output_line \"T$mom_tool_number M06\" }\n"
+    "proc ZAD_Spindle_On {} {\n"
+    "  global mom_spindle_direction\n"
+    "  if {$mom_spindle_direction eq \"CLW\"} { set m M03 } else { set m M04 }\n"
+    "  ZAD_output_line \"[ZAD_format_block Spindle_Words] $m\"\n"
+    "}\n"
+    "proc ZAD_Coolant_On {} {\n"
+    "  global mom_coolant_mode\n"
+    "  if {$mom_coolant_mode eq \"MIST\"} { ZAD_output_line \"M07\" } else { ZAD_output_line \"M08\" }\n"
+    "}\n"
     "proc ZAD_Circular_Move {} {\n"
     "  global mom_arc_direction\n"
     "  if {$mom_arc_direction eq \"CLW\"} { set g G02 } else { set g G03 }\n"
     "  ZAD_output_line \"$g [ZAD_format_block Arc_Words]\"\n"
     "}\n"
-    "proc ZAD_End_of_Path {} { ZAD_output_line \"M05\" }\n"
-    "proc ZAD_End_of_Program {} { ZAD_output_line \"M30\"; ZAD_output_line \"%\" }\n";
+    "proc ZAD_Feed_Change {} { ZAD_output_line \"[feed_mode][ZAD_format_block Feed_Change]\" }\n"
+    "proc ZAD_Cycle_Drill {} { ZAD_output_line \"[feed_mode][ZAD_format_block Cycle_Drill]\" }\n"
+    "proc ZAD_Cycle_Deep {} { ZAD_output_line \"[feed_mode][ZAD_format_block Cycle_Deep]\" }\n"
+    "proc ZAD_End_of_Program {} { ZAD_output_line \"M30\"; ZAD_output_line \"%\" }\n") + kFeedModeProc;
 
 const char* const OutputFixture::kPostDefinition =
     "# Events the postprocessor offers\n"
@@ -115,61 +181,79 @@ const char* const OutputFixture::kPostDefinition =
     "  category 1 2\n"
     "  param o Coolant = FLOOD|MIST\n"
     "end\n"
+    "# Word formats: the address and the decimal places of its number.\n"
     "format X mom_pos_x 3\n"
     "format Y mom_pos_y 3\n"
     "format Z mom_pos_z 3\n"
-    "format I mom_arc_center_x 3\n"
-    "format J mom_arc_center_y 3\n"
-    "format F mom_feed_rate 0\n"
+    "# Arc centres as offsets from the arc's start, as controls read I and J.\n"
+    "format I mom_arc_i 3\n"
+    "format J mom_arc_j 3\n"
+    "format R mom_cycle_rapid_to 3\n"
+    "format Q mom_cycle_peck 3\n"
+    "format F mom_feed_rate 3\n"
+    "format S mom_spindle_speed 0\n"
+    "# The safe start of every program: units, absolute mode, XY plane, no\n"
+    "# cutter compensation, no tool length offset, no canned cycle, feed per minute.\n"
+    "block Safe_Start_MM G21 G90 G17 G40 G49 G80 G94\n"
+    "block Safe_Start_IN G20 G90 G17 G40 G49 G80 G94\n"
     "block Rapid_Move G00 X Y Z\n"
     "block Linear_Move G01 X Y Z\n"
     "block Feed_Change F\n"
-    "block Arc_Words X Y I J\n";
+    "block Arc_Words X Y Z I J\n"
+    "block Spindle_Words S\n"
+    "block Cycle_Drill G98 G81 X Y Z R F\n"
+    "block Cycle_Deep G98 G83 X Y Z R Q F\n"
+    "block Cycle_Off G80\n"
+    "block Coolant_Off M09\n"
+    "block Spindle_Off M05\n";
 
 const char* const OutputFixture::kGoldenClsf = R"($$CLSF/DECIMALS,4,CLTYPE,0
 UNITS/MM
 TOOL PATH/CAVITY_MILL,TOOL,MILL_D12
-UDE/Coolant On
+SPINDL/3000.0000,RPM,CLW
+COOLNT/FLOOD
 LOAD/TOOL,1
 RAPID
 GOTO/0.0000,0.0000,50.0000
 FEDRAT/MMPM,250.0000
 GOTO/10.0000,0.0000,-5.0000
 GOTO/40.0000,0.0000,-5.0000
-CIRCLE/40.0000,10.0000,-5.0000,10.0000
+CIRCLE/40.0000,10.0000,-5.0000,0.0000,0.0000,1.0000,10.0000
 GOTO/50.0000,10.0000,-5.0000
-UDE/Coolant Off
+COOLNT/OFF
 END-OF-PATH
 TOOL PATH/FLOOR_FINISH,TOOL,MILL_D12
+SPINDL/3500.0000,RPM,CLW
 LOAD/TOOL,1
 RAPID
 GOTO/0.0000,0.0000,50.0000
 FEDRAT/MMPM,250.0000
 GOTO/10.0000,0.0000,-10.0000
 GOTO/40.0000,0.0000,-10.0000
-CIRCLE/40.0000,10.0000,-10.0000,10.0000
+CIRCLE/40.0000,10.0000,-10.0000,0.0000,0.0000,1.0000,10.0000
 GOTO/50.0000,10.0000,-10.0000
 END-OF-PATH
 )";
 const char* const OutputFixture::kGoldenProgram = R"(%
 O0001 (SAMPLE)
+G21 G90 G17 G40 G49 G80 G94
 (OPERATION CAVITY_MILL TOOL MILL_D12)
-(EVENT Coolant On)
 T1 M06
+S3000 M03
+M08
 G00 X0.000 Y0.000 Z50.000
-F250
+F250.000
 G01 X10.000 Y0.000 Z-5.000
 G01 X40.000 Y0.000 Z-5.000
-G03 X50.000 Y10.000 I40.000 J10.000
-(EVENT Coolant Off)
+G03 X50.000 Y10.000 Z-5.000 I0.000 J10.000
+M09
 M05
 (OPERATION FLOOR_FINISH TOOL MILL_D12)
-T1 M06
+S3500 M03
 G00 X0.000 Y0.000 Z50.000
-F250
 G01 X10.000 Y0.000 Z-10.000
 G01 X40.000 Y0.000 Z-10.000
-G03 X50.000 Y10.000 I40.000 J10.000
+G03 X50.000 Y10.000 Z-10.000 I0.000 J10.000
 M05
 M30
 %
@@ -188,7 +272,7 @@ OutputFixture::OutputFixture(SampleSession& sample) : dir_(host::temp_directory(
   write("mill_3_axis.tcl", kPostHandler);
   write("mill_3_axis.def", kPostDefinition);
   write("mill_3_axis__IN.tcl", kPostHandler);
-  write("mill_inch.tcl", kInchHandler);
+  write("mill_inch.tcl", std::string(kInchHandler) + kFeedModeProc);
   write("mill_inch.def", kInchDefinition);
   write("shop_doc.tcl", kDocHandler);
   write("shop_doc.def", kDocDefinition);

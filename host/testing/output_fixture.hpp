@@ -45,7 +45,7 @@ class OutputFixture {
 
   // The postprocessor's handler and definition texts (the benchmark and
   // fuzz targets use them too).
-  static const char* const kPostHandler;
+  static const std::string kPostHandler;
   static const char* const kPostDefinition;
 
  private:

@@ -78,6 +78,13 @@ void give_path(PARAM* operation, double minutes, double cutting_minutes, double 
   operation->set_real(PARAM_ATT_CUTTING_LENGTH, cutting_length);
 }
 
+// Flood coolant for the operation's path: switched on by a "Coolant On"
+// post command at its start and off by "Coolant Off" at its end, both output.
+void give_coolant(PARAM* operation) {
+  OPR_set_start_of_path(operation, UDE_set_create({"Coolant On"}), 1);
+  OPR_set_end_of_path(operation, UDE_set_create({"Coolant Off"}), 1);
+}
+
 // The closed outline of a rectangle as four edges, counter-clockwise from its first corner.
 std::array<tag_t, 4> rectangle_edges(const Vec3& corner, double length, double width, const std::string& name) {
   const Vec3 c[4] = {corner, corner + Vec3{length, 0, 0}, corner + Vec3{length, width, 0}, corner + Vec3{0, width, 0}};
@@ -209,8 +216,7 @@ SampleObjects build_sample_setup(SETUP& setup) {
   o.cavity_mill->set_int(PARAM_ATT_OPERATION_TYPE, kCavityMillType);
   o.cavity_mill->set_real(PARAM_ATT_STEPOVER_PERCENT, 50.0);
   o.cavity_mill->set_real(PARAM_ATT_SPINDLE_SPEED, 3000.0);
-  o.cavity_mill->set_tag(PARAM_ATT_START_EVENTS_MC, UDE_set_create({"Coolant On"}));
-  o.cavity_mill->set_tag(PARAM_ATT_END_EVENTS_MC, UDE_set_create({"Coolant Off"}));
+  give_coolant(o.cavity_mill);
   o.cavity_mill->set_int(PARAM_ATT_FEED_OPTIMIZED, 1);
   give_path(o.cavity_mill, kCavityMillMinutes, kCavityMillCuttingMinutes, kCavityMillLength, kCavityMillCuttingLength);
   {

@@ -9,7 +9,11 @@
 //
 // CAVITY_MILL is generated and complete, FLOOR_FINISH generated and edited
 // and needs to be posted again, DRILLING has no path yet and needs to be
-// generated. PROGRAM, MCS_MILL, WORKPIECE and the two tools are expanded, the
+// generated. Each operation has a spindle speed (CAVITY_MILL 3000,
+// FLOOR_FINISH 3500, DRILLING 1200 rpm); CAVITY_MILL has flood coolant: a
+// "Coolant On" post command at the start of its path and "Coolant Off" at its
+// end, both output (FLOOR_FINISH and DRILLING are the operations without
+// post commands). PROGRAM, MCS_MILL, WORKPIECE and the two tools are expanded, the
 // methods are not. The machine changes tools in 6 seconds and has a
 // kinematics model of three components; in a SampleSession its configurator
 // mounts the block as blank and part geometry (no fixture).

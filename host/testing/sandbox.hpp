@@ -4,6 +4,8 @@
 // files the legacy routines place there stay inside the test's own tree.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -35,6 +37,18 @@ class Sandbox {
 
  private:
   std::filesystem::path root_;
+};
+
+// The umask of the process for one scope (the mode new files get).
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(previous_); }
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+ private:
+  mode_t previous_;
 };
 
 }  // namespace host::testing

@@ -107,6 +107,8 @@ int edit_events(int mode, int kind, unsigned* set_tag, PARAM* operation) {
   const SetContents before = contents_of(*set);
   const int answer = UI_UDE_list_dialog(offered_names(mode, kind), ZAD_POST_ask_session_post(), set, kTitle, kCue,
                                         operation);
+  // Referring objects are told of a changed set only: an unchanged OK
+  // changes nothing, not even the state of the attributes that hold the set.
   if (answer == ui_ude::kAnswerOk && *set_tag != 0 && contents_of(*set) != before) mark_referrers(*set_tag);
   const int count = set->count();
   if (count == 0) {

@@ -78,6 +78,8 @@ constexpr int kOutputDefaultDirectory = 1;
 constexpr int kNavigatorItemSelected = 83;
 constexpr int kNavigatorNoObject = 1986001;
 constexpr std::size_t kOverwriteTextChars = 265;
+// The longest name of one directory or file the system takes (NAME_MAX).
+constexpr std::size_t kSystemNameChars = 255;
 
 struct Statics {
   int last_index = -1;
@@ -149,6 +151,34 @@ std::string with_extension(const std::string& name, const std::string& extension
   return name + (extension.front() == '.' ? extension : "." + extension);
 }
 
+// A text as a sentence: its first letter upper case, a full stop at the end.
+std::string sentence(std::string text) {
+  if (!text.empty()) text.front() = static_cast<char>(std::toupper(static_cast<unsigned char>(text.front())));
+  if (!text.empty() && text.back() != '.') text += '.';
+  return text;
+}
+
+// An output file name that is refused: why, and that nothing was written.
+void refuse_output_file(const std::string& file, const std::string& why) {
+  mtErrorDialog(platform::translate("Invalid Output file"),
+                {platform::translate_fill("The output file %s %s.", {file, why}), platform::translate("Nothing was written.")});
+}
+
+// Why the output cannot go to the file before anything is asked or
+// written: a name longer than the record holds or than the system takes,
+// or something there that is not a regular file (a directory, a FIFO, a
+// device); "" when it can.
+std::string output_file_problem(const std::string& file) {
+  if (file.size() > kTextChars) return "is longer than " + std::to_string(kTextChars) + " characters";
+  for (std::size_t start = 0; start < file.size();) {
+    const std::size_t slash = std::min(file.find('/', start), file.size());
+    if (slash - start > kSystemNameChars)
+      return "has a part longer than the system's " + std::to_string(kSystemNameChars) + " characters";
+    start = slash + 1;
+  }
+  return host::regular_file_refusal(file);
+}
+
 ZQS::JAM::SetupOperations* setup_interface(const char* name) {
   return dynamic_cast<ZQS::JAM::SetupOperations*>(ZQS::JAM::ClassInitializer::GetJournalledInterface(name));
 }
@@ -194,9 +224,15 @@ int take_values(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   statics().list_value = ui_zad_read_list_value(dialog);
   r.selected_entry = statics().list_value.index;
   ui_zad_set_output_template_name(statics().list_value.name.c_str());
-  std::string handler, definition;
-  if (!ui_zad_ask_entry_files(statics().list_value.index, statics().list_value.name.c_str(), &handler, &definition))
-    return 1;  // an entry that does not resolve takes nothing over
+  std::string handler, definition, refusal;
+  if (!ui_zad_ask_entry_files(statics().list_value.index, statics().list_value.name.c_str(), &handler, &definition,
+                              &refusal)) {
+    if (refusal.empty()) return 1;  // no entry: nothing is taken over
+    // A refused entry keeps the dialog up with the reason: OK never closes
+    // as if it had written.
+    mtErrorDialog(r.title, {sentence(refusal), platform::translate("Nothing was written.")});
+    return 0;
+  }
   c.handler = handler;
   c.definition = definition;
   const std::string file = mtAskItemText(dialog, kFileName);
@@ -205,12 +241,25 @@ int take_values(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
     r.output_file_valid = 0;
     return 1;
   }
+  // A name the field cannot hold is refused, never cut to another one.
+  if (file.size() > kTextChars) {
+    refuse_output_file(file, "is longer than " + std::to_string(kTextChars) + " characters");
+    return 0;
+  }
   r.output_file_valid = 1;
-  set_text(r.output_file, cut(file));
+  set_text(r.output_file, file);
   r.units = mtAskItemInt(dialog, kUnitsEntry);
   r.list_output = mtAskItemInt(dialog, kListToggle);
   if (c.kind == UI_SETUP_OUTPUT_POSTPROCESS) {
-    set_text(r.extension, cut(mtAskItemText(dialog, kExtension)));
+    const std::string extension = mtAskItemText(dialog, kExtension);
+    if (extension.size() > kTextChars) {
+      mtErrorDialog(platform::translate("Invalid Output file"),
+                    {platform::translate_fill("The file extension %s is longer than %s characters.",
+                                          {extension, std::to_string(kTextChars)}),
+                     platform::translate("Nothing was written.")});
+      return 0;
+    }
+    set_text(r.extension, extension);
     r.output_warnings = mtAskItemInt(dialog, kWarnings);
   }
   if (c.kind == UI_SETUP_OUTPUT_POSTPROCESS || c.kind == UI_SETUP_OUTPUT_SHOP_DOC)
@@ -518,8 +567,13 @@ bool produce_output(Context& c, RING_header_s* list, const std::string& file_at_
     const bool typed = typed_file != file_at_start && name.find('.') != std::string::npos;
     if (!typed) CFI_merge_filespec(directory.c_str(), (name + ".cls").c_str(), &file);
   }
-  set_text(r.output_file, cut(file));
-  file = r.output_file;
+  // Refused before any question: a name too long to hold (never cut to
+  // another name) or a directory, FIFO or device of that name.
+  if (const std::string problem = output_file_problem(file); !problem.empty()) {
+    refuse_output_file(file, problem);
+    return false;
+  }
+  set_text(r.output_file, file);
   if (c.managed) {
     ui_zad_form_managed_output_path(&file);
     if (!RTENV_ask_zqmanager_active() && c.tcl && c.tcl->has_variable("customize_output_dir")) {
@@ -531,7 +585,12 @@ bool produce_output(Context& c, RING_header_s* list, const std::string& file_at_
         ui_zad_use_part_directory();
       }
     }
-    set_text(r.output_file, cut(file));
+    if (const std::string problem = output_file_problem(file); !problem.empty()) {
+      refuse_output_file(file, problem);
+      set_text(r.output_file, file_name_part(r.output_file));
+      return false;
+    }
+    set_text(r.output_file, file);
   }
   const auto finish = [&](bool prepared, const std::string& saved) {
     if (c.kind == UI_SETUP_OUTPUT_POSTPROCESS && prepared) set_text(r.output_file, saved);
@@ -545,8 +604,14 @@ bool produce_output(Context& c, RING_header_s* list, const std::string& file_at_
                         c.kind == UI_SETUP_OUTPUT_SHOP_DOC;
   if (prepares) {
     const int answer = ui_zad_prepare_output_file(c.definition, c.handler, &file, r.extension, r.units, c.kind);
-    set_text(r.output_file, cut(file));
+    // The name with its extension or suffix is checked again.
+    const std::string problem = output_file_problem(file);
+    if (problem.empty()) set_text(r.output_file, file);
     if (answer != MT_ANSWER_OK) return finish(true, saved);
+    if (!problem.empty()) {
+      refuse_output_file(file, problem);
+      return finish(true, saved);
+    }
   }
   const std::string location = CAM_FILE_ask_location(file.c_str());
   if (!location.empty()) {
@@ -682,7 +747,14 @@ int UI_ZAD_create_doc_dialog(doc_dialog_param* record, UI_ZAD_check_fn check, vo
     host::Error error = platform::to_severe(std::current_exception(), "ui_zad", __LINE__);
     list.free();
     if (error.code() != ZAD_kCannotOpenTemplate) throw error;
-    mtErrorDialog(platform::translate("Postprocess"), {platform::translate("ZAD cannot open template file")});
+    // The box names the file and why it was refused, after the system's line.
+    const std::string heading = platform::translate(ZAD_kCannotOpenTemplateText);
+    const std::string prefix = std::string(ZAD_kCannotOpenTemplateText) + ": ";
+    std::string detail = error.message();
+    if (detail.rfind(prefix, 0) == 0) detail.erase(0, prefix.size());
+    std::vector<std::string> lines{heading};
+    if (!detail.empty()) lines.push_back(sentence(detail));
+    mtErrorDialog(platform::translate("Postprocess"), lines);
     return c.last_answer;
   }
 }

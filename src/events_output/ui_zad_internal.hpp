@@ -50,9 +50,13 @@ int ui_zad_open_kind();
 // The list's value now (entry 1 of the dialog).
 UI_ZAD_list_value_s ui_zad_read_list_value(MT_dialog_s* dialog);
 
-// The entry's event handler and definition files (each cut to 256
-// characters); false when the entry does not resolve.
-bool ui_zad_ask_entry_files(int index, const char* name, std::string* handler, std::string* definition);
+// The entry's event handler and definition files; false when the entry
+// does not resolve: one of its files leaves the template directory, or is
+// longer than the dialog's texts hold (256 characters: refused, never cut),
+// with `refusal` (may be null) saying so in words naming the entry and the
+// file; also false, with nothing to say, for no entry (a negative index).
+bool ui_zad_ask_entry_files(int index, const char* name, std::string* handler, std::string* definition,
+                            std::string* refusal = nullptr);
 // The suffix of the entry's postprocessor ("sys_output_file_suffix"); false
 // when it has none or the entry does not resolve. Without `value` the
 // dialog's list is read.

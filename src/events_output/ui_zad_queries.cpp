@@ -195,24 +195,40 @@ UI_ZAD_list_value_s ui_zad_read_list_value(MT_dialog_s* dialog) {
   return value;
 }
 
-bool ui_zad_ask_entry_files(int index, const char* name, std::string* handler, std::string* definition) {
+bool ui_zad_ask_entry_files(int index, const char* name, std::string* handler, std::string* definition,
+                            std::string* refusal) {
+  std::string why;
+  const auto refuse = [&](std::string text) {
+    if (refusal) *refusal = std::move(text);
+    return false;
+  };
+  // A path that does not fit its text is refused, never cut to another name.
+  const auto fits = [&](const char* what, const std::string& path) {
+    if (path.size() <= kQueryTextChars) return true;
+    why = "the entry \"" + std::string(name ? name : "") + "\" is refused: its " + what + " \"" + path +
+          "\" is longer than " + std::to_string(kQueryTextChars) + " characters";
+    return false;
+  };
   const ZAD_template_list_s* list = ui_zad_open_template_list();
   const int listed = list ? static_cast<int>(list->entries.size()) : 0;
   if (index < 0) return false;
   if (index < listed) {
     std::string h, d;
-    if (ZAD_ask_template_data(name, list, &h, &d, nullptr) != 0) return false;
-    *handler = cut_to_text_chars(h);
-    *definition = cut_to_text_chars(d);
+    if (ZAD_ask_template_data(name, list, &h, &d, nullptr) != 0) return refuse(ZAD_explain_template_data(name, list));
+    if (!fits("event handler file", h) || !fits("definition file", d)) return refuse(why);
+    *handler = h;
+    *definition = d;
     return true;
   }
   const auto& browsed = ui_zad_browsed_postprocessors();
   const std::size_t at = static_cast<std::size_t>(index - listed);
-  if (at >= browsed.size()) return false;
+  if (at >= browsed.size()) return refuse("the list has no entry " + std::to_string(index + 1));
   std::string merged;
-  if (CFI_merge_filespec(browsed[at].directory.c_str(), browsed[at].name.c_str(), &merged) != 0) return false;
-  *handler = cut_to_text_chars(merged + ".tcl");
-  *definition = cut_to_text_chars(merged + ".def");
+  if (CFI_merge_filespec(browsed[at].directory.c_str(), browsed[at].name.c_str(), &merged) != 0)
+    return refuse("the postprocessor \"" + browsed[at].name + "\" has no file name");
+  if (!fits("event handler file", merged + ".tcl") || !fits("definition file", merged + ".def")) return refuse(why);
+  *handler = merged + ".tcl";
+  *definition = merged + ".def";
   return true;
 }
 
@@ -266,7 +282,6 @@ int ui_zad_prepare_output_file(const std::string& definition, const std::string&
   } else {
     append_suffix(output_file, suffix);
   }
-  *output_file = cut_to_text_chars(*output_file);
   return answer;
 }
 
@@ -361,7 +376,8 @@ void ui_zad_form_managed_output_path(std::string* output_file) {
   }
   std::string name, merged;
   CFI_split_filespec(output_file->c_str(), nullptr, &name);
-  if (CFI_merge_filespec(path.c_str(), name.c_str(), &merged) == 0) *output_file = cut_to_text_chars(merged);
+  // The whole name: one too long is refused by the dialog, never cut here.
+  if (CFI_merge_filespec(path.c_str(), name.c_str(), &merged) == 0) *output_file = merged;
 }
 
 std::string ui_zad_template_name_for_tcl(const std::string& entry_name) {

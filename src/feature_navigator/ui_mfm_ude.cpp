@@ -8,6 +8,7 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/fbm_geom.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/setup_journal.hpp"
 #include "host/cam/ude_set_builder.hpp"

@@ -10,6 +10,7 @@
 
 #include "feature_navigator/CamUI_MfNavApp.hpp"
 #include "feature_navigator/CamUI_MfNavClasses.hpp"
+#include "feature_navigator/ui_mfnav_internal.hpp"
 #include "framework/CamUI_Schema.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/multiple_parts.hpp"

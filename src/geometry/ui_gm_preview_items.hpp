@@ -11,6 +11,7 @@ struct UI_CSTD_s;
 struct UI_CSTD_custom_item_s;
 struct MT_item_s;
 struct BND_boundary_s;
+struct RING_node_s;
 namespace host {
 class DialogSession;
 }

@@ -21,6 +21,7 @@
 #include "host/toolkit/easy_tree_list.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
+#include "host/units.hpp"
 #include "tools/ui_tool_tracking.hpp"
 
 namespace {

@@ -481,9 +481,7 @@ std::string clsf_edit_collect_lines(ED_handle from, double end) {
 // after the failure was reported through zqerr with its reason.
 bool clsf_edit_write_file(const std::string& path, const std::string& contents) {
   try {
-    using std::filesystem::perms;
-    host::write_file_atomically(path, contents,
-                                perms::owner_read | perms::owner_write | perms::group_read | perms::others_read);
+    host::write_file_atomically(path, contents);
     return true;
   } catch (const host::Error& error) {
     legacy_menu::report(error.message(), FM_NOT_DONE);

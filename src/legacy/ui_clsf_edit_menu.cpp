@@ -13,6 +13,7 @@
 #include "host/context.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"
+#include "host/last_error.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/files.hpp"
 #include "host/legacy/listing.hpp"
@@ -506,7 +507,11 @@ void ed503(const FSPEC* spec, const int* kind, const int* created, int* status) 
     legacy_menu::report(error.message(), FM_NOT_DONE);
     return;
   }
-  if (exit_status != 0) return;
+  if (exit_status != 0) {
+    ERROR_note_status_reason(FM_NOT_DONE, "The editor \"" + argv[0] + "\" ended with the status " +
+                                              std::to_string(exit_status) + "; the file was not read back.");
+    return;
+  }
   // A new file the user did not write leaves nothing to read back.
   const int no_type = 0;
   int exists = 0;

@@ -200,7 +200,9 @@ void ed40(const int* unit, const int* kind, ED_descriptor* descriptor, double po
       if (mode == CLSF_EXPAND_MACROS && record_class == ED_CLASS_MOTION && from_work_file && inside_path)
         listed = false;
     }
-    // Records before the page asked for are passed over; hidden ones do not count.
+    // Records before the page asked for are passed over. Only listed records
+    // count, so that a page starts where the page before it ended: page 2
+    // with 60 lines a page skips the first 56 lines listed, not 56 records.
     if (listed && *page > 1 && --skip > 0) listed = false;
     if (listed) {
       const bool path_line = record_class == ED_CLASS_PATH_START || record_class == ED_CLASS_PATH_END ||

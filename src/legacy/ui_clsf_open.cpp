@@ -10,7 +10,9 @@
 #include "host/cam/clsf.hpp"
 #include "host/cam/work_area.hpp"
 #include "host/context.hpp"
+#include "host/file.hpp"
 #include "host/geom/part.hpp"
+#include "host/last_error.hpp"
 #include "host/legacy/messages.hpp"
 #include "host/legacy/text.hpp"
 #include "host/legacy/user_exits.hpp"
@@ -63,6 +65,18 @@ bool confirm(const std::string& title, const std::vector<std::string>& lines) {
 }
 
 void refuse_name() { mtErrorDialog("CLSF File", {"The CLSF file name is not valid.", "Try again."}); }
+
+// A name that fm1500 finds no CLSF file under may still name something: a
+// FIFO, a directory, a device, a link to one, a link to nothing. Such a name
+// is neither opened nor taken for a new CLSF: it is refused with the reason
+// (true), and the box comes again.
+bool refuse_non_regular(const FSPEC& name) {
+  const std::string path = legacy_menu::fspec_text(name);
+  const std::string why = host::regular_file_refusal(path);
+  if (why.empty()) return false;
+  mtErrorDialog("CLSF File", {"The CLSF \"" + path + "\" " + why + ".", "Specify a CLSF file, or a name no file has."});
+  return true;
+}
 
 // A load the work area refused: its code, and the line and the reason it
 // found in the file ("Line 7: the line number does not rise").
@@ -288,6 +302,7 @@ int clsf_open_file(FSPEC* name, bool allow_new) {
       outcome = load_for_open(name) ? OPEN_LOADED : OPEN_CANCELLED;
       break;
     }
+    if (refuse_non_regular(*name)) continue;
     if (allow_new) {
       outcome = clsf_create_new(*name) ? OPEN_CREATED : OPEN_CANCELLED;
       break;
@@ -362,6 +377,7 @@ int ui_clsf_ask_name(FSPEC* name) {
       refuse_name();
       continue;
     }
+    if (status == FM_OK && refuse_non_regular(chosen)) continue;
     *name = chosen;
     int outcome = NAME_CANCELLED;
     if (status == FM_OK) {
@@ -456,6 +472,7 @@ int ui_clsf_ask_new_name(FSPEC* name) {
     }
     *name = chosen;
     rejected = true;
+    if (refuse_non_regular(chosen)) continue;
     int exists = 0;
     fm1500(&chosen, &kClsfType, &exists);
     if (exists == FM_OK) {
@@ -478,7 +495,11 @@ void report_failed_save(int status) {
 bool save_current_clsf() {
   const int status = CLSF_save();
   if (status == CLSF_SAVE_NO_WRITE_ACCESS) {
-    mtErrorDialog("Save CLSF", {"You have no write access to the CLSF."});
+    // The system's line, then why: the file or its directory may not be
+    // written, or the directory is gone.
+    std::vector<std::string> lines{"You have no write access to the CLSF."};
+    if (std::string why = ERROR_take_status_reason(status); !why.empty()) lines.push_back(std::move(why));
+    mtErrorDialog("Save CLSF", lines);
     return false;
   }
   if (status < 0) {

@@ -20,7 +20,9 @@
 #include "host/cam/work_area.hpp"
 #include "host/env.hpp"
 #include "host/file.hpp"
+#include "host/last_error.hpp"
 #include "host/legacy/common_blocks.hpp"
+#include "host/legacy/files.hpp"
 #include "host/legacy/listing.hpp"
 #include "host/legacy/messages.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -154,7 +156,10 @@ int postproc_spawn_program(const FSPEC* program, bool wait) {
     result = CFI_spawn(command, &options, &process, &second);
   }
   SM_free(command);
+  const int raw = result;
   result = postproc_map_spawn_result(result);
+  // The reason the start was refused goes with the code it is reported under.
+  if (result != raw) ERROR_note_status_reason(result, ERROR_take_status_reason(raw));
   if (result < 0) {
     legacy_menu::report("", result);
     return result;
@@ -343,12 +348,13 @@ std::size_t postproc_base_end(std::string_view path) {
   return end;
 }
 
-// The shown form of a name for a type, and such steps of the copy's path.
-bool postproc_copy_step(void (*step)(FSPEC*, const int*, int*), FSPEC* spec) {
+// One step of the copy's path (a name's shown form, its directory) for the
+// CLSF type; answers the step's status.
+int postproc_copy_step(void (*step)(FSPEC*, const int*, int*), FSPEC* spec) {
   const int type = POSTPROC_TYPE_CLSF;
   int status = FM_OK;
   step(spec, &type, &status);
-  return status == FM_OK;
+  return status;
 }
 
 // The extension of a directory entry: from its last '.', the search
@@ -459,13 +465,17 @@ void postproc_run(int* status) {
   const std::string current_text = postproc_run_text(current);
   FSPEC copy = current, shown{};
   const int clsf = POSTPROC_TYPE_CLSF;
-  int step = FM_OK;
-  bool copy_named = postproc_copy_step(fm1820, &copy);
-  if (copy_named) {
+  int step = postproc_copy_step(fm1820, &copy);
+  if (step == FM_OK) {
     fm1850(&copy, &clsf, &shown, &step);
     copy = shown;
-    copy_named = step == FM_OK && postproc_copy_step(fm1830, &copy) && postproc_copy_step(fm1860, &copy) && postproc_copy_step(fm1820, &copy);
   }
+  if (step == FM_OK) step = postproc_copy_step(fm1830, &copy);
+  // The temporary directory is the user's own: one another user made, or a
+  // link planted in its place, is refused (FM_NOT_DONE) and nothing is written.
+  const int placed = step == FM_OK ? postproc_copy_step(fm1860, &copy) : step;
+  if (placed == FM_OK) step = postproc_copy_step(fm1820, &copy);
+  const bool copy_named = placed == FM_OK && step == FM_OK;
   const std::string copy_text = postproc_run_text(copy);
   std::size_t cut = copy_text.rfind(".cls");
   if (cut == std::string::npos) cut = copy_text.rfind(".CLS");
@@ -484,7 +494,11 @@ void postproc_run(int* status) {
   bool delete_copy = false;
   if (same) {
     if (!copy_named) {
-      mtErrorDialog("Postprocess", {"The temporary copy of the CLSF cannot be made.", "The postprocessor was not started."});
+      const std::string why = placed == FM_NOT_DONE
+                                  ? "The temporary directory \"" + host::legacy_temp_directory() +
+                                        "\" is not the user's own: the temporary copy of the CLSF was not made."
+                                  : "The temporary copy of the CLSF cannot be made.";
+      mtErrorDialog("Postprocess", {why, "The postprocessor was not started."});
       legacy_menu::set_answer(status, 3);
       return;
     }

@@ -10,19 +10,22 @@
 
 namespace {
 
-// Clears the set and fills it with the root and every object below it
-// (members of members ...); an explicit stack keeps deep trees off the call stack.
-void take(PARAM* root, std::unordered_set<tag_t>& tags) {
+// Fills the set with the tags of the root and every object below it
+// (members of members ...), ascending; an explicit stack keeps deep trees
+// off the call stack.
+void take(PARAM* root, std::vector<tag_t>& tags) {
   tags.clear();
   if (!root) return;
   std::vector<PARAM*> stack{root};
   while (!stack.empty()) {
     PARAM* next = stack.back();
     stack.pop_back();
-    tags.insert(next->GetTag());
+    tags.push_back(next->GetTag());
     const std::vector<PARAM*>& members = CAM_ask_members(next);
     stack.insert(stack.end(), members.begin(), members.end());
   }
+  std::sort(tags.begin(), tags.end());
+  tags.erase(std::unique(tags.begin(), tags.end()), tags.end());
 }
 
 }  // namespace
@@ -41,13 +44,12 @@ std::vector<tag_t> UI_ONT_creation_snapshot_s::new_objects(int class_id) {
       state = kAfterTaken;
     }
     for (tag_t tag : after) {
-      if (before.count(tag) != 0) continue;
+      if (std::binary_search(before.begin(), before.end(), tag)) continue;
       if (CAM_is_of_class(CSO_ask_object_of_tag(tag), class_id)) found.push_back(tag);
     }
   } catch (...) {
     const host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
     ERROR_note(__FILE__, __LINE__, std::string("new objects of the creation: ") + error.what());
   }
-  std::sort(found.begin(), found.end());
-  return found;
+  return found;  // ascending, as the after set
 }

@@ -1,11 +1,11 @@
 // What a creation added below a tree of the setup: the tags of the root and
 // everything below it before and after the creation. The create dialogs'
 // commit takes it over the geometry root to find the feature geometry that
-// a new geometry group brought with it. Both sets take time linear in the
-// tree.
+// a new geometry group brought with it. Each set is the tree's tags,
+// ascending, in one block (no allocation per object), so taking it costs a
+// walk of the tree and a sort of its tags.
 #pragma once
 
-#include <unordered_set>
 #include <vector>
 
 #include "host/cam/object_ids.hpp"
@@ -29,6 +29,6 @@ struct UI_ONT_creation_snapshot_s {
 
   PARAM* root = nullptr;
   int state = kNew;
-  std::unordered_set<tag_t> before;
-  std::unordered_set<tag_t> after;
+  std::vector<tag_t> before;  // ascending
+  std::vector<tag_t> after;   // ascending
 };

@@ -239,9 +239,11 @@ int MoveSubop::CreateSubop(TL_tree_list* list, TL_item_s* item, ToolDisplay* too
   SetNeedToRebuildTree(false);
   const MoveCommandStart start = move_command_start(list, GetSubop());
   // A move that is itself an event of the owner's path remembers where it
-  // ends, to tell afterwards whether the moves after it changed.
+  // ends, to tell afterwards whether the moves after it changed; an event
+  // the path does not hold is looked up in it (its last expanded event).
   double old_end[3] = {0, 0, 0};
-  const bool has_old_end = start.subop && linear_end_point(start.path, start.subop->AskPathEvent(), old_end);
+  PATH_event_s* own_event = start.subop ? PATH_ENTITY_ask_event(start.path, start.subop->AskPathEvent(), -1) : nullptr;
+  const bool has_old_end = linear_end_point(start.path, own_event, old_end);
   if (start.last) start.tree.processor->BuildPathsForInsert(start.last);
   Cam::Subop* core = start.subop ? start.subop->AskSubop() : nullptr;
   if (!core) return 0;

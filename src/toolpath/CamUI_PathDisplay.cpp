@@ -386,8 +386,9 @@ bool PathDisplay::IsEventInList(PATH_event_s* event) const {
 }
 
 ZQS::PTHDSP* PathDisplay::GetLastIndex(ZQS::PTHDSP* range) const {
-  ZQS::PTHDSP* last = range;
-  while (last && PTHDSP_ask_next_index(last)) last = PTHDSP_ask_next_index(last);
+  ZQS::PTHDSP_iterator walk = ZQS::PTHDSP_iteratorFactory::iterator(range);
+  ZQS::PTHDSP* last = nullptr;
+  for (ZQS::PTHDSP* r = walk.Next(); r; r = walk.Next()) last = r;
   return last;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/feeds.hpp"
 #include "host/cam/gouge_check.hpp"
 #include "host/cam/mf_list.hpp"
 #include "host/cam/nchsc.hpp"
@@ -266,7 +267,8 @@ bool checks_path_start(ZQS::PATH_entity* path, double point[3], double axis[3]) 
   return first && UI_VERIFY__event_position(path, first, point, axis);
 }
 
-// Classic point-to-point operations start at the offset of their first machine-control event.
+// Operations of the point-to-point type code start at the offset of their
+// first machine-control event.
 constexpr int kPointToPointType = 450;
 
 }  // namespace
@@ -279,7 +281,7 @@ bool UI_VERIFY__check_transition_2d(UI_VERIFY_s* v, ZQS::PARAM* previous, ZQS::P
   if (!previous || !next || !checks_path_end(previous_path, from, from_axis) ||
       !checks_path_start(next_path, to, to_axis))
     return false;
-  if (OPR_ask_subtype(next) == kPointToPointType) {
+  if (OPR_ask_type(next) == kPointToPointType) {
     double offset = 0.0;
     for (PATH_event_s* e = PATH_ENTITY_ask_first_event(next_path); e; e = PATH_ENTITY_ask_next_event(next_path, e))
       if (e->kind == PATH_EVENT_MACHINE_CONTROL) {

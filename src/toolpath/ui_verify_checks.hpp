@@ -88,9 +88,9 @@ bool UI_VERIFY__record_collision(UI_VERIFY_s* v, ZQS::PARAM* operation, ZQS::PAT
 void UI_VERIFY__check_transition(UI_VERIFY_s* v, ZQS::PARAM* previous, ZQS::PARAM* next);
 // Every change of operation on the 2D page: with the check and "Check
 // Between Operations" on and the transition rule asking for it, the move
-// from the end of the previous path to the start of the next (a kind-450
-// operation starting the offset of its first machine-control event along
-// its tool axis) goes through the 2D engine. True when a collision was recorded.
+// from the end of the previous path to the start of the next (an operation
+// of type code 450 starting the offset of its first machine-control event
+// along its tool axis) goes through the 2D engine. True when a collision was recorded.
 bool UI_VERIFY__check_transition_2d(UI_VERIFY_s* v, ZQS::PARAM* previous, ZQS::PARAM* next,
                                     ZQS::PATH_entity* previous_path, ZQS::PATH_entity* next_path);
 // The move through the 2D engine's motion list: an answer of 0 with the

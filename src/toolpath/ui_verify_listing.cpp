@@ -209,6 +209,11 @@ int UI_VERIFY__select_line(UI_VERIFY_s* v, bool from_listing) {
         v->current_event = previous;
         return 0;
       }
+      // The Replay page's IPW overlay takes the tool where it now stands.
+      double point[3], axis[3];
+      if (v->page == UI_VERIFY_REPLAY && v->ipw_overlay && event &&
+          !CAM_is_of_class(v->current_oper, CAM_CLASS_TTDOPR) && UI_VERIFY__event_position(v->path, event, point, axis))
+        UI_VERIFY__place_ipw_overlay(v, point, axis);
       if (v->level_count > 0) {
         UI_VERIFY__find_level(v);
         if (v->display_follows) UI_VERIFY__show_motions(v);
@@ -505,9 +510,9 @@ bool UI_VERIFY__step_motion(UI_VERIFY_s* v, PATH_event_s* from, PATH_event_s* to
                                              &verify_listing_move_counter()) != 0;
   tool->SetPosition({end[0], end[1], end[2]});
   tool->SetToolAxis({end_axis[0], end_axis[1], end_axis[2]});
-  // The workpiece overlay of the Replay page takes the motion's material.
-  if (v->page == UI_VERIFY_REPLAY && v->ipw_overlay && v->show_2d_ipw && k > 0 && v->current_oper)
-    UI_VERIFY_step_ipw_display(v, v->current_oper, to_path, entered);
+  // The workpiece overlay of the Replay page takes the material of a
+  // forward motion (a backward one removes none).
+  if (motion.callback == verify_listing_overlay_move && k > 0) UI_VERIFY__move_ipw_overlay(v, to_path, entered);
   return collision;
 }
 

@@ -72,6 +72,18 @@ void replay_rules(UI_VERIFY_s* v) {
 
 bool collisions_found(const UI_VERIFY_s* v) { return v->collisions && v->collisions->count > 0; }
 
+// The Options / List row of the collision check (3D and 2D pages): Options
+// only while removal has not started (the check's options are fixed for the
+// run), List once collisions were found, so that what a run recorded can
+// be listed after it.
+void collision_row(UI_VERIFY_s* v, int id, bool removal_running) {
+  const bool check = v->check_collision != 0;
+  const bool found = check && collisions_found(v);
+  UI_VERIFY__sensitive(v, id, check && (!removal_running || found));
+  option(v, id, 0, check && !removal_running);
+  option(v, id, 1, found);
+}
+
 void rules_3d(UI_VERIFY_s* v) {
   const bool lathe = turning(v);
   const bool solid = OPR_ask_part_is_solid_body(v->current_oper);
@@ -88,8 +100,7 @@ void rules_3d(UI_VERIFY_s* v) {
   const int kind = v->facet_kind_3d >= 0 && v->facet_kind_3d < 3 ? v->facet_kind_3d : 0;
   option(v, UI_VERIFY_ITEM_FACET_ROW_3D, 1, kinds[kind]->count > 0);
   UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_HOLDER_3D, v->check_collision != 0);
-  UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_COLLISION_ROW_3D, v->check_collision && !model);
-  option(v, UI_VERIFY_ITEM_COLLISION_ROW_3D, 1, v->check_collision && collisions_found(v));
+  collision_row(v, UI_VERIFY_ITEM_COLLISION_ROW_3D, model);
   UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_RESOLUTION, !model && !lathe);
   option(v, UI_VERIFY_ITEM_DISPLAY_3D, 5, collisions_found(v));
   if (!UI_VERIFY__extra_fine_offered(v))
@@ -119,8 +130,7 @@ void rules_2d(UI_VERIFY_s* v) {
   }
   const bool check = v->check_collision != 0;
   UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_HOLDER_2D, check && !v->removal_started);
-  UI_VERIFY__sensitive(v, UI_VERIFY_ITEM_COLLISION_ROW_2D, check && !v->removal_started);
-  option(v, UI_VERIFY_ITEM_COLLISION_ROW_2D, 1, check && collisions_found(v));
+  collision_row(v, UI_VERIFY_ITEM_COLLISION_ROW_2D, v->removal_started != 0);
 }
 
 void rules_static(UI_VERIFY_s* v) {

@@ -8,11 +8,14 @@
 #include <exception>
 #include <string>
 
+#include "host/cam/cutter.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/gouge_check.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/path_display.hpp"
+#include "host/cam/setup.hpp"
+#include "host/cam/tool_placement.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/cam/visualize.hpp"
 #include "host/context.hpp"
@@ -124,6 +127,14 @@ bool verify_player_backward(void* data) {
   return verify_player_call(static_cast<UI_VERIFY_s*>(data), UI_VERIFY__backward_proc);
 }
 
+// Removal could not start (no workpiece source, the blank dialog
+// cancelled): nothing runs, and the player and the dialog's items are idle
+// again, as before Play.
+void verify_player_refused_start(UI_VERIFY_s* v) {
+  ui_verify_player_state().running = false;
+  UI_VERIFY__stop_animation(v, true);
+}
+
 // The end of a run of the player.
 void verify_player_run_listings(UI_VERIFY_s* v);
 bool verify_player_finish(UI_VERIFY_s* v, bool remove) {
@@ -180,26 +191,73 @@ int UI_VERIFY__play_pace(int speed) {
 
 // ---- the tool display ---------------------------------------------------------------
 
+namespace {
+
+// A drill (tool type 2) with a pilot in a point-to-point operation (type
+// code 450) is shown without its pilot: a temporary copy of the tool with
+// both pilot values 0. Null when the operation's own tool is shown.
+constexpr int kDrillToolType = 2;
+constexpr int kPointToPointType = 450;
+constexpr int kPilotDiameter = 1181;
+constexpr int kPilotLength = 1182;
+constexpr double kPilotTolerance = 1e-10;
+
+double verify_player_real(const ZQS::PARAM* tool, int attribute) {
+  return tool->defines(attribute) ? tool->ask_real(attribute) : 0.0;
+}
+
+ZQS::PARAM* verify_player_tool_without_pilot(ZQS::PARAM* operation, ZQS::PARAM* tool) {
+  if (!tool || CUTTER_ask_type(tool) != kDrillToolType || OPR_ask_type(operation) != kPointToPointType) return nullptr;
+  if (verify_player_real(tool, kPilotDiameter) <= kPilotTolerance ||
+      verify_player_real(tool, kPilotLength) <= kPilotTolerance)
+    return nullptr;
+  ZQS::PARAM* copy = CUTTER_copy_temporary(tool);
+  if (!copy) return nullptr;
+  copy->set_real(kPilotDiameter, 0.0);
+  copy->set_real(kPilotLength, 0.0);
+  return copy;
+}
+
+// The kind the tool's outline is chosen by: the machining mode of the
+// operation's method.
+int verify_player_tool_kind(ZQS::PARAM* operation) {
+  return NCMTHD_ask_machining_mode(CAM_ask_parent_in_view(operation, CAM_VIEW_METHOD));
+}
+
+}  // namespace
+
 bool UI_VERIFY__prepare_tool(UI_VERIFY_s* v, bool with_overlay) {
   if (!v || !v->current_oper) return true;
   UI_VERIFY__release_tool(v);
+  ZQS::PARAM* copy = nullptr;
   try {
     ZQS::PARAM* tool = OPR_ask_tool(v->current_oper);
+    copy = verify_player_tool_without_pilot(v->current_oper, tool);
+    if (copy) tool = copy;
     UI_VERIFY__force_point_tool(v);
     if (v->page == UI_VERIFY_REPLAY || (v->page == UI_VERIFY_3D && v->motion_display_3d == 1))
       UI_VERIFY__display_all(v, v->page == UI_VERIFY_REPLAY || !v->suppress_3d);
     if (tool) {
       ToolDisplay* display = ZQS::CamUI::ToolDisplayFactory::Create(tool, UI_VERIFY__tool_mode_of_choice(v->tool_display_mode));
       if (display) {
+        // The display is the record's from now on (released with it), and
+        // the copy the display's.
+        v->tool_display = display;
+        v->cutter_ui = display->GetUiTool();
+        if (copy) display->SetDeleteCutter(true);
+        copy = nullptr;
         display->SetOperation(v->current_oper);
         if (v->prefs) display->SetColor(v->prefs->current_colour);
+        // The outline the visualisation shows of the tool for the
+        // operation's kind; a tool without one keeps the display's own.
+        if (TLDSP_display_data_s* data = display->GetToolDspData())
+          if (TOOL_s* shape = UI_VERIFY__tool_shape(tool, verify_player_tool_kind(v->current_oper), display->GetPool()))
+            data->outline = shape;
         PATH_event_s* first = verify_player_motion(v->path, v->first_event, 1);
         double point[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
         if (first) UI_VERIFY__event_position(v->path, first, point, axis);
         display->SetPosition({point[0], point[1], point[2]});
         display->SetToolAxis({axis[0], axis[1], axis[2]});
-        v->tool_display = display;
-        v->cutter_ui = display->GetUiTool();
       }
     }
   } catch (...) {
@@ -207,8 +265,18 @@ bool UI_VERIFY__prepare_tool(UI_VERIFY_s* v, bool with_overlay) {
     const host::Error error = platform::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__);
     ERROR_lprintf("%s %d: %s\n", error.file().c_str(), error.line(), error.message().c_str());
   }
-  // The workpiece overlay of the Replay page comes with the 2D removal display.
-  (void)with_overlay;
+  // A copy no display took is not left behind.
+  CUTTER_delete_tool(copy);
+  if (with_overlay) {
+    UI_VERIFY__create_ipw_overlay(v);
+    // Its tool starts where the path's first motion is.
+    PATH_event_s* first = verify_player_motion(v->path, v->first_event, 1);
+    double point[3] = {0, 0, 0}, axis[3] = {0, 0, 1};
+    if (first) UI_VERIFY__event_position(v->path, first, point, axis);
+    UI_VERIFY__place_ipw_overlay(v, point, axis);
+    UI_VERIFY_first_move_done(v) = 0;
+    if (v->show_2d_ipw) UI_VERIFY__show_ipw_overlay(v, true);
+  }
   return true;
 }
 
@@ -220,7 +288,7 @@ void UI_VERIFY__release_tool(UI_VERIFY_s* v) {
   }
   v->tool_display = nullptr;
   v->cutter_ui = nullptr;
-  v->ipw_overlay = nullptr;
+  UI_VERIFY__delete_ipw_overlay(v);
 }
 
 // ---- operations -----------------------------------------------------------------------
@@ -335,11 +403,10 @@ void UI_VERIFY__play(UI_VERIFY_s* v, int direction) {
     } else if (suppressed) {
       UI_VERIFY__run_blocking(v);
     } else {
-      // The 3D page starts its removal first; without it nothing plays.
-      if (v->page == UI_VERIFY_3D && !v->removal_started && !UI_VERIFY__start_3d(v)) {
-        state.running = false;
-        return;
-      }
+      // The 3D page starts its removal first; without it nothing plays and
+      // the dialog is back as it was before Play.
+      if (v->page == UI_VERIFY_3D && !v->removal_started && !UI_VERIFY__start_3d(v))
+        return verify_player_refused_start(v);
       verify_player_begin_burst(v);
       verify_player_remove_workproc();
       EVT_set_workproc_pace(UI_VERIFY__play_pace(v->speed));
@@ -529,8 +596,14 @@ void UI_VERIFY__run_blocking(UI_VERIFY_s* v) {
   platform::callback_boundary(
       UI_VERIFY_kSourceFile, __LINE__,
       [&] {
+        // The removal starts first (the 3D model, or the 2D engine); without
+        // it nothing runs.
         if (page_2d && !UI_VERIFY__start_blocking_2d(v)) {
           state.running = false;
+          return;
+        }
+        if (v->page == UI_VERIFY_3D && !v->removal_started && !UI_VERIFY__start_3d(v)) {
+          verify_player_refused_start(v);
           return;
         }
         // The user may interrupt the run; the level found comes back on every way out.

@@ -30,6 +30,7 @@
 #include "platform/translate.hpp"
 #include "toolpath/ui_verify_checks.hpp"
 #include "toolpath/ui_verify_internal.hpp"
+#include "toolpath/ui_verify_utils.hpp"
 #include "toolpath/ui_verify_models.hpp"
 
 namespace {
@@ -124,8 +125,11 @@ int pause_changed(DLG_cb_data_s*, void* client, MT_call_data_s* call) {
   return 0;
 }
 
+// The Replay page's "2D Material Removal" shows or hides the IPW overlay.
 int show_2d_changed(DLG_cb_data_s*, void* client, MT_call_data_s* call) {
-  record_of(client)->show_2d_ipw = call->int_value;
+  UI_VERIFY_s* v = record_of(client);
+  UI_VERIFY__show_ipw_overlay(v, call->int_value != 0);
+  v->show_2d_ipw = call->int_value;
   return 0;
 }
 

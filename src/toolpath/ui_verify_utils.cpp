@@ -38,6 +38,8 @@
 #include "platform/translate.hpp"
 #include "toolpath/Cam_FringePlot.hpp"
 #include "toolpath/ui_verify.hpp"
+#include "toolpath/ui_verify_internal.hpp"
+#include "toolpath/ui_verify_models.hpp"
 
 namespace {
 
@@ -207,36 +209,8 @@ tag_t revolve_workpiece(IPWDSP_display* display, tag_t part, const double* recor
   return body;
 }
 
-}  // namespace
-
-int UI_VERIFY_ipw_models_made() { return g_models_made; }
-
-extern "C" {
-
-void UI_VERIFY_set_ipw_tool(UI_VERIFY_s* v, ZQS::PARAM* operation) {
-  IPWDSP_display* display = display_of(v);
-  ZQS::PARAM* tool = operation ? OPR_ask_tool(operation) : nullptr;
-  if (!tool || !display) return;
-  double orientation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  if (OPR_is_turning(operation) || TOPR_is_turning(operation)) {
-    double tool_matrix[9], tool_t[9], display_rot[9], display_t[9];
-    CUTTER_ask_tool_transformation(tool, operation, tool_matrix);
-    transpose3(tool_matrix, tool_t);
-    rotation_of(UI_VERIFY_ipw_display_transform(v), display_rot);
-    transpose3(display_rot, display_t);
-    MTX3_multiply(tool_t, display_t, orientation);
-  }
-  if (CUTTER_ask_type(tool) == CUTTER_TYPE_SOLID) {
-    display->remove_tool("");
-    return;
-  }
-  display->set_tool(tool, "", 0, UI_VERIFY_holder_setting(v) == 1);
-  display->set_tool_orientation("", orientation);
-}
-
-IpwDspHandle* UI_VERIFY_create_ipw_display(UI_VERIFY_s* v, ZQS::PARAM* operation, int resolution, int min_box,
-                                           int kind, double* blank_record) {
-  if (!v) return nullptr;
+// The data the display factory makes a workpiece display of the operation with.
+IPW_creation_data_s utils_creation_data(UI_VERIFY_s* v, int resolution, int min_box, int kind, double* blank_record) {
   IPW_creation_data_s data;
   data.resolution = resolution;
   data.min_box = min_box;
@@ -250,36 +224,26 @@ IpwDspHandle* UI_VERIFY_create_ipw_display(UI_VERIFY_s* v, ZQS::PARAM* operation
     std::memcpy(blank_record + 3, UI_VERIFY_blank_axis(v), 3 * sizeof(double));
   std::memcpy(data.blank_data, UI_VERIFY_blank_data(v), sizeof data.blank_data);
   data.one = 1;
-  IpwDspHandle* handle = IpwDspMillTurn::IpwDspMillTurnFactory(operation, 0, &data);
-  if (!handle) return nullptr;
-  IPWDSP_display* display = handle->display();
-  if (!display) return handle;
-  UI_VERIFY_ipw_display(v) = handle;
-  display->set_switch_one(true);
-  display->set_mode(2);
-  display->set_translucency(v->ipw_translucency);
-  display->set_colour(v->ipw_colour);
-  display->set_switch_two(false);
-  double* transform = UI_VERIFY_ipw_display_transform(v);
-  const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  std::memcpy(transform, identity, sizeof identity);
-  if (display->is_turning()) {
-    double spindle[9], origin[3];
-    TURN_ask_spindleCS_matrix(operation, spindle);
-    TURN_ask_spindleCS_origin(operation, origin);
-    // The spindle axes (rows) become the first three columns, the origin the translation.
-    for (int r = 0; r < 3; ++r) {
-      for (int c = 0; c < 3; ++c) transform[4 * r + c] = spindle[3 * c + r];
-      transform[4 * r + 3] = origin[r];
-    }
-  }
-  display->set_transform(transform);
-  UI_VERIFY_set_ipw_tool(v, operation);
-  return handle;
+  return data;
 }
 
-bool UI_VERIFY_step_ipw_display(UI_VERIFY_s* v, ZQS::PARAM*, ZQS::PATH_entity* path, PATH_event_s* event) {
-  IPWDSP_display* display = display_of(v);
+// The transform of a turning workpiece: the spindle's axes (rows) as its
+// first three columns, the spindle's origin as its translation.
+void utils_spindle_transform(ZQS::PARAM* operation, double transform[16]) {
+  const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  std::memcpy(transform, identity, sizeof identity);
+  double spindle[9], origin[3];
+  TURN_ask_spindleCS_matrix(operation, spindle);
+  TURN_ask_spindleCS_origin(operation, origin);
+  for (int r = 0; r < 3; ++r) {
+    for (int c = 0; c < 3; ++c) transform[4 * r + c] = spindle[3 * c + r];
+    transform[4 * r + 3] = origin[r];
+  }
+}
+
+// One path event through a workpiece display from the last position kept
+// in the record; true when it is a non-cutting motion that removed material.
+bool utils_move(UI_VERIFY_s* v, IPWDSP_display* display, ZQS::PATH_entity* path, PATH_event_s* event) {
   if (!display || !path || !event) return false;
   if (PATH_ENTITY_ask_motion_event(path, event) != event || !PATH_ENTITY_is_motion(path, event)) return false;
   const int type = PATH_ENTITY_ask_motion_type(path, event);
@@ -307,6 +271,143 @@ bool UI_VERIFY_step_ipw_display(UI_VERIFY_s* v, ZQS::PARAM*, ZQS::PATH_entity* p
   UI_VERIFY_first_move_done(v) = 1;
   if (depth > UI_VERIFY_largest_cut_depth(v)) UI_VERIFY_largest_cut_depth(v) = depth;
   return std::fabs(depth) > 1e-10 && non_cutting;
+}
+
+IPWDSP_display* overlay_of(const UI_VERIFY_s* v) {
+  auto* handle = static_cast<IpwDspHandle*>(v ? v->ipw_overlay : nullptr);
+  return handle ? handle->display() : nullptr;
+}
+
+}  // namespace
+
+int UI_VERIFY_ipw_models_made() { return g_models_made; }
+
+void UI_VERIFY__create_ipw_overlay(UI_VERIFY_s* v) {
+  if (!v) return;
+  UI_VERIFY__delete_ipw_overlay(v);
+  ZQS::PARAM* operation = v->current_oper;
+  if (operation) {
+    try {
+      // A turning workpiece for a turning operation, unless turning and
+      // other operations are mixed with a special-kind one: then milling.
+      const bool turning = (OPR_is_turning(operation) || TOPR_is_turning(operation)) &&
+                           !(v->mixed_turning && v->has_special_oper);
+      int resolution = 0, min_box = 0;
+      UI_VERIFY__resolution(v, &resolution, &min_box);
+      const IPW_creation_data_s data = utils_creation_data(v, resolution, min_box, 0, nullptr);
+      IpwDspHandle* handle = IpwDspMillTurn::IpwDspMillTurnFactory(
+          operation, turning ? IpwDspMillTurn::kByOperation : IpwDspMillTurn::kMilling, &data);
+      IPWDSP_display* display = handle ? handle->display() : nullptr;
+      if (!display) {
+        if (handle) IpwDspMillTurn::IpwDspMillTurnDelete(handle);
+      } else {
+        v->ipw_overlay = handle;
+        display->set_switch_one(true);
+        if (ZQS::PARAM* tool = OPR_ask_tool(operation); tool && CUTTER_ask_type(tool) != CUTTER_TYPE_SOLID)
+          display->set_tool(tool, "", 0, UI_VERIFY_holder_setting(v) == 1);
+        display->set_mode(1);
+        if (v->prefs) display->set_colour(v->prefs->blank_colour);
+        if (display->is_turning()) {
+          // The spindle's system with the tool's transformation multiplied into it.
+          double transform[16], rotation[9], tool_matrix[9], turned[9];
+          utils_spindle_transform(operation, transform);
+          rotation_of(transform, rotation);
+          CUTTER_ask_tool_transformation(OPR_ask_tool(operation), operation, tool_matrix);
+          MTX3_multiply(rotation, tool_matrix, turned);
+          for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) transform[4 * r + c] = turned[3 * r + c];
+          display->set_transform(transform);
+        }
+        // Hidden until the Replay page's "2D Material Removal" shows it.
+        display->set_hidden(true);
+      }
+    } catch (...) {
+      UI_VERIFY__delete_ipw_overlay(v);
+      ERROR_report(platform::to_severe(std::current_exception(), kSourceFile, __LINE__));
+    }
+  }
+  UI_VERIFY__update_sensitivity(v);
+}
+
+void UI_VERIFY__show_ipw_overlay(UI_VERIFY_s* v, bool show) {
+  IPWDSP_display* display = overlay_of(v);
+  if (!display) return;
+  display->set_hidden(!show);
+  if (!show) return;
+  display->set_mode(1);
+  display->regenerate();
+}
+
+void UI_VERIFY__delete_ipw_overlay(UI_VERIFY_s* v) {
+  auto* handle = static_cast<IpwDspHandle*>(v ? v->ipw_overlay : nullptr);
+  if (!handle) return;
+  if (IPWDSP_display* display = handle->display()) display->set_hidden(true);
+  IpwDspMillTurn::IpwDspMillTurnDelete(handle);
+  v->ipw_overlay = nullptr;
+}
+
+bool UI_VERIFY__move_ipw_overlay(UI_VERIFY_s* v, ZQS::PATH_entity* path, PATH_event_s* event) {
+  IPWDSP_display* display = overlay_of(v);
+  if (!display) return false;
+  utils_move(v, display, path, event);
+  if (!display->hidden()) display->regenerate();
+  return false;
+}
+
+void UI_VERIFY__place_ipw_overlay(UI_VERIFY_s* v, const double position[3], const double axis[3]) {
+  if (!overlay_of(v)) return;
+  std::memcpy(UI_VERIFY_last_position(v), position, 3 * sizeof(double));
+  std::memcpy(UI_VERIFY_last_tool_axis(v), axis, 3 * sizeof(double));
+}
+
+extern "C" {
+
+void UI_VERIFY_set_ipw_tool(UI_VERIFY_s* v, ZQS::PARAM* operation) {
+  IPWDSP_display* display = display_of(v);
+  ZQS::PARAM* tool = operation ? OPR_ask_tool(operation) : nullptr;
+  if (!tool || !display) return;
+  double orientation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  if (OPR_is_turning(operation) || TOPR_is_turning(operation)) {
+    double tool_matrix[9], tool_t[9], display_rot[9], display_t[9];
+    CUTTER_ask_tool_transformation(tool, operation, tool_matrix);
+    transpose3(tool_matrix, tool_t);
+    rotation_of(UI_VERIFY_ipw_display_transform(v), display_rot);
+    transpose3(display_rot, display_t);
+    MTX3_multiply(tool_t, display_t, orientation);
+  }
+  if (CUTTER_ask_type(tool) == CUTTER_TYPE_SOLID) {
+    display->remove_tool("");
+    return;
+  }
+  display->set_tool(tool, "", 0, UI_VERIFY_holder_setting(v) == 1);
+  display->set_tool_orientation("", orientation);
+}
+
+IpwDspHandle* UI_VERIFY_create_ipw_display(UI_VERIFY_s* v, ZQS::PARAM* operation, int resolution, int min_box,
+                                           int kind, double* blank_record) {
+  if (!v) return nullptr;
+  const IPW_creation_data_s data = utils_creation_data(v, resolution, min_box, kind, blank_record);
+  IpwDspHandle* handle = IpwDspMillTurn::IpwDspMillTurnFactory(operation, IpwDspMillTurn::kByOperation, &data);
+  if (!handle) return nullptr;
+  IPWDSP_display* display = handle->display();
+  if (!display) return handle;
+  UI_VERIFY_ipw_display(v) = handle;
+  display->set_switch_one(true);
+  display->set_mode(2);
+  display->set_translucency(v->ipw_translucency);
+  display->set_colour(v->ipw_colour);
+  display->set_switch_two(false);
+  double* transform = UI_VERIFY_ipw_display_transform(v);
+  const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  std::memcpy(transform, identity, sizeof identity);
+  if (display->is_turning()) utils_spindle_transform(operation, transform);
+  display->set_transform(transform);
+  UI_VERIFY_set_ipw_tool(v, operation);
+  return handle;
+}
+
+bool UI_VERIFY_step_ipw_display(UI_VERIFY_s* v, ZQS::PARAM*, ZQS::PATH_entity* path, PATH_event_s* event) {
+  return utils_move(v, display_of(v), path, event);
 }
 
 void UI_VERIFY_replay_ipw_display(UI_VERIFY_s* v, ZQS::PARAM* operation, ZQS::PATH_entity* path) {

@@ -53,6 +53,23 @@ bool UI_VERIFY_add_part_to_simulation(MKTK_model_s* simulation, ZQS::PARAM* oper
                                       double part_tolerance);
 }
 
+// The IPW overlay of the Replay page ("2D Material Removal"): a workpiece
+// display of the current operation (milling, or turning for a turning
+// operation unless turning and other operations are mixed with a
+// special-kind one) with the operation's tool, in display state 1 and the
+// blank's colour, hidden until shown. Any overlay made before is deleted
+// first; errors are reported and leave none. The sensitivity rules run.
+void UI_VERIFY__create_ipw_overlay(UI_VERIFY_s* v);
+// Shows the overlay (display state 1, regenerated) or hides it.
+void UI_VERIFY__show_ipw_overlay(UI_VERIFY_s* v, bool show);
+// Hides and deletes the overlay (nothing without one).
+void UI_VERIFY__delete_ipw_overlay(UI_VERIFY_s* v);
+// The overlay's tool through one path event (its material removed), the
+// overlay redrawn while shown; never a collision (false).
+bool UI_VERIFY__move_ipw_overlay(UI_VERIFY_s* v, ZQS::PATH_entity* path, PATH_event_s* event);
+// The overlay's tool placed at a position and axis without removing material.
+void UI_VERIFY__place_ipw_overlay(UI_VERIFY_s* v, const double position[3], const double axis[3]);
+
 // Errors of Show Thickness by Colour: ended silently, and shown in an error
 // dialog (with those of 3295000 to 3299999).
 inline constexpr int UI_VERIFY_kThicknessSilent = 950001;

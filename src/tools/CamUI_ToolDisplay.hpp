@@ -86,6 +86,9 @@ class ToolDisplay : public ZQS::OM::MethodicObject {
   TOOL_s* GetTool() const;
   void SetOperation(ZQS::PARAM* operation);
   UI_CUTTER_s* GetUiTool() const;
+  // The display's own memory pool: what is made for the display (its
+  // outline) lives and goes with it.
+  CMEM_pool_s* GetPool() const;
   TLDSP_s* GetToolDspObj() const;
   TLDSP_display_data_s* GetToolDspData() const;
   CUTTER_display_param_t* GetToolDspParam() const;
@@ -135,7 +138,6 @@ class ToolDisplay : public ZQS::OM::MethodicObject {
   void SetToolDspObj(TLDSP_s* display);
   void SetToolDspData(TLDSP_display_data_s* data);
   void SetToolDspParam(CUTTER_display_param_t* param);
-  CMEM_pool_s* GetPool() const;
   // Makes the companion objects of the display from the tool data (milling
   // when `mill`, else turning): the tool dialog object, the wire-frame
   // display at the display's position and axis and its display parameters,

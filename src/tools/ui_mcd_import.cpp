@@ -1,9 +1,18 @@
 #include "tools/ui_mcd_import.hpp"
 
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "framework/ui_cam_answers.hpp"
@@ -16,6 +25,7 @@
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
+#include "host/legacy/files.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/file_box.hpp"
 #include "host/toolkit/items.hpp"
@@ -28,6 +38,7 @@ namespace {
 
 constexpr const char* kLibraryDefaultName = "machining_data.dat";
 constexpr const char* kLibraryTitle = "Import Machining Data Library";
+constexpr const char* kTextTitle = "Import text file";
 // The library import's answer (OK) however it went.
 constexpr int kLibraryImportDone = -2;
 
@@ -35,6 +46,14 @@ struct McdImportState {
   std::string text_filter = "*.csv";
 };
 McdImportState& ui_mcd_import_state() { return host::context().slot<McdImportState>(); }
+
+// Lines between two looks at the user's abort request and two progress texts.
+constexpr int kImportPollLines = 1000;
+// Refused lines listed one by one in the report; beyond them only counted.
+constexpr int kListedRefusals = 20;
+// The largest magnitude of a real field: six decimals on top of it still
+// fit the 16 significant digits a double holds.
+constexpr double kMostReal = 1e9;
 
 struct ImportCounts {
   int processed = 0;
@@ -62,23 +81,82 @@ std::string import_real_text(double value) {
   return out;
 }
 
-// The common end of every imported record: a reference of its own (unless
-// the source gave it one already), then the duplicate and validity rules.
-void import_record(UI_MCD_record_s* record, const std::string& cut_method, const std::string& part_material,
-                   const std::string& tool_material, ImportCounts& counts) {
-  if (record->libref.empty() || !ui_mcd_libref_unique(record->libref, UI_MCD_MACH_DATA))
-    record->libref = ui_mcd_new_libref(UI_MCD_MACH_DATA);
-  const bool unique = ui_mcd_check_duplicate(*record, cut_method, part_material, tool_material);
-  const bool valid = ui_mcd_values_valid(*record);
-  if (unique && valid) {
-    ui_mcd_add_to_group(record, cut_method, part_material, tool_material);
-    ++counts.stored;
-    return;
+// One import of records into the store, all or nothing: each record gets a
+// reference of its own (unless the source gave it one no other record has),
+// then the duplicate and validity rules; the records kept join their groups
+// only when the import ends (finish), so that an aborted one changes
+// nothing. Duplicates are found through an index, so that an import takes
+// time in proportion to its records, whatever the size of their group.
+class ImportRun {
+ public:
+  ImportRun() : counter_(ui_mcd_store()->counters[UI_MCD_MACH_DATA]) {}
+  ~ImportRun() {
+    for (Pending& p : pending_) ui_mcd_free_record(p.record);
   }
-  if (!unique) ++counts.duplicates;
-  if (!valid) ++counts.invalid;
-  ui_mcd_free_record(record);
-}
+  ImportRun(const ImportRun&) = delete;
+  ImportRun& operator=(const ImportRun&) = delete;
+
+  ImportCounts counts;
+
+  // Takes the record (the run owns it from here); answers why it was not
+  // kept ("" when it was).
+  std::string take(UI_MCD_record_s* record, const std::string& cut_method, const std::string& part_material,
+                   const std::string& tool_material) {
+    // A new reference is one no record has, those of this import included.
+    const auto taken = [&](const std::string& libref) {
+      return !ui_mcd_libref_unique(libref, UI_MCD_MACH_DATA) || references_.count(libref) != 0;
+    };
+    if (record->libref.empty() || taken(record->libref)) {
+      do record->libref = ui_mcd_new_libref(UI_MCD_MACH_DATA);
+      while (taken(record->libref));
+    }
+    const bool unique = duplicates_.unique(*record, cut_method, part_material, tool_material);
+    const bool valid = ui_mcd_values_valid(*record);
+    if (unique && valid) {
+      duplicates_.add(*record, cut_method, part_material, tool_material);
+      references_.insert(record->libref);
+      pending_.push_back({record, cut_method, part_material, tool_material});
+      ++counts.stored;
+      return {};
+    }
+    std::string why;
+    if (!unique) {
+      ++counts.duplicates;
+      why = platform::translate("it duplicates a record of its cut method and materials");
+    }
+    if (!valid) {
+      ++counts.invalid;
+      why += (why.empty() ? "" : "; ") + platform::translate("a diameter, length, cut depth or stepover is negative");
+    }
+    ui_mcd_free_record(record);
+    return why;
+  }
+  // A record refused before it was made (its line unreadable).
+  void refuse_invalid() { ++counts.invalid; }
+
+  // The records kept join their groups.
+  void finish() {
+    for (Pending& p : pending_)
+      ui_mcd_add_to_group(std::exchange(p.record, nullptr), p.cut_method, p.part_material, p.tool_material);
+    pending_.clear();
+  }
+  // Nothing was imported: the references handed out are given back too.
+  void abandon() {
+    for (Pending& p : pending_) ui_mcd_free_record(std::exchange(p.record, nullptr));
+    pending_.clear();
+    ui_mcd_store()->counters[UI_MCD_MACH_DATA] = counter_;
+  }
+
+ private:
+  struct Pending {
+    UI_MCD_record_s* record;
+    std::string cut_method, part_material, tool_material;
+  };
+  int counter_;
+  UI_MCD_duplicate_index duplicates_;
+  std::unordered_set<std::string> references_;
+  std::vector<Pending> pending_;
+};
 
 // A new record with its diameter, length and stepover twins 0 and its
 // percentages 0 (the library sources).
@@ -88,33 +166,137 @@ UI_MCD_record_s* zeroed_record() {
   return record;
 }
 
-// One line of the text file (not a comment).
-void import_text_line(std::string_view line, ImportCounts& counts) {
-  ++counts.processed;
-  const auto fields = ui_mcd_split_text_line(line);
-  if (!fields[1] || !fields[2] || !fields[3]) return;
-  UI_MCD_record_s* record = ui_mcd_new_record(false);
-  record->libref = fields[0].value_or("");
-  for (std::size_t k = 0; k < UI_MCD_kReals; ++k)
-    record->reals[k] = ui_mcd_real_text(fields[4 + k].value_or("0"));
-  for (std::size_t k = 0; k < UI_MCD_kPercents; ++k)
-    record->percents[k] = ui_mcd_percent_text(fields[16 + k].value_or("0"));
-  ui_mcd_fill_unit_twins(record);
-  import_record(record, *fields[1], *fields[2], *fields[3], counts);
+// The fields 5 to 23 of a text line, by what they hold.
+constexpr std::array<const char*, UI_MCD_kReals + UI_MCD_kPercents> kTextFieldNames = {
+    "tool diameter, inch",       "tool diameter, mm",      "tool length, inch",
+    "tool length, mm",           "cut depth, inch",        "cut depth, mm",
+    "stepover, inch",            "stepover, mm",           "surface speed, feet per minute",
+    "surface speed, metres per minute", "feed per tooth, inch", "feed per tooth, mm",
+    "approach feed percentage",  "engage feed percentage", "first-cut feed percentage",
+    "stepover feed percentage",  "retract feed percentage", "return feed percentage",
+    "departure feed percentage"};
+
+// Why a line is not text ("" when it is): a control character (a tab
+// aside) or bytes that are not UTF-8.
+std::string import_not_text(std::string_view line) {
+  for (std::size_t at = 0; at < line.size();) {
+    const unsigned char c = static_cast<unsigned char>(line[at]);
+    std::size_t length = 0;
+    if (c >= 0x20 && c < 0x7f) length = 1;
+    else if (c == '\t') length = 1;
+    else if (c >= 0xc2 && c <= 0xdf) length = 2;
+    else if (c >= 0xe0 && c <= 0xef) length = 3;
+    else if (c >= 0xf0 && c <= 0xf4) length = 4;
+    bool whole = length > 0 && at + length <= line.size();
+    for (std::size_t k = 1; whole && k < length; ++k)
+      whole = (static_cast<unsigned char>(line[at + k]) & 0xc0) == 0x80;
+    if (!whole) {
+      char text[96];
+      std::snprintf(text, sizeof text, "the line is not text (the byte 0x%02x at column %zu)", c, at + 1);
+      return platform::translate(text);
+    }
+    at += length;
+  }
+  return {};
 }
 
-// An open text unit, closed on every way out.
-class ImportUnit {
- public:
-  explicit ImportUnit(int unit) : unit_(unit) {}
-  ~ImportUnit() { CFI_close_file(&unit_); }
-  ImportUnit(const ImportUnit&) = delete;
-  ImportUnit& operator=(const ImportUnit&) = delete;
-  bool next(std::string* line) { return CFI_read_line(&unit_, line) == 0; }
+// A field's number as the Part reads it (its leading number, as atof and
+// atoi do), refused when it is not a finite decimal number in the field's
+// range: "nan", "inf", "0x10", "1e400", a text without a number. An empty
+// text is 0. Answers "" with the stored text, or why it was refused.
+std::string import_number(const std::string& text, bool real, std::string* stored) {
+  const std::string_view trimmed = import_trim(text);
+  if (trimmed.empty()) {
+    *stored = real ? ui_mcd_real_text("0") : ui_mcd_percent_text("0");
+    return {};
+  }
+  std::size_t at = 0;
+  if (trimmed[at] == '+' || trimmed[at] == '-') ++at;
+  const auto digit = [&](std::size_t k) { return k < trimmed.size() && trimmed[k] >= '0' && trimmed[k] <= '9'; };
+  const bool number = digit(at) || (real && trimmed[at] == '.' && digit(at + 1));
+  const std::string quoted = "\"" + host::excerpt(text) + "\"";
+  if (!number) return quoted + " " + platform::translate("is not a decimal number");
+  if (trimmed[at] == '0' && at + 1 < trimmed.size() && (trimmed[at + 1] == 'x' || trimmed[at + 1] == 'X'))
+    return quoted + " " + platform::translate("is hexadecimal, not a decimal number");
+  const std::string digits(trimmed);
+  if (real) {
+    const double value = std::strtod(digits.c_str(), nullptr);
+    if (!std::isfinite(value) || std::fabs(value) > kMostReal)
+      return quoted + " " + platform::translate("is beyond the range of the field (10^9)");
+    *stored = import_real_text(value);
+    return {};
+  }
+  errno = 0;
+  const long long value = std::strtoll(digits.c_str(), nullptr, 10);
+  if (errno == ERANGE || value < INT_MIN || value > INT_MAX)
+    return quoted + " " + platform::translate("is beyond the range of a whole number");
+  *stored = ui_mcd_percent_text(digits);
+  return {};
+}
 
- private:
-  int unit_;
-};
+// One line of the text file (not a comment): answers why its record was
+// refused ("" when it was kept, or the line was skipped for a missing key).
+std::string import_text_line(std::string_view line, ImportRun& run) {
+  ++run.counts.processed;
+  if (std::string why = import_not_text(line); !why.empty()) {
+    run.refuse_invalid();
+    return why;
+  }
+  const auto fields = ui_mcd_split_text_line(line);
+  if (!fields[1] || !fields[2] || !fields[3]) return {};
+  std::array<std::string, UI_MCD_kReals> reals;
+  std::array<std::string, UI_MCD_kPercents> percents;
+  for (std::size_t k = 0; k < kTextFieldNames.size(); ++k) {
+    const bool real = k < UI_MCD_kReals;
+    std::string& stored = real ? reals[k] : percents[k - UI_MCD_kReals];
+    if (std::string why = import_number(fields[4 + k].value_or(""), real, &stored); !why.empty()) {
+      run.refuse_invalid();
+      return platform::translate_fill("field %s (%s) ", {std::to_string(k + 5), kTextFieldNames[k]}) + why;
+    }
+  }
+  UI_MCD_record_s* record = ui_mcd_new_record(false);
+  record->libref = fields[0].value_or("");
+  record->reals = reals;
+  record->percents = percents;
+  ui_mcd_fill_unit_twins(record);
+  return run.take(record, *fields[1], *fields[2], *fields[3]);
+}
+
+// The lines of a text as the file service reads them: split at '\n', a last
+// line without one counts, a '\r' before the break is dropped.
+std::vector<std::string_view> import_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Whether the user asked to abort (the request is taken back).
+bool import_abort_requested() {
+  int requested = 0;
+  abtrq(&requested);
+  if (requested) abtcl();
+  return requested != 0;
+}
+
+// The file the file service would open: the name as given, else its file
+// name in lower case when only that exists.
+std::string import_file_of(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found) return path;
+  std::string lower = path;
+  const std::size_t base = lower.rfind('/') == std::string::npos ? 0 : lower.rfind('/') + 1;
+  for (std::size_t k = base; k < lower.size(); ++k)
+    lower[k] = static_cast<char>(std::tolower(static_cast<unsigned char>(lower[k])));
+  if (std::filesystem::symlink_status(lower, error).type() != std::filesystem::file_type::not_found) return lower;
+  return path;
+}
 
 // A library object made by the factory, destroyed on every way out.
 struct ImportLibraryDeleter {
@@ -147,7 +329,7 @@ int ui_mcd_import_text_file(UI_MCD_editor_s* /*editor*/) {
   std::string& filter = ui_mcd_text_filter();
   const std::string before = filter;
   std::string path;
-  const int answer = MT_create_filebox("Select data file to import.", "Import text file", &filter, &path);
+  const int answer = MT_create_filebox("Select data file to import.", kTextTitle, &filter, &path);
   if (answer != MT_ANSWER_OK) {
     if (answer == MT_ANSWER_CANCEL) filter = before;
     return UI_CAM_answer_of_toolkit(answer);
@@ -157,20 +339,43 @@ int ui_mcd_import_text_file(UI_MCD_editor_s* /*editor*/) {
 }
 
 int ui_mcd_import_text_path(const std::string& path) {
-  const int mode = FM_READ, type = 0, flags = 0;
-  int unit = 0, status = 0;
-  CFI_open_file_try_lower_name(path.c_str(), &mode, &type, &flags, &unit, &status);
-  if (status != 0) return status;
-  ImportCounts counts;
-  {
-    ImportUnit file(unit);
-    std::string line;
-    while (file.next(&line)) {
-      if (!line.empty() && line.front() == '#') continue;
-      import_text_line(line, counts);
-    }
+  // What is not a regular file (a FIFO, a directory, a device, a link to
+  // one) is refused at once with the reason, and so is a file too large.
+  const std::string file = import_file_of(path);
+  host::FileReadProblem problem;
+  const std::optional<std::string> text = host::read_whole_file(file, &problem);
+  if (!text) {
+    mtErrorDialog(platform::translate(kTextTitle),
+                  {platform::translate_fill("The file %s %s.", {file, problem.text}), platform::translate("Nothing was imported.")});
+    return FM_NOT_DONE;
   }
-  ui_mcd_report_import(counts.processed, counts.stored, counts.duplicates, counts.invalid);
+  const std::vector<std::string_view> lines = import_lines(*text);
+  ImportRun run;
+  std::vector<std::string> refusals;
+  int refused = 0;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    if (k % kImportPollLines == 0 && k > 0) {
+      mtStatusAreaImmediate(platform::translate_fill("Importing line %s of %s",
+                                                 {std::to_string(k + 1), std::to_string(lines.size())}));
+      if (import_abort_requested()) {
+        run.abandon();
+        mtStatusAreaImmediate("");
+        mtInformationDialog(platform::translate(kTextTitle), {platform::translate("The import was aborted; nothing was imported.")});
+        return 0;
+      }
+    }
+    const std::string_view line = lines[k];
+    if (!line.empty() && line.front() == '#') continue;
+    const std::string why = import_text_line(line, run);
+    if (why.empty()) continue;
+    if (++refused <= kListedRefusals)
+      refusals.push_back(platform::translate_fill("line %s: %s", {std::to_string(k + 1), why}));
+  }
+  run.finish();
+  if (lines.size() > kImportPollLines) mtStatusAreaImmediate("");
+  if (refused > kListedRefusals)
+    refusals.push_back(platform::translate_fill("... and %s more refused lines", {std::to_string(refused - kListedRefusals)}));
+  ui_mcd_report_import(run.counts.processed, run.counts.stored, run.counts.duplicates, run.counts.invalid, refusals);
   return 0;
 }
 
@@ -183,7 +388,7 @@ int ui_mcd_import_feeds_speeds(UI_MCD_editor_s* /*editor*/) {
   LIB_query_ptr every = ZQS::QRY_transFactory::transient_query("[1] == [1]");
   const std::unique_ptr<ZQS::RSET> result = library->query(classes.front(), every.get());
   if (!result || result->ask_num_rows() == 0) return 1;
-  ImportCounts counts;
+  ImportRun run;
   {
     platform::WorkingIndicatorOn working;
     char cell[ZQS::RSET_kCellSize];
@@ -202,11 +407,12 @@ int ui_mcd_import_feeds_speeds(UI_MCD_editor_s* /*editor*/) {
       const std::string tool_material = text(row, "tlmtl").value_or("");
       for (const auto& [twin, keyword] : copied)
         if (std::optional<std::string> value = text(row, keyword)) record->reals[static_cast<std::size_t>(twin)] = *value;
-      ++counts.processed;
-      import_record(record, cut_method, part_material, tool_material, counts);
+      ++run.counts.processed;
+      run.take(record, cut_method, part_material, tool_material);
     }
   }
-  ui_mcd_report_import(counts.processed, counts.stored, counts.duplicates, counts.invalid);
+  run.finish();
+  ui_mcd_report_import(run.counts.processed, run.counts.stored, run.counts.duplicates, run.counts.invalid);
   return 0;
 }
 
@@ -276,7 +482,7 @@ int ui_mcd_import_library_path(const std::string& path) {
     percent_columns[k] = column_of(UI_MCD_kPercentKeywords[static_cast<std::size_t>(k)]);
   const int libref = column_of("libref"), optype = column_of("optype"), ptmtl = column_of("ptmtl"),
             tlmtl = column_of("tlmtl");
-  ImportCounts counts;
+  ImportRun run;
   for (const std::vector<std::string>& row : rows) {
     UI_MCD_record_s* record = zeroed_record();
     record->libref = cell(row, libref);
@@ -285,10 +491,11 @@ int ui_mcd_import_library_path(const std::string& path) {
     for (int k = 0; k < UI_MCD_kPercents; ++k)
       if (percent_columns[k] >= 0)
         record->percents[static_cast<std::size_t>(k)] = ui_mcd_percent_text(cell(row, percent_columns[k]));
-    ++counts.processed;
-    import_record(record, cell(row, optype), cell(row, ptmtl), cell(row, tlmtl), counts);
+    ++run.counts.processed;
+    run.take(record, cell(row, optype), cell(row, ptmtl), cell(row, tlmtl));
   }
-  ui_mcd_report_import(counts.processed, counts.stored, counts.duplicates, counts.invalid);
+  run.finish();
+  ui_mcd_report_import(run.counts.processed, run.counts.stored, run.counts.duplicates, run.counts.invalid);
   return kLibraryImportDone;
 }
 
@@ -310,11 +517,16 @@ void ui_mcd_fill_unit_twins(UI_MCD_record_s* record) {
   fill(UI_MCD_SPEED_IN, 0.3048, 3.280839895013123);
 }
 
-void ui_mcd_report_import(int processed, int stored, int duplicates, int invalid) {
+void ui_mcd_report_import(int processed, int stored, int duplicates, int invalid,
+                          const std::vector<std::string>& refusals) {
   host::ListingDevice listing;
   // The counts are printed here; only the words are translated.
   base_ListWin_OutputPrintf("%7d %s", processed, platform::translate("records processed.").c_str());
   base_ListWin_OutputPrintf("%7d %s", stored, platform::translate("records stored in library.").c_str());
   base_ListWin_OutputPrintf("%7d %s", duplicates, platform::translate("duplicate records found.").c_str());
   base_ListWin_OutputPrintf("%7d %s", invalid, platform::translate("invalid records found.").c_str());
+  // Why each refused line was refused, after the counts.
+  if (refusals.empty()) return;
+  base_ListWin_OutputPrintf("%s", platform::translate("Refused lines:").c_str());
+  for (const std::string& refusal : refusals) base_ListWin_OutputPrintf("  %s", refusal.c_str());
 }

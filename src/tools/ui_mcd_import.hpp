@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tools/ui_mcd_store.hpp"
 
@@ -29,7 +30,15 @@ std::array<std::optional<std::string>, UI_MCD_kTextFields> ui_mcd_split_text_lin
 // when it is not OK (-3 Cancel puts the filter back), else the import's.
 int ui_mcd_import_text_file(UI_MCD_editor_s* editor);
 // The import of a text file: 0, or the file service's code when it cannot
-// be opened (no report then).
+// be read (no report then; an error box names the file and the reason:
+// missing, not a regular file such as a FIFO, a directory or a device, too
+// large). The import takes time in proportion to its lines, shows its
+// progress in the status area and stops at the user's abort request with
+// nothing imported. A line that is not text (control characters, bytes
+// that are not UTF-8), or whose number field is not a finite decimal number
+// in the field's range (reals within 10^9, whole numbers within an int:
+// "nan", "inf", "1e400", "0x10" and a text without a number are refused), is
+// an invalid record; the report lists each refused line with the reason.
 int ui_mcd_import_text_path(const std::string& path);
 // The text filter of the file box.
 std::string& ui_mcd_text_filter();
@@ -52,5 +61,8 @@ int ui_mcd_import_library_path(const std::string& path);
 // Fills the missing twin of each inch/metric pair from the other one.
 void ui_mcd_fill_unit_twins(UI_MCD_record_s* record);
 
-// "%7d records processed." and the three lines after it in the listing window.
-void ui_mcd_report_import(int processed, int stored, int duplicates, int invalid);
+// "%7d records processed." and the three lines after it in the listing
+// window; then, when there are any, "Refused lines:" and one line for each
+// refusal given (the text import's "line 7: ...").
+void ui_mcd_report_import(int processed, int stored, int duplicates, int invalid,
+                          const std::vector<std::string>& refusals = {});

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -591,20 +592,141 @@ UI_MCD_record_s* ui_mcd_new_record(bool with_libref) {
   return new_record(store, with_libref, default_percents(store));
 }
 
-bool ui_mcd_check_duplicate(const UI_MCD_record_s& record, const std::string& cut_method,
-                            const std::string& part_material, const std::string& tool_material) {
+namespace {
+
+// The duplicate rule's two halves: a record whose diameters and lengths are
+// all 0 is never a duplicate; another duplicates it when their diameters are
+// equal in inches or in millimetres and so are their lengths (a record is
+// never its own duplicate).
+bool never_duplicate(const UI_MCD_record_s& record) {
   const auto zero = [&](int k) { return std::fabs(real_of(record.reals[static_cast<std::size_t>(k)])) <= UI_MCD_kTolerance; };
-  if (zero(UI_MCD_DIAM_IN) && zero(UI_MCD_DIAM_MM) && zero(UI_MCD_LENGTH_IN) && zero(UI_MCD_LENGTH_MM)) return true;
-  const auto equal = [&](const UI_MCD_record_s& other, int k) {
+  return zero(UI_MCD_DIAM_IN) && zero(UI_MCD_DIAM_MM) && zero(UI_MCD_LENGTH_IN) && zero(UI_MCD_LENGTH_MM);
+}
+
+bool duplicates(const UI_MCD_record_s& record, const UI_MCD_record_s& other) {
+  if (other.libref == record.libref) return false;
+  const auto equal = [&](int k) {
     return reals_equal(record.reals[static_cast<std::size_t>(k)], other.reals[static_cast<std::size_t>(k)]);
   };
-  for (const UI_MCD_record_s* other : ui_mcd_find_group(cut_method, part_material, tool_material)) {
-    if (other->libref == record.libref) continue;
-    const bool diameter = equal(*other, UI_MCD_DIAM_IN) || equal(*other, UI_MCD_DIAM_MM);
-    const bool length = equal(*other, UI_MCD_LENGTH_IN) || equal(*other, UI_MCD_LENGTH_MM);
-    if (diameter && length) return false;
+  return (equal(UI_MCD_DIAM_IN) || equal(UI_MCD_DIAM_MM)) && (equal(UI_MCD_LENGTH_IN) || equal(UI_MCD_LENGTH_MM));
+}
+
+}  // namespace
+
+bool ui_mcd_check_duplicate(const UI_MCD_record_s& record, const std::string& cut_method,
+                            const std::string& part_material, const std::string& tool_material) {
+  if (never_duplicate(record)) return true;
+  for (const UI_MCD_record_s* other : ui_mcd_find_group(cut_method, part_material, tool_material))
+    if (duplicates(record, *other)) return false;
+  return true;
+}
+
+// ---- the duplicate rule for many records at once -----------------------------------
+
+namespace {
+
+// Equal reals (within the tolerance, far below a millionth) fall into the
+// same millionth, or, near its edge, into the next one; beyond 10^12 two
+// different doubles are never that close, so there a value is its own
+// bucket.
+struct McdBucket {
+  bool whole = false;
+  std::int64_t value = 0;
+};
+constexpr double kBucketWidth = 1e-6;
+constexpr double kBucketedBelow = 1e12;
+// Nearer a bucket's edge than this (the tolerance and the rounding of the
+// division with a wide margin), a value is looked for beside it as well.
+constexpr double kBucketEdge = 1e-3;
+
+// The value's bucket and, when it lies at an edge, the bucket beside it
+// (`count` 1 or 2).
+struct McdBuckets {
+  McdBucket bucket[2];
+  int count = 1;
+};
+McdBuckets mcd_buckets(double value) {
+  McdBuckets out;
+  if (!(std::fabs(value) < kBucketedBelow)) {
+    out.bucket[0].whole = true;
+    std::memcpy(&out.bucket[0].value, &value, sizeof value);
+    return out;
+  }
+  const double scaled = value / kBucketWidth;
+  const double floor = std::floor(scaled);
+  out.bucket[0].value = static_cast<std::int64_t>(floor);
+  if (scaled - floor < kBucketEdge) out.bucket[out.count++].value = out.bucket[0].value - 1;
+  else if (floor + 1 - scaled < kBucketEdge) out.bucket[out.count++].value = out.bucket[0].value + 1;
+  return out;
+}
+
+// A record's diameters and lengths as numbers (inch, then metric).
+struct McdSizes {
+  double diameter[2];
+  double length[2];
+};
+McdSizes mcd_sizes(const UI_MCD_record_s& record) {
+  return {{real_of(record.reals[UI_MCD_DIAM_IN]), real_of(record.reals[UI_MCD_DIAM_MM])},
+          {real_of(record.reals[UI_MCD_LENGTH_IN]), real_of(record.reals[UI_MCD_LENGTH_MM])}};
+}
+
+}  // namespace
+
+std::size_t UI_MCD_duplicate_index::KeyHash::operator()(const Key& key) const {
+  std::size_t hash = static_cast<std::size_t>(key.diameter) * 0x9E3779B97F4A7C15ull;
+  hash ^= static_cast<std::size_t>(key.length) + 0x7F4A7C159E3779B9ull + (hash << 6) + (hash >> 2);
+  return hash ^ (static_cast<std::size_t>(key.kind) << 1);
+}
+
+UI_MCD_duplicate_index::Group& UI_MCD_duplicate_index::group(const std::string& cut_method,
+                                                             const std::string& part_material,
+                                                             const std::string& tool_material) {
+  const std::string key = group_key(cut_method, part_material, tool_material);
+  auto [found, made] = groups_.try_emplace(key);
+  if (made) {
+    // The group's records as the store holds them now.
+    const UI_MCD_store_s& store = running_store();
+    if (const auto stored = store.group_index.find(key); stored != store.group_index.end())
+      for (const UI_MCD_record_s* record : stored->second->records) enter(found->second, *record);
+  }
+  return found->second;
+}
+
+// A record is entered under its own buckets, one key for each pairing of
+// its diameter (inch or metric) with its length (inch or metric).
+void UI_MCD_duplicate_index::enter(Group& into, const UI_MCD_record_s& record) {
+  const McdSizes sizes = mcd_sizes(record);
+  for (int kind = 0; kind < 4; ++kind) {
+    const McdBucket d = mcd_buckets(sizes.diameter[kind / 2]).bucket[0];
+    const McdBucket l = mcd_buckets(sizes.length[kind % 2]).bucket[0];
+    into.emplace(Key{kind, d.whole, l.whole, d.value, l.value}, &record);
+  }
+}
+
+bool UI_MCD_duplicate_index::unique(const UI_MCD_record_s& record, const std::string& cut_method,
+                                    const std::string& part_material, const std::string& tool_material) {
+  if (never_duplicate(record)) return true;
+  const Group& members = group(cut_method, part_material, tool_material);
+  const McdSizes sizes = mcd_sizes(record);
+  for (int kind = 0; kind < 4; ++kind) {
+    const McdBuckets ds = mcd_buckets(sizes.diameter[kind / 2]);
+    const McdBuckets ls = mcd_buckets(sizes.length[kind % 2]);
+    for (int i = 0; i < ds.count; ++i) {
+      for (int j = 0; j < ls.count; ++j) {
+        const McdBucket& d = ds.bucket[i];
+        const McdBucket& l = ls.bucket[j];
+        const auto [first, last] = members.equal_range(Key{kind, d.whole, l.whole, d.value, l.value});
+        for (auto it = first; it != last; ++it)
+          if (duplicates(record, *it->second)) return false;
+      }
+    }
   }
   return true;
+}
+
+void UI_MCD_duplicate_index::add(const UI_MCD_record_s& record, const std::string& cut_method,
+                                 const std::string& part_material, const std::string& tool_material) {
+  enter(group(cut_method, part_material, tool_material), record);
 }
 
 bool ui_mcd_values_valid(const UI_MCD_record_s& record) {

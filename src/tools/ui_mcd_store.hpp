@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -178,6 +179,37 @@ UI_MCD_record_s* ui_mcd_new_record(bool with_libref);
 // True when the record duplicates no other record of the keys' group.
 bool ui_mcd_check_duplicate(const UI_MCD_record_s& record, const std::string& cut_method,
                             const std::string& part_material, const std::string& tool_material);
+// The duplicate rule of ui_mcd_check_duplicate for many records at once (an
+// import): a group's records are indexed by their diameters and lengths the
+// first time the group is asked, so that a check costs the same whatever
+// the group's size. A record added counts as a member of its group from
+// then on (before it joins the group). For as long as the store's groups
+// change only through add().
+class UI_MCD_duplicate_index {
+ public:
+  // True when the record duplicates no record of the keys' group and none added.
+  bool unique(const UI_MCD_record_s& record, const std::string& cut_method, const std::string& part_material,
+              const std::string& tool_material);
+  void add(const UI_MCD_record_s& record, const std::string& cut_method, const std::string& part_material,
+           const std::string& tool_material);
+
+ private:
+  // One of the rule's four pairings (diameter in inches or millimetres,
+  // length in inches or millimetres) and the two values' buckets.
+  struct Key {
+    int kind;
+    bool whole_diameter, whole_length;
+    std::int64_t diameter, length;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const;
+  };
+  using Group = std::unordered_multimap<Key, const UI_MCD_record_s*, KeyHash>;
+  Group& group(const std::string& cut_method, const std::string& part_material, const std::string& tool_material);
+  static void enter(Group& into, const UI_MCD_record_s& record);
+  std::unordered_map<std::string, Group> groups_;
+};
 // True when the first eight reals are each at least -1e-10.
 bool ui_mcd_values_valid(const UI_MCD_record_s& record);
 // Copies the reals and percentages.

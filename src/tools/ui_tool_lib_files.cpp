@@ -481,7 +481,7 @@ std::vector<host::FileWrite> database_writes(const std::filesystem::path& base, 
   backup += "_bak";
   std::error_code ec;
   std::filesystem::perms mode = std::filesystem::symlink_status(live, ec).permissions() & std::filesystem::perms::mask;
-  if (ec) mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+  if (ec) mode = host::kNormalFileMode;
   return {{backup, old_text, mode}, {live, new_text, mode}};
 }
 

@@ -371,14 +371,15 @@ TEST_F(Radial, APlaneMovedWithinTheLengthToleranceIsNoChange) {
 
 TEST_F(Radial, ReselectSwapsTheNewBoundaryIntoTheCurrentNode) {
   RCBND_s* a = add_boundary("A", 0, 1);
-  RCBND_s* b = add_boundary("B", 20, 1);
+  add_boundary("B", 20, 1);
   host::geom::create_line({0, 90, 0}, {10, 90, 0}, "SWAP1");
   ui.press("Next").press("Reselect").pick("SWAP1").ok().ok();
   EXPECT_EQ(ui_rcbnd_edit_boundaries(dpm.get(), pool), -2);
   const std::vector<RCBND_s*> now = boundaries();
   ASSERT_EQ(now.size(), 2u);
   EXPECT_EQ(now[0], a);
-  EXPECT_NE(now[1], b);
+  // The second node holds the new boundary (known by its member: the new one
+  // may take the freed boundary's address).
   EXPECT_EQ(RCBND_ask_member_entity(now[1], RCBND_ask_first_member(now[1])), host::geom::find_by_name("SWAP1"));
   EXPECT_EQ(host::cam::radial_boundaries_alive(), 2);
   EXPECT_EQ(ui.dialogs()[1].title, "Temporary Boundary");

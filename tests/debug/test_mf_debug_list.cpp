@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "debug/mf_debug.hpp"
+#include "host/cam/mf_debug_core.hpp"
 #include "host/cam/mf_list.hpp"
 #include "host/cam/mf_records.hpp"
 #include "host/toolkit/listing.hpp"
@@ -38,9 +39,9 @@ class LongNamedFilter : public ZQS::Cam::IMachFilterFtor {
 class DebugListingTest : public host::testing::HostTest {
  protected:
   DebugListingTest() { MF_debug_load_settings(list.get(), &settings, true); }
-  RING_node_s* keyed(int key) {
+  RING_node_s* keyed(int key, void* record = nullptr) {
     RING_node_s* node = MF__add_filter(list.get(), listing_pass_on);
-    MF__add_data_structure(list.get(), node, &data, key);
+    MF__add_data_structure(list.get(), node, record ? record : &data, key);
     return node;
   }
   host::cam::MfListPtr list = host::cam::make_mf_list();
@@ -62,7 +63,8 @@ TEST_F(DebugListingTest, MfListNamesPaddingAndParameters) {
   settings.list_events = 0;
   settings.visual_option = 0;
   MF_debug_add_tool(list.get(), 1, &settings);
-  keyed(29);
+  MF_fillet_parameters_t fillet{2.5, 0.75, 0.01, 1};
+  keyed(29, &fillet);
   settings.list_parameters = 0;
   MF_debug_list_mf_list(&settings);
   std::vector<std::string> want = {"MF list: " + listing_pointer_text(list.get()), "MF memory pool: " + listing_pointer_text(list->pool) + "\n",
@@ -76,17 +78,75 @@ TEST_F(DebugListingTest, MfListNamesPaddingAndParameters) {
   EXPECT_EQ(host::listing_lines(), want);
   EXPECT_FALSE(MF_debug_listing_is_open());
   EXPECT_FALSE(host::listing_device_open());
-  // With parameters: the tool's lines, the offset's dump and the fillet's data.
+  // With parameters: the tool's lines, the offset's dump and the fillet's parameters.
   host::clear_listing();
   settings.list_parameters = 1;
   MF_debug_list_mf_list(&settings);
   const std::vector<std::string>& lines = host::listing_lines();
-  std::vector<std::string> tail(lines.end() - 5, lines.end());
+  std::vector<std::string> tail(lines.end() - 8, lines.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"    11  Unknown Filter\n", "    12  MF__debug_tool\n",
                                             "            Consistency check for MOTION events\n",
-                                            "    13  MF__fillet\n", "            Fillet data: " + listing_pointer_text(&data)}));
+                                            "    13  MF__fillet\n", "            Fillet radius: 2.500000",
+                                            "            Fillet angle: 0.750000", "            Fillet tolerance: 0.010000",
+                                            "            Fillet kind: 1"}));
   EXPECT_NE(std::find(lines.begin(), lines.end(), "            Motion offset: ( 0.000000, 0.000000, 1.500000 )"),
             lines.end());
+}
+
+// Each of the core's filters lists the parameters of the record it carries
+// under its key, one line a parameter after the listing's twelve blanks.
+TEST_F(DebugListingTest, TheCoresFiltersListTheirParameters) {
+  MF_arc_fit_params_t arc_fit{0.02, 0.5, 400};
+  MF_line_fit_params_t line_fit{0.03, 25};
+  MF_nurbs_fit_params_t nurbs_fit{0.004, 3, 120};
+  MF_slowdown_params_t slowdown{5, 60, 4, 2};
+  MF_cfc_params_t cfc{1.5, 20, 110};
+  MF_convert_arc_params_t convert_arc{0.05, 15};
+  MF_llp_params_t llp{{0, 0, -20}, {0, 0, 1}, 2};
+  MF_wall_cutcom_params_t wall_cutcom{1, 12, 0.25};
+  MF_buffer_events_params_t buffer_events{64, 7};
+  MF_pre_post_params_t pre_post{1, 0};
+  MF_path_events_params_t path_events{4321, 9};
+  const std::string p = "            ";
+  struct Case {
+    int key;
+    void* record;
+    void (*lister)(RING_node_s*);
+    std::vector<std::string> lines;
+  } cases[] = {
+      {35, &arc_fit, MF__debug_mf_arc_fit_data,
+       {p + "Arc fit tolerance: 0.020000", p + "Minimum arc radius: 0.500000", p + "Maximum arc radius: 400.000000"}},
+      {34, &line_fit, MF__debug_mf_line_fit_data, {p + "Line fit tolerance: 0.030000", p + "Maximum line length: 25.000000"}},
+      {111, &nurbs_fit, MF__debug_mf_nurbs_fit_data,
+       {p + "NURBS fit tolerance: 0.004000", p + "NURBS degree: 3", p + "Maximum points per NURBS: 120"}},
+      {30, &slowdown, MF__debug_mf_slowdown_data,
+       {p + "Slowdown length: 5.000000", p + "Slowdown percent: 60.000000", p + "Slowdown steps: 4",
+        p + "Slowdown kind: 2"}},
+      {28, &cfc, MF__debug_mf_cfc_data,
+       {p + "Minimum compensated radius: 1.500000", p + "Minimum feed percent: 20.000000",
+        p + "Maximum feed percent: 110.000000"}},
+      {32, &convert_arc, MF__debug_mf_convert_arc_data,
+       {p + "Arc conversion tolerance: 0.050000", p + "Maximum angle per line: 15.000000"}},
+      {31, &llp, MF__debug_mf_llp_data,
+       {p + "Plane point: ( 0.000000, 0.000000, -20.000000 )", p + "Plane normal: ( 0.000000, 0.000000, 1.000000 )",
+        p + "Plane action: 2"}},
+      {49, &wall_cutcom, MF__debug_mf_wall_cutcom_data,
+       {p + "Cutcom side: 1", p + "Cutcom register: 12", p + "Cutcom offset: 0.250000"}},
+      {63, &buffer_events, MF__debug_mf_buffer_events_data, {p + "Buffer capacity: 64", p + "Events buffered: 7"}},
+      {64, &pre_post, MF__debug_mf_pre_post_data, {p + "Pre path: 1", p + "Post path: 0"}},
+      {94, &path_events, MF__debug_mf_path_events_data, {p + "Operation tag: 4321", p + "Events written: 9"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    RING_node_s* node = keyed(c.key, c.record);
+    host::clear_listing();
+    c.lister(node);
+    EXPECT_EQ(host::listing_lines(), c.lines);
+    // A node without the filter's record lists nothing.
+    host::clear_listing();
+    c.lister(keyed(22));
+    EXPECT_TRUE(host::listing_lines().empty());
+  }
 }
 
 TEST_F(DebugListingTest, ALongFilterNameIsCutToTheLineBuffer) {

@@ -3,8 +3,10 @@
 // caller's output function), the names of the files, the questions asked
 // and the errors shown.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -169,6 +171,27 @@ TEST_F(ZadDialog, ClsfIsNamedByItsTypeUnlessTheUserTypedAnExtension) {
   EXPECT_EQ(files.read(in_dir("prog.txt")), OutputFixture::kGoldenClsf) << "a typed extension is kept";
 }
 
+// A CL source file's name: one the dialog was given and the user left as
+// it was gets ".cls" even when it holds a '.'; a name the user changed keeps
+// its '.'; a name the user changed without one gets ".cls".
+TEST_F(ZadDialog, ClsfOfAnUnchangedNameWithADotStillGetsTheClsExtension) {
+  struct Case {
+    const char* given;
+    const char* typed;  // null: left as given
+    const char* written;
+  } cases[] = {{"prog.v1", nullptr, "prog.v1.cls"}, {"prog.v1", "prog.v2", "prog.v2"}, {"prog.v1", "part", "part.cls"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed ? c.typed : c.given);
+    doc_dialog_param r = record(in_dir(c.given));
+    ui.expect("Output").set("@1", "MILL_3_AXIS");
+    if (c.typed) ui.set("@7", in_dir(c.typed));
+    ui.ok();
+    EXPECT_EQ(run(r, UI_SETUP_OUTPUT_CLSF), -2);
+    EXPECT_EQ(files.read(in_dir(c.written)), OutputFixture::kGoldenClsf);
+    EXPECT_STREQ(r.output_file, in_dir(c.written).c_str());
+  }
+}
+
 TEST_F(ZadDialog, PostprocessWritesWithTheExtensionAndTheRecordKeepsTheBareName) {
   doc_dialog_param r = record(in_dir("prog"));
   ui.expect("Output").set("@1", "MILL_3_AXIS").ok();
@@ -287,6 +310,21 @@ TEST_F(ZadDialog, AnEmptyNameOrAMissingDirectoryWritesNothing) {
   EXPECT_TRUE(output_calls().empty());
 }
 
+// A File Name that begins with a blank (or any white space) is refused as
+// an empty one is: the message, the record marked invalid, nothing written.
+TEST_F(ZadDialog, AFileNameBeginningWithABlankIsRefused) {
+  for (const std::string& typed : {std::string(" ") + in_dir("prog"), std::string("\t") + in_dir("prog")}) {
+    SCOPED_TRACE(typed);
+    doc_dialog_param r = record(in_dir("prog"));
+    ui.expect("Output").set("@1", "MILL_3_AXIS").set("@7", typed).ok();
+    EXPECT_EQ(run(r, UI_SETUP_OUTPUT_POST_OBJECTS), -2);
+    EXPECT_EQ(ui.messages().back().title, "Invalid Output file");
+    EXPECT_EQ(ui.messages().back().lines, std::vector<std::string>{"Output file does not exists"});
+    EXPECT_EQ(r.output_file_valid, 0);
+    EXPECT_TRUE(output_calls().empty());
+  }
+}
+
 TEST_F(ZadDialog, ApplyWritesAndShowsTheDialogAgain) {
   doc_dialog_param r = record(in_dir("prog"));
   ui.expect("Output").set("@1", "MILL_3_AXIS").apply();
@@ -307,13 +345,100 @@ TEST_F(ZadDialog, AHiddenListStillTakesThePreselectedEntry) {
   EXPECT_EQ(journal_lines_with("\"MILL_INCH\"").size(), 1u);
 }
 
-TEST_F(ZadDialog, AnUnresolvedListedEntryTakesNothingOver) {
-  files.write("templates.dat", "BROKEN | ../outside.tcl | broken.def\nMILL_3_AXIS | mill_3_axis.tcl | mill_3_axis.def\n");
+// An entry whose files leave the template directory is refused with the
+// entry and the file named; OK does not close the dialog as if it had
+// written: it stays up, and nothing is taken over or written.
+TEST_F(ZadDialog, AnUnresolvedListedEntryIsRefusedWithItsFileAndTheDialogStays) {
+  files.write("templates.dat",
+              "BROKEN | ../other/mill.tcl | broken.def\nSYSTEM | mill_3_axis.tcl | /etc/passwd\n"
+              "MILL_3_AXIS | mill_3_axis.tcl | mill_3_axis.def\n");
+  struct Case {
+    const char* entry;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"BROKEN", "The entry \"BROKEN\" is refused: its event handler file \"../other/mill.tcl\" lies outside the "
+                 "template directory \"" + files.dir().string() + "\"."},
+      {"SYSTEM", "The entry \"SYSTEM\" is refused: its definition file \"/etc/passwd\" lies outside the template "
+                 "directory \"" + files.dir().string() + "\"."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    doc_dialog_param r = record(in_dir("prog"));
+    r.output_file_valid = 1;  // even a name valid from before writes nothing
+    const std::size_t messages = ui.messages().size();
+    ui.expect("Output").set("@1", c.entry).set("@7", in_dir("other")).ok().cancel();
+    EXPECT_EQ(run(r, UI_SETUP_OUTPUT_POST_OBJECTS), -3) << "OK was refused; Cancel ended the dialog";
+    ASSERT_EQ(ui.messages().size(), messages + 1);
+    EXPECT_EQ(ui.messages().back().title, "Output");
+    EXPECT_EQ(ui.messages().back().lines, (std::vector<std::string>{c.line, "Nothing was written."}));
+    EXPECT_STREQ(r.output_file, in_dir("prog").c_str()) << "nothing was taken over";
+    EXPECT_TRUE(output_calls().empty());
+  }
+}
+
+// A name longer than the field holds is refused, never cut to another
+// name (which might exist, and be overwritten); so is one that grows too
+// long with its extension, before any question is asked.
+TEST_F(ZadDialog, ANameTooLongIsRefusedNeverCutToAnotherName) {
+  fs::create_directories(files.dir() / "o");
+  const std::string cut_to = files.write("o/abcd", "another file\n");
+  std::string typed = in_dir("o/abcd");
+  typed.append(268 - typed.size(), 'e');
   doc_dialog_param r = record(in_dir("prog"));
-  ui.expect("Output").set("@1", "BROKEN").set("@7", in_dir("other")).ok();
-  run(r, UI_SETUP_OUTPUT_POST_OBJECTS);
-  EXPECT_STREQ(r.output_file, in_dir("prog").c_str()) << "nothing was taken over";
-  EXPECT_TRUE(output_calls().empty()) << "the valid flag was not set";
+  ui.expect("Output").set("@1", "MILL_3_AXIS").set("@7", typed).ok().cancel();
+  EXPECT_EQ(run(r, UI_SETUP_OUTPUT_POST_OBJECTS), -3);
+  EXPECT_EQ(ui.messages().back().title, "Invalid Output file");
+  EXPECT_EQ(ui.messages().back().lines,
+            (std::vector<std::string>{"The output file " + typed + " is longer than 256 characters.",
+                                      "Nothing was written."}));
+  EXPECT_EQ(files.read(cut_to), "another file\n");
+  EXPECT_TRUE(output_calls().empty());
+
+  // 254 characters fit the field; with ".ptp" they do not.
+  std::string near = in_dir("p");
+  near.append(254 - near.size(), 'q');
+  const std::size_t asked = ui.messages().size();
+  ui.expect("Output").set("@1", "MILL_3_AXIS").set("@7", near).ok();
+  EXPECT_EQ(run(r, UI_SETUP_OUTPUT_POST_OBJECTS), -2);
+  ASSERT_EQ(ui.messages().size(), asked + 1) << "no question, one refusal";
+  EXPECT_EQ(ui.messages().back().lines.at(0), "The output file " + near + ".ptp is longer than 256 characters.");
+  EXPECT_TRUE(output_calls().empty());
+
+  // An extension the field cannot hold is refused as well, the dialog up.
+  const std::string extension(300, 'x');
+  ui.expect("Output").set("@1", "MILL_3_AXIS").set("@11", extension).ok().cancel();
+  EXPECT_EQ(run(r, UI_SETUP_OUTPUT_POSTPROCESS), -3);
+  EXPECT_EQ(ui.messages().back().lines,
+            (std::vector<std::string>{"The file extension " + extension + " is longer than 256 characters.",
+                                      "Nothing was written."}));
+  EXPECT_TRUE(journal_lines_with("Postprocess(").empty());
+}
+
+// A directory, a FIFO or a device of the output file's name is reported as
+// such before any question (the overwrite question would offer to replace it).
+TEST_F(ZadDialog, AnOutputFileThatIsADirectoryOrFifoIsReportedBeforeAnyQuestion) {
+  fs::create_directories(files.dir() / "prog.ptp");
+  ASSERT_EQ(::mkfifo(in_dir("fifo.ptp").c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    const char* kind;
+  } cases[] = {{"prog", "a directory"}, {"fifo", "a FIFO"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    doc_dialog_param r = record(in_dir(c.name));
+    const std::size_t asked = ui.messages().size();
+    ui.expect("Output").set("@1", "MILL_3_AXIS").ok();
+    EXPECT_EQ(run(r, UI_SETUP_OUTPUT_POST_OBJECTS), -2);
+    ASSERT_EQ(ui.messages().size(), asked + 1) << "no overwrite question";
+    EXPECT_EQ(ui.messages().back().title, "Invalid Output file");
+    EXPECT_EQ(ui.messages().back().lines,
+              (std::vector<std::string>{"The output file " + in_dir(c.name) + ".ptp is not a regular file (" + c.kind +
+                                            ").",
+                                        "Nothing was written."}));
+    EXPECT_TRUE(output_calls().empty());
+  }
+  EXPECT_TRUE(fs::is_directory(in_dir("prog.ptp")));
 }
 
 TEST_F(ZadDialog, InspectionLeavesOutTheLeadingPluginEntries) {
@@ -338,7 +463,46 @@ TEST_F(ZadDialog, AMissingTemplateFileIsReportedAndNothingIsShown) {
   EXPECT_TRUE(ui.dialogs().empty());
   ASSERT_EQ(ui.messages().size(), 1u);
   EXPECT_EQ(ui.messages()[0].title, "Postprocess");
-  EXPECT_EQ(ui.messages()[0].lines, std::vector<std::string>{"ZAD cannot open template file"});
+  EXPECT_EQ(ui.messages()[0].lines,
+            (std::vector<std::string>{"ZAD cannot open template file",
+                                      "The template file \"" + in_dir("missing.dat") + "\" does not exist."}));
+}
+
+// A template or handler file that is not a regular file, or too large, is
+// refused with the file and the reason in the box.
+TEST_F(ZadDialog, ARefusedTemplateOrHandlerFileIsNamedWithTheReason) {
+  ASSERT_EQ(::mkfifo(in_dir("fifo.tcl").c_str(), 0600), 0);
+  fs::create_directories(files.dir() / "dir.tcl");
+  {
+    std::ofstream big(in_dir("big.tcl"), std::ios::binary);
+    big.seekp((std::streamoff{5} << 20) - 1);
+    big.put('\n');
+  }
+  files.write("templates.dat",
+              "FIFO | fifo.tcl | mill_3_axis.def\nDIR | dir.tcl | mill_3_axis.def\nBIG | big.tcl | mill_3_axis.def\n");
+  const struct {
+    const char* entry;
+    std::string why;
+  } cases[] = {
+      {"FIFO", "The event handler file \"" + in_dir("fifo.tcl") + "\" is not a regular file (a FIFO)."},
+      {"DIR", "The event handler file \"" + in_dir("dir.tcl") + "\" is not a regular file (a directory)."},
+      {"BIG", "The event handler file \"" + in_dir("big.tcl") + "\" is larger than the limit of 4 MiB."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    doc_dialog_param r = record(in_dir("prog"));
+    ui.expect("Output").set("@1", c.entry).ok();
+    run(r, UI_SETUP_OUTPUT_POST_OBJECTS);
+    EXPECT_EQ(ui.messages().back().title, "Postprocess");
+    EXPECT_EQ(ui.messages().back().lines, (std::vector<std::string>{"ZAD cannot open template file", c.why}));
+    EXPECT_TRUE(output_calls().empty());
+  }
+  // The template file itself.
+  doc_dialog_param r = record(in_dir("prog"));
+  host::copy_bounded(r.template_file, sizeof r.template_file, files.dir().string());
+  EXPECT_EQ(run(r, UI_SETUP_OUTPUT_POSTPROCESS), -3);
+  EXPECT_EQ(ui.messages().back().lines.at(1),
+            "The template file \"" + files.dir().string() + "\" is not a regular file (a directory).");
 }
 
 TEST_F(ZadDialog, ShopDocumentationInHtmlOpensInTheBrowser) {
@@ -361,6 +525,20 @@ TEST_F(ZadDialog, ShopDocumentationInHtmlOpensInTheBrowser) {
   run(post, UI_SETUP_OUTPUT_POSTPROCESS);
   EXPECT_EQ(host::listing_lines().front(), "%");
   EXPECT_EQ(host::shown_urls().size(), 1u);
+}
+
+// Only shop documentation opens an ".html" output in the browser: a CL
+// source file named so is neither opened nor listed (only other extensions
+// are listed).
+TEST_F(ZadDialog, AnHtmlOutputOpensInTheBrowserForShopDocumentationOnly) {
+  host::clear_listing();
+  doc_dialog_param r = record(in_dir("prog"));
+  r.list_output = 1;
+  ui.expect("Output").set("@1", "MILL_3_AXIS").set("@7", in_dir("prog.html")).ok();
+  EXPECT_EQ(run(r, UI_SETUP_OUTPUT_CLSF), -2);
+  EXPECT_EQ(files.read(in_dir("prog.html")), OutputFixture::kGoldenClsf);
+  EXPECT_TRUE(host::shown_urls().empty());
+  EXPECT_TRUE(host::listing_lines().empty());
 }
 
 TEST_F(ZadDialog, ProgramNameOfTheSessionNamesTheFileUnlessThePostprocessBrowserIsSet) {

@@ -245,11 +245,13 @@ TEST_F(MfNavTest, UpdateAndRefreshKeepTheSelectionAndRefreshMakesTheMcsFiltersAg
   app->Update();
   EXPECT_EQ(TL_ask_state_image(list(0), stale), 0);
   EXPECT_EQ(app->GetSelectedTags(), std::vector<std::uint32_t>{features.holes[2]->GetTag()});
-  auto* old = app->FindFilter("MCS_SIDE");
+  // Identity by tag: a filter made again may take the freed one's address.
+  const std::uint32_t old_tag = app->FindFilter("MCS_SIDE")->GetTag();
   app->Refresh();
   EXPECT_EQ(app->GetSelectedTags(), std::vector<std::uint32_t>{features.holes[2]->GetTag()});
-  EXPECT_NE(app->FindFilter("MCS_SIDE"), nullptr);
-  EXPECT_NE(app->FindFilter("MCS_SIDE"), old) << "made again";
+  ZQS::Nav::NavigatorFilter* made = app->FindFilter("MCS_SIDE");
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(made->GetTag(), old_tag) << "made again";
   EXPECT_EQ(app->GetNumberOfFilters(), 3);
 }
 

@@ -363,12 +363,14 @@ TEST_F(MfNavRootTest, UndoToEnterManufacturingClosesAndTheNavigatorStartsAgainAf
   } cases[] = {{"Delete Objects", false}, {"enter manufacturing", false}, {nullptr, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mark ? c.mark : "Enter Manufacturing");
-    ZQS::Nav::NavigatorView* before = app->GetView(0);
+    // Identity by tag: a view made again may take the freed one's address.
+    const std::uint32_t before = app->GetView(0)->GetTag();
     app->SetDA1Open(true);
     if (c.mark) UNDO_ZQ_set_mark(UNDO_VISIBLE, c.mark);
     ASSERT_TRUE(UNDO_user_undo());
     EXPECT_TRUE(app->IsInitialized()) << "initialised after the undo in every case";
-    EXPECT_EQ(app->GetView(0) != before, c.views_made_again) << "closed before the undo only for its own mark";
+    ASSERT_NE(app->GetView(0), nullptr);
+    EXPECT_EQ(app->GetView(0)->GetTag() != before, c.views_made_again) << "closed before the undo only for its own mark";
     EXPECT_FALSE(app->IsDA1Open()) << "the busy flag is cleared after every undo";
   }
 }

@@ -1,7 +1,13 @@
 // The host's file service: the private temporary directory of a context and
-// files written through a temporary name and a rename.
+// files written through a temporary name and a rename, which fail in words
+// over the file-size limit or onto a full disk and leave nothing when the
+// process is asked to end.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <functional>
@@ -15,6 +21,7 @@
 #include "host/env.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
+#include "file_size_limit.hpp"
 #include "host_test.hpp"
 #include "tiff_writer.hpp"
 #include "text_files.hpp"
@@ -28,6 +35,13 @@ unsigned mode_of(const fs::path& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0) return 0;
   return st.st_mode & 07777;
+}
+
+// The mode a new file normally gets here: 0666 less the umask.
+unsigned normal_mode() {
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return 0666u & ~static_cast<unsigned>(mask);
 }
 
 
@@ -77,7 +91,7 @@ TEST_F(FileTest, WriteReplacesTheFileInOneStep) {
   const fs::path file = dir / "registry.dat";
   host::write_file_atomically(file, "old contents\n");
   EXPECT_EQ(host::testing::read_text_file(file), "old contents\n");
-  EXPECT_EQ(mode_of(file), 0600u) << "owner only unless asked otherwise";
+  EXPECT_EQ(mode_of(file), normal_mode()) << "the normal mode unless asked otherwise";
   std::ifstream reader(file, std::ios::binary);  // a reader that opened the old file
   host::write_file_atomically(file, "new", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                                                fs::perms::others_read);
@@ -128,7 +142,7 @@ TEST_F(FileTest, FilesWrittenTogetherAllChange) {
   EXPECT_EQ(host::testing::read_text_file(dir / "copy.dat"), "the copy\n");
   EXPECT_EQ(host::testing::read_text_file(dir / "tools.dat_bak"), "old tools\n");
   EXPECT_EQ(host::testing::read_text_file(dir / "tools.dat"), "new tools\n");
-  EXPECT_EQ(mode_of(dir / "copy.dat"), 0600u);
+  EXPECT_EQ(mode_of(dir / "copy.dat"), normal_mode());
   EXPECT_EQ(mode_of(dir / "tools.dat"), 0440u);
   std::ostringstream seen;
   seen << reader.rdbuf();
@@ -226,6 +240,14 @@ TEST_F(FileTest, UserDirectoryIsTheUsersOwnOrRefused) {
   }
   EXPECT_EQ(mode_of(target), 0770u);
   EXPECT_TRUE(fs::is_symlink(link));
+  // Another user's directory, where the test may give one away (as the superuser).
+  const fs::path theirs = base.path() / "theirs";
+  fs::create_directory(theirs);
+  fs::permissions(theirs, fs::perms::all);
+  if (::chown(theirs.c_str(), 65534, 65534) == 0) {
+    EXPECT_EQ(CFI_make_user_directory(theirs.c_str()), CFI_ERROR_NOT_PRIVATE);
+    EXPECT_EQ(mode_of(theirs), 0777u) << "left as it is";
+  }
   EXPECT_EQ(CFI_make_user_directory(""), CFI_ERROR_NOT_PRIVATE);
   EXPECT_EQ(CFI_make_user_directory((base.path() / "no" / "parent").c_str()), CFI_ERROR_NOT_PRIVATE);
 }
@@ -347,5 +369,85 @@ TEST(FileSpec, ListingMatchesThePatternInNameOrder) {
   EXPECT_EQ(CFI_list_directory(dir.path().c_str(), "*.txt", &paths), 0);
   EXPECT_EQ(paths.size(), 1u);
 }
+
+
+namespace file_limits {
+
+using host::testing::FileSizeLimit;
+
+// The host's start ignores the signal of the file-size limit: a write over
+// the limit fails in words ("File too large") instead of ending the
+// process, with the old file whole and no temporary file left; so does a
+// full disk ("No space left on device"), by each writer.
+TEST_F(FileTest, AWriteOverTheFileSizeLimitOrOntoAFullDiskFailsInWordsAndLeavesNothing) {
+  struct sigaction current {};
+  ASSERT_EQ(::sigaction(SIGXFSZ, nullptr, &current), 0);
+  EXPECT_EQ(current.sa_handler, SIG_IGN) << "the host's start ignores SIGXFSZ";
+  const fs::path dir = host::temp_directory();
+  const fs::path target = dir / "big.cls";
+  const std::string big(1 << 20, 'x');
+  struct Writer {
+    const char* what;
+    std::function<void()> write;
+  };
+  const Writer writers[] = {
+      {"atomic", [&] { host::write_file_atomically(target, big); }},
+      {"together", [&] { host::write_files_together({{target, big}}); }},
+      {"streaming",
+       [&] {
+         host::StreamingFileWrite out(target);
+         for (int i = 0; i < 4; ++i) out.write(big);
+         out.commit();
+       }},
+  };
+  for (const Writer& writer : writers) {
+    // The stand-in's full disk is known to the writers that put files in
+    // place by name: all but the single atomic write.
+    for (const bool full_disk : {false, true}) {
+      if (full_disk && std::string(writer.what) == "atomic") continue;
+      SCOPED_TRACE(std::string(writer.what) + (full_disk ? ", full disk" : ", file-size limit"));
+      host::testing::write_text_file(target.string(), "old\n");
+      std::optional<FileSizeLimit> lowered;
+      if (full_disk)
+        host::fail_next_write(target);
+      else
+        lowered.emplace(64 * 1024);
+      try {
+        writer.write();
+        ADD_FAILURE() << "the write worked";
+      } catch (const host::Error& error) {
+        EXPECT_EQ(error.code(), host::kFileError);
+        EXPECT_EQ(error.message(), "Cannot write the file \"" + target.string() + "\": " +
+                                       (full_disk ? "No space left on device" : "File too large"));
+      }
+      lowered.reset();
+      EXPECT_TRUE(host::testing::read_text_file(target.string()) == "old\n") << "the old file is whole";
+      EXPECT_EQ(names_in(dir), std::set<std::string>{"big.cls"}) << "no temporary file is left";
+    }
+  }
+}
+
+// A process asked to end while it writes (a postprocessor stopped at its
+// time limit) removes the temporary files being written before it ends.
+TEST_F(FileTest, AProcessAskedToEndRemovesTheTemporaryFilesItWasWriting) {
+  const fs::path dir = host::temp_directory();
+  const fs::path target = dir / "prog.ptp";
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The writer's temporary file is there, and the process is asked to end.
+    host::StreamingFileWrite out(target);
+    out.write(std::string(1 << 17, 'x'));
+    ::raise(SIGTERM);
+    ::_exit(3);  // not reached: the signal ends the process
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the process ends as the signal would end it";
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_TRUE(names_in(dir).empty()) << "no temporary file is left";
+}
+
+}  // namespace file_limits
 
 }  // namespace

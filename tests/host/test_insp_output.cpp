@@ -20,6 +20,7 @@
 #include "host/journal.hpp"
 #include "host_test.hpp"
 #include "sample_insp.hpp"
+#include "sandbox.hpp"
 #include "sample_setup.hpp"
 
 namespace insp_output_test {
@@ -57,7 +58,10 @@ TEST_F(InspOutputTest, WritesTheGivenOperationsInOrderWithSensorsWhenEncoding) {
   const std::vector<tag_t> tags{o.position->GetTag(), o.circle->GetTag(), o.path->GetTag(), o.table_a->GetTag()};
   const fs::path file = dir / "user.dmis";
   ASSERT_NE(iface(), nullptr);
-  iface()->Output(setup.tag(), 4, tags.data(), "DMIS", file.c_str(), INSP_UNITS_OWN);
+  {
+    host::testing::ScopedUmask umask(022);
+    iface()->Output(setup.tag(), 4, tags.data(), "DMIS", file.c_str(), INSP_UNITS_OWN);
+  }
   const std::string plain = read(file);
   EXPECT_EQ(plain,
             "DMISMN/'inspection set-up',05.2\n"
@@ -68,7 +72,9 @@ TEST_F(InspOutputTest, WritesTheGivenOperationsInOrderWithSensorsWhenEncoding) {
             "MEAS/CIRCLE,F(CIRCLE_1),1\nENDMES\n"
             "ROTAB/RA(RT),ROTABS,90.0000\n"
             "ENDFIL\n");
-  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, static_cast<fs::perms>(0644))
+      << "a new file gets the normal mode, 0666 less the umask";
+  fs::permissions(file, static_cast<fs::perms>(0640));
   EXPECT_THAT(host::journal().back(), HasSubstr("CAM.InspectionSetup.Output("));
 
   INSP_zad_set_encode_snsdef(true);
@@ -77,6 +83,8 @@ TEST_F(InspOutputTest, WritesTheGivenOperationsInOrderWithSensorsWhenEncoding) {
   const std::string encoded = read(file);
   EXPECT_THAT(encoded, HasSubstr("UNITS/INCH,ANGDEG\nS(SENSOR_1)=SNSDEF/PROBE,"));
   EXPECT_THAT(encoded, Not(HasSubstr("POSITION_1")));  // the file is written anew
+  EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, static_cast<fs::perms>(0640))
+      << "a file written over keeps its mode";
 }
 
 TEST_F(InspOutputTest, RefusalsWriteNothing) {

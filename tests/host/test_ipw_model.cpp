@@ -4,16 +4,22 @@
 // the point query; the non-cutting motion predicate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "adapters.hpp"
 #include "host/cam/facets.hpp"
+#include "host/cam/feeds.hpp"
 #include "host/cam/ipw_model.hpp"
+#include "host/cam/object_ids.hpp"
+#include "host/cam/param.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/error.hpp"
+#include "host/om/object_model.hpp"
 #include "host/pool.hpp"
 #include "host_test.hpp"
+#include "sample_setup.hpp"
 
 namespace {
 
@@ -122,6 +128,30 @@ TEST_F(IpwModelTest, HolderMeetsMaterialAboveTheFluteLength) {
   const MKTK_move_s deep = MKTK_MoveLine(model, c, d);
   EXPECT_TRUE(deep.holder_hit) << "at 17 the holder is in the stock";
   EXPECT_NEAR(deep.depth, 5.0, 1e-6);
+}
+
+// The display keeps the motions that collided with the workpiece (for the
+// picture's marks): a motion that must not cut and removed material, or one
+// whose holder met it; a cut, or a rapid through the air, is none.
+TEST_F(IpwModelTest, TheDisplayKeepsTheMotionsThatCollided) {
+  host::testing::SampleSession sample;
+  const double lower[3] = {0, 0, 0}, upper[3] = {200, 200, 20};
+  IPWDSP_mill display(MKTK_CreateModel(nullptr, lower, upper, 200, 1.0));
+  display.set_tool(sample.objects().mill_d12, "MILL_D12", 0, false);
+  const double above[3] = {50, 50, 25}, below[3] = {50, 50, 10}, along[3] = {80, 50, 10}, high[3] = {80, 50, 25};
+  display.move_line(above, nullptr, high, nullptr, true, false);
+  display.move_line(below, nullptr, along, nullptr, false, false);
+  EXPECT_TRUE(display.collisions().empty()) << "a rapid in the air and a cut";
+  const double into[3] = {120, 50, 10};
+  display.move_line(high, nullptr, into, nullptr, true, false);
+  ASSERT_EQ(display.collisions().size(), 1u) << "a rapid into the stock";
+  EXPECT_EQ(display.collisions()[0].size(), 2u);
+  EXPECT_DOUBLE_EQ(display.collisions()[0][1].x, 120.0);
+  const double from[3] = {150, 50, 15}, to[3] = {160, 60, 15}, centre[3] = {150, 60, 15}, axis[3] = {0, 0, 1};
+  display.move_arc(3, from, nullptr, to, nullptr, centre, axis, true);
+  ASSERT_EQ(display.collisions().size(), 2u) << "a rapid arc through the stock";
+  EXPECT_EQ(display.collisions()[1].size(), 3u) << "its ends and its middle";
+  EXPECT_NEAR(host::geom::length(display.collisions()[1][1] - host::geom::Vec3{150, 60, 15}), 10.0, 1e-9);
 }
 
 TEST_F(IpwModelTest, GridRuleExtraFineAndTheCapWhateverTheResolutionAsks) {
@@ -316,10 +346,11 @@ TEST_F(IpwModelTest, FacetModelRayHitsAllFacetsInOrderAndPlanesFaceTheirNormals)
 }
 
 
-// The distance of a point to the joined part: along Z from the part's
-// height over its column, negative below; none outside the grid, where no
-// part lies under the point, or without a part.
-TEST_F(IpwModelTest, DistanceToPartAlongZFromThePartsHeight) {
+// The distance of a point to the joined part, along Z in its column: the
+// part's material reaches from the block's bottom up to the part's height;
+// positive outside it, negative inside, to the nearer end. None outside the
+// grid, where no part lies under the point, or without a part.
+TEST_F(IpwModelTest, DistanceToPartAlongZToTheNearerEndOfThePartsMaterial) {
   block(20, 10.0);  // cells of 10 mm
   const double probe[3] = {55, 55, 18};
   double distance = -99;
@@ -331,7 +362,10 @@ TEST_F(IpwModelTest, DistanceToPartAlongZFromThePartsHeight) {
     bool found;
     double distance;
   } cases[] = {
-      {55, 55, 18, true, 6},    {55, 55, 9.5, true, -2.5}, {0, 0, 12, true, 0},
+      {55, 55, 18, true, 6},    {55, 55, 9.5, true, -2.5}, {55, 55, 3, true, -3}, {0, 0, 12, true, 0},
+      {55, 55, 0, true, 0},     // the block's bottom on the end of the part's material
+      {100, 55, 12, true, 0},   // between a column of the part and one without: the part's
+      {100.00001, 55, 3, true, -3},
       {150, 55, 18, false, 0},  // no part under the point
       {-5, 55, 18, false, 0},   {55, 205, 18, false, 0},   // outside the grid
   };
@@ -361,12 +395,13 @@ TEST_F(IpwModelTest, WorkpieceFacetsCarryADistancePerVertex) {
   EXPECT_EQ(mesh.scalar_count, mesh.vertex_count);
   EXPECT_EQ(host::cam::live_scalar_meshes(), 1);
   // The model's own distances: the top at 20 lies 8 over the part, the
-  // bottom 12 under it.
+  // bottom on the end of the part's material under it.
   for (int v = 0; v < mesh.vertex_count; ++v) {
     EXPECT_EQ(mesh.scalar_index[v], v);
-    EXPECT_FLOAT_EQ(mesh.scalars[v], mesh.vertices[3 * v + 2] - 12.0f) << v;
+    const float z = mesh.vertices[3 * v + 2];
+    EXPECT_FLOAT_EQ(mesh.scalars[v], z >= 12.0f ? z - 12.0f : -std::min(z, 12.0f - z)) << v;
   }
-  EXPECT_FLOAT_EQ(mesh.min_scalar, -12.0f);
+  EXPECT_FLOAT_EQ(mesh.min_scalar, 0.0f);
   EXPECT_FLOAT_EQ(mesh.max_scalar, 8.0f);
   // A distance callback replaces them; a vertex it has none for gets 0.
   int calls = 0;
@@ -386,6 +421,49 @@ TEST_F(IpwModelTest, WorkpieceFacetsCarryADistancePerVertex) {
   EXPECT_GT(mesh.vertex_count, 0);
   MKTK_FreeZQFacets(&mesh);
   EXPECT_EQ(host::cam::live_scalar_meshes(), 0);
+}
+
+// The removal tool of a tool: a milling tool by its shape, a drill as a
+// flat tool of its diameter; none for a turning tool or a drill without a
+// diameter.
+TEST_F(IpwModelTest, RemovalToolsOfMillsAndDrills) {
+  PARAM* tool = PARAM_create(CAM_CLASS_CUTTER);
+  struct Case {
+    int type;
+    double diameter;
+    bool made;
+    int shape;
+    double radius;
+  } cases[] = {{1, 12, true, MKTK_TOOL_FLAT, 6}, {2, 6, true, MKTK_TOOL_FLAT, 3}, {2, 0, false, 0, 0},
+               {3, 6, false, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "type " << c.type << " diameter " << c.diameter);
+    tool->tool_type = c.type;
+    tool->set_real(PARAM_ATT_TOOL_DIAMETER, c.diameter);
+    MKTK_tool_s cutter;
+    cutter.radius = -1;
+    EXPECT_EQ(MKTK_tool_of_cutter(tool, false, &cutter), c.made);
+    if (!c.made) {
+      EXPECT_EQ(cutter.radius, -1) << "nothing written";
+      continue;
+    }
+    EXPECT_EQ(cutter.shape, c.shape);
+    EXPECT_EQ(cutter.radius, c.radius);
+    EXPECT_EQ(cutter.corner_radius, 0.0);
+  }
+  // A drill plunged into the block leaves a hole of its diameter.
+  block();
+  tool->tool_type = 2;
+  tool->set_real(PARAM_ATT_TOOL_DIAMETER, 6);
+  MKTK_tool_s drill;
+  ASSERT_TRUE(MKTK_tool_of_cutter(tool, false, &drill));
+  MKTK_SetTool(model, &drill);
+  const double above[3] = {50.5, 50.5, 30}, through[3] = {50.5, 50.5, -1};
+  EXPECT_GT(MKTK_MoveLine(model, above, through).depth, 0.0);
+  EXPECT_EQ(top(50, 50), -1.0) << "cut through";
+  EXPECT_EQ(top(50, 52), -1.0) << "2 off the axis, within the radius";
+  EXPECT_EQ(top(50, 54), 20.0) << "4 off it, beyond";
+  OM_delete_object(tool);
 }
 
 TEST_F(IpwModelTest, GeometryTypeOfFacetModelsAndOtherGeometry) {

@@ -1,5 +1,5 @@
 // The navigator framework's module root, which tells observers of the
-// model's objects, and its preview box.
+// model's objects, its preview box, and a navigator's filters by name.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "host/cam/features.hpp"
 #include "host/nav/module_root.hpp"
+#include "host/nav/navigator.hpp"
 #include "host/nav/preview.hpp"
 #include "host/om/framework_classes.hpp"
 #include "host_test.hpp"
@@ -81,6 +82,46 @@ TEST_F(HostTest, ThePreviewBoxShowsAPostedImageOrAPartsPreviewAndIgnoresADeleted
   // any write into it).
   NAV_preview_post_part(box, "/images/HOLE.tif");
   NAV_clear_preview(box);
+}
+
+TEST_F(HostTest, ANavigatorFindsItsFiltersByTheirNameAsTheyAreNowTheFirstAddedFirst) {
+  auto* nav = static_cast<ZQS::Nav::Navigator*>(
+      ZQS::OM::ObjectFactory::CreateObject(OM_CLASS_NAV_NAVIGATOR, ZQS::OM::kObjectMemory));
+  auto make = [](const char* name) {
+    auto* f = static_cast<ZQS::Nav::NavigatorFilter*>(
+        ZQS::OM::ObjectFactory::CreateObject(OM_CLASS_NAV_FILTER, ZQS::OM::kObjectMemory));
+    f->InitCreate(name);
+    return f;
+  };
+  ZQS::Nav::NavigatorFilter* mill = make("MCS_MILL");
+  ZQS::Nav::NavigatorFilter* side = make("MCS_SIDE");
+  ZQS::Nav::NavigatorFilter* loose = make("LOOSE");
+  nav->AddFilter(mill);
+  nav->AddFilter(side);
+  nav->AddFilter(mill);  // added once only
+  EXPECT_EQ(nav->GetNumberOfFilters(), 2);
+  EXPECT_EQ(nav->FindFilter("MCS_MILL"), mill);
+  EXPECT_EQ(nav->FindFilter("MCS_SIDE"), side);
+  EXPECT_EQ(nav->FindFilter("LOOSE"), nullptr) << "a filter not added is no navigator's";
+  EXPECT_EQ(nav->FindFilter(nullptr), nullptr);
+
+  // Renamed: found by its new name only; two of one name: the first added.
+  side->SetName("MCS_MILL");
+  EXPECT_EQ(nav->FindFilter("MCS_SIDE"), nullptr);
+  EXPECT_EQ(nav->FindFilter("MCS_MILL"), mill);
+  mill->SetName("MCS_OLD");
+  EXPECT_EQ(nav->FindFilter("MCS_MILL"), side);
+  mill->SetName("MCS_MILL");
+  EXPECT_EQ(nav->FindFilter("MCS_MILL"), mill) << "the first added wins whatever the order of renames";
+  nav->RemoveFilter(mill);
+  EXPECT_EQ(nav->FindFilter("MCS_MILL"), side);
+  mill->SetName("MCS_GONE");  // no longer the navigator's: nothing to find
+  EXPECT_EQ(nav->FindFilter("MCS_GONE"), nullptr);
+  nav->RemoveFilter(loose);  // not added: nothing happens
+  EXPECT_EQ(nav->GetNumberOfFilters(), 1);
+  OM_delete_object(mill);
+  OM_delete_object(loose);
+  OM_delete_object(nav);  // takes its filters along
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "host/registry.hpp"
 #include "host/toolkit/roles.hpp"
 #include "host_test.hpp"
+#include "sandbox.hpp"
 #include "text_files.hpp"
 
 namespace {
@@ -155,6 +156,54 @@ TEST_F(SafeWriteTest, ARegistryStoreIsNotWrittenThroughAStand) {
       EXPECT_TRUE(noted) << "the writer refused the link";
     }
   }
+}
+
+mode_t mode_of(const fs::path& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return st.st_mode & 07777;
+}
+
+// Every way the host writes a file gives a new file the mode a new file
+// normally gets (0666 less the umask), and a file written over keeps its mode;
+// a mode the caller names is taken as it is.
+TEST_F(SafeWriteTest, AWrittenFileGetsTheNormalModeAndAnOverwrittenOneKeepsItsOwn) {
+  using Writer = std::function<void(const fs::path&)>;
+  const std::vector<std::pair<const char*, Writer>> writers = {
+      {"atomic", [](const fs::path& p) { host::write_file_atomically(p, "text\n"); }},
+      {"together", [](const fs::path& p) { host::write_files_together({{p, "text\n"}}); }},
+      {"streaming",
+       [](const fs::path& p) {
+         host::StreamingFileWrite out(p);
+         out.write("text\n");
+         out.commit();
+       }},
+  };
+  for (const auto& [name, write] : writers) {
+    SCOPED_TRACE(name);
+    const fs::path dir = dir_ / name;
+    fs::create_directories(dir);
+    for (const auto& [mask, expected] : {std::pair<mode_t, mode_t>{022, 0644}, {027, 0640}, {077, 0600}, {0, 0666}}) {
+      const fs::path fresh = dir / ("new_" + std::to_string(mask));
+      {
+        host::testing::ScopedUmask umask(mask);
+        write(fresh);
+      }
+      EXPECT_EQ(mode_of(fresh), expected) << "umask " << std::oct << mask;
+    }
+    const fs::path kept = dir / "kept";
+    host::testing::write_text_file(kept, "old\n");
+    ASSERT_EQ(::chmod(kept.c_str(), 0604), 0);
+    {
+      host::testing::ScopedUmask umask(077);
+      write(kept);
+    }
+    EXPECT_EQ(mode_of(kept), 0604u) << "the file written over keeps its mode";
+    EXPECT_EQ(host::testing::read_text_file(kept), "text\n");
+  }
+  const fs::path named = dir_ / "named";
+  host::write_file_atomically(named, "x", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(mode_of(named), 0600u);
 }
 
 }  // namespace safe_writes

@@ -3,11 +3,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -21,6 +23,7 @@
 #include "host/cam/ont_item_data.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/setup_journal.hpp"
+#include "host/cam/output_units.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
@@ -101,6 +104,27 @@ TEST_F(ToolPathTest, PathChangesAreUndoneWithTheirState) {
   EXPECT_EQ(OPR_ask_tool_path(o.drilling), nullptr);
   EXPECT_FALSE(OPR_is_path_locked(o.drilling));
   EXPECT_FALSE(OPR_has_diagnostics(o.drilling));
+}
+
+// A replay of any length holds the display's memory flat: the log keeps
+// its newest records and counts every one.
+TEST_F(ToolPathTest, ALongReplayIsCountedWholeAndKeepsOnlyTheNewestRecords) {
+  constexpr int kMotions = 300000;
+  auto path = std::make_unique<CAM_tool_path>();
+  for (int i = 0; i < kMotions; ++i) path->append(motion_event(PATH_MOTION_CUT, i, 0, 0));
+  OPR_set_tool_path(o.drilling, std::move(path));
+  host::geom::clear_display_log();
+  OPR_replay_path(o.drilling);
+  EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::Motion), kMotions);
+  EXPECT_EQ(host::geom::display_log_records(), std::size_t{kMotions} + 1) << "the path shown, then each motion";
+  const auto& log = host::geom::display_log();
+  EXPECT_GE(log.size(), std::size_t{1} << 16);
+  EXPECT_LE(log.size(), std::size_t{2} << 16);
+  EXPECT_EQ(log.back().point.x, kMotions - 1.0) << "the newest record is the last motion";
+  EXPECT_EQ(log.front().point.x, kMotions - static_cast<double>(log.size())) << "the kept records are the newest";
+  host::geom::clear_display_log();
+  EXPECT_TRUE(host::geom::display_log().empty());
+  EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::Motion), 0);
 }
 
 TEST_F(ToolPathTest, ReplayDrawsEachMotionAndNeedsATool) {
@@ -263,7 +287,7 @@ TEST_F(ToolPathTest, AListingLongerThanItsBufferIsWrittenWhole) {
   // Event 97 * 103 = 9991 is an arc.
   const auto arc = std::find(lines.begin(), lines.end(), "GOTO/991.0000,9.0000,-1.0000");
   ASSERT_NE(arc, lines.end());
-  EXPECT_EQ(*(arc - 1), "CIRCLE/0.5000,0.2500,-1.0000,2.5000");
+  EXPECT_EQ(*(arc - 1), "CIRCLE/0.5000,0.2500,-1.0000,0.0000,0.0000,1.0000,2.5000");
 }
 
 TEST_F(ToolPathTest, ListedNumbersKeepTheirFourDecimalForm) {
@@ -278,7 +302,7 @@ TEST_F(ToolPathTest, ListedNumbersKeepTheirFourDecimalForm) {
     EXPECT_EQ(CAM_list_path_lines(path), std::vector<std::string>{std::string("FEDRAT/MMPM,") + text});
   }
   const double tricky[] = {0.00005, 0.00015, 2.00025, -0.0, -0.00004, 1e15 + 0.5, 123456.78905, -98765.43215,
-                           1e300, 5e-324};
+                           1e300, 5e-324, 1.23455, -123.45675, 0.000049999, 999999999.99995, 1e9, 1e9 - 0.00005};
   for (double value : tricky) {
     CAM_tool_path path;
     path.append(motion_event(PATH_MOTION_CUT, value, -value, value / 3));
@@ -289,6 +313,43 @@ TEST_F(ToolPathTest, ListedNumbersKeepTheirFourDecimalForm) {
     EXPECT_EQ(CAM_list_path_lines(path), std::vector<std::string>{std::string("GOTO/") + x + "," + y + "," + z})
         << value;
   }
+  // Many values of every magnitude a coordinate takes, each against "%.4f".
+  std::mt19937_64 random(118);
+  std::uniform_real_distribution<double> exponent(-6, 10), mantissa(-1, 1);
+  for (int i = 0; i < 20000; ++i) {
+    const double value = mantissa(random) * std::pow(10.0, exponent(random));
+    CAM_tool_path path;
+    PATH_event_s feed = of_kind(PATH_EVENT_FEED);
+    feed.value = value;
+    path.append(feed);
+    char text[400];
+    std::snprintf(text, sizeof text, "FEDRAT/MMPM,%.4f", value);
+    ASSERT_EQ(CAM_list_path_lines(path), std::vector<std::string>{text}) << value;
+  }
+}
+
+// An arc's CIRCLE gives the axis it runs counter-clockwise about; an inch
+// listing of the metric path converts every length and names its feed IPM.
+TEST_F(ToolPathTest, TheListingGivesArcsTheirSenseAndConvertsToInches) {
+  CAM_tool_path path;
+  path.append(of_kind(PATH_EVENT_FEED));  // value 0: the core's rapid feed
+  path.append(motion_event(PATH_MOTION_RAPID, 0, -25.4, 50.8));
+  PATH_event_s feed = of_kind(PATH_EVENT_FEED);
+  feed.value = 254;
+  path.append(feed);
+  PATH_event_s arc = motion_event(PATH_MOTION_CUT, 25.4, 0, 0);
+  arc.motion_kind = PATH_MOTION_ARC_CW;
+  arc.radius = 25.4;
+  path.append(arc);
+  EXPECT_EQ(CAM_list_path_lines(path),
+            (std::vector<std::string>{"FEDRAT/MMPM,0.0000", "RAPID", "GOTO/0.0000,-25.4000,50.8000", "FEDRAT/MMPM,254.0000",
+                                      "CIRCLE/0.0000,0.0000,0.0000,0.0000,0.0000,-1.0000,25.4000",
+                                      "GOTO/25.4000,0.0000,0.0000"}));
+  std::vector<std::string> inch;
+  for (const PATH_event_s* e = path.first(); e; e = CAM_tool_path::next(e)) CAM_list_event_lines(*e, inch, CL_UNITS_INCH);
+  EXPECT_EQ(inch, (std::vector<std::string>{"FEDRAT/IPM,0.0000", "RAPID", "GOTO/0.0000,-1.0000,2.0000", "FEDRAT/IPM,10.0000",
+                                            "CIRCLE/0.0000,0.0000,0.0000,0.0000,0.0000,-1.0000,1.0000",
+                                            "GOTO/1.0000,0.0000,0.0000"}));
 }
 
 TEST_F(ToolPathTest, AListingStopsWhenTheUserAbortsWhileItRunsAndTakesBackWhatItWrote) {

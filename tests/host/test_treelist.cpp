@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "host/error.hpp"
+#include "host/toolkit/easy_tree_list.hpp"
+#include "host/toolkit/listbox.hpp"
 #include "host/toolkit/transient.hpp"
 #include "host/toolkit/treelist.hpp"
 #include "tree_fixture.hpp"
@@ -323,6 +325,45 @@ TEST_F(TreeListTest, TheTransientCollectionHoldsEachObjectOnce) {
   ZQ_TRCOL_remove(node);
   EXPECT_FALSE(ZQ_TRCOL_contains(node));
   EXPECT_EQ(ZQ_TRCOL_count(), 1);
+}
+
+// The simple tree-list application and the list box find a row by its key
+// (the first in the list when two share it), whoever deleted the rows.
+TEST_F(TreeListTest, KeyedListsFindEachRowByItsKeyTheFirstInTheListWhenKeysRepeat) {
+  ZQS::EASYTL_app* easy = ZQS::EASYTL_appFactory::Create(list, "Name", nullptr, {}, nullptr);
+  TL_tree_list* box_list = ZQTL_create_tree_list(manager);
+  ZQS::ZQTL_LISTBOX_app* box = ZQS::ZQTL_LISTBOX_appFactory_Create(box_list, "Name", 0, 0, nullptr, nullptr, {});
+  auto check = [](auto* app) {
+    TL_tree_list* rows = app->List();
+    auto text_of = [&](std::uint32_t key) -> std::string {
+      TL_item_s* row = app->FindRow(key);
+      return row ? TL_ask_cell_text(rows, row, 0) : "(none)";
+    };
+    for (auto [key, text] : {std::pair{1u, "A"}, {2u, "B"}, {3u, "C"}, {2u, "B2"}}) app->AddRow(key, text);
+    EXPECT_EQ(text_of(1), "A");
+    EXPECT_EQ(text_of(2), "B") << "the first of two rows with one key";
+    EXPECT_EQ(text_of(9), "(none)");
+    TL_delete_item(rows, app->FindRow(2));  // deleted by the list, not the application
+    EXPECT_EQ(text_of(2), "B2");
+    TL_delete_all_items(rows);
+    EXPECT_EQ(text_of(1), "(none)");
+    EXPECT_EQ(text_of(3), "(none)");
+    app->AddRow(3, "C");
+    EXPECT_EQ(text_of(3), "C");
+  };
+  check(easy);
+  check(box);
+  easy->SetCellText(3, 0, "C3");
+  EXPECT_STREQ(TL_ask_cell_text(list, easy->FindRow(3), 0), "C3");
+  easy->DeleteRow(3);
+  EXPECT_EQ(easy->RowCount(), 0);
+  // Deleted before their rows: the rows left behind tell them nothing when they go.
+  easy->AddRow(4, "D");
+  box->AddRow(4, "D");
+  easy->Delete();
+  box->Delete();
+  TL_delete_all_items(list);
+  TL_delete_all_items(box_list);
 }
 
 }  // namespace

@@ -1,13 +1,10 @@
 // What tool-path visualisation asks of the host: work procedures and the
 // idle step, the interrupt flag under a lock level, mark importance, list
-// procedures and page data of dialogs, the listing of a linked path, and
-// the SVG picture of the display.
+// procedures and page data of dialogs and the listing of a linked path
+// (the SVG picture of the display: test_display_picture.cpp).
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,14 +13,9 @@
 #include "host/cam/undo.hpp"
 #include "host/cam/visualize.hpp"
 #include "host/error.hpp"
-#include "host/file.hpp"
-#include "host/geom/display.hpp"
-#include "host/geom/display_outline.hpp"
-#include "host/geom/part.hpp"
 #include "host/toolkit/abort.hpp"
 #include "host/toolkit/event_loop.hpp"
 #include "host_test.hpp"
-#include "sample_setup.hpp"
 
 namespace visualize_host_test {
 namespace {
@@ -181,58 +173,6 @@ TEST_F(VisualizeHostTest, TextArrayListsALinkedPathEventByEvent) {
   PATH_delete_link_td(path.get(), path->first(), path->last());
   EXPECT_EQ(PATH_ask_link_td_count(), 0);
   EXPECT_EQ(PATH_TEXTARRAY__ask_live_count(), 0);
-}
-
-TEST_F(VisualizeHostTest, PictureShowsTheDrawnPathAndIsWrittenWhole) {
-  host::testing::SampleSession sample;
-  PARAM* cavity = sample.objects().cavity_mill;
-  auto path = std::make_unique<CAM_tool_path>();
-  for (int k = 0; k < 4; ++k) {
-    PATH_event_s motion;
-    motion.motion_type = k == 2 ? PATH_MOTION_RAPID : PATH_MOTION_CUT;
-    motion.end = {double(k), 1, 0};
-    path->append(motion);
-  }
-  OPR_set_tool_path(cavity, std::move(path));
-  DISP_show_tool_path(cavity->GetTag());
-  const double a[3] = {0, 0, 0}, b[3] = {10, 5, 0};
-  DSS_TEMP_display_line({}, a, b);
-  DISP_highlight(cavity->GetTag());
-  DISP_highlight(host::geom::create_line({0, 0, 0}, {1, 0, 0}, "RIM_LINE"));
-  DISP_highlight(host::geom::create_line({0, 0, 0}, {0, 1, 0}));
-  // A closed outline that stops short of its first point is closed in the picture.
-  DISP_show_outline(cavity->GetTag(), 0, true, {{20, 0, 0}, {30, 0, 0}, {30, 10, 0}});
-  const std::filesystem::path dir = host::temp_directory();
-  const std::string file = (dir / "replay.svg").string();
-  std::string error;
-  ASSERT_TRUE(host::geom::write_display_picture(file, &error)) << error;
-  std::ifstream in(file);
-  std::stringstream svg;
-  svg << in.rdbuf();
-  const std::string text = svg.str();
-  EXPECT_EQ(text.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0u);
-  EXPECT_NE(text.find("points=\"0,-1 1,-1 \""), std::string::npos) << "the cuts before the rapid";
-  EXPECT_NE(text.find("class=\"rapid\" fill=\"none\" stroke=\"#ff0000\""), std::string::npos);
-  EXPECT_NE(text.find("points=\"0,-0 10,-5 \""), std::string::npos) << "the temporary line, y up";
-  EXPECT_NE(text.find("class=\"outline\" fill=\"none\" stroke=\"#000000\""), std::string::npos);
-  EXPECT_NE(text.find("points=\"20,-0 30,-0 30,-10 20,-0 \""), std::string::npos) << "the outline, closed";
-  EXPECT_NE(text.find("highlighted: CAVITY_MILL"), std::string::npos);
-  EXPECT_NE(text.find("highlighted: RIM_LINE"), std::string::npos) << "a named object of the part by its name";
-  EXPECT_NE(text.find("highlighted: object "), std::string::npos) << "an unnamed one by its tag";
-  EXPECT_NE(text.find("</svg>"), std::string::npos);
-
-  // Never through a link, a directory or a device; nothing is left behind.
-  const std::string link = (dir / "link.svg").string();
-  std::filesystem::create_symlink(file, link);
-  for (const std::string& refused : {link, dir.string(), std::string("/dev/null"), std::string()}) {
-    EXPECT_FALSE(host::geom::write_display_picture(refused, &error)) << refused;
-    EXPECT_FALSE(error.empty());
-  }
-  EXPECT_EQ(std::filesystem::read_symlink(link), file);
-  EXPECT_FALSE(host::geom::write_display_picture((dir / "missing" / "x.svg").string(), &error));
-  int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) files += entry.path().extension() == ".svg";
-  EXPECT_EQ(files, 2) << "the picture and the link, no temporary";
 }
 
 }  // namespace

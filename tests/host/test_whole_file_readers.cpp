@@ -118,10 +118,10 @@ TEST(WholeFileReader, ReadsARegularFileUpToTheLimitAndRefusesAnythingElse) {
   };
   const Case cases[] = {
       {file, 9, host::FileReadProblem::kTooLarge, "is larger than the limit of 9 bytes"},
-      {scratch.root(), 100, host::FileReadProblem::kNotRegular, "is not a regular file"},
-      {"/dev/zero", host::kMaxReadFileBytes, host::FileReadProblem::kNotRegular, "is not a regular file"},
+      {scratch.root(), 100, host::FileReadProblem::kNotRegular, "is not a regular file (a directory)"},
+      {"/dev/zero", host::kMaxReadFileBytes, host::FileReadProblem::kNotRegular, "is not a regular file (a device)"},
       // A pipe with no writer: refused at once, not waited on.
-      {scratch.root() / "pipe", 100, host::FileReadProblem::kNotRegular, "is not a regular file"},
+      {scratch.root() / "pipe", 100, host::FileReadProblem::kNotRegular, "is not a regular file (a FIFO)"},
       {scratch.root() / "missing.txt", 100, host::FileReadProblem::kMissing, "does not exist"},
   };
   for (const Case& c : cases) {
@@ -295,9 +295,9 @@ TEST_F(WholeFileReaders, EachReaderRefusesWhatIsNotAFileToReadWhole) {
       const fs::path file = reader.where(scratch.root());
       place(stand, file, reader.limit);
       const std::string reason =
-          stand == Stand::kOverLong
-              ? "is larger than the limit of " + std::to_string(reader.limit >> 20) + " MiB"
-              : "is not a regular file";
+          stand == Stand::kOverLong    ? "is larger than the limit of " + std::to_string(reader.limit >> 20) + " MiB"
+          : stand == Stand::kDirectory ? "is not a regular file (a directory)"
+                                       : "is not a regular file (a device)";
       EXPECT_EQ(reader.read(file), reader.message(file, reason));
       if (reader.unchanged) { EXPECT_TRUE(reader.unchanged()); }
     }

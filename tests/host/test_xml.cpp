@@ -134,6 +134,32 @@ TEST_F(XmlTest, EscapesMarkupInTextAndAttributesAndReadsTheSameBack) {
   }
 }
 
+// Markup written by hand stays well formed whatever the text holds: its
+// markup characters escaped, what is no XML character replaced.
+TEST_F(XmlTest, MarkupEscapedByHandIsWellFormedWhateverTheText) {
+  const std::string kReplacement = "\xEF\xBF\xBD";
+  const struct {
+    std::string text;
+    std::string escaped;
+  } cases[] = {
+      {"A<B & \"C\" 'D'>", "A&lt;B &amp; &quot;C&quot; &#39;D&#39;&gt;"},
+      {"\xC3\xA9t\xC3\xA9 \xE2\x82\xAC", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC"},  // UTF-8 kept
+      {"a\xF7\xFF\xFFz", "a" + kReplacement + kReplacement + kReplacement + "z"},
+      {"cut \xE2\x82", "cut " + kReplacement + kReplacement},
+      {std::string("bell\x07 nul") + '\0' + "!", "bell" + kReplacement + " nul" + kReplacement + "!"},
+      {"tab\tline\n", "tab\tline\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string escaped = xml::escape_markup(c.text);
+    EXPECT_EQ(escaped, c.escaped);
+    const fs::path path = dir.path() / "by_hand.xml";
+    std::ofstream(path, std::ios::binary) << "<r>" << escaped << "</r>";
+    xml::Document back;
+    EXPECT_TRUE(xml::read_document(path, back).ok()) << "well formed";
+  }
+}
+
 TEST_F(XmlTest, RefusesBadNamesTextsAndTreeMisuse) {
   xml::Document doc;
   xml::Node root = doc.create_element("r");

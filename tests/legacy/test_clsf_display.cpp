@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "host/legacy/listing.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/listing.hpp"
+#include "host/xml/xml.hpp"
 #include "host_test.hpp"
 #include "legacy/ui_clsf_display.hpp"
 #include "sandbox.hpp"
@@ -341,6 +345,72 @@ TEST_F(ClsfDisplayTest, WarningsAreReportedAfterTheLastViewOnly) {
   EXPECT_TRUE(ui.messages().empty());
   replay({rec(6), rec(6), rec(6)}, 1, true);
   EXPECT_EQ(message_lines(), std::vector<std::string>{"3 Warnings Generated"});
+}
+
+// Each path replayed shows its own tool: a tool the set-up does not hold
+// takes its size from the path's tool definition (CUTTER/ diameter, lower
+// radius), a path without a tool shows none; the tool in effect at a
+// record answers the same size. The picture draws each path in its colour,
+// named in the legend with its tool, and the tools as circles of their radius.
+TEST_F(ClsfDisplayTest, EachPathShowsItsOwnToolAndAnOrphanNone) {
+  load("10\t$$CLSF/DECIMALS,4,CLTYPE,0\n"
+       "20\tTOOL PATH/ROUGH_A,TOOL,MILL_D12\n"
+       "30\tGOTO/0.0000,0.0000,5.0000\n"
+       "40\tGOTO/10.0000,0.0000,5.0000\n"
+       "50\tEND-OF-PATH\n"
+       "60\tTOOL PATH/FINISH_B,TOOL,MILL_D6\n"
+       "70\tCUTTER/6.0000,0.5000\n"
+       "80\tGOTO/0.0000,20.0000,5.0000\n"
+       "90\tGOTO/10.0000,20.0000,5.0000\n"
+       "100\tCUTTER/abc\n"
+       "110\tGOTO/20.0000,20.0000,5.0000\n"
+       "120\tEND-OF-PATH\n"
+       "130\tTOOL PATH/PROBE_C\n"
+       "140\tGOTO/40.0000,0.0000,10.0000\n"
+       "150\tGOTO/40.0000,0.0000,0.0000\n"
+       "160\tEND-OF-PATH\n");
+  int result = 0;
+  replay_clsf(&result);
+  ASSERT_EQ(result, 1);
+  std::map<std::string, std::vector<double>> tools;  // path -> the radii of the tools drawn along it
+  for (const auto& d : host::geom::view_drawings()) {
+    if (!d.tool) continue;
+    EXPECT_EQ(d.kind, host::geom::ViewDrawing::Kind::Arc);
+    tools[d.path].push_back(d.radius);
+  }
+  EXPECT_EQ(tools["ROUGH_A"], (std::vector<double>{5.0, 5.0})) << "the customer default's diameter of 10";
+  EXPECT_EQ(tools["FINISH_B"], (std::vector<double>{3.0, 3.0, 3.0})) << "its own definition; a bad one is ignored";
+  EXPECT_EQ(tools.count("PROBE_C"), 0u) << "an orphan shows no tool";
+
+  // The tool in effect at a record of FINISH_B.
+  for (const host::WorkRecord& r : host::work_area_records(kDisplayTestUnit)) {
+    if (r.text != "GOTO/10.0000,20.0000,5.0000") continue;
+    int type = 0, status = 0;
+    double data[ED_TOOL_VALUES] = {};
+    ed262(&kDisplayTestUnit, &r.handle, &type, data, &status);
+    EXPECT_EQ(status, ED_OK);
+    EXPECT_DOUBLE_EQ(data[0], 6.0);
+    EXPECT_DOUBLE_EQ(data[1], 0.5);
+  }
+
+  const std::string file = sandbox.path("paths.svg");
+  std::string error;
+  ASSERT_TRUE(host::geom::write_display_picture(file, &error)) << error;
+  host::xml::Document picture;
+  ASSERT_TRUE(host::xml::read_document(file, picture).ok());
+  std::set<std::string> radii, labels;
+  std::function<void(const host::xml::Node&)> walk = [&](const host::xml::Node& node) {
+    for (const host::xml::Node& child : node.child_elements()) {
+      const std::string cls = child.attribute("class").value_or("");
+      if (cls == "tool") radii.insert(child.attribute("r").value_or(""));
+      if (cls == "legend-label") labels.insert(child.text());
+      walk(child);
+    }
+  };
+  walk(picture.root());
+  EXPECT_EQ(radii, (std::set<std::string>{"3", "5"}));
+  for (const char* label : {"ROUGH_A (MILL_D12)", "FINISH_B (MILL_D6)", "PROBE_C (no tool)"})
+    EXPECT_EQ(labels.count(label), 1u) << label;
 }
 
 }  // namespace

@@ -671,7 +671,8 @@ TEST_F(ClsfEditMenu, TheUsersOwnEditorRunsWithoutAShellAndTheFileIsReadBack) {
   ui.alt().entry("RETRIEVE FILE").text(file);
   clsf_edit_command();
   ASSERT_EQ(messageLines().size(), 1u);
-  EXPECT_EQ(messageLines()[0], "Error Code -6");
+  EXPECT_EQ(messageLines()[0], "The editor \"/bin/false\" ended with the status 1; the file was not read back.*"
+                               "Error Code -6");
 }
 
 // The temporary lines drawn, as start and end points.

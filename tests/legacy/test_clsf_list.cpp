@@ -259,7 +259,10 @@ TEST_F(ClsfList, AMacroLineTooLongForTheBufferIsReportedAndStopsTheListing) {
   const auto listed = list(1);
   EXPECT_EQ(listed, (Lines{row(10, false, 0, "CALL/wide"), marker(0, "** SYSTEM MACRO **")}));
   ASSERT_EQ(ui.messages().size(), 1u);
-  EXPECT_EQ(ui.messages()[0].lines, (Lines{"Error Code " + std::to_string(FM_LINE_TOO_LONG)}));
+  EXPECT_EQ(ui.messages()[0].lines,
+            (Lines{"A line of \"" + box.path("wide.cls") + "\" is longer than " + std::to_string(ED_TEXT_CHARS) +
+                       " characters.",
+                   "Error Code " + std::to_string(FM_LINE_TOO_LONG)}));
   expectNoMacroFileOpen();
 }
 

@@ -1,10 +1,9 @@
 // Opening, naming, creating and saving the current CL source file: what the
 // user was shown, what reached the work area, the current name and the disk.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +26,7 @@
 #include "host_test.hpp"
 #include "legacy/ui_clsf_header.hpp"
 #include "legacy/ui_clsf_open.hpp"
+#include "file_size_limit.hpp"
 #include "sandbox.hpp"
 
 namespace {
@@ -264,6 +264,69 @@ TEST_F(ClsfOpenTest, AMissingFileWithoutNewNamesIsRefusedAndAskedAgain) {
   EXPECT_EQ(ui.transcript().file_boxes[1].title, "Choose CLSF to open");
   EXPECT_FALSE(std::filesystem::exists(sandbox.path("missing.cls")));
   EXPECT_EQ(current_name(), path);
+}
+
+// A name that is no CLSF file but names something (a FIFO, a directory, a
+// link to a device or to nothing) is refused at once with the reason, never
+// opened and never taken for a new CLSF; the box comes again. The same in
+// the name prompts of Specify and Save As.
+TEST_F(ClsfOpenTest, ANameOfSomethingThatIsNotARegularFileIsRefusedAtOnce) {
+  namespace fs = std::filesystem;
+  const std::string good = write("rough.cls", clsf_text(0));
+  ASSERT_EQ(::mkfifo(sandbox.path("fifo.cls").c_str(), 0600), 0);
+  fs::create_directory(sandbox.path("dir.cls"));
+  fs::create_symlink("/dev/zero", sandbox.path("zero.cls"));
+  fs::create_symlink(sandbox.path("nowhere"), sandbox.path("dangling.cls"));
+  const struct {
+    const char* name;
+    const char* why;
+  } cases[] = {{"fifo.cls", "is not a regular file (a FIFO)"},
+               {"dir.cls", "is not a regular file (a directory)"},
+               {"zero.cls", "is not a regular file (a device)"},
+               {"dangling.cls", "is a symbolic link that leads to no file"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t messages = ui.messages().size();
+    const std::size_t boxes = ui.transcript().file_boxes.size();
+    ui.file(sandbox.path(c.name)).file(good);
+    EXPECT_TRUE(UI_CLSF_open(true));
+    ASSERT_EQ(ui.messages().size(), messages + 1);
+    EXPECT_EQ(ui.messages().back().title, "CLSF File");
+    EXPECT_EQ(ui.messages().back().lines,
+              (std::vector<std::string>{"The CLSF \"" + sandbox.path(c.name) + "\" " + c.why + ".",
+                                        "Specify a CLSF file, or a name no file has."}));
+    EXPECT_EQ(ui.transcript().file_boxes.size(), boxes + 2) << "the box came again";
+    EXPECT_EQ(current_name(), good) << "the name refused was not taken";
+  }
+  EXPECT_TRUE(fs::is_directory(sandbox.path("dir.cls")));
+  EXPECT_FALSE(fs::exists(sandbox.path("nowhere"))) << "nothing was made through the link";
+
+  // Specify (a new CLSF for CL output) and Save As refuse it too.
+  ui.file(sandbox.path("fifo.cls")).cancel();
+  EXPECT_FALSE(UI_CLSF_specify_export());
+  EXPECT_EQ(ui.messages().back().lines.at(0), "The CLSF \"" + sandbox.path("fifo.cls") + "\" is not a regular file (a FIFO).");
+  ui.file(sandbox.path("dir.cls")).cancel();
+  ui_clsf_save_as();
+  EXPECT_EQ(ui.messages().back().lines.at(0),
+            "The CLSF \"" + sandbox.path("dir.cls") + "\" is not a regular file (a directory).");
+  EXPECT_EQ(current_name(), good);
+}
+
+// A save whose directory is gone says so, with the system's line.
+TEST_F(ClsfOpenTest, ASaveIntoADirectoryThatIsGoneSaysSo) {
+  namespace fs = std::filesystem;
+  fs::create_directory(sandbox.path("gone"));
+  const std::string path = sandbox.path("gone/rough.cls");
+  std::ofstream(path) << clsf_text(0);
+  load(path);
+  fs::remove_all(sandbox.path("gone"));
+  UI_CLSF_save();
+  ASSERT_EQ(ui.messages().size(), 1u) << "one box that says it all";
+  EXPECT_EQ(ui.messages()[0].title, "Save CLSF");
+  EXPECT_EQ(ui.messages()[0].lines,
+            (std::vector<std::string>{"You have no write access to the CLSF.",
+                                      "The CLSF cannot be saved as \"" + path + "\": its directory \"" +
+                                          sandbox.path("gone") + "\" does not exist."}));
 }
 
 // The switch keeps the output type and the feed mode that were current,
@@ -589,37 +652,20 @@ TEST_F(ClsfOpenTest, SaveReportsWhatHappened) {
   host::set_clsf_write_refused(false);
   ASSERT_EQ(ui.messages().size(), 1u);
   EXPECT_EQ(ui.messages()[0].title, "Save CLSF");
-  EXPECT_EQ(ui.messages()[0].lines, std::vector<std::string>{"You have no write access to the CLSF."});
+  EXPECT_EQ(ui.messages()[0].lines, (std::vector<std::string>{"You have no write access to the CLSF.",
+                                                              "The CLSF cannot be saved as \"" + path +
+                                                                  "\": it may not be written."}));
 
   CLSF_close();
   UI_CLSF_save();  // nothing to save: another negative status
   ASSERT_EQ(ui.messages().size(), 2u);
   EXPECT_EQ(ui.messages()[1].title, "Error");
-  EXPECT_EQ(ui.messages()[1].lines.back(), "Error Code " + std::to_string(CLSF_SAVE_NO_CLSF));
+  EXPECT_EQ(ui.messages()[1].lines, (std::vector<std::string>{"There is no CLSF to save.",
+                                                              "Error Code " + std::to_string(CLSF_SAVE_NO_CLSF)}))
+      << "the code comes with its reason";
 }
 
-// The process may write no file larger than `bytes` while it lives, as a
-// full disk makes a write fail; the limit and the signal are given back.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &old_);
-    previous_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lowered = old_;
-    lowered.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &lowered);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, previous_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit old_{};
-  void (*previous_)(int) = nullptr;
-};
+using host::testing::FileSizeLimit;
 
 // The names in a directory, sorted.
 std::vector<std::string> names_in(const std::filesystem::path& directory) {
@@ -707,7 +753,10 @@ TEST_F(ClsfOpenTest, ASaveWritesOnlyItsOwnFileAndAFailureLeavesTheOldOneWhole) {
     const auto& shown = ui.messages().back();
     if (*c.reason == '\0') {
       EXPECT_EQ(shown.title, "Save CLSF");
-      EXPECT_EQ(shown.lines, std::vector<std::string>{"You have no write access to the CLSF."});
+      EXPECT_EQ(shown.lines, (std::vector<std::string>{"You have no write access to the CLSF.",
+                                                       "The CLSF cannot be saved as \"" + target.string() +
+                                                           "\": its directory \"" + directory.string() +
+                                                           "\" may not be written."}));
     } else {
       EXPECT_EQ(shown.title, "Error");
       ASSERT_EQ(shown.lines.size(), 2u);
@@ -734,24 +783,25 @@ TEST_F(ClsfOpenTest, SaveAsOntoAPlantedLinkNeverWritesThroughIt) {
   const std::string victim = write("victim.txt", "not yours\n");
   fs::create_symlink(victim, sandbox.path("linked.cls"));
   fs::create_symlink(sandbox.path("nowhere.txt"), sandbox.path("dangling.cls"));
+  const std::string title = host::graphics_window_title();
 
   ui.file(sandbox.path("linked")).cancel();
   ui_clsf_save_as();
   ASSERT_EQ(ui.messages().size(), 1u);
   EXPECT_EQ(ui.messages()[0].lines[0], "The CLFS you have specified already exists.");
 
-  ui.file(sandbox.path("dangling"));
+  ui.file(sandbox.path("dangling")).cancel();
   ui_clsf_save_as();
   ASSERT_EQ(ui.messages().size(), 2u);
   EXPECT_EQ(ui.messages()[1].lines[0],
-            "Cannot write the file \"" + sandbox.path("dangling.cls") + "\": it is a symbolic link");
+            "The CLSF \"" + sandbox.path("dangling.cls") + "\" is a symbolic link that leads to no file.");
   EXPECT_NE(host::status_area(), "CLSF saved");
   EXPECT_EQ(read(victim), "not yours\n");
   EXPECT_FALSE(fs::exists(sandbox.path("nowhere.txt"))) << "nothing was made through the link";
   EXPECT_TRUE(fs::is_symlink(sandbox.path("dangling.cls")));
   EXPECT_EQ(current_name(), path) << "the refused name was not kept";
   EXPECT_EQ(host::work_area_name(kUnit), path);
-  EXPECT_EQ(host::graphics_window_title(), "bracket.prt - CLSF " + path);
+  EXPECT_EQ(host::graphics_window_title(), title) << "the window does not show the refused name";
 }
 
 TEST_F(ClsfOpenTest, QuerySaveOfANamedClsfAsksFirst) {
@@ -840,7 +890,11 @@ TEST_F(ClsfOpenTest, SaveAsNeverOverwritesAndReportsThroughTheErrorCode) {
   host::set_clsf_write_refused(false);
   ASSERT_EQ(ui.messages().size(), 2u);
   EXPECT_EQ(ui.messages()[1].title, "Error") << "not the dialog of a plain save";
-  EXPECT_EQ(ui.messages()[1].lines.back(), "Error Code " + std::to_string(CLSF_SAVE_NO_WRITE_ACCESS));
+  EXPECT_EQ(ui.messages()[1].lines,
+            (std::vector<std::string>{"The CLSF cannot be saved as \"" + sandbox.path("refused.cls") +
+                                          "\": it may not be written.",
+                                      "Error Code " + std::to_string(CLSF_SAVE_NO_WRITE_ACCESS)}))
+      << "the code comes with its reason";
 
   // Back in the first box ends; after a refusal it shows the box again.
   ui.back();

@@ -19,6 +19,7 @@
 #include "host/geom/part.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/files.hpp"
+#include "host/legacy/messages.hpp"
 #include "host/toolkit/file_box.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/items.hpp"
@@ -61,8 +62,8 @@ class ClsfPostprocTest : public host::testing::HostTest {
   // Loads a CLSF of CL output type `type` as the current one.
   std::string load_clsf(const std::string& name, int type = 0) {
     const std::string path = write(name, "10\t$$CLSF/DECIMALS,4,CLTYPE," + std::to_string(type) +
-                                             "\n20\tTOOL PATH/ROUGH,TOOL,MILL_D12\n30\tGOTO/1.0000,2.0000,3.0000\n"
-                                             "40\tEND-OF-PATH\n");
+                                             "\n20\tTOOL PATH/ROUGH,TOOL,MILL_D12\n25\tFEDRAT/250.0000,MMPM\n"
+                                             "30\tGOTO/1.0000,2.0000,3.0000\n40\tEND-OF-PATH\n");
     FSPEC spec = pp_spec(path);
     int status = 0;
     const int kind = ED_KIND_CLSF;
@@ -194,7 +195,9 @@ TEST_F(ClsfPostprocTest, PostprocessorBoxRefusesInvalidAndMissingNamesAndShowsTh
     EXPECT_EQ(box(i).initial, sandbox.path("old_post")) << "every showing starts from the stored name";
   }
   EXPECT_EQ(titles(), (std::vector<std::string>{"File Name", "Error", "File Not Found"}));
-  EXPECT_EQ(ui.messages()[1].lines.back(), "Error Code -1") << "the missing file is reported with its status";
+  EXPECT_EQ(ui.messages()[1].lines,
+            (std::vector<std::string>{"The file \"" + sandbox.path("posts/missing") + "\" does not exist.", "Error Code -1"}))
+      << "the missing file is reported with its reason and its status";
   EXPECT_EQ(ui.messages()[2].lines[0], "The postprocessor file you have specified does not exist.");
   EXPECT_EQ(pp_text(postproc_state()->postprocessor), post);
   EXPECT_EQ(postproc_shown_name(POSTPROC_SHOWN_POSTPROCESSOR), "mill3.tcl");
@@ -961,6 +964,48 @@ TEST_F(ClsfPostprocessTest, ACopyAlreadyThereIsOverwrittenAfterTheMessageAndKept
   EXPECT_TRUE(fs::exists(sandbox.path("part.ptp")));
 }
 
+// The temporary directory of the copy is the user's own: a link planted in
+// its place, or a directory of another user, is refused with the reason, and
+// nothing is written there or started.
+TEST_F(ClsfPostprocessTest, ATemporaryDirectoryNotTheUsersOwnIsRefusedAndNothingRuns) {
+  const std::string elsewhere = sandbox.path("elsewhere");
+  fs::create_directory(elsewhere);
+  const struct {
+    const char* what;
+    bool (*plant)(const std::string& temp, const std::string& elsewhere);
+  } cases[] = {
+      {"a link", [](const std::string& temp, const std::string& target) {
+         fs::create_directory_symlink(target, temp);
+         return true;
+       }},
+      // Only where the test may give a directory away (as the superuser).
+      {"another user's", [](const std::string& temp, const std::string&) {
+         fs::create_directory(temp);
+         return ::chown(temp.c_str(), 65534, 65534) == 0;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(sandbox.temp());
+    if (!c.plant(sandbox.temp(), elsewhere)) continue;
+    const std::size_t messages = ui.messages().size();
+    int status = 0;
+    postproc_run(&status);
+    EXPECT_EQ(status, 3);
+    ASSERT_EQ(ui.messages().size(), messages + 1);
+    EXPECT_EQ(ui.messages().back().title, "Postprocess");
+    EXPECT_EQ(ui.messages().back().lines,
+              (std::vector<std::string>{"The temporary directory \"" + sandbox.temp() +
+                                            "\" is not the user's own: the temporary copy of the CLSF was not made.",
+                                        "The postprocessor was not started."}));
+    EXPECT_TRUE(host::spawned_programs().empty());
+    EXPECT_TRUE(fs::is_empty(elsewhere)) << "nothing written through the link";
+    EXPECT_TRUE(fs::is_empty(sandbox.temp()));
+    EXPECT_FALSE(fs::exists(sandbox.path("part.ptp")));
+    EXPECT_EQ(pp_text(ppcomc().input), sandbox.path("part")) << "the input is put back";
+  }
+}
+
 TEST_F(ClsfPostprocessTest, TheSameFileTestDecidesBetweenTheCopyAndTheNamedFile) {
   const struct {
     std::string input;
@@ -983,7 +1028,7 @@ TEST_F(ClsfPostprocessTest, TheSameFileTestDecidesBetweenTheCopyAndTheNamedFile)
     EXPECT_EQ(pp_text(ppcomc().input), sandbox.path(c.input));
   }
   // A named file that exists is postprocessed itself.
-  write("named.cls", "10\tTOOL PATH/NAMED\n20\tGOTO/5.0000,6.0000,7.0000\n30\tEND-OF-PATH\n");
+  write("named.cls", "10\tTOOL PATH/NAMED\n15\tFEDRAT/100.0000,MMPM\n20\tGOTO/5.0000,6.0000,7.0000\n30\tEND-OF-PATH\n");
   ppcomc().input = pp_spec(sandbox.path("named.cls"));
   int status = 0;
   postproc_run(&status);

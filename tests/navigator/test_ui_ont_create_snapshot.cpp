@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "host/cam/setup.hpp"
@@ -61,7 +62,8 @@ TEST_F(CreationSnapshotTest, TakingTheBeforeSetAgainStartsAfresh) {
   snapshot.take_before();
   PARAM* late = setup.create_group(CAM_CLASS_FBM_GEOM, "LATE", setup.geometry_root());
   EXPECT_THAT(snapshot.new_objects(CAM_CLASS_FBM_GEOM), ElementsAre(late->GetTag()));
-  EXPECT_EQ(snapshot.before.count(early->GetTag()), 1u);
+  EXPECT_TRUE(std::binary_search(snapshot.before.begin(), snapshot.before.end(), early->GetTag()));
+  EXPECT_TRUE(std::is_sorted(snapshot.before.begin(), snapshot.before.end()));
 }
 
 }  // namespace create_snapshot_test

@@ -23,6 +23,7 @@
 #include "host/geom/occurrence.hpp"
 #include "host/geom/part.hpp"
 #include "host/toolkit/abort.hpp"
+#include "host/units.hpp"
 #include "host_test.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/pool.hpp"
@@ -249,9 +250,11 @@ TEST_F(FringePlotTest, ComputeColoursTheWorkpieceByItsDistanceToThePart) {
   auto* concrete = dynamic_cast<FringePlot*>(plot.get());
   EXPECT_EQ(FACET_ask_facet_count(model), concrete->mesh().facet_count);
   EXPECT_EQ(host::cam::facet_model_smooth_edge_angle(model), 0.1);
-  // Uncut top at 5 over the part's 3; the blank's bottom at 0 lies 3 below.
+  // Uncut top at 5 over the part's 3; the groove's floor 0.5 into it; the
+  // blank's bottom on the end of the part's material (not a gouge).
   EXPECT_NEAR(plot->GetMaximum(), 2.0, 1e-6);
-  EXPECT_NEAR(plot->GetMinimum(), -3.0, 1e-6);
+  EXPECT_NEAR(plot->GetMinimum(), -0.5, 1e-6);
+  EXPECT_NEAR(plot->GetThicknessAtPoint(0, 1.5, 1.5, 0), 0.0, 1e-6);
   // Thickness at points: stock above the part, the groove's gouge, none
   // outside the simulation's reach.
   EXPECT_NEAR(plot->GetThicknessAtPoint(0, 1.5, 1.5, 5), 2.0, 1e-6);
@@ -396,6 +399,22 @@ TEST_F(FringePlotTest, TreeDistancesToThePartFacetsHaveNoSignInEitherUnits) {
     EXPECT_FALSE(host::geom::exists(body)) << "the handed-over body is deleted with the plot";
   }
   host::cam::set_part_kernel_scale(1.0);
+}
+
+// The part bodies the plot facets itself are faceted at the CAM faceting
+// tolerance of the part's units: 0.0381 in a metric part, 0.0015 in an inch part.
+TEST_F(FringePlotTest, PartBodiesAreFacetedAtTheToleranceOfThePartsUnits) {
+  input.distance_mode = 1;
+  for (const auto& [units, tolerance] : {std::pair{PART_UNITS_MM, 0.0381}, std::pair{PART_UNITS_INCH, 0.0015}}) {
+    SCOPED_TRACE(tolerance);
+    host::set_part_units(units);
+    const std::size_t before = host::cam::facet_preparation_tolerances().size();
+    std::unique_ptr<IFringePlot> plot = Make();
+    plot->Compute(nullptr, nullptr);
+    ASSERT_EQ(host::cam::facet_preparation_tolerances().size(), before + 1) << "one preparation, of the one body";
+    EXPECT_EQ(host::cam::facet_preparation_tolerances().back(), tolerance);
+  }
+  host::set_part_units(PART_UNITS_MM);
 }
 
 TEST_F(FringePlotTest, TreeClosestPointsMatchAWalkOverEveryTriangle) {
@@ -853,10 +872,42 @@ TEST_F(FringePlotOperationTest, ASimulationWithoutAPartIsGivenTheOperationsPart)
   EXPECT_TRUE(ui.messages().empty());
 }
 
+// The block with its pocket (the sample's part) as blank and part: a
+// workpiece cell's thickness is its distance to the part's surface: 0 on the
+// block's top and on its bottom, the pocket's depth (10) over the uncut
+// pocket, minus the depth of a plunge 5 into the top.
+TEST_F(FringePlotOperationTest, ThicknessOfTheBlockWithItsPocket) {
+  MKTK_DeleteModel(simulation);
+  const double lower[3] = {0, 0, 0}, upper[3] = {100, 80, 30};
+  simulation = MKTK_CreateModel(nullptr, lower, upper, 100, 1.0);
+  input.simulation = simulation;
+  MKTK_tool_s tool;
+  tool.radius = 3;
+  MKTK_SetTool(simulation, &tool);
+  const double from[3] = {20, 60, 40}, to[3] = {20, 60, 25};
+  MKTK_MoveLine(simulation, from, to);
+  write_part(objects().cavity_mill, sample.part().body);
+  std::unique_ptr<IFringePlot> plot(Factory::Create(&input));
+  ASSERT_TRUE(plot->Compute(objects().cavity_mill, nullptr));
+  EXPECT_NEAR(plot->GetMaximum(), 10.0, 1e-4);
+  EXPECT_NEAR(plot->GetMinimum(), -5.0, 1e-4);
+  struct Point {
+    double x, y, z, thickness;
+  } points[] = {{50, 40, 30, 10.0}, {50, 40, 0, 0.0}, {5, 5, 30, 0.0}, {90, 40, 0, 0.0}, {20, 60, 25, -5.0}};
+  for (const Point& p : points)
+    EXPECT_NEAR(plot->GetThicknessAtPoint(0, p.x, p.y, p.z), p.thickness, 1e-4) << p.x << " " << p.y << " " << p.z;
+}
+
 TEST_F(FringePlotOperationTest, FacetPartGeometryTakesTheSignFromTheFacet) {
   // A part of facets: the simulation measures its distance without a sign
   // of its own, so the facet at the point gives it.
   MKTK_AddPart(simulation, {0, 0, 3, 10, 0, 3, 10, 10, 3, 0, 0, 3, 10, 10, 3, 0, 10, 3});
+  // A groove 1 into the part, so that facets lie under it.
+  MKTK_tool_s tool;
+  tool.radius = 0.5;
+  MKTK_SetTool(simulation, &tool);
+  const double from[3] = {2, 5, 2}, to[3] = {8, 5, 2};
+  MKTK_MoveLine(simulation, from, to);
   write_part(objects().cavity_mill, FACET_create_model(PART_ask_work_part(), "PART_FACETS"));
   std::unique_ptr<IFringePlot> plot(Factory::Create(&input));
   ASSERT_TRUE(plot->Compute(objects().cavity_mill, nullptr));

@@ -239,6 +239,34 @@ struct RemoveCase {
   Ranges after;
 };
 
+// A motion the path expands into pieces (the sixth, into three): each piece
+// is an event of its own that a pick adds and removes on its own, next to
+// the motions around it.
+TEST_F(PathSel, ThePiecesOfAMotionExpandedIntoSeveralArePickedOneByOne) {
+  const PATH_event_s* sixth = source.first();
+  for (int k = 0; k < 5; ++k) sixth = CAM_tool_path::next(sixth);
+  host::cam::set_event_pieces(sixth, 3);
+  OPR_delete_path_and_link(path);
+  path = OPR_expand_given_path(o.cavity_mill, &source);
+  events.clear();
+  for (PATH_event_s* e = PATH_ENTITY_ask_first_event(path); e; e = PATH_ENTITY_ask_next_event(path, e))
+    events.push_back(e);
+  ASSERT_EQ(events.size(), 14u);  // places 5, 6 and 7 are the three pieces
+  for (std::size_t k = 1; k < events.size(); ++k)
+    EXPECT_LT(PATH_EVENT__ask_tvalue(path, events[k - 1]), PATH_EVENT__ask_tvalue(path, events[k])) << k;
+  make();
+  select({5, 7});
+  EXPECT_EQ(ranges(), (Ranges{{5, 5}, {7, 7}}));
+  EXPECT_TRUE(UI_PATH_SEL_update_event_selection(sel, ev(6), true));
+  EXPECT_EQ(ranges(), (Ranges{{5, 6}, {7, 7}}));
+  EXPECT_FALSE(UI_PATH_SEL_update_event_selection(sel, ev(6), true)) << "already selected";
+  EXPECT_TRUE(UI_PATH_SEL_update_event_selection(sel, ev(4), true));
+  EXPECT_EQ(ranges(), (Ranges{{4, 6}, {7, 7}}));
+  EXPECT_TRUE(UI_PATH_SEL_update_event_selection(sel, ev(5), false));
+  EXPECT_EQ(ranges(), (Ranges{{4, 4}, {6, 6}, {7, 7}}));
+  expect_registered();
+}
+
 TEST_F(PathSel, RemovingAnEventShrinksOrSplitsItsRange) {
   const RemoveCase cases[] = {
       {"middle of three splits", {3, 4, 5}, 4, true, {{3, 3}, {5, 5}}},

@@ -141,7 +141,7 @@ TEST_F(SubopListing, TheWriterListsEachMotionBetweenStartAndEnd) {
   statuses.endofpath_status = 1;
   UI_PATH_subop_list(ring.get(), nodes[0], nodes[2]);
   EXPECT_EQ(new_lines(lines), (std::vector<std::string>{"RAPID", "GOTO/0.0000,0.0000,10.0000", "GOTO/5.0000,0.0000,0.0000",
-                                                        "CIRCLE/5.0000,2.5000,0.0000,2.5000",
+                                                        "CIRCLE/5.0000,2.5000,0.0000,0.0000,0.0000,1.0000,2.5000",
                                                         "GOTO/5.0000,5.0000,0.0000"}));
   EXPECT_EQ(MCE_ask_startup_status(), 1);
   EXPECT_EQ(MCE_ask_endofpath_status(), 1);

@@ -390,6 +390,35 @@ TEST_F(VerifyTest, LatheOperationOnThe2DPageIsRefusedThenLoadedOnReplay) {
               host::geom::display_count(host::geom::DisplayRecord::Kind::ShowToolPath) > 0);
 }
 
+// The operation's tolerances become 0.001 and 0.001 only when both are 0
+// (within the length tolerance); one of them 0 keeps both as they are.
+TEST_F(VerifyTest, ToleranceOfPointZeroZeroOneOnlyWhenBothAreZero) {
+  OPR_set_tool_path(o.floor_finish, path_of(3, {}));
+  UI_VERIFY_s* v = make();
+  UI_VERIFY_set_object(v, o.floor_finish);
+  v->prefs = UI_VERIFY__read_preferences(v);
+  UI_VERIFY__create_static_state(v);
+  struct Case {
+    double intol, outtol;
+    double want_in, want_out;
+  } cases[] = {{0.0, 0.0, 0.001, 0.001},
+               {1e-12, -1e-12, 0.001, 0.001},
+               {0.0, 0.02, 0.0, 0.02},
+               {0.03, 0.0, 0.03, 0.0},
+               {0.03, 0.02, 0.03, 0.02}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.intol << " " << c.outtol);
+    o.floor_finish->set_pair(PARAM_ATT_TOLERANCES, {c.intol, c.outtol});
+    UI_VERIFY__make_current(v, v->objects->first);
+    ASSERT_EQ(UI_VERIFY__load_operation(v), 1);
+    EXPECT_DOUBLE_EQ(v->path->intol(), c.want_in);
+    EXPECT_DOUBLE_EQ(v->path->outtol(), c.want_out);
+    UI_VERIFY__unload_operation(v);
+    OPR_delete_path_and_link(v->path);
+    v->path = nullptr;
+  }
+}
+
 TEST_F(VerifyTest, LoadingBuildsLevelsListingPagesToleranceAndDepths) {
   OPR_set_tool_path(o.floor_finish, path_of(9, {0, 4, 7}));
   visualize_preferences().slice_list_size = 4;

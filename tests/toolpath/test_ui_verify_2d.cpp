@@ -14,6 +14,7 @@
 #include "host/cam/mf_list.hpp"
 #include "host/cam/nchsc.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/path_display.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/cam/visualize.hpp"
 #include "host/geom/display.hpp"
@@ -23,6 +24,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/event_loop.hpp"
 #include "host/toolkit/items.hpp"
+#include "host/toolkit/listing.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/message.hpp"
 #include "path_events.hpp"
@@ -216,15 +218,19 @@ TEST_F(Verify2dTest, AFailingWorkProcedureRaisesAnimationErrorAfterTheBoxCloses)
 
 // ---- collisions ---------------------------------------------------------------------------
 
-TEST_F(Verify2dTest, ACollisionPausesAfterTheBoxClosesAndContinueOrStopDecides) {
+// A rapid down through the block's top (a collision), then cuts along X and Y.
+std::unique_ptr<CAM_tool_path> colliding_path() {
   using host::testing::motion_event;
-  // A rapid down through the block collides.
   auto path = std::make_unique<CAM_tool_path>();
   path->append(motion_event(PATH_MOTION_RAPID, 20, 20, 50));
   path->append(motion_event(PATH_MOTION_RAPID, 20, 20, 22));
   path->append(motion_event(PATH_MOTION_CUT, 40, 20, 22));
   path->append(motion_event(PATH_MOTION_CUT, 40, 40, 22));
-  OPR_set_tool_path(o.cavity_mill, std::move(path));
+  return path;
+}
+
+TEST_F(Verify2dTest, ACollisionPausesAfterTheBoxClosesAndContinueOrStopDecides) {
+  OPR_set_tool_path(o.cavity_mill, colliding_path());
   struct Row {
     const char* answer;
     bool at_end;
@@ -251,6 +257,69 @@ TEST_F(Verify2dTest, ACollisionPausesAfterTheBoxClosesAndContinueOrStopDecides) 
     UI_VERIFY__end(v);
     UI_VERIFY_destroy(v);
     made.pop_back();
+  }
+}
+
+// A run that recorded a collision leaves it listable: on the 3D and the 2D
+// page the Options / List row keeps List once collisions were found
+// (Options waits for the next start of removal), and the status area
+// counts the one collision.
+TEST_F(Verify2dTest, AfterARunThatRecordedACollisionItsListingIsReachable) {
+  OPR_set_tool_path(o.cavity_mill, colliding_path());
+  host::cam::visualize_preferences().check_collision = 1;
+  host::cam::visualize_preferences().pause_on_collision = 0;
+  // Cells of 1 mm for the 3D model at the resolution the visualisation
+  // starts with, and for the 2D engine.
+  host::cam::visualize_preferences().ipw_res_normal = 100;
+  host::cam::visualize_preferences().min_box_normal = 0;
+  host::cam::visualize_preferences().ipw_res_fast = 100;
+  host::cam::visualize_preferences().min_box_fast = 0;
+  struct Row {
+    const char* page;
+    int row_id;
+  };
+  for (const Row& row : {Row{"3D Dynamic", UI_VERIFY_ITEM_COLLISION_ROW_3D},
+                         Row{"2D Dynamic", UI_VERIFY_ITEM_COLLISION_ROW_2D}}) {
+    SCOPED_TRACE(row.page);
+    UI_VERIFY_s* v = UI_VERIFY_create(pool);
+    made.push_back(v);
+    UI_VERIFY_set_object(v, o.cavity_mill);
+    struct Look {
+      bool row = false, options = false, list = false;
+    };
+    std::vector<Look> looks;
+    auto look = [&] {
+      const host::Widget& w = v->dialog->widget(UI_VERIFY__index(v, row.row_id));
+      auto offered = [&](int choice) {
+        return std::find(w.insensitive_options.begin(), w.insensitive_options.end(), choice) ==
+               w.insensitive_options.end();
+      };
+      looks.push_back({w.sensitive, offered(0), offered(1)});
+    };
+    std::string status;
+    host::clear_listing();
+    ui.page(row.page)
+        .run("before", look)
+        .press("Play")
+        .idle(3000)
+        .run("after", [&] {
+          look();
+          status = host::status_area();
+        })
+        .press("List")
+        .ok();
+    EXPECT_EQ(UI_VERIFY_run(v), 1);
+    ASSERT_EQ(looks.size(), 2u);
+    EXPECT_TRUE(looks[0].row);
+    EXPECT_TRUE(looks[0].options);
+    EXPECT_TRUE(looks[1].row);
+    EXPECT_FALSE(looks[1].options) << "the options are fixed while removal runs";
+    EXPECT_TRUE(looks[1].list);
+    ASSERT_FALSE(host::listing_lines().empty());
+    EXPECT_EQ(host::listing_lines().back(), "1 collision found");
+    if (std::string(row.page) == "2D Dynamic") {
+      EXPECT_EQ(status, "1 collision found");
+    }
   }
 }
 

@@ -221,6 +221,28 @@ TEST_F(AnalyzeDialogTest, WithoutAFilterNothingCanBePicked) {
   EXPECT_EQ(world.contexts, 0);
 }
 
+// The pick takes faces and facet models only (the selection's record
+// subtypes 72 and 84), whatever else the caller's filter would accept: a
+// pick on a whole body or a curve asks no context and measures nothing.
+TEST_F(AnalyzeDialogTest, OnlyFacesAndFacetModelsCanBePicked) {
+  const tag_t face = flat_face(0, 100, 10, "WP_TOP");
+  const tag_t body = host::geom::create_entity(ENTITY_SOLID, SOLID_BODY, "WORKPIECE");
+  host::geom::find(body)->members = {face, flat_face(0, 100, 0, "WP_BOTTOM")};
+  host::geom::create_edge(host::geom::Curve::line({0, 50, 10}, {100, 50, 10}), PX_CURVE_LINE, "RULE");
+  callbacks.filter = [](tag_t, void*) { return true; };
+  struct Case {
+    const char* object;
+    bool taken;
+  } cases[] = {{"_IPW-1", true}, {"WP_TOP", true}, {"WORKPIECE", false}, {"RULE", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.object);
+    world.contexts = 0;
+    ui.pick(c.object, 20, 50, 10).cancel();
+    Run();
+    EXPECT_EQ(world.contexts, c.taken ? 1 : 0);
+  }
+}
+
 TEST_F(AnalyzeDialogTest, ComputeNormalisesTheTypedNormalAndMeasuresAgain) {
   ui.pick("_IPW-1", 20, 50, 10)
       .set("XC", 55)

@@ -29,6 +29,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/toolkit/abort.hpp"
+#include "host/toolkit/dialog.hpp"
 #include "host/toolkit/event_loop.hpp"
 #include "host/toolkit/message.hpp"
 #include "navigator/navigator_fixture.hpp"
@@ -394,10 +395,11 @@ TEST_F(VerifyModelsTest, ShowThickness3dPlotsTheModelsWorkpieceWithTheModelHidde
   EXPECT_TRUE(hidden_during) << "the workpiece is out of the display during the dialog";
   EXPECT_EQ(models_during, models_before + 1) << "the plot's coloured model";
   // The dialog's tolerances make the on-size band; the gouge band reaches
-  // at least the plunge; the uncut block over the pocket's floor (20) is
-  // the most stock.
+  // the plunge's floor, 5 into the block's top (the block's bottom lies on
+  // the part's); the uncut block over the pocket's floor (20) is the most
+  // stock.
   ASSERT_EQ(boundaries.size(), 8u);
-  EXPECT_LE(boundaries[0], -5.0 + 1e-6);
+  EXPECT_NEAR(boundaries[0], -5.0, 1e-4);
   EXPECT_NEAR(boundaries[1], -0.02, 1e-12);
   EXPECT_NEAR(boundaries[2], 0.04, 1e-12);
   EXPECT_NEAR(boundaries[7], 10.0, 1e-4);
@@ -438,12 +440,13 @@ TEST_F(VerifyModelsTest, ShowThicknessThroughTheDialogAfterPlayOnThe3dPage) {
   EXPECT_EQ(ui.builders()[0].class_name, "ZQS::CamUI::IpwAnalysis");
   EXPECT_TRUE(hidden_during) << "the workpiece is out of the display during the analysis";
   EXPECT_EQ(models_during, models_before + 1) << "the plot's coloured model";
-  // The bands: the dialog's smallest tolerances round zero; the pocket cut
-  // 10 into the block that is also the part is the deepest gouge.
+  // The bands: the dialog's smallest tolerances round zero; the plunge
+  // into the block's top (30) down to 20 beside the pocket is the deepest
+  // gouge, 10 under the top.
   ASSERT_EQ(boundaries.size(), 8u);
   EXPECT_NEAR(boundaries[1], -intol, 1e-12);
   EXPECT_NEAR(boundaries[2], outtol, 1e-12);
-  EXPECT_LE(boundaries[0], -10.0 + 1e-6);
+  EXPECT_NEAR(boundaries[0], -10.0, 1e-4);
   // Cancelled: the legend stays; the plot's model went with the plot.
   EXPECT_EQ(host::cam::shown_legends().size(), 1u);
   EXPECT_FALSE(host::geom::exists(host::cam::facet_models()[models_before]));
@@ -563,6 +566,56 @@ TEST_F(VerifyModelsTest, AnotherBlankIsNeverASourceAndNoPartGeometryWarns) {
   EXPECT_EQ(ui.messages()[0].lines,
             (std::vector<std::string>{"No part and blank geometry has been specified.",
                                       "At least a part geometry must be specified\nfor visualization."}));
+}
+
+// Play, or Forward to Next Operation with Suppress Animation, when the
+// workpiece's source cannot be decided: the warning, no removal, and the
+// dialog back as it was before (player and pages usable, OK and Cancel
+// sensitive, Stop not), not left looking as if it played.
+TEST_F(VerifyModelsTest, ARefusedStartLeavesTheDialogAsBeforePlay) {
+  write_geometry(o.workpiece, 3001, NULL_TAG);
+  write_geometry(o.workpiece, 3000, NULL_TAG);
+  struct Look {
+    bool play, forward, stop, replay_page, ok, cancel;
+    bool operator==(const Look&) const = default;
+  };
+  for (const bool suppressed : {false, true}) {
+    SCOPED_TRACE(suppressed ? "Suppress Animation" : "Play");
+    UI_VERIFY_s* v = UI_VERIFY_create(pool);
+    made.push_back(v);
+    UI_VERIFY_set_object(v, o.cavity_mill);
+    std::vector<Look> looks;
+    auto look = [&] {
+      const host::DialogSession& d = *v->dialog;
+      looks.push_back({d.widget(v->vcr_base + UI_VERIFY_VCR_PLAY).sensitive,
+                       d.widget(v->vcr_base + UI_VERIFY_VCR_FORWARD).sensitive,
+                       d.widget(v->vcr_base + UI_VERIFY_VCR_STOP).sensitive,
+                       d.widget(UI_VERIFY__index(v, UI_VERIFY_ITEM_REPLAY)).sensitive,
+                       d.navigationSensitive(MT_NAV_OK), d.navigationSensitive(MT_NAV_CANCEL)});
+    };
+    const std::size_t messages = ui.messages().size();
+    ui.page("3D Dynamic");
+    if (suppressed) ui.set("Suppress Animation", "on");
+    ui.run("before", look)
+        .press(suppressed ? "Forward to Next Operation" : "Play")
+        .run("refused", look)
+        .ok();
+    EXPECT_EQ(UI_VERIFY_run(v), 1);
+    ASSERT_EQ(ui.messages().size(), messages + 1);
+    EXPECT_EQ(ui.messages().back().lines[0], "No part and blank geometry has been specified.");
+    ASSERT_EQ(looks.size(), 2u);
+    EXPECT_EQ(looks[1], looks[0]);
+    EXPECT_TRUE(looks[1].forward);
+    EXPECT_FALSE(looks[1].stop);
+    EXPECT_TRUE(looks[1].replay_page);
+    EXPECT_TRUE(looks[1].ok);
+    EXPECT_TRUE(looks[1].cancel);
+    EXPECT_NE(looks[1].play, suppressed) << "Play is the player's only while nothing is suppressed";
+    EXPECT_FALSE(UI_VERIFY__running());
+    EXPECT_EQ(v->removal_started, 0);
+    EXPECT_EQ(v->model_count, 0);
+    EXPECT_EQ(UI_VERIFY__animation_workproc(), 0);
+  }
 }
 
 TEST_F(VerifyModelsTest, AnInterruptWhileCompletingAnswersFalseWithEverythingGivenBack) {

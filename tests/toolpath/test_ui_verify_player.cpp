@@ -16,12 +16,16 @@
 #include "host/cam/mf_list.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
+#include "host/cam/ipw_model.hpp"
+#include "host/cam/object_ids.hpp"
 #include "host/cam/path_display.hpp"
+#include "host/cam/setup.hpp"
 #include "host/cam/tool_placement.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/cam/visualize.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"
+#include "host/om/object_model.hpp"
 #include "host/toolkit/abort.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/event_loop.hpp"
@@ -37,6 +41,8 @@
 #include "toolpath/ui_verify_internal.hpp"
 #include "tools/CamUI_ToolDisplay.hpp"
 #include "path_events.hpp"
+#include "toolpath/ui_verify_utils.hpp"
+#include "verify_fixture.hpp"
 
 namespace verify_player_test {
 namespace {
@@ -194,6 +200,31 @@ TEST_F(VerifyPlayerTest, ExpandedPathKnowsMastersGroupsAndMotionsKAwayAndIndexLi
 }
 
 // ---- the listing -------------------------------------------------------------------
+
+// Rewind to the previous operation: away from the listing's first line the
+// operation is only rewound (the tool back to its first event, the listing
+// at its first line); at the first line the operation before is loaded.
+TEST_F(VerifyPlayerTest, RewindLoadsTheOperationBeforeOnlyAtTheListingsFirstLine) {
+  struct Case {
+    int line;
+    bool listing_only;
+    const char* operation;
+  } cases[] = {{3, false, "FLOOR_FINISH"}, {3, true, "FLOOR_FINISH"}, {1, true, "FLOOR_FINISH"},
+               {0, false, "CAVITY_MILL"},  {0, true, "CAVITY_MILL"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "line " << c.line << (c.listing_only ? ", listing only" : ""));
+    UI_VERIFY_s* v = loaded({o.cavity_mill, o.floor_finish});
+    UI_VERIFY__goto_operation(v, 1, false, false);
+    ASSERT_EQ(v->current_oper, o.floor_finish);
+    v->current_event = v->last_event;
+    v->listing_line = c.line;
+    UI_VERIFY__goto_operation(v, -1, c.listing_only, false);
+    EXPECT_EQ(v->current_oper->name(), c.operation);
+    EXPECT_EQ(v->current_event, v->first_event);
+    EXPECT_EQ(v->listing_line, 0);
+    done(v);
+  }
+}
 
 TEST_F(VerifyPlayerTest, ListingPagesAsATable) {
   // Lines: 0 RAPID, 1 GOTO (the rapid), 2 FEDRAT, 3-6 four cuts, 7 and 8 a
@@ -1266,6 +1297,88 @@ TEST_F(VerifyPlayerTest, ToolShapeByToolTypeAndOperationKind) {
   tool->tool_type = own_type;
 }
 
+// The tool a prepared tool display shows: a drill (tool type 2) with both
+// pilot values above 1e-10 in an operation of type code 450 is shown as a
+// temporary copy with both 0 (the operation's tool keeps them), which goes
+// with the display; every other tool is shown as it is.
+TEST_F(VerifyPlayerTest, APilotDrillOfAPointToPointOperationIsShownByACopyWithoutItsPilot) {
+  OPR_set_tool_path(o.drilling, cuts_path(3));
+  PARAM* drill = OPR_ask_tool(o.drilling);
+  ASSERT_EQ(CUTTER_ask_type(drill), 2);
+  const int own_type = OPR_ask_type(o.drilling);
+  struct Case {
+    const char* what;
+    int operation_type;
+    double pilot_diameter, pilot_length;
+    bool copied;
+  } cases[] = {
+      {"both pilot values in a point-to-point operation", 450, 3.0, 5.0, true},
+      {"the operation's own type code", own_type, 3.0, 5.0, false},
+      {"no pilot length", 450, 3.0, 0.0, false},
+      {"a pilot diameter within 1e-10", 450, 1e-11, 5.0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    o.drilling->set_int(PARAM_ATT_OPERATION_TYPE, c.operation_type);
+    drill->set_real(1181, c.pilot_diameter);
+    drill->set_real(1182, c.pilot_length);
+    UI_VERIFY_s* v = loaded({o.drilling});
+    auto* display = static_cast<ZQS::CamUI::ToolDisplay*>(v->tool_display);
+    ASSERT_NE(display, nullptr);
+    PARAM* shown = display->GetCutter();
+    EXPECT_EQ(shown != drill, c.copied);
+    if (c.copied) {
+      EXPECT_EQ(shown->ask_real(1181), 0.0);
+      EXPECT_EQ(shown->ask_real(1182), 0.0);
+      EXPECT_EQ(shown->ask_real(PARAM_ATT_TOOL_DIAMETER), drill->ask_real(PARAM_ATT_TOOL_DIAMETER));
+      EXPECT_EQ(CUTTER_ask_type(shown), 2);
+    }
+    EXPECT_EQ(drill->ask_real(1181), c.pilot_diameter) << "the operation's tool keeps its pilot";
+    const tag_t shown_tag = shown->GetTag();
+    UI_VERIFY__release_tool(v);
+    EXPECT_EQ(OM_ask_object_of_tag(shown_tag) == nullptr, c.copied) << "the copy goes with the display";
+    done(v);
+  }
+  o.drilling->set_int(PARAM_ATT_OPERATION_TYPE, own_type);
+}
+
+// The outline a prepared tool display draws is the visualisation's tool
+// shape for the operation's kind (its method's machining mode): a drill in a
+// lathe method the drill point; a drill in a drilling method, for which
+// there is none, the display's own outline.
+TEST_F(VerifyPlayerTest, ThePreparedToolShowsTheToolShapeOfTheOperationsKind) {
+  OPR_set_tool_path(o.drilling, cuts_path(3));
+  PARAM* method = CAM_ask_parent_in_view(o.drilling, CAM_VIEW_METHOD);
+  ASSERT_NE(method, nullptr);
+  const int own_mode = method->machining_mode;
+  PARAM* drill = OPR_ask_tool(o.drilling);
+  const double r = drill->ask_real(PARAM_ATT_TOOL_DIAMETER) / 2;
+  for (const int mode : {2, own_mode}) {
+    SCOPED_TRACE(mode);
+    method->machining_mode = mode;
+    UI_VERIFY_s* v = loaded({o.drilling});
+    auto* display = static_cast<ZQS::CamUI::ToolDisplay*>(v->tool_display);
+    ASSERT_NE(display, nullptr);
+    const TOOL_s* outline = display->GetToolDspData()->outline;
+    if (mode == 2) {
+      ASSERT_NE(outline, nullptr);
+      ASSERT_EQ(outline->outline_count, 4);
+      EXPECT_EQ(outline->outline[1][0], r);
+      EXPECT_EQ(outline->outline[1][1], r) << "the drill's point";
+      EXPECT_EQ(outline->outline[2][1], 8 * r);
+    } else {
+      // The display's own: the milling outline the host makes of the tool.
+      const TOOL_s* mill = CUTTER_create_mill_tool_shape(drill, pool);
+      ASSERT_EQ(outline == nullptr, mill == nullptr);
+      if (outline) {
+        EXPECT_EQ(outline->outline_count, mill->outline_count);
+      }
+    }
+    done(v);
+  }
+  method->machining_mode = own_mode;
+}
+
 // ---- the gouge check of the Replay page -------------------------------------------------------
 
 // Into the sample part's pocket (floor at z 20), a cut `dip` below the floor, out again.
@@ -1406,6 +1519,88 @@ TEST_F(VerifyPlayerTest, ListingGougesNeedsAGougeResult) {
     }
   }
   done(v);
+}
+
+// ---- the IPW overlay of the Replay page ----------------------------------------------------
+
+// The Replay page's "2D Material Removal" over the block (blank and part of
+// WORKPIECE): the overlay is a workpiece display of the operation in display
+// state 1 and the blank's colour with the operation's tool, hidden until the
+// toggle shows it; each forward motion removes its material; the end of the
+// dialog deletes it.
+class VerifyOverlayTest : public verify_testing::VerifyFixture {};
+
+IPWDSP_display* overlay_display(const UI_VERIFY_s* v) {
+  auto* handle = static_cast<IpwDspHandle*>(v->ipw_overlay);
+  return handle ? handle->display() : nullptr;
+}
+
+TEST_F(VerifyOverlayTest, TheOverlayFollowsThePlayOnTheReplayPageAndGoesWithTheDialog) {
+  // Cells of 1 mm at the resolution the visualisation starts with.
+  visualize_preferences().ipw_res_normal = 100;
+  visualize_preferences().min_box_normal = 0;
+  UI_VERIFY_s* v = UI_VERIFY_create(pool);
+  made.push_back(v);
+  UI_VERIFY_set_object(v, o.cavity_mill);
+  const int live = host::cam::live_ipw_displays();
+  struct Look {
+    bool overlay = false, hidden = true, toggle = false;
+    int mode = -1, colour = -1;
+    const PARAM* tool = nullptr;
+    double top = -1.0;
+  };
+  std::vector<Look> looks;
+  auto look = [&] {
+    Look l;
+    IPWDSP_display* display = overlay_display(v);
+    l.overlay = display != nullptr;
+    l.toggle = v->dialog->widget(UI_VERIFY__index(v, UI_VERIFY_ITEM_SHOW_2D)).sensitive;
+    if (display) {
+      l.hidden = display->hidden();
+      l.mode = display->mode();
+      l.colour = display->ask_colour();
+      l.tool = display->tool();
+      l.top = verify_testing::column_top(static_cast<IPWDSP_mill*>(display)->ask_simulation(), 30, 20);
+    }
+    looks.push_back(l);
+  };
+  ui.set("2D Material Removal", "off")
+      .run("at the start", look)
+      .set("2D Material Removal", "on")
+      .run("shown", look)
+      .press("Play")
+      .idle(100)
+      .run("played", look)
+      .ok();
+  EXPECT_EQ(UI_VERIFY_run(v), 1);
+  ASSERT_EQ(looks.size(), 3u);
+  EXPECT_TRUE(looks[0].overlay);
+  EXPECT_TRUE(looks[0].toggle);
+  EXPECT_TRUE(looks[0].hidden);
+  EXPECT_EQ(looks[0].mode, 1);
+  EXPECT_EQ(looks[0].colour, v->prefs->blank_colour);
+  EXPECT_EQ(looks[0].tool, OPR_ask_tool(o.cavity_mill));
+  EXPECT_EQ(looks[0].top, 30.0) << "the block as it stands";
+  EXPECT_FALSE(looks[1].hidden);
+  EXPECT_EQ(looks[2].top, 20.0) << "the plunge to 20 and the cut along X removed it";
+  EXPECT_EQ(host::cam::live_ipw_displays(), live) << "the end of the dialog deleted the overlay";
+}
+
+// Without a blank or part box there is no overlay, and its toggle cannot be used.
+TEST_F(VerifyOverlayTest, WithoutAWorkpieceThereIsNoOverlay) {
+  write_geometry(o.workpiece, 3001, NULL_TAG);
+  write_geometry(o.workpiece, 3000, NULL_TAG);
+  UI_VERIFY_s* v = UI_VERIFY_create(pool);
+  made.push_back(v);
+  UI_VERIFY_set_object(v, o.cavity_mill);
+  bool overlay = true, toggle = true;
+  ui.run("at the start", [&] {
+      overlay = v->ipw_overlay != nullptr;
+      toggle = v->dialog->widget(UI_VERIFY__index(v, UI_VERIFY_ITEM_SHOW_2D)).sensitive;
+    }).ok();
+  UI_VERIFY_run(v);
+  EXPECT_FALSE(overlay);
+  EXPECT_FALSE(toggle);
 }
 
 }  // namespace

@@ -14,10 +14,12 @@
 
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/facets.hpp"
+#include "host/cam/feeds.hpp"
 #include "host/geom/display.hpp"
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/mf_list.hpp"
 #include "host/cam/nchsc.hpp"
+#include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/path_display.hpp"
@@ -355,7 +357,9 @@ TEST_F(VerifyStaticTest, StaticPageCreateAndDeleteThroughTheDialog) {
 
 TEST_F(VerifyStaticTest, TheMoveIntoTheNextOperationGoesThroughTheEngineAndAPointToPointStartTakesItsOffset) {
   using host::testing::motion_event;
-  // CAVITY_MILL ends above the block (top at 30); DRILLING starts at z 25 inside it.
+  // CAVITY_MILL ends above the block (top at 30); DRILLING starts at z 25
+  // inside it. The start offset belongs to operations of type code 450;
+  // the sample's DRILLING has its own type code and 450 as its subtype.
   auto cavity = std::make_unique<CAM_tool_path>();
   cavity->append(motion_event(PATH_MOTION_RAPID, 10, 10, 50));
   cavity->append(motion_event(PATH_MOTION_CUT, 20, 20, 40));
@@ -364,18 +368,24 @@ TEST_F(VerifyStaticTest, TheMoveIntoTheNextOperationGoesThroughTheEngineAndAPoin
     const char* what;
     int check, between, tool_change;
     bool offset_event;
+    int type;
     bool recorded;
     int in_transition;
   };
+  const int own_type = OPR_ask_type(o.drilling);
+  ASSERT_NE(own_type, 450);
+  ASSERT_EQ(OPR_ask_subtype(o.drilling), 450);
   const Row rows[] = {
-      {"the check off", 0, 1, 1, false, false, 0},
-      {"between operations off", 1, 0, 1, false, false, 0},
-      {"a tool change without its option", 1, 1, 0, false, false, 0},
-      {"down into the block", 1, 1, 1, false, true, 1},
-      {"the offset 15 up keeps the move above it", 1, 1, 1, true, false, 1},
+      {"the check off", 0, 1, 1, false, 450, false, 0},
+      {"between operations off", 1, 0, 1, false, 450, false, 0},
+      {"a tool change without its option", 1, 1, 0, false, 450, false, 0},
+      {"down into the block", 1, 1, 1, false, 450, true, 1},
+      {"the offset 15 up keeps the move above it", 1, 1, 1, true, 450, false, 1},
+      {"no offset for a subtype of 450 only", 1, 1, 1, true, own_type, true, 1},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
+    o.drilling->set_int(PARAM_ATT_OPERATION_TYPE, row.type);
     auto drilling = std::make_unique<CAM_tool_path>();
     if (row.offset_event) {
       PATH_event_s control;
@@ -414,6 +424,7 @@ TEST_F(VerifyStaticTest, TheMoveIntoTheNextOperationGoesThroughTheEngineAndAPoin
     UI_VERIFY_destroy(v);
     made.pop_back();
   }
+  o.drilling->set_int(PARAM_ATT_OPERATION_TYPE, own_type);
 }
 
 TEST_F(VerifyStaticTest, RecordingATransitionNeedsCheckBetweenOperationsAndTheCheckForARecord) {

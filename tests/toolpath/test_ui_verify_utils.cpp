@@ -477,7 +477,7 @@ TEST_F(ThicknessTest, OperationsOfTheNavigatorsSelectionGetTheirPlotComputedAndS
     // (top 30 over the floor 20), on size between the operation's tolerances.
     const std::vector<double>& b = shown.legend.boundaries;
     ASSERT_EQ(b.size(), 8u);
-    EXPECT_LE(b[0], -3.0 + 1e-6) << "the cut 3 mm into the part";
+    EXPECT_NEAR(b[0], -3.0, 1e-4) << "the cut 3 mm into the part (the blank's bottom lies on the part's)";
     EXPECT_NEAR(b[1], -0.03, 1e-12);
     EXPECT_NEAR(b[2], 0.05, 1e-12);
     EXPECT_NEAR(b[7], 10.0, 1e-4) << "the uncut stock over the pocket";

@@ -152,10 +152,23 @@ TEST_F(ToolDisplayTest, DisplayDrawsTheOutlineAndUnDisplayTakesItAway) {
   for (const auto& p : outline.points) widest = std::max(widest, std::abs(p.x - 10));
   EXPECT_NEAR(widest, sample.objects().mill_d12->ask_length(1000) / 2, 1e-9) << "drawn at the tool's radius";
 
+  // Drawn again elsewhere, the tool moves there: its last drawing goes, as
+  // on a real screen, whatever else the screen shows.
+  const std::size_t on_screen = shapes.size();
+  const double mark[3] = {0, 0, 0};
+  DSS_TEMP_display_markers(4, 1, mark);
+  const Point3 further{50, 20, 30};
+  display->Display(&further, &axis);
+  ASSERT_EQ(shapes.size(), on_screen + 1) << "one outline and the marker";
+  EXPECT_EQ(shapes[shapes.size() - 2].kind, host::geom::TempDisplay::Kind::Markers);
+  EXPECT_NEAR(shapes.back().points.front().x, 50, 1e-9);
+
   display->UnDisplay();
   EXPECT_FALSE(display->IsToolVisible());
   EXPECT_FALSE(display->GetToolDspObj()->shown);
   EXPECT_EQ(display->GetMoveCounter(), 0);
+  ASSERT_EQ(shapes.size(), on_screen) << "the outline is taken away, the marker stays";
+  EXPECT_EQ(shapes.back().kind, host::geom::TempDisplay::Kind::Markers);
 }
 
 TEST_F(ToolDisplayTest, AFailedSolidDisplayFallsBackToTheToolsOwnDisplay) {

@@ -207,7 +207,7 @@ TEST_F(CutterPlacementTest, LinesAreTakenInChunksThatEndWhereTheToolIsDrawn) {
     EXPECT_EQ(drawn_flags, r.drawn) << r.what;
     ASSERT_FALSE(log.steps.empty()) << r.what;
     expect_near(log.steps.back().point, Vec3::from(end), r.what);
-    if (!display.drawn_at.empty()) { EXPECT_NEAR(display.drawn_at.front().y, 2.0, 1e-12) << r.what; }
+    if (!display.drawn_at.kept().empty()) { EXPECT_NEAR(display.drawn_at.kept().front().y, 2.0, 1e-12) << r.what; }
   }
 }
 
@@ -539,8 +539,8 @@ TEST_F(CutterPlacementTest, WireFramesAddTurningOffsetsOnlyInMode3) {
     CAM_set_error_state(7, __FILE__, __LINE__);
     const int flushes = host::geom::graphics_flushes();
     EXPECT_EQ(call<120>(&display, &record, nullptr), 1) << r.what;
-    ASSERT_EQ(display.drawn_at.size(), 1u) << r.what;
-    expect_near(display.drawn_at[0], r.at, r.what);
+    ASSERT_EQ(display.drawn_at.kept().size(), 1u) << r.what;
+    expect_near(display.drawn_at.kept()[0], r.at, r.what);
     expect_near(Vec3::from(display.axis), {1, 0, 0}, r.what);
     EXPECT_EQ(host::geom::graphics_flushes(), flushes + 1) << r.what;
     EXPECT_EQ(CAM_ask_error_state(), 0) << r.what;

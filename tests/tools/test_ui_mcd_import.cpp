@@ -4,6 +4,7 @@
 // and a library data file read with its definition file.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "framework/ui_cam_answers.hpp"
+#include "host/cam/clsf.hpp"
 #include "host/cam/feeds_speeds.hpp"
 #include "host/cam/library_db.hpp"
 #include "host/cam/machining_data_io.hpp"
@@ -102,7 +104,10 @@ TEST_F(McdImportTest, TheTextFileFillsTwinsRefusesDuplicatesAndInvalidsAndReport
   const std::size_t before = record_count();
   EXPECT_EQ(ui_mcd_import_text_path(path), 0);
   EXPECT_THAT(report(), ElementsAre("      6 records processed.", "      3 records stored in library.",
-                                    "      1 duplicate records found.", "      1 invalid records found."));
+                                    "      1 duplicate records found.", "      1 invalid records found.",
+                                    "Refused lines:",
+                                    "  line 6: a diameter, length, cut depth or stepover is negative",
+                                    "  line 7: it duplicates a record of its cut method and materials"));
   // The twins of the first line, under a new reference.
   const UI_MCD_record_s* first = find("THSO_00042");
   ASSERT_NE(first, nullptr);
@@ -126,7 +131,12 @@ TEST_F(McdImportTest, TheTextFileFillsTwinsRefusesDuplicatesAndInvalidsAndReport
   host::clear_listing();
   EXPECT_EQ(ui_mcd_import_text_path(path), 0);
   EXPECT_THAT(report(), ElementsAre("      6 records processed.", "      1 records stored in library.",
-                                    "      3 duplicate records found.", "      1 invalid records found."));
+                                    "      3 duplicate records found.", "      1 invalid records found.",
+                                    "Refused lines:",
+                                    "  line 2: it duplicates a record of its cut method and materials",
+                                    "  line 3: it duplicates a record of its cut method and materials",
+                                    "  line 6: a diameter, length, cut depth or stepover is negative",
+                                    "  line 7: it duplicates a record of its cut method and materials"));
 }
 
 TEST_F(McdImportTest, AnEmptyFileReportsZerosAndAFileThatCannotBeOpenedReportsNothing) {
@@ -136,6 +146,98 @@ TEST_F(McdImportTest, AnEmptyFileReportsZerosAndAFileThatCannotBeOpenedReportsNo
   host::clear_listing();
   EXPECT_NE(ui_mcd_import_text_path((dir() / "missing.csv").string()), 0);
   EXPECT_TRUE(report().empty());
+}
+
+// A number field that is not a finite decimal number in its range makes
+// the record invalid (never a valid 0 or 16), and so does a line that is not
+// text; the report lists each refused line with the reason.
+TEST_F(McdImportTest, NumbersThatAreNotFiniteDecimalsAndLinesThatAreNotTextAreRefusedWithTheirLine) {
+  const std::string keys = "OPD0_00003,MAT0_00001,TMC0_00001,";
+  const std::string path = write("bad.csv", "# one line a case\n"
+                                 "N_1," + keys + "nan\n" +
+                                 "N_2," + keys + "1,inf\n" +
+                                 "N_3," + keys + "1,,-inf\n" +
+                                 "N_4," + keys + "1e400\n" +
+                                 "N_5," + keys + "0x10\n" +
+                                 "N_6," + keys + "abc\n" +
+                                 "N_7," + keys + "1,,2,,,,,,,,,,0x10\n" +
+                                 "N_8," + keys + "1,,2,,,,,,,,,,99999999999\n" +
+                                 std::string("N_9,OPD0_00003,MAT0_00001,TMC0_00001,1\0,2\n", 42) +
+                                 "N_10," + keys + "0.5,,2\n" +
+                                 "N_11," + keys + "1e-300,,2e9\n" +
+                                 "N_12," + keys + "\xff\xfe,1\n");
+  EXPECT_EQ(ui_mcd_import_text_path(path), 0);
+  const std::string f5 = "field 5 (tool diameter, inch) ";
+  EXPECT_THAT(report(),
+              ElementsAre("     12 records processed.", "      1 records stored in library.",
+                          "      0 duplicate records found.", "     11 invalid records found.", "Refused lines:",
+                          "  line 2: " + f5 + "\"nan\" is not a decimal number",
+                          "  line 3: field 6 (tool diameter, mm) \"inf\" is not a decimal number",
+                          "  line 4: field 7 (tool length, inch) \"-inf\" is not a decimal number",
+                          "  line 5: " + f5 + "\"1e400\" is beyond the range of the field (10^9)",
+                          "  line 6: " + f5 + "\"0x10\" is hexadecimal, not a decimal number",
+                          "  line 7: " + f5 + "\"abc\" is not a decimal number",
+                          "  line 8: field 17 (approach feed percentage) \"0x10\" is hexadecimal, not a decimal number",
+                          "  line 9: field 17 (approach feed percentage) \"99999999999\" is beyond the range of a "
+                          "whole number",
+                          "  line 10: the line is not text (the byte 0x00 at column 39)",
+                          "  line 12: field 7 (tool length, inch) \"2e9\" is beyond the range of the field (10^9)",
+                          "  line 13: the line is not text (the byte 0xff at column 39)"));
+  const UI_MCD_record_s* kept = find("N_10");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->reals[UI_MCD_DIAM_MM], "12.700000");
+  for (const char* refused : {"N_1", "N_4", "N_5", "N_7", "N_9", "N_11", "N_12"})
+    EXPECT_EQ(find(refused), nullptr) << refused;
+}
+
+// Only a regular file is read: a FIFO, a directory or a device (or a link
+// to one) is refused at once with the reason, and nothing is reported.
+TEST_F(McdImportTest, WhatIsNotARegularFileIsRefusedAtOnceWithTheReason) {
+  ASSERT_EQ(::mkfifo((dir() / "fifo.csv").c_str(), 0600), 0);
+  fs::create_directory(dir() / "dir.csv");
+  fs::create_symlink("/dev/zero", dir() / "zero.csv");
+  const struct {
+    std::string path;
+    const char* why;
+  } cases[] = {{(dir() / "fifo.csv").string(), "is not a regular file (a FIFO)"},
+               {(dir() / "dir.csv").string(), "is not a regular file (a directory)"},
+               {(dir() / "zero.csv").string(), "is not a regular file (a device)"},
+               {"/dev/null", "is not a regular file (a device)"},
+               {(dir() / "missing.csv").string(), "does not exist"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::size_t before = record_count();
+    EXPECT_NE(ui_mcd_import_text_path(c.path), 0);
+    ASSERT_FALSE(ui.messages().empty());
+    EXPECT_EQ(ui.messages().back().title, "Import text file");
+    EXPECT_EQ(ui.messages().back().lines,
+              (std::vector<std::string>{"The file " + c.path + " " + c.why + ".", "Nothing was imported."}));
+    EXPECT_TRUE(report().empty());
+    EXPECT_EQ(record_count(), before);
+  }
+}
+
+// A long import shows its progress and stops at the user's abort request
+// with nothing imported: no record, and no reference used up.
+TEST_F(McdImportTest, ALongImportShowsProgressAndAnAbortImportsNothing) {
+  std::string text;
+  for (int i = 0; i < 2500; ++i)
+    text += ",OPD0_00003,MAT0_00001,TMC0_00001," + std::to_string(500 + i) + ",,7.75\n";
+  const std::string path = write("long.csv", text);
+  const std::size_t before = record_count();
+  host::abort_after_polls(1);  // the second look at the request finds it
+  EXPECT_EQ(ui_mcd_import_text_path(path), 0);
+  EXPECT_EQ(record_count(), before);
+  EXPECT_TRUE(report().empty());
+  EXPECT_EQ(ui.messages().back().lines, std::vector<std::string>{"The import was aborted; nothing was imported."});
+  const auto& log = host::status_area_log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "Importing line 1001 of 2500"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "Importing line 2001 of 2500"), log.end());
+  // The next import takes the references the aborted one gave back.
+  EXPECT_EQ(ui_mcd_import_text_path(path), 0);
+  EXPECT_EQ(record_count(), before + 2500);
+  EXPECT_NE(find("THSO_00042"), nullptr);
+  EXPECT_NE(find("THSO_02541"), nullptr);
 }
 
 TEST_F(McdImportTest, TheFileBoxKeepsTheFilterItReturnsAndCancelPutsItBack) {

@@ -216,6 +216,56 @@ TEST_F(McdStoreTest, TheDuplicateRule) {
   EXPECT_TRUE(store().groups.back()->records.empty());
 }
 
+// The index that an import checks duplicates with answers as the rule does,
+// for the rows of the rule's table and for records added to it, whatever
+// their values (near the tolerance, near the bucket edges, large, negative).
+TEST_F(McdStoreTest, TheDuplicateIndexAnswersAsTheRule) {
+  ASSERT_TRUE(create_and_load());
+  const char* keys[] = {"OPD0_00001", "MAT0_00001", "TMC0_00001"};
+  const auto record_of = [](const std::string& libref, std::array<std::string, 4> values) {
+    UI_MCD_record_s record;
+    record.libref = libref;
+    record.reals.fill("0.000000");
+    for (std::size_t k = 0; k < 4; ++k) record.reals[k] = values[k];
+    return record;
+  };
+  const std::vector<std::array<std::string, 4>> values = {
+      {"0", "0", "0", "0"},         {"0.5", "99", "7", "50.8"},         {"9", "12.7", "2", "1"},
+      {"0.5", "12.7", "3", "76"},   {"0.50000000005", "1", "2.00000000009", "1"},
+      {"0.5000000002", "1", "2", "1"}, {"0.0000009999999999", "0", "0.000001", "0"},
+      {"0.000001", "0", "0.0000009999999999", "0"}, {"-0.000001", "0", "-0", "0"},
+      {"1000000000000", "0", "1e12", "0"}, {"999999.9999999999", "1", "1000000", "1"},
+      {"1e15", "0", "1e15", "0"},   {"123.456789", "3135.802440", "0.5", "12.7"}};
+  UI_MCD_duplicate_index index;
+  std::vector<UI_MCD_record_s> added;
+  added.reserve(values.size() * values.size());
+  int n = 0;
+  for (const auto& a : values) {
+    for (const auto& b : values) {
+      // Diameters of one row with lengths of another: every pairing.
+      const UI_MCD_record_s record = record_of("IDX_" + std::to_string(++n), {a[0], a[1], b[2], b[3]});
+      const bool rule = ui_mcd_check_duplicate(record, keys[0], keys[1], keys[2]);
+      bool among_added = false;
+      for (const UI_MCD_record_s& other : added) {
+        UI_MCD_record_s probe = record;
+        // The rule over the added records: as if they were the group's.
+        std::vector<UI_MCD_record_s*>& group = ui_mcd_find_group("IDX", "IDX", "IDX");
+        group.assign(1, const_cast<UI_MCD_record_s*>(&other));
+        among_added = among_added || !ui_mcd_check_duplicate(probe, "IDX", "IDX", "IDX");
+        group.clear();
+      }
+      EXPECT_EQ(index.unique(record, keys[0], keys[1], keys[2]), rule && !among_added)
+          << record.reals[0] << " " << record.reals[1] << " " << record.reals[2] << " " << record.reals[3];
+      if (rule && !among_added) {
+        added.push_back(record);
+        index.add(added.back(), keys[0], keys[1], keys[2]);
+      }
+    }
+  }
+  EXPECT_GT(added.size(), 1u);
+  EXPECT_LT(added.size(), values.size() * values.size());
+}
+
 TEST_F(McdStoreTest, ValidityCopyAndUniqueReferences) {
   ASSERT_TRUE(create_and_load());
   UI_MCD_record_s* record = ui_mcd_new_record(true);

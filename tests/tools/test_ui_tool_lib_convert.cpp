@@ -671,13 +671,14 @@ TEST_F(ConvertCommandTest, FilesThatAreNoFilesAreRefusedWithTheirReason) {
        "The library file \"" + (old / "holder_database.dat").string() + "\" cannot be read (Too many levels of symbolic links)."},
       {"a companion that is a device", old / "trackpoint_database.dat",
        [&] { fs::create_symlink("/dev/zero", old / "trackpoint_database.dat"); },
-       "The library file \"" + (old / "trackpoint_database.dat").string() + "\" is not a regular file."},
+       "The library file \"" + (old / "trackpoint_database.dat").string() + "\" is not a regular file (a device)."},
       {"a library database that is a directory", lib / "segmented_tool_database.dat",
        [&] {
          fs::remove(lib / "segmented_tool_database.dat");
          fs::create_directory(lib / "segmented_tool_database.dat");
        },
-       "The library file \"" + (lib / "segmented_tool_database.dat").string() + "\" is not a regular file."},
+       "The library file \"" + (lib / "segmented_tool_database.dat").string() +
+           "\" is not a regular file (a directory)."},
       {"a library database beyond the limit", lib / "segmented_tool_database.dat",
        [&] { fs::resize_file(lib / "segmented_tool_database.dat", host::kMaxReadFileBytes + 1); },
        "The library file \"" + (lib / "segmented_tool_database.dat").string() +

@@ -348,8 +348,8 @@ TEST_F(LibraryDirTest, ADatabaseThatIsNoFileToReadWholeIsRefused) {
     const char* reason;
   };
   const Case cases[] = {{"over-long", "is larger than the limit of 64 MiB"},
-                        {"directory", "is not a regular file"},
-                        {"/dev/zero", "is not a regular file"}};
+                        {"directory", "is not a regular file (a directory)"},
+                        {"/dev/zero", "is not a regular file (a device)"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stand);
     const fs::path base = dir / "tool_database";

@@ -5,6 +5,7 @@
 // and the class checks of the edit dialogs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,80 @@ TEST_F(WedmGeometry, UndoRestoresTheListAfterASync) {
   ASSERT_NE(ol->entries, before);
   UNDO_ZQ_undo_to_mark(mark, nullptr);
   EXPECT_EQ(ol->entries, before);
+}
+
+// The sync against the literal scan it stands for (every boundary's first
+// match searched from position 0, moved or made at its place with the
+// list's own operations, which change nothing for a position out of the
+// list): many rings and lists, with boundaries met twice, boundaries found
+// by their ring (item tag 0), stray entries and lists too long or too short.
+TEST_F(WedmGeometry, SyncEndsAsTheLiteralScanOfTheListWouldForAnyRingAndList) {
+  struct Entry {
+    std::uint32_t tag, item;
+    const RING_header_s* ring;
+  };
+  unsigned seed = 12345;
+  auto next = [&seed](unsigned below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % below;
+  };
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const int n = 1 + static_cast<int>(next(6));
+    RING_header_s* list = boundary_list(n);
+    // Items drawn from a few tags (so boundaries repeat); now and then 0 (found by ring).
+    std::vector<std::uint32_t> keys;
+    std::vector<const RING_header_s*> rings;
+    int b = 1;
+    for (RING_node_s* node = list->first; node; node = node->next, ++b) {
+      const unsigned pick = next(5);
+      GM_ask_item(node)->object = pick == 4 ? 0u : 9001u + pick;
+      keys.push_back(WE_bnd_item_tag(node, 2));
+      rings.push_back(item_ring(list, b));
+    }
+    std::vector<Entry> start;
+    for (int e = static_cast<int>(next(8)); e > 0; --e) {
+      const unsigned pick = next(6);
+      const std::uint32_t item = pick < 4 ? 9001u + pick : pick == 4 ? 0u : 424242u;
+      const RING_header_s* ring = item == 0 ? rings[next(static_cast<unsigned>(n))] : nullptr;
+      start.push_back({WedmCustomBoundaryDataBuilderFactory::Create(op, item, ring), item, ring});
+    }
+    ZQS::JAM::ObjectList* ol = ZQS::UICOMPJA_listFactory::object(0);
+    ZQS::Cam::AskBndCustomData(op)->SetList(ol);
+    for (const Entry& e : start) ol->entries.push_back(e.tag);
+
+    // The literal scan, with 0 standing for an entry made new.
+    std::vector<Entry> want = start;
+    for (int i = 1; i <= n; ++i) {
+      const std::uint32_t k = keys[static_cast<std::size_t>(i - 1)];
+      const RING_header_s* ring = rings[static_cast<std::size_t>(i - 1)];
+      int f = 0;
+      for (std::size_t q = 0; q < want.size() && f == 0; ++q)
+        if (k != 0 ? want[q].item == k : want[q].ring == ring) f = static_cast<int>(q) + 1;
+      const int size = static_cast<int>(want.size());
+      if (f != 0 && f != i && i - 1 < size) {
+        const Entry moved = want[static_cast<std::size_t>(f - 1)];
+        want.erase(want.begin() + (f - 1));
+        want.insert(want.begin() + (i - 1), moved);
+      } else if (f == 0 && i - 1 <= size) {
+        want.insert(want.begin() + (i - 1), Entry{0, k, ring});
+      }
+    }
+    if (static_cast<int>(want.size()) > n) want.resize(static_cast<std::size_t>(n));
+
+    UI_PARAM_wedm_sync_custom_bnd_list(list, op);
+    const std::vector<std::uint32_t> got = entries();
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t q = 0; q < got.size(); ++q) {
+      if (want[q].tag != 0) {
+        EXPECT_EQ(got[q], want[q].tag) << "position " << q;
+      } else {
+        EXPECT_FALSE(std::any_of(start.begin(), start.end(), [&](const Entry& e) { return e.tag == got[q]; }))
+            << "position " << q << " holds an entry made new";
+        EXPECT_EQ(WedmCustomBoundaryDataBuilder(got[q]).AskBndItem(), want[q].item);
+      }
+    }
+  }
 }
 
 // ---- the Geometry item ------------------------------------------------------------------------------

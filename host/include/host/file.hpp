@@ -25,9 +25,19 @@ std::filesystem::path temp_directory();
 // prefix (no '/') and a unique suffix. The caller removes it.
 std::filesystem::path make_private_directory(std::string_view prefix);
 
+// The mode of a written file when the caller names none: a new file gets
+// the mode a new file normally gets (0666 less the process's umask), a file
+// written over keeps the mode it had. Other accounts (a DNC server reading
+// NC programs, a colleague opening a report) can read what the system
+// writes as they can read any other file of the user's.
+inline constexpr std::filesystem::perms kNormalFileMode = std::filesystem::perms::unknown;
+// The mode `mode` stands for at `path` now: kNormalFileMode resolved as
+// said above, any other mode as it is.
+std::filesystem::perms resolve_file_mode(const std::filesystem::path& path, std::filesystem::perms mode);
+
 // Writes `contents` as the whole file `path`: first into a new temporary
 // file in the same directory, which is flushed to disk and given the
-// permissions `mode`, then renamed over `path` in one step. Readers see the
+// permissions `mode` (resolve_file_mode), then renamed over `path` in one step. Readers see the
 // old file or the new one, never a part of either. Only a regular file is
 // replaced: a symbolic link, a directory, a FIFO or a device at `path` is
 // refused ("it is a symbolic link", "it is a directory", ...), before
@@ -35,14 +45,13 @@ std::filesystem::path make_private_directory(std::string_view prefix);
 // failure the old file stays as it was, the temporary file is removed, and
 // host::Error kFileError is raised naming the file and the reason.
 void write_file_atomically(const std::filesystem::path& path, std::string_view contents,
-                           std::filesystem::perms mode = std::filesystem::perms::owner_read |
-                                                         std::filesystem::perms::owner_write);
+                           std::filesystem::perms mode = kNormalFileMode);
 
 // One file of a set that is written together (write_files_together).
 struct FileWrite {
   std::filesystem::path path;
   std::string contents;
-  std::filesystem::perms mode = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+  std::filesystem::perms mode = kNormalFileMode;
 };
 
 // Writes every file of the set, or none of them. A target that exists and
@@ -68,9 +77,7 @@ void write_files_together(const std::vector<FileWrite>& files);
 // kFileError naming the file and the reason.
 class StreamingFileWrite {
  public:
-  explicit StreamingFileWrite(const std::filesystem::path& path,
-                              std::filesystem::perms mode = std::filesystem::perms::owner_read |
-                                                            std::filesystem::perms::owner_write);
+  explicit StreamingFileWrite(const std::filesystem::path& path, std::filesystem::perms mode = kNormalFileMode);
   ~StreamingFileWrite();
   StreamingFileWrite(const StreamingFileWrite&) = delete;
   StreamingFileWrite& operator=(const StreamingFileWrite&) = delete;
@@ -84,8 +91,17 @@ class StreamingFileWrite {
   std::filesystem::path path_;
   std::string temporary_;
   int fd_ = -1;
+  int watch_ = -1;  // the temporary file's watch (removed should the process be ended)
   std::string buffer_;
 };
+
+// Prepares the process for the writers, once, at the host's start: the
+// signal of the file-size limit (SIGXFSZ) is ignored, so that a write over
+// the limit fails with EFBIG ("File too large"), which the writer reports
+// like a full disk ("No space left on device"), removing its temporary
+// file; and a process asked to end (SIGTERM, SIGINT, SIGHUP, where it has
+// no handler of its own) first removes the temporary files being written.
+void prepare_process_for_files();
 
 // Host side: the next time write_files_together (or a streaming write)
 // puts `path` in place, the write fails as on a full disk ("No space left
@@ -99,7 +115,7 @@ constexpr std::uintmax_t kMaxReadFileBytes = std::uintmax_t{64} << 20;  // 64 Mi
 
 // Why a file was not read: `text` says it in words to be put after the
 // file's name in the reader's message ("does not exist", "is not a regular
-// file", "is larger than the limit of 64 MiB", "cannot be read (...)").
+// file (a FIFO)", "is larger than the limit of 64 MiB", "cannot be read (...)").
 struct FileReadProblem {
   enum Kind { kNone, kMissing, kUnreadable, kNotRegular, kTooLarge };
   Kind kind = kNone;
@@ -107,6 +123,14 @@ struct FileReadProblem {
   // The path was there and could be opened, but is not a file to read whole.
   bool refused() const { return kind == kNotRegular || kind == kTooLarge; }
 };
+
+// Why the path cannot be read as a file of data, in words to be put after
+// its name ("is not a regular file (a FIFO)", "... (a directory)", "... (a
+// device)", "is a symbolic link that leads to no file", "cannot be examined
+// (...)"); "" for a regular file (links followed) and for a name with
+// nothing at all there. A reader or a "new file" decision asks it first, so
+// that a FIFO or a device is neither opened nor taken for a missing file.
+std::string regular_file_refusal(const std::filesystem::path& path);
 
 // Reads the whole of the regular file `path` (links followed), at most
 // `limit` bytes. A path that does not exist, is not a regular file (a

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,9 +35,18 @@ class ChildProcess {
   // Waits for the child: its exit status (0 to 255), or 128 and the signal
   // that ended it. Asked again, answers the same.
   int wait();
+  // Waits for the child until the deadline: true when it has ended (wait()
+  // then answers how), false when it still runs.
+  bool wait_until(std::chrono::steady_clock::time_point deadline);
+  // Stops a child that still runs: asks it to end (SIGTERM), so that it can
+  // remove what it was writing, and after kStopGrace kills it (SIGKILL);
+  // its process group too when it leads one. Then it is waited for.
+  void stop();
+  static constexpr std::chrono::seconds kStopGrace{2};
 
  private:
   ChildProcess() = default;
+  void record_end(int raw);
   pid_t pid_ = -1;
   bool waited_ = false;
   int status_ = 0;
@@ -58,6 +68,20 @@ std::vector<std::string> environment_for_child();
 
 inline constexpr int CFI_SPAWN_ERROR_BASE = 1020000;
 
+// How long a started program may run: $ZQII_CAM_POST_RUN_LIMIT seconds (1
+// to kMaxProgramSeconds), else kProgramSeconds. fm2301 waits until then and
+// stops a program still running (ChildProcess::stop), and so does the end
+// of the context for a program nobody waited for.
+namespace host {
+inline constexpr const char* kProgramTimeLimitVariable = "ZQII_CAM_POST_RUN_LIMIT";
+inline constexpr int kProgramSeconds = 600;
+inline constexpr int kMaxProgramSeconds = 86400;
+// The limit into `seconds`: answers 0, or the spawn error of EINVAL (with
+// its reason noted, host/last_error.hpp) for a variable that is not such a
+// number.
+int program_time_limit(int* seconds);
+}  // namespace host
+
 struct CFI_spawn_options_s {
   bool no_wait = false;  // nothing waits for the program (fm2301 is not called)
   // Variables the child gets besides, or in place of, the host's
@@ -78,8 +102,10 @@ void CFI_spawn_initialize_options(CFI_spawn_options_s* options);
 // Answers 0, or the base plus EINVAL for a name that cannot be.
 int CFI_spawn_set_environment(CFI_spawn_options_s* options, const char* name, const char* value);
 // Starts the command with the legacy argument list and the host's
-// environment with the options' variables. Answers 0 with the process, or
-// the base plus the reason it could not be started. `second` is 0.
+// environment with the options' variables, in a process group of its own.
+// Answers 0 with the process, or the base plus the reason it could not be
+// started (noted in words too, host/last_error.hpp; so are the refusals of
+// CFI_spawn_format_program_name). `second` is 0.
 int CFI_spawn(const char* command, const CFI_spawn_options_s* options, CFI_process_t* process, int* second);
 
 // The legacy argument list: fm2310 clears it (status 0); fm2320 with kind 2
@@ -87,10 +113,14 @@ int CFI_spawn(const char* command, const CFI_spawn_options_s* options, CFI_proce
 // another kind, a negative length or missing text, nothing appended).
 void fm2310(int* status);
 void fm2320(const int* kind, const char* text, const int* length, int* status);
-// Waits for a process that CFI_spawn started: status 0 when it exited with
-// 0, minus its exit code for another exit, minus 128 and the signal for one
-// a signal ended; the base plus ESRCH for a process that is not this
-// context's (or was waited for already).
+// Waits for a process that CFI_spawn started, at most until its time limit
+// (program_time_limit, from its start): status 0 when it exited with 0,
+// minus its exit code for another exit, minus 128 and the signal for one a
+// signal ended (so also for one stopped at its limit); the base plus ESRCH
+// for a process that is not this context's (or was waited for already). A
+// status other than 0 has its reason noted in words (host/last_error.hpp):
+// the program that was stopped at its limit and the limit, or the status
+// the program ended with.
 void fm2301(const CFI_process_t* process, int* status);
 
 namespace host {

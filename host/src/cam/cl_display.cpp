@@ -1,5 +1,6 @@
 #include "host/cam/cl_display.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "host/custdef.hpp"
 #include "host/geom/display.hpp"
 #include "host/cam/clsf.hpp"
+#include "host/cam/work_area.hpp"
 #include "host/toolkit/abort.hpp"
 
 namespace {
@@ -105,14 +107,29 @@ void cl_convert(std::string_view text, const ED_handle& handle, CL_block_s* bloc
     CL_tool_s defaults;
     m6131(&defaults);
     const bool known = status == ED_OK && data[0] > 0.0;
+    // A path without a tool (an orphan) shows none: its tool has no size.
+    tool.text = host::path_tool_name(text);
+    const bool orphan = tool.text.empty();
     tool.ints[0] = 1;
     tool.ints[1] = 0;
     tool.values[0] = 2.0;
-    tool.values[1] = known ? data[0] : defaults.diameter;
-    tool.values[2] = known ? data[1] : defaults.lower_radius;
+    tool.values[1] = known ? data[0] : orphan ? 0.0 : defaults.diameter;
+    tool.values[2] = known ? data[1] : orphan ? 0.0 : defaults.lower_radius;
     tool.values[3] = known ? data[2] : defaults.length;
     tool.values[4] = known ? data[3] : defaults.taper;
     block->header[0] = known && type > 0 ? type : 1;
+    block->records.push_back(tool);
+    return;
+  }
+  // The path's own tool definition gives the tool from here on its size.
+  if (double diameter = 0.0, lower_radius = 0.0; host::parse_cutter(text, &diameter, &lower_radius)) {
+    CL_record_s tool;
+    const auto last_tool = std::find_if(block->records.rbegin(), block->records.rend(),
+                                        [](const CL_record_s& earlier) { return earlier.type == 29; });
+    if (last_tool != block->records.rend()) tool = *last_tool;
+    tool.type = 29;
+    tool.values[1] = diameter;
+    tool.values[2] = lower_radius;
     block->records.push_back(tool);
     return;
   }
@@ -245,15 +262,25 @@ void dd0240(int view, CL_motion_s* motion, const double centre[3], const double 
   motion->has_point = true;
 }
 
+// The tool drawn at a point: a circle of its radius about its axis; a tool
+// without a size (a path without a tool) draws nothing.
 void dd0510(int view, const CL_tool_s* tool, const double point[3]) {
+  if (!(tool->diameter > 0.0)) return;
   double matrix[9];
   cl_frame_of(tool->axis, matrix);
+  host::geom::DrawingSubject subject = host::geom::drawing_subject();
+  subject.tool = true;
+  const host::geom::DrawingSubjectScope drawing_the_tool(std::move(subject));
   OGP_arc(view, point, tool->diameter / 2.0, 0.0, 2.0 * kClDisplayPi, matrix);
 }
 
 void dd0516(int view, const CL_tool_s* tool, const double from[3], const double to[3], double radius) {
+  if (!(radius > 0.0)) return;
   double matrix[9];
   cl_frame_of(tool->stored_axis, matrix);
+  host::geom::DrawingSubject subject = host::geom::drawing_subject();
+  subject.tool = true;
+  const host::geom::DrawingSubjectScope drawing_the_tool(std::move(subject));
   OGP_arc(view, from, radius, 0.0, 2.0 * kClDisplayPi, matrix);
   OGP_arc(view, to, radius, 0.0, 2.0 * kClDisplayPi, matrix);
 }
@@ -300,6 +327,8 @@ int md0100(int view, const ED_handle* first, const ED_handle* last, bool recordi
   });
   if (blocks.back().records.empty()) blocks.pop_back();
   int drawn = 0;
+  // What is drawn belongs to the path of its block (record 34) and that path's tool.
+  host::geom::DrawingSubjectScope drawing_the_path(host::geom::drawing_subject());
   for (const CL_block_s& b : blocks) {
     std::memcpy(state->header, b.header, sizeof state->header);
     motion->has_point = false;
@@ -308,7 +337,11 @@ int md0100(int view, const ED_handle* first, const ED_handle* last, bool recordi
       abtrq(&requested);
       if (requested) return drawn;
       switch (r.type) {
+        case 34:
+          if (r.ints[0] == 1) drawing_the_path.change({r.text, {}, false});
+          break;
         case 29:
+          drawing_the_path.change({host::geom::drawing_subject().path, r.text, false});
           tool->kind = r.ints[0];
           tool->diameter = r.values[1];
           tool->lower_radius = r.values[2];

@@ -24,12 +24,14 @@
 #include "host/context.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"
+#include "host/last_error.hpp"
 #include "host/file.hpp"
 #include "host/geom/math.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/listing.hpp"
 #include "host/legacy/menu_state.hpp"
 #include "host/pool.hpp"
+#include "host/strings.hpp"
 #include "host/toolkit/abort.hpp"
 #include "host/toolkit/listing.hpp"
 
@@ -331,11 +333,17 @@ const char* CLSF_get_name() {
 }
 
 int CLSF_save() {
-  if (!CLSF_exists()) return CLSF_SAVE_NO_CLSF;
+  // Each refusal notes why, in words, for the message that reports it.
+  const auto refuse = [](int status, const std::string& why) {
+    ERROR_note_status_reason(status, why);
+    return status;
+  };
+  if (!CLSF_exists()) return refuse(CLSF_SAVE_NO_CLSF, "There is no CLSF to save.");
   const std::string name = host::work_area_name(kUnit);
-  if (name.empty()) return CLSF_SAVE_NO_NAME;
+  if (name.empty()) return refuse(CLSF_SAVE_NO_NAME, "The CLSF has no name to be saved under.");
   FSPEC spec{};
-  if (FSPEC_set(&spec, name) != static_cast<int>(name.size())) return FM_TOO_LONG;
+  if (FSPEC_set(&spec, name) != static_cast<int>(name.size()))
+    return refuse(FM_TOO_LONG, "The CLSF's name \"" + name + "\" is too long.");
   int check = FM_OK;
   fm1810(&spec, &check);
   if (check != FM_OK) return check;
@@ -347,9 +355,14 @@ int CLSF_save() {
   // The file is replaced through a new file in its directory: both must be
   // writable, by their permission bits (for the superuser too, so that a
   // site's read-only CLSF stays as it is).
-  if (core().write_refused || !CFI_ask_write_access(directory.c_str()) ||
-      (exists && !CFI_ask_write_access(name.c_str())))
-    return CLSF_SAVE_NO_WRITE_ACCESS;
+  const std::string cannot = "The CLSF cannot be saved as \"" + name + "\": ";
+  if (core().write_refused) return refuse(CLSF_SAVE_NO_WRITE_ACCESS, cannot + "it may not be written.");
+  if (CFI_ask_directory_exist(directory.c_str()) != 0)
+    return refuse(CLSF_SAVE_NO_WRITE_ACCESS, cannot + "its directory \"" + directory.string() + "\" does not exist.");
+  if (!CFI_ask_write_access(directory.c_str()))
+    return refuse(CLSF_SAVE_NO_WRITE_ACCESS,
+                  cannot + "its directory \"" + directory.string() + "\" may not be written.");
+  if (exists && !CFI_ask_write_access(name.c_str())) return refuse(CLSF_SAVE_NO_WRITE_ACCESS, cannot + "the file may not be written.");
   return host::write_work_area(kUnit, name);
 }
 
@@ -725,19 +738,26 @@ void pp02(FSPEC* spec, int* status) {
   if (!status) return;
   *status = -5;
   if (!spec) return;
+  // A status other than 0 comes with its reason in words, for the report.
+  const auto refuse = [status](int code, const std::string& why) {
+    *status = code;
+    ERROR_note_status_reason(code, why);
+  };
   int check = FM_OK;
   fm1810(spec, &check);
-  if (check != FM_OK) return;
+  if (check != FM_OK) return refuse(-5, "The name \"" + host::excerpt(spec_text(spec)) + "\" is not a valid file name.");
   namespace fs = std::filesystem;
   const std::string name = spec_text(spec);
   std::error_code error;
   fs::path found;
+  std::string searched;
   if (name.find('/') == std::string::npos) {
     std::vector<fs::path> places = {fs::current_path(error)};
     if (const auto base = host::env_get("ZQII_BASE_DIR")) places.push_back(fs::path(*base) / "mach");
     for (const char* variable : {"ZQII_UTIL", "ZQII_ROOT_DIR"})
       if (const auto dir = host::env_get(variable)) places.push_back(*dir);
     for (const fs::path& place : places) {
+      searched += (searched.empty() ? "" : ", ") + place.string();
       if (!place.empty() && exists_file(place / name)) {
         found = place / name;
         break;
@@ -748,9 +768,13 @@ void pp02(FSPEC* spec, int* status) {
     found = fs::absolute(name, error);
   }
   const std::string completed = found.lexically_normal().string();
-  if (completed.size() >= static_cast<std::size_t>(FSPEC_MAX_LENGTH)) return;
+  if (completed.size() >= static_cast<std::size_t>(FSPEC_MAX_LENGTH))
+    return refuse(-5, "The name \"" + host::excerpt(completed) + "\" is too long for a file name.");
   FSPEC_set(spec, completed);
-  *status = exists_file(found) ? 0 : -1;
+  *status = 0;
+  if (exists_file(found)) return;
+  refuse(-1, searched.empty() ? "The file \"" + completed + "\" does not exist."
+                              : "No file \"" + name + "\" was found in " + searched + ".");
 }
 
 void pp01() {
@@ -834,6 +858,7 @@ void pp150(const int* /*argument*/, int* answer) {
   line("UNITS", std::to_string(block.units_code));
   line("FORMAT", std::to_string(block.format));
   line("COMMENTARY", std::to_string(block.commentary));
+  if (CLSF_exists()) line("CLSF", host::work_area_name(kUnit));
   try {
     host::write_file_atomically(std::filesystem::path(*auxiliary) / "wsd_env.dat", text);
   } catch (const host::Error&) {

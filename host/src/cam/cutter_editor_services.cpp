@@ -139,11 +139,25 @@ void CUTTER_remove_libref(ZQS::PARAM* tool) {
   CUTTER_set_external_library_mark(tool, false);
 }
 
-ZQS::PARAM* ZQS::CUTTERFactory::object(std::uint32_t part) {
-  if (part == 0) return nullptr;
-  PARAM* tool = PARAM_create(CAM_CLASS_CUTTER);
+namespace {
+ZQS::PARAM* new_temporary_tool() {
+  ZQS::PARAM* tool = PARAM_create(CAM_CLASS_CUTTER);
   if (tool) cutter_editor_services_state().temporary.insert(tool->GetTag());
   return tool;
+}
+}  // namespace
+
+ZQS::PARAM* ZQS::CUTTERFactory::object(std::uint32_t part) { return part == 0 ? nullptr : new_temporary_tool(); }
+
+ZQS::PARAM* CUTTER_copy_temporary(const ZQS::PARAM* tool) {
+  if (!tool) return nullptr;
+  ZQS::PARAM* copy = new_temporary_tool();
+  if (!copy) return nullptr;
+  copy->tool_type = tool->tool_type;
+  copy->tool_subtype = tool->tool_subtype;
+  copy->subtype = tool->subtype;
+  for (int index : tool->own_indexes()) copy->copy_own_value(*tool, index);
+  return copy;
 }
 
 namespace host::cam {

@@ -157,12 +157,26 @@ void IPWDSP_display::move_line(const double from[3], const double*, const double
   record("move_line " + point_text(from) + " " + point_text(to) + (non_cutting ? " non-cutting" : " cutting") +
          (first ? " first" : ""));
   remove(from, to);
+  note_collision(non_cutting, {host::geom::Vec3::from(from), host::geom::Vec3::from(to)});
 }
 void IPWDSP_display::move_arc(int direction, const double from[3], const double*, const double to[3], const double*,
                               const double centre[3], const double axis[3], bool non_cutting) {
   record("move_arc " + std::to_string(direction) + " " + point_text(from) + " " + point_text(to) + " " +
          point_text(centre) + (non_cutting ? " non-cutting" : " cutting"));
   remove_arc(from, to, centre, axis, direction);
+  // A colliding arc is kept as the chords of its ends and its middle.
+  using host::geom::Vec3;
+  const Vec3 c = Vec3::from(centre), a = Vec3::from(from), b = Vec3::from(to);
+  const Vec3 middle = (a + b) * 0.5 - c;
+  const double reach = host::geom::length(middle), radius = host::geom::length(a - c);
+  const Vec3 bulge = reach > 1e-12 ? c + middle * (radius / reach) : (a + b) * 0.5;
+  note_collision(non_cutting, {a, bulge, b});
+}
+void IPWDSP_display::note_collision(bool non_cutting, std::vector<host::geom::Vec3> points) {
+  // Any material a motion that must not cut removes is a collision.
+  constexpr double kRemoved = 1e-10;
+  if (!last_holder_hit_ && !(non_cutting && last_depth_ > kRemoved)) return;
+  if (collisions_.size() < kMostCollisions) collisions_.push_back(std::move(points));
 }
 
 // ---- milling ----------------------------------------------------------------------
@@ -175,8 +189,21 @@ void IPWDSP_mill::tool_changed(const ZQS::PARAM* tool, bool show_holder) {
 }
 
 bool MKTK_tool_of_cutter(const ZQS::PARAM* tool, bool with_holder, MKTK_tool_s* out) {
+  if (!tool || !out) return false;
   TOOL_mill_shape_s* shape = nullptr;
-  if (!tool || !out || CUTTER_create_mill_tool_shape(tool, &shape) != 0 || !shape) return false;
+  if (CUTTER_create_mill_tool_shape(tool, &shape) != 0 || !shape) {
+    // A drill has no milling shape: it cuts as a flat tool of its diameter.
+    constexpr int kDrillType = 2;
+    const double diameter = tool->ask_real(PARAM_ATT_TOOL_DIAMETER);
+    if (CUTTER_ask_type(tool) != kDrillType || !(diameter > 0.0)) return false;
+    MKTK_tool_s drill;
+    drill.radius = diameter / 2.0;
+    drill.flute_length = 4.0 * diameter;
+    drill.has_holder = with_holder;
+    drill.holder_radius = 0.75 * diameter;
+    *out = drill;
+    return true;
+  }
   MKTK_tool_s cutter;
   cutter.radius = shape->diameter / 2.0;
   cutter.corner_radius = shape->lower_radius;
@@ -276,7 +303,7 @@ IpwDspHandle::~IpwDspHandle() {
   delete display_;
 }
 
-IpwDspHandle* IpwDspMillTurn::IpwDspMillTurnFactory(ZQS::PARAM* operation, int, const IPW_creation_data_s* data) {
+IpwDspHandle* IpwDspMillTurn::IpwDspMillTurnFactory(ZQS::PARAM* operation, int mode, const IPW_creation_data_s* data) {
   IpwDisplayState& s = ipw_display_state();
   const IPW_creation_data_s given = data ? *data : IPW_creation_data_s{};
   s.calls.push_back(given);
@@ -288,7 +315,7 @@ IpwDspHandle* IpwDspMillTurn::IpwDspMillTurnFactory(ZQS::PARAM* operation, int, 
     MKTK_model_s* model = saved ? MKTK_LoadModel(saved->data(), saved->size()) : nullptr;
     if (!model) return nullptr;
     ++s.live_displays;
-    s.handles.push_back(std::make_unique<IpwDspHandle>(new IPWDSP_mill(model)));
+    s.handles.push_back(std::make_unique<IpwDspHandle>(new IPWDSP_mill(model), operation));
     return s.handles.back().get();
   }
   double lower[3], upper[3];
@@ -299,7 +326,7 @@ IpwDspHandle* IpwDspMillTurn::IpwDspMillTurnFactory(ZQS::PARAM* operation, int, 
     return s.handles.back().get();
   }
   IPWDSP_display* display = nullptr;
-  if (TOPR_is_turning(operation)) {
+  if (mode != kMilling && TOPR_is_turning(operation)) {
     // The blank's extent along the spindle axis (the spindle system's X row,
     // through its origin) and its largest distance from that axis.
     double spindle[9], origin[3];
@@ -329,7 +356,7 @@ IpwDspHandle* IpwDspMillTurn::IpwDspMillTurnFactory(ZQS::PARAM* operation, int, 
     display = new IPWDSP_mill(model);
   }
   ++s.live_displays;
-  s.handles.push_back(std::make_unique<IpwDspHandle>(display));
+  s.handles.push_back(std::make_unique<IpwDspHandle>(display, operation));
   return s.handles.back().get();
 }
 
@@ -419,17 +446,23 @@ int live_ipw_displays() { return ipw_display_state().live_displays; }
 int live_applied_ipw_models() { return ipw_display_state().live_applied; }
 void fail_next_apply_tp(int code) { ipw_display_state().fail_apply = code; }
 
-std::vector<WorkpieceCell> shown_workpiece_cells(int most) {
-  std::vector<WorkpieceCell> cells;
+std::vector<WorkpieceCell> shown_workpiece_cells(int most) { return shown_workpiece(most).cells; }
+
+ShownWorkpiece shown_workpiece(int most) {
+  ShownWorkpiece shown;
+  std::vector<WorkpieceCell>& cells = shown.cells;
   const MKTK_model_s* model = nullptr;
   for (const auto& handle : ipw_display_state().handles) {
     const IPWDSP_display* display = handle->display();
-    if (display && !display->is_turning() && display->switch_one() && !display->hidden())
+    if (display && !display->is_turning() && display->switch_one() && !display->hidden()) {
       model = static_cast<const IPWDSP_mill*>(display)->ask_simulation();
+      shown.operation = display->operation() ? display->operation() : handle->operation();
+      shown.collisions = display->collisions();
+    }
   }
   // Without a 3D workpiece shown, the 2D engine's (the Static page's) is drawn.
   if (!model) model = engine_2d_workpiece();
-  if (!model || most < 1) return cells;
+  if (!model || most < 1) return shown;
   int nx = 0, ny = 0;
   double h = 0;
   MKTK_AskGrid(model, &nx, &ny, &h);
@@ -437,6 +470,7 @@ std::vector<WorkpieceCell> shown_workpiece_cells(int most) {
   MKTK_AskBlankBox(model, blank_lower, blank_upper);
   const double blank_top = blank_upper[2];
   const double height = blank_upper[2] - blank_lower[2];
+  shown.height = height;
   const int bx = std::min(nx, most), by = std::min(ny, most);
   for (int cj = 0; cj < by; ++cj)
     for (int ci = 0; ci < bx; ++ci) {
@@ -459,7 +493,7 @@ std::vector<WorkpieceCell> shown_workpiece_cells(int most) {
       cell.depth = height > 0 ? std::clamp(deepest / height, 0.0, 1.0) : 0.0;
       cells.push_back(cell);
     }
-  return cells;
+  return shown;
 }
 }  // namespace host::cam
 

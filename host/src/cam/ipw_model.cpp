@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 #include "adapters.hpp"
 #include "host/cam/cam_geometry.hpp"
@@ -826,7 +827,18 @@ void facet_face(const host::geom::Entity& face, std::vector<float>& triangles) {
 
 }  // namespace
 
-std::vector<float> IPW_MODEL_prepare_facets(const RING_header_s* list, const double*, bool, bool, bool, double) {
+namespace {
+struct FacetPreparationState {
+  std::vector<double> tolerances;
+};
+FacetPreparationState& facet_preparation_state() { return host::context().slot<FacetPreparationState>(); }
+}  // namespace
+
+const std::vector<double>& host::cam::facet_preparation_tolerances() { return facet_preparation_state().tolerances; }
+
+std::vector<float> IPW_MODEL_prepare_facets(const RING_header_s* list, const double*, bool, bool, bool,
+                                            double tolerance) {
+  facet_preparation_state().tolerances.push_back(tolerance);
   std::vector<float> triangles;
   if (!list) return triangles;
   std::vector<tag_t> faces;
@@ -882,13 +894,43 @@ bool MKTK_GetDistanceToPart(const MKTK_model_s* model, const double point[3], do
   if (p.x < model->lower[0] - kEdge || p.x > model->upper[0] + kEdge || p.y < model->lower[1] - kEdge ||
       p.y > model->upper[1] + kEdge)
     return false;
-  // A point on the box's far side belongs to the last column.
-  const int i = std::clamp(static_cast<int>(std::floor((p.x - model->lower[0]) / model->h)), 0, model->nx - 1);
-  const int j = std::clamp(static_cast<int>(std::floor((p.y - model->lower[1]) / model->h)), 0, model->ny - 1);
-  double height = 0;
-  if (!MKTK_AskPartHeight(model, i, j, &height)) return false;
-  if (distance) *distance = p.z - height;
-  return true;
+  // The columns the point lies in: one, or those it stands between when it
+  // lies on their common side (a corner of the workpiece's facets); a point
+  // on the box's far side belongs to the last column.
+  const auto columns = [&](double along, double lower, int count) {
+    const double cell = (along - lower) / model->h;
+    const int at = std::clamp(static_cast<int>(std::floor(cell)), 0, count - 1);
+    const double nearest = std::round(cell);
+    constexpr double kOnSide = 1e-3;  // of a cell
+    const int other = std::abs(cell - nearest) <= kOnSide ? static_cast<int>(nearest) - (nearest > cell ? 0 : 1) : at;
+    return std::pair<int, int>{at, std::clamp(other, 0, count - 1)};
+  };
+  const auto [i0, i1] = columns(p.x, model->lower[0], model->nx);
+  const auto [j0, j1] = columns(p.y, model->lower[1], model->ny);
+  // The part's material over a column reaches from the workpiece's bottom
+  // up to the part's height (the part is what lies under its surface); the
+  // distance is to the nearer end of that material along the column,
+  // positive outside it and negative inside. Between columns the point
+  // takes the nearest.
+  bool found = false;
+  double best = 0.0;
+  for (const int i : {i0, i1})
+    for (const int j : {j0, j1}) {
+      double height = 0;
+      if (!MKTK_AskPartHeight(model, i, j, &height)) continue;
+      const double floor = std::min(height, model->lower[2]);
+      double d = 0.0;
+      if (p.z >= height)
+        d = p.z - height;
+      else if (p.z <= floor)
+        d = floor - p.z;
+      else
+        d = -std::min(p.z - floor, height - p.z);
+      if (!found || std::fabs(d) < std::fabs(best)) best = d;
+      found = true;
+    }
+  if (found && distance) *distance = best;
+  return found;
 }
 
 void MKTK_FreeZQFacets(MKTK_ZQFacetsWithScalar_t* mesh) {

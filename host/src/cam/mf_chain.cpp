@@ -53,9 +53,17 @@ int write_event(CEVENT_s* event, RING_node_s* node) {
     if (event->type == CEVENT_TYPE_MOTION && event->motion) {
       const MOTION_s& m = *event->motion;
       if (m.motion_type == 1) w->writer(1, "RAPID");
-      if (m.shape != MOTION_shape_line && m.radius > 0.0)
-        write_line(w->writer, "CIRCLE/%.4f,%.4f,%.4f,%.4f", m.arc_centre[0], m.arc_centre[1], m.arc_centre[2],
-                   m.radius);
+      if (m.shape != MOTION_shape_line && m.radius > 0.0) {
+        // The axis the arc runs counter-clockwise about: its plane's normal
+        // (else the tool axis), reversed for a clockwise arc.
+        const bool planar = m.arc_axis[0] != 0.0 || m.arc_axis[1] != 0.0 || m.arc_axis[2] != 0.0;
+        const double* axis = planar ? m.arc_axis : m.tool_axis;
+        const double sense = m.shape == MOTION_shape_circular_cw || m.shape == MOTION_shape_helical_cw ? -1.0 : 1.0;
+        char line[320];
+        std::snprintf(line, sizeof line, "CIRCLE/%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f", m.arc_centre[0], m.arc_centre[1],
+                      m.arc_centre[2], sense * axis[0] + 0.0, sense * axis[1] + 0.0, sense * axis[2] + 0.0, m.radius);
+        w->writer(1, line);
+      }
       write_line(w->writer, "GOTO/%.4f,%.4f,%.4f", m.end[0], m.end[1], m.end[2]);
     }
   }

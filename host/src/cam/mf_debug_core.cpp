@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdarg>
+#include <cstddef>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <cstdio>
 #include <set>
 
 #include "host/cam/mf_list.hpp"
+#include "host/cam/mf_records.hpp"
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/display.hpp"
@@ -41,11 +44,35 @@ void line_out(const char* format, ...) {
   base_ListWin_OutputLine(line);
 }
 
-// A filter's data as the core's listers show it: the key and the record.
-void list_filter_data(RING_node_s* node, int key, const char* what) {
-  if (!node) return;
-  const void* data = APP_DATA__ask_app_data(&node->app_list, key);
-  line_out("            %s data: %p", what, data);
+// One parameter of a filter's record: its name, how it is written and
+// where it lies in the record.
+struct FilterParameter {
+  const char* name;
+  enum Kind { Real, Int, Tag, Point } kind;
+  std::size_t offset;
+};
+
+#define MF_PARAMETER(record, field, kind, name) FilterParameter{name, FilterParameter::kind, offsetof(record, field)}
+
+// The parameters of a filter's record as its lister writes them, after the
+// listing's prefix of twelve blanks.
+void list_filter_parameters(RING_node_s* node, int key, std::initializer_list<FilterParameter> parameters) {
+  const auto* data = node ? static_cast<const char*>(APP_DATA__ask_app_data(&node->app_list, key)) : nullptr;
+  if (!data) return;
+  constexpr const char* kPrefix = "            ";
+  for (const FilterParameter& p : parameters) {
+    const char* at = data + p.offset;
+    switch (p.kind) {
+      case FilterParameter::Real: line_out("%s%s: %f", kPrefix, p.name, *reinterpret_cast<const double*>(at)); break;
+      case FilterParameter::Int: line_out("%s%s: %d", kPrefix, p.name, *reinterpret_cast<const int*>(at)); break;
+      case FilterParameter::Tag: line_out("%s%s: %u", kPrefix, p.name, *reinterpret_cast<const tag_t*>(at)); break;
+      case FilterParameter::Point: {
+        const auto* v = reinterpret_cast<const double*>(at);
+        line_out("%s%s: ( %f, %f, %f )", kPrefix, p.name, v[0], v[1], v[2]);
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -96,18 +123,65 @@ void MF_debug__dump_event_data(const CEVENT_s* event, int event_number, int form
            m->contact_point[1], m->contact_point[2], m->contact_shape, m->contact_radius);
 }
 
-void MF__debug_mf_fillet_data(RING_node_s* node) { list_filter_data(node, 29, "Fillet"); }
-void MF__debug_mf_arc_fit_data(RING_node_s* node) { list_filter_data(node, 35, "Arc fit"); }
-void MF__debug_mf_line_fit_data(RING_node_s* node) { list_filter_data(node, 34, "Line fit"); }
-void MF__debug_mf_nurbs_fit_data(RING_node_s* node) { list_filter_data(node, 111, "NURBS fit"); }
-void MF__debug_mf_slowdown_data(RING_node_s* node) { list_filter_data(node, 30, "Slowdown"); }
-void MF__debug_mf_cfc_data(RING_node_s* node) { list_filter_data(node, 28, "Circle feed rate compensation"); }
-void MF__debug_mf_convert_arc_data(RING_node_s* node) { list_filter_data(node, 32, "Arc conversion"); }
-void MF__debug_mf_llp_data(RING_node_s* node) { list_filter_data(node, 31, "Lower limit plane"); }
-void MF__debug_mf_wall_cutcom_data(RING_node_s* node) { list_filter_data(node, 49, "Wall cutcom"); }
-void MF__debug_mf_buffer_events_data(RING_node_s* node) { list_filter_data(node, 63, "Buffer events"); }
-void MF__debug_mf_pre_post_data(RING_node_s* node) { list_filter_data(node, 64, "Pre and post path"); }
-void MF__debug_mf_path_events_data(RING_node_s* node) { list_filter_data(node, 94, "Path events"); }
+void MF__debug_mf_fillet_data(RING_node_s* node) {
+  list_filter_parameters(node, 29, {MF_PARAMETER(MF_fillet_parameters_t, radius, Real, "Fillet radius"),
+                                    MF_PARAMETER(MF_fillet_parameters_t, angle, Real, "Fillet angle"),
+                                    MF_PARAMETER(MF_fillet_parameters_t, tolerance, Real, "Fillet tolerance"),
+                                    MF_PARAMETER(MF_fillet_parameters_t, kind, Int, "Fillet kind")});
+}
+void MF__debug_mf_arc_fit_data(RING_node_s* node) {
+  list_filter_parameters(node, 35, {MF_PARAMETER(MF_arc_fit_params_t, tolerance, Real, "Arc fit tolerance"),
+                                    MF_PARAMETER(MF_arc_fit_params_t, min_radius, Real, "Minimum arc radius"),
+                                    MF_PARAMETER(MF_arc_fit_params_t, max_radius, Real, "Maximum arc radius")});
+}
+void MF__debug_mf_line_fit_data(RING_node_s* node) {
+  list_filter_parameters(node, 34, {MF_PARAMETER(MF_line_fit_params_t, tolerance, Real, "Line fit tolerance"),
+                                    MF_PARAMETER(MF_line_fit_params_t, max_length, Real, "Maximum line length")});
+}
+void MF__debug_mf_nurbs_fit_data(RING_node_s* node) {
+  list_filter_parameters(node, 111, {MF_PARAMETER(MF_nurbs_fit_params_t, tolerance, Real, "NURBS fit tolerance"),
+                                     MF_PARAMETER(MF_nurbs_fit_params_t, degree, Int, "NURBS degree"),
+                                     MF_PARAMETER(MF_nurbs_fit_params_t, max_points, Int, "Maximum points per NURBS")});
+}
+void MF__debug_mf_slowdown_data(RING_node_s* node) {
+  list_filter_parameters(node, 30, {MF_PARAMETER(MF_slowdown_params_t, length, Real, "Slowdown length"),
+                                    MF_PARAMETER(MF_slowdown_params_t, percent, Real, "Slowdown percent"),
+                                    MF_PARAMETER(MF_slowdown_params_t, steps, Int, "Slowdown steps"),
+                                    MF_PARAMETER(MF_slowdown_params_t, kind, Int, "Slowdown kind")});
+}
+void MF__debug_mf_cfc_data(RING_node_s* node) {
+  list_filter_parameters(node, 28, {MF_PARAMETER(MF_cfc_params_t, min_radius, Real, "Minimum compensated radius"),
+                                    MF_PARAMETER(MF_cfc_params_t, min_percent, Real, "Minimum feed percent"),
+                                    MF_PARAMETER(MF_cfc_params_t, max_percent, Real, "Maximum feed percent")});
+}
+void MF__debug_mf_convert_arc_data(RING_node_s* node) {
+  list_filter_parameters(node, 32, {MF_PARAMETER(MF_convert_arc_params_t, tolerance, Real, "Arc conversion tolerance"),
+                                    MF_PARAMETER(MF_convert_arc_params_t, max_angle, Real, "Maximum angle per line")});
+}
+void MF__debug_mf_llp_data(RING_node_s* node) {
+  list_filter_parameters(node, 31, {MF_PARAMETER(MF_llp_params_t, point, Point, "Plane point"),
+                                    MF_PARAMETER(MF_llp_params_t, normal, Point, "Plane normal"),
+                                    MF_PARAMETER(MF_llp_params_t, action, Int, "Plane action")});
+}
+void MF__debug_mf_wall_cutcom_data(RING_node_s* node) {
+  list_filter_parameters(node, 49, {MF_PARAMETER(MF_wall_cutcom_params_t, side, Int, "Cutcom side"),
+                                    MF_PARAMETER(MF_wall_cutcom_params_t, register_number, Int, "Cutcom register"),
+                                    MF_PARAMETER(MF_wall_cutcom_params_t, offset, Real, "Cutcom offset")});
+}
+void MF__debug_mf_buffer_events_data(RING_node_s* node) {
+  list_filter_parameters(node, 63, {MF_PARAMETER(MF_buffer_events_params_t, capacity, Int, "Buffer capacity"),
+                                    MF_PARAMETER(MF_buffer_events_params_t, count, Int, "Events buffered")});
+}
+void MF__debug_mf_pre_post_data(RING_node_s* node) {
+  list_filter_parameters(node, 64, {MF_PARAMETER(MF_pre_post_params_t, pre_path, Int, "Pre path"),
+                                    MF_PARAMETER(MF_pre_post_params_t, post_path, Int, "Post path")});
+}
+void MF__debug_mf_path_events_data(RING_node_s* node) {
+  list_filter_parameters(node, 94, {MF_PARAMETER(MF_path_events_params_t, operation, Tag, "Operation tag"),
+                                    MF_PARAMETER(MF_path_events_params_t, events_written, Int, "Events written")});
+}
+
+#undef MF_PARAMETER
 
 bool PATH_nurbs_is_interpolated(int nurbs_id) { return mf_debug_core_state().interpolated.count(nurbs_id) != 0; }
 

@@ -11,14 +11,18 @@
 #include "host/cam/clsf.hpp"
 #include "host/cam/events.hpp"
 #include "host/cam/feeds.hpp"
+#include "host/cam/nc_program.hpp"
+#include "host/cam/output_units.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/context.hpp"
+#include "host/env.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"
+#include "host/strings.hpp"
+#include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
-#include "host/units.hpp"
 
 namespace fs = std::filesystem;
 
@@ -58,8 +62,21 @@ bool stays_inside(const std::string& path) {
   return true;
 }
 
+// A time limit as written: a whole number of seconds, 1 to the interpreters' most.
+bool read_time_limit(const std::string& text, int* seconds) {
+  if (text.empty() || text.size() > 4) return false;
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  if (value < 1 || value > ZAD_TCL::kMaxScriptSeconds) return false;
+  *seconds = value;
+  return true;
+}
+
 [[noreturn]] void cannot_open(const std::string& what) {
-  ERROR_raise(ZAD_kCannotOpenTemplate, __FILE__, __LINE__, "ZAD cannot open template file: " + what);
+  ERROR_raise(ZAD_kCannotOpenTemplate, __FILE__, __LINE__, std::string(ZAD_kCannotOpenTemplateText) + ": " + what);
 }
 
 std::string read_file(const char* path, const char* what) {
@@ -109,15 +126,20 @@ std::string ZAD_read_template_text(const std::string& text, ZAD_template_list_s*
       if (bar == std::string::npos) break;
       start = bar + 1;
     }
-    if (fields.size() != 3) return fail("an entry is NAME | HANDLER | DEFINITION");
+    if (fields.size() != 3 && fields.size() != 4)
+      return fail("an entry is NAME | HANDLER | DEFINITION, or NAME | HANDLER | DEFINITION | SECONDS");
     for (const std::string& field : fields) {
       if (field.empty()) return fail("an empty field");
       if (field.size() > ZAD_kMaxNameChars)
         return fail("a field longer than " + std::to_string(ZAD_kMaxNameChars) + " characters");
     }
+    int seconds = 0;
+    if (fields.size() == 4 && !read_time_limit(fields[3], &seconds))
+      return fail("the time limit \"" + fields[3] + "\" is not a whole number of seconds from 1 to " +
+                  std::to_string(ZAD_TCL::kMaxScriptSeconds));
     for (const ZAD_template_entry_s& other : entries)
       if (other.name == fields[0]) return fail("\"" + fields[0] + "\" is named twice");
-    entries.push_back({fields[0], fields[1], fields[2]});
+    entries.push_back({fields[0], fields[1], fields[2], seconds});
   }
   if (list) list->entries = std::move(entries);
   return {};
@@ -127,10 +149,10 @@ std::shared_ptr<const ZAD_template_list_s> ZAD_ask_template_list(const char* tem
   if (!template_file || !*template_file) cannot_open("no template file was given");
   host::FileReadProblem problem;
   const std::optional<std::string> text = host::read_whole_file(template_file, &problem, ZAD_kMaxTemplateFileBytes);
-  if (!text) cannot_open("\"" + std::string(template_file) + "\" " + problem.text);
+  if (!text) cannot_open("the template file \"" + std::string(template_file) + "\" " + problem.text);
   auto list = std::make_shared<ZAD_template_list_s>();
   if (std::string wrong = ZAD_read_template_text(*text, list.get()); !wrong.empty())
-    cannot_open("\"" + std::string(template_file) + "\", " + wrong);
+    cannot_open("the template file \"" + std::string(template_file) + "\", " + wrong);
   list->file = template_file;
   const fs::path parent = fs::path(template_file).parent_path();
   list->directory = parent.empty() ? "." : parent.string();
@@ -150,6 +172,21 @@ int ZAD_ask_template_data(const char* entry_name, const ZAD_template_list_s* lis
     return 0;
   }
   return 1;
+}
+
+std::string ZAD_explain_template_data(const char* entry_name, const ZAD_template_list_s* list) {
+  if (!entry_name || !list) return "no template list is open";
+  for (const ZAD_template_entry_s& entry : list->entries) {
+    if (entry.name != entry_name) continue;
+    const std::pair<const char*, const std::string*> files[] = {{"event handler file", &entry.handler},
+                                                                 {"definition file", &entry.definition}};
+    for (const auto& [what, file] : files)
+      if (!stays_inside(*file))
+        return "the entry \"" + entry.name + "\" is refused: its " + what + " \"" + *file +
+               "\" lies outside the template directory \"" + list->directory + "\"";
+    return {};
+  }
+  return "the template list \"" + list->file + "\" has no entry \"" + std::string(entry_name) + "\"";
 }
 
 std::shared_ptr<const ZAD_template_list_s> ZAD_ask_template_list_of_entry(const std::string& entry_name) {
@@ -174,14 +211,36 @@ bool ZID_arssion_has_setup_dbc() { return session_dbc().setup; }
 bool ZID_arssion_has_output_dbc() { return session_dbc().output; }
 void host::cam::set_session_dbc(bool setup, bool output) { session_dbc() = {setup, output}; }
 
-void ZAD_run_event(ZAD_TCL& interpreter, const std::string& event) {
+void ZAD_run_event(ZAD_TCL& interpreter, const std::string& event, const std::string& handler_file) {
   const std::string procedure = "ZAD_" + event;
   if (!interpreter.has_command(procedure)) return;
   try {
     interpreter.call(procedure, {});
   } catch (const host::Error& e) {
-    ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__, "the event \"" + event + "\" failed: " + e.message());
+    const std::string of_file = handler_file.empty() ? std::string() : " of \"" + handler_file + "\"";
+    if (e.code() == ZAD_TCL_kLimitExceeded)
+      ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__,
+                  "the event handler " + procedure + of_file + " was stopped: " + e.message());
+    ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__, "the event \"" + event + "\"" + of_file + " failed: " + e.message());
   }
+}
+
+int ZAD_ask_time_limit(const std::string& handler_file) {
+  const fs::path handler = fs::path(handler_file).lexically_normal();
+  const auto& lists = output_manager_state().lists;
+  for (auto it = lists.rbegin(); it != lists.rend(); ++it)
+    for (const ZAD_template_entry_s& entry : (*it)->entries)
+      if (entry.time_limit > 0 && stays_inside(entry.handler) &&
+          (fs::path((*it)->directory) / entry.handler).lexically_normal() == handler)
+        return entry.time_limit;
+  const std::optional<std::string> value = host::env_get(ZAD_kTimeLimitVariable);
+  if (!value) return 0;
+  int seconds = 0;
+  if (!read_time_limit(*value, &seconds))
+    ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__,
+                std::string("the environment variable ") + ZAD_kTimeLimitVariable + " (\"" + host::excerpt(*value) +
+                    "\") is not a whole number of seconds from 1 to " + std::to_string(ZAD_TCL::kMaxScriptSeconds));
+  return seconds;
 }
 
 std::string ZQS::TemporaryFileNameString(const std::string& name) {
@@ -204,7 +263,9 @@ ZAD_OBJECT::ZAD_OBJECT(const char* definition_file, const char* handler_file, co
   const std::string handler = read_file(handler_file, "event handler file");
   if (std::string wrong = ZAD_POST_read_definitions(definitions, &definitions_); !wrong.empty())
     cannot_open("the definition file \"" + definition_file_ + "\": " + wrong);
+  const int time_limit = ZAD_ask_time_limit(handler_file_);
   interpreter_ = std::make_unique<ZAD_TCL>();
+  if (time_limit > 0) interpreter_->set_time_limit(time_limit);
   interpreter_->create_command("ZAD_output_line", [this](ZAD_TCL&, const std::vector<std::string>& arguments) {
     if (arguments.size() != 1) throw std::runtime_error("wrong # args: should be \"ZAD_output_line text\"");
     append_line(arguments[0]);
@@ -232,7 +293,8 @@ ZAD_OBJECT::ZAD_OBJECT(const char* definition_file, const char* handler_file, co
     interpreter_->evaluate(handler);
   } catch (const host::Error& e) {
     ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__,
-                "the event handler file \"" + handler_file_ + "\" failed: " + e.message());
+                "the event handler file \"" + handler_file_ + "\" " +
+                    (e.code() == ZAD_TCL_kLimitExceeded ? "was stopped: " : "failed: ") + e.message());
   }
   // Only what events and commands output counts, not what sourcing printed.
   gathered_.clear();
@@ -271,7 +333,7 @@ void ZAD_OBJECT::run_event(const std::string& event) {
     ~Done() { flag = false; }
   } done{in_event_};
   if (has_handler(event)) {
-    ZAD_run_event(*interpreter_, event);
+    ZAD_run_event(*interpreter_, event, handler_file_);
     return;
   }
   const std::string block = ZAD_POST_format_block(definitions_, event, [this](const std::string& name) {
@@ -287,7 +349,8 @@ std::string ZAD_OBJECT::evaluate(const std::string& command) {
   try {
     return interpreter_->evaluate(command);
   } catch (const host::Error& e) {
-    ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__, e.message());
+    ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__,
+                e.code() == ZAD_TCL_kLimitExceeded ? "the Tcl command was stopped: " + e.message() : e.message());
   }
 }
 
@@ -343,37 +406,82 @@ void DBC_init_module() { init_module("DBC"); }
 
 namespace {
 
-std::string number_text(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.4f", value);
-  return text;
-}
-
-std::string unit_text(int units) {
-  if (units == SETUP_PART_UNITS_INCH) return "IN";
-  if (units == SETUP_PART_UNITS_METRIC) return "MM";
-  return PART_ask_units() == PART_UNITS_INCH ? "IN" : "MM";
-}
-
 std::string tool_name(const PARAM* operation) {
   const PARAM* tool = OPR_ask_tool(operation);
   return tool ? tool->name() : std::string();
 }
 
+// A post command of an operation's start or end of path: coolant commands
+// are the operation's coolant ("Coolant On" with its Coolant option, FLOOD
+// when it has none; "Coolant Off" gives OFF), every other one is output by
+// its name.
+struct PostCommand {
+  std::string name;
+  std::string coolant;  // "" when the command is no coolant command
+};
+
+std::string coolant_mode(const ZQS::PATH_ude* event) {
+  if (event)
+    for (int i = 0; i < event->param_count(); ++i) {
+      const ZQS::PATH_ude_param_s* param = event->param(i);
+      if (param->type == 'o' && param->label == "Coolant" && !param->text.empty()) return param->text;
+    }
+  return "FLOOD";
+}
+
 // The post commands an operation outputs at its start (or end).
-std::vector<std::string> post_commands(const PARAM* operation, bool start) {
+std::vector<PostCommand> post_commands(const PARAM* operation, bool start) {
   const int status = start ? OPR_ask_status_of_start(operation) : OPR_ask_status_of_end(operation);
   const ZQS::UDE_set* set = UDE_set_ask(start ? OPR_ask_start_of_path(operation) : OPR_ask_end_of_path(operation));
   if (!status || !set) return {};
-  return set->events();
+  std::vector<PostCommand> out;
+  for (int i = 0; i < set->count(); ++i) {
+    const std::string& name = set->events()[static_cast<std::size_t>(i)];
+    if (name == "Coolant On")
+      out.push_back({name, coolant_mode(set->event(i))});
+    else if (name == "Coolant Off")
+      out.push_back({name, "OFF"});
+    else
+      out.push_back({name, {}});
+  }
+  return out;
+}
+
+// The spindle an operation asks for: its speed (none when 0) and direction.
+struct OperationSpindle {
+  double rpm = 0.0;
+  bool clockwise = true;
+};
+OperationSpindle operation_spindle(const PARAM* operation) {
+  return {operation->ask_real(PARAM_ATT_SPINDLE_SPEED),
+          operation->ask_int(PARAM_ATT_SPINDLE_DIRECTION) != PARAM_SPINDLE_DIRECTION_CCLW};
+}
+
+// The operations of the objects that have a tool path to output (an
+// unloaded path is loaded first). Each one without is named in the listing
+// window ("<name>: no tool path, left out of the output"); when none has
+// one, nothing is to be written and ZAD_kNoToolPath is raised.
+std::vector<PARAM*> operations_with_paths(const std::vector<PARAM*>& objects) {
+  std::vector<PARAM*> out;
+  for (PARAM* operation : CAM_ask_operations_of(objects)) {
+    if (OPR_load_path(operation) && OPR_ask_tool_path(operation)) {
+      out.push_back(operation);
+      continue;
+    }
+    base_ListWin_OutputLine((operation->name() + ": no tool path, left out of the output").c_str());
+  }
+  if (out.empty())
+    ERROR_raise(ZAD_kNoToolPath, __FILE__, __LINE__,
+                "No selected operation has a tool path: generate the paths first. Nothing was written.");
+  return out;
 }
 
 // One run of a writer: the temporary file, the working indicator, the
 // progress and the abort request.
 class OutputRun {
  public:
-  OutputRun(const std::vector<PARAM*>& objects, const std::string& file)
-      : operations_(CAM_ask_operations_of(objects)), out_(file) {
+  OutputRun(std::vector<PARAM*> operations, const std::string& file)
+      : operations_(std::move(operations)), out_(file) {
     MT_set_working_indicator(true);
   }
   ~OutputRun() { MT_set_working_indicator(false); }
@@ -414,50 +522,43 @@ class OutputRun {
   std::size_t events_ = 0;
 };
 
-// The variables of a path event and the name of its output event.
-const char* set_event_variables(ZQS::ZAD_OBJECT& object, const PATH_event_s& event) {
+std::string cl_number(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.4f", value);
+  return text;
+}
+
+bool is_arc_motion(const PATH_event_s& event) {
+  return event.motion_kind == PATH_MOTION_ARC_CW || event.motion_kind == PATH_MOTION_ARC_CCW ||
+         event.motion_kind == PATH_MOTION_HELICAL_CW || event.motion_kind == PATH_MOTION_HELICAL_CCW;
+}
+
+// One path event put out through the program (path units).
+void put_path_event(host::cam::NcProgram& program, const PATH_event_s& event) {
   switch (event.kind) {
-    case PATH_EVENT_TOOL_CHANGE:
-      object.set_variable("mom_tool_number", std::to_string(event.number));
-      object.set_variable("mom_tool_name", event.text);
-      return "Tool_Change";
-    case PATH_EVENT_FEED:
-      object.set_variable("mom_feed_rate", number_text(event.value));
-      return "Feed_Change";
-    case PATH_EVENT_TOOL_AXIS:
-      object.set_variable("mom_tool_axis_i", number_text(event.axis.x));
-      object.set_variable("mom_tool_axis_j", number_text(event.axis.y));
-      object.set_variable("mom_tool_axis_k", number_text(event.axis.z));
-      return "Tool_Axis";
-    case PATH_EVENT_HELPER:
-      object.set_variable("mom_helper_text", event.text);
-      return "Helper";
+    case PATH_EVENT_TOOL_CHANGE: program.tool_change(event.number, event.text); break;
+    case PATH_EVENT_FEED: program.feed(event.value, false); break;
+    case PATH_EVENT_TOOL_AXIS: program.tool_axis(event.axis); break;
+    case PATH_EVENT_HELPER: program.helper(event.text); break;
     case PATH_EVENT_MOTION:
-      object.set_variable("mom_pos_x", number_text(event.end.x));
-      object.set_variable("mom_pos_y", number_text(event.end.y));
-      object.set_variable("mom_pos_z", number_text(event.end.z));
-      if (event.motion_kind == PATH_MOTION_ARC_CW || event.motion_kind == PATH_MOTION_ARC_CCW ||
-          event.motion_kind == PATH_MOTION_HELICAL_CW || event.motion_kind == PATH_MOTION_HELICAL_CCW) {
-        object.set_variable("mom_arc_center_x", number_text(event.centre.x));
-        object.set_variable("mom_arc_center_y", number_text(event.centre.y));
-        object.set_variable("mom_arc_center_z", number_text(event.centre.z));
-        object.set_variable("mom_arc_radius", number_text(event.radius));
-        object.set_variable("mom_arc_direction",
-                            event.motion_kind == PATH_MOTION_ARC_CW || event.motion_kind == PATH_MOTION_HELICAL_CW
-                                ? "CLW"
-                                : "CCLW");
-        return "Circular_Move";
+      if (is_arc_motion(event)) {
+        const bool clockwise = event.motion_kind == PATH_MOTION_ARC_CW || event.motion_kind == PATH_MOTION_HELICAL_CW;
+        const host::geom::Vec3 axis = host::geom::unitise(event.axis, 1e-12);
+        program.arc(event.end, event.centre, clockwise ? -axis : axis, event.radius);
+      } else if (event.motion_type == PATH_MOTION_RAPID) {
+        program.rapid(event.end);
+      } else {
+        program.linear(event.end);
       }
-      return event.motion_type == PATH_MOTION_RAPID ? "Rapid_Move" : "Linear_Move";
-    default:
-      return nullptr;  // markers and other events of the core are not output
+      break;
+    default: break;  // markers and other events of the core are not output
   }
 }
 
 void set_operation_variables(ZQS::ZAD_OBJECT& object, const PARAM* operation, int units) {
   object.set_variable("mom_operation_name", operation->name());
   object.set_variable("mom_tool_name", tool_name(operation));
-  object.set_variable("mom_output_unit", unit_text(units));
+  object.set_variable("mom_output_unit", CL_unit_text(CL_output_units(units, "")));
 }
 
 void run_and_write(ZQS::ZAD_OBJECT& object, OutputRun& run, const std::string& event) {
@@ -465,30 +566,49 @@ void run_and_write(ZQS::ZAD_OBJECT& object, OutputRun& run, const std::string& e
   run.write(object.take_output());
 }
 
+// The unit a postprocessor outputs ("kin_output_unit"), "" when it names none.
+std::string postprocessor_unit(const ZQS::ZAD_OBJECT& post) {
+  std::string unit;
+  return post.ask_variable("kin_output_unit", &unit) == 0 ? unit : std::string();
+}
+
 }  // namespace
 
 namespace host::cam {
 
 void write_cl_output(const std::vector<PARAM*>& objects, const std::string& file, int units) {
-  OutputRun run(objects, file);
+  const int to = CL_output_units(units, "");
+  OutputRun run(operations_with_paths(objects), file);
   run.line("$$CLSF/DECIMALS,4,CLTYPE,0");
-  run.line(unit_text(units) == "IN" ? "UNITS/INCHES" : "UNITS/MM");
-  std::vector<std::string> lines;
+  run.line(CL_units_record(to));
+  const auto put_command = [&run](const PostCommand& command) {
+    run.line(command.coolant.empty() ? "UDE/" + command.name : "COOLNT/" + command.coolant);
+  };
+  // The events' lines are written in place into one text, handed on a
+  // piece at a time (no string per line).
+  std::string lines;
+  constexpr std::size_t kPiece = std::size_t{1} << 16;
   for (std::size_t i = 0; i < run.operations().size(); ++i) {
     const PARAM* operation = run.operations()[i];
     run.start_operation(i);
     const std::string tool = tool_name(operation);
     run.line("TOOL PATH/" + operation->name() + (tool.empty() ? "" : ",TOOL," + tool));
-    for (const std::string& name : post_commands(operation, true)) run.line("UDE/" + name);
+    if (const OperationSpindle spindle = operation_spindle(operation); spindle.rpm > 0.0)
+      run.line("SPINDL/" + cl_number(spindle.rpm) + ",RPM," + (spindle.clockwise ? "CLW" : "CCLW"));
+    for (const PostCommand& command : post_commands(operation, true)) put_command(command);
     if (const CAM_tool_path* path = OPR_ask_tool_path(operation)) {
       for (const PATH_event_s* event = path->first(); event; event = CAM_tool_path::next(event)) {
         run.count_event();
-        lines.clear();
-        CAM_list_event_lines(*event, lines);
-        for (const std::string& line : lines) run.line(line);
+        CAM_append_event_lines(lines, *event, to);
+        if (lines.size() >= kPiece) {
+          run.write(lines);
+          lines.clear();
+        }
       }
+      run.write(lines);
+      lines.clear();
     }
-    for (const std::string& name : post_commands(operation, false)) run.line("UDE/" + name);
+    for (const PostCommand& command : post_commands(operation, false)) put_command(command);
     run.line("END-OF-PATH");
   }
   run.commit();
@@ -498,39 +618,51 @@ void write_postprocess(const std::vector<PARAM*>& objects, const std::string& ha
                        const std::string& file, int units) {
   std::unique_ptr<ZQS::ZAD_POSTPROCESSOR> post =
       ZAD_POST_create_without_debug(definition.c_str(), handler.c_str(), file.c_str());
-  OutputRun run(objects, file);
-  post->set_variable("mom_output_unit", unit_text(units));
-  run_and_write(*post, run, "Start_of_Program");
+  OutputRun run(operations_with_paths(objects), file);
+  const int to = CL_output_units(units, postprocessor_unit(*post));
+  NcProgram program(*post, fs::path(definition).stem().string(), CL_part_units(), to,
+                    [&run](const std::string& output) { run.write(output); });
+  program.start_program();
+  std::string failing_operation;
   for (std::size_t i = 0; i < run.operations().size(); ++i) {
-    const PARAM* operation = run.operations()[i];
+    PARAM* operation = run.operations()[i];
     run.start_operation(i);
-    set_operation_variables(*post, operation, units);
-    run_and_write(*post, run, "Start_of_Path");
-    for (const std::string& name : post_commands(operation, true)) {
-      post->set_variable("mom_event_name", name);
-      run_and_write(*post, run, "User_Event");
-    }
-    if (const CAM_tool_path* path = OPR_ask_tool_path(operation)) {
+    try {
+      program.start_path(operation->name(), tool_name(operation));
+      if (const OperationSpindle spindle = operation_spindle(operation); spindle.rpm > 0.0)
+        program.spindle(spindle.rpm, spindle.clockwise);
+      for (const PostCommand& command : post_commands(operation, true)) {
+        if (command.coolant.empty())
+          program.user_event(command.name);
+        else
+          program.coolant(command.coolant);
+      }
+      const CAM_tool_path* path = OPR_ask_tool_path(operation);
       for (const PATH_event_s* event = path->first(); event; event = CAM_tool_path::next(event)) {
         run.count_event();
-        if (const char* name = set_event_variables(*post, *event)) run_and_write(*post, run, name);
+        put_path_event(program, *event);
       }
+      for (const PostCommand& command : post_commands(operation, false)) {
+        if (command.coolant.empty())
+          program.user_event(command.name);
+        else
+          program.coolant(command.coolant);
+      }
+      program.end_path();
+    } catch (const host::Error& e) {
+      if (e.code() != ZAD_kRecordRefused) throw;
+      ERROR_raise(ZAD_kRecordRefused, __FILE__, __LINE__, operation->name() + ": " + e.message());
     }
-    for (const std::string& name : post_commands(operation, false)) {
-      post->set_variable("mom_event_name", name);
-      run_and_write(*post, run, "User_Event");
-    }
-    run_and_write(*post, run, "End_of_Path");
   }
-  run_and_write(*post, run, "End_of_Program");
+  program.end_program();
   run.commit();
 }
 
 void write_documentation(const std::vector<PARAM*>& objects, const std::string& handler,
                          const std::string& definition, const std::string& file, int units) {
   std::unique_ptr<ZQS::ZAD_DOC> doc = ZAD_DOC_create(definition.c_str(), handler.c_str(), file.c_str(), false);
-  OutputRun run(objects, file);
-  doc->set_variable("mom_output_unit", unit_text(units));
+  OutputRun run(CAM_ask_operations_of(objects), file);
+  doc->set_variable("mom_output_unit", CL_unit_text(CL_output_units(units, "")));
   doc->set_variable("mom_operation_count", std::to_string(run.operations().size()));
   run_and_write(*doc, run, "Start_Part_Documentation");
   for (std::size_t i = 0; i < run.operations().size(); ++i) {

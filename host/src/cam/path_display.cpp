@@ -141,6 +141,17 @@ struct PathEntityBuilder {
     entity->info_.reserve(source.size());
     entity->by_master_.reserve(source.size());
     PATH_event_s* previous_motion = nullptr;
+    // A motion expanded into pieces gives each piece a t-value of its own
+    // between its master's and the next master's, so that picks and index
+    // ranges can tell the pieces apart.
+    struct Split {
+      PATH_event_s* first;
+      int pieces;
+      std::size_t order;  // the master's place among the source's events
+    };
+    std::vector<Split> splits;
+    std::vector<double> master_tvalues;
+    master_tvalues.reserve(source.size());
     bool has_feed = false;
     double feed = 0.0;
     int feed_unit = PATH_FEED_UNIT_NONE;
@@ -184,7 +195,17 @@ struct PathEntityBuilder {
         if (is_motion(copy)) previous_motion = copy;
       }
       entity->by_master_.emplace(e, std::make_pair(first_copy, copy));
+      master_tvalues.push_back(entity->info_[first_copy].tvalue);
+      if (pieces > 1) splits.push_back({first_copy, pieces, master_tvalues.size() - 1});
       if (is_motion(e) || e->kind == PATH_EVENT_POSITION) at = e->end;
+    }
+    for (const Split& split : splits) {
+      const double base = master_tvalues[split.order];
+      const double next = split.order + 1 < master_tvalues.size() ? master_tvalues[split.order + 1] : base + 1.0;
+      const double step = next > base ? next - base : 1.0;
+      PATH_event_s* piece = split.first;
+      for (int k = 0; k < split.pieces && piece; ++k, piece = CAM_tool_path::next(piece))
+        entity->info_[piece].tvalue = base + step * k / split.pieces;
     }
     // The next motion of each event, in one walk back.
     PATH_event_s* next_motion = nullptr;
@@ -283,6 +304,13 @@ void PATH_EVENT__ask_delta(const ZQS::PATH_entity* path, const PATH_event_s* eve
 
 PATH_event_s* PATH_EVENT__ask_master(const ZQS::PATH_entity* path, const PATH_event_s* event) {
   return const_cast<PATH_event_s*>(info_of(path, event).master);
+}
+
+PATH_event_s* PATH_ENTITY_ask_event(const ZQS::PATH_entity* path, const PATH_event_s* event, int which) {
+  if (!path || !event) return nullptr;
+  if (path->info(event)) return const_cast<PATH_event_s*>(event);
+  const auto [first, last] = path->events_of(event);
+  return which < 0 ? last : first;
 }
 
 bool PATH_ENTITY_ask_events_of_master(const ZQS::PATH_entity* path, const PATH_event_s* master, PATH_event_s** first,
@@ -553,6 +581,14 @@ void ES_set_highlit(std::uint32_t tag, bool highlight) {
   if (index) index->highlight = highlight ? 1 : 0;
 }
 ZQS::PTHDSP* PTHDSP_ask_previous_index(const ZQS::PTHDSP* index) { return index ? index->previous : nullptr; }
+
+ZQS::PTHDSP* ZQS::PTHDSP_iterator::Next() {
+  ZQS::PTHDSP* at = next_;
+  next_ = at ? at->next : nullptr;
+  return at;
+}
+
+ZQS::PTHDSP_iterator ZQS::PTHDSP_iteratorFactory::iterator(ZQS::PTHDSP* start) { return PTHDSP_iterator(start); }
 
 void PATH__init_link_td(ZQS::PATH_entity* path, PATH_event_s* first, PATH_event_s* last, bool mark_spikes,
                         bool mark_extendable, int* flag, void* /*reserved*/, const double tolerances[2],

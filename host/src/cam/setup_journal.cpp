@@ -35,6 +35,7 @@
 #include "host/env.hpp"
 #include "host/process.hpp"
 #include "host/error.hpp"
+#include "host/file.hpp"
 #include "host/geom/update.hpp"
 #include "host/om/object_model.hpp"
 #include "host/pool.hpp"
@@ -409,19 +410,12 @@ void InspectionSetup::Output(tag_t setup, int count, const tag_t* tags, const ch
     refuse(std::string("the inspection output has no format \"") + (format ? format : "") + "\"");
   if (!path || !*path) refuse("no file was given for the inspection output");
   const std::string text = host::cam::inspection_output_text(s, objects, units);
-  // A new file of the owner's only; never through a link planted at the path.
-  const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) refuse(std::string("the inspection output cannot write \"") + path + "\": " + std::strerror(errno));
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  if (done != text.size()) {
-    ::unlink(path);
-    refuse(std::string("the inspection output could not be written to \"") + path + "\"");
+  // All or nothing, never through a link planted at the path; a new file
+  // gets the normal mode, a file written over keeps its own.
+  try {
+    host::write_file_atomically(path, text);
+  } catch (const host::Error& e) {
+    refuse("the inspection output cannot be written: " + e.message());
   }
   Record(call("CAM.InspectionSetup", "Output", setup, count, tags) + ", \"" + format + "\", \"" + path + "\", " +
          std::to_string(units) + ")");

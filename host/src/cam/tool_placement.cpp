@@ -6,6 +6,7 @@
 #include <cstring>
 #include <numbers>
 #include <unordered_map>
+#include <utility>
 
 #include "host/cam/cutter.hpp"
 #include "host/cam/param.hpp"
@@ -24,7 +25,7 @@ struct PlacementState {
   int error_state = 0;
   int error_sets = 0;
   std::string error_text;
-  std::vector<host::cam::ToolDrawing> drawings;
+  host::RecentRecords<host::cam::ToolDrawing> drawings;
 };
 
 PlacementState& tool_placement_state() { return host::context().slot<PlacementState>(); }
@@ -58,12 +59,16 @@ void draw_outline(const TLDSP_s& display);
 }  // namespace
 
 void TLDSP_display(TLDSP_s* display) {
+  // The tool's last drawing goes: it moves on, or mode 0 takes it away.
+  host::geom::erase_temp_display(std::exchange(display->drawn_shape, 0));
   if (display->mode == 0) {
-    display->shown = false;  // mode 0 takes the tool away
+    display->shown = false;
     return;
   }
   display->shown = true;
+  const std::uint64_t shape = host::geom::next_temp_display_id();
   draw_outline(*display);
+  if (host::geom::next_temp_display_id() != shape) display->drawn_shape = shape;
   ++display->displays;
   tool_placement_state().drawings.push_back(
       {display->tool, host::geom::Vec3::from(display->position), host::geom::Vec3::from(display->axis)});
@@ -187,7 +192,8 @@ void CUTTER_prepare_display_animation(PARAM* tool, void* /*first*/, int* scratch
 namespace host::cam {
 ToolPlacementFacts& tool_placement_facts(const PARAM* object) { return tool_placement_state().facts[object->GetTag()]; }
 int error_state_sets() { return tool_placement_state().error_sets; }
-const std::vector<ToolDrawing>& tool_drawings() { return tool_placement_state().drawings; }
+const std::vector<ToolDrawing>& tool_drawings() { return tool_placement_state().drawings.kept(); }
+std::size_t tool_drawing_count() { return tool_placement_state().drawings.added(); }
 }  // namespace host::cam
 
 void MTX3_multiply(const double a[9], const double b[9], double out[9]) {
@@ -302,6 +308,30 @@ void add_point(TOOL_s* record, double x, double y) {
 
 namespace {
 
+// What a milling tool's outline stands for: the tool's radius from its
+// diameter (from the tool data of a display made from data, else the
+// outline's widest point), and its holder's when the holder is shown. A
+// turning insert's outline stands for itself (radius 0).
+host::geom::TempDisplay::ToolSeen tool_seen(const TLDSP_s& display) {
+  host::geom::TempDisplay::ToolSeen seen;
+  if (!display.data.milling) return seen;
+  seen.tip = host::geom::Vec3::from(display.position);
+  seen.axis = host::geom::Vec3::from(display.axis);
+  double diameter = 0.0;
+  if (display.tool) {
+    seen.name = display.tool->name();
+    diameter = length_or(display.tool, CUTTER_ATT_DIAMETER, 0.0);
+    if (display.has_holder) seen.holder_radius = std::max(length_or(display.tool, kHolderDiameter, 0.0), 0.0) / 2;
+  } else if (display.tool_reals[0] != TOOL_kUnset) {
+    diameter = display.tool_reals[0];
+  }
+  seen.radius = diameter / 2;
+  if (seen.radius <= 0.0)
+    for (int i = 0; i < display.data.outline->outline_count; ++i)
+      seen.radius = std::max(seen.radius, std::fabs(display.data.outline->outline[i][0]));
+  return seen;
+}
+
 // The outline in the plane of the axis and a perpendicular: one side from the
 // tip up, the other side back down.
 void draw_outline(const TLDSP_s& display) {
@@ -325,7 +355,7 @@ void draw_outline(const TLDSP_s& display) {
     push(outline->outline[0][0], outline->outline[0][1]);  // an insert closes on itself
   DSS_TEMP_attrib_s attrib;
   attrib.color = display.color;
-  DSS_TEMP_display_polyline(attrib, static_cast<int>(points.size() / 3), points.data());
+  host::geom::display_tool_outline(attrib, static_cast<int>(points.size() / 3), points.data(), tool_seen(display));
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -19,6 +21,7 @@
 #include <utility>
 
 #include "host/cam/feeds.hpp"
+#include "host/cam/output_units.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/undo.hpp"
@@ -386,6 +389,29 @@ namespace {
 // std::to_chars: several times cheaper than the formatted print, whose cost
 // was most of a long listing's.
 void append_number(std::string& out, double v) {
+  // Most coordinates: scaled to whole ten-thousandths and written as two
+  // integers. Below 1e9 the scaling's error is under 1e-3 of a unit, so the
+  // rounding is exact unless the scaled value lies near a half: those, and
+  // larger or non-finite values, take the exact conversion below.
+  if (const double magnitude = std::fabs(v); magnitude < 1e9) {
+    const double scaled = magnitude * 10000.0;
+    const double whole = std::floor(scaled);
+    if (const double fraction = scaled - whole; std::fabs(fraction - 0.5) > 0.01) {
+      const auto units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+      char text[32];
+      char* end = text;
+      if (std::signbit(v)) *end++ = '-';
+      end = std::to_chars(end, text + sizeof text, units / 10000).ptr;
+      *end++ = '.';
+      const auto decimals = static_cast<unsigned>(units % 10000);
+      *end++ = static_cast<char>('0' + decimals / 1000);
+      *end++ = static_cast<char>('0' + decimals / 100 % 10);
+      *end++ = static_cast<char>('0' + decimals / 10 % 10);
+      *end++ = static_cast<char>('0' + decimals % 10);
+      out.append(text, end);
+      return;
+    }
+  }
   char text[400];  // the longest fixed form of a double with four decimals, and more
   const std::to_chars_result r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 4);
   if (r.ec == std::errc()) {
@@ -396,30 +422,53 @@ void append_number(std::string& out, double v) {
   }
 }
 
-void append_point(std::string& out, const host::geom::Vec3& p) {
-  append_number(out, p.x);
+// The units a listing is written in: the path's (the work part's) and the output's.
+struct ListingUnits {
+  int from = CL_UNITS_MM;
+  int to = CL_UNITS_MM;
+};
+ListingUnits listing_units(int units) {
+  const int part = CL_part_units();
+  return {part, units == CL_UNITS_MM || units == CL_UNITS_INCH ? units : part};
+}
+
+void append_length(std::string& out, const ListingUnits& u, CL_quantity_t quantity, double v) {
+  append_number(out, CL_convert(quantity, v, u.from, u.to));
+}
+void append_point(std::string& out, const ListingUnits& u, CL_quantity_t quantity, const host::geom::Vec3& p) {
+  append_length(out, u, quantity, p.x);
   out += ',';
-  append_number(out, p.y);
+  append_length(out, u, quantity, p.y);
   out += ',';
-  append_number(out, p.z);
+  append_length(out, u, quantity, p.z);
+}
+
+bool is_arc(const PATH_event_s& e) {
+  return e.motion_kind == PATH_MOTION_ARC_CW || e.motion_kind == PATH_MOTION_ARC_CCW ||
+         e.motion_kind == PATH_MOTION_HELICAL_CW || e.motion_kind == PATH_MOTION_HELICAL_CCW;
 }
 
 // Appends the listing lines of one event to `out`, each ended by a newline;
 // gouge markers and unknown events have none. Written in place, without a
 // string per line: a listing of millions of events costs the same per event.
-void append_event_lines(std::string& out, const PATH_event_s& e) {
+// An arc's CIRCLE record gives its centre, its axis (the arc runs
+// counter-clockwise about it: the tool axis, reversed for a clockwise arc)
+// and its radius.
+void append_event_lines(std::string& out, const PATH_event_s& e, const ListingUnits& u) {
   switch (e.kind) {
     case PATH_EVENT_TOOL_CHANGE:
       out += "LOAD/TOOL,";
       out += std::to_string(e.number);
       break;
     case PATH_EVENT_FEED:
-      out += "FEDRAT/MMPM,";
-      append_number(out, e.value);
+      out += "FEDRAT/";
+      out += CL_feed_word(u.to, false);
+      out += ',';
+      append_length(out, u, CL_QUANTITY_FEED_PER_MINUTE, e.value);
       break;
     case PATH_EVENT_TOOL_AXIS:
       out += "TLAXIS/";
-      append_point(out, e.axis);
+      append_point(out, u, CL_QUANTITY_TOOL_AXIS, e.axis);
       break;
     case PATH_EVENT_HELPER:
       out += "$$ ";
@@ -427,16 +476,20 @@ void append_event_lines(std::string& out, const PATH_event_s& e) {
       break;
     case PATH_EVENT_MOTION:
       if (e.motion_type == PATH_MOTION_RAPID) out += "RAPID\n";
-      if (e.motion_kind == PATH_MOTION_ARC_CW || e.motion_kind == PATH_MOTION_ARC_CCW ||
-          e.motion_kind == PATH_MOTION_HELICAL_CW || e.motion_kind == PATH_MOTION_HELICAL_CCW) {
+      if (is_arc(e)) {
+        const bool clockwise = e.motion_kind == PATH_MOTION_ARC_CW || e.motion_kind == PATH_MOTION_HELICAL_CW;
+        const host::geom::Vec3 axis = host::geom::unitise(e.axis, 1e-12);
         out += "CIRCLE/";
-        append_point(out, e.centre);
+        append_point(out, u, CL_QUANTITY_ARC_CENTRE, e.centre);
         out += ',';
-        append_number(out, e.radius);
+        // (+ 0: a component reversed from 0 lists as 0, not -0)
+        append_point(out, u, CL_QUANTITY_TOOL_AXIS, (clockwise ? -axis : axis) + host::geom::Vec3{0, 0, 0});
+        out += ',';
+        append_length(out, u, CL_QUANTITY_RADIUS, e.radius);
         out += '\n';
       }
       out += "GOTO/";
-      append_point(out, e.end);
+      append_point(out, u, CL_QUANTITY_POSITION, e.end);
       break;
     default:
       return;  // gouge markers and unknown events are not listed
@@ -556,9 +609,13 @@ constexpr std::size_t kEventsPerAbortPoll = 4096;
 
 }  // namespace
 
-void CAM_list_event_lines(const PATH_event_s& event, std::vector<std::string>& lines) {
+void CAM_append_event_lines(std::string& text, const PATH_event_s& event, int units) {
+  append_event_lines(text, event, listing_units(units));
+}
+
+void CAM_list_event_lines(const PATH_event_s& event, std::vector<std::string>& lines, int units) {
   std::string text;
-  append_event_lines(text, event);
+  append_event_lines(text, event, listing_units(units));
   for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
     lines.emplace_back(text, start, end - start);
 }
@@ -566,7 +623,14 @@ void CAM_list_event_lines(const PATH_event_s& event, std::vector<std::string>& l
 std::vector<std::string> CAM_list_path_lines(const CAM_tool_path& path) {
   std::vector<std::string> lines;
   lines.reserve(path.size());
-  for (const PATH_event_s* e = path.first(); e; e = CAM_tool_path::next(e)) CAM_list_event_lines(*e, lines);
+  const ListingUnits units = listing_units(-1);
+  std::string text;
+  for (const PATH_event_s* e = path.first(); e; e = CAM_tool_path::next(e)) {
+    text.clear();
+    append_event_lines(text, *e, units);
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+      lines.emplace_back(text, start, end - start);
+  }
   return lines;
 }
 
@@ -581,11 +645,12 @@ void SETUP_list_tool_path(PARAM* operation, const std::string& header, const std
   out += header;
   out += '\n';
   if (const CAM_tool_path* path = OPR_ask_tool_path(operation)) {
+    const ListingUnits units = listing_units(-1);
     std::size_t listed = 0;
     for (const PATH_event_s* e = path->first(); e; e = CAM_tool_path::next(e)) {
       if (++listed % kEventsPerAbortPoll == 0 && UI_ask_user_abort())
         refuse(UI_kUserAbort, "Listing aborted on user request.");
-      append_event_lines(out, *e);
+      append_event_lines(out, *e, units);
       writer.flush_when_full();
     }
   }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
 
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
@@ -16,7 +17,8 @@ struct WedmBndState {
   std::map<std::uint32_t, ZQS::Cam::IBndCustomData> by_operation;
   std::deque<ZQS::JAM::ObjectList> lists;
   std::map<std::uint32_t, int> logged_in_step;  // builder tag -> undo step it was last logged in
-  std::map<std::uint32_t, WEDM_bnd_object_s> objects;
+  // By tag: the sync reads every entry's object in each pass (elements stay in place).
+  std::unordered_map<std::uint32_t, WEDM_bnd_object_s> objects;
   std::map<std::uint32_t, std::pair<int, int>> counts;  // tabs and event points per operation
 };
 WedmBndState& wedm_bnd_data_state() { return host::context().slot<WedmBndState>(); }

@@ -17,6 +17,7 @@
 
 #include "host/context.hpp"
 #include "host/error.hpp"
+#include "host/last_error.hpp"
 #include "host/file.hpp"
 #include "host/legacy/listing.hpp"
 #include "host/legacy/menu_state.hpp"
@@ -232,12 +233,12 @@ struct WorkArea {
     if (index == 0) rekey(b);
     if (b->items.size() > kBlockMax) split(b);
   }
-  // Loading: an entry after the last one.
-  void append(const Entry& e) {
-    Block* b = blocks.empty() ? nullptr : std::prev(blocks.end())->second.get();
-    if (!b || b->items.size() >= kBlockFill) b = new_block(e.number);
-    b->items.push_back(e);
-    record(e.slot).block = b;
+  // Loading: an entry after the last one, in the last block (`last`, the
+  // load's own note of it, is updated when a new block begins).
+  void append(const Entry& e, Block*& last) {
+    if (!last || last->items.size() >= kBlockFill) last = new_block(e.number);
+    last->items.push_back(e);
+    record(e.slot).block = last;
     ++count;
   }
   // Takes the entries from `first` through `last` out of the order; `gone`
@@ -286,8 +287,9 @@ struct WorkArea {
     return p ? handle(slot_at(p)) : head();
   }
 
-  bool full() const {
-    const std::size_t limit = work_area_capacity_limit();
+  bool full() const { return full(work_area_capacity_limit()); }
+  // The same with the limit read before (a load asks once, not per line).
+  bool full(std::size_t limit) const {
     if (limit > 0 && count >= limit) return true;
     return free_slots.empty() && records.size() >= static_cast<std::size_t>(INT32_MAX);
   }
@@ -454,6 +456,22 @@ constexpr int kMaxMotionValues = 9;
 // The kind of a motion record (1, 2, 3, 9 as ed29; 0 for another text) and
 // its values; -1 when a motion record lacks values or holds one that is not
 // a number.
+// The comma-separated numbers of a record after its command word, at most
+// `most`; false when a field is no finite number or there are more.
+bool read_numbers(std::string_view rest, double* values, int most, int* count) {
+  *count = 0;
+  for (;;) {
+    const std::size_t comma = rest.find(',');
+    std::string_view field = rest.substr(0, comma);
+    while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+    while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
+    if (*count == most || !parse_number(field, &values[*count])) return false;
+    ++*count;
+    if (comma == std::string_view::npos) return true;
+    rest.remove_prefix(comma + 1);
+  }
+}
+
 int read_motion(std::string_view text, double* values, int* count) {
   static constexpr struct {
     std::string_view word;
@@ -462,17 +480,7 @@ int read_motion(std::string_view text, double* values, int* count) {
   *count = 0;
   for (const auto& w : words) {
     if (text.substr(0, w.word.size()) != w.word) continue;
-    std::string_view rest = text.substr(w.word.size());
-    for (;;) {
-      const std::size_t comma = rest.find(',');
-      std::string_view field = rest.substr(0, comma);
-      while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
-      while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
-      if (*count == kMaxMotionValues || !parse_number(field, &values[*count])) return -1;
-      ++*count;
-      if (comma == std::string_view::npos) break;
-      rest.remove_prefix(comma + 1);
-    }
+    if (!read_numbers(text.substr(w.word.size()), values, kMaxMotionValues, count)) return -1;
     if (w.kind == 1 && *count == 6) return 2;
     if ((w.kind != 9 && *count == 3) || (w.kind == 9 && *count == 9)) return w.kind;
     return -1;
@@ -506,6 +514,55 @@ int motion_shape(std::string_view text) {
     return -1;
   }
   return 0;
+}
+
+// plain_motion_shape's answer for a text it cannot judge alone.
+constexpr int kNotPlainMotion = -2;
+
+// The shape of a motion record (as motion_shape) when its values are all
+// plain numbers (sign, digits, one point, spaces around): one pass over the
+// text, which then holds only text bytes. kNotPlainMotion for any other
+// text, a record that is not a motion among them: those are checked byte
+// by byte (text_ok) and value by value (motion_shape).
+int plain_motion_shape(std::string_view text) {
+  static constexpr struct {
+    std::string_view word;
+    int kind;
+  } words[] = {{"GOTO/", 1}, {"GODLTA/", 3}, {"MSYS/", 9}};
+  // Most records are no motion: their first letter says so.
+  if (text.empty() || (text.front() != 'G' && text.front() != 'M')) return kNotPlainMotion;
+  for (const auto& w : words) {
+    if (!text.starts_with(w.word)) continue;
+    const char* p = text.data() + w.word.size();
+    const char* const end = text.data() + text.size();
+    int count = 0;
+    for (;;) {
+      while (p < end && *p == ' ') ++p;
+      if (p < end && (*p == '+' || *p == '-')) ++p;
+      int digits = 0;
+      bool point = false;
+      for (; p < end; ++p) {
+        if (*p >= '0' && *p <= '9') {
+          ++digits;
+        } else if (*p == '.' && !point) {
+          point = true;
+        } else {
+          break;
+        }
+      }
+      while (p < end && *p == ' ') ++p;
+      if (digits == 0 || digits >= 300) return kNotPlainMotion;
+      if (count == kMaxMotionValues) return -1;
+      ++count;
+      if (p == end) break;
+      if (*p != ',') return kNotPlainMotion;
+      ++p;
+    }
+    if (w.kind == 1 && count == 6) return 2;
+    if ((w.kind != 9 && count == 3) || (w.kind == 9 && count == 9)) return w.kind;
+    return -1;
+  }
+  return kNotPlainMotion;
 }
 
 std::vector<std::string_view> split(std::string_view text, char sep) {
@@ -598,6 +655,17 @@ bool parse_motion(std::string_view text, int* kind, std::vector<double>* values)
   values->assign(v, v + count);
   *kind = k < 0 ? 0 : k;
   return k >= 0;
+}
+
+bool parse_cutter(std::string_view text, double* diameter, double* lower_radius) {
+  constexpr std::string_view kWord = "CUTTER/";
+  if (text.substr(0, kWord.size()) != kWord) return false;
+  double v[kMaxCutterValues];
+  int count = 0;
+  if (!read_numbers(text.substr(kWord.size()), v, kMaxCutterValues, &count) || v[0] <= 0.0) return false;
+  *diameter = v[0];
+  *lower_radius = count > 1 && v[1] >= 0.0 && v[1] <= v[0] / 2 ? v[1] : 0.0;
+  return true;
 }
 
 std::vector<WorkRecord> work_area_records(int unit) {
@@ -1102,6 +1170,8 @@ Loaded load_file(const std::string& path, int kind) {
   wa->records.reserve(std::min<std::uintmax_t>(bytes / 16 + 2, std::uintmax_t{1} << 26));
   advise_large_pages(wa->records.data(), wa->records.capacity() * sizeof(Record));
   std::size_t line_no = 0;
+  const std::size_t limit = work_area_capacity_limit();
+  Block* last_block = nullptr;  // a fresh area has none
   double previous = -std::numeric_limits<double>::infinity();
   bool have_previous = false;
   auto fail = [&](int status, const std::string& what) {
@@ -1114,47 +1184,51 @@ Loaded load_file(const std::string& path, int kind) {
     if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
     std::string_view text = raw;
     double number = 0.0;
-    const std::size_t tab = raw.find('\t');
     bool numbered = false;
-    if (tab != std::string_view::npos && tab > 0) {
-      // A number field before the TAB: plain digits are read at once; other
-      // characters that a number holds are converted; any other text is no
-      // number field (the TAB belongs to the text).
+    // A number field before the first TAB: the characters a number holds,
+    // read up to the first other one. Plain digits are read at once; other
+    // numbers are converted; a field with any other character is no number
+    // field (the TAB belongs to the text).
+    std::size_t tab = 0;
+    bool digits_only = true;
+    for (; tab < raw.size(); ++tab) {
+      const char c = raw[tab];
+      const bool digit = c >= '0' && c <= '9';
+      if (!digit && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') break;
+      digits_only &= digit;
+    }
+    if (tab > 0 && tab < raw.size() && raw[tab] == '\t') {
       const std::string_view field = raw.substr(0, tab);
-      bool digits_only = field.size() <= 15;
-      bool number_like = true;
-      for (const char c : field) {
-        const bool digit = c >= '0' && c <= '9';
-        digits_only &= digit;
-        number_like &= digit || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E';
+      if (digits_only && field.size() <= 15) {
+        std::int64_t n = 0;
+        for (const char c : field) n = n * 10 + (c - '0');
+        number = static_cast<double>(n);
+      } else if (!parse_number(field, &number)) {
+        return ED_LOAD_BAD_NUMBER;
       }
-      if (number_like) {
-        if (digits_only) {
-          std::int64_t n = 0;
-          for (const char c : field) n = n * 10 + (c - '0');
-          number = static_cast<double>(n);
-        } else if (!parse_number(field, &number)) {
-          return ED_LOAD_BAD_NUMBER;
-        }
-        text = raw.substr(tab + 1);
-        numbered = true;
-      }
+      text = raw.substr(tab + 1);
+      numbered = true;
     }
     if (text.size() > static_cast<std::size_t>(ED_TEXT_CHARS)) return ED_LOAD_LINE_TOO_LONG;
-    if (!text_ok(text)) return ED_LOAD_NOT_TEXT;
+    // A motion record of plain numbers is text and well formed in one pass
+    // over it; any other text is checked byte by byte, and a motion record
+    // of other forms value by value.
+    int shape = kind == ED_KIND_CLSF ? plain_motion_shape(text) : 0;
+    if (shape == kNotPlainMotion) {
+      if (!text_ok(text)) return ED_LOAD_NOT_TEXT;
+      shape = motion_shape(text);
+    }
     if (!numbered) number = have_previous ? previous + DEFAULT_INCREMENT : DEFAULT_INCREMENT;
     if (have_previous && !(number > previous)) return ED_LOAD_NUMBER_ORDER;
     if (!std::isfinite(number)) return ED_LOAD_BAD_NUMBER;
-    if (kind == ED_KIND_CLSF) {
-      if (motion_shape(text) < 0) return ED_LOAD_MISSING_VALUES;
-    }
-    if (wa->full()) return ED_FULL;
+    if (shape < 0) return ED_LOAD_MISSING_VALUES;
+    if (wa->full(limit)) return ED_FULL;
     const std::int32_t slot = wa->take_slot();
     Record& r = wa->records[static_cast<std::size_t>(slot)];
     r.set_text(text);
     r.number = number;
     r.state = State::live;
-    wa->append(Entry{number, slot});
+    wa->append(Entry{number, slot}, last_block);
     previous = number;
     have_previous = true;
     return ED_OK;
@@ -1166,29 +1240,36 @@ Loaded load_file(const std::string& path, int kind) {
       {ED_LOAD_MISSING_VALUES, "the motion record lacks values or holds one that is not a number"},
       {ED_LOAD_BAD_NUMBER, "the line number is not a number"},
       {ED_FULL, "the work area is full"}};
-  // The whole file is read into one block of the work area: the record texts
-  // are the lines themselves, not copies.
+  // The whole file goes into one block of the work area: the record texts
+  // are the lines themselves, not copies. It is read a piece at a time and
+  // each piece's lines taken while the piece is fresh in the cache.
   const std::size_t size = static_cast<std::size_t>(bytes);
   char* data = wa->arena->adopt(size);
-  in.read(data, static_cast<std::streamsize>(size));
-  const std::size_t got = static_cast<std::size_t>(in.gcount());
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  std::size_t got = 0;
   std::size_t start = 0;
-  while (start < got) {
-    const void* found = std::memchr(data + start, '\n', got - start);
-    if (!found) {
-      // A last line without its end: too long when its text alone is, else cut.
-      ++line_no;
-      std::string_view rest(data + start, got - start);
-      const std::size_t tab = rest.find('\t');
-      if (tab != std::string_view::npos && tab < 32) rest.remove_prefix(tab + 1);
-      if (rest.size() > static_cast<std::size_t>(ED_TEXT_CHARS))
-        return fail(ED_LOAD_LINE_TOO_LONG, messages.at(ED_LOAD_LINE_TOO_LONG));
-      return fail(ED_LOAD_CUT_LINE, "the last line is cut off before its end of line");
+  for (;;) {
+    while (start < got) {
+      const void* found = std::memchr(data + start, '\n', got - start);
+      if (!found) break;
+      const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - data);
+      const int status = take_line(std::string_view(data + start, end - start));
+      if (status != ED_OK) return fail(status, messages.at(status));
+      start = end + 1;
     }
-    const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - data);
-    const int status = take_line(std::string_view(data + start, end - start));
-    if (status != ED_OK) return fail(status, messages.at(status));
-    start = end + 1;
+    if (got == size || !in) break;
+    in.read(data + got, static_cast<std::streamsize>(std::min(kPiece, size - got)));
+    got += static_cast<std::size_t>(in.gcount());
+  }
+  if (start < got) {
+    // A last line without its end: too long when its text alone is, else cut.
+    ++line_no;
+    std::string_view rest(data + start, got - start);
+    const std::size_t tab = rest.find('\t');
+    if (tab != std::string_view::npos && tab < 32) rest.remove_prefix(tab + 1);
+    if (rest.size() > static_cast<std::size_t>(ED_TEXT_CHARS))
+      return fail(ED_LOAD_LINE_TOO_LONG, messages.at(ED_LOAD_LINE_TOO_LONG));
+    return fail(ED_LOAD_CUT_LINE, "the last line is cut off before its end of line");
   }
   out.area = std::move(wa);
   return out;
@@ -1247,15 +1328,9 @@ int write_work_area(int unit, const std::string& path) {
   areas().save_message.clear();
   const WorkArea* wa = area(&unit);
   if (!wa) return ED_BAD_UNIT;
-  // A file replaced keeps its permissions; a new one is readable by all.
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::file_status old = fs::symlink_status(path, error);
-  const fs::perms mode = !error && fs::is_regular_file(old) ? old.permissions()
-                                                            : fs::perms::owner_read | fs::perms::owner_write |
-                                                                  fs::perms::group_read | fs::perms::others_read;
   try {
-    StreamingFileWrite out(path, mode);
+    // A file replaced keeps its permissions; a new one gets the normal mode.
+    StreamingFileWrite out(path);
     std::string line;
     char number[64];
     for (const auto& [key, held] : wa->blocks) {
@@ -1277,6 +1352,7 @@ int write_work_area(int unit, const std::string& path) {
     out.commit();
   } catch (const Error& failure) {
     areas().save_message = failure.message();
+    ERROR_note_status_reason(FM_NOT_DONE, failure.message());
     return FM_NOT_DONE;
   }
   return ED_OK;

@@ -38,9 +38,9 @@ void work_area_reads_point(const char* text, const int* length, std::initializer
   *status = ED_OK;
 }
 
-// The tool of a tool-path start record ("TOOL PATH/<name>,TOOL,<tool>");
-// empty for an orphan or another record.
-std::string work_area_reads_tool_of(std::string_view text) {
+}  // namespace
+
+std::string host::path_tool_name(std::string_view text) {
   constexpr std::string_view kStart = "TOOL PATH/";
   constexpr std::string_view kToolField = ",TOOL,";
   if (text.substr(0, kStart.size()) != kStart) return {};
@@ -50,6 +50,8 @@ std::string work_area_reads_tool_of(std::string_view text) {
   while (!tool.empty() && tool.back() == ' ') tool.remove_suffix(1);
   return std::string(tool);
 }
+
+namespace {
 
 // The shape values of a tool in the order ed262 gives them.
 constexpr int kWorkAreaToolAttributes[ED_TOOL_VALUES] = {
@@ -136,13 +138,25 @@ void ed262(const int* unit, const ED_handle* record, int* tool_type, double tool
   ED_handle at = *record;
   ed17(unit, &at, text.data(), &size, &length, &number, &read);
   if (read == ED_OK) ed220(text.data(), &length, &command_class);
+  // A tool definition of the path (CUTTER/) nearest before the record is the
+  // tool in effect there, whatever tool of the set-up the path names.
+  bool defined = false;
+  double diameter = 0.0, lower_radius = 0.0;
   for (;;) {
+    const std::string_view line(text.data(), static_cast<std::size_t>(std::max(length, 0)));
+    if (read == ED_OK && !defined) defined = host::parse_cutter(line, &diameter, &lower_radius);
     if (read == ED_OK && command_class == ED_COMMAND_PATH_START) break;
     ed234(unit, &at, text.data(), &size, &length, &command_class, &number, &read);
     if (read != ED_OK) return;
   }
-  const std::string tool_name =
-      work_area_reads_tool_of(std::string_view(text.data(), static_cast<std::size_t>(length)));
+  if (defined) {
+    *tool_type = 1;
+    tool_data[0] = diameter;
+    tool_data[1] = lower_radius;
+    *status = ED_OK;
+    return;
+  }
+  const std::string tool_name = host::path_tool_name(std::string_view(text.data(), static_cast<std::size_t>(length)));
   SETUP* setup = SETUP_ask_current_setup();
   if (tool_name.empty() || !setup) return;
   const ZQS::PARAM* tool = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <map>
@@ -13,12 +14,19 @@
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/geom/temp_path_display.hpp"
+#include "host/recent_records.hpp"
 
 namespace host::geom {
 namespace {
 
+// Records of every kind (the enum's last is OverrideColor).
+constexpr std::size_t kRecordKinds = static_cast<std::size_t>(DisplayRecord::Kind::OverrideColor) + 1;
+
 struct DisplayState {
-  std::vector<DisplayRecord> log;
+  // The newest records, and how many of each kind were made since the log
+  // was cleared: a replay of millions of motions keeps the log's memory flat.
+  RecentRecords<DisplayRecord> log;
+  std::array<std::size_t, kRecordKinds> counts{};
   std::set<tag_t> highlighted;
   std::set<tag_t> objects_shown;
   std::set<tag_t> paths_shown;
@@ -30,20 +38,25 @@ struct DisplayState {
 DisplayState& display_state() { return context().slot<DisplayState>(); }
 
 void record(DisplayRecord::Kind kind, tag_t tag = NULL_TAG, Vec3 point = {}, Vec3 vector = {}, int label = 0) {
-  display_state().log.push_back({kind, tag, point, vector, label});
+  DisplayState& s = display_state();
+  s.log.push_back({kind, tag, point, vector, label});
+  ++s.counts[static_cast<std::size_t>(kind)];
 }
 
 }  // namespace
 
-const std::vector<DisplayRecord>& display_log() { return display_state().log; }
-void clear_display_log() { display_state().log.clear(); }
+const std::vector<DisplayRecord>& display_log() { return display_state().log.kept(); }
+std::size_t display_log_records() { return display_state().log.added(); }
+void clear_display_log() {
+  display_state().log.clear();
+  display_state().counts.fill(0);
+}
 bool is_highlighted(tag_t tag) { return display_state().highlighted.count(tag) != 0; }
 bool is_object_shown(tag_t tag) { return display_state().objects_shown.count(tag) != 0; }
 bool is_tool_path_shown(tag_t operation) { return display_state().paths_shown.count(operation) != 0; }
 
 int display_count(DisplayRecord::Kind kind) {
-  const auto& log = display_state().log;
-  return static_cast<int>(std::count_if(log.begin(), log.end(), [kind](const auto& r) { return r.kind == kind; }));
+  return static_cast<int>(display_state().counts[static_cast<std::size_t>(kind)]);
 }
 
 void set_displayable(tag_t tag, int type, int subtype) {
@@ -193,6 +206,7 @@ constexpr int kYellow = 211;  // palette index of (255, 255, 0)
 
 struct TempState {
   std::vector<TempDisplay> shown;
+  std::uint64_t next_id = 1;
   int next_label = 1;
   int open_label = 0;
   std::set<int> labels;  // labels taken and not deleted
@@ -224,9 +238,11 @@ void check_count(int count, const void* data) {
 void draw(TempDisplay shape) {
   shape.label = temp().open_label;
   shape.show_through = temp().show_through > 0;
-  temp().shown.push_back(shape);
-  record(DisplayRecord::Kind::Temporary, NULL_TAG, shape.points.empty() ? Vec3{} : shape.points.front(), {},
-         shape.label);
+  shape.id = temp().next_id++;
+  const Vec3 at = shape.points.empty() ? Vec3{} : shape.points.front();
+  const int label = shape.label;
+  temp().shown.push_back(std::move(shape));
+  record(DisplayRecord::Kind::Temporary, NULL_TAG, at, {}, label);
 }
 
 TempDisplay shape_with(TempDisplay::Kind kind, const DSS_TEMP_attrib_s& attrib) {
@@ -264,6 +280,18 @@ std::vector<TempDisplay> temp_displays_of_label(int label) {
 }
 
 int open_temp_label() { return temp().open_label; }
+
+std::uint64_t next_temp_display_id() { return temp().next_id; }
+
+bool erase_temp_display(std::uint64_t id) {
+  // The screen keeps its displays in drawing order, so in order of number.
+  std::vector<TempDisplay>& shown = temp().shown;
+  const auto it = std::lower_bound(shown.begin(), shown.end(), id,
+                                   [](const TempDisplay& shape, std::uint64_t n) { return shape.id < n; });
+  if (id == 0 || it == shown.end() || it->id != id) return false;
+  shown.erase(it);
+  return true;
+}
 bool is_temp_label_protected(int label) { return temp().protected_labels.count(label) != 0; }
 
 int override_color(tag_t tag) {
@@ -587,10 +615,16 @@ void DSS_TEMP_set_overlay(bool on) { host::geom::temp().overlay = on; }
 bool DSS_TEMP_ask_overlay() { return host::geom::temp().overlay; }
 
 void DSS_TEMP_display_polyline(const DSS_TEMP_attrib_s& attrib, int count, const double* points) {
-  host::geom::check_count(count, points);
-  TempDisplay shape = host::geom::shape_with(TempDisplay::Kind::Polyline, attrib);
-  shape.points = host::geom::points_of(count, points);
-  host::geom::draw(std::move(shape));
+  host::geom::display_tool_outline(attrib, count, points, {});
+}
+
+void host::geom::display_tool_outline(const DSS_TEMP_attrib_s& attrib, int count, const double* points,
+                                      const TempDisplay::ToolSeen& tool) {
+  check_count(count, points);
+  TempDisplay shape = shape_with(TempDisplay::Kind::Polyline, attrib);
+  shape.points = points_of(count, points);
+  shape.tool = tool;
+  draw(std::move(shape));
 }
 
 namespace host::geom {

@@ -2,12 +2,14 @@
 // what the graphics driver draws, kept per context, and the views on the screen.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
 #include "host/pool.hpp"
+#include "host/recent_records.hpp"
 
 using host::geom::Vec3;
 
@@ -16,12 +18,13 @@ namespace {
 
 struct ViewDrawingState {
   std::vector<int> views{1};
-  std::vector<ViewDrawing> drawings;
+  RecentRecords<ViewDrawing> drawings;  // the newest, while recording
   long long count = 0;
   bool recording = true;
   int color = 0;
   int font = 1;
   int width = 1;
+  DrawingSubject subject;
 };
 
 ViewDrawingState& view_state() { return context().slot<ViewDrawingState>(); }
@@ -31,6 +34,9 @@ void draw(ViewDrawing drawing) {
   drawing.color = s.color;
   drawing.font = s.font;
   drawing.width = s.width;
+  drawing.path = s.subject.path;
+  drawing.tool_name = s.subject.tool_name;
+  drawing.tool = s.subject.tool;
   ++s.count;
   if (s.recording) s.drawings.push_back(std::move(drawing));
 }
@@ -42,14 +48,22 @@ constexpr double kFullCircle = 6.283185307179586;
 bool ViewDrawing::isCircle() const {
   return kind == Kind::Arc && start_angle == 0.0 && end_angle == kFullCircle;
 }
-const std::vector<ViewDrawing>& view_drawings() { return view_state().drawings; }
+const std::vector<ViewDrawing>& view_drawings() { return view_state().drawings.kept(); }
 long long view_drawing_count() { return view_state().count; }
 void clear_view_drawings() {
   view_state().drawings.clear();
   view_state().count = 0;
 }
 void set_view_drawing_recording(bool on) { view_state().recording = on; }
+
+DrawingSubjectScope::DrawingSubjectScope(DrawingSubject subject) : saved_(std::move(view_state().subject)) {
+  view_state().subject = std::move(subject);
+}
+DrawingSubjectScope::~DrawingSubjectScope() { view_state().subject = std::move(saved_); }
+void DrawingSubjectScope::change(DrawingSubject subject) { view_state().subject = std::move(subject); }
+const DrawingSubject& drawing_subject() { return view_state().subject; }
 void set_screen_views(std::vector<int> views) { view_state().views = std::move(views); }
+const std::vector<int>& screen_views() { return view_state().views; }
 
 bool is_screen_view(int view) {
   const std::vector<int>& shown = view_state().views;

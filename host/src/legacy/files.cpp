@@ -16,6 +16,7 @@
 #include "host/context.hpp"
 #include "host/cam/clsf.hpp"
 #include "host/error.hpp"
+#include "host/last_error.hpp"
 #include "host/file.hpp"
 #include "host/pool.hpp"
 #include "host/geom/part.hpp"
@@ -292,6 +293,9 @@ void fm1110(const int* unit, char* line, const int* size, int* length, int* stat
   std::memcpy(line, text.data(), given);
   if (given < room) line[given] = '\0';
   if (length) *length = static_cast<int>(given);
+  if (text.size() > room)
+    ERROR_note_status_reason(FM_LINE_TOO_LONG, "A line of \"" + file->path + "\" is longer than " +
+                                                   std::to_string(room) + " characters.");
   set_status(status, text.size() > room ? FM_LINE_TOO_LONG : FM_OK);
 }
 

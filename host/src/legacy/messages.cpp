@@ -5,10 +5,13 @@
 
 #include "adapters.hpp"
 #include "host/context.hpp"
+#include "host/last_error.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
 
 namespace {
+
+constexpr const char* kNoReasonGiven = "The operation failed; no reason was given for it.";
 
 struct SignalCount {
   int count = 0;
@@ -84,6 +87,11 @@ void zqerr(const C_MSG_PTR* message, const int* code) {
   } else {
     lines.push_back("Invalid Message Text");
   }
+  // What failed and why, in words: the reason the failing routine noted,
+  // unless the message says it already.
+  const std::string reason = ERROR_take_status_reason(*code);
+  if (!reason.empty() && text.find(reason) == std::string::npos) lines.push_back(reason);
+  if (lines.empty()) lines.push_back(kNoReasonGiven);
   lines.push_back("Error Code " + std::to_string(*code));
   mtErrorDialog("Error", lines);
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 #include "host/call_record.hpp"
 #include "host/geom/display.hpp"
@@ -49,7 +50,11 @@ void Navigator::deleteCommandsAndFilters() {
   for (NavigatorCommand* c : commands) OM_delete_object(c);
   auto filters = std::move(filters_);
   filters_.clear();
-  for (NavigatorFilter* f : filters) OM_delete_object(f);
+  filters_by_name_.clear();
+  for (NavigatorFilter* f : filters) {
+    f->navigator_ = nullptr;
+    OM_delete_object(f);
+  }
 }
 
 void Navigator::Close() {
@@ -161,19 +166,45 @@ TL_menu_entry_s* Navigator::OnUpdateContextMenu(NavigatorView* view, int column,
 }
 
 void Navigator::AddFilter(NavigatorFilter* filter) {
-  if (!filter || std::find(filters_.begin(), filters_.end(), filter) != filters_.end()) return;
+  if (!filter || filter->navigator_ == this) return;
   filters_.push_back(filter);
+  filters_by_name_[filter->GetName()].push_back(filter);
+  filter->navigator_ = this;
   host::note_call(std::string("AddFilter ") + filter->GetName());
 }
 
 void Navigator::RemoveFilter(NavigatorFilter* filter) {
+  if (!filter || filter->navigator_ != this) return;
   filters_.erase(std::remove(filters_.begin(), filters_.end(), filter), filters_.end());
+  auto it = filters_by_name_.find(filter->GetName());
+  if (it != filters_by_name_.end()) {
+    std::erase(it->second, filter);
+    if (it->second.empty()) filters_by_name_.erase(it);
+  }
+  filter->navigator_ = nullptr;
 }
 
 NavigatorFilter* Navigator::FindFilter(const char* name) const {
+  if (!name) return nullptr;
+  auto it = filters_by_name_.find(name);
+  return it == filters_by_name_.end() ? nullptr : it->second.front();
+}
+
+void Navigator::filterRenamed(NavigatorFilter* filter, const std::string& old_name) {
+  auto old = filters_by_name_.find(old_name);
+  if (old != filters_by_name_.end()) {
+    std::erase(old->second, filter);
+    if (old->second.empty()) filters_by_name_.erase(old);
+  }
+  std::vector<NavigatorFilter*>& same = filters_by_name_[filter->GetName()];
+  if (same.empty()) {
+    same.push_back(filter);
+    return;
+  }
+  // Another filter has the name already: the first in filter order is found.
+  same.clear();
   for (NavigatorFilter* f : filters_)
-    if (name && std::strcmp(f->GetName(), name) == 0) return f;
-  return nullptr;
+    if (f->name_ == filter->name_) same.push_back(f);
 }
 
 NavigatorFilter* Navigator::GetFilter(int index) const {
@@ -818,7 +849,12 @@ bool UnFreezeColumns::DoExecute(NavigatorView* view, int column) {
   return true;
 }
 
-void NavigatorFilter::InitCreate(const char* name) { name_ = name ? name : ""; }
+void NavigatorFilter::InitCreate(const char* name) { SetName(name); }
+
+void NavigatorFilter::SetName(const char* name) {
+  std::string old = std::exchange(name_, name ? name : "");
+  if (navigator_ && old != name_) navigator_->filterRenamed(this, old);
+}
 
 void NavigatorGroupLevel::InitCreate(NavigatorView* view, const char* name, int traversal) {
   view_ = view;

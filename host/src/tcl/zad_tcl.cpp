@@ -2,7 +2,9 @@
 
 #include <tcl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstdlib>
 #include <exception>
 #include <mutex>
@@ -105,6 +107,13 @@ ZAD_TCL::ZAD_TCL() : impl_(std::make_unique<Impl>()) {
     Tcl_DeleteInterp(impl_->interp);
     ERROR_internal(__FILE__, __LINE__, "a Tcl interpreter cannot be made safe");
   }
+  // A child interpreter would run outside this one's limits (its event loop
+  // waits without the time limit's timer): none can be made.
+  if (Tcl_HideCommand(impl_->interp, "interp", "interp") != TCL_OK) {
+    Tcl_DeleteInterp(impl_->interp);
+    ERROR_internal(__FILE__, __LINE__, "a Tcl interpreter cannot be bounded");
+  }
+  time_limit_ = g_script_seconds;
   ++g_live;
 }
 
@@ -216,20 +225,15 @@ void ZAD_TCL::run_host_script(const std::string& script) {
 }
 
 std::string ZAD_TCL::evaluate(const std::string& script) {
-  Tcl_Interp* interp = impl_->interp;
-  Tcl_Time now;
-  Tcl_GetTime(&now);
-  now.sec += g_script_seconds;
-  Tcl_LimitSetTime(interp, &now);
-  Tcl_LimitSetGranularity(interp, TCL_LIMIT_TIME, 1);
-  Tcl_LimitTypeSet(interp, TCL_LIMIT_TIME);
-  const int depth = Tcl_SetRecursionLimit(interp, kScriptDepth);
   ObjRef text(new_string(script));
-  const int code = Tcl_EvalObjEx(interp, text.get(), TCL_EVAL_GLOBAL);
-  std::string result = result_of(interp);
-  // The limit belongs to this evaluation only: the interpreter is usable again.
-  Tcl_LimitTypeReset(interp, TCL_LIMIT_TIME);
-  Tcl_SetRecursionLimit(interp, depth);
+  int code = TCL_OK;
+  std::string result;
+  {
+    Bounded bounded(*this);
+    code = Tcl_EvalObjEx(impl_->interp, text.get(), TCL_EVAL_GLOBAL);
+    result = result_of(impl_->interp);
+    bounded.check(code);
+  }
   if (code != TCL_OK && code != TCL_RETURN)
     ERROR_raise(ZAD_TCL_kCommandFailed, __FILE__, __LINE__, "the Tcl script failed: " + result);
   return result;
@@ -241,7 +245,12 @@ std::string ZAD_TCL::call(const std::string& name, const std::vector<std::string
   words.push_back(new_string(name));
   for (const std::string& argument : arguments) words.push_back(new_string(argument));
   for (Tcl_Obj* word : words) Tcl_IncrRefCount(word);
-  const int code = Tcl_EvalObjv(impl_->interp, static_cast<int>(words.size()), words.data(), TCL_EVAL_GLOBAL);
+  int code = TCL_OK;
+  {
+    Bounded bounded(*this);
+    code = Tcl_EvalObjv(impl_->interp, static_cast<int>(words.size()), words.data(), TCL_EVAL_GLOBAL);
+    bounded.check(code);
+  }
   for (Tcl_Obj* word : words) Tcl_DecrRefCount(word);
   if (code != TCL_OK)
     ERROR_raise(ZAD_TCL_kCommandFailed, __FILE__, __LINE__,
@@ -249,9 +258,46 @@ std::string ZAD_TCL::call(const std::string& name, const std::vector<std::string
   return result_of(impl_->interp);
 }
 
+void ZAD_TCL::set_time_limit(int seconds) { time_limit_ = std::clamp(seconds, 1, kMaxScriptSeconds); }
+
+ZAD_TCL::Bounded::Bounded(ZAD_TCL& tcl) : interp_(tcl.impl_->interp), seconds_(tcl.time_limit_) {
+  // The command limit is a count of the interpreter's whole life: this
+  // run may have its share on top of what ran before.
+  long base = 0;
+  if (Tcl_Eval(interp_, "info cmdcount") == TCL_OK) base = std::atol(Tcl_GetStringResult(interp_));
+  Tcl_ResetResult(interp_);
+  commands_ = static_cast<long>(seconds_) * kCommandsPerSecond;
+  const long room = std::max(0L, static_cast<long>(INT_MAX) - base);
+  Tcl_LimitSetCommands(interp_, static_cast<int>(base + std::min(commands_, room)));
+  Tcl_LimitSetGranularity(interp_, TCL_LIMIT_COMMANDS, 1000);
+  Tcl_Time deadline;
+  Tcl_GetTime(&deadline);
+  deadline.sec += seconds_;
+  Tcl_LimitSetTime(interp_, &deadline);
+  Tcl_LimitSetGranularity(interp_, TCL_LIMIT_TIME, 1);
+  Tcl_LimitTypeSet(interp_, TCL_LIMIT_TIME | TCL_LIMIT_COMMANDS);
+  depth_ = Tcl_SetRecursionLimit(interp_, kScriptDepth);
+}
+
+ZAD_TCL::Bounded::~Bounded() {
+  // The limits belong to this run only: the interpreter is usable again.
+  Tcl_LimitTypeReset(interp_, TCL_LIMIT_TIME);
+  Tcl_LimitTypeReset(interp_, TCL_LIMIT_COMMANDS);
+  Tcl_SetRecursionLimit(interp_, depth_);
+}
+
+void ZAD_TCL::Bounded::check(int code) const {
+  if (code == TCL_OK || !Tcl_LimitExceeded(interp_)) return;
+  if (Tcl_LimitTypeExceeded(interp_, TCL_LIMIT_TIME))
+    ERROR_raise(ZAD_TCL_kLimitExceeded, __FILE__, __LINE__,
+                "it ran longer than the time limit of " + std::to_string(seconds_) + " seconds");
+  ERROR_raise(ZAD_TCL_kLimitExceeded, __FILE__, __LINE__,
+              "it ran more than the limit of " + std::to_string(commands_) + " Tcl commands");
+}
+
 namespace host::tcl {
 int live_interpreters() { return g_live; }
 void set_script_seconds(int seconds) {
-  if (seconds >= 1) g_script_seconds = seconds;
+  if (seconds >= 1) g_script_seconds = std::min(seconds, ZAD_TCL::kMaxScriptSeconds);
 }
 }  // namespace host::tcl

@@ -11,6 +11,8 @@ class EASYTL_node : public ZQTL_node {
  public:
   EASYTL_node(EASYTL_app* app, std::uint32_t key) : app_(app), key_(key) {}
   std::uint32_t Key() const { return key_; }
+  // The application goes before its rows: they tell it nothing more.
+  void Detach() { app_ = nullptr; }
   bool OnPreSelected(TL_tree_list*, TL_cell_t*, bool selected) override {
     if (!selected && app_) app_->Event(EASYTL_app::kEventLeaving, key_);
     return true;
@@ -33,7 +35,8 @@ class EASYTL_node : public ZQTL_node {
   }
   static constexpr unsigned kStateUnchecked = 1;
   static constexpr unsigned kStateChecked = 2;
-  void OnRemoveFromTree(TL_tree_list*, TL_item_s*) override {
+  void OnRemoveFromTree(TL_tree_list*, TL_item_s* row) override {
+    if (app_) app_->rows_.remove(key_, row);
     destroy();
     delete this;
   }
@@ -81,7 +84,11 @@ EASYTL_app* EASYTL_appFactory::Create(TL_tree_list* tree, const char* name, cons
 
 void EASYTL_app::Delete() {
   // The manager deletes its list, and the rows' nodes go with their rows.
-  // A dialog's tree went with its dialog, its rows with it.
+  // A dialog's tree went with its dialog, its rows with it; rows still in
+  // a list no longer tell the application.
+  rows_.each([this](TL_item_s* row) {
+    if (auto* node = dynamic_cast<EASYTL_node*>(TL_ask_item_data(list_, row))) node->Detach();
+  });
   destroy();
   delete this;
 }
@@ -122,15 +129,12 @@ int EASYTL_app::AddColumn(const char* title, int width) {
 
 TL_item_s* EASYTL_app::AddRow(std::uint32_t key, const char* text) {
   TL_item_s* row = TL_insert_item(list_, TL_ITEM_ROOT, TL_ITEM_LAST, text, new EASYTL_node(this, key));
+  rows_.add(key, row);
   if (options_.check_boxes) TL_set_state_image(list_, row, static_cast<int>(EASYTL_node::kStateUnchecked));
   return row;
 }
 
-TL_item_s* EASYTL_app::FindRow(std::uint32_t key) const {
-  for (TL_item_s* row = TL_ask_first_item(list_); row; row = TL_ask_next_item(list_, row))
-    if (key_of(list_, row) == key) return row;
-  return nullptr;
-}
+TL_item_s* EASYTL_app::FindRow(std::uint32_t key) const { return rows_.find(list_, key); }
 
 void EASYTL_app::SetCellText(std::uint32_t key, int column, const char* text) {
   if (TL_item_s* row = FindRow(key)) TL_set_cell_text(list_, row, column, text);

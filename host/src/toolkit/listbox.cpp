@@ -11,6 +11,8 @@ class ZQTL_LISTBOX_node : public ZQTL_node {
  public:
   ZQTL_LISTBOX_node(ZQTL_LISTBOX_app* app, std::uint32_t key) : app_(app), key_(key) {}
   std::uint32_t Key() const { return key_; }
+  // The application goes before its rows: they tell it nothing more.
+  void Detach() { app_ = nullptr; }
   void OnSelected(TL_tree_list*, TL_cell_t*, bool selected) override {
     if (app_) app_->Tell(key_, selected ? ZQTL_LISTBOX_SELECTED : ZQTL_LISTBOX_DESELECTED);
   }
@@ -33,7 +35,8 @@ class ZQTL_LISTBOX_node : public ZQTL_node {
   int OnEndLabelEdit(TL_tree_list*, TL_cell_t*, const char* text) override {
     return app_ && app_->Edited(key_, text) ? TL_LABEL_EDIT_ACCEPTED : TL_LABEL_EDIT_REFUSED;
   }
-  void OnRemoveFromTree(TL_tree_list*, TL_item_s*) override {
+  void OnRemoveFromTree(TL_tree_list*, TL_item_s* row) override {
+    if (app_) app_->rows_.remove(key_, row);
     destroy();
     delete this;
   }
@@ -78,15 +81,12 @@ void ZQTL_LISTBOX_app::Clear() {
 
 TL_item_s* ZQTL_LISTBOX_app::AddRow(std::uint32_t key, const char* text, int state) {
   TL_item_s* row = TL_insert_item(list_, TL_ITEM_ROOT, TL_ITEM_LAST, text ? text : "", new ZQTL_LISTBOX_node(this, key));
+  rows_.add(key, row);
   if (state > 0) TL_set_state_image(list_, row, state);
   return row;
 }
 
-TL_item_s* ZQTL_LISTBOX_app::FindRow(std::uint32_t key) const {
-  for (TL_item_s* row = TL_ask_first_item(list_); row; row = TL_ask_next_item(list_, row))
-    if (const ZQTL_LISTBOX_node* node = listbox_node_of(list_, row); node && node->Key() == key) return row;
-  return nullptr;
-}
+TL_item_s* ZQTL_LISTBOX_app::FindRow(std::uint32_t key) const { return rows_.find(list_, key); }
 
 void ZQTL_LISTBOX_app::SelectRow(std::uint32_t key) {
   for (TL_item_s* row = TL_ask_first_item(list_); row; row = TL_ask_next_item(list_, row)) {
@@ -133,7 +133,11 @@ bool ZQTL_LISTBOX_app::EditRow(std::uint32_t key) {
 bool ZQTL_LISTBOX_app::MayDelete(std::uint32_t key) { return !delete_ || delete_(client_, key); }
 
 void ZQTL_LISTBOX_app::Delete() {
-  // Called once the dialog is down: its tree went with it, the rows' nodes with their rows.
+  // Called once the dialog is down: its tree went with it, the rows' nodes
+  // with their rows. Rows still in a list no longer tell the application.
+  rows_.each([this](TL_item_s* row) {
+    if (ZQTL_LISTBOX_node* node = listbox_node_of(list_, row)) node->Detach();
+  });
   destroy();
   delete this;
 }

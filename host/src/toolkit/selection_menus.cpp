@@ -8,6 +8,7 @@
 #include "host/cam/facets.hpp"
 #include "host/context.hpp"
 #include "host/toolkit/gestures.hpp"
+#include "host/toolkit/selection_record.hpp"
 
 namespace {
 
@@ -123,6 +124,11 @@ void on_toolbar_gesture(GIT_context_s* context, int gesture, void* client) {
   if (gesture != GIT_GESTURE_OBJECT_PICKED || !frame || !list || list->objects.empty()) return;
   const tag_t picked = list->objects.back();
   list->objects.clear();
+  // With record subtypes enabled, only objects of one of them are taken.
+  if (frame->subtype_count > 0 &&
+      std::none_of(frame->subtypes, frame->subtypes + frame->subtype_count,
+                   [picked](int code) { return SEL_code_takes(code, picked); }))
+    return;
   if (!frame->filter || !frame->filter(picked, frame->filter_data)) return;
   double cursor[3];
   GIT_ask_cursor_position(context, cursor);

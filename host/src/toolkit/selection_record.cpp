@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "host/cam/facets.hpp"
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -97,6 +98,14 @@ void SEL_set_defaults(ZQUI_selection_s* selection, int scope, int, SEL_filter_cb
 
 void SEL_clear_filter(ZQUI_selection_s* selection) {
   if (selection) selection->filter = SEL_filter_s{};
+}
+
+bool SEL_code_takes(int code, tag_t object) {
+  const host::geom::Entity* e = host::geom::find(object);
+  if (!e) return false;
+  if (code == SEL_CODE_FACE) return e->type == ENTITY_SOLID && e->subtype == SOLID_FACE;
+  if (code == SEL_CODE_FACET_MODEL) return e->type == ENTITY_FACET_MODEL;
+  return code != 0 && code_of(*e) == code;
 }
 
 void SEL_enable_rm_subtypes(ZQUI_selection_s* selection, int count, const int* codes) {

@@ -298,9 +298,7 @@ std::string Document::to_string() const {
 }
 
 void Document::write(const std::filesystem::path& path) const {
-  write_file_atomically(path, to_string(),
-                        std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                            std::filesystem::perms::group_read | std::filesystem::perms::others_read);
+  write_file_atomically(path, to_string());
 }
 
 }  // namespace host::xml
@@ -308,14 +306,24 @@ void Document::write(const std::filesystem::path& path) const {
 std::string host::xml::escape_markup(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t at = i;
+    const std::int32_t code = next_code_point(text, i);
+    if (!is_xml_char(code)) {
+      // What a parser could not read back (a byte of no UTF-8 character, a
+      // control character) stands as the replacement character; a malformed
+      // sequence gives up one byte at a time.
+      out += "\xEF\xBF\xBD";
+      if (i == at) ++i;
+      continue;
+    }
+    switch (code) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
       case '\'': out += "&#39;"; break;
-      default: out += c;
+      default: out.append(text.substr(at, i - at));
     }
   }
   return out;

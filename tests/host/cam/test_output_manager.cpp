@@ -3,6 +3,7 @@
 // NC programs and shop documentation (whole files, or nothing at all).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "host/cam/clsf.hpp"
 #include "host/cam/events.hpp"
+#include "host/cam/nc_program.hpp"
 #include "host/cam/output_manager.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/setup_journal.hpp"
@@ -22,6 +24,7 @@
 #include "host/env.hpp"
 #include "host/process.hpp"
 #include "host/tcl/zad_tcl.hpp"
+#include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
 #include "host_test.hpp"
 #include "output_fixture.hpp"
@@ -95,8 +98,13 @@ TEST_F(OutputManager, MalformedTemplateTextsAreRefusedWithTheLineAndWhy) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"A | a.tcl\n", "line 1: an entry is NAME | HANDLER | DEFINITION"},
-      {"# c\nA | a.tcl | a.def | more\n", "line 2: an entry is NAME | HANDLER | DEFINITION"},
+      {"A | a.tcl\n", "line 1: an entry is NAME | HANDLER | DEFINITION, or NAME | HANDLER | DEFINITION | SECONDS"},
+      {"# c\nA | a.tcl | a.def | 5 | more\n",
+       "line 2: an entry is NAME | HANDLER | DEFINITION, or NAME | HANDLER | DEFINITION | SECONDS"},
+      {"A | a.tcl | a.def | more\n", "line 1: the time limit \"more\" is not a whole number of seconds from 1 to 3600"},
+      {"A | a.tcl | a.def | 0\n", "line 1: the time limit \"0\" is not a whole number of seconds from 1 to 3600"},
+      {"A | a.tcl | a.def | 3601\n", "line 1: the time limit \"3601\" is not a whole number of seconds from 1 to 3600"},
+      {"A | a.tcl | a.def | -5\n", "line 1: the time limit \"-5\" is not a whole number of seconds from 1 to 3600"},
       {"  | a.tcl | a.def\n", "line 1: an empty field"},
       {"A | a.tcl | a.def\nA | b.tcl | b.def\n", "line 2: \"A\" is named twice"},
       {output_manager_long_name(257, " | a.tcl | a.def\n"), "line 1: a field longer than 256 characters"},
@@ -110,6 +118,100 @@ TEST_F(OutputManager, MalformedTemplateTextsAreRefusedWithTheLineAndWhy) {
   ZAD_template_list_s list;
   EXPECT_EQ(ZAD_read_template_text(output_manager_long_name(256, " | a.tcl | a.def\n\n# only a comment\n"), &list), "");
   EXPECT_EQ(list.entries.size(), 1u) << "a name of 256 characters is taken";
+}
+
+// Why an entry does not resolve, in words naming the entry and the file.
+TEST_F(OutputManager, AnEntryThatDoesNotResolveIsExplainedWithItsFile) {
+  const std::string file = files.write("explained.dat",
+                                       "INSIDE | a.tcl | a.def\n"
+                                       "HANDLER_OUT | ../other/mill.tcl | a.def\n"
+                                       "DEF_OUT | a.tcl | /etc/passwd\n");
+  const auto list = ZAD_ask_template_list(file.c_str());
+  const std::string directory = files.dir().string();
+  EXPECT_EQ(ZAD_explain_template_data("INSIDE", list.get()), "");
+  EXPECT_EQ(ZAD_explain_template_data("HANDLER_OUT", list.get()),
+            "the entry \"HANDLER_OUT\" is refused: its event handler file \"../other/mill.tcl\" lies outside the "
+            "template directory \"" + directory + "\"");
+  EXPECT_EQ(ZAD_explain_template_data("DEF_OUT", list.get()),
+            "the entry \"DEF_OUT\" is refused: its definition file \"/etc/passwd\" lies outside the template "
+            "directory \"" + directory + "\"");
+  EXPECT_EQ(ZAD_explain_template_data("GONE", list.get()),
+            "the template list \"" + file + "\" has no entry \"GONE\"");
+}
+
+// The handlers' time limit: the entry's SECONDS, else the environment
+// variable, else the interpreters' default; a variable that is no such
+// number is refused with its name.
+TEST_F(OutputManager, AHandlersTimeLimitComesFromItsEntryOrTheEnvironment) {
+  const std::string file = files.write("limits.dat",
+                                       "LIMITED | limited.tcl | mill_3_axis.def | 7\n"
+                                       "PLAIN | plain.tcl | mill_3_axis.def\n");
+  const auto list = ZAD_ask_template_list(file.c_str());
+  EXPECT_EQ(list->entries[0].time_limit, 7);
+  EXPECT_EQ(list->entries[1].time_limit, 0);
+  const std::string limited = (files.dir() / "limited.tcl").string(), plain = (files.dir() / "plain.tcl").string();
+  EXPECT_EQ(ZAD_ask_time_limit(limited), 7);
+  EXPECT_EQ(ZAD_ask_time_limit(plain), 0);
+  {
+    host::ScopedEnv raised(ZAD_kTimeLimitVariable, "25");
+    EXPECT_EQ(ZAD_ask_time_limit(plain), 25);
+    EXPECT_EQ(ZAD_ask_time_limit(limited), 7) << "the entry's own limit comes first";
+  }
+  for (const char* bad : {"", "ten", "0", "3601", "5s", "-1"}) {
+    host::ScopedEnv wrong(ZAD_kTimeLimitVariable, bad);
+    try {
+      ZAD_ask_time_limit(plain);
+      ADD_FAILURE() << bad;
+    } catch (const host::Error& e) {
+      EXPECT_EQ(e.code(), ZAD_kHandlerError);
+      EXPECT_NE(e.message().find("ZQII_CAM_POST_TIME_LIMIT"), std::string::npos) << e.message();
+    }
+  }
+}
+
+// A handler that loops in an event procedure, or in its top level, stops at
+// its time limit: the output fails with a message naming the handler and
+// the limit, the former file stays whole and no temporary file is left.
+TEST_F(OutputManager, ALoopingHandlerFailsTheOutputAtItsTimeLimitAndLeavesNothing) {
+  const std::string file = files.write("prog.ptp", "previous program\n");
+  host::ScopedEnv limit(ZAD_kTimeLimitVariable, "1");
+  struct Case {
+    const char* handler;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"proc ZAD_Start_of_Program {} { while 1 {} }\n", "the event handler ZAD_Start_of_Program of"},
+      {"proc ZAD_Start_of_Path {} { vwait forever }\n", "the event handler ZAD_Start_of_Path of"},
+      {"proc ZAD_End_of_Program {} { after 600000 }\n", "the event handler ZAD_End_of_Program of"},
+      {"while 1 {}\n", "the event handler file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.handler);
+    const std::string handler = files.write("looping.tcl", c.handler);
+    const auto started = std::chrono::steady_clock::now();
+    try {
+      host::cam::write_postprocess(files.operations(), handler, files.post_def(), file, 1);
+      ADD_FAILURE() << "the output was written";
+    } catch (const host::Error& e) {
+      EXPECT_EQ(e.code(), ZAD_kHandlerError);
+      EXPECT_NE(e.message().find(c.named), std::string::npos) << e.message();
+      EXPECT_NE(e.message().find(handler), std::string::npos) << e.message();
+      EXPECT_NE(e.message().find("time limit of 1 seconds"), std::string::npos) << e.message();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    EXPECT_EQ(files.read(file), "previous program\n");
+    EXPECT_EQ(files.temporaries(), 0);
+    EXPECT_EQ(host::cam::live_output_objects(), 0);
+  }
+  // A command typed into an object (the debug dialog's) is bounded the same.
+  auto post = ZAD_POST_create(files.post_def().c_str(), files.post_tcl().c_str(), "out");
+  try {
+    post->evaluate("while 1 {}");
+    ADD_FAILURE() << "the command ended by itself";
+  } catch (const host::Error& e) {
+    EXPECT_EQ(e.code(), ZAD_kHandlerError);
+    EXPECT_EQ(e.message(), "the Tcl command was stopped: it ran longer than the time limit of 1 seconds");
+  }
 }
 
 TEST_F(OutputManager, AMissingOrMalformedTemplateFileRaisesCannotOpenTemplate) {
@@ -266,6 +368,95 @@ TEST_F(OutputManager, PostprocessWritesTheNcProgramOfTheHandlersEvents) {
                                SETUP_PART_UNITS_METRIC);
   EXPECT_EQ(files.read(file), OutputFixture::kGoldenProgram);
   EXPECT_EQ(host::cam::live_output_objects(), 0);
+}
+
+// Lines of a file, for finding one.
+bool has_line(const std::string& text, const std::string& line) {
+  return ("\n" + text).find("\n" + line + "\n") != std::string::npos;
+}
+
+TEST_F(OutputManager, InchOutputConvertsEveryLengthAndFeedOfTheMetricPath) {
+  const std::string cls = (files.dir() / "inch.cls").string();
+  host::cam::write_cl_output(files.operations(), cls, SETUP_PART_UNITS_INCH);
+  const std::string cl = files.read(cls);
+  for (const char* line : {"UNITS/INCHES", "FEDRAT/IPM,9.8425", "GOTO/0.0000,0.0000,1.9685", "GOTO/0.3937,0.0000,-0.1969",
+                           "CIRCLE/1.5748,0.3937,-0.1969,0.0000,0.0000,1.0000,0.3937", "GOTO/1.9685,0.3937,-0.1969",
+                           "SPINDL/3000.0000,RPM,CLW", "COOLNT/FLOOD", "COOLNT/OFF"})
+    EXPECT_TRUE(has_line(cl, line)) << line << "\n" << cl;
+  EXPECT_EQ(cl.find("MMPM"), std::string::npos);
+
+  // The metric postprocessor with inch output (the units question answered
+  // Yes), and the inch postprocessor with its own units: inch numbers both.
+  const std::string ptp = (files.dir() / "inch.ptp").string();
+  host::cam::write_postprocess(files.operations(), files.post_tcl(), files.post_def(), ptp, SETUP_PART_UNITS_INCH);
+  const std::string metric_post = files.read(ptp);
+  for (const char* line : {"G20 G90 G17 G40 G49 G80 G94", "G00 X0.000 Y0.000 Z1.969", "F9.843", "G01 X0.394 Y0.000 Z-0.197",
+                           "G03 X1.969 Y0.394 Z-0.197 I0.000 J0.394"})
+    EXPECT_TRUE(has_line(metric_post, line)) << line << "\n" << metric_post;
+  const std::string nc = (files.dir() / "inch.nc").string();
+  host::cam::write_postprocess(files.operations(), (files.dir() / "mill_inch.tcl").string(),
+                               (files.dir() / "mill_inch.def").string(), nc, SETUP_PART_UNITS_POST);
+  const std::string inch_post = files.read(nc);
+  for (const char* line : {"N10 G20 G90 G17 G40 G49 G80 G94", "N70 F9.8425", "N80 G01 X0.3937 Y0.0000 Z-0.1969",
+                           "N100 G03 X1.9685 Y0.3937 Z-0.1969 I0.0000 J0.3937"})
+    EXPECT_TRUE(has_line(inch_post, line)) << line << "\n" << inch_post;
+}
+
+TEST_F(OutputManager, OperationsWithoutAPathAreNamedAndLeftOutAndWithoutAnyNothingIsWritten) {
+  const std::string file = files.write("prog.cls", "previous\n");
+  const std::size_t listed = host::listing_line_count();
+  OPR_set_tool_path(files.operations()[1], nullptr);
+  host::cam::write_cl_output(files.operations(), file, SETUP_PART_UNITS_METRIC);
+  EXPECT_EQ(std::vector<std::string>(host::listing_lines().begin() + static_cast<long>(listed), host::listing_lines().end()),
+            std::vector<std::string>{"FLOOR_FINISH: no tool path, left out of the output"});
+  EXPECT_NE(files.read(file).find("TOOL PATH/CAVITY_MILL"), std::string::npos);
+  EXPECT_EQ(files.read(file).find("FLOOR_FINISH"), std::string::npos);
+
+  OPR_set_tool_path(files.operations()[0], nullptr);
+  files.write("prog.cls", "previous\n");
+  for (const auto& write : std::vector<std::function<void()>>{
+           [&] { host::cam::write_cl_output(files.operations(), file, SETUP_PART_UNITS_METRIC); },
+           [&] {
+             host::cam::write_postprocess(files.operations(), files.post_tcl(), files.post_def(), file,
+                                          SETUP_PART_UNITS_METRIC);
+           }}) {
+    try {
+      write();
+      ADD_FAILURE() << "an output without any path was written";
+    } catch (const host::Error& e) {
+      EXPECT_EQ(e.code(), ZAD_kNoToolPath);
+      EXPECT_EQ(e.message(), "No selected operation has a tool path: generate the paths first. Nothing was written.");
+    }
+    EXPECT_EQ(files.read(file), "previous\n");
+    EXPECT_EQ(files.temporaries(), 0);
+  }
+}
+
+TEST_F(OutputManager, APathThePostprocessorCannotPutOutIsRefusedNamingItsOperationAndWhy) {
+  const std::string file = files.write("prog.ptp", "previous\n");
+  auto path = std::make_unique<CAM_tool_path>(*OPR_ask_tool_path(files.operations()[0]));
+  path->last()->radius = 7.0;  // the arc's ends lie 10 from its centre
+  OPR_set_tool_path(files.operations()[0], std::move(path));
+  try {
+    host::cam::write_postprocess(files.operations(), files.post_tcl(), files.post_def(), file, SETUP_PART_UNITS_METRIC);
+    ADD_FAILURE() << "the arc was put out";
+  } catch (const host::Error& e) {
+    EXPECT_EQ(e.code(), ZAD_kRecordRefused);
+    EXPECT_EQ(e.message(),
+              "CAVITY_MILL: an arc of radius 7.0000 whose start and end lie 10.0000 and 10.0000 from its centre");
+  }
+  // A postprocessor without a handler of an event the path needs says which.
+  const std::string bare = files.write("bare.def", "block Safe_Start_MM G21 G90 G17\nblock Rapid_Move G00\n");
+  try {
+    host::cam::write_postprocess(files.operations(), files.write("bare.tcl", "\n"), bare, file, SETUP_PART_UNITS_METRIC);
+    ADD_FAILURE() << "the path was put out";
+  } catch (const host::Error& e) {
+    EXPECT_EQ(e.code(), ZAD_kHandlerError);
+    EXPECT_NE(e.message().find("the postprocessor \"bare\" has no handler for LOAD/TOOL (event Tool_Change"),
+              std::string::npos)
+        << e.message();
+  }
+  EXPECT_EQ(files.read(file), "previous\n");
 }
 
 TEST_F(OutputManager, DocumentationWritesTheHtmlOfTheTemplate) {

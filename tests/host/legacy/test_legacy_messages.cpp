@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/last_error.hpp"
 #include "host/legacy/messages.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
@@ -24,7 +25,7 @@ TEST_F(LegacyMessages, ErrorsAreReportedWithTheirCodeOnlyWhenNegative) {
     Lines lines;  // empty: nothing shown
   } cases[] = {
       {"Cannot Open File", -5, {"Cannot Open File", "Error Code -5"}},
-      {"", -1020003, {"Error Code -1020003"}},
+      {"", -1020003, {"The operation failed; no reason was given for it.", "Error Code -1020003"}},
       {"Closed", 0, {}},
       {"Fine", 7, {}},
   };
@@ -46,6 +47,33 @@ TEST_F(LegacyMessages, ErrorsAreReportedWithTheirCodeOnlyWhenNegative) {
   const int code = -2;
   zqerr(&bad, &code);
   EXPECT_EQ(ui.messages().back().lines, (Lines{"Invalid Message Text", "Error Code -2"}));
+}
+
+// A box never holds the code alone: the reason the failing routine noted
+// for that status comes with it, once, unless the message says it already;
+// a reason noted for another status is not shown.
+TEST_F(LegacyMessages, AnErrorShowsTheReasonNotedForItsStatus) {
+  const struct {
+    int noted;        // the status the reason was noted for
+    const char* reason;
+    const char* message;
+    int code;         // the status reported
+    Lines lines;
+  } cases[] = {
+      {-6, "Cannot write the file \"a.cls\": File too large", "", -6,
+       {"Cannot write the file \"a.cls\": File too large", "Error Code -6"}},
+      {-10, "The directory is gone.", "Save As", -10, {"Save As", "The directory is gone.", "Error Code -10"}},
+      {-6, "Said already.", "Said already.", -6, {"Said already.", "Error Code -6"}},
+      {-6, "Of another status.", "", -7, {"The operation failed; no reason was given for it.", "Error Code -7"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    ERROR_note_status_reason(c.noted, c.reason);
+    const C_MSG_PTR message = msg(c.message);
+    zqerr(&message, &c.code);
+    EXPECT_EQ(ui.messages().back().lines, c.lines);
+    EXPECT_EQ(ERROR_take_status_reason(c.noted), "") << "the report took the note";
+  }
 }
 
 TEST_F(LegacyMessages, OneAndTwoLineMessages) {

@@ -1,10 +1,12 @@
 // The session's Tcl interpreters: values reach Tcl unchanged, commands run by
 // name, library records load from their files, broken files are refused with
-// the file and line, the PDM's extensions, and interpreters end with their
-// session or context.
+// the file and line, the PDM's extensions, interpreters end with their
+// session or context, and outside text stops at its time limit.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -257,6 +259,52 @@ TEST_F(TclTest, PdmLibraryExtensionAnswersThePdmState) {
   host::pdm::set_active(true);
   EXPECT_EQ(tcl.eval_command("zqmgr_inclass"), "1");
   EXPECT_FALSE(tcl.has_command("load_template_data"));
+}
+
+
+// Outside text is bounded: whatever it loops on (a busy loop, waiting for
+// an event that never comes, sleeping, catching the stop) stops at the time
+// limit with a message saying so, a procedure called by name as well as a
+// script, and the interpreter stays usable. No child interpreter can be
+// made to run outside the limits.
+TEST_F(TclTest, OutsideTextStopsAtItsTimeLimitWhateverItLoopsOn) {
+  tcl.set_time_limit(1);
+  EXPECT_EQ(tcl.time_limit(), 1);
+  const char* scripts[] = {"while 1 {}", "vwait forever", "after 60000", "catch {while 1 {}} m; set m",
+                           "proc spin {} {while 1 {incr n}}; spin", "while 1 {catch {while 1 {}}}"};
+  for (const char* script : scripts) {
+    SCOPED_TRACE(script);
+    const auto started = std::chrono::steady_clock::now();
+    try {
+      tcl.evaluate(script);
+      ADD_FAILURE() << "it ended by itself";
+    } catch (const host::Error& e) {
+      EXPECT_EQ(e.code(), ZAD_TCL_kLimitExceeded);
+      EXPECT_THAT(e.message(), ::testing::AnyOf(::testing::HasSubstr("longer than the time limit of 1 seconds"),
+                                                ::testing::HasSubstr("more than the limit of 10000000 Tcl commands")));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    EXPECT_EQ(tcl.evaluate("set after 1"), "1") << "the interpreter is usable again";
+  }
+  tcl.evaluate("proc loop {} { while 1 {} }");
+  try {
+    tcl.call("loop", {});
+    ADD_FAILURE() << "the procedure ended by itself";
+  } catch (const host::Error& e) {
+    EXPECT_EQ(e.code(), ZAD_TCL_kLimitExceeded);
+    EXPECT_EQ(e.message(), "it ran longer than the time limit of 1 seconds");
+  }
+  // Each run has the whole limit: one after another they all finish.
+  tcl.evaluate("proc quick {} { after 600; return done }");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(tcl.call("quick", {}), "done");
+  for (const char* script : {"interp create -safe child", "interp alias {} x {} while 1 {}"})
+    EXPECT_THROW(tcl.evaluate(script), host::Error) << script;
+  EXPECT_FALSE(tcl.has_command("child"));
+  // Limits are held to their range.
+  tcl.set_time_limit(0);
+  EXPECT_EQ(tcl.time_limit(), 1);
+  tcl.set_time_limit(1'000'000);
+  EXPECT_EQ(tcl.time_limit(), ZAD_TCL::kMaxScriptSeconds);
 }
 
 }  // namespace

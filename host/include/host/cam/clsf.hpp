@@ -192,7 +192,9 @@ void pp50(FSPEC* spec);
 // $ZQII_CAM_AUXILIARY_DIR (an absolute directory; none is written
 // otherwise) gets one "KEY=value" line each: POSTPROCESSOR, INPUT,
 // INPUT_BASE, MDF, NC_OUTPUT and LISTING_OUTPUT (the 1-based choices),
-// NC_FILE, LISTING_FILE, UNITS (the units code), FORMAT, COMMENTARY.
+// NC_FILE, LISTING_FILE, UNITS (the units code), FORMAT, COMMENTARY, and
+// CLSF (the current CLSF's name, when one is open: the input may be a copy of
+// it elsewhere, and the macros it calls lie beside the CLSF).
 void pp150(const int* argument, int* answer);
 // Whether the name is the current CLSF's.
 bool POSTP_is_clsf_current(const FSPEC* spec);

@@ -225,6 +225,10 @@ struct CUTTERFactory {
   static PARAM* object(std::uint32_t part);
 };
 }  // namespace ZQS
+// A temporary copy of a tool, as ZQS::CUTTERFactory makes temporary tools:
+// its type, subtypes and every value it holds of its own; owned by the
+// caller (delete it with CUTTER_delete_tool). Null for no tool.
+ZQS::PARAM* CUTTER_copy_temporary(const ZQS::PARAM* tool);
 namespace host::cam {
 // Host side: the tool was retrieved from the library under `libref`; its
 // values now are the library tool's.

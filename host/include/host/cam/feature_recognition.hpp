@@ -15,6 +15,7 @@
 
 #include "host/cam/feature_filter_config.hpp"
 #include "host/cam/object_ids.hpp"
+#include "host/geom/part.hpp"
 #include "host/journal.hpp"
 
 constexpr int CAM_CLASS_FEATURE_RECOGNITION_BUILDER = 378;

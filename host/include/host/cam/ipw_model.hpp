@@ -76,8 +76,9 @@ void MKTK_SetTool(MKTK_model_s* model, const MKTK_tool_s* tool);
 // The removal tool of a milling tool's shape (CUTTER_create_mill_tool_shape):
 // flat, ball or bull-nose by its lower radius; the holder (when asked for)
 // above the flute length (four diameters without one), the tool's holder
-// radius or 0.75 diameters. False (nothing written) for a tool without a
-// milling shape.
+// radius or 0.75 diameters. A drill (tool type 2) cuts as a flat tool of its
+// diameter (its holder above four diameters, 0.75 diameters wide). False
+// (nothing written) for any other tool without a milling shape.
 bool MKTK_tool_of_cutter(const ZQS::PARAM* tool, bool with_holder, MKTK_tool_s* out);
 // What one move did: the largest depth it removed from a column, whether
 // the holder met material, and how many columns its envelope covered.
@@ -163,9 +164,13 @@ bool IPW_MODEL_geometry_box(const ZQS::PARAM* operation, int type, double lower[
 // of the list's faces and bodies (a body: its faces, KJ_BODY_ask_faces), each face
 // cut into a grid over its parameter box and without the parts of it that
 // its inner loops cut away. The direction, the two switches, the flag and
-// the tolerance are the core's options (kept for the record).
+// the tolerance are the core's options (the tolerance kept for the record).
 std::vector<float> IPW_MODEL_prepare_facets(const RING_header_s* list, const double direction[3], bool first,
                                             bool second, bool flag, double tolerance);
+namespace host::cam {
+// The tolerances the facet preparations of this context were given, oldest first.
+const std::vector<double>& facet_preparation_tolerances();
+}  // namespace host::cam
 
 // ---- IPW display objects -----------------------------------------------------------
 
@@ -218,6 +223,11 @@ class IPWDSP_display {
   // The depth of cut of the last motion, and whether its holder met material.
   double ask_cut_depth() const { return last_depth_; }
   bool ask_holder_hit() const { return last_holder_hit_; }
+  // The motions that collided with the workpiece (the holder met material,
+  // or a motion that must not cut removed some), each as the points it ran
+  // through, oldest first; the first kMostCollisions are kept.
+  static constexpr std::size_t kMostCollisions = 1000;
+  const std::vector<std::vector<host::geom::Vec3>>& collisions() const { return collisions_; }
 
   // Its life in a verification: one simulation is active at a time (the
   // caller's rule; recorded), hidden or shown, regenerated, switched to an
@@ -265,6 +275,8 @@ class IPWDSP_display {
   double transform_[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
  private:
+  void note_collision(bool non_cutting, std::vector<host::geom::Vec3> points);
+  std::vector<std::vector<host::geom::Vec3>> collisions_;
   std::vector<std::string> calls_;
   long long calls_not_recorded_ = 0;
   int colour_ = 0;
@@ -328,21 +340,30 @@ class IPWDSP_turn final : public IPWDSP_display {
 // The handle the factory answers: its first operation gives the display.
 class IpwDspHandle {
  public:
-  explicit IpwDspHandle(IPWDSP_display* display) : display_(display) {}
+  explicit IpwDspHandle(IPWDSP_display* display, const ZQS::PARAM* operation = nullptr)
+      : display_(display), operation_(operation) {}
   virtual ~IpwDspHandle();
   IpwDspHandle(const IpwDspHandle&) = delete;
   IpwDspHandle& operator=(const IpwDspHandle&) = delete;
   virtual IPWDSP_display* display() const { return display_; }
+  // The operation the factory made the display for (null when not made by it).
+  const ZQS::PARAM* operation() const { return operation_; }
 
  private:
   IPWDSP_display* display_;
+  const ZQS::PARAM* operation_;
 };
 
 namespace IpwDspMillTurn {
+// Machining modes of the factory: the display the operation asks for, or
+// a milling display whatever the operation.
+inline constexpr int kByOperation = 0;
+inline constexpr int kMilling = 1;
 // A display of the operation's workpiece in machining mode `mode`: for the
 // creation data's kind 1, a milling display of the workpiece saved for the
 // operation in its IPW object (null when none was saved); otherwise a
-// turning display for a turning operation (TOPR_is_turning), else a milling
+// turning display for a turning operation (TOPR_is_turning) unless the mode
+// is kMilling, else a milling
 // one over the box of the operation's blank geometry (3001; the part, 3000,
 // when it has none; either from its geometry groups, NCGEOM_read_geometry_of_groups) in its machine coordinate system. Null when the box has
 // no size. Handles live until deleted or until the host context ends.
@@ -436,6 +457,17 @@ struct WorkpieceCell {
   double depth = 0;
 };
 std::vector<WorkpieceCell> shown_workpiece_cells(int most);
+// The same workpiece with what the picture tells of it: the blank's height
+// (part units), the operation its display works for or was made for (null
+// when none, or for the 2D engine's workpiece) and the motions that collided
+// with it.
+struct ShownWorkpiece {
+  std::vector<WorkpieceCell> cells;
+  double height = 0.0;
+  const ZQS::PARAM* operation = nullptr;
+  std::vector<std::vector<host::geom::Vec3>> collisions;
+};
+ShownWorkpiece shown_workpiece(int most);
 // The same workpiece as text, one line per row of cells from the back (the
 // greatest y) to the front, each cell one character: '#' uncut, '1' to '9'
 // the tenths of the height removed at its deepest, '.' cut through; a first
@@ -498,10 +530,15 @@ struct MKTK_progress_hooks_s {
   bool (*abort)(void* data) = nullptr;
 };
 void MKTK_InitProgressCB(MKTK_model_s* model, const MKTK_progress_hooks_s* hooks);
-// The signed distance of an absolute point to the part joined to the model:
-// along the frame's Z from the part's height over the point's column,
-// negative below it. False (nothing written) outside the grid, where no
-// part lies under the point, or when the model has no part.
+// The signed distance of an absolute point to the part joined to the model,
+// along the frame's Z within the point's column: the part's material there
+// reaches from the model's bottom up to the part's height (the part is what
+// lies under its surface); the distance is to the nearer end of it,
+// positive outside, negative inside, so that the workpiece's bottom, on the
+// part's, is at 0. A point on the side between columns (a corner of the
+// workpiece's facets) takes the nearest of theirs. False (nothing written)
+// outside the grid, where no part lies under the point, or when the model
+// has no part.
 bool MKTK_GetDistanceToPart(const MKTK_model_s* model, const double point[3], double* distance);
 // How the material-removal library classifies part geometry: 1 for a facet
 // model (its distances carry no sign of their own), 0 for any other

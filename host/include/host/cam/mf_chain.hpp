@@ -77,8 +77,9 @@ RING_node_s* MF_add_fit_motions_to_nurbs(RING_header_s* list, int arc_types, dou
 // The writer of a listing: code 0 when the first event reaches the writer
 // filter, 1 with each line, 2 when the chain's buffers are dumped at the end.
 using MF_listing_writer_fn = void (*)(int code, const char* text);
-// The writer filter: every motion becomes a line "GOTO/x,y,z" (an arc a
-// line "CIRCLE/cx,cy,cz,r" first; a rapid motion a line "RAPID" first).
+// The writer filter: every motion becomes a line "GOTO/x,y,z"; an arc a
+// line "CIRCLE/cx,cy,cz,i,j,k,r" first (i,j,k the axis it runs
+// counter-clockwise about), a rapid motion a line "RAPID" first.
 RING_node_s* MF_add_write_to_ld_or_clsf(RING_header_s* list, int mode, MF_listing_writer_fn writer, int a, int b,
                                         int c, const double* display_data, int operation_type, int clfile_type);
 

@@ -53,8 +53,11 @@ const int* mf_view_reservation();
 // feed rate), 2 full (and every other field of the motion).
 void MF_debug__dump_event_data(const CEVENT_s* event, int event_number, int format);
 
-// The parameter listers of the core's filters: each writes the data the
-// node carries under its filter's key into the open listing window.
+// The parameter listers of the core's filters: each writes the parameters
+// of the record the node carries under its filter's key (host/cam/mf_records.hpp)
+// into the open listing window, one line a parameter after twelve blanks, as
+// "<name>: <value>" (a point as "( x, y, z )"); a node without that record
+// lists nothing.
 void MF__debug_mf_fillet_data(RING_node_s* node);
 void MF__debug_mf_arc_fit_data(RING_node_s* node);
 void MF__debug_mf_line_fit_data(RING_node_s* node);

@@ -87,6 +87,20 @@ struct MF_status_change_t { int what; int status; };
 struct MF_unpropagable_event_data_t { int kind; void* data; };
 struct MF_tldata_t { double diameter; double length; double corner; int number; };
 
+// The parameters the core's filters carry under their data keys (fillet
+// 29 and slowdown 30 carry the records above), as their debug listers
+// list them.
+struct MF_arc_fit_params_t { double tolerance; double min_radius; double max_radius; };            // 35
+struct MF_line_fit_params_t { double tolerance; double max_length; };                               // 34
+struct MF_nurbs_fit_params_t { double tolerance; int degree; int max_points; };                     // 111
+struct MF_cfc_params_t { double min_radius; double min_percent; double max_percent; };              // 28
+struct MF_convert_arc_params_t { double tolerance; double max_angle; };                             // 32
+struct MF_llp_params_t { double point[3]; double normal[3]; int action; };                          // 31
+struct MF_wall_cutcom_params_t { int side; int register_number; double offset; };                   // 49
+struct MF_buffer_events_params_t { int capacity; int count; };                                      // 63
+struct MF_pre_post_params_t { int pre_path; int post_path; };                                       // 64
+struct MF_path_events_params_t { tag_t operation; int events_written; };                            // 94
+
 struct MODS_highlight { int on; int colour; };
 struct MODS_message { int length; char text[132]; };
 

@@ -6,14 +6,19 @@
 // documentation.
 //
 // Template data file: text, one entry a line, '#' starts a comment line:
-//   NAME | HANDLER | DEFINITION
+//   NAME | HANDLER | DEFINITION [| SECONDS]
 // NAME is what the output dialog lists (blanks inside allowed, at most 256
 // characters); HANDLER (".tcl") and DEFINITION (".def", host/cam/cycles.hpp)
 // are paths relative to the template file's directory. A path that leaves
 // it (absolute, or with a ".." part) does not resolve. Names are unique.
+// SECONDS, when given, is the time limit of the handler's runs (below).
 //
 // Event handler files: Tcl scripts, sourced into the object's interpreter
-// when it is made. The handler of an event E is the procedure "ZAD_E"; an
+// when it is made. Sourcing and each event procedure's run are bounded
+// (host/tcl/zad_tcl.hpp): by the SECONDS of the template entry that names
+// the handler, else by $ZQII_CAM_POST_TIME_LIMIT (seconds), else by the
+// interpreters' default of 10 seconds; a run over its limit fails the
+// output with a message naming the handler and the limit. The handler of an event E is the procedure "ZAD_E"; an
 // event without one outputs the definition's block template of E when there
 // is one, else nothing. Besides safe Tcl a handler has these commands:
 //   ZAD_output_line TEXT   appends TEXT as one line to the event's output
@@ -24,16 +29,16 @@
 // Handlers set "sys_output_file_suffix", "kin_output_unit" ("IN" or "MM")
 // and "sys_post_builder_version" (such as "8.0.0") for the output dialog.
 //
-// Events of the writers, in order: Start_of_Program; per operation
-// Start_of_Path, User_Event for each start-of-path post command, then per
-// path event Tool_Change, Feed_Change, Tool_Axis, Rapid_Move, Linear_Move,
-// Circular_Move or Helper, then User_Event for each end-of-path post
-// command and End_of_Path; End_of_Program. Variables set before each:
-// "mom_operation_name", "mom_tool_name", "mom_tool_number",
-// "mom_output_unit" ("IN" or "MM"), "mom_pos_x/y/z" (moves), "mom_arc_center_x/y/z"
-// and "mom_arc_radius" (arcs), "mom_feed_rate", "mom_tool_axis_i/j/k",
-// "mom_event_name" (post commands), "mom_helper_text", and for documentation
-// "mom_operation_count" and "mom_operation_index".
+// Events of the NC writer: those of an NC program (host/cam/nc_program.hpp),
+// in order: Start_of_Program and the start block; per operation
+// Start_of_Path, User_Event for each start-of-path post command (its coolant
+// commands become the program's coolant), then per path event Tool_Change,
+// Feed_Change, Tool_Axis, Rapid_Move, Linear_Move, Circular_Move or Helper
+// (with Spindle_On and Coolant_On before the first move), then the
+// end-of-path post commands, Coolant_Off, Spindle_Off and End_of_Path;
+// End_of_Program. Variables: those of the program, and
+// "mom_operation_name", "mom_tool_name"; for documentation
+// "mom_output_unit", "mom_operation_count" and "mom_operation_index".
 #pragma once
 
 #include <cstddef>
@@ -48,8 +53,16 @@
 
 // Codes the output manager raises (host::Error).
 inline constexpr int ZAD_kCannotOpenTemplate = 1740008;  // a template, handler or definition file cannot be read
+// The message of ZAD_kCannotOpenTemplate begins with this text, then ": "
+// and the file and the reason.
+inline constexpr const char* ZAD_kCannotOpenTemplateText = "ZAD cannot open template file";
 inline constexpr int ZAD_kHandlerError = 1740009;        // an event handler failed
 inline constexpr int ZAD_kAborted = 1740010;             // the user asked to abort the output
+// No operation of an output has a tool path: nothing is written.
+inline constexpr int ZAD_kNoToolPath = 1740021;
+
+// The environment variable of the handlers' time limit, in seconds.
+inline constexpr const char* ZAD_kTimeLimitVariable = "ZQII_CAM_POST_TIME_LIMIT";
 
 inline constexpr std::size_t ZAD_kMaxNameChars = 256;
 inline constexpr std::size_t ZAD_kMaxTemplateFileBytes = std::size_t{1} << 20;
@@ -60,6 +73,7 @@ struct ZAD_template_entry_s {
   std::string name;
   std::string handler;     // as written in the file
   std::string definition;  // as written in the file
+  int time_limit = 0;      // seconds; 0 when the entry gives none
 };
 struct ZAD_template_list_s {
   std::string file;       // the template data file
@@ -82,6 +96,11 @@ std::shared_ptr<const ZAD_template_list_s> ZAD_ask_template_list(const char* tem
 // directory.
 int ZAD_ask_template_data(const char* entry_name, const ZAD_template_list_s* list, std::string* handler,
                           std::string* definition, std::string* directory);
+// Why ZAD_ask_template_data does not resolve the entry, in words naming the
+// entry and the file ("the entry \"Mill\" is refused: its event handler
+// file \"../other/mill.tcl\" lies outside the template directory \"...\"");
+// "" when it resolves.
+std::string ZAD_explain_template_data(const char* entry_name, const ZAD_template_list_s* list);
 // The latest template list read in this context that has an entry of that
 // name; null when none has.
 std::shared_ptr<const ZAD_template_list_s> ZAD_ask_template_list_of_entry(const std::string& entry_name);
@@ -97,8 +116,16 @@ void set_session_dbc(bool setup, bool output);  // host side
 }  // namespace host::cam
 
 // Runs an event in an interpreter: its procedure "ZAD_" + event when there
-// is one (nothing otherwise). A Tcl error raises host::Error ZAD_kHandlerError.
-void ZAD_run_event(ZAD_TCL& interpreter, const std::string& event);
+// is one (nothing otherwise). A Tcl error, or a run over the interpreter's
+// limits, raises host::Error ZAD_kHandlerError naming the procedure (and
+// the handler file, when given) and what happened.
+void ZAD_run_event(ZAD_TCL& interpreter, const std::string& event, const std::string& handler_file = {});
+// The time limit, in seconds, of an object made of this event handler file:
+// the SECONDS of the latest template entry read in this context that names
+// it, else $ZQII_CAM_POST_TIME_LIMIT, else 0 (the interpreters' default).
+// A variable that is not a whole number of seconds from 1 to
+// ZAD_TCL::kMaxScriptSeconds raises host::Error ZAD_kHandlerError.
+int ZAD_ask_time_limit(const std::string& handler_file);
 
 namespace ZQS {
 // A name made usable as a file name: every character other than a letter,
@@ -216,17 +243,29 @@ namespace host::cam {
 // every way out. The user's abort request (abtrq), asked before each
 // operation and every 4096 path events, raises ZAD_kAborted. On any error
 // the temporary file is removed and a file of that name stays as it was.
-// An operation without a path in memory writes its start and end only.
+//
+// The CL and NC writers output only operations with a tool path (an
+// unloaded one is loaded): each operation without one is named in the
+// listing window ("<name>: no tool path, left out of the output"); when no
+// operation has one, ZAD_kNoToolPath is raised and nothing is written.
+// `units` is the dialog's (SETUP_part_units_e): inch and metric output
+// convert the path's lengths and feeds into that unit (host/cam/output_units.hpp).
 
 // A CL source file in the CLSF text format (host/cam/work_area.hpp):
-// "$$CLSF/DECIMALS,4,CLTYPE,0", "UNITS/MM" or "UNITS/INCHES", then per
-// operation "TOOL PATH/<name>,TOOL,<tool>" (no tool: "TOOL PATH/<name>"),
-// its start-of-path post commands as "UDE/<name>", its path as the setup's
-// listing writes it (CAM_list_path_lines), its end-of-path post commands
+// "$$CLSF/DECIMALS,4,CLTYPE,0", "UNITS/MM" or "UNITS/INCHES" (post defined:
+// the work part's units), then per operation "TOOL PATH/<name>,TOOL,<tool>"
+// (no tool: "TOOL PATH/<name>"), "SPINDL/<rpm>,RPM,CLW" (or CCLW) when the
+// operation has a spindle speed, its start-of-path post commands (coolant
+// commands as "COOLNT/FLOOD", "COOLNT/MIST", "COOLNT/THRU" or "COOLNT/OFF",
+// the others as "UDE/<name>"), its path as the setup's listing writes it in
+// the output's units (CAM_list_event_lines), its end-of-path post commands
 // and "END-OF-PATH".
 void write_cl_output(const std::vector<ZQS::PARAM*>& objects, const std::string& file, int units);
 // An NC program: the postprocessor of the handler and definition files
-// runs the events above (quietly); the lines its events output are the file.
+// runs the events above (quietly) in the dialog's units, or for post
+// defined units in the postprocessor's "kin_output_unit"; the lines its
+// events output are the file. A record the program refuses
+// (ZAD_kRecordRefused) is reported with its operation's name.
 void write_postprocess(const std::vector<ZQS::PARAM*>& objects, const std::string& handler,
                        const std::string& definition, const std::string& file, int units);
 // Shop documentation: the documentation template runs

@@ -122,7 +122,10 @@ int PATH_ENTITY_ask_live_count();
 PATH_event_s* PATH_ENTITY_ask_first_event(const ZQS::PATH_entity* path);
 PATH_event_s* PATH_ENTITY_ask_last_event(const ZQS::PATH_entity* path);
 PATH_event_s* PATH_ENTITY_ask_next_event(const ZQS::PATH_entity* path, const PATH_event_s* event);
-// The event's t-value in its expanded path (0 for an event of no expanded path).
+// The event's t-value in its expanded path (0 for an event of no expanded
+// path). The pieces of a motion expanded into several (set_event_pieces)
+// have t-values of their own, in steps from their master's towards the next
+// master's.
 double PATH_EVENT__ask_tvalue(const ZQS::PATH_entity* path, const PATH_event_s* event);
 // Event queries through the path; each answers in constant time.
 bool PATH_ENTITY_is_motion(const ZQS::PATH_entity* path, const PATH_event_s* event);
@@ -145,6 +148,11 @@ void PATH_EVENT__ask_delta(const ZQS::PATH_entity* path, const PATH_event_s* eve
 // motion of the operation's path may be expanded into several motions, all
 // with the same master.
 PATH_event_s* PATH_EVENT__ask_master(const ZQS::PATH_entity* path, const PATH_event_s* event);
+// The path's own event for an event: the event itself when the path holds
+// it; for an event of the path it was expanded from (a master), its first
+// expanded event (`which` 0) or its last (`which` -1). Null when the path
+// has neither.
+PATH_event_s* PATH_ENTITY_ask_event(const ZQS::PATH_entity* path, const PATH_event_s* event, int which);
 // The first and last expanded events of a master; false (both null) when
 // the path has none.
 bool PATH_ENTITY_ask_events_of_master(const ZQS::PATH_entity* path, const PATH_event_s* master, PATH_event_s** first,
@@ -175,6 +183,22 @@ void PTHDSP_delete_index(ZQS::PTHDSP* index, int redraw);
 // The index after or before one in its list; null at the end.
 ZQS::PTHDSP* PTHDSP_ask_next_index(const ZQS::PTHDSP* index);
 ZQS::PTHDSP* PTHDSP_ask_previous_index(const ZQS::PTHDSP* index);
+namespace ZQS {
+// A walk over a list of indexes from one of them to the list's tail: each
+// Next answers the next index (the start first), null past the tail.
+class PTHDSP_iterator {
+ public:
+  explicit PTHDSP_iterator(PTHDSP* start) : next_(start) {}
+  PTHDSP* Next();
+
+ private:
+  PTHDSP* next_;
+};
+class PTHDSP_iteratorFactory {
+ public:
+  static PTHDSP_iterator iterator(PTHDSP* start);
+};
+}  // namespace ZQS
 
 // A list of indexes over the events first to last, at most `per_index`
 // events each (a `per_index` below 1 is taken as 1), appended to `list`

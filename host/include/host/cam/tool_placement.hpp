@@ -9,6 +9,8 @@
 // out as in host/geom/assembly.hpp.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "host/geom/math.hpp"
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"
+#include "host/recent_records.hpp"
 
 // ---- the tool display record ------------------------------------------------
 
@@ -55,8 +58,12 @@ struct TLDSP_s {
   double position[3] = {0, 0, 0};
   double axis[3] = {0, 0, 1};
   TLDSP_display_data_s data;
-  long long displays = 0;                  // how often the tool was drawn
-  std::vector<host::geom::Vec3> drawn_at;  // where, while recording is on
+  long long displays = 0;  // how often the tool was drawn
+  // Where, while recording is on: the newest places (see recent_records.hpp).
+  host::RecentRecords<host::geom::Vec3> drawn_at;
+  // The temporary display of its last drawing (0: none on the screen): the
+  // next drawing replaces it, as the tool moves on a real screen.
+  std::uint64_t drawn_shape = 0;
   bool record = true;
   int mode = 1;    // 0 not shown, 1 outline, 2 section, 3 and 4 the other wire frames
   int color = 0;   // colour index of the outline (0 the display's default)
@@ -175,14 +182,16 @@ struct ToolPlacementFacts {
 };
 // The facts of the object (tool, or operation for its spindle system), made on first use.
 ToolPlacementFacts& tool_placement_facts(const PARAM* object);
-// Host side: every drawing of a tool by a display object (TLDSP_display), in
-// order: the temporary tool displays of the graphics window.
+// Host side: the drawings of tools by display objects (TLDSP_display), in
+// order: the newest ones (at least 65,536; see recent_records.hpp), and how
+// many were made in the context.
 struct ToolDrawing {
   const PARAM* tool;
   host::geom::Vec3 position;
   host::geom::Vec3 axis;
 };
 const std::vector<ToolDrawing>& tool_drawings();
+std::size_t tool_drawing_count();
 }  // namespace host::cam
 
 // ---- matrices -------------------------------------------------------------------

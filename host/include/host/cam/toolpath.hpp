@@ -221,10 +221,12 @@ void fail_output_listing(int code);
 
 // The setup's path listing: appends the listing of one operation's path to
 // the file, between the two texts: "LOAD/TOOL,<n>" at tool changes,
-// "FEDRAT/MMPM,<f>" at feed changes, "RAPID" before rapid motions,
-// "GOTO/x,y,z" per linear motion, "CIRCLE/..." before arcs, "TLAXIS/i,j,k" at
-// axis changes, "$$ <text>" for helper events; markers are not listed. An
-// operation without path lists the two texts only.
+// "FEDRAT/MMPM,<f>" at feed changes (0: the core's rapid feed), "RAPID"
+// before rapid motions, "GOTO/x,y,z" per motion, before an arc's
+// GOTO "CIRCLE/cx,cy,cz,i,j,k,r" (centre, the axis the arc runs
+// counter-clockwise about, radius), "TLAXIS/i,j,k" at axis changes,
+// "$$ <text>" for helper events; markers are not listed. An operation
+// without path lists the two texts only.
 // The file is made only by this operation: a missing file is created
 // exclusively (never through a link or over an existing file); an existing
 // one is appended to only when it is the file this context created and
@@ -235,8 +237,14 @@ void SETUP_list_tool_path(PARAM* operation, const std::string& header, const std
 // The listing lines of one path (without the texts), as the listing writes them.
 std::vector<std::string> CAM_list_path_lines(const CAM_tool_path& path);
 // The lines of one event, appended (none for events that are not listed;
-// at most three: a rapid arc gives RAPID, CIRCLE and GOTO).
-void CAM_list_event_lines(const PATH_event_s& event, std::vector<std::string>& lines);
+// at most three: a rapid arc gives RAPID, CIRCLE and GOTO), in `units`
+// (CL_units_t, host/cam/output_units.hpp; the work part's by default): an
+// inch listing of a metric path converts every length and writes
+// "FEDRAT/IPM,<f>".
+void CAM_list_event_lines(const PATH_event_s& event, std::vector<std::string>& lines, int units = -1);
+// The same lines appended to a text, each ended by a newline (no string per
+// line: writers of millions of events use this).
+void CAM_append_event_lines(std::string& text, const PATH_event_s& event, int units = -1);
 
 // The core's quality check of an operation's path: raises host::Error
 // PATH_kCutWithoutFeed for a cutting motion (cut, first cut, side cut,

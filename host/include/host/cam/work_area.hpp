@@ -360,4 +360,14 @@ std::string work_area_save_message();
 // one that is not a number.
 bool parse_motion(std::string_view text, int* kind, std::vector<double>* values);
 
+// A tool definition of a tool path, "CUTTER/d[,r[,...]]" (at most
+// kMaxCutterValues numbers): its diameter d and lower radius r (0 when not
+// given or not between 0 and d/2). False for another record, a diameter not
+// above 0 or a field that is no number.
+inline constexpr int kMaxCutterValues = 7;
+bool parse_cutter(std::string_view text, double* diameter, double* lower_radius);
+// The tool named by a tool-path start record ("TOOL PATH/<name>,TOOL,<tool>");
+// "" for an orphan path or another record.
+std::string path_tool_name(std::string_view text);
+
 }  // namespace host

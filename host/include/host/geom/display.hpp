@@ -1,14 +1,20 @@
 // The graphics display: highlighting, temporary display (markers, vectors,
 // lines, polygons), objects and tool paths shown, refreshes of the whole
 // display, and the active view. Every call is recorded in the display log of
-// the context, which tests read.
+// the context, which tests read; the log keeps the newest records (at least
+// 65,536) and counts every record, so that replays of any length hold
+// memory that does not grow with their steps.
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "host/geom/part.hpp"
+
+struct DSS_TEMP_attrib_s;
 
 namespace host::geom {
 
@@ -41,12 +47,17 @@ struct DisplayRecord {
   int label = 0;
 };
 
+// The newest records of the log, oldest first (every record while fewer
+// than 65,536 were made since it was cleared).
 const std::vector<DisplayRecord>& display_log();
+// Records made since the log was cleared, those no longer kept included.
+std::size_t display_log_records();
 void clear_display_log();
 bool is_highlighted(tag_t tag);
 bool is_object_shown(tag_t tag);
 bool is_tool_path_shown(tag_t operation);
-// Records of one kind in the log (refreshes, objects shown, ...).
+// Records of one kind made since the log was cleared (refreshes, objects
+// shown, motions replayed, ...), those no longer kept included.
 int display_count(DisplayRecord::Kind kind);
 
 // Objects other than the part's entities that the display can draw and
@@ -104,15 +115,37 @@ struct TempDisplay {
   std::string text;
   bool show_through = false;  // drawn while show-through was on: seen through the part's faces
   bool overlay = false;  // drawn in the overlay plane (above the model)
+  // A tool's outline (display_tool_outline): what the tool is, so that a view
+  // along another direction can show the solid of revolution the outline
+  // stands for. Radius 0: the outline is no milling tool's.
+  struct ToolSeen {
+    std::string name;    // the tool's name ("" for a tool given by its data alone)
+    Vec3 tip;            // where the tool stands
+    Vec3 axis{0, 0, 1};  // from the tip up
+    double radius = 0.0;         // half the tool's diameter
+    double holder_radius = 0.0;  // the holder's, when it is shown; 0 none
+  };
+  ToolSeen tool;
+  std::uint64_t id = 0;  // its number in the context, from 1 in drawing order
 };
 
 // The temporary displays on the screen now, oldest first.
 const std::vector<TempDisplay>& temp_displays();
+// A tool drawn as temporary display: its outline (a polyline through `count`
+// points) that knows the tool it shows (TempDisplay::tool).
+void display_tool_outline(const DSS_TEMP_attrib_s& attrib, int count, const double* points,
+                          const TempDisplay::ToolSeen& tool);
 // Those drawn under one label (0: those drawn without a label).
 std::vector<TempDisplay> temp_displays_of_label(int label);
 // The label open for drawing; 0 when none.
 int open_temp_label();
 bool is_temp_label_protected(int label);
+// Host side: the number the next temporary display drawn will have, and
+// taking one display off the screen by its number (a display object that
+// draws again replaces its last drawing, as a real graphics window does);
+// false when it is no longer shown (0 never is).
+std::uint64_t next_temp_display_id();
+bool erase_temp_display(std::uint64_t id);
 
 // The override colour of an object; 0 when none is set.
 int override_color(tag_t tag);
@@ -225,7 +258,8 @@ void DSS_PRIM_set_line_font(int font);
 void DSS_PRIM_set_line_width(int width);
 
 namespace host::geom {
-// What the graphics driver drew, oldest first.
+// What the graphics driver drew, oldest first: the newest drawings (at least
+// 65,536; see host/recent_records.hpp).
 struct ViewDrawing {
   enum class Kind { Line, Arc, Text };
   Kind kind = Kind::Line;
@@ -241,6 +275,10 @@ struct ViewDrawing {
   int color = 0;
   int font = 1;
   int width = 1;
+  // What it shows, as its drawer said then (DrawingSubjectScope).
+  std::string path;       // the tool path it belongs to; "" none
+  std::string tool_name;  // that path's tool; "" none
+  bool tool = false;      // it draws the tool, not the path
   // An arc that goes all the way round (0 to 2 pi).
   bool isCircle() const;
 };
@@ -251,9 +289,31 @@ void clear_view_drawings();
 // Host side: whether each drawing is kept in view_drawings (on by default;
 // benchmarks turn it off and read only the count).
 void set_view_drawing_recording(bool on);
+// What the driver's drawings show while a scope is alive (the CL display
+// names the tool path it draws and the tool along it); the scope before it
+// comes back when it ends.
+struct DrawingSubject {
+  std::string path;
+  std::string tool_name;
+  bool tool = false;
+};
+class DrawingSubjectScope {
+ public:
+  explicit DrawingSubjectScope(DrawingSubject subject);
+  ~DrawingSubjectScope();
+  // Another subject from here on (the one before the scope still comes back).
+  void change(DrawingSubject subject);
+  DrawingSubjectScope(const DrawingSubjectScope&) = delete;
+  DrawingSubjectScope& operator=(const DrawingSubjectScope&) = delete;
+
+ private:
+  DrawingSubject saved_;
+};
+const DrawingSubject& drawing_subject();
 // Host side: the views on the screen, in the order the display lists them
 // (one view, number 1, by default).
 void set_screen_views(std::vector<int> views);
+const std::vector<int>& screen_views();
 // Whether a view number is one of the views on the screen.
 bool is_screen_view(int view);
 }  // namespace host::geom

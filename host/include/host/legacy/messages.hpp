@@ -29,8 +29,11 @@ void gt201(const C_MSG_PTR* text);
 void gt336(const int* what);
 void s002();
 // Reports a negative status with its code: an error box titled "Error"
-// with the message (when it has one) and "Error Code <code>". A status of
-// 0 or more is success and shows nothing.
+// with the message (when it has one), the reason the failing routine noted
+// for that status (ERROR_note_status_reason, host/last_error.hpp) unless the
+// message holds it, and "Error Code <code>"; a box would never hold the code
+// alone: without message and reason it says that no reason was given. A
+// status of 0 or more is success and shows nothing.
 void zqerr(const C_MSG_PTR* message, const int* code);
 // Translates a text in place, line by line ('*' separates them); unchanged
 // when the translation does not fit the buffer.

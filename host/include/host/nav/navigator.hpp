@@ -187,6 +187,10 @@ class Navigator : public ZQTL_tree_list_application {
   std::unordered_map<int, std::vector<NavigatorCommand*>> by_id_;
   std::unordered_map<std::string, std::vector<NavigatorCommand*>> by_name_;
   std::vector<NavigatorFilter*> filters_;
+  // Filters by name, in filter order: menus look a filter up per row.
+  std::unordered_map<std::string, std::vector<NavigatorFilter*>> filters_by_name_;
+  friend class NavigatorFilter;
+  void filterRenamed(NavigatorFilter* filter, const std::string& old_name);
   SelectionManager selection_{this};
   int client_ = kNoSelectionClient;
   bool initialized_ = false;
@@ -492,8 +496,9 @@ class NavigatorFilter : public OM::MethodicObject {
  public:
   virtual void InitCreate(const char* name);
   const char* GetName() const { return name_.c_str(); }
-  // Renames the filter (a saved filter renamed by the user).
-  void SetName(const char* name) { name_ = name ? name : ""; }
+  // Renames the filter (a saved filter renamed by the user); the navigator
+  // it belongs to finds it by the new name.
+  void SetName(const char* name);
   bool IsActive() const { return active_; }
   virtual void SetIsActive(bool active) { active_ = active; }
   virtual bool DoFilterObject(OM::Object* object) {
@@ -502,8 +507,10 @@ class NavigatorFilter : public OM::MethodicObject {
   }
 
  private:
+  friend class Navigator;
   std::string name_;
   bool active_ = false;
+  Navigator* navigator_ = nullptr;  // the navigator it is added to
 };
 
 // One level of a view's grouping (see the top of this file).

@@ -19,9 +19,12 @@
 #include <string>
 #include <vector>
 
+struct Tcl_Interp;
+
 // Codes the interpreters raise (host::Error).
 inline constexpr int ZAD_TCL_kCommandFailed = 1310001;  // a command failed or does not exist
 inline constexpr int ZAD_TCL_kBadList = 1310002;        // a text is not a well-formed Tcl list
+inline constexpr int ZAD_TCL_kLimitExceeded = 1310003;  // outside text ran over its time or command limit
 
 class ZAD_TCL {
  public:
@@ -70,28 +73,58 @@ class ZAD_TCL {
 
   // Outside text: a script of an event handler file or a command a
   // developer typed, evaluated at global level. The interpreter is safe, so
-  // the text reaches no process, file or socket; it is also bounded: a
-  // script still running after kScriptSeconds (host::tcl::set_script_seconds)
-  // stops with Tcl's "time limit exceeded", and nesting is held to
-  // kScriptDepth levels. Answers the
-  // result; raises ZAD_TCL_kCommandFailed with Tcl's message when it fails.
+  // the text reaches no process, file or socket (nor a child interpreter,
+  // which would run outside these limits); it is also bounded: each
+  // evaluation, and each call of a procedure (call), may run for the time
+  // limit (kScriptSeconds at first, host::tcl::set_script_seconds for the
+  // process, set_time_limit for one interpreter) and for
+  // kCommandsPerSecond Tcl commands for each of its seconds, with nesting
+  // held to kScriptDepth levels. A run over a limit stops, whatever it
+  // catches, and raises ZAD_TCL_kLimitExceeded saying which limit ("it ran
+  // longer than the time limit of 10 seconds"); the interpreter stays
+  // usable. Answers the result; raises ZAD_TCL_kCommandFailed with Tcl's
+  // message when it fails.
   static constexpr int kScriptSeconds = 10;
+  static constexpr int kMaxScriptSeconds = 3600;
+  static constexpr long kCommandsPerSecond = 10'000'000;
   static constexpr int kScriptDepth = 200;
   std::string evaluate(const std::string& script);
   // Runs the command of that name with the arguments, each passed as one
-  // value (never parsed as a script); raises as eval_command.
+  // value (never parsed as a script), bounded as evaluate; raises as
+  // eval_command, or ZAD_TCL_kLimitExceeded.
   std::string call(const std::string& name, const std::vector<std::string>& arguments);
+  // The time limit of this interpreter's evaluations and calls, in seconds
+  // (1 to kMaxScriptSeconds; values beyond are held to them).
+  void set_time_limit(int seconds);
+  int time_limit() const { return time_limit_; }
 
  private:
+  // The limits of one run of outside text, set for its duration.
+  class Bounded {
+   public:
+    explicit Bounded(ZAD_TCL& tcl);
+    ~Bounded();
+    Bounded(const Bounded&) = delete;
+    Bounded& operator=(const Bounded&) = delete;
+    // Raises ZAD_TCL_kLimitExceeded when the run's result comes of a limit.
+    void check(int code) const;
+
+   private:
+    Tcl_Interp* interp_;
+    int seconds_;
+    long commands_ = 0;
+    int depth_ = 0;
+  };
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  int time_limit_ = kScriptSeconds;
 };
 
 namespace host::tcl {
 // Interpreters alive in the process (host side, for tests: those of a
 // context are gone when it ends).
 int live_interpreters();
-// Host side: the time outside scripts may run, for the process (1 and up;
-// ZAD_TCL::kScriptSeconds at first).
+// Host side: the time limit of the interpreters made from now on, for the
+// process (1 to ZAD_TCL::kMaxScriptSeconds; ZAD_TCL::kScriptSeconds at first).
 void set_script_seconds(int seconds);
 }  // namespace host::tcl

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "host/toolkit/keyed_rows.hpp"
 #include "host/toolkit/tree_app.hpp"
 
 namespace host {
@@ -105,6 +106,7 @@ class EASYTL_app : public ZQTL_tree_list_application {
   EASYTL_options_s options_;
   void* check_client_ = nullptr;
   bool attached_ = false;  // made on a dialog's tree
+  host::tl::KeyedRows rows_;
   void Checked(std::uint32_t key, int value);
 };
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "host/toolkit/keyed_rows.hpp"
 #include "host/toolkit/tree_app.hpp"
 
 namespace ZQS {
@@ -88,6 +89,7 @@ class ZQTL_LISTBOX_app : public ZQTL_tree_list_application {
   EditFn edit_ = nullptr;
   std::string edit_cue_;
   std::uint32_t top_ = 0;
+  host::tl::KeyedRows rows_;
 };
 
 // A list box on a dialog's tree control (MT_ask_tree_control) with one

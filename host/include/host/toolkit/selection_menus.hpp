@@ -85,7 +85,9 @@ void UI_SEL_deactivate(UI_SEL_menu_frame_s* frame);
 UI_POINT_frame_s* UI_POINT_show_toolbar(const UI_POINT_options_s* options, UI_SEL_filter_fn filter,
                                         void* filter_data, const int* methods, int count);
 int UI_POINT_activate_selection(UI_POINT_frame_s* frame, const char* cue, UI_SEL_picked_fn picked, void* client_data);
-// Record subtypes the selection's filter takes (at most 4).
+// Record subtypes the selection's filter takes (at most 4; selection codes,
+// host/toolkit/selection_record.hpp): once any is enabled, a pick takes only
+// objects of one of them (none enabled: every object).
 void UI_POINT_enable_subtypes(UI_POINT_frame_s* frame, const int* subtypes, int count);
 // What the pick that made `point` picked: the object, its record type, the
 // point's surface parameters on a face (u, v, each 0..1 over the face's

@@ -83,6 +83,9 @@ inline constexpr int SEL_CODE_ANNOTATION = 40;
 // Faces of solids by the kind of their surface: cylindrical and spherical.
 inline constexpr int SEL_CODE_CYLINDER_FACE = 16;
 inline constexpr int SEL_CODE_SPHERE_FACE = 18;
+// Faces of solids whatever their surface, and facet models.
+inline constexpr int SEL_CODE_FACE = 72;
+inline constexpr int SEL_CODE_FACET_MODEL = 84;
 
 // The filter block of a record.
 struct SEL_filter_s {
@@ -157,6 +160,8 @@ void SEL_set_defaults(ZQUI_selection_s* selection, int scope, int flags, SEL_fil
 // curves and edges, and the widest filter loaded.
 void SEL_clear_filter(ZQUI_selection_s* selection);
 void SEL_enable_rm_subtypes(ZQUI_selection_s* selection, int count, const int* codes);
+// Whether an object is selected under a selection code.
+bool SEL_code_takes(int code, tag_t object);
 void SEL_enable_all_faces(ZQUI_selection_s* selection);
 void SEL_enable_wires_and_edges(ZQUI_selection_s* selection);
 void SEL_load_maxFilter(ZQUI_selection_s* selection);

@@ -149,7 +149,10 @@ ReadStatus parse_file(const std::filesystem::path& path, const Handler& handler)
 ReadStatus read_document(const std::filesystem::path& path, Document& document);
 
 // A text written into markup by hand (HTML pages, SVG pictures): '&', '<',
-// '>', '"' and '\'' as character references, everything else as it is.
+// '>', '"' and '\'' as character references; what is no XML character (a
+// byte of no UTF-8 character, a control character but tab, line feed and
+// carriage return) as the replacement character U+FFFD, so that the markup
+// stays well formed; everything else as it is.
 std::string escape_markup(std::string_view text);
 
 }  // namespace host::xml

@@ -1,0 +1,115 @@
+// The core's expanded paths and path-display indexes as the library walks
+// them: the t-values of a motion expanded into pieces, the path's own event
+// for an event it was expanded from, and the walk over a list of indexes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "host/cam/path_display.hpp"
+#include "host/cam/toolpath.hpp"
+#include "host_test.hpp"
+#include "path_events.hpp"
+#include "sample_setup.hpp"
+
+namespace {
+
+using host::testing::motion_event;
+
+class PathDisplayTest : public host::testing::HostTest {
+ protected:
+  ~PathDisplayTest() override {
+    for (ZQS::PATH_entity* p : paths) OPR_delete_path_and_link(p);
+  }
+  // Three motions, the second expanded into `pieces`; their t-values set
+  // when asked. Every source and expansion lives as long as the test.
+  ZQS::PATH_entity* expand(int pieces, bool set_tvalues) {
+    CAM_tool_path& source = *sources.emplace_back(std::make_unique<CAM_tool_path>());
+    const PATH_event_s* first = source.append(motion_event(PATH_MOTION_CUT, 0, 0, 0));
+    helix = source.append(motion_event(PATH_MOTION_CUT, 10, 0, -3));
+    const PATH_event_s* last = source.append(motion_event(PATH_MOTION_CUT, 20, 0, -3));
+    host::cam::set_event_pieces(helix, pieces);
+    if (set_tvalues) {
+      host::cam::set_event_tvalue(first, 2.0);
+      host::cam::set_event_tvalue(helix, 4.0);
+      host::cam::set_event_tvalue(last, 8.0);
+    }
+    paths.push_back(OPR_expand_given_path(sample.objects().cavity_mill, &source));
+    return paths.back();
+  }
+  static std::vector<double> tvalues(const ZQS::PATH_entity* path) {
+    std::vector<double> out;
+    for (PATH_event_s* e = PATH_ENTITY_ask_first_event(path); e; e = PATH_ENTITY_ask_next_event(path, e))
+      out.push_back(PATH_EVENT__ask_tvalue(path, e));
+    return out;
+  }
+
+  host::testing::SampleSession sample;
+  std::vector<std::unique_ptr<CAM_tool_path>> sources;
+  std::vector<ZQS::PATH_entity*> paths;
+  const PATH_event_s* helix = nullptr;
+};
+
+// Each piece of a motion expanded into several has a t-value of its own, in
+// even steps from its master's towards the next master's (1 on without a
+// t-value set); the events around keep theirs.
+TEST_F(PathDisplayTest, PiecesOfAnExpandedMotionHaveTValuesOfTheirOwn) {
+  struct Case {
+    const char* what;
+    int pieces;
+    bool set_tvalues;
+    std::vector<double> want;
+  } cases[] = {
+      {"positions", 4, false, {0.0, 1.0, 1.25, 1.5, 1.75, 2.0}},
+      {"t-values set", 4, true, {2.0, 4.0, 5.0, 6.0, 7.0, 8.0}},
+      {"one piece", 1, true, {2.0, 4.0, 8.0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ZQS::PATH_entity* path = expand(c.pieces, c.set_tvalues);
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(tvalues(path), c.want);
+  }
+}
+
+// The path's own event for an event: the event itself when it holds it; for
+// the event it was expanded from, its first (0) or last (-1) piece; none for
+// an event it has neither of.
+TEST_F(PathDisplayTest, APathLooksUpItsOwnEventForAnEventItWasExpandedFrom) {
+  const ZQS::PATH_entity* path = expand(3, false);
+  PATH_event_s* first_piece = nullptr;
+  PATH_event_s* last_piece = nullptr;
+  ASSERT_TRUE(PATH_ENTITY_ask_events_of_master(path, helix, &first_piece, &last_piece));
+  ASSERT_NE(first_piece, last_piece);
+  EXPECT_EQ(PATH_ENTITY_ask_event(path, helix, -1), last_piece);
+  EXPECT_EQ(PATH_ENTITY_ask_event(path, helix, 0), first_piece);
+  EXPECT_EQ(PATH_ENTITY_ask_event(path, first_piece, -1), first_piece) << "an event it holds is its own";
+  PATH_event_s stranger = motion_event(PATH_MOTION_CUT, 5, 5, 5);
+  EXPECT_EQ(PATH_ENTITY_ask_event(path, &stranger, -1), nullptr);
+  EXPECT_EQ(PATH_ENTITY_ask_event(nullptr, helix, -1), nullptr);
+  EXPECT_EQ(PATH_ENTITY_ask_event(path, nullptr, -1), nullptr);
+}
+
+// The walk over a list of indexes goes from the index it starts at to the
+// tail, one index a step, and then answers none.
+TEST_F(PathDisplayTest, TheIndexIteratorWalksFromItsStartToTheTail) {
+  ZQS::PATH_entity* path = expand(1, false);
+  PATH_event_s* e = PATH_ENTITY_ask_first_event(path);
+  ZQS::PTHDSP* head = PTHDSP_create_index_list(nullptr, e, PATH_ENTITY_ask_last_event(path), path, 1, false, nullptr);
+  ASSERT_NE(head, nullptr);
+  std::vector<ZQS::PTHDSP*> want;
+  for (ZQS::PTHDSP* r = head; r; r = PTHDSP_ask_next_index(r)) want.push_back(r);
+  ASSERT_EQ(want.size(), 3u);
+  for (std::size_t from = 0; from < want.size(); ++from) {
+    ZQS::PTHDSP_iterator walk = ZQS::PTHDSP_iteratorFactory::iterator(want[from]);
+    std::vector<ZQS::PTHDSP*> seen;
+    for (ZQS::PTHDSP* r = walk.Next(); r; r = walk.Next()) seen.push_back(r);
+    EXPECT_EQ(seen, std::vector<ZQS::PTHDSP*>(want.begin() + std::ptrdiff_t(from), want.end())) << from;
+    EXPECT_EQ(walk.Next(), nullptr) << "stays at the end";
+  }
+  ZQS::PTHDSP_iterator empty = ZQS::PTHDSP_iteratorFactory::iterator(nullptr);
+  EXPECT_EQ(empty.Next(), nullptr);
+  PTHDSP_delete_index_list(head, 0);
+}
+
+}  // namespace
