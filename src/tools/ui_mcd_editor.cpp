@@ -39,7 +39,6 @@ enum McdEditorItem : int {
 // Table kinds.
 enum McdTableKind : int { kMachData = 0, kCutMethods = 1, kToolMaterials = 2, kPartMaterials = 3, kMachines = 4, kToolMachData = 5 };
 constexpr int kTablePositions[6] = {kEdMachTable, kEdCutTable, kEdToolTable, kEdPartTable, kEdMachinesTable, kEdToolDataTable};
-constexpr double kEditorPi = 3.14159265358979323846;
 
 struct McdEditorState {
   UI_MCD_editor_s* running = nullptr;
