@@ -11,6 +11,7 @@
 #include <exception>
 #include <string>
 
+#include "host/cam/feeds.hpp"
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/mf_list.hpp"
 #include "host/cam/nchsc.hpp"
