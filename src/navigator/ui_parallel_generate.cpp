@@ -5,6 +5,7 @@
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/callback.hpp"
 #include "host/cam/cammat.hpp"
+#include "host/cam/path.hpp"
 #include "host/cam/undo.hpp"
 #include "host/geom/update.hpp"
 #include "navigator/ui_ont.hpp"
@@ -63,7 +64,7 @@ void ParallelGenerateFtor::ReleaseSlot(int index) {
   if (index >= 0 && index < static_cast<int>(timeouts_.size())) timeouts_[static_cast<std::size_t>(index)] = 0;
 }
 
-void ParallelGenerateFtor::Refresh(unsigned int part, PARAM* object) {
+void ParallelGenerateFtor::Refresh(unsigned int part, ZQS::PARAM* object) {
   if (part == 0 || !object || part != CONTEXT_ask_work_part()) return;
   if (UI_ONT_s* navigator = UI_CAM_ask_navigation()) UI_ONT_refresh_node(navigator, object);
 }

@@ -22,7 +22,7 @@ class ParallelGenerateFtor : public ZQS::Cam::IParallelGenerateFtor {
   void Listen(std::vector<unsigned int>& processes) override;
   void RegisterListener(ZQS::Cam::ConcurrentProcess* process) override;
   void UnregisterListener(ZQS::Cam::ConcurrentProcess* process) override;
-  void Refresh(unsigned int part, PARAM* object) override;
+  void Refresh(unsigned int part, ZQS::PARAM* object) override;
 
   // The timeout handles by listener index; 0 for a slot whose timeout ended.
   const std::vector<EVT_timeout_id_t>& timeouts() const { return timeouts_; }

@@ -182,7 +182,12 @@ TEST_F(OutputManager, ALoopingHandlerFailsTheOutputAtItsTimeLimitAndLeavesNothin
   const Case cases[] = {
       {"proc ZAD_Start_of_Program {} { while 1 {} }\n", "the event handler ZAD_Start_of_Program of"},
       {"proc ZAD_Start_of_Path {} { vwait forever }\n", "the event handler ZAD_Start_of_Path of"},
-      {"proc ZAD_End_of_Program {} { after 600000 }\n", "the event handler ZAD_End_of_Program of"},
+      // (The program's end is reached only through the events of the path,
+      // which a postprocessor must handle.)
+      {"foreach e {Tool_Change Spindle_On Spindle_Off Coolant_On Coolant_Off Feed_Change Rapid_Move Linear_Move "
+       "Circular_Move Cycle_Drill Cycle_Deep Cycle_Off} { proc ZAD_$e {} {} }\n"
+       "proc ZAD_End_of_Program {} { after 600000 }\n",
+       "the event handler ZAD_End_of_Program of"},
       {"while 1 {}\n", "the event handler file"},
   };
   for (const Case& c : cases) {
