@@ -782,18 +782,14 @@ Picture collect_picture() {
 namespace host::geom {
 
 bool write_display_picture(const std::string& path, std::string* error) {
-  namespace fs = std::filesystem;
   auto fail = [error](std::string reason) {
     if (error) *error = std::move(reason);
     return false;
   };
   if (path.empty()) return fail("the picture needs a file name");
-  std::error_code ec;
-  const fs::file_status there = fs::symlink_status(path, ec);
-  if (!ec && fs::exists(there) && !fs::is_regular_file(there))
-    return fail("\"" + path + "\" is not a regular file (a link, a directory, a pipe or a device) and is not replaced");
   try {
-    // A picture written over another keeps that file's permissions.
+    // A picture written over another keeps that file's permissions; the
+    // writer refuses a link, a directory, a pipe or a device by what it is.
     host::write_file_atomically(path, picture::render_svg(picture::collect_picture()));
   } catch (const host::Error& e) {
     return fail(e.message());
