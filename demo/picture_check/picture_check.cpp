@@ -15,6 +15,7 @@
 //   --entry LABEL          a legend entry (or scale label) with this label
 //   --drawn CLASS          at least one shape of this class with an extent
 //   --text TEXT            a text that holds TEXT
+//   --holds MARKUP         the file holds MARKUP as written (exact geometry)
 // Answers 0 when every check holds; else names each that does not and answers 1.
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -23,7 +24,9 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -272,6 +275,14 @@ class Checker {
     fail("shows no text \"" + wanted + "\"");
   }
 
+  // A piece of the picture's markup as written (a polyline's points, a
+  // marker's place), for drawings whose exact geometry is the point.
+  void check_holds(const std::string& markup) {
+    std::ifstream in(file_, std::ios::binary);
+    const std::string written{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (written.find(markup) == std::string::npos) fail("does not hold " + markup);
+  }
+
  private:
   static std::string format(double v) {
     std::ostringstream out;
@@ -338,7 +349,8 @@ class Checker {
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::cerr << "usage: camui_picture_check FILE.svg [--tool-radii R[,R...] | --tool-count N | --no-tool |"
-                 " --legend TITLE | --entry LABEL | --drawn CLASS | --text TEXT]...\n";
+                 " --legend TITLE | --entry LABEL | --drawn CLASS | --text TEXT |"
+                 " --holds MARKUP]...\n";
     return 2;
   }
   Checker checker(argv[1]);
@@ -371,6 +383,8 @@ int main(int argc, char** argv) {
       checker.check_drawn(value);
     else if (rule == "--text")
       checker.check_text(value);
+    else if (rule == "--holds")
+      checker.check_holds(value);
     else {
       std::cerr << "camui_picture_check: unknown rule " << rule << "\n";
       return 2;
