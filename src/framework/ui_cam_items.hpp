@@ -10,8 +10,8 @@
 #include "host/toolkit/items.hpp"
 
 // The pixmaps of the arrow buttons.
-inline constexpr const char* UI_CAM_kLeftArrow = UI_CAM_kLeftArrow;
-inline constexpr const char* UI_CAM_kRightArrow = UI_CAM_kRightArrow;
+inline constexpr const char* UI_CAM_kLeftArrow = "smallleftarrow";
+inline constexpr const char* UI_CAM_kRightArrow = "smallrightarrow";
 
 // An arrow button at `item`: a push button showing `label` and the arrow
 // (UI_CAM_kLeftArrow or UI_CAM_kRightArrow); `on_press` runs with `client`
