@@ -120,11 +120,15 @@ bool verify_player_call(UI_VERIFY_s* v, bool (*procedure)(UI_VERIFY_s*)) {
   });
 }
 
+// The work procedures of play, one for each direction (a work procedure has
+// its record only).
 bool verify_player_forward(void* data) {
-  return verify_player_call(static_cast<UI_VERIFY_s*>(data), [](UI_VERIFY_s* v) { return UI_VERIFY__play_proc(v, 1); });
+  return verify_player_call(static_cast<UI_VERIFY_s*>(data),
+                            [](UI_VERIFY_s* v) { return UI_VERIFY__play_proc(v, 1); });
 }
 bool verify_player_backward(void* data) {
-  return verify_player_call(static_cast<UI_VERIFY_s*>(data), [](UI_VERIFY_s* v) { return UI_VERIFY__play_proc(v, -1); });
+  return verify_player_call(static_cast<UI_VERIFY_s*>(data),
+                            [](UI_VERIFY_s* v) { return UI_VERIFY__play_proc(v, -1); });
 }
 
 // Removal could not start (no workpiece source, the blank dialog
@@ -444,7 +448,8 @@ bool UI_VERIFY__play_proc(UI_VERIFY_s* v, int direction) {
   if (!ev) ev = v->current_event;
   bool level_reached = false;
   if (forward) {
-    if (const PATH_event_s* after = PATH_ENTITY_ask_next_event(v->path, ev); after && after->kind == PATH_EVENT_LEVEL) {
+    if (const PATH_event_s* after = PATH_ENTITY_ask_next_event(v->path, ev);
+        after && after->kind == PATH_EVENT_LEVEL) {
       ++v->current_level;
       level_reached = true;
     }
@@ -453,7 +458,8 @@ bool UI_VERIFY__play_proc(UI_VERIFY_s* v, int direction) {
     if (v->current_level > 0) --v->current_level;
     level_reached = true;
   }
-  PATH_event_s* target = forward ? PATH_ENTITY_ask_next_motion(v->path, ev) : PATH_ENTITY_ask_previous_motion(v->path, ev);
+  PATH_event_s* target =
+      forward ? PATH_ENTITY_ask_next_motion(v->path, ev) : PATH_ENTITY_ask_previous_motion(v->path, ev);
   ZQS::PATH_entity* from_path = v->path;
   bool crossed = false, tool_changed = false, axis_changed = false;
   ZQS::PARAM* previous_oper = nullptr;

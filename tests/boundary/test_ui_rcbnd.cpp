@@ -459,7 +459,7 @@ TEST_F(Radial, MemberNextAppliesRefusesAndWrapsToTheFirst) {
   RING_node_s* second = RCBND_ask_next_member(b, first);
   EXPECT_EQ(RCBND_ask_member_tolerance_flag(b, first), 1);
   EXPECT_EQ(RCBND_ask_member_right_tolerance(b, first), 0.2);
-  EXPECT_EQ(RCBND_ask_member_left_tolerance(b, first), 0.3) << "Next from the second went back to the first, OK applied it";
+  EXPECT_EQ(RCBND_ask_member_left_tolerance(b, first), 0.3) << "Next from the second went round, OK applied";
   EXPECT_EQ(RCBND_ask_member_tolerance_flag(b, second), 0) << "the second was left without overrides";
   const host::DialogRecord& m = ui.dialogs()[1];
   EXPECT_EQ(m.title, "Edit Radial Member");
