@@ -34,7 +34,8 @@
 #include "tools/ui_cutter.hpp"
 
 // The editor's helpers. Their namespace keeps them apart from the other files
-// of a batch; each entry below takes them in with a using-directive of its own.
+// of a batch; each entry below takes them in with a using-directive of its own
+// and spells out a name that another file of the tools holds too.
 namespace ui_tool_editor_impl {
 
 constexpr double kToDegrees = 57.29577951308235;
@@ -706,7 +707,7 @@ void UI_TOOL_editor_load(UI_TOOL_editor_record_s* record, ZQS::PARAM* tool) {
   std::memcpy(record->catalog, catalog.data(), kept);
   record->catalog_length = static_cast<int>(kept);
   // Longer texts are cut by the run; the record holds at most 20 characters.
-  record->ints[5] = ask_int(tool, kDirection);
+  record->ints[5] = ask_int(tool, ui_tool_editor_impl::kDirection);
   record->adjust_on = tool->has_own(kAdjust) ? 1 : 0;
   record->ints[2] = record->adjust_on ? ask_int(tool, kAdjust) : 0;
   record->cutcom_on = tool->has_own(kCutcom) ? 1 : 0;
@@ -737,7 +738,7 @@ void UI_TOOL_editor_store(const UI_TOOL_editor_record_s* record, ZQS::PARAM* too
     drop(tool, kToolNumber);
   put_text(tool, kCatalog, std::string(record->catalog, static_cast<std::size_t>(record->catalog_length)));
   store_kind(*record, tool);
-  put_int(tool, kDirection, record->ints[5]);
+  put_int(tool, ui_tool_editor_impl::kDirection, record->ints[5]);
 }
 
 // ---- checks ------------------------------------------------------------------------
@@ -761,7 +762,7 @@ int UI_TOOL_editor_check_barrel_tcutter(int type, double s[13], int flutes) {
   if (type == CUTTER_TYPE_BARREL) {
     if (R <= 0) return 86;
     if (R > h && FL > 2 * R) return 98;
-    if (std::fabs(FL - 2 * R) <= kZero && std::fabs(R1) > tol && std::fabs(R2) > tol) return 97;
+    if (std::fabs(FL - 2 * R) <= ui_tool_editor_impl::kZero && std::fabs(R1) > tol && std::fabs(R2) > tol) return 97;
     if (R1 > R) return 89;
     if (R < R2) return 90;
     if (std::fabs(R1) > tol || std::fabs(R2) > tol) {
@@ -1297,7 +1298,7 @@ int* UI_TOOL_editor_run(ZQS::PARAM* tool, std::string* material, const int* flag
       record->display = nullptr;
     }
   } run_end{&record};
-  std::vector<MT_item_s> items = build_items(&record, &choice, material_defined);
+  std::vector<MT_item_s> items = ui_tool_editor_impl::build_items(&record, &choice, material_defined);
   const std::string title = title_of(record);
   MT_dialog_attrs_s attrs;
   MT_init_attributes(&attrs);
@@ -1320,7 +1321,7 @@ int* UI_TOOL_editor_run(ZQS::PARAM* tool, std::string* material, const int* flag
   }
   // A subtype switch re-initialised the tool: when nothing was stored (Back,
   // Cancel, or a library tool kept), the tool gets back what it held.
-  if (g_reinitialised && !g_stored) restore(tool, snapshot);
+  if (g_reinitialised && !g_stored) ui_tool_editor_impl::restore(tool, snapshot);
   *result = UI_CAM_answer_of_toolkit(shown);
   return result;
 }
