@@ -74,7 +74,7 @@ TEST_F(MemberStepperTest, ItemsInOrderWithTheArrowsAndTheMethodMenu) {
   EXPECT_EQ(run(seen), MT_ANSWER_CANCEL);
   const host::DialogRecord& d = ui.dialogs().back();
   EXPECT_EQ(d.kinds(), (std::vector<int>{MT_KIND_LABEL, MT_KIND_BUTTON, MT_KIND_OPTION_MENU, MT_KIND_SEPARATOR,
-                                         MT_KIND_BUTTON, MT_KIND_BUTTON}));
+                                         MT_KIND_BUTTON, MT_KIND_BUTTON, MT_KIND_OK_HOOK}));
   EXPECT_EQ(d.shown("Previous")->pixmap, "smallleftarrow");
   EXPECT_EQ(d.shown("Next")->pixmap, "smallrightarrow");
   EXPECT_EQ(d.shown("First Member")->pixmap, "");
@@ -94,11 +94,11 @@ TEST_F(MemberStepperTest, StepsAndOkWaitForTheMemberToBeLeft) {
   EXPECT_EQ(ui.dialogs().size(), 1u);
 }
 
-// End of input cancels the dialog once, leaving the member as it was.
-TEST_F(MemberStepperTest, EndOfInputCancelsOnceWithoutLeaving) {
+// A refused OK keeps the dialog; Cancel then closes it without leaving the member again.
+TEST_F(MemberStepperTest, CancelAfterARefusedOkLeavesNothing) {
   Seen seen;
   seen.refuse = {1};
-  ui.ok();
+  ui.ok().cancel();
   EXPECT_EQ(run(seen), MT_ANSWER_CANCEL);
   EXPECT_EQ(seen.calls, std::vector<std::string>{"leave 0"});
 }
