@@ -17,6 +17,7 @@
 #include "boundary/cui_bndml_items.hpp"
 #include "boundary/cui_bndml_member.hpp"
 #include "framework/ui_cam_answers.hpp"
+#include "framework/ui_cam_items.hpp"
 #include "framework/ui_cam_util.hpp"
 #include "host/custdef.hpp"
 #include "host/error.hpp"
@@ -715,12 +716,6 @@ int bnd_back(DLG_cb_data_s*, void* client, MT_call_data_s*) {
 
 int bnd_shown(DLG_cb_data_s* cb, void* client, MT_call_data_s*);
 
-MT_item_s bnd_item(int type, const char* label) {
-  MT_item_s item;
-  MT_initialize_item(&item, type, label);
-  return item;
-}
-
 void bnd_build_items(BndEditRun& run) {
   const CUI_BNDML_edit_context_s& c = run.ctx;
   const bool face_code = bnd_face_code(run);
@@ -730,41 +725,41 @@ void bnd_build_items(BndEditRun& run) {
   items.clear();
   auto add = [&](MT_item_s item) { items.push_back(std::move(item)); };
 
-  MT_item_s type = bnd_item(MT_KIND_OPTION_MENU, "##119Type");
+  MT_item_s type = UI_CAM_item(MT_KIND_OPTION_MENU, "##119Type");
   type.options = {"Closed", "##16Open"};
   type.int_value = &run.type_index;
   type.sensitive = face_code && (!from_points || (c.kind == GEOM_TYPE_PART && c.code == CUI_BNDML_kCodeFace));
   MT_add_callback(&type, MT_REASON_VALUE_CHANGED, bnd_type_changed, &run);
   add(type);
-  MT_item_s plane = bnd_item(MT_KIND_OPTION_MENU, "Plane");
+  MT_item_s plane = UI_CAM_item(MT_KIND_OPTION_MENU, "Plane");
   plane.options = {"User-Defined", "Automatic"};
   plane.int_value = &run.plane_index;
   plane.sensitive = face_code;
   MT_add_callback(&plane, MT_REASON_VALUE_CHANGED, bnd_plane_changed, &run);
   add(plane);
-  MT_item_s side = bnd_item(MT_KIND_OPTION_MENU, cui_bndml_material_side_label(c.kind));
+  MT_item_s side = UI_CAM_item(MT_KIND_OPTION_MENU, cui_bndml_material_side_label(c.kind));
   side.options = bnd_side_choices(run.type_index);
   side.int_value = &run.side_index;
   side.sensitive = face_code || c.code == CUI_BNDML_kCodeSided;
   add(side);
-  MT_item_s geom = bnd_item(MT_KIND_OPTION_MENU, "Geometry Type");
+  MT_item_s geom = UI_CAM_item(MT_KIND_OPTION_MENU, "Geometry Type");
   geom.options = {"Part", "##22Blank", "##01Check"};
   if (c.code != CUI_BNDML_kCodeFaceKind) geom.options.emplace_back("Trim");
   geom.int_value = &run.geom_index;
   geom.sensitive = c.code == CUI_BNDML_kCodeFaceKind;
   MT_add_callback(&geom, MT_REASON_VALUE_CHANGED, bnd_geom_type_changed, &run);
   add(geom);
-  add(bnd_item(MT_KIND_SEPARATOR, ""));
-  MT_item_s propagate = bnd_item(MT_KIND_LABEL, "Propagate Boundary Plane");
+  add(UI_CAM_item(MT_KIND_SEPARATOR, ""));
+  MT_item_s propagate = UI_CAM_item(MT_KIND_LABEL, "Propagate Boundary Plane");
   propagate.sensitive = face_code;
   add(propagate);
-  MT_item_s row = bnd_item(MT_KIND_BUTTON_BOX, "");
+  MT_item_s row = UI_CAM_item(MT_KIND_BUTTON_BOX, "");
   row.options = {"Select", "##02Complete"};
   row.sensitive = face_code;
   MT_add_callback(&row, MT_REASON_ACTIVATED, bnd_propagate_pressed, &run);
   add(row);
-  add(bnd_item(MT_KIND_SEPARATOR, ""));
-  MT_item_s custom = bnd_item(c.boundary_data_shown ? MT_KIND_LABEL : MT_KIND_BUTTON, "Custom Boundary Data");
+  add(UI_CAM_item(MT_KIND_SEPARATOR, ""));
+  MT_item_s custom = UI_CAM_item(c.boundary_data_shown ? MT_KIND_LABEL : MT_KIND_BUTTON, "Custom Boundary Data");
   if (!c.boundary_data_shown) MT_add_callback(&custom, MT_REASON_ACTIVATED, bnd_end_loop_with_index, &run);
   add(custom);
   if (c.boundary_data_shown) {
@@ -783,50 +778,45 @@ void bnd_build_items(BndEditRun& run) {
                   {MT_KIND_TOGGLE, "Cut Feed Rate", &run.use_feed, nullptr},
                   {MT_KIND_TEXT, "", nullptr, &run.feed}};
     for (const ValueItem& v : values) {
-      MT_item_s item = bnd_item(v.type, v.label);
+      MT_item_s item = UI_CAM_item(v.type, v.label);
       item.int_value = v.toggle;
       item.text_value = v.text;
       if (v.toggle) MT_add_callback(&item, MT_REASON_VALUE_CHANGED, bnd_toggle_changed, &run);
       add(item);
     }
-    MT_item_s unit = bnd_item(MT_KIND_OPTION_MENU, "");
+    MT_item_s unit = UI_CAM_item(MT_KIND_OPTION_MENU, "");
     unit.options = cui_bndml_feed_unit_options(CUI_BNDML_kFeedUnitsEdit);
     unit.int_value = &run.feed_unit;
     add(unit);
   }
-  add(bnd_item(MT_KIND_SEPARATOR, ""));
-  MT_item_s permanent = bnd_item(MT_KIND_BUTTON, "Create Permanent Boundary");
+  add(UI_CAM_item(MT_KIND_SEPARATOR, ""));
+  MT_item_s permanent = UI_CAM_item(MT_KIND_BUTTON, "Create Permanent Boundary");
   permanent.sensitive = !from_points && !(c.boundary && bnd_saved(c.boundary));
   MT_add_callback(&permanent, MT_REASON_ACTIVATED, bnd_permanent_pressed, &run);
   add(permanent);
-  add(bnd_item(MT_KIND_SEPARATOR, ""));
-  MT_item_s edit = bnd_item(MT_KIND_BUTTON_BOX, "");
+  add(UI_CAM_item(MT_KIND_SEPARATOR, ""));
+  MT_item_s edit = UI_CAM_item(MT_KIND_BUTTON_BOX, "");
   edit.options = {"Edit", cui_bndml_remove_label(c.kind, c.code), "Append", "Information"};
   MT_add_callback(&edit, MT_REASON_ACTIVATED, bnd_row_pressed, &run);
   add(edit);
-  MT_item_s reselect_all = bnd_item(MT_KIND_BUTTON, platform::translate("Reselect All").c_str());
+  MT_item_s reselect_all = UI_CAM_item(MT_KIND_BUTTON, platform::translate("Reselect All").c_str());
   MT_add_callback(&reselect_all, MT_REASON_ACTIVATED, bnd_end_loop_with_index, &run);
   add(reselect_all);
-  add(bnd_item(MT_KIND_SEPARATOR, ""));
-  MT_item_s previous = bnd_item(MT_KIND_BUTTON, "##06Previous");
-  previous.pixmap = "smallleftarrow";
-  MT_add_callback(&previous, MT_REASON_ACTIVATED, bnd_step_pressed, &run);
-  add(previous);
-  MT_item_s next = bnd_item(MT_KIND_BUTTON, "##06Next");
-  next.pixmap = "smallrightarrow";
-  MT_add_callback(&next, MT_REASON_ACTIVATED, bnd_step_pressed, &run);
-  add(next);
-  MT_item_s selection = bnd_item(MT_KIND_SELECTION, "");
+  add(UI_CAM_item(MT_KIND_SEPARATOR, ""));
+  UI_CAM_item_builder arrows(items);
+  arrows.arrow("##06Previous", UI_CAM_kLeftArrow, bnd_step_pressed, &run);
+  arrows.arrow("##06Next", UI_CAM_kRightArrow, bnd_step_pressed, &run);
+  MT_item_s selection = UI_CAM_item(MT_KIND_SELECTION, "");
   selection.pick_fn = bnd_pick;
   selection.pick_client = &run;
   // Made last of the entries: sets what depends on the others.
   MT_add_callback(&selection, MT_REASON_CREATED, bnd_shown, &run);
   add(selection);
-  MT_item_s ok = bnd_item(MT_KIND_OK_HOOK, "");
+  MT_item_s ok = UI_CAM_item(MT_KIND_OK_HOOK, "");
   ok.dialog_fn = bnd_ok;
   ok.dialog_client = &run;
   add(ok);
-  MT_item_s back = bnd_item(MT_KIND_BACK_HOOK, "");
+  MT_item_s back = UI_CAM_item(MT_KIND_BACK_HOOK, "");
   back.dialog_fn = bnd_back;
   back.dialog_client = &run;
   add(back);

@@ -13,6 +13,7 @@
 #include "boundary/cui_bndml_items.hpp"
 #include "boundary/cui_bndml_member.hpp"
 #include "framework/ui_cam_answers.hpp"
+#include "framework/ui_cam_items.hpp"
 #include "framework/ui_cam_util.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
@@ -500,12 +501,6 @@ int cr_shown(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   return 0;
 }
 
-MT_item_s cr_item(int type, const char* label) {
-  MT_item_s item;
-  MT_initialize_item(&item, type, label);
-  return item;
-}
-
 void cr_values_from_context(CrRun& run) {
   const CUI_BNDML_create_context_s& c = *run.c;
   const APP_BND_MEMBER& m = c.member_data;
@@ -536,24 +531,24 @@ void cr_build(CrRun& run) {
     return static_cast<int>(items.size()) - 1;
   };
   const auto add_option = [&](const char* label, std::vector<std::string> options, int* value) {
-    MT_item_s item = cr_item(MT_KIND_OPTION_MENU, label);
+    MT_item_s item = UI_CAM_item(MT_KIND_OPTION_MENU, label);
     item.options = std::move(options);
     item.int_value = value;
     MT_add_callback(&item, MT_REASON_VALUE_CHANGED, cr_option_changed, &run);
     return add(item);
   };
   const auto add_toggle = [&](const char* label, int* value) {
-    MT_item_s toggle = cr_item(MT_KIND_TOGGLE, label);
+    MT_item_s toggle = UI_CAM_item(MT_KIND_TOGGLE, label);
     toggle.int_value = value;
     MT_add_callback(&toggle, MT_REASON_VALUE_CHANGED, cr_toggle_changed, &run);
     return add(toggle);
   };
   const auto add_text = [&](const char* label, std::string* value) {
-    MT_item_s text = cr_item(MT_KIND_TEXT, label);
+    MT_item_s text = UI_CAM_item(MT_KIND_TEXT, label);
     text.text_value = value;
     return add(text);
   };
-  MT_item_s selection = cr_item(MT_KIND_SELECTION, "");
+  MT_item_s selection = UI_CAM_item(MT_KIND_SELECTION, "");
   SEL_bind_selection_item(&selection, &run.selection);
   add(selection);
   if (run.points) {
@@ -577,20 +572,20 @@ void cr_build(CrRun& run) {
   items[run.idx.side].options = open ? std::vector<std::string>{"##11Left", "##11Right"}
                                      : std::vector<std::string>{"Inside", "Outside"};
   items[run.idx.side].sensitive = cui_bndml_is_face_code(c.code) || c.code == CUI_BNDML_kCodeSided;
-  add(cr_item(MT_KIND_SEPARATOR, ""));
+  add(UI_CAM_item(MT_KIND_SEPARATOR, ""));
   std::vector<std::string> positions{"##28On", "Tanto"};
   if (cui_bndml_is_drive_code(c.code)) positions.emplace_back("Contact");
   run.tool_index = std::min(run.tool_index, static_cast<int>(positions.size()) - 1);
   run.idx.tool = add_option("Tool Position", positions, &run.tool_index);
   items[run.idx.tool].sensitive = c.code != CUI_BNDML_kCodeFaceKind && !run.check_or_trim();
-  add(cr_item(MT_KIND_SEPARATOR, ""));
+  add(UI_CAM_item(MT_KIND_SEPARATOR, ""));
   if (!run.check_or_trim()) {
     if (!c.member_data_shown) {
-      MT_item_s custom = cr_item(MT_KIND_BUTTON, "Custom Member Data");
+      MT_item_s custom = UI_CAM_item(MT_KIND_BUTTON, "Custom Member Data");
       MT_add_callback(&custom, MT_REASON_ACTIVATED, cr_custom_pressed, &run);
       run.idx.custom = add(custom);
     } else {
-      run.idx.custom = add(cr_item(MT_KIND_LABEL, "Custom Member Data"));
+      run.idx.custom = add(UI_CAM_item(MT_KIND_LABEL, "Custom Member Data"));
       run.idx.tolerances = add_toggle("Tolerances", &run.use_tolerances);
       run.idx.intol = add_text("Intol", &run.intol);
       run.idx.outtol = add_text("Outtol", &run.outtol);
@@ -599,25 +594,25 @@ void cr_build(CrRun& run) {
   if (run.stock_items())
     cui_bndml_add_member_data_rows(items, run, "##48Stock", CUI_BNDML_kFeedUnitsCreate, cr_toggle_changed, cr_start_row,
                                    cr_end_row);
-  if (!run.check_or_trim()) add(cr_item(MT_KIND_SEPARATOR, ""));
+  if (!run.check_or_trim()) add(UI_CAM_item(MT_KIND_SEPARATOR, ""));
   if (!run.points) {
-    MT_item_s chaining = cr_item(MT_KIND_BUTTON, "Chaining");
+    MT_item_s chaining = UI_CAM_item(MT_KIND_BUTTON, "Chaining");
     MT_add_callback(&chaining, MT_REASON_ACTIVATED, cr_button_answer, &run);
     run.idx.chaining = add(chaining);
   }
-  MT_item_s remove = cr_item(MT_KIND_BUTTON, "Remove Last Member");
+  MT_item_s remove = UI_CAM_item(MT_KIND_BUTTON, "Remove Last Member");
   MT_add_callback(&remove, MT_REASON_ACTIVATED, cr_remove_pressed, &run);
   run.idx.remove_last = add(remove);
   if (c.code != CUI_BNDML_kCodeSided && c.code != 330) {
-    MT_item_s next = cr_item(MT_KIND_BUTTON, "Create Next Boundary");
+    MT_item_s next = UI_CAM_item(MT_KIND_BUTTON, "Create Next Boundary");
     MT_add_callback(&next, MT_REASON_ACTIVATED, cr_next_pressed, &run);
     run.idx.create_next = add(next);
   }
-  MT_item_s ok = cr_item(MT_KIND_OK_HOOK, "");
+  MT_item_s ok = UI_CAM_item(MT_KIND_OK_HOOK, "");
   ok.dialog_fn = cr_ok;
   ok.dialog_client = &run;
   add(ok);
-  MT_item_s shown = cr_item(MT_KIND_SHOW_HOOK, "");
+  MT_item_s shown = UI_CAM_item(MT_KIND_SHOW_HOOK, "");
   shown.dialog_fn = cr_shown;
   shown.dialog_client = &run;
   add(shown);

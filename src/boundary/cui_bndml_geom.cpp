@@ -14,6 +14,7 @@
 #include "boundary/cui_bndml_geom.hpp"
 #include "boundary/cui_bndml_items.hpp"
 #include "framework/ui_cam_answers.hpp"
+#include "framework/ui_cam_items.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
 #include "host/strings.hpp"
@@ -451,12 +452,6 @@ int geo_shown(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
 
 // --- building ---------------------------------------------------------------------------
 
-MT_item_s geo_item(int type, const char* label) {
-  MT_item_s item;
-  MT_initialize_item(&item, type, label);
-  return item;
-}
-
 void geo_values_from_context(GeoRun& run) {
   const CUI_BNDML_create_context_s& c = run.c;
   run.mode_index = c.mode;
@@ -490,36 +485,36 @@ void geo_build(GeoRun& run) {
     MT_add_callback(&item, reason, fn, &run);
     return item;
   };
-  MT_item_s mode = geo_item(MT_KIND_OPTION_MENU, "Mode");
+  MT_item_s mode = UI_CAM_item(MT_KIND_OPTION_MENU, "Mode");
   mode.options = {"Curves/Edges...", "Boundary", "Face", "Points..."};
   mode.int_value = &run.mode_index;
   add(with(mode, geo_mode_changed, MT_REASON_VALUE_CHANGED));
-  MT_item_s name = geo_item(MT_KIND_TEXT, "Name");
+  MT_item_s name = UI_CAM_item(MT_KIND_TEXT, "Name");
   name.text_value = &run.name;
   add(name);
-  add(with(geo_item(MT_KIND_BUTTON, "List Boundaries"), geo_list_pressed, MT_REASON_ACTIVATED));
-  MT_item_s side = geo_item(MT_KIND_OPTION_MENU, cui_bndml_material_side_label(c.kind));
+  add(with(UI_CAM_item(MT_KIND_BUTTON, "List Boundaries"), geo_list_pressed, MT_REASON_ACTIVATED));
+  MT_item_s side = UI_CAM_item(MT_KIND_OPTION_MENU, cui_bndml_material_side_label(c.kind));
   side.options = geo_side_choices(run);
   side.int_value = &run.side_index;
   add(side);
-  MT_item_s type = geo_item(MT_KIND_OPTION_MENU, "Geometry Type");
+  MT_item_s type = UI_CAM_item(MT_KIND_OPTION_MENU, "Geometry Type");
   type.options = {"Part", "##23Blank", "##01Check"};
   if (c.code != CUI_BNDML_kCodeFaceKind) type.options.emplace_back("Trim");
   run.type_index = std::min(run.type_index, static_cast<int>(type.options.size()) - 1);
   type.int_value = &run.type_index;
   add(with(type, geo_type_changed, MT_REASON_VALUE_CHANGED));
-  add(geo_item(MT_KIND_SEPARATOR, ""));
+  add(UI_CAM_item(MT_KIND_SEPARATOR, ""));
   if (!c.boundary_data_shown) {
-    add(with(geo_item(MT_KIND_BUTTON, "Custom Boundary Data"), geo_custom_pressed, MT_REASON_ACTIVATED));
+    add(with(UI_CAM_item(MT_KIND_BUTTON, "Custom Boundary Data"), geo_custom_pressed, MT_REASON_ACTIVATED));
   } else {
-    add(geo_item(MT_KIND_LABEL, "Custom Boundary Data"));
+    add(UI_CAM_item(MT_KIND_LABEL, "Custom Boundary Data"));
     const auto toggle = [&](const char* label, int* value) {
-      MT_item_s t = geo_item(MT_KIND_TOGGLE, label);
+      MT_item_s t = UI_CAM_item(MT_KIND_TOGGLE, label);
       t.int_value = value;
       add(with(t, geo_toggle_changed, MT_REASON_VALUE_CHANGED));
     };
     const auto text = [&](const char* label, std::string* value) {
-      MT_item_s t = geo_item(MT_KIND_TEXT, label);
+      MT_item_s t = UI_CAM_item(MT_KIND_TEXT, label);
       t.text_value = value;
       add(t);
     };
@@ -532,15 +527,15 @@ void geo_build(GeoRun& run) {
     text("", &run.blank);
     toggle("Cut Feed Rate", &run.use_feed);
     text("", &run.feed);
-    MT_item_s unit = geo_item(MT_KIND_OPTION_MENU, "");
+    MT_item_s unit = UI_CAM_item(MT_KIND_OPTION_MENU, "");
     unit.options = cui_bndml_feed_unit_options(CUI_BNDML_kFeedUnitsGeometry);
     unit.int_value = &run.feed_unit;
     add(unit);
   }
-  add(geo_item(MT_KIND_SEPARATOR, ""));
-  add(geo_item(MT_KIND_LABEL, "Face Selection"));
+  add(UI_CAM_item(MT_KIND_SEPARATOR, ""));
+  add(UI_CAM_item(MT_KIND_LABEL, "Face Selection"));
   const auto face_toggle = [&](const char* label, int* value) {
-    MT_item_s t = geo_item(MT_KIND_TOGGLE, label);
+    MT_item_s t = UI_CAM_item(MT_KIND_TOGGLE, label);
     t.int_value = value;
     add(t);
   };
@@ -548,21 +543,21 @@ void geo_build(GeoRun& run) {
   face_toggle("Ignore Islands", &run.islands);
   face_toggle("Ignore Chamfers", &run.chamfers);
   for (auto [label, value] : {std::pair{"Convex Edges", &run.convex}, std::pair{"Concave Edges", &run.concave}}) {
-    MT_item_s edges = geo_item(MT_KIND_OPTION_MENU, label);
+    MT_item_s edges = UI_CAM_item(MT_KIND_OPTION_MENU, label);
     edges.options = {"##26On", "Tanto"};
     edges.int_value = value;
     add(edges);
   }
-  add(geo_item(MT_KIND_SEPARATOR, ""));
-  add(with(geo_item(MT_KIND_BUTTON, "Remove Last"), geo_remove_pressed, MT_REASON_ACTIVATED));
-  MT_item_s selection = geo_item(MT_KIND_SELECTION, "");
+  add(UI_CAM_item(MT_KIND_SEPARATOR, ""));
+  add(with(UI_CAM_item(MT_KIND_BUTTON, "Remove Last"), geo_remove_pressed, MT_REASON_ACTIVATED));
+  MT_item_s selection = UI_CAM_item(MT_KIND_SELECTION, "");
   SEL_bind_selection_item(&selection, &run.selection);
   add(selection);
-  MT_item_s ok = geo_item(MT_KIND_OK_HOOK, "");
+  MT_item_s ok = UI_CAM_item(MT_KIND_OK_HOOK, "");
   ok.dialog_fn = geo_ok;
   ok.dialog_client = &run;
   add(ok);
-  MT_item_s shown = geo_item(MT_KIND_SHOW_HOOK, "");
+  MT_item_s shown = UI_CAM_item(MT_KIND_SHOW_HOOK, "");
   shown.dialog_fn = geo_shown;
   shown.dialog_client = &run;
   add(shown);

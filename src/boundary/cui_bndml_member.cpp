@@ -15,6 +15,7 @@
 #include "boundary/cui_bndml_items.hpp"
 #include "boundary/cui_bndml_stpt.hpp"
 #include "framework/ui_cam_answers.hpp"
+#include "framework/ui_cam_member_stepper.hpp"
 #include "host/cam/events.hpp"
 #include "host/custdef.hpp"
 #include "host/error.hpp"
@@ -49,7 +50,7 @@ void mem_refresh(void* client);
 struct MemItems {
   int tool = 0, custom = 0, tolerances = 0, intol = 0, outtol = 0, stock_toggle = 0, stock = 0, feed_toggle = 0,
       unit = 0, feed = 0, start_toggle = 0, start_row = 0, end_toggle = 0, end_row = 0, points = 0, first_member = 0,
-      method = 0, previous = 0, next = 0;
+      method = 0;
 };
 
 struct MemRun {
@@ -57,6 +58,7 @@ struct MemRun {
   MT_dialog_s* dialog = nullptr;
   MemItems idx;
   std::vector<MT_item_s> items;
+  UI_CAM_member_stepper stepper;  // Selection Method, Previous, Next and OK
   // Bound values.
   int tool_index = 1, use_tolerances = 0, use_stock = 0, use_feed = 0, feed_unit = 0, use_start = 0, use_end = 0,
       method_index = 0;
@@ -320,26 +322,30 @@ void mem_after_store(MemRun& run) {
   run.ctx->chain_start = run.ctx->chain_end = nullptr;
 }
 
-int mem_step_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+// Previous, Next and OK leave the member once its values are stored.
+bool mem_leave(void* client, int /*direction*/) {
   MemRun& run = *mem_of(client);
-  if (!mem_check_and_store(run)) return 0;
+  if (!mem_check_and_store(run)) return false;
   mem_after_store(run);
-  run.show = mem_step(run, cb->index == run.idx.next);
+  return true;
+}
+
+int mem_step_to(DLG_cb_data_s* cb, void* client, bool forward) {
+  MemRun& run = *mem_of(client);
+  run.show = mem_step(run, forward);
   run.ctx->member_end = 1;
   return mem_end_with(cb, kMemShowMember);
 }
 
-int mem_method_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+void mem_method_changed(DLG_cb_data_s*, void* client, bool chaining) {
   MemRun& run = *mem_of(client);
   CUI_BNDML_edit_context_s& c = *run.ctx;
-  const bool chaining = mtAskItemInt(cb->dialog, cb->index) == 1;
   run.method_index = chaining ? 1 : 0;
   c.chain_start = c.chain_end = nullptr;
   c.member_state = chaining ? 1 : 0;
   mtPromptArea(platform::translate(chaining ? "Chain Start - Select member near its mid-point" : kMemCue));
   mem_set_member_items(run, !chaining);
   mem_draw(run);
-  return 0;
 }
 
 int mem_toggle_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
@@ -382,13 +388,6 @@ void mem_pick(MT_dialog_s* dialog, void* client, const double cursor[3]) {
   mtEndEventLoop(dialog, kMemShowMember);
 }
 
-int mem_ok(DLG_cb_data_s*, void* client, MT_call_data_s*) {
-  MemRun& run = *mem_of(client);
-  if (!mem_check_and_store(run)) return 0;
-  mem_after_store(run);
-  return 1;
-}
-
 int mem_shown(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   MemRun& run = *mem_of(client);
   run.dialog = cb->dialog;
@@ -400,97 +399,66 @@ int mem_shown(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
 
 // --- building ------------------------------------------------------------------------
 
-MT_item_s mem_item(int type, const char* label) {
-  MT_item_s item;
-  MT_initialize_item(&item, type, label);
-  return item;
-}
-
 void mem_build(MemRun& run) {
   const CUI_BNDML_edit_context_s& c = *run.ctx;
   run.idx = MemItems{};
-  std::vector<MT_item_s>& items = run.items;
-  items.clear();
-  const auto add = [&](MT_item_s item) {
-    items.push_back(std::move(item));
-    return static_cast<int>(items.size()) - 1;
-  };
+  run.items.clear();
+  UI_CAM_item_builder items(run.items);
   // A toggle whose change re-senses the group, and a text field.
   const auto add_toggle = [&](const char* label, int* value) {
-    MT_item_s toggle = mem_item(MT_KIND_TOGGLE, label);
+    MT_item_s& toggle = items.add(MT_KIND_TOGGLE, label);
     toggle.int_value = value;
     MT_add_callback(&toggle, MT_REASON_VALUE_CHANGED, mem_toggle_changed, &run);
-    return add(toggle);
+    return items.last();
   };
   const auto add_text = [&](const char* label, std::string* value) {
-    MT_item_s text = mem_item(MT_KIND_TEXT, label);
-    text.text_value = value;
-    return add(text);
+    items.add(MT_KIND_TEXT, label).text_value = value;
+    return items.last();
   };
-  MT_item_s selection = mem_item(MT_KIND_SELECTION, "");
+  MT_item_s& selection = items.add(MT_KIND_SELECTION);
   selection.pick_fn = mem_pick;
   selection.pick_client = &run;
-  add(selection);
-  MT_item_s tool = mem_item(MT_KIND_OPTION_MENU, "Tool Position");
+  MT_item_s& tool = items.add(MT_KIND_OPTION_MENU, "Tool Position");
   tool.options = {"##27On", "Tanto"};
   if (cui_bndml_is_drive_code(c.code)) tool.options.emplace_back("Contact");
   run.tool_index = std::min(run.tool_index, static_cast<int>(tool.options.size()) - 1);
   tool.int_value = &run.tool_index;
   tool.sensitive = c.code != CUI_BNDML_kCodeFaceKind && !run.check_or_trim();
-  run.idx.tool = add(tool);
-  add(mem_item(MT_KIND_SEPARATOR, ""));
+  run.idx.tool = items.last();
+  items.separator();
   if (!run.check_or_trim()) {
     if (!run.shown()) {
-      MT_item_s custom = mem_item(MT_KIND_BUTTON, "Custom Member Data");
-      MT_add_callback(&custom, MT_REASON_ACTIVATED, mem_custom_pressed, &run);
-      run.idx.custom = add(custom);
+      run.idx.custom = items.button("Custom Member Data", mem_custom_pressed, &run);
     } else {
-      run.idx.custom = add(mem_item(MT_KIND_LABEL, "Custom Member Data"));
+      items.add(MT_KIND_LABEL, "Custom Member Data");
+      run.idx.custom = items.last();
       run.idx.tolerances = add_toggle("Tolerances", &run.use_tolerances);
       run.idx.intol = add_text("Intol", &run.intol);
       run.idx.outtol = add_text("Outtol", &run.outtol);
       if (!run.blank310())
-        cui_bndml_add_member_data_rows(items, run, "##47Stock", CUI_BNDML_kFeedUnitsMember, mem_toggle_changed,
+        cui_bndml_add_member_data_rows(run.items, run, "##47Stock", CUI_BNDML_kFeedUnitsMember, mem_toggle_changed,
                                        mem_start_row, mem_end_row);
     }
-    add(mem_item(MT_KIND_SEPARATOR, ""));
+    items.separator();
   }
   if (!run.from_points()) {
-    MT_item_s points = mem_item(MT_KIND_BUTTON_BOX, "");
+    MT_item_s& points = items.add(MT_KIND_BUTTON_BOX);
     points.options = {"Start Point", run.open() ? "##08End Point" : "First Member"};
     MT_add_callback(&points, MT_REASON_ACTIVATED, mem_points_pressed, &run);
-    run.idx.points = add(points);
-    add(mem_item(MT_KIND_SEPARATOR, ""));
+    run.idx.points = items.last();
+    items.separator();
   } else if (!run.open()) {
-    MT_item_s first = mem_item(MT_KIND_BUTTON, "First Member");
-    MT_add_callback(&first, MT_REASON_ACTIVATED, mem_first_pressed, &run);
-    run.idx.first_member = add(first);
-    add(mem_item(MT_KIND_SEPARATOR, ""));
+    run.idx.first_member = items.button("First Member", mem_first_pressed, &run);
+    items.separator();
   }
+  run.stepper = UI_CAM_member_stepper({&run, mem_leave, mem_step_to, mem_method_changed});
   if (!run.check_or_trim() && (c.code != CUI_BNDML_kCodeFaceKind || run.shown())) {
-    MT_item_s method = mem_item(MT_KIND_OPTION_MENU, "Selection Method");
-    method.options = {"Single", "Chaining"};
-    method.int_value = &run.method_index;
-    MT_add_callback(&method, MT_REASON_VALUE_CHANGED, mem_method_changed, &run);
-    run.idx.method = add(method);
-    add(mem_item(MT_KIND_SEPARATOR, ""));
+    run.idx.method = run.stepper.add_method(items, "Selection Method", "Chaining", &run.method_index);
+    items.separator();
   }
-  MT_item_s previous = mem_item(MT_KIND_BUTTON, "##07Previous");
-  previous.pixmap = "smallleftarrow";
-  MT_add_callback(&previous, MT_REASON_ACTIVATED, mem_step_pressed, &run);
-  run.idx.previous = add(previous);
-  MT_item_s next = mem_item(MT_KIND_BUTTON, "##07Next");
-  next.pixmap = "smallrightarrow";
-  MT_add_callback(&next, MT_REASON_ACTIVATED, mem_step_pressed, &run);
-  run.idx.next = add(next);
-  MT_item_s ok = mem_item(MT_KIND_OK_HOOK, "");
-  ok.dialog_fn = mem_ok;
-  ok.dialog_client = &run;
-  add(ok);
-  MT_item_s shown = mem_item(MT_KIND_SHOW_HOOK, "");
-  shown.dialog_fn = mem_shown;
-  shown.dialog_client = &run;
-  add(shown);
+  run.stepper.add_arrows(items, "##07Previous", "##07Next");
+  run.stepper.add_ok(items);
+  items.hook(MT_KIND_SHOW_HOOK, mem_shown, &run);
 }
 
 // Post-command sets: the context's tag replaced by Retrieve or Edit. The

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "framework/ui_cam_answers.hpp"
+#include "framework/ui_cam_items.hpp"
 #include "host/custdef.hpp"
 #include "host/env.hpp"
 #include "host/geom/display.hpp"
@@ -543,42 +544,36 @@ int stpt_init(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   return 0;
 }
 
-MT_item_s stpt_item(int type, const char* label) {
-  MT_item_s item;
-  MT_initialize_item(&item, type, label);
-  return item;
-}
-
 std::vector<MT_item_s> stpt_items(StptData& d) {
   std::vector<MT_item_s> items;
-  MT_item_s trim = stpt_item(MT_KIND_OPTION_MENU, "");
+  MT_item_s trim = UI_CAM_item(MT_KIND_OPTION_MENU, "");
   trim.options = {"Trim", "Extend"};
   trim.int_value = &d.trim_index;
   MT_add_callback(&trim, MT_REASON_VALUE_CHANGED, stpt_trim_changed, &d);
   items.push_back(trim);
-  MT_item_s mode = stpt_item(MT_KIND_OPTION_MENU, "");
+  MT_item_s mode = UI_CAM_item(MT_KIND_OPTION_MENU, "");
   mode.options = {"Percentage", "Distance"};
   mode.int_value = &d.mode_index;
   MT_add_callback(&mode, MT_REASON_VALUE_CHANGED, stpt_mode_changed, &d);
   items.push_back(mode);
-  MT_item_s percent = stpt_item(MT_KIND_INTEGER, "");
+  MT_item_s percent = UI_CAM_item(MT_KIND_INTEGER, "");
   percent.int_value = &d.percent_field;
   items.push_back(percent);
-  MT_item_s distance = stpt_item(MT_KIND_REAL, "");
+  MT_item_s distance = UI_CAM_item(MT_KIND_REAL, "");
   distance.real_value = &d.distance_field;
   distance.sensitive = false;
   items.push_back(distance);
-  items.push_back(stpt_item(MT_KIND_LABEL, ""));
-  MT_item_s pscale = stpt_item(MT_KIND_SCALE, "");
+  items.push_back(UI_CAM_item(MT_KIND_LABEL, ""));
+  MT_item_s pscale = UI_CAM_item(MT_KIND_SCALE, "");
   pscale.int_value = &d.percent_scale;
   pscale.lower = d.lower;
   pscale.upper = d.upper;
   MT_add_callback(&pscale, MT_REASON_VALUE_CHANGED, stpt_scale_moved, &d);
   items.push_back(pscale);
-  MT_item_s dlabel = stpt_item(MT_KIND_LABEL, "");
+  MT_item_s dlabel = UI_CAM_item(MT_KIND_LABEL, "");
   dlabel.visible = false;
   items.push_back(dlabel);
-  MT_item_s dscale = stpt_item(MT_KIND_SCALE, "");
+  MT_item_s dscale = UI_CAM_item(MT_KIND_SCALE, "");
   dscale.real_value = &d.distance_scale;
   dscale.decimals = kStptScaleDecimals;
   dscale.lower = 0;
@@ -587,18 +582,18 @@ std::vector<MT_item_s> stpt_items(StptData& d) {
   MT_add_callback(&dscale, MT_REASON_SCALE_MOVED, stpt_scale_moved, &d);
   MT_add_callback(&dscale, MT_REASON_VALUE_CHANGED, stpt_scale_moved, &d);
   items.push_back(dscale);
-  items.push_back(stpt_item(MT_KIND_SEPARATOR, ""));
-  MT_item_s reset = stpt_item(MT_KIND_BUTTON, "Reset");
+  items.push_back(UI_CAM_item(MT_KIND_SEPARATOR, ""));
+  MT_item_s reset = UI_CAM_item(MT_KIND_BUTTON, "Reset");
   MT_add_callback(&reset, MT_REASON_ACTIVATED, stpt_reset_pressed, &d);
   items.push_back(reset);
-  MT_item_s apply = stpt_item(MT_KIND_BUTTON, "Apply");
+  MT_item_s apply = UI_CAM_item(MT_KIND_BUTTON, "Apply");
   MT_add_callback(&apply, MT_REASON_ACTIVATED, stpt_apply_pressed, &d);
   items.push_back(apply);
-  MT_item_s ok = stpt_item(MT_KIND_OK_HOOK, "");
+  MT_item_s ok = UI_CAM_item(MT_KIND_OK_HOOK, "");
   ok.dialog_fn = stpt_ok;
   ok.dialog_client = &d;
   items.push_back(ok);
-  MT_item_s init = stpt_item(MT_KIND_CREATED_HOOK, "");
+  MT_item_s init = UI_CAM_item(MT_KIND_CREATED_HOOK, "");
   init.dialog_fn = stpt_init;
   init.dialog_client = &d;
   items.push_back(init);

@@ -12,6 +12,7 @@
 #include "boundary/ui_rcbnd_items.hpp"
 #include "framework/ui_cam_answers.hpp"
 #include "framework/ui_cam_bnd.hpp"
+#include "framework/ui_cam_items.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
 #include "host/strings.hpp"
@@ -344,9 +345,9 @@ void rce_build(RceRun& run) {
   run.idx.remove = add_button("Remove Boundary", rce_remove_pressed, DPMRC_ask_number_rcnodes(d.dpm) > 1);
   add(UI_RCBND_item(MT_KIND_SEPARATOR, ""));
   run.idx.previous = add_button("##36Previous", rce_step_pressed, true);
-  items[run.idx.previous].pixmap = "smallleftarrow";
+  items[run.idx.previous].pixmap = UI_CAM_kLeftArrow;
   run.idx.next = add_button("##40Next", rce_step_pressed, true);
-  items[run.idx.next].pixmap = "smallrightarrow";
+  items[run.idx.next].pixmap = UI_CAM_kRightArrow;
   MT_item_s selection = UI_RCBND_item(MT_KIND_SELECTION, "");
   SEL_bind_selection_item(&selection, &run.selection);
   add(selection);

@@ -8,6 +8,7 @@
 #include "boundary/ui_rcbnd_items.hpp"
 #include "framework/ui_cam_answers.hpp"
 #include "framework/ui_cam_bnd.hpp"
+#include "framework/ui_cam_member_stepper.hpp"
 #include "host/geom/display.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
@@ -23,7 +24,6 @@ constexpr const char* kRcmChainStart = "Chain Start - Select member near its mid
 constexpr const char* kRcmChainEnd = "Chain End - Select member near its mid-point";
 
 struct RcmIndexes {
-  int method = 0, previous = 0, next = 0;
   UI_RCBND_rows_s rows;
 };
 
@@ -33,6 +33,7 @@ struct RcmRun {
   MT_dialog_s* dialog = nullptr;
   std::vector<MT_item_s> items;
   RcmIndexes idx;
+  UI_CAM_member_stepper stepper;  // Selection Method, Previous, Next and OK
   UI_RCBND_fields_s fields;
   int method_index = 0;  // the menu: 0 Single, 1 Chaining
 };
@@ -118,18 +119,24 @@ void rcm_go_to(RcmRun& run, RING_node_s* member) {
   rcm_draw(run);
 }
 
-// Previous (-1), Next (1) or OK (0): false when the values are refused.
-bool rcm_navigate(RcmRun& run, int direction) {
+// Previous (-1), Next (1) and OK (0) leave the member once its values are
+// checked and applied; OK shows them again as they were taken.
+bool rcm_leave(void* client, int direction) {
+  RcmRun& run = *rcm_of(client);
   UI_RCBND_edit_data_s& d = *run.d;
   if (!rcm_validate(run)) return false;
   rcm_apply(d);
   d.member_method = 0;
   rcm_prompt(run, kRcmCue);
-  if (direction != 0)
-    rcm_go_to(run, direction > 0 ? RCBND_ask_next_member(d.rcbnd, d.member) : RCBND_ask_prev_member(d.rcbnd, d.member));
-  else
-    rcm_show(run);
+  if (direction == 0) rcm_show(run);
   return true;
+}
+
+int rcm_step_to(DLG_cb_data_s*, void* client, bool forward) {
+  RcmRun& run = *rcm_of(client);
+  UI_RCBND_edit_data_s& d = *run.d;
+  rcm_go_to(run, forward ? RCBND_ask_next_member(d.rcbnd, d.member) : RCBND_ask_prev_member(d.rcbnd, d.member));
+  return 0;
 }
 
 int rcm_selection_cb(ZQUI_selection_s* selection, void* client) {
@@ -170,15 +177,14 @@ int rcm_selection_cb(ZQUI_selection_s* selection, void* client) {
   return 0;
 }
 
-int rcm_method_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+void rcm_method_changed(DLG_cb_data_s* cb, void* client, bool chaining) {
   RcmRun& run = *rcm_of(client);
   UI_RCBND_edit_data_s& d = *run.d;
   MT_update_dialog_data(cb->dialog);
   d.chain_start = d.chain_end = nullptr;
-  d.member_method = run.method_index == 1 ? 1 : 0;
-  rcm_prompt(run, d.member_method == 1 ? kRcmChainStart : kRcmCue);
+  d.member_method = chaining ? 1 : 0;
+  rcm_prompt(run, chaining ? kRcmChainStart : kRcmCue);
   rcm_draw(run);
-  return 0;
 }
 
 int rcm_toggled(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
@@ -199,14 +205,6 @@ int rcm_type_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   return 0;
 }
 
-int rcm_step_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
-  RcmRun& run = *rcm_of(client);
-  rcm_navigate(run, cb->index == run.idx.next ? 1 : -1);
-  return 0;
-}
-
-int rcm_ok(DLG_cb_data_s*, void* client, MT_call_data_s*) { return rcm_navigate(*rcm_of(client), 0) ? 1 : 0; }
-
 int rcm_shown(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   RcmRun& run = *rcm_of(client);
   run.dialog = cb->dialog;
@@ -217,42 +215,20 @@ int rcm_shown(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
 
 void rcm_build(RcmRun& run) {
   run.idx = RcmIndexes{};
-  std::vector<MT_item_s>& items = run.items;
-  items.clear();
-  items.reserve(16);
-  const auto add = [&](MT_item_s item) {
-    items.push_back(std::move(item));
-    return static_cast<int>(items.size()) - 1;
-  };
-  add(UI_RCBND_item(MT_KIND_LABEL, "Custom Member Data"));
-  UI_RCBND_add_rows(items, &run, run.fields, run.idx.rows, rcm_toggled, rcm_type_changed);
-  add(UI_RCBND_item(MT_KIND_SEPARATOR, ""));
-  add(UI_RCBND_item(MT_KIND_LABEL, "Selection Method"));
-  MT_item_s method = UI_RCBND_item(MT_KIND_OPTION_MENU, "");
-  method.options = {"Single", "Chaining"};
-  method.int_value = &run.method_index;
-  MT_add_callback(&method, MT_REASON_VALUE_CHANGED, rcm_method_changed, &run);
-  run.idx.method = add(method);
-  add(UI_RCBND_item(MT_KIND_SEPARATOR, ""));
-  MT_item_s previous = UI_RCBND_item(MT_KIND_BUTTON, "##37Previous");
-  previous.pixmap = "smallleftarrow";
-  MT_add_callback(&previous, MT_REASON_ACTIVATED, rcm_step_pressed, &run);
-  run.idx.previous = add(previous);
-  MT_item_s next = UI_RCBND_item(MT_KIND_BUTTON, "##41Next");
-  next.pixmap = "smallrightarrow";
-  MT_add_callback(&next, MT_REASON_ACTIVATED, rcm_step_pressed, &run);
-  run.idx.next = add(next);
-  MT_item_s selection = UI_RCBND_item(MT_KIND_SELECTION, "");
-  SEL_bind_selection_item(&selection, &run.selection);
-  add(selection);
-  MT_item_s shown = UI_RCBND_item(MT_KIND_SHOW_HOOK, "");
-  shown.dialog_fn = rcm_shown;
-  shown.dialog_client = &run;
-  add(shown);
-  MT_item_s ok = UI_RCBND_item(MT_KIND_OK_HOOK, "");
-  ok.dialog_fn = rcm_ok;
-  ok.dialog_client = &run;
-  add(ok);
+  run.items.clear();
+  run.items.reserve(16);
+  UI_CAM_item_builder items(run.items);
+  items.add(MT_KIND_LABEL, "Custom Member Data");
+  UI_RCBND_add_rows(run.items, &run, run.fields, run.idx.rows, rcm_toggled, rcm_type_changed);
+  items.separator();
+  items.add(MT_KIND_LABEL, "Selection Method");
+  run.stepper = UI_CAM_member_stepper({&run, rcm_leave, rcm_step_to, rcm_method_changed});
+  run.stepper.add_method(items, "", "Chaining", &run.method_index);
+  items.separator();
+  run.stepper.add_arrows(items, "##37Previous", "##41Next");
+  SEL_bind_selection_item(&items.add(MT_KIND_SELECTION), &run.selection);
+  items.hook(MT_KIND_SHOW_HOOK, rcm_shown, &run);
+  run.stepper.add_ok(items);
 }
 
 }  // namespace

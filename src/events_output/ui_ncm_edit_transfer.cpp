@@ -9,6 +9,7 @@
 #include "events_output/ui_ncm_edit_internal.hpp"
 #include "events_output/ui_ude.hpp"
 #include "framework/ui_cam_answers.hpp"
+#include "framework/ui_cam_items.hpp"
 #include "framework/ui_cam_picker.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/error.hpp"
@@ -221,13 +222,9 @@ std::vector<MT_item_s> clgeom_items(UI_NCM_clgeom_state_s& s) {
   items[kAcceptReject].options = {"Accept", "Reject"};
   MT_add_callback(&items[kAcceptReject], MT_REASON_ACTIVATED, clgeom_accept, nullptr);
   MT_initialize_item(&items[8], MT_KIND_SEPARATOR, "");
-  MT_initialize_item(&items[kPreviousGeometry], MT_KIND_BUTTON, "##28Previous");
-  items[kPreviousGeometry].pixmap = "smallleftarrow";
-  MT_add_callback(&items[kPreviousGeometry], MT_REASON_ACTIVATED, clgeom_walk, nullptr);
-  MT_initialize_item(&items[kNextGeometry], MT_KIND_BUTTON, "##32Next");
-  items[kNextGeometry].pixmap = "smallrightarrow";
+  UI_CAM_arrow_button(&items[kPreviousGeometry], "##28Previous", UI_CAM_kLeftArrow, clgeom_walk, nullptr);
   static int next_marker = 1;
-  MT_add_callback(&items[kNextGeometry], MT_REASON_ACTIVATED, clgeom_walk, &next_marker);
+  UI_CAM_arrow_button(&items[kNextGeometry], "##32Next", UI_CAM_kRightArrow, clgeom_walk, &next_marker);
   MT_initialize_item(&items[kClgeomShown], MT_KIND_SHOW_HOOK, "");
   items[kClgeomShown].dialog_fn = clgeom_shown;
   return items;
@@ -876,12 +873,8 @@ void fill_shared(std::vector<MT_item_s>& items, const SharedIndexes& k, UI_NCM_t
   MT_initialize_item(&at(items, k.accept), MT_KIND_BUTTON_BOX, "");
   at(items, k.accept).options = {"Accept", "Reject"};
   MT_add_callback(&at(items, k.accept), MT_REASON_ACTIVATED, traverse_accept, s);
-  MT_initialize_item(&at(items, k.previous), MT_KIND_BUTTON, "##29Previous");
-  at(items, k.previous).pixmap = "smallleftarrow";
-  MT_add_callback(&at(items, k.previous), MT_REASON_ACTIVATED, traverse_walk, s);
-  MT_initialize_item(&at(items, k.next), MT_KIND_BUTTON, "##33Next");
-  at(items, k.next).pixmap = "smallrightarrow";
-  MT_add_callback(&at(items, k.next), MT_REASON_ACTIVATED, traverse_walk, s);
+  UI_CAM_arrow_button(&at(items, k.previous), "##29Previous", UI_CAM_kLeftArrow, traverse_walk, s);
+  UI_CAM_arrow_button(&at(items, k.next), "##33Next", UI_CAM_kRightArrow, traverse_walk, s);
   MT_initialize_item(&at(items, k.ok), MT_KIND_OK_HOOK, "");
   at(items, k.ok).dialog_fn = ok;
   at(items, k.ok).dialog_client = s;

@@ -89,16 +89,18 @@ int UI_CAM_get_point(double point[3], const char* cue) {
   return response == host::UI_RESP_OBJECT ? 0 : answer_of_response(response);
 }
 
-tag_t UI_CAM_get_smart_point(tag_t seed, const char* cue, const POINT_options_s* given) {
+POINT_options_s UI_CAM_smart_point_options(const POINT_options_s* given) {
+  if (given) return *given;
   POINT_options_s options;
-  if (given) {
-    options = *given;
-  } else {
-    POINT_ask_default_options(&options);
-    options.allow_existing = true;
-    options.create_smart = true;
-    options.show_dialog = true;
-  }
+  POINT_ask_default_options(&options);
+  options.allow_existing = true;
+  options.create_smart = true;
+  options.show_dialog = true;
+  return options;
+}
+
+tag_t UI_CAM_get_smart_point(tag_t seed, const char* cue, const POINT_options_s* given) {
+  POINT_options_s options = UI_CAM_smart_point_options(given);
   int type = 0, subtype = 0;
   if (seed != NULL_TAG && RM_ask_entity_type_and_subtype(seed, &type, &subtype) == 0 && type == ENTITY_POINT) {
     ES_ask_coordinates_of_point(seed, options.initial);

@@ -15,6 +15,10 @@ int UI_CAM_get_point_loc_resp(double point[3], const char* cue);
 int UI_CAM_get_point_loc_data(double point[3], const char* cue, UIPOS_location_s* location);
 // A point tag (0 on cancel); an existing plain point picked gives a smart point extracted from it.
 tag_t UI_CAM_get_smart_point(tag_t seed, const char* cue, const POINT_options_s* options);
+// The options a smart point is asked with: the given ones, or without them the
+// platform's defaults with existing points allowed, a smart point made and the
+// point dialog shown.
+POINT_options_s UI_CAM_smart_point_options(const POINT_options_s* given);
 
 // 1 Back, 2 Cancel, 3 OK.
 int UI_CAM_get_dumb_vector(const char* cue, double vector[3], int* option);

@@ -4,6 +4,7 @@
 #include <numbers>
 #include <vector>
 
+#include "framework/ui_cam_items.hpp"
 #include "framework/ui_cam_selection.hpp"
 #include "framework/ui_cam_status_item.hpp"
 #include "host/cam/object_ids.hpp"
@@ -288,54 +289,35 @@ int on_feed_component(MT_dialog_s*, void* data, MT_call_data_s* call) {
 
 // ---- layout ------------------------------------------------------------------------------
 
-class Layout {
- public:
-  int add(int kind, const char* label) {
-    items_.emplace_back();
-    MT_initialize_item(&items_.back(), kind, label);
-    return last();
-  }
-  MT_item_s& at(int index) { return items_[static_cast<std::size_t>(index)]; }
-  int last() const { return static_cast<int>(items_.size()) - 1; }
-  int next() const { return static_cast<int>(items_.size()); }
-  MT_item_s& push(const MT_item_s& item) {
-    items_.push_back(item);
-    return items_.back();
-  }
-  std::vector<MT_item_s>& items() { return items_; }
-
- private:
-  std::vector<MT_item_s> items_;
-};
+// The dialog's items are built with the shared builder.
+using Layout = UI_CAM_item_builder;
 
 void add_options(MT_item_s& item, const char* const* labels, int count) {
   for (int i = 0; i < count; ++i) item.options.emplace_back(labels[i]);
 }
 
 int add_real(Layout& layout, const char* label, double* value) {
-  int index = layout.add(MT_KIND_REAL, label);
-  layout.at(index).real_value = value;
-  return index;
+  layout.add(MT_KIND_REAL, label).real_value = value;
+  return layout.last();
 }
 
 int add_toggle(Layout& layout, const char* label, int* value) {
-  int index = layout.add(MT_KIND_TOGGLE, label);
-  layout.at(index).int_value = value;
-  return index;
+  layout.add(MT_KIND_TOGGLE, label).int_value = value;
+  return layout.last();
 }
 
 int add_option_menu(Layout& layout, const char* label, int* value, const char* const* labels, int count) {
-  int index = layout.add(MT_KIND_OPTION_MENU, label);
-  layout.at(index).int_value = value;
-  add_options(layout.at(index), labels, count);
-  return index;
+  MT_item_s& menu = layout.add(MT_KIND_OPTION_MENU, label);
+  menu.int_value = value;
+  add_options(menu, labels, count);
+  return layout.last();
 }
 
 int add_text(Layout& layout, const char* label, std::string* value, bool sensitive) {
-  int index = layout.add(MT_KIND_TEXT, label);
-  layout.at(index).text_value = value;
-  layout.at(index).sensitive = sensitive;
-  return index;
+  MT_item_s& text = layout.add(MT_KIND_TEXT, label);
+  text.text_value = value;
+  text.sensitive = sensitive;
+  return layout.last();
 }
 
 // This toolkit reports a choice of an option menu or toggle as a value change.
@@ -396,9 +378,9 @@ void add_feed_field(Layout& layout, UI_PARAM_feeds_dialog_s* state, const UI_PAR
     }
   }
   if (options.unit_menus) {
-    int menu = layout.add(MT_KIND_OPTION_MENU, "");
-    layout.at(menu).int_value = &opts->units[feed];
-    add_options(layout.at(menu), units->labels, units->count);
+    MT_item_s& menu = layout.add(MT_KIND_OPTION_MENU, "");
+    menu.int_value = &opts->units[feed];
+    add_options(menu, units->labels, units->count);
   }
   state->value_index[feed] = add_real(layout, label, &opts->feeds[feed]);
   if (options.unit_menus) UI_PARAM_attach_feed_item_pair(layout.items().data(), state->value_index[feed]);
@@ -425,17 +407,6 @@ void add_more_page(Layout& layout, UI_PARAM_feeds_dialog_s* state) {
   state->direction = add_option_menu(layout, "Spindle Direction", &state->opts->direction, kDirections, kDirectionCount);
   on_chosen(layout.at(state->direction), on_direction, state);
   layout.add(MT_KIND_PAGE_END, "");
-}
-
-void add_button(Layout& layout, const char* label, MT_callback_fn fn, UI_PARAM_feeds_dialog_s* state) {
-  int index = layout.add(MT_KIND_BUTTON, label);
-  MT_add_callback(&layout.at(index), MT_REASON_ACTIVATED, fn, state);
-}
-
-void add_hook(Layout& layout, int kind, MT_callback_fn fn, UI_PARAM_feeds_dialog_s* state) {
-  int index = layout.add(kind, "");
-  layout.at(index).dialog_fn = fn;
-  layout.at(index).dialog_client = state;
 }
 
 // An operation of a kind that outputs surface speed starts in SFM mode, once.
@@ -598,20 +569,20 @@ int UI_PARAM_feeds_speeds_dialog(ZQS::PARAM* param, PARAM_feedrate_opts_s* opts,
     state.text_value = opts->text;
 
     const bool operation_speeds = has_surface_speed(param);
-    Layout layout;
+    std::vector<MT_item_s> items;
+    Layout layout(items);
     layout.add(MT_KIND_TAB_BEGIN, "");
     if (options.speeds && operation_speeds) add_speeds_page(layout, &state, options);
     if (options.feeds) add_feeds_page(layout, &state, options, &units);
     if (options.more) add_more_page(layout, &state);
     layout.add(MT_KIND_TAB_END, "");
     if (operation_speeds) {
-      add_button(layout, "Set Machining Data", on_set_machining_data, &state);
-      add_button(layout, "Reset from Table", on_reset_from_table, &state);
+      layout.button("Set Machining Data", on_set_machining_data, &state);
+      layout.button("Reset from Table", on_reset_from_table, &state);
     }
-    add_hook(layout, MT_KIND_VALUE_CHANGED_HOOK, on_value_entered, &state);
-    add_hook(layout, MT_KIND_OK_HOOK, on_ok, &state);
+    layout.hook(MT_KIND_VALUE_CHANGED_HOOK, on_value_entered, &state);
+    layout.hook(MT_KIND_OK_HOOK, on_ok, &state);
 
-    std::vector<MT_item_s>& items = layout.items();
     const char* title = options.speeds ? kTitleWithSpeeds : kTitleFeeds;
     const char* cue = options.speeds ? kCueWithSpeeds : kCueFeeds;
     int answer = mtDialogExtended(cue, title, static_cast<int>(items.size()), items.data(), nullptr);

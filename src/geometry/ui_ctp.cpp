@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/ui_cam_items.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/topology.hpp"
 #include "host/geom/display.hpp"
@@ -438,10 +439,10 @@ int ctp_run(CtpDialog& d) {
   items[kCtpRefresh].int_value = &d.refresh;
   ctp_button(items[kCtpRemove], "Remove Shell", ctp_remove, d);
   ctp_button(items[kCtpPrevious], "##20Previous", ctp_step, d);
-  items[kCtpPrevious].pixmap = "smallleftarrow";
+  items[kCtpPrevious].pixmap = UI_CAM_kLeftArrow;
   mtVaAddExtendedAttributes(&items[kCtpPrevious], {{MT_ATTR_ATTACH_TOP_WIDGET, {MT_ATTACH_SIDE_LEFT, kCtpRemove}}});
   ctp_button(items[kCtpNext], "##24Next", ctp_step, d);
-  items[kCtpNext].pixmap = "smallrightarrow";
+  items[kCtpNext].pixmap = UI_CAM_kRightArrow;
   mtVaAddExtendedAttributes(&items[kCtpNext], {{MT_ATTR_ATTACH_TOP_WIDGET, {MT_ATTACH_SIDE_LEFT, kCtpPrevious}}});
   ctp_item(items[17], MT_KIND_SHOW_HOOK, "");
   items[17].dialog_fn = ctp_shown;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui_cam_items.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/drive_method.hpp"
 #include "host/geom/display.hpp"
@@ -518,8 +519,8 @@ int run_edit_dialog(EditDialog* e) {
     const char* label;
     const char* bitmap;
   } buttons[] = {{kEditChangeDirection, "Change Direction", ""}, {kEditRemove, "Remove", ""},
-                 {kEditReselectAll, "Reselect All", ""},        {kEditPrevious, "##21Previous", "smallleftarrow"},
-                 {kEditNext, "##25Next", "smallrightarrow"}};
+                 {kEditReselectAll, "Reselect All", ""},        {kEditPrevious, "##21Previous", UI_CAM_kLeftArrow},
+                 {kEditNext, "##25Next", UI_CAM_kRightArrow}};
   for (const auto& b : buttons) {
     MT_initialize_item(&items[b.index], MT_KIND_BUTTON, b.label);
     items[b.index].pixmap = b.bitmap;

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui_cam_items.hpp"
 #include "geometry/ui_ctp.hpp"
 #include "geometry/ui_geom_auto_block.hpp"
 #include "geometry/ui_geom_internal.hpp"
@@ -500,9 +501,9 @@ void build_pass(GeomPass& pass, UI_GEOM_s* g) {
   add_button(pass, g, 61, "Reselect All", UI_GEOM_reselect_cb);
   add_item(pass, g, 62, MT_KIND_SEPARATOR, "");
   add_button(pass, g, 63, "##23Previous", UI_GEOM_previous_cb);
-  last(pass).pixmap = "smallleftarrow";
+  last(pass).pixmap = UI_CAM_kLeftArrow;
   add_button(pass, g, 64, "##27Next", UI_GEOM_next_cb);
-  last(pass).pixmap = "smallrightarrow";
+  last(pass).pixmap = UI_CAM_kRightArrow;
   add_item(pass, g, 65, MT_KIND_OK_HOOK, "");
   last(pass).dialog_fn = UI_GEOM_accept_cb;
   last(pass).dialog_client = g;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui_cam_items.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/face_loops.hpp"
@@ -195,12 +196,8 @@ int UI_GEOM_loops_in_face_dialog(RING_header_s* holes, bool editing) {
     items[0].int_value = &d.toggle;
     MT_add_callback(&items[0], MT_REASON_VALUE_CHANGED, toggle_changed, &d);
     MT_initialize_item(&items[1], MT_KIND_NONE, "");
-    MT_initialize_item(&items[2], MT_KIND_BUTTON, "##24Previous");
-    items[2].pixmap = "smallleftarrow";
-    MT_add_callback(&items[2], MT_REASON_ACTIVATED, step, &d);
-    MT_initialize_item(&items[3], MT_KIND_BUTTON, "##28Next");
-    items[3].pixmap = "smallrightarrow";
-    MT_add_callback(&items[3], MT_REASON_ACTIVATED, step, &d);
+    UI_CAM_arrow_button(&items[2], "##24Previous", UI_CAM_kLeftArrow, step, &d);
+    UI_CAM_arrow_button(&items[3], "##28Next", UI_CAM_kRightArrow, step, &d);
     MT_initialize_item(&items[4], MT_KIND_OK_HOOK, "");
     items[4].dialog_fn = accept;
     items[4].dialog_client = &d;

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "framework/ui_cam_items.hpp"
 #include "host/cam/clsf.hpp"
 #include "host/context.hpp"
 #include "host/legacy/common_blocks.hpp"
@@ -31,12 +32,6 @@ int postproc_leaving_answer(int toolkit_answer) {
     case MT_ANSWER_OK: return legacy_menu::kOk;
     default: return 0;
   }
-}
-
-MT_item_s postproc_item(int kind, const char* label) {
-  MT_item_s item;
-  MT_initialize_item(&item, kind, label);
-  return item;
 }
 
 // Runs a dialog callback of this module from the toolkit.
@@ -124,24 +119,24 @@ void postproc_acl_bcl_dialog(const FSPEC* input, int* output_type, int* feed_rat
     first = false;
 
     std::array<MT_item_s, ACL_ITEM_COUNT> items;
-    items[ACL_OUTPUT_TYPE] = postproc_item(MT_KIND_ICON_RADIO, "Output Type");
+    items[ACL_OUTPUT_TYPE] = UI_CAM_item(MT_KIND_ICON_RADIO, "Output Type");
     items[ACL_OUTPUT_TYPE].options = {"ACL", "BCL"};
     items[ACL_OUTPUT_TYPE].int_value = &r.acl_bcl_output_type;
     MT_add_callback(&items[ACL_OUTPUT_TYPE], MT_REASON_VALUE_CHANGED,
                     postproc_callback<postproc_output_type_changed>, nullptr);
-    items[ACL_FEED_MODE] = postproc_item(MT_KIND_ICON_RADIO, "Feed Rate Output Mode");
+    items[ACL_FEED_MODE] = UI_CAM_item(MT_KIND_ICON_RADIO, "Feed Rate Output Mode");
     items[ACL_FEED_MODE].options = {"Same as CLS", "FPM/FPR"};
     items[ACL_FEED_MODE].int_value = &r.feed_rate_mode;
-    items[ACL_INPUT_HEAD] = postproc_item(MT_KIND_LABEL, "Input File Name");
-    items[ACL_INPUT_NAME] = postproc_item(MT_KIND_LABEL, postproc_shown_name(POSTPROC_SHOWN_INPUT).c_str());
-    items[ACL_INPUT_SPECIFY] = postproc_item(MT_KIND_BUTTON, "Specify");
-    items[ACL_OUTPUT_HEAD] = postproc_item(MT_KIND_LABEL, "Output File Name");
+    items[ACL_INPUT_HEAD] = UI_CAM_item(MT_KIND_LABEL, "Input File Name");
+    items[ACL_INPUT_NAME] = UI_CAM_item(MT_KIND_LABEL, postproc_shown_name(POSTPROC_SHOWN_INPUT).c_str());
+    items[ACL_INPUT_SPECIFY] = UI_CAM_item(MT_KIND_BUTTON, "Specify");
+    items[ACL_OUTPUT_HEAD] = UI_CAM_item(MT_KIND_LABEL, "Output File Name");
     items[ACL_OUTPUT_NAME] =
-        postproc_item(MT_KIND_LABEL, postproc_shown_name(POSTPROC_SHOWN_ACL_BCL_OUTPUT).c_str());
-    items[ACL_OUTPUT_SPECIFY] = postproc_item(MT_KIND_BUTTON, "Specify");
-    items[ACL_SEPARATOR] = postproc_item(MT_KIND_SEPARATOR, "");
-    items[ACL_GENERATE] = postproc_item(MT_KIND_BUTTON, postproc_generate_label(r.acl_bcl_output_type));
-    items[ACL_LIST] = postproc_item(MT_KIND_BUTTON, postproc_list_label(r.acl_bcl_output_type));
+        UI_CAM_item(MT_KIND_LABEL, postproc_shown_name(POSTPROC_SHOWN_ACL_BCL_OUTPUT).c_str());
+    items[ACL_OUTPUT_SPECIFY] = UI_CAM_item(MT_KIND_BUTTON, "Specify");
+    items[ACL_SEPARATOR] = UI_CAM_item(MT_KIND_SEPARATOR, "");
+    items[ACL_GENERATE] = UI_CAM_item(MT_KIND_BUTTON, postproc_generate_label(r.acl_bcl_output_type));
+    items[ACL_LIST] = UI_CAM_item(MT_KIND_BUTTON, postproc_list_label(r.acl_bcl_output_type));
     items[ACL_LIST].sensitive = output_exists;
 
     MT_dialog_attrs_s attrs;
@@ -346,11 +341,11 @@ void postproc_nc_dialog(const FSPEC* postprocessor, const FSPEC* input, const FS
   while (true) {
     std::array<MT_item_s, NC_ITEM_COUNT> items;
     auto specify = [&items](int index, MT_callback_fn cb) {
-      items[index] = postproc_item(MT_KIND_BUTTON, "Specify");
+      items[index] = UI_CAM_item(MT_KIND_BUTTON, "Specify");
       MT_add_callback(&items[index], MT_REASON_ACTIVATED, cb, nullptr);
     };
     auto label = [&items](int index, const std::string& text) {
-      items[index] = postproc_item(MT_KIND_LABEL, text.c_str());
+      items[index] = UI_CAM_item(MT_KIND_LABEL, text.c_str());
     };
     label(NC_POST_HEAD, "Postprocessor Name");
     label(NC_POST_NAME, postproc_shown_name(POSTPROC_SHOWN_POSTPROCESSOR));
@@ -361,46 +356,46 @@ void postproc_nc_dialog(const FSPEC* postprocessor, const FSPEC* input, const FS
     label(NC_MDF_HEAD, "MDF Name");
     label(NC_MDF_NAME, postproc_shown_name(POSTPROC_SHOWN_MDF));
     specify(NC_MDF_SPECIFY, postproc_callback<postproc_ask_mdf>);
-    items[NC_SEPARATOR_1] = postproc_item(MT_KIND_SEPARATOR, "");
-    items[NC_OUTPUT_CHOICE] = postproc_item(MT_KIND_OPTION_MENU, "NC Output");
+    items[NC_SEPARATOR_1] = UI_CAM_item(MT_KIND_SEPARATOR, "");
+    items[NC_OUTPUT_CHOICE] = UI_CAM_item(MT_KIND_OPTION_MENU, "NC Output");
     items[NC_OUTPUT_CHOICE].options = {"File", "Paper Tape", "##278None", "MDF Defined"};
     items[NC_OUTPUT_CHOICE].int_value = &r.nc_output_choice;
     MT_add_callback(&items[NC_OUTPUT_CHOICE], MT_REASON_VALUE_CHANGED,
                     postproc_callback<postproc_nc_output_changed>, nullptr);
     label(NC_OUTPUT_NAME, postproc_shown_name(POSTPROC_SHOWN_NC_OUTPUT));
-    items[NC_OUTPUT_FILE] = postproc_item(MT_KIND_BUTTON, "Output File");
+    items[NC_OUTPUT_FILE] = UI_CAM_item(MT_KIND_BUTTON, "Output File");
     items[NC_OUTPUT_FILE].sensitive = r.nc_output_choice == 0;
     MT_add_callback(&items[NC_OUTPUT_FILE], MT_REASON_ACTIVATED, postproc_callback<postproc_ask_nc_output>,
                     nullptr);
-    items[NC_LISTING_CHOICE] = postproc_item(MT_KIND_OPTION_MENU, "Listing Output");
+    items[NC_LISTING_CHOICE] = UI_CAM_item(MT_KIND_OPTION_MENU, "Listing Output");
     items[NC_LISTING_CHOICE].options = {"File", "Line Printer", "Terminal", "##279None", "MDF Defined"};
     items[NC_LISTING_CHOICE].int_value = &r.listing_choice;
     MT_add_callback(&items[NC_LISTING_CHOICE], MT_REASON_VALUE_CHANGED,
                     postproc_callback<postproc_listing_output_changed>, nullptr);
     label(NC_LISTING_NAME, postproc_shown_name(POSTPROC_SHOWN_LISTING_OUTPUT));
-    items[NC_LISTING_FILE] = postproc_item(MT_KIND_BUTTON, "List File");
+    items[NC_LISTING_FILE] = UI_CAM_item(MT_KIND_BUTTON, "List File");
     items[NC_LISTING_FILE].sensitive = r.listing_choice == 0;
     MT_add_callback(&items[NC_LISTING_FILE], MT_REASON_ACTIVATED, postproc_callback<postproc_ask_listing_file>,
                     nullptr);
-    items[NC_SEPARATOR_2] = postproc_item(MT_KIND_SEPARATOR, "");
-    items[NC_UNITS] = postproc_item(MT_KIND_OPTION_MENU, "Input Units");
+    items[NC_SEPARATOR_2] = UI_CAM_item(MT_KIND_SEPARATOR, "");
+    items[NC_UNITS] = UI_CAM_item(MT_KIND_OPTION_MENU, "Input Units");
     items[NC_UNITS].options = {"Inches", "Millimeters", "MDF Defined"};
     items[NC_UNITS].int_value = &r.input_units;
-    items[NC_SEPARATOR_3] = postproc_item(MT_KIND_SEPARATOR, "");
+    items[NC_SEPARATOR_3] = UI_CAM_item(MT_KIND_SEPARATOR, "");
     label(NC_OPTIONS_HEAD, "Listing Options");
-    items[NC_FORMAT] = postproc_item(MT_KIND_OPTION_MENU, "Format");
+    items[NC_FORMAT] = UI_CAM_item(MT_KIND_OPTION_MENU, "Format");
     items[NC_FORMAT].options = {"Packed", "Column", "MDF Defined"};
     items[NC_FORMAT].int_value = &r.format;
-    items[NC_COMMENTARY] = postproc_item(MT_KIND_OPTION_MENU, "Commentary");
+    items[NC_COMMENTARY] = UI_CAM_item(MT_KIND_OPTION_MENU, "Commentary");
     items[NC_COMMENTARY].options = {"Yes", "##31No", "MDF Defined"};
     items[NC_COMMENTARY].int_value = &r.commentary;
-    items[NC_SEPARATOR_4] = postproc_item(MT_KIND_SEPARATOR, "");
-    items[NC_LIST_OR_RESET] = postproc_item(MT_KIND_BUTTON, list_or_reset);
-    items[NC_GENERATE] = postproc_item(MT_KIND_BUTTON, generate);
-    items[NC_POSTPROCESS] = postproc_item(MT_KIND_BUTTON, "Postprocess");
+    items[NC_SEPARATOR_4] = UI_CAM_item(MT_KIND_SEPARATOR, "");
+    items[NC_LIST_OR_RESET] = UI_CAM_item(MT_KIND_BUTTON, list_or_reset);
+    items[NC_GENERATE] = UI_CAM_item(MT_KIND_BUTTON, generate);
+    items[NC_POSTPROCESS] = UI_CAM_item(MT_KIND_BUTTON, "Postprocess");
     MT_add_callback(&items[NC_GENERATE], MT_REASON_ACTIVATED, postproc_generate_button, nullptr);
     MT_add_callback(&items[NC_POSTPROCESS], MT_REASON_ACTIVATED, postproc_callback<postproc_postprocess_cb>, nullptr);
-    items[NC_OK_HOOK] = postproc_item(MT_KIND_OK_HOOK, "");
+    items[NC_OK_HOOK] = UI_CAM_item(MT_KIND_OK_HOOK, "");
     items[NC_OK_HOOK].dialog_fn = postproc_ok_hook;
 
     MT_dialog_attrs_s attrs;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "framework/ui_cam_items.hpp"
 #include "host/cam/ptp.hpp"
 #include "host/geom/display.hpp"
 #include "host/legacy/displays.hpp"
@@ -96,12 +97,6 @@ std::string place_text(int place) {
   char text[16];
   std::snprintf(text, sizeof text, "%5d", place);
   return text;
-}
-
-MT_item_s item_of(int kind, const char* label) {
-  MT_item_s item;
-  MT_initialize_item(&item, kind, label);
-  return item;
 }
 
 }  // namespace
@@ -272,31 +267,31 @@ void p2p_rapto_offset_dialog(const double* default_rapto) {
   s.last_marked = NULL_TAG;
   int use_default = 0, type_size = 0, same_face = 0, filter = P2P_RAPTO_FILTER_ALL;
   std::array<MT_item_s, P2P_RAPTO_ITEMS> items;
-  items[P2P_RAPTO_BUTTON_ROW] = item_of(MT_KIND_BUTTON_ROW, "");
+  items[P2P_RAPTO_BUTTON_ROW] = UI_CAM_item(MT_KIND_BUTTON_ROW, "");
   SEL_set_defaults(&items[P2P_RAPTO_SELECTION], p2p_rapto_pick_cb, nullptr);
-  items[P2P_RAPTO_USE_DEFAULT] = item_of(MT_KIND_TOGGLE, "Use Default RAPTO");
+  items[P2P_RAPTO_USE_DEFAULT] = UI_CAM_item(MT_KIND_TOGGLE, "Use Default RAPTO");
   items[P2P_RAPTO_USE_DEFAULT].int_value = &use_default;
   MT_add_callback(&items[P2P_RAPTO_USE_DEFAULT], MT_REASON_VALUE_CHANGED, p2p_rapto_use_default_cb, nullptr);
-  items[P2P_RAPTO_OFFSET] = item_of(MT_KIND_REAL, "RAPTO Offset");
+  items[P2P_RAPTO_OFFSET] = UI_CAM_item(MT_KIND_REAL, "RAPTO Offset");
   items[P2P_RAPTO_OFFSET].real_value = &s.offset;
-  items[4] = item_of(MT_KIND_SEPARATOR, "");
-  items[P2P_RAPTO_SELECT_BUTTONS] = item_of(MT_KIND_BUTTON_BOX, "");
+  items[4] = UI_CAM_item(MT_KIND_SEPARATOR, "");
+  items[P2P_RAPTO_SELECT_BUTTONS] = UI_CAM_item(MT_KIND_BUTTON_BOX, "");
   items[P2P_RAPTO_SELECT_BUTTONS].options = {"Select All", "Deselect All"};
   items[P2P_RAPTO_SELECT_BUTTONS].columns = 2;
   MT_add_callback(&items[P2P_RAPTO_SELECT_BUTTONS], MT_REASON_ACTIVATED, p2p_rapto_select_buttons_cb, nullptr);
-  items[P2P_RAPTO_SAME_TYPE_SIZE] = item_of(MT_KIND_TOGGLE, "Of Same Type and Size");
+  items[P2P_RAPTO_SAME_TYPE_SIZE] = UI_CAM_item(MT_KIND_TOGGLE, "Of Same Type and Size");
   items[P2P_RAPTO_SAME_TYPE_SIZE].int_value = &type_size;
-  items[P2P_RAPTO_SAME_FACE] = item_of(MT_KIND_TOGGLE, "On Same Face");
+  items[P2P_RAPTO_SAME_FACE] = UI_CAM_item(MT_KIND_TOGGLE, "On Same Face");
   items[P2P_RAPTO_SAME_FACE].int_value = &same_face;
-  items[8] = item_of(MT_KIND_SEPARATOR, "");
-  items[P2P_RAPTO_DISPLAY_BUTTONS] = item_of(MT_KIND_BUTTON_BOX, "");
+  items[8] = UI_CAM_item(MT_KIND_SEPARATOR, "");
+  items[P2P_RAPTO_DISPLAY_BUTTONS] = UI_CAM_item(MT_KIND_BUTTON_BOX, "");
   items[P2P_RAPTO_DISPLAY_BUTTONS].options = {"Display Holes", "List RAPTOs"};
   items[P2P_RAPTO_DISPLAY_BUTTONS].columns = 2;
   MT_add_callback(&items[P2P_RAPTO_DISPLAY_BUTTONS], MT_REASON_ACTIVATED, p2p_rapto_display_buttons_cb, nullptr);
-  items[P2P_RAPTO_FILTER] = item_of(MT_KIND_OPTION_MENU, "Filter");
+  items[P2P_RAPTO_FILTER] = UI_CAM_item(MT_KIND_OPTION_MENU, "Filter");
   items[P2P_RAPTO_FILTER].options = {"All", "Non-Default"};
   items[P2P_RAPTO_FILTER].int_value = &filter;
-  items[P2P_RAPTO_APPLY] = item_of(MT_KIND_BUTTON, "Apply");
+  items[P2P_RAPTO_APPLY] = UI_CAM_item(MT_KIND_BUTTON, "Apply");
   MT_add_callback(&items[P2P_RAPTO_APPLY], MT_REASON_ACTIVATED, p2p_rapto_apply_cb, nullptr);
 
   MT_dialog_attrs_s attrs;

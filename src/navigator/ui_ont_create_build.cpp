@@ -77,30 +77,24 @@ bool read_subtype_palette(UI_ONT_creation_state_s* state, Palette* palette) {
   return true;
 }
 
-MT_item_s& DialogItems::add(int kind, const char* label) {
-  items_.emplace_back();
-  MT_initialize_item(&items_.back(), kind, label);
-  return items_.back();
-}
-
 void DialogItems::group(int /*which*/, const char* label, int* position) {
-  *position = static_cast<int>(items_.size());
-  add(MT_KIND_COLLAPSIBLE_BEGIN, label);
+  *position = builder_.next();
+  builder_.add(MT_KIND_COLLAPSIBLE_BEGIN, label);
 }
 
-void DialogItems::end_group() { add(MT_KIND_COLLAPSIBLE_END, ""); }
+void DialogItems::end_group() { builder_.add(MT_KIND_COLLAPSIBLE_END, ""); }
 
 void DialogItems::option_menu(const char* label, const std::vector<std::string>& options, int* value,
                               int* position) {
-  *position = static_cast<int>(items_.size());
-  MT_item_s& item = add(MT_KIND_OPTION_MENU, label);
+  *position = builder_.next();
+  MT_item_s& item = builder_.add(MT_KIND_OPTION_MENU, label);
   item.options = options;
   item.int_value = value;
 }
 
 void DialogItems::palette(const Palette& palette) {
-  state_->positions.subtype_palette = static_cast<int>(items_.size());
-  MT_item_s& item = add(MT_KIND_ICON_RADIO, "");
+  state_->positions.subtype_palette = builder_.next();
+  MT_item_s& item = builder_.add(MT_KIND_ICON_RADIO, "");
   item.options = palette.texts;
   item.option_bitmaps = palette.icons;
   item.int_value = &state_->subtype_index;
@@ -127,12 +121,12 @@ void DialogItems::tool_menu(const char* label, PARAM* root, PARAM* object, int* 
 }
 
 void DialogItems::button(const char* bitmap, int* position) {
-  *position = static_cast<int>(items_.size());
-  MT_item_s& item = add(MT_KIND_BUTTON, "");
+  *position = builder_.next();
+  MT_item_s& item = builder_.add(MT_KIND_BUTTON, "");
   item.pixmap = bitmap;
 }
 
-void DialogItems::label(const char* text) { add(MT_KIND_LABEL, platform::translate(text).c_str()); }
+void DialogItems::label(const char* text) { builder_.add(MT_KIND_LABEL, platform::translate(text).c_str()); }
 
 void DialogItems::name_group() {
   group(UI_ONT_CREATE_GROUP_NAME, "Name", &state_->positions.name_group);
@@ -142,8 +136,8 @@ void DialogItems::name_group() {
     copy_name(state_->name, name);
   }
   name_text_ = state_->name;
-  state_->positions.name_field = static_cast<int>(items_.size());
-  add(MT_KIND_TEXT, "").text_value = &name_text_;
+  state_->positions.name_field = builder_.next();
+  builder_.add(MT_KIND_TEXT, "").text_value = &name_text_;
   end_group();
 }
 

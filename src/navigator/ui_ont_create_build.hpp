@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui_cam_items.hpp"
 #include "navigator/ui_ont_create_dialog.hpp"
 
 namespace ui_ont_create {
@@ -75,9 +76,9 @@ class DialogItems {
   int run(const char* cue, const char* title);
 
  private:
-  MT_item_s& add(int kind, const char* label);
   UI_ONT_creation_state_s* state_;
   std::vector<MT_item_s> items_;
+  UI_CAM_item_builder builder_{items_};
   std::string name_text_;
 };
 

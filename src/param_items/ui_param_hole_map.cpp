@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "framework/ui_cam_items.hpp"
 #include "framework/ui_param.hpp"
 #include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/fbm_geom.hpp"
@@ -261,8 +262,8 @@ int add_arrow(MT_item_s* entries, int index, const char* label, const char* bitm
 // Remove, Move Left and Move Right from `index` on; answers the index after.
 int add_walk_buttons(MT_item_s* entries, int index, Data* d) {
   d->remove_index = add_button_row(entries, index, "Remove", remove_cb, &d->remove_value, d);
-  d->left_index = add_arrow(entries, index + 1, "Move Left", "smallleftarrow", left_cb, d);
-  d->right_index = add_arrow(entries, index + 2, "Move Right", "smallrightarrow", right_cb, d);
+  d->left_index = add_arrow(entries, index + 1, "Move Left", UI_CAM_kLeftArrow, left_cb, d);
+  d->right_index = add_arrow(entries, index + 2, "Move Right", UI_CAM_kRightArrow, right_cb, d);
   d->next_index = index + 3;
   return d->next_index;
 }

@@ -221,8 +221,10 @@ void UI_VERIFY__find_level(UI_VERIFY_s* v);
 // ---- the player (ui_verify_player.cpp) --------------------------------------------
 
 void UI_VERIFY__play(UI_VERIFY_s* v, int direction);
-bool UI_VERIFY__forward_proc(UI_VERIFY_s* v);
-bool UI_VERIFY__backward_proc(UI_VERIFY_s* v);
+// One call of the work procedure of play: forward (direction 1) or backward
+// (-1) to the next motion or through the group of motions it enters; true
+// when play ends (the path's end, a level to pause at, a stop or a refusal).
+bool UI_VERIFY__play_proc(UI_VERIFY_s* v, int direction);
 void UI_VERIFY__run_blocking(UI_VERIFY_s* v);
 void UI_VERIFY__step(UI_VERIFY_s* v);
 void UI_VERIFY__step_back(UI_VERIFY_s* v);

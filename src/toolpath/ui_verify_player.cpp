@@ -120,11 +120,15 @@ bool verify_player_call(UI_VERIFY_s* v, bool (*procedure)(UI_VERIFY_s*)) {
   });
 }
 
+// The work procedures of play, one for each direction (a work procedure has
+// its record only).
 bool verify_player_forward(void* data) {
-  return verify_player_call(static_cast<UI_VERIFY_s*>(data), UI_VERIFY__forward_proc);
+  return verify_player_call(static_cast<UI_VERIFY_s*>(data),
+                            [](UI_VERIFY_s* v) { return UI_VERIFY__play_proc(v, 1); });
 }
 bool verify_player_backward(void* data) {
-  return verify_player_call(static_cast<UI_VERIFY_s*>(data), UI_VERIFY__backward_proc);
+  return verify_player_call(static_cast<UI_VERIFY_s*>(data),
+                            [](UI_VERIFY_s* v) { return UI_VERIFY__play_proc(v, -1); });
 }
 
 // Removal could not start (no workpiece source, the blank dialog
@@ -425,92 +429,122 @@ void UI_VERIFY__play(UI_VERIFY_s* v, int direction) {
   }
 }
 
-bool UI_VERIFY__forward_proc(UI_VERIFY_s* v) {
+bool UI_VERIFY__play_proc(UI_VERIFY_s* v, int direction) {
   VerifyPlayerState& state = ui_verify_player_state();
-  v->last_step_backward = 0;
+  const bool forward = direction > 0;
+  const int step = forward ? 1 : -1;
+  v->last_step_backward = forward ? 0 : 1;
   if (!state.running) {
+    if (!forward) UI_VERIFY__stop_animation(v, true);
     verify_player_remove_workproc();
     return true;
   }
   if (!v->path) return verify_player_finish(v, true);
-  const bool quick = v->page == UI_VERIFY_3D && v->suppress_3d;
-  PATH_event_s* ev = verify_player_motion(v->path, v->current_event, 1);
+  // The 3D page with its display suppressed moves the workpiece only, forward.
+  const bool quick = forward && v->page == UI_VERIFY_3D && v->suppress_3d;
+  // The path's end in the direction of play.
+  const auto path_end = [&] { return forward ? v->last_event : v->first_event; };
+  PATH_event_s* ev = verify_player_motion(v->path, v->current_event, step);
   if (!ev) ev = v->current_event;
   bool level_reached = false;
-  if (const PATH_event_s* after = PATH_ENTITY_ask_next_event(v->path, ev); after && after->kind == PATH_EVENT_LEVEL) {
-    ++v->current_level;
+  if (forward) {
+    if (const PATH_event_s* after = PATH_ENTITY_ask_next_event(v->path, ev);
+        after && after->kind == PATH_EVENT_LEVEL) {
+      ++v->current_level;
+      level_reached = true;
+    }
+  } else if (const PATH_event_s* before = ev ? CAM_tool_path::previous(ev) : nullptr;
+             before && before->kind == PATH_EVENT_LEVEL) {
+    if (v->current_level > 0) --v->current_level;
     level_reached = true;
   }
-  PATH_event_s* target = PATH_ENTITY_ask_next_motion(v->path, ev);
+  PATH_event_s* target =
+      forward ? PATH_ENTITY_ask_next_motion(v->path, ev) : PATH_ENTITY_ask_previous_motion(v->path, ev);
   ZQS::PATH_entity* from_path = v->path;
   bool crossed = false, tool_changed = false, axis_changed = false;
   ZQS::PARAM* previous_oper = nullptr;
   if (!target) {
-    // The end of this operation: on to the next one.
+    // The end of this operation: on to the next one. Backward, the first
+    // call rewinds and the next goes to the operation before.
     verify_player_end_burst(v);
     ZQS::PARAM* previous = v->current_oper;
-    previous_oper = previous;
-    v->listing_line = std::max(UI_VERIFY__master_line(v, PATH_ENTITY_ask_previous_motion(v->path, v->last_event)), 0);
-    UI_VERIFY__goto_operation(v, 1, quick, false);
+    if (forward) {
+      previous_oper = previous;
+      v->listing_line =
+          std::max(UI_VERIFY__master_line(v, PATH_ENTITY_ask_previous_motion(v->path, v->last_event)), 0);
+      UI_VERIFY__goto_operation(v, 1, quick, false);
+    } else {
+      UI_VERIFY__goto_operation(v, -1, false, false);
+      if (v->current_oper == previous) UI_VERIFY__goto_operation(v, -1, false, false);
+    }
     if (v->current_oper == previous) {
-      target = v->last_event;
+      target = path_end();
     } else {
       crossed = true;
       from_path = v->previous_path;
-      target = verify_player_motion(v->path, v->first_event, 1);
+      target = verify_player_motion(v->path, forward ? v->first_event : v->last_event, step);
+      if (!forward && v->level_count > 0) v->current_level = v->level_count - 1;
       verify_player_begin_burst(v);
-      tool_changed = UI_VERIFY__tool_changed(previous, v->current_oper);
-      axis_changed = UI_VERIFY__axis_changed(v->current_oper, previous);
+      if (forward) {
+        tool_changed = UI_VERIFY__tool_changed(previous, v->current_oper);
+        axis_changed = UI_VERIFY__axis_changed(v->current_oper, previous);
+      }
     }
   }
+  // Within the group of `ev`'s master the run goes through to the group's
+  // far end (its last motion forward, its first backward).
   PATH_event_s* end = target;
   if (target && !crossed) {
     const PATH_event_s* master = PATH_EVENT__ask_master(v->path, ev);
     if (master && master == PATH_EVENT__ask_master(v->path, target)) {
       PATH_event_s* first = nullptr;
-      UI_VERIFY__event_group(v, target, &first, &end);
+      PATH_event_s* last = nullptr;
+      UI_VERIFY__event_group(v, target, &first, &last);
+      end = forward ? last : first;
     }
   }
-  if (!target) target = end = v->last_event;
+  if (!target) target = end = path_end();
   bool collision = false;
   bool stop = false;
   if (verify_player_is_motion(target)) {
-    v->cut_depth = 0.0;
+    if (forward) v->cut_depth = 0.0;
     if (target == end) {
       bool hit = false;
       if (quick) {
         hit = UI_VERIFY_step_ipw_display(v, v->current_oper, v->path, target);
         v->current_event = target;
-      } else if (crossed && !verify_player_animate_transition(v, tool_changed, axis_changed)) {
+      } else if (forward && crossed && !verify_player_animate_transition(v, tool_changed, axis_changed)) {
         // The tool jumps to the next operation without a transition move.
         v->current_event = target;
         UI_VERIFY__place_tool(v);
       } else {
-        hit = UI_VERIFY__step_motion(v, ev, target, from_path, v->path, v->speed, 1, true, true);
+        hit = UI_VERIFY__step_motion(v, ev, target, from_path, v->path, v->speed, step, true, true);
       }
-      collision = hit;
-      stop = verify_player_check_motion(v, target, hit, crossed ? previous_oper : nullptr, true);
+      collision = forward && hit;
+      // Going back undoes motions: nothing there is checked.
+      if (forward) stop = verify_player_check_motion(v, target, hit, crossed ? previous_oper : nullptr, true);
     } else {
-      // The group's motions up to its last, which the next call takes.
+      // The group's motions up to its far end, which the next call takes.
       PATH_event_s* from = ev;
-      for (PATH_event_s* e = target; e && e != end && !stop; e = PATH_ENTITY_ask_next_event(v->path, e)) {
+      for (PATH_event_s* e = target; e && e != end && !stop;
+           e = forward ? PATH_ENTITY_ask_next_event(v->path, e) : CAM_tool_path::previous(e)) {
         if (!verify_player_is_motion(e)) continue;
-        v->cut_depth = 0.0;
+        if (forward) v->cut_depth = 0.0;
         bool hit = false;
         if (quick) {
           hit = UI_VERIFY_step_ipw_display(v, v->current_oper, v->path, e);
           v->current_event = e;
         } else
-          hit = UI_VERIFY__step_motion(v, from, e, v->path, v->path, v->speed, 1, v->speed < 10, false);
-        collision = hit || collision;
-        stop = verify_player_check_motion(v, e, hit, nullptr, true);
+          hit = UI_VERIFY__step_motion(v, from, e, v->path, v->path, v->speed, step, v->speed < 10, false);
+        collision = (forward && hit) || collision;
+        if (forward) stop = verify_player_check_motion(v, e, hit, nullptr, true);
         from = e;
       }
     }
   }
   if (stop) return verify_player_finish(v, !quick);
   if (v->display_follows) UI_VERIFY__show_motions(v);
-  if (target == v->last_event) verify_player_refresh_listing(v);
+  if (target == path_end()) verify_player_refresh_listing(v);
   if (collision && v->check_collision && v->pause_on_collision) {
     state.running = false;
     if (!state.blocking) verify_player_remove_workproc();
@@ -518,75 +552,10 @@ bool UI_VERIFY__forward_proc(UI_VERIFY_s* v) {
     if (state.blocking)
       state.running = true;
     else
-      UI_VERIFY__play(v, 1);
+      UI_VERIFY__play(v, direction);
     return true;
   }
-  if ((level_reached && v->pause_each_level == 1) || target == v->last_event)
-    return verify_player_finish(v, !quick);
-  return false;
-}
-
-bool UI_VERIFY__backward_proc(UI_VERIFY_s* v) {
-  VerifyPlayerState& state = ui_verify_player_state();
-  v->last_step_backward = 1;
-  if (!state.running) {
-    UI_VERIFY__stop_animation(v, true);
-    verify_player_remove_workproc();
-    return true;
-  }
-  if (!v->path) return verify_player_finish(v, true);
-  PATH_event_s* ev = verify_player_motion(v->path, v->current_event, -1);
-  if (!ev) ev = v->current_event;
-  bool level_reached = false;
-  if (const PATH_event_s* before = ev ? CAM_tool_path::previous(ev) : nullptr;
-      before && before->kind == PATH_EVENT_LEVEL) {
-    if (v->current_level > 0) --v->current_level;
-    level_reached = true;
-  }
-  PATH_event_s* target = PATH_ENTITY_ask_previous_motion(v->path, ev);
-  ZQS::PATH_entity* from_path = v->path;
-  bool crossed = false;
-  if (!target) {
-    // The start of this operation: the first call rewinds, the next goes
-    // to the operation before.
-    verify_player_end_burst(v);
-    ZQS::PARAM* previous = v->current_oper;
-    UI_VERIFY__goto_operation(v, -1, false, false);
-    if (v->current_oper == previous) UI_VERIFY__goto_operation(v, -1, false, false);
-    if (v->current_oper == previous) {
-      target = v->first_event;
-    } else {
-      crossed = true;
-      from_path = v->previous_path;
-      target = verify_player_motion(v->path, v->last_event, -1);
-      if (v->level_count > 0) v->current_level = v->level_count - 1;
-      verify_player_begin_burst(v);
-    }
-  }
-  PATH_event_s* start = target;
-  if (target && !crossed) {
-    const PATH_event_s* master = PATH_EVENT__ask_master(v->path, ev);
-    if (master && master == PATH_EVENT__ask_master(v->path, target)) {
-      PATH_event_s* last = nullptr;
-      UI_VERIFY__event_group(v, target, &start, &last);
-    }
-  }
-  if (!target) target = start = v->first_event;
-  if (verify_player_is_motion(target)) {
-    if (target == start) {
-      UI_VERIFY__step_motion(v, ev, target, from_path, v->path, v->speed, -1, true, true);
-    } else {
-      PATH_event_s* from = ev;
-      for (PATH_event_s* e = target; e && e != start; e = CAM_tool_path::previous(e)) {
-        if (!verify_player_is_motion(e)) continue;
-        UI_VERIFY__step_motion(v, from, e, v->path, v->path, v->speed, -1, v->speed < 10, false);
-        from = e;
-      }
-    }
-  }
-  if (v->display_follows) UI_VERIFY__show_motions(v);
-  if (target == v->first_event) verify_player_refresh_listing(v);
-  if ((level_reached && v->pause_each_level == 1) || target == v->first_event) return verify_player_finish(v, true);
+  if ((level_reached && v->pause_each_level == 1) || target == path_end()) return verify_player_finish(v, !quick);
   return false;
 }
 
@@ -618,7 +587,10 @@ void UI_VERIFY__run_blocking(UI_VERIFY_s* v) {
               state.running = false;
               break;
             }
-            verify_player_call(v, page_2d ? UI_VERIFY__forward_proc_2d : UI_VERIFY__forward_proc);
+            if (page_2d)
+              verify_player_call(v, UI_VERIFY__forward_proc_2d);
+            else
+              verify_player_forward(v);
           }
         }
         if (page_2d)

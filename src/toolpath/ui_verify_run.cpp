@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/ui_cam_answers.hpp"
+#include "framework/ui_cam_items.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/path_display.hpp"
@@ -185,14 +186,15 @@ void listing_rows(MT_dialog_s* dialog, int, void* client) {
 // ---- building ------------------------------------------------------------------------
 
 // Builds the item of one id into its place (ids from the Static page on
-// move down without it).
+// move down without it): the dialog's items are placed by id, not appended,
+// so this front maps the ids and the shared item maker fills each place.
 class ItemBuilder {
  public:
   ItemBuilder(UI_VERIFY_s* v, MT_item_s* items) : v_(v), items_(items) {}
 
   MT_item_s& item(int id, int kind, const char* label = "") {
     MT_item_s& it = items_[UI_VERIFY__index(v_, id)];
-    MT_initialize_item(&it, kind, platform::translate(label).c_str());
+    it = UI_CAM_item(kind, platform::translate(label).c_str());
     return it;
   }
   MT_item_s& bound(int id, int kind, const char* label, int* value) {

@@ -33,6 +33,9 @@
 #include "platform/translate.hpp"
 #include "tools/ui_cutter.hpp"
 
+// The editor's helpers. Their namespace keeps them apart from the other files
+// of a batch; each entry below takes them in with a using-directive of its own
+// and spells out a name that another file of the tools holds too.
 namespace ui_tool_editor_impl {
 
 constexpr double kToDegrees = 57.29577951308235;
@@ -688,11 +691,12 @@ bool switch_subtype(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record, int ch
   return true;
 }
 
-
+}  // namespace ui_tool_editor_impl
 
 // ---- load and store --------------------------------------------------------------
 
-void impl_UI_TOOL_editor_load(UI_TOOL_editor_record_s* record, ZQS::PARAM* tool) {
+void UI_TOOL_editor_load(UI_TOOL_editor_record_s* record, ZQS::PARAM* tool) {
+  using namespace ui_tool_editor_impl;
   if (!record || !tool) return;
   record->tool = tool;
   record->type = CUTTER_ask_type(tool);
@@ -703,7 +707,7 @@ void impl_UI_TOOL_editor_load(UI_TOOL_editor_record_s* record, ZQS::PARAM* tool)
   std::memcpy(record->catalog, catalog.data(), kept);
   record->catalog_length = static_cast<int>(kept);
   // Longer texts are cut by the run; the record holds at most 20 characters.
-  record->ints[5] = ask_int(tool, kDirection);
+  record->ints[5] = ask_int(tool, ui_tool_editor_impl::kDirection);
   record->adjust_on = tool->has_own(kAdjust) ? 1 : 0;
   record->ints[2] = record->adjust_on ? ask_int(tool, kAdjust) : 0;
   record->cutcom_on = tool->has_own(kCutcom) ? 1 : 0;
@@ -714,7 +718,8 @@ void impl_UI_TOOL_editor_load(UI_TOOL_editor_record_s* record, ZQS::PARAM* tool)
   load_kind(record);
 }
 
-void impl_UI_TOOL_editor_store(const UI_TOOL_editor_record_s* record, ZQS::PARAM* tool) {
+void UI_TOOL_editor_store(const UI_TOOL_editor_record_s* record, ZQS::PARAM* tool) {
+  using namespace ui_tool_editor_impl;
   if (!record || !tool) return;
   if (record->ints[3] != 0 && record->cutcom_on)
     put_int(tool, kCutcom, record->ints[3]);
@@ -733,12 +738,13 @@ void impl_UI_TOOL_editor_store(const UI_TOOL_editor_record_s* record, ZQS::PARAM
     drop(tool, kToolNumber);
   put_text(tool, kCatalog, std::string(record->catalog, static_cast<std::size_t>(record->catalog_length)));
   store_kind(*record, tool);
-  put_int(tool, kDirection, record->ints[5]);
+  put_int(tool, ui_tool_editor_impl::kDirection, record->ints[5]);
 }
 
 // ---- checks ------------------------------------------------------------------------
 
-int impl_UI_TOOL_editor_check_barrel_tcutter(int type, double s[13], int flutes) {
+int UI_TOOL_editor_check_barrel_tcutter(int type, double s[13], int flutes) {
+  using namespace ui_tool_editor_impl;
   const double D = s[0], R = s[1], R1 = s[2], R2 = s[3], L = s[4], FL = s[5], Y = s[6], SD = s[7];
   const double h = D / 2.0;
   const double o = h - R;
@@ -756,7 +762,7 @@ int impl_UI_TOOL_editor_check_barrel_tcutter(int type, double s[13], int flutes)
   if (type == CUTTER_TYPE_BARREL) {
     if (R <= 0) return 86;
     if (R > h && FL > 2 * R) return 98;
-    if (std::fabs(FL - 2 * R) <= kZero && std::fabs(R1) > tol && std::fabs(R2) > tol) return 97;
+    if (std::fabs(FL - 2 * R) <= ui_tool_editor_impl::kZero && std::fabs(R1) > tol && std::fabs(R2) > tol) return 97;
     if (R1 > R) return 89;
     if (R < R2) return 90;
     if (std::fabs(R1) > tol || std::fabs(R2) > tol) {
@@ -794,26 +800,31 @@ int impl_UI_TOOL_editor_check_barrel_tcutter(int type, double s[13], int flutes)
   return 0;
 }
 
-bool impl_UI_TOOL_editor_mill_read(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record) { return read_kind(dialog, record); }
-bool impl_UI_TOOL_editor_drill_read(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record) {
-  return read_kind(dialog, record);
+bool UI_TOOL_editor_mill_read(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record) {
+  return ui_tool_editor_impl::read_kind(dialog, record);
 }
-bool impl_UI_TOOL_editor_turn_read(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record) { return read_kind(dialog, record); }
-bool impl_UI_TOOL_editor_groove_read(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record) {
-  return read_kind(dialog, record);
+bool UI_TOOL_editor_drill_read(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record) {
+  return ui_tool_editor_impl::read_kind(dialog, record);
 }
-bool impl_UI_TOOL_editor_thread_read(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record) {
-  return read_kind(dialog, record);
+bool UI_TOOL_editor_turn_read(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record) {
+  return ui_tool_editor_impl::read_kind(dialog, record);
 }
-bool impl_UI_TOOL_editor_barrel_read(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record) {
-  return read_kind(dialog, record);
+bool UI_TOOL_editor_groove_read(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record) {
+  return ui_tool_editor_impl::read_kind(dialog, record);
 }
-bool impl_UI_TOOL_editor_tcutter_read(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record) {
-  return read_kind(dialog, record);
+bool UI_TOOL_editor_thread_read(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record) {
+  return ui_tool_editor_impl::read_kind(dialog, record);
 }
+bool UI_TOOL_editor_barrel_read(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record) {
+  return ui_tool_editor_impl::read_kind(dialog, record);
+}
+bool UI_TOOL_editor_tcutter_read(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record) {
+  return ui_tool_editor_impl::read_kind(dialog, record);
+}
+
+namespace ui_tool_editor_impl {
 
 // ---- library rule -------------------------------------------------------------------
-
 
 bool differs_real(const ZQS::PARAM* tool, int attribute, double value) {
   return CUTTER_shall_loose_libref(tool, attribute, 0, value, nullptr);
@@ -863,8 +874,10 @@ bool kind_differs(const UI_TOOL_editor_record_s& record) {
   }
 }
 
+}  // namespace ui_tool_editor_impl
 
-bool impl_UI_TOOL_editor_check_libref(UI_TOOL_editor_record_s* record) {
+bool UI_TOOL_editor_check_libref(UI_TOOL_editor_record_s* record) {
+  using namespace ui_tool_editor_impl;
   if (!record || !CUTTER_is_library_tool(record->tool)) return true;
   const std::string catalog(record->catalog, static_cast<std::size_t>(record->catalog_length));
   const bool differs =
@@ -875,12 +888,17 @@ bool impl_UI_TOOL_editor_check_libref(UI_TOOL_editor_record_s* record) {
   return true;
 }
 
+namespace ui_tool_editor_impl {
+
 // ---- callbacks ------------------------------------------------------------------------
 
 // Whether the accept stored the record in this run.
 bool g_stored = false;
 
-int impl_UI_TOOL_editor_ok_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* /*call*/) {
+}  // namespace ui_tool_editor_impl
+
+int UI_TOOL_editor_ok_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* /*call*/) {
+  using namespace ui_tool_editor_impl;
   auto* record = static_cast<UI_TOOL_editor_record_s*>(client_data);
   if (!record || !cb) return 1;
   if (read_back(cb->dialog, record)) return 0;
@@ -891,7 +909,7 @@ int impl_UI_TOOL_editor_ok_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data
   return 1;
 }
 
-int impl_UI_TOOL_editor_toggle_cb(DLG_cb_data_s* cb, void* /*client_data*/, MT_call_data_s* call) {
+int UI_TOOL_editor_toggle_cb(DLG_cb_data_s* cb, void* /*client_data*/, MT_call_data_s* call) {
   if (!cb || !call) return 1;
   const int field = cb->index + 1;
   const bool on = call->int_value != 0;
@@ -900,7 +918,8 @@ int impl_UI_TOOL_editor_toggle_cb(DLG_cb_data_s* cb, void* /*client_data*/, MT_c
   return 1;
 }
 
-int impl_UI_TOOL_editor_mill_kind_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call) {
+int UI_TOOL_editor_mill_kind_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call) {
+  using namespace ui_tool_editor_impl;
   auto* record = static_cast<UI_TOOL_editor_record_s*>(client_data);
   if (!cb || !record || !call) return 1;
   record->mill_kind = std::clamp(call->int_value, 0, 2);
@@ -917,7 +936,8 @@ int impl_UI_TOOL_editor_mill_kind_cb(DLG_cb_data_s* cb, void* client_data, MT_ca
   return 1;
 }
 
-int impl_UI_TOOL_editor_turn_kind_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call) {
+int UI_TOOL_editor_turn_kind_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call) {
+  using namespace ui_tool_editor_impl;
   auto* record = static_cast<UI_TOOL_editor_record_s*>(client_data);
   if (!cb || !record || !call) return 1;
   if (!switch_subtype(cb->dialog, record, call->int_value, &record->turn_index)) return 1;
@@ -930,7 +950,8 @@ int impl_UI_TOOL_editor_turn_kind_cb(DLG_cb_data_s* cb, void* client_data, MT_ca
   return 1;
 }
 
-int impl_UI_TOOL_editor_groove_kind_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call) {
+int UI_TOOL_editor_groove_kind_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call) {
+  using namespace ui_tool_editor_impl;
   auto* record = static_cast<UI_TOOL_editor_record_s*>(client_data);
   if (!cb || !record || !call) return 1;
   if (!switch_subtype(cb->dialog, record, call->int_value, &record->groove_index)) return 1;
@@ -942,7 +963,8 @@ int impl_UI_TOOL_editor_groove_kind_cb(DLG_cb_data_s* cb, void* client_data, MT_
   return 1;
 }
 
-int impl_UI_TOOL_editor_thread_kind_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call) {
+int UI_TOOL_editor_thread_kind_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call) {
+  using namespace ui_tool_editor_impl;
   auto* record = static_cast<UI_TOOL_editor_record_s*>(client_data);
   if (!cb || !record || !call) return 1;
   if (!switch_subtype(cb->dialog, record, call->int_value, &record->thread_index)) return 1;
@@ -952,7 +974,8 @@ int impl_UI_TOOL_editor_thread_kind_cb(DLG_cb_data_s* cb, void* client_data, MT_
   return 1;
 }
 
-int impl_UI_TOOL_editor_init_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* /*call*/) {
+int UI_TOOL_editor_init_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* /*call*/) {
+  using namespace ui_tool_editor_impl;
   auto* record = static_cast<UI_TOOL_editor_record_s*>(client_data);
   if (!cb || !record || g_positions.kind_option < 0) return 1;
   MT_call_data_s call;
@@ -969,7 +992,8 @@ int impl_UI_TOOL_editor_init_cb(DLG_cb_data_s* cb, void* client_data, MT_call_da
   }
 }
 
-int impl_UI_TOOL_editor_display_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* /*call*/) {
+int UI_TOOL_editor_display_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* /*call*/) {
+  using namespace ui_tool_editor_impl;
   auto* record = static_cast<UI_TOOL_editor_record_s*>(client_data);
   if (!cb || !record) return 1;
   if (read_back(cb->dialog, record)) return 1;
@@ -1009,7 +1033,8 @@ int impl_UI_TOOL_editor_display_cb(DLG_cb_data_s* cb, void* client_data, MT_call
 
 // ---- material --------------------------------------------------------------------------
 
-bool impl_UI_TOOL_editor_query_materials(UI_TOOL_editor_material_s* material) {
+bool UI_TOOL_editor_query_materials(UI_TOOL_editor_material_s* material) {
+  using namespace ui_tool_editor_impl;
   if (!material) return false;
   std::string library_file, definition_file, table_name;
   int unused_1 = 0, unused_2 = 0, has_table = 0;
@@ -1053,6 +1078,8 @@ bool impl_UI_TOOL_editor_query_materials(UI_TOOL_editor_material_s* material) {
   return true;
 }
 
+namespace ui_tool_editor_impl {
+
 std::string material_row(const UI_TOOL_editor_material_s& material, int row) {
   char* buffer = material.pool ? static_cast<char*>(CMEM_ALLOC(material.pool, kMaterialBuffer)) : nullptr;
   const std::string value = material.result->text(row, "TOOL_MATERIAL");
@@ -1061,7 +1088,10 @@ std::string material_row(const UI_TOOL_editor_material_s& material, int row) {
   return std::string(host::utf8_prefix(buffer, kMaterialLength));
 }
 
-void impl_UI_TOOL_editor_material_list_cb(MT_dialog_s* dialog, int index, void* client_data) {
+}  // namespace ui_tool_editor_impl
+
+void UI_TOOL_editor_material_list_cb(MT_dialog_s* dialog, int index, void* client_data) {
+  using namespace ui_tool_editor_impl;
   auto* material = static_cast<UI_TOOL_editor_material_s*>(client_data);
   if (!material || !material->result) return;
   std::vector<std::string> rows;
@@ -1074,7 +1104,8 @@ void impl_UI_TOOL_editor_material_list_cb(MT_dialog_s* dialog, int index, void* 
   if (selected >= 0) MT_set_list_selection(dialog, index, {selected});
 }
 
-int impl_UI_TOOL_editor_material_dialog(UI_TOOL_editor_material_s* material) {
+int UI_TOOL_editor_material_dialog(UI_TOOL_editor_material_s* material) {
+  using namespace ui_tool_editor_impl;
   MT_item_s item;
   MT_initialize_item(&item, MT_KIND_LIST, "");
   item.int_value = &material->position;
@@ -1088,6 +1119,8 @@ int impl_UI_TOOL_editor_material_dialog(UI_TOOL_editor_material_s* material) {
     material->text = material_row(*material, material->position);
   return answer;
 }
+
+namespace ui_tool_editor_impl {
 
 int material_button_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* /*call*/) {
   auto* material = static_cast<UI_TOOL_editor_material_s*>(client_data);
@@ -1190,29 +1223,32 @@ std::string title_of(const UI_TOOL_editor_record_s& record) {
   return std::string(host::utf8_prefix(title, kTitleLength));
 }
 
-void impl_UI_TOOL_editor_mill_items(std::vector<MT_item_s>* items, UI_TOOL_editor_record_s* record) {
-  add_fields(items, record);
+}  // namespace ui_tool_editor_impl
+
+void UI_TOOL_editor_mill_items(std::vector<MT_item_s>* items, UI_TOOL_editor_record_s* record) {
+  ui_tool_editor_impl::add_fields(items, record);
 }
-void impl_UI_TOOL_editor_drill_items(std::vector<MT_item_s>* items, UI_TOOL_editor_record_s* record) {
-  add_fields(items, record);
+void UI_TOOL_editor_drill_items(std::vector<MT_item_s>* items, UI_TOOL_editor_record_s* record) {
+  ui_tool_editor_impl::add_fields(items, record);
 }
-void impl_UI_TOOL_editor_turn_items(std::vector<MT_item_s>* items, UI_TOOL_editor_record_s* record) {
-  add_fields(items, record);
+void UI_TOOL_editor_turn_items(std::vector<MT_item_s>* items, UI_TOOL_editor_record_s* record) {
+  ui_tool_editor_impl::add_fields(items, record);
 }
-void impl_UI_TOOL_editor_groove_items(std::vector<MT_item_s>* items, UI_TOOL_editor_record_s* record) {
-  add_fields(items, record);
+void UI_TOOL_editor_groove_items(std::vector<MT_item_s>* items, UI_TOOL_editor_record_s* record) {
+  ui_tool_editor_impl::add_fields(items, record);
 }
-void impl_UI_TOOL_editor_thread_items(std::vector<MT_item_s>* items, UI_TOOL_editor_record_s* record) {
-  add_fields(items, record);
+void UI_TOOL_editor_thread_items(std::vector<MT_item_s>* items, UI_TOOL_editor_record_s* record) {
+  ui_tool_editor_impl::add_fields(items, record);
 }
-void impl_UI_TOOL_editor_barrel_items(std::vector<MT_item_s>* items, UI_TOOL_editor_record_s* record) {
-  add_fields(items, record);
+void UI_TOOL_editor_barrel_items(std::vector<MT_item_s>* items, UI_TOOL_editor_record_s* record) {
+  ui_tool_editor_impl::add_fields(items, record);
 }
-void impl_UI_TOOL_editor_tcutter_items(std::vector<MT_item_s>* items, UI_TOOL_editor_record_s* record) {
-  add_fields(items, record);
+void UI_TOOL_editor_tcutter_items(std::vector<MT_item_s>* items, UI_TOOL_editor_record_s* record) {
+  ui_tool_editor_impl::add_fields(items, record);
 }
 
-int* impl_UI_TOOL_editor_run(ZQS::PARAM* tool, std::string* material, const int* flag_a, const int* flag_b, int* answer) {
+int* UI_TOOL_editor_run(ZQS::PARAM* tool, std::string* material, const int* flag_a, const int* flag_b, int* answer) {
+  using namespace ui_tool_editor_impl;
   static int own_answer = 0;
   int* result = answer ? answer : &own_answer;
   *result = UI_TOOL_kEditorCancel;
@@ -1262,7 +1298,7 @@ int* impl_UI_TOOL_editor_run(ZQS::PARAM* tool, std::string* material, const int*
       record->display = nullptr;
     }
   } run_end{&record};
-  std::vector<MT_item_s> items = build_items(&record, &choice, material_defined);
+  std::vector<MT_item_s> items = ui_tool_editor_impl::build_items(&record, &choice, material_defined);
   const std::string title = title_of(record);
   MT_dialog_attrs_s attrs;
   MT_init_attributes(&attrs);
@@ -1285,102 +1321,7 @@ int* impl_UI_TOOL_editor_run(ZQS::PARAM* tool, std::string* material, const int*
   }
   // A subtype switch re-initialised the tool: when nothing was stored (Back,
   // Cancel, or a library tool kept), the tool gets back what it held.
-  if (g_reinitialised && !g_stored) restore(tool, snapshot);
+  if (g_reinitialised && !g_stored) ui_tool_editor_impl::restore(tool, snapshot);
   *result = UI_CAM_answer_of_toolkit(shown);
   return result;
-}
-
-}  // namespace ui_tool_editor_impl
-
-// ---- the entries -----------------------------------------------------------------
-
-void UI_TOOL_editor_load(UI_TOOL_editor_record_s* record, ZQS::PARAM* tool) {
-  ui_tool_editor_impl::impl_UI_TOOL_editor_load(record, tool);
-}
-void UI_TOOL_editor_store(const UI_TOOL_editor_record_s* record, ZQS::PARAM* tool) {
-  ui_tool_editor_impl::impl_UI_TOOL_editor_store(record, tool);
-}
-int UI_TOOL_editor_check_barrel_tcutter(int type, double s[13], int flutes) {
-  return ui_tool_editor_impl::impl_UI_TOOL_editor_check_barrel_tcutter(type, s, flutes);
-}
-bool UI_TOOL_editor_mill_read(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record) {
-  return ui_tool_editor_impl::impl_UI_TOOL_editor_mill_read(dialog, record);
-}
-bool UI_TOOL_editor_drill_read(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record) {
-  return ui_tool_editor_impl::impl_UI_TOOL_editor_drill_read(dialog, record);
-}
-bool UI_TOOL_editor_turn_read(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record) {
-  return ui_tool_editor_impl::impl_UI_TOOL_editor_turn_read(dialog, record);
-}
-bool UI_TOOL_editor_groove_read(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record) {
-  return ui_tool_editor_impl::impl_UI_TOOL_editor_groove_read(dialog, record);
-}
-bool UI_TOOL_editor_thread_read(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record) {
-  return ui_tool_editor_impl::impl_UI_TOOL_editor_thread_read(dialog, record);
-}
-bool UI_TOOL_editor_barrel_read(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record) {
-  return ui_tool_editor_impl::impl_UI_TOOL_editor_barrel_read(dialog, record);
-}
-bool UI_TOOL_editor_tcutter_read(MT_dialog_s* dialog, UI_TOOL_editor_record_s* record) {
-  return ui_tool_editor_impl::impl_UI_TOOL_editor_tcutter_read(dialog, record);
-}
-bool UI_TOOL_editor_check_libref(UI_TOOL_editor_record_s* record) {
-  return ui_tool_editor_impl::impl_UI_TOOL_editor_check_libref(record);
-}
-int UI_TOOL_editor_ok_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call) {
-  return ui_tool_editor_impl::impl_UI_TOOL_editor_ok_cb(cb, client_data, call);
-}
-int UI_TOOL_editor_toggle_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call) {
-  return ui_tool_editor_impl::impl_UI_TOOL_editor_toggle_cb(cb, client_data, call);
-}
-int UI_TOOL_editor_mill_kind_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call) {
-  return ui_tool_editor_impl::impl_UI_TOOL_editor_mill_kind_cb(cb, client_data, call);
-}
-int UI_TOOL_editor_turn_kind_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call) {
-  return ui_tool_editor_impl::impl_UI_TOOL_editor_turn_kind_cb(cb, client_data, call);
-}
-int UI_TOOL_editor_groove_kind_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call) {
-  return ui_tool_editor_impl::impl_UI_TOOL_editor_groove_kind_cb(cb, client_data, call);
-}
-int UI_TOOL_editor_thread_kind_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call) {
-  return ui_tool_editor_impl::impl_UI_TOOL_editor_thread_kind_cb(cb, client_data, call);
-}
-int UI_TOOL_editor_init_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call) {
-  return ui_tool_editor_impl::impl_UI_TOOL_editor_init_cb(cb, client_data, call);
-}
-int UI_TOOL_editor_display_cb(DLG_cb_data_s* cb, void* client_data, MT_call_data_s* call) {
-  return ui_tool_editor_impl::impl_UI_TOOL_editor_display_cb(cb, client_data, call);
-}
-bool UI_TOOL_editor_query_materials(UI_TOOL_editor_material_s* material) {
-  return ui_tool_editor_impl::impl_UI_TOOL_editor_query_materials(material);
-}
-void UI_TOOL_editor_material_list_cb(MT_dialog_s* dialog, int index, void* client_data) {
-  ui_tool_editor_impl::impl_UI_TOOL_editor_material_list_cb(dialog, index, client_data);
-}
-int UI_TOOL_editor_material_dialog(UI_TOOL_editor_material_s* material) {
-  return ui_tool_editor_impl::impl_UI_TOOL_editor_material_dialog(material);
-}
-void UI_TOOL_editor_mill_items(std::vector<MT_item_s>* items, UI_TOOL_editor_record_s* record) {
-  ui_tool_editor_impl::impl_UI_TOOL_editor_mill_items(items, record);
-}
-void UI_TOOL_editor_drill_items(std::vector<MT_item_s>* items, UI_TOOL_editor_record_s* record) {
-  ui_tool_editor_impl::impl_UI_TOOL_editor_drill_items(items, record);
-}
-void UI_TOOL_editor_turn_items(std::vector<MT_item_s>* items, UI_TOOL_editor_record_s* record) {
-  ui_tool_editor_impl::impl_UI_TOOL_editor_turn_items(items, record);
-}
-void UI_TOOL_editor_groove_items(std::vector<MT_item_s>* items, UI_TOOL_editor_record_s* record) {
-  ui_tool_editor_impl::impl_UI_TOOL_editor_groove_items(items, record);
-}
-void UI_TOOL_editor_thread_items(std::vector<MT_item_s>* items, UI_TOOL_editor_record_s* record) {
-  ui_tool_editor_impl::impl_UI_TOOL_editor_thread_items(items, record);
-}
-void UI_TOOL_editor_barrel_items(std::vector<MT_item_s>* items, UI_TOOL_editor_record_s* record) {
-  ui_tool_editor_impl::impl_UI_TOOL_editor_barrel_items(items, record);
-}
-void UI_TOOL_editor_tcutter_items(std::vector<MT_item_s>* items, UI_TOOL_editor_record_s* record) {
-  ui_tool_editor_impl::impl_UI_TOOL_editor_tcutter_items(items, record);
-}
-int* UI_TOOL_editor_run(ZQS::PARAM* tool, std::string* material, const int* flag_a, const int* flag_b, int* answer) {
-  return ui_tool_editor_impl::impl_UI_TOOL_editor_run(tool, material, flag_a, flag_b, answer);
 }

@@ -246,15 +246,7 @@ tag_t pick_with_tool(ZQS::PARAM* operation, const Spindle& spindle, int locks, b
 tag_t UI_TOPR_get_smart_point_visual(ZQS::PARAM* operation, int lock_axes, tag_t point, const double coordinates[3],
                                      const char* cue, const POINT_options_s* given) {
   const Spindle spindle = spindle_of(operation);
-  POINT_options_s options;
-  if (given) {
-    options = *given;
-  } else {
-    POINT_ask_default_options(&options);
-    options.allow_existing = true;
-    options.create_smart = true;
-    options.show_dialog = true;
-  }
+  POINT_options_s options = UI_CAM_smart_point_options(given);
   options.cue = cue ? cue : "Select Point";
   // The default: the given point, else the given spindle coordinates.
   bool has_base = false;

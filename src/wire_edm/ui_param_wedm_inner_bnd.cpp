@@ -12,6 +12,7 @@
 #include "boundary/cui_bndml_geom.hpp"
 #include "boundary/cui_bndml_member.hpp"
 #include "framework/ui_cam_answers.hpp"
+#include "framework/ui_cam_items.hpp"
 #include "framework/ui_cstd_utils.hpp"
 #include "framework/ui_param.hpp"
 #include "framework/ui_param_item_protocol.hpp"
@@ -77,16 +78,10 @@ bool inner_check(int tolerances_on, double intol, double outtol) {
   return false;
 }
 
-MT_item_s inner_item(int kind, const char* label) {
-  MT_item_s item;
-  MT_initialize_item(&item, kind, label);
-  return item;
-}
-
 // The dialog's OK and shown hooks, both with the run's record.
 void add_inner_hooks(std::vector<MT_item_s>& items, MT_callback_fn on_ok, MT_callback_fn on_shown, void* client) {
   for (auto [kind, fn] : {std::pair{MT_KIND_OK_HOOK, on_ok}, std::pair{MT_KIND_SHOW_HOOK, on_shown}}) {
-    MT_item_s hook = inner_item(kind, "");
+    MT_item_s hook = UI_CAM_item(kind, "");
     hook.dialog_fn = fn;
     hook.dialog_client = client;
     items.push_back(hook);
@@ -96,12 +91,9 @@ void add_inner_hooks(std::vector<MT_item_s>& items, MT_callback_fn on_ok, MT_cal
 // Previous and Next with their arrows; one callback tells them apart by the item.
 void add_inner_step_buttons(std::vector<MT_item_s>& items, const char* previous_label, const char* next_label,
                             MT_callback_fn on_step, void* client) {
-  for (auto [label, pixmap] : {std::pair{previous_label, "smallleftarrow"}, std::pair{next_label, "smallrightarrow"}}) {
-    MT_item_s button = inner_item(MT_KIND_BUTTON, label);
-    button.pixmap = pixmap;
-    MT_add_callback(&button, MT_REASON_ACTIVATED, on_step, client);
-    items.push_back(button);
-  }
+  UI_CAM_item_builder builder(items);
+  builder.arrow(previous_label, UI_CAM_kLeftArrow, on_step, client);
+  builder.arrow(next_label, UI_CAM_kRightArrow, on_step, client);
 }
 
 // ---- Create Inner Boundary --------------------------------------------------------------------------
@@ -240,33 +232,33 @@ int create_inner_dialog(CUI_BNDML_create_context_s* context) {
   int answer = MT_ANSWER_OK;
   for (;;) {
     std::vector<MT_item_s> items;
-    MT_item_s selection = inner_item(MT_KIND_SELECTION, "");
+    MT_item_s selection = UI_CAM_item(MT_KIND_SELECTION, "");
     SEL_bind_selection_item(&selection, &run.selection);
     items.push_back(selection);
-    items.push_back(inner_item(MT_KIND_LABEL, "Custom Member Data"));
-    MT_item_s tol = inner_item(MT_KIND_TOGGLE, "Tolerances");
+    items.push_back(UI_CAM_item(MT_KIND_LABEL, "Custom Member Data"));
+    MT_item_s tol = UI_CAM_item(MT_KIND_TOGGLE, "Tolerances");
     tol.int_value = &m.use_tolerances;
     MT_add_callback(&tol, MT_REASON_VALUE_CHANGED, create_toggled, &run);
     items.push_back(tol);
-    MT_item_s intol = inner_item(MT_KIND_REAL, "Intol");
+    MT_item_s intol = UI_CAM_item(MT_KIND_REAL, "Intol");
     intol.real_value = &m.intol;
     items.push_back(intol);
-    MT_item_s outtol = inner_item(MT_KIND_REAL, "Outtol");
+    MT_item_s outtol = UI_CAM_item(MT_KIND_REAL, "Outtol");
     outtol.real_value = &m.outtol;
     items.push_back(outtol);
-    MT_item_s stock_on = inner_item(MT_KIND_TOGGLE, "##54Stock");
+    MT_item_s stock_on = UI_CAM_item(MT_KIND_TOGGLE, "##54Stock");
     stock_on.int_value = &m.use_stock;
     MT_add_callback(&stock_on, MT_REASON_VALUE_CHANGED, create_toggled, &run);
     items.push_back(stock_on);
-    MT_item_s stock = inner_item(MT_KIND_REAL, "");
+    MT_item_s stock = UI_CAM_item(MT_KIND_REAL, "");
     stock.real_value = &m.stock;
     items.push_back(stock);
-    items.push_back(inner_item(MT_KIND_SEPARATOR, ""));
-    items.push_back(inner_item(MT_KIND_BUTTON, "Chaining"));
-    MT_item_s remove = inner_item(MT_KIND_BUTTON, "Remove Last Member");
+    items.push_back(UI_CAM_item(MT_KIND_SEPARATOR, ""));
+    items.push_back(UI_CAM_item(MT_KIND_BUTTON, "Chaining"));
+    MT_item_s remove = UI_CAM_item(MT_KIND_BUTTON, "Remove Last Member");
     MT_add_callback(&remove, MT_REASON_ACTIVATED, create_remove_last, &run);
     items.push_back(remove);
-    MT_item_s next = inner_item(MT_KIND_BUTTON, "Create Next Boundary");
+    MT_item_s next = UI_CAM_item(MT_KIND_BUTTON, "Create Next Boundary");
     MT_add_callback(&next, MT_REASON_ACTIVATED, create_next, &run);
     items.push_back(next);
     add_inner_hooks(items, create_accept, create_shown, &run);
@@ -316,22 +308,22 @@ int group_toggled(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
 
 // Entries 0-5 of both edit dialogs: label, Tolerances, Intol, Outtol, the stock toggle, stock.
 void group_items(std::vector<MT_item_s>& items, GroupValues& v, const char* label, const char* stock_label) {
-  items.push_back(inner_item(MT_KIND_LABEL, label));
-  MT_item_s tol = inner_item(MT_KIND_TOGGLE, "Tolerances");
+  items.push_back(UI_CAM_item(MT_KIND_LABEL, label));
+  MT_item_s tol = UI_CAM_item(MT_KIND_TOGGLE, "Tolerances");
   tol.int_value = &v.tolerances_on;
   MT_add_callback(&tol, MT_REASON_VALUE_CHANGED, group_toggled, &v);
   items.push_back(tol);
-  MT_item_s intol = inner_item(MT_KIND_REAL, "Intol");
+  MT_item_s intol = UI_CAM_item(MT_KIND_REAL, "Intol");
   intol.real_value = &v.intol;
   items.push_back(intol);
-  MT_item_s outtol = inner_item(MT_KIND_REAL, "Outtol");
+  MT_item_s outtol = UI_CAM_item(MT_KIND_REAL, "Outtol");
   outtol.real_value = &v.outtol;
   items.push_back(outtol);
-  MT_item_s stock_on = inner_item(MT_KIND_TOGGLE, stock_label);
+  MT_item_s stock_on = UI_CAM_item(MT_KIND_TOGGLE, stock_label);
   stock_on.int_value = &v.stock_on;
   MT_add_callback(&stock_on, MT_REASON_VALUE_CHANGED, group_toggled, &v);
   items.push_back(stock_on);
-  MT_item_s stock = inner_item(MT_KIND_REAL, "");
+  MT_item_s stock = UI_CAM_item(MT_KIND_REAL, "");
   stock.real_value = &v.stock;
   items.push_back(stock);
 }
@@ -399,7 +391,7 @@ int edit_member_dialog(CUI_BNDML_edit_context_s& ctx) {
   member_load(e);
   std::vector<MT_item_s> items;
   group_items(items, e.v, "Custom Member Data", "##55Stock");
-  items.push_back(inner_item(MT_KIND_SEPARATOR, ""));
+  items.push_back(UI_CAM_item(MT_KIND_SEPARATOR, ""));
   add_inner_step_buttons(items, "##32Previous", "##36Next", member_step, &e);
   add_inner_hooks(items, member_ok, member_shown, &e);
   MT_dialog_attrs_s attrs;
@@ -524,12 +516,12 @@ int edit_inner_dialog(CUI_BNDML_edit_context_s* ctx, PARAM* operation) {
   for (;;) {
     std::vector<MT_item_s> items;
     group_items(items, e.v, "Custom Boundary Data", "##53Stock");
-    items.push_back(inner_item(MT_KIND_SEPARATOR, ""));
-    MT_item_s row = inner_item(MT_KIND_BUTTON_BOX, "");
+    items.push_back(UI_CAM_item(MT_KIND_SEPARATOR, ""));
+    MT_item_s row = UI_CAM_item(MT_KIND_BUTTON_BOX, "");
     row.options = {"Edit", "Remove", "Append", "Information"};
     MT_add_callback(&row, MT_REASON_ACTIVATED, boundary_buttons, &e);
     items.push_back(row);
-    items.push_back(inner_item(MT_KIND_SEPARATOR, ""));
+    items.push_back(UI_CAM_item(MT_KIND_SEPARATOR, ""));
     add_inner_step_buttons(items, "##31Previous", "##35Next", boundary_step, &e);
     add_inner_hooks(items, boundary_ok, boundary_shown, &e);
     MT_dialog_attrs_s attrs;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/ui_cam_answers.hpp"
+#include "framework/ui_cam_items.hpp"
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_param.hpp"
 #include "framework/ui_param_item_protocol.hpp"
@@ -169,12 +170,6 @@ class SlugRunGuard {
   bool wire_changed_ = false;
 };
 
-MT_item_s slug_item(int kind, const char* label) {
-  MT_item_s item;
-  MT_initialize_item(&item, kind, label);
-  return item;
-}
-
 }  // namespace
 
 int UI_WEDM_slug_checking_dialog(PARAM* operation) {
@@ -198,29 +193,29 @@ int UI_WEDM_slug_checking_dialog(PARAM* operation) {
     labels.emplace_back(text);
   }
   std::vector<MT_item_s> items;
-  MT_item_s pass = slug_item(MT_KIND_OPTION_MENU, "Pass Number");
+  MT_item_s pass = UI_CAM_item(MT_KIND_OPTION_MENU, "Pass Number");
   pass.options = labels;
   pass.int_value = &check.pass_index;
   items.push_back(pass);
-  MT_item_s option = slug_item(MT_KIND_RADIO, "Check Option");
+  MT_item_s option = UI_CAM_item(MT_KIND_RADIO, "Check Option");
   option.options = {"Check for Small Areas", "Check for No Core"};
   option.int_value = &check.option;
   MT_add_callback(&option, MT_REASON_VALUE_CHANGED, slug_option_changed, &check);
   items.push_back(option);
-  MT_item_s wire = slug_item(MT_KIND_REAL, "");
+  MT_item_s wire = UI_CAM_item(MT_KIND_REAL, "");
   UI_CAM_STATUS_add_real(&wire, &check.wire_diameter, "Wire Diameter", nullptr, 1000, 0);
   wire.sensitive = false;
   items.push_back(wire);
-  MT_item_s safe = slug_item(MT_KIND_TOGGLE, "Safe Distance");
+  MT_item_s safe = UI_CAM_item(MT_KIND_TOGGLE, "Safe Distance");
   safe.int_value = &check.safe_on;
   MT_add_callback(&safe, MT_REASON_VALUE_CHANGED, slug_safe_changed, &check);
   items.push_back(safe);
-  MT_item_s distance = slug_item(MT_KIND_REAL, "");
+  MT_item_s distance = UI_CAM_item(MT_KIND_REAL, "");
   distance.real_value = &check.safe_distance;
   distance.sensitive = false;
   items.push_back(distance);
-  items.push_back(slug_item(MT_KIND_SEPARATOR, ""));
-  MT_item_s display = slug_item(MT_KIND_BUTTON, "Display");
+  items.push_back(UI_CAM_item(MT_KIND_SEPARATOR, ""));
+  MT_item_s display = UI_CAM_item(MT_KIND_BUTTON, "Display");
   MT_add_callback(&display, MT_REASON_ACTIVATED, slug_display, &check);
   items.push_back(display);
   MT_dialog_attrs_s attrs;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/ui_cam_answers.hpp"
+#include "framework/ui_cam_items.hpp"
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/param.hpp"
@@ -169,15 +170,9 @@ int stepover_stock_ok(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   return 1;
 }
 
-MT_item_s stepover_entry(int type, const char* label) {
-  MT_item_s item;
-  MT_initialize_item(&item, type, label);
-  return item;
-}
-
 int stepover_show(std::vector<MT_item_s>& items, const char* title, const char* cue, MT_callback_fn ok,
                   StepoverRun& run) {
-  MT_item_s hook = stepover_entry(MT_KIND_OK_HOOK, "");
+  MT_item_s hook = UI_CAM_item(MT_KIND_OK_HOOK, "");
   hook.dialog_fn = ok;
   hook.dialog_client = &run;
   items.push_back(hook);
@@ -200,7 +195,7 @@ int ui_param_wedm_variable_stepover(const PARAM* operation, double* steps, int* 
   std::vector<MT_item_s> items;
   const bool scrolled = stepover_total_passes(operation) > kStepoverScrollPasses || WEOP__ask_cut_type(operation) == 2;
   if (scrolled) {
-    items.push_back(stepover_entry(MT_KIND_SCROLL_BEGIN, ""));
+    items.push_back(UI_CAM_item(MT_KIND_SCROLL_BEGIN, ""));
     items.back().upper = kStepoverScrollRows;
   }
   for (int k = 0; k < run.rows; ++k) {
@@ -212,9 +207,9 @@ int ui_param_wedm_variable_stepover(const PARAM* operation, double* steps, int* 
     items.push_back(step);
     run.second_index.push_back(static_cast<int>(items.size()));
     items.push_back(count);
-    if (k + 1 < run.rows) items.push_back(stepover_entry(MT_KIND_SEPARATOR, ""));
+    if (k + 1 < run.rows) items.push_back(UI_CAM_item(MT_KIND_SEPARATOR, ""));
   }
-  if (scrolled) items.push_back(stepover_entry(MT_KIND_SCROLL_END, ""));
+  if (scrolled) items.push_back(UI_CAM_item(MT_KIND_SCROLL_END, ""));
   const int answer = stepover_show(items, "Variable Stepover", "Specify variable stepover values and number of passes",
                                    stepover_variable_ok, run);
   if (answer != MT_ANSWER_OK) return answer;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/ui_cam_answers.hpp"
+#include "framework/ui_cam_items.hpp"
 #include "framework/ui_cam_status_item.hpp"
 #include "framework/ui_param_item_protocol.hpp"
 #include "host/cam/param.hpp"
@@ -387,10 +388,10 @@ void tab_build(TabRun& run) {
   MT_add_callback(&row, MT_REASON_ACTIVATED, tab_row2_pressed, &run);
   tab_entry(run, 12, MT_KIND_SEPARATOR, "");
   MT_item_s& previous = tab_entry(run, kTabPrevious, MT_KIND_BUTTON, "##33Previous");
-  previous.pixmap = "smallleftarrow";
+  previous.pixmap = UI_CAM_kLeftArrow;
   MT_add_callback(&previous, MT_REASON_ACTIVATED, tab_step_pressed, &run);
   MT_item_s& next = tab_entry(run, kTabNext, MT_KIND_BUTTON, "##37Next");
-  next.pixmap = "smallrightarrow";
+  next.pixmap = UI_CAM_kRightArrow;
   MT_add_callback(&next, MT_REASON_ACTIVATED, tab_step_pressed, &run);
   MT_item_s& ok = tab_entry(run, 15, MT_KIND_OK_HOOK, "");
   ok.dialog_fn = tab_ok;

@@ -11,6 +11,7 @@
 
 #include "boundary/cui_bndml_member.hpp"
 #include "framework/ui_cam_answers.hpp"
+#include "framework/ui_cam_member_stepper.hpp"
 #include "geometry/ui_gm.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/classic_boundary.hpp"
@@ -64,6 +65,7 @@ struct MemberRun {
   UI_WEDM_edit_member_context_s* ctx = nullptr;
   MT_dialog_s* dialog = nullptr;
   std::vector<MT_item_s> items;
+  UI_CAM_member_stepper stepper;  // Selection Method, Previous, Next and OK
   std::string intol, outtol, stock;
   int method = 0;
   RING_node_s* search_from = nullptr;  // the member the next search for the current member starts at
@@ -187,10 +189,9 @@ int eg_toggled(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   return 0;
 }
 
-int eg_method(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+void eg_method(DLG_cb_data_s*, void* client, bool chain) {
   MemberRun& run = *eg_run(client);
   UI_WEDM_edit_member_context_s& c = *run.ctx;
-  const bool chain = mtAskItemInt(cb->dialog, cb->index) == 1;
   c.sequence_start = c.sequence_end = nullptr;
   if (chain) {
     c.state = 1;
@@ -210,16 +211,21 @@ int eg_method(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
     eg_sense_values(run, true);
   }
   eg_display(c);
-  return 0;
 }
 
-int eg_step(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
+// Previous, Next and OK store the checked entries before the member is left.
+bool eg_leave(void* client, int /*direction*/) {
+  MemberRun& run = *eg_run(client);
+  if (!eg_check(run)) return false;
+  eg_store(run);
+  return true;
+}
+
+// The next search for the current member starts beside it; the loop shows it.
+int eg_step(DLG_cb_data_s* cb, void* client, bool forward) {
   MemberRun& run = *eg_run(client);
   UI_WEDM_edit_member_context_s& c = *run.ctx;
-  if (!eg_check(run)) return 0;
-  eg_store(run);
-  const RING_header_s* ring = eg_ring(c);
-  run.search_from = cui_bndml_ring_step(ring, c.member, cb->index != 11);
+  run.search_from = cui_bndml_ring_step(eg_ring(c), c.member, forward);
   mtEndEventLoop(cb->dialog, cb->index);
   return 0;
 }
@@ -261,13 +267,6 @@ void eg_pick(MT_dialog_s* dialog, void* client, const double cursor[3]) {
   }
 }
 
-int eg_ok(DLG_cb_data_s*, void* client, MT_call_data_s*) {
-  MemberRun& run = *eg_run(client);
-  if (!eg_check(run)) return 0;
-  eg_store(run);
-  return 1;
-}
-
 int eg_shown(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   MemberRun& run = *eg_run(client);
   run.dialog = cb->dialog;
@@ -276,64 +275,34 @@ int eg_shown(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   return 0;
 }
 
-MT_item_s eg_item(int kind, const char* label) {
-  MT_item_s item;
-  MT_initialize_item(&item, kind, label);
-  return item;
-}
-
 void eg_build(MemberRun& run) {
   UI_WEDM_edit_member_context_s& c = *run.ctx;
-  std::vector<MT_item_s>& items = run.items;
-  items.clear();
-  items.push_back(eg_item(MT_KIND_LABEL, "Custom Member Values"));
-  MT_item_s tol = eg_item(MT_KIND_TOGGLE, "Tolerances");
-  tol.int_value = &c.tolerances_on;
-  MT_add_callback(&tol, MT_REASON_VALUE_CHANGED, eg_toggled, &run);
-  items.push_back(tol);
-  MT_item_s intol = eg_item(MT_KIND_TEXT, "Intol");
-  intol.text_value = &run.intol;
-  items.push_back(intol);
-  MT_item_s outtol = eg_item(MT_KIND_TEXT, "Outtol");
-  outtol.text_value = &run.outtol;
-  items.push_back(outtol);
-  MT_item_s stock_on = eg_item(MT_KIND_TOGGLE, "##56Stock");
-  stock_on.int_value = &c.stock_on;
-  MT_add_callback(&stock_on, MT_REASON_VALUE_CHANGED, eg_toggled, &run);
-  items.push_back(stock_on);
-  MT_item_s stock = eg_item(MT_KIND_TEXT, "");
-  stock.text_value = &run.stock;
-  items.push_back(stock);
-  items.push_back(eg_item(MT_KIND_SEPARATOR, ""));
-  items.push_back(eg_item(MT_KIND_BUTTON, "Edit Post Commands"));
-  items.push_back(eg_item(MT_KIND_SEPARATOR, ""));
-  MT_item_s method = eg_item(MT_KIND_OPTION_MENU, "Selection Method");
-  method.options = {"Single", "Chain"};
+  run.items.clear();
+  UI_CAM_item_builder items(run.items);
+  const auto add_toggle = [&](const char* label, int* value) {
+    MT_item_s& toggle = items.add(MT_KIND_TOGGLE, label);
+    toggle.int_value = value;
+    MT_add_callback(&toggle, MT_REASON_VALUE_CHANGED, eg_toggled, &run);
+  };
+  items.add(MT_KIND_LABEL, "Custom Member Values");
+  add_toggle("Tolerances", &c.tolerances_on);
+  items.add(MT_KIND_TEXT, "Intol").text_value = &run.intol;
+  items.add(MT_KIND_TEXT, "Outtol").text_value = &run.outtol;
+  add_toggle("##56Stock", &c.stock_on);
+  items.add(MT_KIND_TEXT).text_value = &run.stock;
+  items.separator();
+  items.add(MT_KIND_BUTTON, "Edit Post Commands");
+  items.separator();
   run.method = 0;
-  method.int_value = &run.method;
-  MT_add_callback(&method, MT_REASON_VALUE_CHANGED, eg_method, &run);
-  items.push_back(method);
-  items.push_back(eg_item(MT_KIND_SEPARATOR, ""));
-  MT_item_s previous = eg_item(MT_KIND_BUTTON, "##44Previous");
-  previous.pixmap = "smallleftarrow";
-  MT_add_callback(&previous, MT_REASON_ACTIVATED, eg_step, &run);
-  items.push_back(previous);
-  MT_item_s next = eg_item(MT_KIND_BUTTON, "##47Next");
-  next.pixmap = "smallrightarrow";
-  MT_add_callback(&next, MT_REASON_ACTIVATED, eg_step, &run);
-  items.push_back(next);
-  MT_item_s selection = eg_item(MT_KIND_SELECTION, "");
+  run.stepper = UI_CAM_member_stepper({&run, eg_leave, eg_step, eg_method});
+  run.stepper.add_method(items, "Selection Method", "Chain", &run.method);
+  items.separator();
+  run.stepper.add_arrows(items, "##44Previous", "##47Next");
+  MT_item_s& selection = items.add(MT_KIND_SELECTION);
   selection.pick_fn = eg_pick;
   selection.pick_client = &run;
-  items.push_back(selection);
-  MT_item_s ok = eg_item(MT_KIND_OK_HOOK, "");
-  ok.dialog_fn = eg_ok;
-  ok.dialog_client = &run;
-  items.push_back(ok);
-  MT_item_s shown = eg_item(MT_KIND_SHOW_HOOK, "");
-  shown.dialog_fn = eg_shown;
-  shown.dialog_client = &run;
-  items.push_back(shown);
+  run.stepper.add_ok(items);
+  items.hook(MT_KIND_SHOW_HOOK, eg_shown, &run);
 }
 
 }  // namespace

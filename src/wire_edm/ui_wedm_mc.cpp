@@ -9,6 +9,7 @@
 
 #include "events_output/ui_ude.hpp"
 #include "framework/ui_cam_answers.hpp"
+#include "framework/ui_cam_items.hpp"
 #include "host/cam/events.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/wire_edm.hpp"
@@ -343,12 +344,8 @@ void UI_WEDM_store_shown_pass(MT_dialog_s* dialog, UI_WEDM_shown_pass_s& shown) 
 
 void UI_WEDM_pass_step_buttons(MT_item_s& previous, MT_item_s& next, const char* previous_label,
                                const char* next_label, UI_WEDM_shown_pass_s* shown) {
-  MT_initialize_item(&previous, MT_KIND_BUTTON, previous_label);
-  previous.pixmap = "smallleftarrow";
-  MT_add_callback(&previous, MT_REASON_ACTIVATED, UI_WEDM_pass_step_cb, shown);
-  MT_initialize_item(&next, MT_KIND_BUTTON, next_label);
-  next.pixmap = "smallrightarrow";
-  MT_add_callback(&next, MT_REASON_ACTIVATED, UI_WEDM_pass_step_cb, shown);
+  UI_CAM_arrow_button(&previous, previous_label, UI_CAM_kLeftArrow, UI_WEDM_pass_step_cb, shown);
+  UI_CAM_arrow_button(&next, next_label, UI_CAM_kRightArrow, UI_WEDM_pass_step_cb, shown);
 }
 
 int UI_WEDM_pass_step_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {

@@ -442,6 +442,31 @@ TEST_F(Radial, AMemberWithoutOwnDataShowsTheBoundarysAndStaysWithoutOverrides) {
   EXPECT_EQ(m.at_close[3].value, "4") << "Previous on the first member shows the last";
 }
 
+// Next leaves a member only with its values checked and applied: refused
+// values keep the member (and write nothing), Next from the last member
+// goes round to the first, and OK applies the member shown.
+TEST_F(Radial, MemberNextAppliesRefusesAndWrapsToTheFirst) {
+  RCBND_s* b = add_boundary("W", 0, 2);
+  ui.press("Edit Members")
+      .set("Tolerances", "1").set("Right", "-1").press("Next")
+      .set("Right", "0.2").set("Left", "0.1").press("Next")
+      .press("Next")
+      .set("Left", "0.3").ok().cancel();
+  ui_rcbnd_edit_boundaries(dpm.get(), pool);
+  ASSERT_EQ(ui.messages().size(), 1u) << "the negative Right tolerance";
+  EXPECT_EQ(ui.messages()[0].title, "Invalid Parameters");
+  RING_node_s* first = RCBND_ask_first_member(b);
+  RING_node_s* second = RCBND_ask_next_member(b, first);
+  EXPECT_EQ(RCBND_ask_member_tolerance_flag(b, first), 1);
+  EXPECT_EQ(RCBND_ask_member_right_tolerance(b, first), 0.2);
+  EXPECT_EQ(RCBND_ask_member_left_tolerance(b, first), 0.3) << "Next from the second went round, OK applied";
+  EXPECT_EQ(RCBND_ask_member_tolerance_flag(b, second), 0) << "the second was left without overrides";
+  const host::DialogRecord& m = ui.dialogs()[1];
+  EXPECT_EQ(m.title, "Edit Radial Member");
+  EXPECT_EQ(m.shown("Previous")->pixmap, "smallleftarrow");
+  EXPECT_EQ(m.shown("Next")->pixmap, "smallrightarrow");
+}
+
 // --- Radial Boundary and Temporary Boundary -------------------------------------------------
 
 TEST_F(Radial, PermanentOkByModeFlag) {

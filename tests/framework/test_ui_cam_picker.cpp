@@ -68,6 +68,28 @@ TEST_F(PickerTest, SmartPointExtractsAPickedPlainPoint) {
   EXPECT_EQ(UI_CAM_get_smart_point(NULL_TAG, nullptr, nullptr), NULL_TAG);
 }
 
+// Without options of its own a smart point is asked with existing points
+// allowed, a smart point made and the dialog shown; given options are kept
+// as they are (the tool-placement picker hands its own down this way).
+TEST_F(PickerTest, SmartPointOptionsDefaultOrGiven) {
+  const POINT_options_s defaults = UI_CAM_smart_point_options(nullptr);
+  EXPECT_TRUE(defaults.allow_existing);
+  EXPECT_TRUE(defaults.create_smart);
+  EXPECT_TRUE(defaults.show_dialog);
+  EXPECT_FALSE(defaults.repeat);
+  POINT_options_s given;
+  POINT_ask_default_options(&given);
+  given.cue = "Own cue";
+  given.repeat = true;
+  given.show_dialog = false;
+  const POINT_options_s kept = UI_CAM_smart_point_options(&given);
+  EXPECT_EQ(kept.cue, "Own cue");
+  EXPECT_TRUE(kept.repeat);
+  EXPECT_FALSE(kept.allow_existing);
+  EXPECT_FALSE(kept.create_smart);
+  EXPECT_FALSE(kept.show_dialog);
+}
+
 TEST_F(PickerTest, DumbVectorMapsTheAnswers) {
   double v[3] = {0, 0, 1};
   int option = 4;
