@@ -1,6 +1,6 @@
 // The C++ conveniences the stand-ins use inside themselves around their own
-// C interfaces: translation, a pool or a ring held for a scope, a help
-// context pushed for a scope. They are private to the host (its sources and
+// C interfaces: translation, a pool or a ring held for a scope (a help
+// context pushed for a scope is the toolkit's, toolkit/help_guard.hpp). They are private to the host (its sources and
 // its own tests); the library has its own in src/platform.
 #pragma once
 
@@ -13,7 +13,6 @@
 
 #include "host/pool.hpp"
 #include "host/ring.hpp"
-#include "host/toolkit/help.hpp"
 
 namespace host {
 
@@ -44,14 +43,5 @@ struct RingDeleter {
   void operator()(RING_header_s* ring) const { RING_delete(ring); }
 };
 using RingPtr = std::unique_ptr<RING_header_s, RingDeleter>;
-
-// Pushes a help context for a scope and pops it on every path out.
-class HelpContextGuard {
- public:
-  explicit HelpContextGuard(const char* context) { HELP_push_context(context); }
-  ~HelpContextGuard() { HELP_pop_context(); }
-  HelpContextGuard(const HelpContextGuard&) = delete;
-  HelpContextGuard& operator=(const HelpContextGuard&) = delete;
-};
 
 }  // namespace host

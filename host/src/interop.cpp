@@ -7,10 +7,22 @@
 #include <utility>
 
 #include "host/context.hpp"
-#include "host/om/framework_classes.hpp"
+#include "host/om/object_model.hpp"
 #include "host/parts.hpp"
 #include "host/pdm.hpp"
 #include "interop_internal.hpp"
+
+namespace {
+
+// The option handlers' base, known to the object model before any library loads.
+const bool kOptionHandlerClassRegistered = [] {
+  OM_register_host_class(OM_CLASS_INTEROP_OPTION_HANDLER, "ZQS::INTEROP_option_handler", "ZQS::OM::MethodicObject",
+                         ZQS::OM::create_in_place<ZQS::INTEROP_option_handler>,
+                         ZQS::OM::size_of_class<ZQS::INTEROP_option_handler>);
+  return true;
+}();
+
+}  // namespace
 
 struct INTEROP {
   std::vector<host::interop::Option> options;

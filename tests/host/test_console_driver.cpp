@@ -17,6 +17,7 @@
 #include "host/toolkit/dialog_bar.hpp"
 #include "host/toolkit/event_loop.hpp"
 #include "host/toolkit/help.hpp"
+#include "toolkit/help_guard.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/uifw.hpp"
 #include "host_test.hpp"

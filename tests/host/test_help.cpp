@@ -6,6 +6,7 @@
 #include "adapters.hpp"
 #include "dialog_builder.hpp"
 #include "host/toolkit/help.hpp"
+#include "toolkit/help_guard.hpp"
 #include "host_test.hpp"
 
 namespace {

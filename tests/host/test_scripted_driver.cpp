@@ -11,6 +11,7 @@
 #include "adapters.hpp"
 #include "dialog_builder.hpp"
 #include "host/toolkit/help.hpp"
+#include "toolkit/help_guard.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/scripted_driver.hpp"
 #include "host/uifw.hpp"

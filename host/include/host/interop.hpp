@@ -13,12 +13,32 @@
 #include <vector>
 
 #include "host/geom/part.hpp"
+#include "host/om/object_model.hpp"
 
 // The host's interop object (one per context).
 struct INTEROP;
+
+// Host class id of the option handlers' base.
+constexpr int OM_CLASS_INTEROP_OPTION_HANDLER = 137;
+
 namespace ZQS {
-class INTEROP_option_handler;
-}
+
+// An option handler of the interop layer (host/interop.hpp): made for the
+// host's interop object, it is handed the start-up options once registered.
+class INTEROP_option_handler : public OM::MethodicObject {
+ public:
+  // Reads the start-up options (AskInterop); the base reads none.
+  virtual void process_options() {}
+  INTEROP* AskInterop() const { return interop_; }
+
+ protected:
+  void SetInterop(INTEROP* interop) { interop_ = interop; }
+
+ private:
+  INTEROP* interop_ = nullptr;
+};
+
+}  // namespace ZQS
 
 // ---- start-up options ---------------------------------------------------------
 

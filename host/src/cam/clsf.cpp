@@ -824,6 +824,11 @@ void pp50(FSPEC* spec) {
   m157(spec);
 }
 
+namespace {
+// The graphics window's title shows the CL source file's name (pp50).
+const bool kTitleNameSourceRegistered = (host::set_clsf_name_source(pp50), true);
+}  // namespace
+
 void pp150(const int* /*argument*/, int* answer) {
   if (!answer) return;
   ppcomc_s& block = ppcomc();

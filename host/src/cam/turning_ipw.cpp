@@ -24,7 +24,6 @@ struct TurningIpwState {
   std::map<ZQS::Tag, CSYS_s> spindles;
   bool unique_names = true;
   int unique_counter = 0;
-  int work_layer = 1;
   int blank_color = 6;
   bool parts_possible = true;
   tag_t next_tag = 0x7a000000;
@@ -148,7 +147,6 @@ bool PART_create_unique_name(char** name) {
   return true;
 }
 
-int DISP_ask_work_layer() { return turning_ipw_state().work_layer; }
 
 tag_t ASSY_add_component(tag_t part, const char* reference_set, const char* name, int layer, const double origin[3],
                          const double matrix[9]) {
@@ -187,7 +185,6 @@ void set_spindle_csys(const PARAM* operation, const CSYS_s& csys) {
   if (operation) turning_ipw_state().spindles[operation->GetTag()] = csys;
 }
 void set_unique_names_possible(bool possible) { turning_ipw_state().unique_names = possible; }
-void set_work_layer(int layer) { turning_ipw_state().work_layer = layer; }
 void set_blank_geometry_color(int color) { turning_ipw_state().blank_color = color; }
 void set_part_creation_possible(bool possible) { turning_ipw_state().parts_possible = possible; }
 const std::vector<IpwPart>& ipw_parts() { return turning_ipw_state().parts; }

@@ -10,18 +10,10 @@
 #include <vector>
 
 #include "host/callback.hpp"
-#include "host/cam/param.hpp"
 #include "host/context.hpp"
-#include "host/nav/module_root.hpp"
 #include "host/om/object_model.hpp"
 
 namespace {
-
-struct AttributeRecord {
-  ZQS::PARAM* param;
-  int index;
-  ZQS::AttributeValue before;  // monostate: the object held no value of its own
-};
 
 // A registered handler; owns its data until it ran or was dropped.
 class HandlerRecord {
@@ -55,14 +47,14 @@ class HandlerRecord {
   UNDO_release_fn_t release_;
 };
 
-// A change of the CAM core other than an attribute (names, the setup's
-// structure), with the action that puts it back.
+// A change (an attribute of a parameter object, a name, the setup's
+// structure, ...), with the action that puts it back.
 struct ActionRecord {
   const void* owner;  // the changed object, or the setup whose structure changed
   std::function<void()> undo;
 };
 
-using Record = std::variant<AttributeRecord, ActionRecord, HandlerRecord>;
+using Record = std::variant<ActionRecord, HandlerRecord>;
 
 struct Mark {
   UNDO_mark_t id;
@@ -139,9 +131,7 @@ int UNDO_ZQ_undo_to_mark(UNDO_mark_t mark, const char* name) {
   s.records.resize(it->first_record);
   s.marks.erase(it + 1, s.marks.end());
   for (auto r = undone.rbegin(); r != undone.rend(); ++r) {
-    if (auto* attribute = std::get_if<AttributeRecord>(&*r))
-      attribute->param->restore_own_value(attribute->index, attribute->before);
-    else if (auto* action = std::get_if<ActionRecord>(&*r))
+    if (auto* action = std::get_if<ActionRecord>(&*r))
       action->undo();
     else
       HandlerRecord(std::move(std::get<HandlerRecord>(*r))).run();  // released right after it ran
@@ -198,12 +188,7 @@ void UNDO_delete_mark(UNDO_mark_t mark) {
 
 int UNDO_ask_mark_count() { return static_cast<int>(undo_state().marks.size()); }
 
-void UNDO_log_attribute(ZQS::PARAM* param, int index) {
-  if (!host::has_context()) return;
-  UndoState& s = undo_state();
-  if (!recording(s)) return;
-  s.records.emplace_back(AttributeRecord{param, index, param->own_value(index)});
-}
+bool UNDO_is_recording() { return host::has_context() && recording(undo_state()); }
 
 void UNDO_log_action(const void* owner, std::function<void()> undo) {
   if (!host::has_context() || !undo) return;
@@ -264,15 +249,6 @@ void UNDO_forget_owner(const void* owner) {
   });
 }
 
-void UNDO_forget_object(const ZQS::PARAM* param) {
-  if (!host::has_context()) return;
-  std::erase_if(undo_state().records, [param](const Record& r) {
-    if (const auto* attribute = std::get_if<AttributeRecord>(&r)) return attribute->param == param;
-    const auto* action = std::get_if<ActionRecord>(&r);
-    return action && action->owner == param;
-  });
-}
-
 void UNDO_ZQ_register_undo_handler(UNDO_handler_fn_t handler, void* data, UNDO_release_fn_t release) {
   HandlerRecord record(handler, data, release);
   UndoState& s = undo_state();
@@ -286,6 +262,12 @@ bool lock_undo_button() { return !std::exchange(undo_state().button_locked, true
 void unlock_undo_button() { undo_state().button_locked = false; }
 bool UNDO_ask_undo_button_locked() { return undo_state().button_locked; }
 
+namespace {
+UNDO_user_undo_listener_t user_undo_listener = nullptr;
+}  // namespace
+
+void UNDO_set_user_undo_listener(UNDO_user_undo_listener_t listener) { user_undo_listener = listener; }
+
 bool UNDO_user_undo() {
   UndoState& s = undo_state();
   if (s.button_locked) return false;
@@ -293,11 +275,11 @@ bool UNDO_user_undo() {
       std::find_if(s.marks.rbegin(), s.marks.rend(), [](const Mark& m) { return m.visibility == UNDO_VISIBLE; });
   if (visible == s.marks.rend()) return false;
   const UNDO_mark_t mark = visible->id;
-  // The navigators' module roots hear of the user's undo before it and
-  // after it, while the mark is still set.
-  NAV_notify_undo(mark, true);
+  // The listener (the navigators' module roots) hears of the user's undo
+  // before it and after it, while the mark is still set.
+  if (user_undo_listener) user_undo_listener(mark, true);
   UNDO_ZQ_undo_to_mark(mark, nullptr);
-  NAV_notify_undo(mark, false);
+  if (user_undo_listener) user_undo_listener(mark, false);
   UNDO_ZQ_delete_to_mark(mark, nullptr);
   CALLBACK_call_list(ZQUI_UNDO_ask_post_user_undo_reason(), nullptr);
   return true;

@@ -6,7 +6,6 @@
 #include <unordered_map>
 #include <utility>
 
-#include "host/cam/turning_ipw.hpp"
 #include "host/cam/undo.hpp"
 #include "host/context.hpp"
 #include "host/geom/update.hpp"
@@ -30,6 +29,7 @@ struct LayoutState {
   std::vector<tag_t> shown;  // the views on the screen, in their places
   int fail_view_save_after = -1;
   bool fail_layout_save = false;
+  int work_layer = 1;
   Mask selectable{};
   Mask visible{};
   host::geom::LayerCalls calls;
@@ -208,6 +208,9 @@ int DSS_LYT_open_layout(tag_t layout, int, double, int) {
   set_current(layout);
   return 0;
 }
+
+int DISP_ask_work_layer() { return layouts_state().work_layer; }
+void host::cam::set_work_layer(int layer) { layouts_state().work_layer = layer; }
 
 void LAYER_ask_global_work(int* layer) {
   if (layer) *layer = DISP_ask_work_layer();

@@ -8,15 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "host/cam/events.hpp"
-#include "host/cam/fbm_geom.hpp"
-#include "host/cam/features.hpp"
-#include "host/cam/object_ids.hpp"
-#include "host/cam/session.hpp"
-#include "host/cam/setup.hpp"
 #include "host/context.hpp"
 #include "host/geom/curve.hpp"
 #include "host/geom/occurrence.hpp"
+#include "host/om/object_model.hpp"
 #include "host/error.hpp"
 #include "host/units.hpp"
 
@@ -248,16 +243,11 @@ using host::geom::Entity;
 
 namespace {
 
-constexpr int kMcsSubtype = 30;
+// The types of the CAM core's objects (host::geom::set_object_types).
+constinit host::geom::ObjectTypes object_types;
 
 // The subtype of a machining object (type 105); 0 for any other tag.
-int machining_subtype(tag_t tag) {
-  const PARAM* object = CSO_ask_object_of_tag(tag);
-  const SETUP* setup = SETUP_ask_current_setup();
-  if (!object || !setup || !setup->holds(object)) return 0;
-  if (CAM_is_of_class(object, CAM_CLASS_MILL_ORIENT)) return kMcsSubtype;
-  return CAM_is_of_class(object, CAM_CLASS_FBM_GEOM) ? FBM_kFeatureGroupSubtype : 0;
-}
+int machining_subtype(tag_t tag) { return object_types.machining_subtype ? object_types.machining_subtype(tag) : 0; }
 
 tag_t next_machining_object(tag_t after) {
   for (tag_t tag = OM_ask_next_object_tag(after); tag; tag = OM_ask_next_object_tag(tag))
@@ -280,18 +270,10 @@ int RM_ask_entity_type_and_subtype(tag_t tag, int* type, int* subtype) {
     *subtype = e->subtype;
     return 0;
   }
-  if (const ZQS::UDE_set* set = UDE_set_ask(tag)) {
-    // An event set's subtype is its kind.
-    *type = ENTITY_CAM_OBJECT;
-    *subtype = set->kind();
-    return 0;
-  }
-  const PARAM* object = CSO_ask_object_of_tag(tag);
-  if (!object) return 1;
-  *type = ENTITY_CAM_OBJECT;
-  *subtype = RM_ask_entity_subtype(object);
-  return 0;
+  return object_types.object_type && object_types.object_type(tag, type, subtype) ? 0 : 1;
 }
+
+void host::geom::set_object_types(const ObjectTypes& types) { object_types = types; }
 
 int RM_ask_entity_type(tag_t tag) {
   int type = 0, subtype = 0;

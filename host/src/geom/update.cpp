@@ -5,7 +5,6 @@
 
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
-#include "host/nav/module_root.hpp"
 
 namespace {
 
@@ -23,6 +22,8 @@ struct PendingUpdate {
 
 PendingUpdate& pending() { return host::context().slot<PendingUpdate>(); }
 
+void (*after_update)() = nullptr;
+
 int run_update(bool redraw) {
   {
     host::geom::UpdateRunning running;
@@ -36,11 +37,13 @@ int run_update(bool redraw) {
     if (redraw) DSS_REFRSH_refresh_display();
   }
   // Navigators that were told of changes during the update refresh now.
-  NAV_refresh_pending();
+  if (after_update) after_update();
   return 0;
 }
 
 }  // namespace
+
+void host::geom::set_after_update(void (*after)()) { after_update = after; }
 
 void UPDATE_log_entity_to_delete(tag_t entity) {
   if (entity != NULL_TAG) pending().entities.push_back(entity);

@@ -1,7 +1,5 @@
 #include "host/legacy/files.hpp"
 
-#include "host/cam/clsf.hpp"
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -14,7 +12,6 @@
 #include <vector>
 
 #include "host/context.hpp"
-#include "host/cam/clsf.hpp"
 #include "host/error.hpp"
 #include "host/last_error.hpp"
 #include "host/file.hpp"
@@ -57,6 +54,9 @@ struct LegacyFiles {
 };
 
 LegacyFiles& files() { return host::context().slot<LegacyFiles>(); }
+
+// Where the title finds the CL source file's name (host::set_clsf_name_source).
+void (*clsf_name_source)(FSPEC* spec) = nullptr;
 
 std::string trim_blanks(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
@@ -138,7 +138,7 @@ void UI_update_graphics_window_title() {
   const tag_t part = PART_ask_work_part();
   std::string title = part == NULL_TAG ? std::string("No Part") : PART_ask_display_name(part, PART_DISPLAY_FILE_NAME);
   FSPEC clsf{};
-  pp50(&clsf);
+  (clsf_name_source ? clsf_name_source : m157)(&clsf);
   std::string name;
   if (host::legacy_fspec_text(&clsf, &name) && !name.empty()) title += " - CLSF " + name;
   state.window_title = std::move(title);
@@ -363,6 +363,8 @@ bool legacy_fspec_text(const FSPEC* spec, std::string* text) {
   if (text) text->assign(spec->text, static_cast<std::size_t>(spec->length));
   return true;
 }
+
+void set_clsf_name_source(void (*source)(FSPEC* spec)) { clsf_name_source = source; }
 
 const std::string& graphics_window_title() { return files().window_title; }
 int graphics_window_title_updates() { return files().window_title_updates; }

@@ -1,6 +1,6 @@
 #include "host/legacy/layers.hpp"
 
-#include "host/cam/turning_ipw.hpp"
+#include "host/geom/layouts.hpp"
 
 void dsp451(int* work_layer) { LAYER_ask_global_work(work_layer); }
 void dsp454(int mask[LAYER_MASK_WORDS]) { LAYER_ask_global_visible_mask(mask); }

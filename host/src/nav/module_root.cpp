@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/call_record.hpp"
+#include "host/cam/undo.hpp"
 #include "host/context.hpp"
 #include "host/geom/update.hpp"
 #include "host/nav/navigator.hpp"
@@ -16,6 +17,15 @@ struct UndoListeners {
   std::vector<ZQS::Nav::NavigatorModuleRoot*> roots;
 };
 UndoListeners& listeners() { return host::context().slot<UndoListeners>(); }
+
+// The undo log and the update stand below the navigators: the module roots
+// hear of the user's undo, and the roots with a pending refresh refresh after
+// an update, through what they register when the host loads.
+const bool kRegisteredWithUndoAndUpdate = [] {
+  UNDO_set_user_undo_listener(NAV_notify_undo);
+  host::geom::set_after_update(NAV_refresh_pending);
+  return true;
+}();
 
 }  // namespace
 

@@ -2,6 +2,29 @@
 
 #include "treelist_internal.hpp"
 
+namespace {
+
+using ZQS::OM::create_in_place;
+using ZQS::OM::size_of_class;
+
+// The tree-list framework's bases, known to the object model before any
+// library loads.
+const bool kTreeListClassesRegistered = [] {
+  constexpr const char* kMethodic = "ZQS::OM::MethodicObject";
+  OM_register_host_class(OM_CLASS_TL_TREE_LIST_APPLICATION, "ZQS::TL_tree_list_application", kMethodic,
+                         create_in_place<ZQS::TL_tree_list_application>, size_of_class<ZQS::TL_tree_list_application>);
+  OM_register_host_class(OM_CLASS_TL_TREE_LIST_ITEM, "ZQS::TL_tree_list_item", kMethodic,
+                         create_in_place<ZQS::TL_tree_list_item>, size_of_class<ZQS::TL_tree_list_item>);
+  OM_register_host_class(OM_CLASS_ZQTL_TREE_LIST_APPLICATION, "ZQS::ZQTL_tree_list_application",
+                         "ZQS::TL_tree_list_application", create_in_place<ZQS::ZQTL_tree_list_application>,
+                         size_of_class<ZQS::ZQTL_tree_list_application>);
+  OM_register_host_class(OM_CLASS_ZQTL_NODE, "ZQS::ZQTL_node", "ZQS::TL_tree_list_item",
+                         create_in_place<ZQS::ZQTL_node>, size_of_class<ZQS::ZQTL_node>);
+  return true;
+}();
+
+}  // namespace
+
 namespace ZQS {
 
 void ZQTL_tree_list_application::OnCutOrCopy(TL_tree_list*, bool) {}

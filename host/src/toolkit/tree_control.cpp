@@ -5,8 +5,8 @@
 
 #include "host/context.hpp"
 #include "host/error.hpp"
-#include "host/om/framework_classes.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "host/toolkit/tree_app.hpp"
 #include "host/toolkit/treelist.hpp"
 
 namespace {

@@ -13,6 +13,7 @@
 #include "host/cam/chain.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/geom/math.hpp"
+#include "host/geom/layouts.hpp"
 #include "host/geom/part.hpp"
 
 // The operation's spindle coordinate system; false (nothing written) when it has none.
@@ -50,8 +51,6 @@ int CP_ask_blank_geometry_color();
 // A part file name no loaded part has (allocated; the caller frees it with
 // std::free); false when none can be made.
 bool PART_create_unique_name(char** name);
-// The work layer of the display.
-int DISP_ask_work_layer();
 // Adds the part as a component of the work part at the origin with the
 // orientation (rows of the axes); answers the component.
 tag_t ASSY_add_component(tag_t part, const char* reference_set, const char* name, int layer, const double origin[3],
@@ -75,9 +74,9 @@ struct TurningIpw {
 };
 void set_turning_ipw(const PARAM* operation, TurningIpw ipw);
 void set_spindle_csys(const PARAM* operation, const CSYS_s& csys);
-// Whether unique part names can be made (true by default); the work layer.
+// Whether unique part names can be made (true by default). The display's
+// work layer: host/geom/layouts.hpp.
 void set_unique_names_possible(bool possible);
-void set_work_layer(int layer);
 void set_blank_geometry_color(int color);
 // Whether TOPR_create_part_from_ipw_chain makes a part (true by default).
 void set_part_creation_possible(bool possible);

@@ -64,8 +64,12 @@ void UNDO_undo_to_mark(UNDO_mark_t mark);
 void UNDO_delete_mark(UNDO_mark_t mark);
 int UNDO_ask_mark_count();
 
-// Records the old state of an attribute before a change (called by PARAM).
+// Records the old state of an attribute before a change (called by PARAM;
+// the CAM core records it as an action owned by the object).
 void UNDO_log_attribute(ZQS::PARAM* param, int index);
+// Whether a change made now is recorded: a mark is set to undo to and the log
+// is not undoing.
+bool UNDO_is_recording();
 // Records an action that undoes a change of the CAM core, made on behalf of
 // `owner` (the changed object, or the setup whose structure changed). The
 // action runs when the log is undone past it; it changes the model directly
@@ -89,7 +93,8 @@ int UNDO_ZQ_restore_mark_importance(UNDO_mark_t mark);
 int UNDO_ask_mark_importance(UNDO_mark_t mark);
 // The visibility of a mark still set; -1 for none.
 int UNDO_ask_mark_visibility(UNDO_mark_t mark);
-// Drops the records of an object that goes away, and the actions it owns.
+// Drops the records of an object that goes away, and the actions it owns
+// (the CAM core's, for its parameter objects).
 void UNDO_forget_object(const ZQS::PARAM* param);
 void UNDO_forget_owner(const void* owner);
 
@@ -115,6 +120,11 @@ bool UNDO_ask_undo_button_locked();
 // "post_user_undo" runs. False (nothing done) while the button is locked or
 // when no visible mark is set.
 bool UNDO_user_undo();
+// Host side: who hears of the user's undo before it (pre) and after it,
+// while its mark is still set. The navigator framework registers its module
+// roots when the host loads (the log stands below the navigators).
+using UNDO_user_undo_listener_t = void (*)(UNDO_mark_t mark, bool pre);
+void UNDO_set_user_undo_listener(UNDO_user_undo_listener_t listener);
 
 void UNDO_ZQ_disable_ui_undo();
 void UNDO_ZQ_enable_ui_undo();

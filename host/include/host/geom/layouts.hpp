@@ -58,6 +58,8 @@ bool LAYOUT_is_canned(tag_t layout);
 int DSS_LYT_open_layout(tag_t layout, int fit, double scale, int redraw);
 
 void LAYER_ask_global_work(int* layer);
+// The work layer of the display.
+int DISP_ask_work_layer();
 void LAYER_ask_global_selectable_mask(int mask[LAYER_MASK_WORDS]);
 void LAYER_ask_global_visible_mask(int mask[LAYER_MASK_WORDS]);
 // Draws the layers of the visible mask again.
@@ -89,6 +91,16 @@ int display_object_count(int type);
 // layout saves answer 1 while `fail` is set.
 void fail_view_save(int after);
 void fail_layout_save(bool fail);
+
+}  // namespace host::geom
+
+namespace host::cam {
+// Host side: the display's work layer (1 at first), set by the legacy layer's
+// routines (dsp461).
+void set_work_layer(int layer);
+}  // namespace host::cam
+
+namespace host::geom {
 
 // The layers: set by the routines of the legacy layer; the counts of the
 // display calls above, for the record.

@@ -125,6 +125,18 @@ tag_t set_work_part(const std::string& file_name);
 // take them out of their body); tags that name nothing are passed over.
 void set_body(tag_t body, const std::vector<tag_t>& faces_and_edges);
 
+// Host side: the types of the objects beside the part's entities, which the
+// CAM core registers when the host loads (the part stands below it):
+// `machining_subtype` answers the subtype of a machining object (type 105; 0
+// for any other tag), `object_type` the type and subtype of another CAM
+// object (false for a tag that names none). Without them the part knows its
+// own entities only.
+struct ObjectTypes {
+  int (*machining_subtype)(tag_t tag) = nullptr;
+  bool (*object_type)(tag_t tag, int* type, int* subtype) = nullptr;
+};
+void set_object_types(const ObjectTypes& types);
+
 }  // namespace host::geom
 
 // Whether a feature record (a solid of subtype 0 with a detail) is

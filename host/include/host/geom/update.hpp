@@ -57,6 +57,11 @@ void add_update_step(void (*step)());
 // order they were added.
 void add_delete_handler(void (*handler)(tag_t));
 
+// Host side: what runs once an update has ended (the navigator framework
+// registers the refresh of navigators told of changes meanwhile when the
+// host loads: the update stands below the navigators).
+void set_after_update(void (*after)());
+
 }  // namespace host::geom
 
 // Logs an object of the part (any tagged entity: planes, transforms, points)

@@ -157,6 +157,11 @@ bool legacy_file_extension(int type, std::string* extension);
 // The text of a file-name record: false when its length is out of range.
 bool legacy_fspec_text(const FSPEC* spec, std::string* text);
 
+// Where the graphics window's title finds the CL source file's name: the CAM
+// core's CL source file registers pp50 when the host loads (the file names
+// stand below it); without one, the stored current name (m157).
+void set_clsf_name_source(void (*source)(FSPEC* spec));
+
 // The graphics window's title as last updated ("" until the first update),
 // and how often it was updated in this context.
 const std::string& graphics_window_title();

@@ -25,6 +25,12 @@
 #include "host/toolkit/tree_menu.hpp"
 #include "host/toolkit/treelist.hpp"
 
+// Host class ids of the tree-list framework's bases.
+constexpr int OM_CLASS_ZQTL_TREE_LIST_APPLICATION = 130;
+constexpr int OM_CLASS_ZQTL_NODE = 131;
+constexpr int OM_CLASS_TL_TREE_LIST_APPLICATION = 138;
+constexpr int OM_CLASS_TL_TREE_LIST_ITEM = 139;
+
 // Notification codes of OnNotify.
 enum TlNotify : int {
   TL_NOTIFY_WINDOW_SHOWN = 100,

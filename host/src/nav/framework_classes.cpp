@@ -20,14 +20,6 @@ struct FrameworkClass {
 constexpr const char* kMethodic = "ZQS::OM::MethodicObject";
 
 constexpr FrameworkClass kClasses[] = {
-    {OM_CLASS_TL_TREE_LIST_APPLICATION, "ZQS::TL_tree_list_application", kMethodic,
-     create_in_place<ZQS::TL_tree_list_application>, size_of_class<ZQS::TL_tree_list_application>},
-    {OM_CLASS_TL_TREE_LIST_ITEM, "ZQS::TL_tree_list_item", kMethodic, create_in_place<ZQS::TL_tree_list_item>,
-     size_of_class<ZQS::TL_tree_list_item>},
-    {OM_CLASS_ZQTL_TREE_LIST_APPLICATION, "ZQS::ZQTL_tree_list_application", "ZQS::TL_tree_list_application",
-     create_in_place<ZQS::ZQTL_tree_list_application>, size_of_class<ZQS::ZQTL_tree_list_application>},
-    {OM_CLASS_ZQTL_NODE, "ZQS::ZQTL_node", "ZQS::TL_tree_list_item", create_in_place<ZQS::ZQTL_node>,
-     size_of_class<ZQS::ZQTL_node>},
     {OM_CLASS_NAV_NAVIGATOR, "ZQS::Nav::Navigator", "ZQS::ZQTL_tree_list_application",
      create_in_place<ZQS::Nav::Navigator>, size_of_class<ZQS::Nav::Navigator>},
     {OM_CLASS_NAV_NAVIGATOR_DIALOG, "ZQS::Nav::NavigatorDialog", "ZQS::Nav::Navigator",
@@ -52,11 +44,10 @@ constexpr FrameworkClass kClasses[] = {
      size_of_class<ZQS::Nav::NavigatorFilter>},
     {OM_CLASS_NAV_GROUP_LEVEL, "ZQS::Nav::NavigatorGroupLevel", kMethodic,
      create_in_place<ZQS::Nav::NavigatorGroupLevel>, size_of_class<ZQS::Nav::NavigatorGroupLevel>},
-    {OM_CLASS_INTEROP_OPTION_HANDLER, "ZQS::INTEROP_option_handler", kMethodic,
-     create_in_place<ZQS::INTEROP_option_handler>, size_of_class<ZQS::INTEROP_option_handler>},
 };
 
-// Known to the object model before any library loads.
+// Known to the object model before any library loads (the tree list and the
+// interop layer register their own bases).
 const bool kFrameworkClassesRegistered = [] {
   for (const auto& c : kClasses) OM_register_host_class(c.id, c.name, c.base, c.create, c.size);
   return true;
