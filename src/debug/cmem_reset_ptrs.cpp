@@ -13,6 +13,7 @@
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "platform/error.hpp"
+#include "platform/text.hpp"
 
 namespace {
 
@@ -28,7 +29,7 @@ __attribute__((format(printf, 3, 4))) void trace(const char* file, int line, con
   if (!RDEBUG_ask_flag("cam_group")) return;
   va_list args;
   va_start(args, format);
-  std::string text = host::vformat(format, args);
+  std::string text = platform::vformat(format, args);
   va_end(args);
   std::printf("%s(%d): %s", file, line, text.c_str());
   std::fflush(stdout);

@@ -33,6 +33,7 @@
 #include "host/error.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/uifw.hpp"
+#include "platform/env.hpp"
 #include "platform/error.hpp"
 #include "platform/translate.hpp"
 
@@ -339,7 +340,7 @@ void fp_choose_template(JAM::FeatureProcessBuilderInterface* builders, std::uint
   if (!directory.empty()) return builders->SetTemplateFile(builder, name->c_str());
   const char* variable =
       PART_ask_units() == PART_UNITS_MM ? "ZQII_CAM_TEMPLATE_PART_METRIC_DIR" : "ZQII_CAM_TEMPLATE_PART_ENGLISH_DIR";
-  const std::optional<std::string> templates = host::env_get(variable);
+  const std::optional<std::string> templates = platform::env_get(variable);
   const std::string path = templates && !templates->empty() ? PART_add_leaf(*templates, leaf) : std::string();
   if (!path.empty() && CFI_ask_file_exist(path.c_str()) == 0) return builders->SetTemplateFile(builder, path.c_str());
   fp_report(fp_fill("Feature Process Creation failed : %s", platform::translate("Specified default template file not found")));

@@ -13,6 +13,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
 #include "platform/error.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -30,7 +31,7 @@ constexpr int kShowDetailsAnswer = -4;  // the second button's answer
 std::string listed_operation_name(unsigned int tag) {
   const PARAM* operation = CSO_ask_object_of_tag(tag);
   if (!operation) return "<" + std::to_string(tag) + ">";
-  return std::string(host::utf8_prefix(operation->name(), kNameLength));
+  return std::string(platform::utf8_prefix(operation->name(), kNameLength));
 }
 
 // The error in flight as the host's severe error, stamped with the source

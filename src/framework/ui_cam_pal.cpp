@@ -1,5 +1,6 @@
 #include "framework/ui_cam_pal.hpp"
 #include "framework/ui_cam_pal_internal.hpp"
+#include "platform/text.hpp"
 
 #include <cstring>
 #include <exception>
@@ -189,7 +190,7 @@ void add_entry(host::xml::Document* document, const std::string& name, const std
   const int units = template_units(file);
   // Cut at a character boundary: half a UTF-8 character is no text the
   // palette document takes.
-  const std::string label(host::utf8_prefix(name + " " + unit_label(units), kLabelLimit));
+  const std::string label(platform::utf8_prefix(name + " " + unit_label(units), kLabelLimit));
 
   char preview[1024];
   const std::string base = preview_base(file, units);

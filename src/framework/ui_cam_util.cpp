@@ -402,7 +402,7 @@ const char* text_of(const Choice (&table)[N], int value, const char* otherwise) 
 }
 
 void list_string(const char* label, std::string_view value) {
-  base_ListWin_OutputString(platform::translate(label).c_str(), host::display_label(value).c_str());
+  base_ListWin_OutputString(platform::translate(label).c_str(), platform::display_label(value).c_str());
 }
 
 void list_real(const char* label, double value) { base_ListWin_OutputReal(platform::translate(label).c_str(), value); }

@@ -30,6 +30,7 @@
 #include "host/toolkit/selection.hpp"
 #include "platform/error.hpp"
 #include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -956,7 +957,7 @@ void UI_GEOM_drive_mismatch(UI_GEOM_s* g) {
 int UI_GEOM_expand_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   UI_GEOM_s* g = geom_of(client);
   if (!g->current || !CAMGEOM_is_item_valid_for_exp(g->current)) return 1;
-  if (MT_message_dialog(host::MessageKind::Warning, host::display_label("##15Expand"),
+  if (MT_message_dialog(host::MessageKind::Warning, platform::display_label("##15Expand"),
                         {"Expanded items will no longer be associative to the selected item. Continue?"},
                         {"OK", "Cancel"}) != MT_ANSWER_OK)
     return 1;

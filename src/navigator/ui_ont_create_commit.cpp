@@ -33,6 +33,7 @@
 #include "operation/ui_oper_creation_data.hpp"
 #include "operation/ui_oper_setup_journal.hpp"
 #include "platform/error.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -246,7 +247,7 @@ void UI_ONT__create_object(UI_ONT_creation_state_s* state, UI_SETUP_creation_dat
   const bool autoset = CP_ask_autoset_machining_data() == 1;
   const tag_t setup = SETUP_ask_tag(SETUP_ask_current_setup());
   const auto finish = [state] {
-    host::copy_bounded(state->name, UI_ONT_kCreateNameSize, default_name(state->class_id, state->subtype_name));
+    platform::copy_bounded(state->name, UI_ONT_kCreateNameSize, default_name(state->class_id, state->subtype_name));
   };
 
   if (data->template_tag == 0) {
@@ -258,7 +259,7 @@ void UI_ONT__create_object(UI_ONT_creation_state_s* state, UI_SETUP_creation_dat
   const std::string title = platform::translate(UI_ONT__creation_title(state->class_id));
   CreationMark mark(title);
   if (data->name[0] == '\0')
-    host::copy_bounded(data->name, UI_SETUP_kCreationNameSize, default_name(data->class_id, state->subtype_name));
+    platform::copy_bounded(data->name, UI_SETUP_kCreationNameSize, default_name(data->class_id, state->subtype_name));
   MachiningDataOff machining_data;
   CreationDataRegistration registration(data);
   UI_ONT_creation_snapshot_s snapshot(CAM_ask_tree_root(UI_ONT_GEOMETRY_VIEW));

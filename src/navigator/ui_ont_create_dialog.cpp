@@ -24,6 +24,7 @@
 #include "host/toolkit/message.hpp"
 #include "navigator/ui_ont_app.hpp"
 #include "navigator/ui_ont_internal.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 using ZQS::UI_ONT_app;
@@ -43,7 +44,7 @@ std::array<UI_ONT_creation_state_s, 4>& group_states() {
 }
 constexpr int kGroupClasses[4] = {CAM_CLASS_NCTASK, CAM_CLASS_NCMCT, CAM_CLASS_NCGEOM, CAM_CLASS_NCMTHD};
 
-void copy_name(char* target, const std::string& text) { host::copy_bounded(target, UI_ONT_kCreateNameSize, text); }
+void copy_name(char* target, const std::string& text) { platform::copy_bounded(target, UI_ONT_kCreateNameSize, text); }
 
 // Switches the session's file callbacks off for a scope.
 class FileCallbacksOff {

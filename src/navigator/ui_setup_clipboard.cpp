@@ -134,7 +134,7 @@ int UI_SETUP__edit_cut(UI_ONT_s* ont) {
   if (from_menu && CAM_clipboard_has_cut_objects(clip)) CAM_clipboard_clear(clip);
   if (!instances_from_one_group(setup, view, selection.objects())) return 1;
 
-  const int mark = UI_ZID_arssion_set_mark(host::display_label("##47Cut").c_str());
+  const int mark = UI_ZID_arssion_set_mark(platform::display_label("##47Cut").c_str());
   try {
     if (from_menu) CAM_clipboard_clear(clip);
     const std::vector<tag_t> tags =

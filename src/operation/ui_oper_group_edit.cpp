@@ -461,7 +461,7 @@ int list_information(DLG_cb_data_s*, void* client_data, MT_call_data_s*) {
   auto* data = static_cast<UI_OPER_ci_group_edit_data_s*>(client_data);
   if (!data) return 0;
   PARAM* group = data->name[0] ? find_group(data->root, data->name) : data->current[data->view];
-  host::ListingDevice device;
+  platform::ListingDevice device;
   PARAM_list_information(group);
   return 1;
 }

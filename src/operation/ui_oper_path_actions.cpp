@@ -360,7 +360,7 @@ void UI_OPER_reset_always_show_diagnostics_for_testing() { g_always_show_diagnos
 void UI_OPER__display_diagnostics(PARAM* operation) {
   if (!OPR_has_diagnostics(operation)) return;
   if (!UI_OPER_ask_to_show_diagnostics(&g_always_show_diagnostics)) return;
-  host::ListingDevice device;
+  platform::ListingDevice device;
   OPR_dump_diagnostics(operation);
 }
 

@@ -174,7 +174,7 @@ std::string centre_label(const UI_PARAM_ci_geometry_data_s* data) {
   if (title.empty())
     label = data->short_labels[0];
   else if (data->count == 1)
-    label = host::display_label(data->short_labels[0]) + " " + platform::translate(title);
+    label = platform::display_label(data->short_labels[0]) + " " + platform::translate(title);
   else
     label = title;
   if (label.size() > static_cast<std::size_t>(UI_CSTD_kLabelSize))
@@ -296,7 +296,7 @@ void on_select(MT_dialog_s* dialog, UI_PARAM_ci_geometry_data_s* data) {
   if (has_geometry_at(data, k)) {
     std::string line;
     if (data->short_labels && data->short_labels[k])
-      line = platform::translate("All selected") + " " + host::display_label(data->short_labels[k]) + " " +
+      line = platform::translate("All selected") + " " + platform::display_label(data->short_labels[k]) + " " +
              platform::translate("Geometry objects will be removed");
     else
       line = platform::translate("All selected geometry objects will be removed");

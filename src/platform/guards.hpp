@@ -11,6 +11,7 @@
 #include "host/pool.hpp"
 #include "host/toolkit/abort.hpp"
 #include "host/toolkit/help.hpp"
+#include "host/toolkit/listing.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
@@ -50,6 +51,16 @@ class WorkingIndicatorOn {
   ~WorkingIndicatorOn() { MT_set_working_indicator(false); }
   WorkingIndicatorOn(const WorkingIndicatorOn&) = delete;
   WorkingIndicatorOn& operator=(const WorkingIndicatorOn&) = delete;
+};
+
+// The listing device open for a scope (opens nest) and closed again on
+// every path out.
+class ListingDevice {
+ public:
+  ListingDevice() { BASE_LISTWIN_open_device(); }
+  ~ListingDevice() { BASE_LISTWIN_close_device(); }
+  ListingDevice(const ListingDevice&) = delete;
+  ListingDevice& operator=(const ListingDevice&) = delete;
 };
 
 // The abort lock level set for a scope (0: the user's abort request stops

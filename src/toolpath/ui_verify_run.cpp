@@ -25,6 +25,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection_record.hpp"
 #include "navigator/ui_ont.hpp"
+#include "platform/env.hpp"
 #include "platform/error.hpp"
 #include "platform/guards.hpp"
 #include "platform/translate.hpp"
@@ -264,7 +265,7 @@ void UI_VERIFY__sensitive(UI_VERIFY_s* v, int id, bool sensitive) {
 void UI_VERIFY__prompt(const char* text) { mtPromptArea(platform::translate(text)); }
 
 bool UI_VERIFY__extra_fine_offered(const UI_VERIFY_s* v) {
-  return host::env_get("ZQII_CAM_IPW_ENABLE_RGE").has_value() && !v->has_special_oper;
+  return platform::env_get("ZQII_CAM_IPW_ENABLE_RGE").has_value() && !v->has_special_oper;
 }
 
 void UI_VERIFY__build_items(UI_VERIFY_s* v, MT_item_s* items, int count) {

@@ -33,6 +33,7 @@
 #include "host/toolkit/message.hpp"
 #include "navigator/ui_ont.hpp"
 #include "navigator/ui_setup_toolpath.hpp"
+#include "platform/env.hpp"
 #include "platform/error.hpp"
 #include "platform/guards.hpp"
 #include "platform/translate.hpp"
@@ -123,7 +124,7 @@ void write_facet(const float v[9], const float n[3], void* client) {
 
 void dump_display_facets(const MKTK_model_s* simulation) {
   DumpState dump;
-  const std::optional<std::string> name = host::env_get(UI_VERIFY_kWriteDispFacets);
+  const std::optional<std::string> name = platform::env_get(UI_VERIFY_kWriteDispFacets);
   if (name && !name->empty()) dump.status = CFI_open_file(name->c_str(), 4, 79, 2, &dump.file);
   MKTK_WalkDisplayFacets(simulation, count_facet, &dump);
   if (dump.status == 0) dump.status = CFI_write_line(dump.file, "0 1");
@@ -156,7 +157,7 @@ tag_t facet_workpiece(MKTK_model_s* simulation, ZQS::PARAM* operation, tag_t par
         MKTK_GetZQGougeFac(simulation, -10, pool, &mesh);
       else
         MKTK_GetZQExcessFac(simulation, -10, pool, &mesh);
-    } else if (host::env_get(UI_VERIFY_kUseDispFacets)) {
+    } else if (platform::env_get(UI_VERIFY_kUseDispFacets)) {
       dump_display_facets(simulation);
       return NULL_TAG;
     } else {

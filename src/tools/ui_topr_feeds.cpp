@@ -27,6 +27,7 @@
 #include "host/units.hpp"
 #include "platform/error.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 
 namespace {
 
@@ -603,8 +604,8 @@ int run_classic_dialog(PARAM_turn_feedrate_opts_s* turn, int kind, int sub_kind)
   const int answer = mtDialogExtended(ctx.cue, ctx.title, static_cast<int>(items.size()), items.data(), nullptr);
   // The text fields edit copies; the record takes them on OK.
   if (answer == MT_ANSWER_OK && kind != kKindParameterSet) {
-    host::copy_bounded(opts->range_text, sizeof opts->range_text, ctx.range_text_value);
-    host::copy_bounded(opts->text, sizeof opts->text, ctx.text_value);
+    platform::copy_bounded(opts->range_text, sizeof opts->range_text, ctx.range_text_value);
+    platform::copy_bounded(opts->text, sizeof opts->text, ctx.text_value);
   }
   return answer;
 }

@@ -10,6 +10,7 @@
 #include "host/pool.hpp"
 #include "host/toolkit/abort.hpp"
 #include "host/toolkit/help.hpp"
+#include "host/toolkit/listing.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
@@ -54,6 +55,8 @@ TEST_F(GuardsTest, EveryGuardPutsItsStateBackWhenAnExceptionLeaves) {
     platform::AbortLockLevel interruptible(0);
     platform::SelectionMaskGuard mask(SEL_mask_s{{ENTITY_SOLID}});
     platform::SelectionScopeGuard scope(4);
+    platform::ListingDevice listing;
+    EXPECT_TRUE(host::listing_device_open());
     EXPECT_EQ(host::help_current_context(), "INNER");
     EXPECT_TRUE(host::working_indicator());
     EXPECT_EQ(ABORT_ask_lock_level(), 0);
@@ -66,6 +69,8 @@ TEST_F(GuardsTest, EveryGuardPutsItsStateBackWhenAnExceptionLeaves) {
   EXPECT_EQ(ABORT_ask_lock_level(), 3) << "the level found, not the default";
   EXPECT_THAT(SEL_ask_mask().types, ElementsAre(ENTITY_LINE));
   EXPECT_THAT(SEL_ask_scopes(), ElementsAre(1));
+  EXPECT_FALSE(host::listing_device_open());
+  EXPECT_EQ(host::listing_device_closed(), host::listing_device_opened());
   SEL_pop_scope();
   HELP_pop_context();
   ABORT_set_lock_level(ABORT_kDefaultLockLevel);

@@ -1,4 +1,5 @@
 #include "host/cam/toolpath.hpp"
+#include "adapters.hpp"
 #include "host/toolkit/abort.hpp"
 
 #include <fcntl.h>

@@ -8,6 +8,7 @@
 #include <string>
 #include <tuple>
 
+#include "adapters.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/legacy/common_blocks.hpp"
