@@ -741,12 +741,10 @@ int UI_ZAD_create_doc_dialog(doc_dialog_param* record, UI_ZAD_check_fn check, vo
   struct OpenGuard {
     ~OpenGuard() { ui_zad_set_open_dialog(nullptr, -1); }
   } open_guard;
-  try {
-    return run_dialog(c, list, last_index);
-  } catch (...) {
-    // Any error that leaves the dialog's work is the host's error, stamped
-    // with where it left it; the lists go once.
-    host::Error error = platform::to_severe(std::current_exception(), "ui_zad", __LINE__);
+  // Any error that leaves the dialog's work is the host's error, stamped
+  // with where it left it; the lists go once.
+  return platform::callback_boundary("ui_zad", __LINE__, [&] { return run_dialog(c, list, last_index); },
+                                     [&](const host::Error& error) {
     list.free();
     if (error.code() != ZAD_kCannotOpenTemplate) throw error;
     // The box names the file and why it was refused, after the system's line.
@@ -758,5 +756,5 @@ int UI_ZAD_create_doc_dialog(doc_dialog_param* record, UI_ZAD_check_fn check, vo
     if (!detail.empty()) lines.push_back(sentence(detail));
     mtErrorDialog(platform::translate("Postprocess"), lines);
     return c.last_answer;
-  }
+  });
 }

@@ -69,13 +69,7 @@ void list_text(const std::string& text) {
 // Runs a callback's work; an error it raises is shown, and the dialog stays.
 template <typename Work>
 int guarded(Work work) {
-  try {
-    work();
-  } catch (const host::Error& e) {
-    report(e);
-  } catch (const std::exception&) {
-    report(platform::to_severe(std::current_exception(), "ui_zad_dbg", __LINE__));
-  }
+  platform::callback_boundary("ui_zad_dbg", __LINE__, work, [](const host::Error& e) { report(e); });
   return 0;
 }
 

@@ -400,7 +400,7 @@ bool UI_CAM_pal_get_dropped_node(char** file, char** library_reference, char** t
 }
 
 int UI_CAM_pal_handle_wizard(char* data, char* configuration, char* template_name) {
-  try {
+  return platform::callback_boundary(__FILE__, __LINE__, [&] {
     if (load_wizard_library()) g_library.init();
     if (std::string_view(UI_APP_ask_current_application_name()) == kManufacturing)
       return UI_CAM_pal_start_wizard(data, configuration, template_name);
@@ -417,14 +417,12 @@ int UI_CAM_pal_handle_wizard(char* data, char* configuration, char* template_nam
     g_wizard = std::move(request);
     MB_activate_button(MB_ask_main_menubar(), kManufacturingButton);
     return 0;
-  } catch (const std::exception&) {
-    host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [](const host::Error& error) {
     if (error.code() != host::kSevereErrorCode) {
       UI_ZID_art_wizard_app(nullptr);
       g_wizard = {};
     }
-    throw error;
-  }
+  });
 }
 
 int UI_CAM_pal_start_wizard(char* data, char* configuration, char* template_name) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -265,21 +266,23 @@ void UI_ONT__create_object(UI_ONT_creation_state_s* state, UI_SETUP_creation_dat
   UI_ONT_creation_snapshot_s snapshot(CAM_ask_tree_root(UI_ONT_GEOMETRY_VIEW));
 
   const bool name_is_default = default_name(data->class_id, state->subtype_name) == data->name;
-  tag_t made = 0;
-  try {
-    made = make_object(state, data, setup, name_is_default, &snapshot, autoset);
-  } catch (const host::Error& error) {
-    const Refusal* refusal = nullptr;
-    for (const Refusal& r : kRefusals)
-      if (r.code == error.code()) refusal = &r;
-    if (!refusal) throw platform::to_severe(std::current_exception(), __FILE__, __LINE__);
-    mtErrorDialog(platform::translate(refusal->title), {ERROR_ask_fail_message(refusal->code)});
-    return finish();  // the mark is taken back: nothing was made
-  } catch (...) {
-    throw platform::to_severe(std::current_exception(), __FILE__, __LINE__);
-  }
+  // The object made; nothing when the core refused it with one of the
+  // refusals shown to the user.
+  const std::optional<tag_t> outcome = platform::callback_boundary(
+      __FILE__, __LINE__,
+      [&]() -> std::optional<tag_t> { return make_object(state, data, setup, name_is_default, &snapshot, autoset); },
+      [&](const host::Error& error) -> std::optional<tag_t> {
+        const Refusal* refusal = nullptr;
+        for (const Refusal& r : kRefusals)
+          if (r.code == error.code()) refusal = &r;
+        if (!refusal) throw error;
+        mtErrorDialog(platform::translate(refusal->title), {ERROR_ask_fail_message(refusal->code)});
+        return std::nullopt;
+      });
+  if (!outcome) return finish();  // the mark is taken back: nothing was made
   machining_data.restore();
 
+  const tag_t made = *outcome;
   if (made == 0) return finish();
   data->object = CSO_ask_object_of_tag(made);
   int answer = 0;

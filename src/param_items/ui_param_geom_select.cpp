@@ -542,12 +542,10 @@ int UI_PARAM__act_geometry(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int) 
   const int k = std::clamp(data->current, 0, data->count - 1);
   UI_PARAM_geometry_op_fn op = data->pressed == UI_PARAM_ACTION_EDIT ? data->edit : data->pressed == UI_PARAM_ACTION_SELECT ? data->select : nullptr;
   const platform::SelectionScopeGuard scope(kSelectionScope);
-  try {
+  // The dialog goes on; a failure is reported.
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     if (op) op(param_dialog(dialog), k, data->types[k], data);
-  } catch (...) {
-    // The dialog goes on; the failure is reported.
-    ERROR_report(platform::to_severe(std::current_exception(), __FILE__, __LINE__));
-  }
+  }, platform::report);
   if (item) item->modified = 1;
   return MT_ANSWER_OK;
 }

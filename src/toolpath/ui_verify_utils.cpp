@@ -288,7 +288,7 @@ void UI_VERIFY__create_ipw_overlay(UI_VERIFY_s* v) {
   UI_VERIFY__delete_ipw_overlay(v);
   ZQS::PARAM* operation = v->current_oper;
   if (operation) {
-    try {
+    platform::callback_boundary(kSourceFile, __LINE__, [&] {
       // A turning workpiece for a turning operation, unless turning and
       // other operations are mixed with a special-kind one: then milling.
       const bool turning = (OPR_is_turning(operation) || TOPR_is_turning(operation)) &&
@@ -322,10 +322,10 @@ void UI_VERIFY__create_ipw_overlay(UI_VERIFY_s* v) {
         // Hidden until the Replay page's "2D Material Removal" shows it.
         display->set_hidden(true);
       }
-    } catch (...) {
+    }, [&](const host::Error& error) {
       UI_VERIFY__delete_ipw_overlay(v);
-      ERROR_report(platform::to_severe(std::current_exception(), kSourceFile, __LINE__));
-    }
+      ERROR_report(error);
+    });
   }
   UI_VERIFY__update_sensitivity(v);
 }

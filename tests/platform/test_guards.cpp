@@ -134,4 +134,40 @@ TEST_F(GuardsTest, LockLevelSetForAScopeLetsTheRequestThroughOnlyThere) {
   ABORT_clear_abort();
 }
 
+// An object that holds the working indicator between two of its events,
+// as a navigator does from a selection's change starting to its end.
+struct TwoEvents {
+  platform::HeldGuard<platform::WorkingIndicatorOn> working;
+  void first() { working.start(); }
+  void second(bool fails) {
+    const auto ends = working.ending();
+    if (fails) throw std::runtime_error("second event failed");
+  }
+};
+
+TEST_F(GuardsTest, HeldGuardEndsAtTheSecondEventOnEveryWayOutAndWithItsHolder) {
+  {
+    TwoEvents events;
+    events.first();
+    const int shown = host::working_indicator_shown_count();
+    events.first();
+    EXPECT_TRUE(host::working_indicator());
+    EXPECT_EQ(host::working_indicator_shown_count(), shown) << "a second start keeps the guard held";
+    EXPECT_THROW(events.second(true), std::runtime_error);
+    EXPECT_FALSE(host::working_indicator()) << "the exception's way out ends it";
+    EXPECT_FALSE(events.working.held());
+    events.first();
+    events.second(false);
+    EXPECT_FALSE(host::working_indicator());
+    events.first();
+    EXPECT_TRUE(events.working.held());
+  }
+  EXPECT_FALSE(host::working_indicator()) << "the holder gone between the events ends it";
+  // An end without a start leaves an indicator someone else holds alone.
+  platform::WorkingIndicatorOn elsewhere;
+  TwoEvents events;
+  events.second(false);
+  EXPECT_TRUE(host::working_indicator());
+}
+
 }  // namespace
