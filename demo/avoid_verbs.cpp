@@ -20,6 +20,7 @@
 #include "host/legacy/common_blocks.hpp"
 #include "host/strings.hpp"
 #include "legacy/ui_mill_avoid.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -33,7 +34,7 @@ std::string triple(const double v[3]) {
 PARAM* operation_named(Console& console, const std::string& name) {
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* operation = setup ? setup->find(name) : nullptr;
-  if (!operation) console.refuse("the setup has no object named '" + host::excerpt(name) + "'");
+  if (!operation) console.refuse("the setup has no object named '" + platform::excerpt(name) + "'");
   return operation;
 }
 

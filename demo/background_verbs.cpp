@@ -23,6 +23,7 @@
 #include "host/om/object_model.hpp"
 #include "host/ring.hpp"
 #include "host/strings.hpp"
+#include "platform/text.hpp"
 #include "toolpath/ui_path_subop_list.hpp"
 
 namespace demo {
@@ -94,7 +95,7 @@ struct MovesRingDeleter {
 // list-moves OPERATION FROM TO [turning]: the motions FROM to TO (from 1).
 void background_list_moves(Console& console, const std::vector<std::string>& operands) {
   PARAM* operation = background_operation_named(operands[0]);
-  if (!operation) return console.refuse("no operation is named \"" + host::excerpt(operands[0]) + "\"");
+  if (!operation) return console.refuse("no operation is named \"" + platform::excerpt(operands[0]) + "\"");
   const CAM_tool_path* path = OPR_ask_tool_path(operation);
   if (!path) return console.refuse(operation->name() + " has no tool path: generate it first");
   std::vector<MOTION_s> motions;

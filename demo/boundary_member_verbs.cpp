@@ -21,6 +21,7 @@
 #include "host/ring.hpp"
 #include "host/strings.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 #include "sample_dialogs.hpp"
 
 namespace demo {
@@ -64,7 +65,7 @@ void boundary_members(Console& console, const std::vector<std::string>& operands
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* operation = setup ? setup->find(operands[0]) : nullptr;
   if (!operation) {
-    console.refuse("the setup has no object named '" + host::excerpt(operands[0]) + "'");
+    console.refuse("the setup has no object named '" + platform::excerpt(operands[0]) + "'");
     return;
   }
   platform::PoolGuard pool("boundary members");

@@ -21,6 +21,7 @@
 #include "host/context.hpp"
 #include "host/geom/evaluate.hpp"
 #include "host/strings.hpp"
+#include "platform/text.hpp"
 #include "sample_boundary.hpp"
 
 namespace demo {
@@ -105,7 +106,7 @@ bool classic_operation_code(Console& console, const std::vector<std::string>& op
       *code = k;
       return true;
     }
-  console.refuse("'" + host::excerpt(operands[0]) + "' is not an operation code of the boundary dialogs "
+  console.refuse("'" + platform::excerpt(operands[0]) + "' is not an operation code of the boundary dialogs "
                  "(110, 260, 210, 211, 310 or 320)");
   return false;
 }
@@ -154,7 +155,7 @@ void classic_boundary_cam_data(Console& console, const std::vector<std::string>&
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* operation = setup ? setup->find(operands[0]) : nullptr;
   if (!operation) {
-    console.refuse("the setup has no object named '" + host::excerpt(operands[0]) + "'");
+    console.refuse("the setup has no object named '" + platform::excerpt(operands[0]) + "'");
     return;
   }
   int index = 3003;
@@ -165,7 +166,7 @@ void classic_boundary_cam_data(Console& console, const std::vector<std::string>&
       known = true;
     }
   if (!known) {
-    console.refuse("'" + host::excerpt(operands[1]) + "' is no geometry index (3003 part, 3004 blank, 3005 check, 3006 trim)");
+    console.refuse("'" + platform::excerpt(operands[1]) + "' is no geometry index (3003 part, 3004 blank, 3005 check, 3006 trim)");
     return;
   }
   const std::size_t calls_before = host::cam::operation_calls().size();

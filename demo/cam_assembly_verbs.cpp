@@ -20,6 +20,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/tree_gestures.hpp"
 #include "host/toolkit/treelist.hpp"
+#include "platform/text.hpp"
 #include "tools/CamUI_OntToolPathDisplay.hpp"
 
 namespace demo {
@@ -69,7 +70,7 @@ void select_entry(Console& console, ZQS::Nav::NavigatorView* view, const std::st
   try {
     row = gestures.row(name);
   } catch (const host::UsageError&) {
-    return console.refuse("the CAM Assembly view has no row \"" + host::excerpt(name) + "\"");
+    return console.refuse("the CAM Assembly view has no row \"" + platform::excerpt(name) + "\"");
   }
   if (select)
     gestures.click(row);
@@ -119,7 +120,7 @@ void assembly(Console& console, const std::vector<std::string>& operands) {
     return select_entry(console, view, operands[1], what == "select");
   }
   console.refuse("'assembly' takes show, update, allocate, apply-filter, filters, grouping, select ROW or deselect ROW, "
-                 "not '" + host::excerpt(what) + "'");
+                 "not '" + platform::excerpt(what) + "'");
 }
 
 const VerbArea kCamAssembly(

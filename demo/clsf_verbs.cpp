@@ -28,6 +28,8 @@
 #include "legacy/ui_clsf_open.hpp"
 #include "legacy/ui_clsf_postproc.hpp"
 #include "host/env.hpp"
+#include "platform/env.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -72,21 +74,21 @@ void clsf(Console& console, const std::vector<std::string>& operands) {
     ui_clsf_save_as();
   } else if (what == "manager") {
     // Postprocess in the manager finds the sample programs as below.
-    if (!host::env_get("ZQII_UTIL")) host::env_set_overlay("ZQII_UTIL", CAMUI_DEMO_PROGRAM_DIR);
-    if (!host::env_get("ZQII_CAM_AUXILIARY_DIR"))
+    if (!platform::env_get("ZQII_UTIL")) host::env_set_overlay("ZQII_UTIL", CAMUI_DEMO_PROGRAM_DIR);
+    if (!platform::env_get("ZQII_CAM_AUXILIARY_DIR"))
       host::env_set_overlay("ZQII_CAM_AUXILIARY_DIR", std::filesystem::current_path().string());
     acom().edit_kind = ED_KIND_CLSF;
     UI_CLSF_clsf_mgr();
   } else if (what == "postprocess") {
     // The converter and the sample postprocessor the build makes are found
     // by their bare names; the environment file goes to the current directory.
-    if (!host::env_get("ZQII_UTIL")) host::env_set_overlay("ZQII_UTIL", CAMUI_DEMO_PROGRAM_DIR);
-    if (!host::env_get("ZQII_CAM_AUXILIARY_DIR"))
+    if (!platform::env_get("ZQII_UTIL")) host::env_set_overlay("ZQII_UTIL", CAMUI_DEMO_PROGRAM_DIR);
+    if (!platform::env_get("ZQII_CAM_AUXILIARY_DIR"))
       host::env_set_overlay("ZQII_CAM_AUXILIARY_DIR", std::filesystem::current_path().string());
     postproc_command();
   } else {
     console.refuse("'clsf' takes open, show, list, edit, save, saveas, postprocess or manager, not '" +
-                   host::excerpt(what) + "'");
+                   platform::excerpt(what) + "'");
     return;
   }
   print_current(console);

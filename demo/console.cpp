@@ -13,6 +13,7 @@
 #include "host/toolkit/script.hpp"
 #include "host/toolkit/tree_render.hpp"
 #include "host/toolkit/treelist.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -52,7 +53,7 @@ std::string operand_problem(const Verb& verb, std::size_t given) {
 // piece by piece: `"'" + temporary` trips a false -Wrestrict of GCC 12 at -O3.
 std::string quoted(std::string_view word) {
   std::string out = "'";
-  out += host::excerpt(word);
+  out += platform::excerpt(word);
   out += "'";
   return out;
 }
@@ -177,7 +178,7 @@ void Console::refuse(std::string_view message) {
   // One line: a longer text (a gesture's picture of the list) keeps its
   // first, cut at kRefusalLength: a message that quotes a long input or path
   // in full still fits the line.
-  out_ << "!! " << host::excerpt(message.substr(0, message.find('\n')), kRefusalLength) << "\n";
+  out_ << "!! " << platform::excerpt(message.substr(0, message.find('\n')), kRefusalLength) << "\n";
 }
 
 void Console::showTree(bool always) {

@@ -84,7 +84,7 @@ class Console {
   std::ostream& out() { return out_; }
   // Refuses a step: "!! " and the message on one line of at most
   // kRefusalLength bytes (and "..." when it was cut); input the message
-  // quotes is cut to host::kExcerptLength first (host::excerpt).
+  // quotes is cut to platform::kExcerptLength first (platform::excerpt).
   static constexpr std::size_t kRefusalLength = 240;
   void refuse(std::string_view message);
   // Ends the session after the current step.

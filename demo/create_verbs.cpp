@@ -10,6 +10,7 @@
 #include "console.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/menubar.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -27,7 +28,7 @@ void create(Console& console, const std::vector<std::string>& operands) {
   auto it = std::find_if(std::begin(kCreateButtons), std::end(kCreateButtons),
                          [&](const CreateButton& b) { return kind == b.kind; });
   if (it == std::end(kCreateButtons)) {
-    console.refuse("'create' takes operation, program, tool, geometry or method, not '" + host::excerpt(kind) + "'");
+    console.refuse("'create' takes operation, program, tool, geometry or method, not '" + platform::excerpt(kind) + "'");
     return;
   }
   MB_activate_button(MB_ask_main_menubar(), it->button);

@@ -14,6 +14,7 @@
 #include "host/geom/xform.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/manipulator.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -37,11 +38,11 @@ void csys(Console& console, const std::vector<std::string>& operands) {
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* group = setup ? setup->find(operands[0]) : nullptr;
   if (!group) {
-    console.refuse("the current setup has no object named '" + host::excerpt(operands[0]) + "'");
+    console.refuse("the current setup has no object named '" + platform::excerpt(operands[0]) + "'");
     return;
   }
   if (!group->defines(PARAM_ATT_MCS)) {
-    console.refuse("'" + host::excerpt(operands[0]) + "' holds no coordinate systems");
+    console.refuse("'" + platform::excerpt(operands[0]) + "' holds no coordinate systems");
     return;
   }
   std::ostream& out = console.out();

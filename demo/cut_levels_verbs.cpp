@@ -14,6 +14,7 @@
 #include "host/geom/display.hpp"
 #include "host/strings.hpp"
 #include "param_items/ui_clv.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -22,7 +23,7 @@ void cut_levels(Console& console, const std::vector<std::string>& operands) {
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* operation = setup ? setup->find(operands[0]) : nullptr;
   if (!operation) {
-    console.refuse("the setup has no object named '" + host::excerpt(operands[0]) + "'");
+    console.refuse("the setup has no object named '" + platform::excerpt(operands[0]) + "'");
     return;
   }
   static const char* const kTypes[] = {"Auto Generate", "User Defined", "Single"};

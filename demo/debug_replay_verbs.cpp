@@ -16,6 +16,7 @@
 #include "host/cam/setup.hpp"
 #include "host/error.hpp"
 #include "host/strings.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -30,7 +31,7 @@ void replay(Console& console, const std::vector<std::string>& operands) {
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* operation = setup ? setup->find(operands[0]) : nullptr;
   if (!operation) {
-    console.refuse("the setup has no object named '" + host::excerpt(operands[0]) + "'");
+    console.refuse("the setup has no object named '" + platform::excerpt(operands[0]) + "'");
     return;
   }
   if (!OPR_has_path(operation) || !OPR_load_path(operation)) {

@@ -12,6 +12,7 @@
 #include "debug/cmem_reset_ptrs.hpp"
 #include "host/context.hpp"
 #include "host/strings.hpp"
+#include "platform/text.hpp"
 #include "sample_boundary.hpp"
 
 namespace demo {
@@ -30,7 +31,7 @@ constexpr WhatWord kWhatWords[] = {{"header", BNDML_WHAT_HEADER},
 void list(Console& console, const std::vector<std::string>& operands) {
   if (operands[0] != "boundary") {
     console.refuse("'list' lists a boundary: list boundary NAME [header|data|both|full], not '" +
-                   host::excerpt(operands[0]) + "'");
+                   platform::excerpt(operands[0]) + "'");
     return;
   }
   if (operands.size() < 2) {
@@ -39,7 +40,7 @@ void list(Console& console, const std::vector<std::string>& operands) {
     return;
   }
   if (operands[1] != host::testing::kSampleBoundaryName) {
-    console.refuse("there is no boundary named \"" + host::excerpt(operands[1]) + "\" (the sample's is " +
+    console.refuse("there is no boundary named \"" + platform::excerpt(operands[1]) + "\" (the sample's is " +
                    host::testing::kSampleBoundaryName + ")");
     return;
   }
@@ -49,7 +50,7 @@ void list(Console& console, const std::vector<std::string>& operands) {
     for (const WhatWord& w : kWhatWords)
       if (operands[2] == w.word) found = &w;
     if (!found) {
-      console.refuse("'list boundary' lists header, data, both or full, not '" + host::excerpt(operands[2]) + "'");
+      console.refuse("'list boundary' lists header, data, both or full, not '" + platform::excerpt(operands[2]) + "'");
       return;
     }
     what = found->what;

@@ -11,6 +11,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -214,7 +215,7 @@ void set_up_class() {
 CAM_item_id_s entry(int id, const char* label = "") {
   CAM_item_id_s e{};
   e.id = id;
-  host::copy_bounded(e.label, sizeof e.label, label);
+  platform::copy_bounded(e.label, sizeof e.label, label);
   return e;
 }
 

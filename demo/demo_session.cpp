@@ -17,6 +17,7 @@
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 #include "sample_dialogs.hpp"
 #include "tools/ui_cutter.hpp"
 
@@ -130,7 +131,7 @@ void fill_creator_table(UI_CAM_ui_objects_s* table) {
   int row = 0;
   for (const auto& r : kCreatorRows) {
     table[row].class_id = r.class_id;
-    host::copy_bounded(table[row].icon, sizeof table[row].icon, r.icon);
+    platform::copy_bounded(table[row].icon, sizeof table[row].icon, r.icon);
     table[row].creator = r.creator;
     ++row;
   }

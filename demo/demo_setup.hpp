@@ -8,6 +8,7 @@
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/strings.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 
@@ -20,7 +21,7 @@ inline SETUP* setup_for_new_object(Console& console, const std::string& name) {
     return nullptr;
   }
   if (name.empty() || setup->find(name)) {
-    console.refuse("the setup has an object named '" + host::excerpt(name) + "' already");
+    console.refuse("the setup has an object named '" + platform::excerpt(name) + "' already");
     return nullptr;
   }
   return setup;

@@ -18,6 +18,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/strings.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -81,7 +82,7 @@ void drive_curves(Console& console, const std::vector<std::string>& operands) {
     return print_drive_list(console.out());
   }
   if (what == "list") return print_drive_list(console.out());
-  console.refuse("'drive-curves' takes select, edit or list, not '" + host::excerpt(what) + "'");
+  console.refuse("'drive-curves' takes select, edit or list, not '" + platform::excerpt(what) + "'");
 }
 
 const VerbArea kDriveCurves(

@@ -18,6 +18,7 @@
 #include "host/strings.hpp"
 #include "legacy/ui_engage_retract.hpp"
 #include "legacy/ui_p2p_engret.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -41,7 +42,7 @@ PARAM* edited_operation(Console& console, const std::string& name) {
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* operation = setup ? setup->find(name) : nullptr;
   if (!operation) {
-    console.refuse("the setup has no object named '" + host::excerpt(name) + "'");
+    console.refuse("the setup has no object named '" + platform::excerpt(name) + "'");
     return nullptr;
   }
   edblkp().object = operation->GetTag();
@@ -99,7 +100,7 @@ bool legacy_type(Console& console, const char* verb, const std::vector<std::stri
   const long given = std::strtol(operands[1].c_str(), &end, 10);
   if (operands[1].empty() || *end != '\0' || given < 0 || given > 9999) {
     console.refuse(std::string("'") + verb + "' takes a legacy operation type from 0 to 9999, not '" +
-                   host::excerpt(operands[1]) + "'");
+                   platform::excerpt(operands[1]) + "'");
     return false;
   }
   type = static_cast<int>(given);

@@ -19,6 +19,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/tree_menu.hpp"
 #include "host/toolkit/treelist.hpp"
+#include "platform/text.hpp"
 #include "sample_features.hpp"
 
 namespace demo {
@@ -87,7 +88,7 @@ void edit_value(Console& console, MfNavDetailsPanel* panel, const std::string& n
   TL_item_s* found = nullptr;
   for (TL_item_s* row = list ? TL_ask_first_item(list) : nullptr; row && !found; row = TL_ask_next_item(list, row))
     if (name == TL_ask_cell_text(list, row, 0)) found = row;
-  if (!found) return console.refuse("the details panel has no row \"" + host::excerpt(name) + "\"");
+  if (!found) return console.refuse("the details panel has no row \"" + platform::excerpt(name) + "\"");
   if (!TL_begin_label_edit(list, found, 1)) return console.refuse("the value of \"" + name + "\" cannot be edited");
   const int answer = TL_end_label_edit(list, text.c_str());
   console.out() << (answer == TL_LABEL_EDIT_ACCEPTED ? "accepted" : "refused") << ": " << name << " = \"" << text
@@ -125,7 +126,7 @@ void show_frame(Console& console, const std::string& name) {
                   << "," << number(z[1]) << "," << number(z[2]) << "\n";
     return;
   }
-  console.refuse("no feature \"" + host::excerpt(name) + "\" with a coordinate system");
+  console.refuse("no feature \"" + platform::excerpt(name) + "\" with a coordinate system");
 }
 
 void details(Console& console, const std::vector<std::string>& operands) {
@@ -170,7 +171,7 @@ void details(Console& console, const std::vector<std::string>& operands) {
     return console.refuse(
         "'details' takes show, edit ROW VALUE, clear ROW, hide, menu, frame FEATURE, properties [TEXT] or "
         "navigator-properties, not '" +
-        host::excerpt(what) + "'");
+        platform::excerpt(what) + "'");
   }
   show_details(console, panel);
 }

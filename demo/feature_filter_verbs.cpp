@@ -22,6 +22,7 @@
 #include "host/registry.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/treelist.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -109,11 +110,11 @@ void filter(Console& console, const std::vector<std::string>& operands) {
     app->Refresh();
     return print_feature_view(console, app);
   }
-  if (operands.size() < 2) return console.refuse("'filter " + host::excerpt(what) + "' needs a name");
+  if (operands.size() < 2) return console.refuse("'filter " + platform::excerpt(what) + "' needs a name");
   if (what == "new") {
     const bool part = operands.back() == "part" && operands.size() > 2;
     const std::string name = joined(operands, 1, part ? operands.size() - 1 : 0);
-    if (app->FindFilter(name.c_str())) return console.refuse("a filter \"" + host::excerpt(name) + "\" exists already");
+    if (app->FindFilter(name.c_str())) return console.refuse("a filter \"" + platform::excerpt(name) + "\" exists already");
     const std::vector<UI_MFM_filter_setting_t> settings = not_generated_settings();
     MfNavRegistryFilter* made = part ? app->AddPartFilter(name, settings) : app->AddRegistryFilter(name, settings);
     if (!made) return console.refuse("the filter could not be made");
@@ -124,7 +125,7 @@ void filter(Console& console, const std::vector<std::string>& operands) {
   if (what == "apply") {
     const std::string name = joined(operands, 1);
     ZQS::Nav::NavigatorFilter* chosen = app->FindFilter(name.c_str());
-    if (!chosen) return console.refuse("no filter \"" + host::excerpt(name) + "\"");
+    if (!chosen) return console.refuse("no filter \"" + platform::excerpt(name) + "\"");
     chosen->SetIsActive(true);
     app->SetFilterActive(true);
     app->Refresh();
@@ -133,7 +134,7 @@ void filter(Console& console, const std::vector<std::string>& operands) {
   if (what == "remove") {
     const std::string name = joined(operands, 1);
     auto* saved = dynamic_cast<MfNavRegistryFilter*>(app->FindFilter(name.c_str()));
-    if (!saved) return console.refuse("no saved filter \"" + host::excerpt(name) + "\"");
+    if (!saved) return console.refuse("no saved filter \"" + platform::excerpt(name) + "\"");
     const bool part = saved->GetType() == UI_MFM_FILTER_SAVED_PART;
     app->RemoveFilter(saved);
     OM_delete_object(saved);
@@ -152,10 +153,10 @@ void filter(Console& console, const std::vector<std::string>& operands) {
       console.out() << name << ": " << operations.size() << " operation(s) generated\n";
       return;
     }
-    return console.refuse("no feature \"" + host::excerpt(name) + "\"");
+    return console.refuse("no feature \"" + platform::excerpt(name) + "\"");
   }
   console.refuse("'filter' takes list, edit, new NAME [part], apply NAME, off, remove NAME or generated FEATURE, not '" +
-                 host::excerpt(what) + "'");
+                 platform::excerpt(what) + "'");
 }
 
 const VerbArea kFeatureFilters(

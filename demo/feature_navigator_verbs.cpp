@@ -55,6 +55,8 @@
 #include "host/toolkit/treelist.hpp"
 #include "host/cam/toolpath.hpp"
 #include "path_events.hpp"
+#include "platform/env.hpp"
+#include "platform/text.hpp"
 #include "sample_cam_assembly.hpp"
 #include "sample_features.hpp"
 
@@ -83,7 +85,7 @@ FeatureNavigator& navigator() {
 }
 
 void provide_images() {
-  if (host::env_get("ZQII_CAM_FEATURE_IMAGES_DIR")) return;
+  if (platform::env_get("ZQII_CAM_FEATURE_IMAGES_DIR")) return;
   FeatureNavigator& n = navigator();
   n.images = host::make_private_directory("feature-images-");
   std::ofstream(n.images / "HOLE.tif") << "II*";
@@ -243,7 +245,7 @@ TL_item_s* gesture_row(Console& console, const host::tl::Gestures& gestures, con
   try {
     return gestures.row(name);
   } catch (const host::UsageError&) {
-    console.refuse("the view has no row \"" + host::excerpt(name) + "\"");
+    console.refuse("the view has no row \"" + platform::excerpt(name) + "\"");
     return nullptr;
   }
 }
@@ -256,7 +258,7 @@ void rename_feature(Console& console, const std::vector<std::string>& operands) 
   TL_item_s* row = gesture_row(console, gestures, operands[1]);
   if (!row) return;
   const int answer = gestures.rename(row, operands[2]);
-  console.out() << "rename " << host::excerpt(operands[1]) << ": "
+  console.out() << "rename " << platform::excerpt(operands[1]) << ": "
                 << (answer == TL_LABEL_EDIT_ACCEPTED ? "now " + std::string(TL_ask_cell_text(gestures.list(), row, 0))
                     : answer == 0                    ? std::string("the row cannot be renamed")
                                                      : "refused, the row keeps " +
@@ -273,7 +275,7 @@ void drag_feature(Console& console, const std::vector<std::string>& operands) {
   TL_item_s* target = row ? gesture_row(console, gestures, operands[2]) : nullptr;
   if (!target) return;
   const host::tl::DragResult result = gestures.drag(row, target);
-  console.out() << "drag " << host::excerpt(operands[1]) << " onto " << host::excerpt(operands[2]) << ": "
+  console.out() << "drag " << platform::excerpt(operands[1]) << " onto " << platform::excerpt(operands[2]) << ": "
                 << (result == host::tl::DragResult::Dropped      ? "dropped"
                     : result == host::tl::DragResult::NoDropSite ? "not a drop site"
                                                                  : "the drag is refused")
@@ -286,7 +288,7 @@ TL_item_s* active_row(Console& console, const std::string& name) {
   TL_tree_list* list = navigator().app->GetActiveView()->GetTreeList();
   for (TL_item_s* row = TL_ask_first_item(list); row; row = TL_ask_next_item(list, row))
     if (name == TL_ask_cell_text(list, row, 0)) return row;
-  console.refuse("the view has no row \"" + host::excerpt(name) + "\"");
+  console.refuse("the view has no row \"" + platform::excerpt(name) + "\"");
   return nullptr;
 }
 
@@ -494,7 +496,7 @@ void click_volume(Console& console, const std::string& name) {
   TL_tree_list* list = app->GetActiveView()->GetTreeList();
   auto* item = dynamic_cast<ZQS::CamUI::MfNavItem*>(TL_ask_item_data(list, row));
   ZQS::NCFEAT* feature = item ? item->GetNcfeat() : nullptr;
-  if (!feature) return console.refuse("\"" + host::excerpt(name) + "\" is not a feature");
+  if (!feature) return console.refuse("\"" + platform::excerpt(name) + "\" is not a feature");
   app->DeselectAll();
   TL_select_item(list, row, TL_SELECT_ADD);
   item->OnStateChange(list, row, 0, 1);
@@ -532,7 +534,7 @@ void hide_feature(Console& console, const std::string& name, bool hide) {
     console.out() << name << (hide ? " hidden" : " shown") << "\n";
     return show_view(console, app->GetActiveView());
   }
-  console.refuse("the part has no feature \"" + host::excerpt(name) + "\"");
+  console.refuse("the part has no feature \"" + platform::excerpt(name) + "\"");
 }
 
 // A file operation of a kind begins or ends: the host's lists are called.
@@ -545,7 +547,7 @@ void file_operation(Console& console, const std::vector<std::string>& operands) 
     kind = std::stoi(operands[2], &used);
     if (used != operands[2].size()) throw std::invalid_argument("trailing text");
   } catch (const std::exception&) {
-    return console.refuse("the kind of file operation is a whole number, not '" + host::excerpt(operands[2]) + "'");
+    return console.refuse("the kind of file operation is a whole number, not '" + platform::excerpt(operands[2]) + "'");
   }
   const bool begin = operands[1] == "begin";
   CALLBACK_call_list(
@@ -642,7 +644,7 @@ void features(Console& console, const std::vector<std::string>& operands) {
     for (std::size_t i = 1; i < operands.size(); ++i) name += (i > 1 ? " " : "") + operands[i];
     ZQS::Nav::NavigatorCommand* toggle = n.app->FindCommandByName(name.c_str());
     ZQS::Nav::NavigatorFilter* filter = n.app->FindFilter(name.c_str());
-    if (!toggle || !filter) return console.refuse("the navigator has no filter \"" + host::excerpt(name) + "\"");
+    if (!toggle || !filter) return console.refuse("the navigator has no filter \"" + platform::excerpt(name) + "\"");
     toggle->Execute(n.app->GetActiveView(), -1);
     console.out() << "filter \"" << name << "\" " << (filter->IsActive() ? "on" : "off") << "\n";
   } else if (what == "file") {
@@ -661,7 +663,7 @@ void features(Console& console, const std::vector<std::string>& operands) {
     if (operands.size() != 2) return console.refuse("'features change' takes one row");
     TL_item_s* row = active_row(console, operands[1]);
     auto* item = row ? dynamic_cast<ZQS::CamUI::MfNavItem*>(TL_ask_item_data(n.app->GetTreeList(), row)) : nullptr;
-    if (!item || !item->GetNcfeat()) return console.refuse("no feature \"" + host::excerpt(operands[1]) + "\"");
+    if (!item || !item->GetNcfeat()) return console.refuse("no feature \"" + platform::excerpt(operands[1]) + "\"");
     item->GetNcfeat()->SetStatus(2);
     n.app->Update();
     show_view(console, n.app->GetActiveView());
@@ -688,7 +690,7 @@ void features(Console& console, const std::vector<std::string>& operands) {
                    "change ROW, run COMMAND, volume ROW, part, hide FEATURE, unhide FEATURE, filter NAME, "
                    "file begin|end KIND, export, processes, "
                    "teach NAME, or close, not '" +
-                    host::excerpt(what) + "'");
+                    platform::excerpt(what) + "'");
   }
 }
 

@@ -14,6 +14,7 @@
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/strings.hpp"
+#include "platform/text.hpp"
 #include "tools/ui_holder_lib.hpp"
 
 namespace demo {
@@ -23,7 +24,7 @@ ZQS::PARAM* holder_tool(Console& console, const std::string& name) {
   SETUP* setup = SETUP_ask_current_setup();
   ZQS::PARAM* tool = setup ? setup->find(name) : nullptr;
   if (!CUTTER_is_tool(tool)) {
-    console.refuse("the setup has no tool named '" + host::excerpt(name) + "'");
+    console.refuse("the setup has no tool named '" + platform::excerpt(name) + "'");
     return nullptr;
   }
   if (!ZID_arssion_ask_current()) {

@@ -22,6 +22,7 @@
 #include "host/legacy/common_blocks.hpp"
 #include "host/strings.hpp"
 #include "param_items/ui_param_ptp_geom.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -64,7 +65,7 @@ void holegeom(Console& console, const std::vector<std::string>& operands) {
   bool known = false;
   for (const char* w : kWhat) known = known || what == w;
   if (!known) {
-    console.refuse("'holegeom' takes select, edit, show, display or delete, not '" + host::excerpt(what) + "'");
+    console.refuse("'holegeom' takes select, edit, show, display or delete, not '" + platform::excerpt(what) + "'");
     return;
   }
   PARAM* op = drilling(console);

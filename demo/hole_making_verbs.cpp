@@ -27,6 +27,7 @@
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/selection.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -103,7 +104,7 @@ void edit(PARAM* op) { run_items(op, {{kHoleGeometryItem, "Hole Geometry"}}, "Ho
 void load_cycles(Console& console, const std::string& name) {
   std::string path;
   if (CAM_find_file(name.c_str(), false, &path) != 0) {
-    console.refuse("no cycle definition file \"" + host::excerpt(name) + "\"");
+    console.refuse("no cycle definition file \"" + platform::excerpt(name) + "\"");
     return;
   }
   const std::string problem = host::cam::load_cycle_definition_file(path);
@@ -169,7 +170,7 @@ void holemap(Console& console, const std::vector<std::string>& operands) {
   const std::string& what = operands[0];
   static const std::vector<std::string> kWhats = {"features", "edit", "show", "cycles", "cycle", "reseq"};
   if (std::find(kWhats.begin(), kWhats.end(), what) == kWhats.end()) {
-    console.refuse("'holemap' takes features, edit, show, cycles FILE, cycle or reseq, not '" + host::excerpt(what) +
+    console.refuse("'holemap' takes features, edit, show, cycles FILE, cycle or reseq, not '" + platform::excerpt(what) +
                    "'");
     return;
   }

@@ -31,6 +31,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/typed_input.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 #include "toolpath/ui_verify.hpp"
 #include "toolpath/ui_verify_analyze.hpp"
 #include "toolpath/ui_verify_utils.hpp"
@@ -114,7 +115,7 @@ void ipw(Console& console, const std::vector<std::string>& operands) {
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* operation = setup ? setup->find(operands[0]) : nullptr;
   if (!operation || !CAM_is_operation(operation)) {
-    console.refuse("the setup has no operation named '" + host::excerpt(operands[0]) + "'");
+    console.refuse("the setup has no operation named '" + platform::excerpt(operands[0]) + "'");
     return;
   }
   give_blank(operation);

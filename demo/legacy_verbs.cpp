@@ -30,6 +30,7 @@
 #include "host/geom/display.hpp"
 #include "legacy/ui_legacy_oper_menu.hpp"
 #include "legacy/ui_um_boundary.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -52,7 +53,7 @@ std::string choice_meaning(int answer) {
 
 void legacy(Console& console, const std::vector<std::string>& operands) {
   if (operands[0] != "menu") {
-    console.refuse("'legacy' takes menu, not '" + host::excerpt(operands[0]) + "'");
+    console.refuse("'legacy' takes menu, not '" + platform::excerpt(operands[0]) + "'");
     return;
   }
   const C_MSG_PTR title = host::legacy::counted("Cycle Type*Choose a Cycle*Copy Previous Set");
@@ -95,7 +96,7 @@ void boundary(Console& console, const std::vector<std::string>& operands) {
   } else if (operands[0] == "list") {
     um0170();
   } else {
-    console.refuse("'boundary' takes create or list, not '" + host::excerpt(operands[0]) + "'");
+    console.refuse("'boundary' takes create or list, not '" + platform::excerpt(operands[0]) + "'");
   }
 }
 
@@ -115,7 +116,7 @@ void boundary_manager(Console& console, const std::vector<std::string>&) {
 void legacy_operation(Console& console, const std::vector<std::string>& operands) {
   const int mode = operands[0] == "planning" ? 1 : operands[0] == "editing" ? 2 : 0;
   if (mode == 0) {
-    console.refuse("'legacy-operation' takes planning or editing, not '" + host::excerpt(operands[0]) + "'");
+    console.refuse("'legacy-operation' takes planning or editing, not '" + platform::excerpt(operands[0]) + "'");
     return;
   }
   SETUP* setup = SETUP_ask_current_setup();

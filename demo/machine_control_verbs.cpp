@@ -15,6 +15,7 @@
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/strings.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -26,7 +27,7 @@ void machine_control(Console& console, const std::vector<std::string>& operands)
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* object = setup ? setup->find(operands[0]) : nullptr;
   if (!object || !OPR_is_operation(object)) {
-    console.refuse("the setup has no operation named '" + host::excerpt(operands[0]) + "'");
+    console.refuse("the setup has no operation named '" + platform::excerpt(operands[0]) + "'");
     return;
   }
   std::ostream& out = console.out();

@@ -18,6 +18,7 @@
 #include "host/error.hpp"
 #include "host/strings.hpp"
 #include "host/units.hpp"
+#include "platform/text.hpp"
 #include "tools/ui_ncmct_retrieve.hpp"
 
 namespace demo {
@@ -31,7 +32,7 @@ SETUP* machine_setup(Console& console) {
 
 PARAM* named(Console& console, SETUP& setup, const std::string& name) {
   PARAM* object = setup.find(name);
-  if (!object) console.refuse("the setup has no object named '" + host::excerpt(name) + "'");
+  if (!object) console.refuse("the setup has no object named '" + platform::excerpt(name) + "'");
   return object;
 }
 
@@ -65,7 +66,7 @@ void machine_pocket(Console& console, const std::vector<std::string>& operands) 
   PARAM* carrier = named(console, *setup, operands[0]);
   if (!carrier) return;
   if (!NCMCT_is_turret(carrier) && !NCMCT_is_head(carrier)) {
-    console.refuse("'" + host::excerpt(operands[0]) + "' is no carrier");
+    console.refuse("'" + platform::excerpt(operands[0]) + "' is no carrier");
     return;
   }
   make_group(console, CAM_CLASS_NCMCT_POCKET, carrier, operands[1], PARAM_ATT_POCKET_ID, operands[2]);
@@ -138,7 +139,7 @@ void library_tool(Console& console, const std::vector<std::string>& operands) {
     return;
   }
   if (TLIB_find_record(operands[0])) {
-    console.refuse("the tool library has a record '" + host::excerpt(operands[0]) + "' already");
+    console.refuse("the tool library has a record '" + platform::excerpt(operands[0]) + "' already");
     return;
   }
   TLIB_record_s record;

@@ -35,6 +35,7 @@
 #include "host_modules.hpp"
 #include "interop_start.hpp"
 #include "navigator_session.hpp"
+#include "platform/text.hpp"
 
 namespace {
 
@@ -84,7 +85,7 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
     } else if (arg == "--help=markdown") {
       options.help = Help::Markdown;
     } else {
-      return "unknown option '" + host::excerpt(arg) + "'";
+      return "unknown option '" + platform::excerpt(arg) + "'";
     }
   }
   return std::nullopt;
@@ -93,7 +94,7 @@ std::optional<std::string> parse(int argc, char** argv, Options& options) {
 // The whole script, read before anything runs, so that a script that cannot
 // be read is refused up front; an error text when it cannot.
 std::optional<std::string> read_script(const std::string& path, std::string& text) {
-  const std::string shown = "'" + host::excerpt(path) + "'";
+  const std::string shown = "'" + platform::excerpt(path) + "'";
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) return "the script " + shown + " is a directory, not a file";
   std::ifstream file(path, std::ios::binary);

@@ -10,6 +10,7 @@
 #include "framework/ui_cammat.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -30,7 +31,7 @@ void material(Console& console, const std::vector<std::string>& operands) {
       console.out() << "(no " << picker.kind << " material chosen)\n";
     return;
   }
-  console.refuse("'material' takes tool or part, not '" + host::excerpt(operands[0]) + "'");
+  console.refuse("'material' takes tool or part, not '" + platform::excerpt(operands[0]) + "'");
 }
 
 const VerbArea kMaterials(

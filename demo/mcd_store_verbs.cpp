@@ -19,6 +19,7 @@
 #include "host/file.hpp"
 #include "host/strings.hpp"
 #include "demo_data_libraries.hpp"
+#include "platform/text.hpp"
 #include "sample_libraries.hpp"
 #include "tools/ui_mcd_editor.hpp"
 #include "tools/ui_mcd_store.hpp"
@@ -148,7 +149,7 @@ void mcd_file(Console& console, const std::vector<std::string>& operands) {
     console.out() << text.str();
     return;
   }
-  console.refuse("no machining-data library '" + host::excerpt(operands[0]) + "'");
+  console.refuse("no machining-data library '" + platform::excerpt(operands[0]) + "'");
 }
 
 // The machining-data editor on the copies of the sample libraries; the

@@ -15,6 +15,7 @@
 #include "host/cam/mf_list.hpp"
 #include "host/context.hpp"
 #include "host/strings.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -22,7 +23,7 @@ namespace {
 void checking(Console& console, const std::vector<std::string>& operands) {
   const std::string& word = operands[0];
   if (word.size() != 1 || word[0] < '0' || word[0] > '9') {
-    console.refuse("the checking level is a number from 0 to 9, not '" + host::excerpt(word) + "'");
+    console.refuse("the checking level is a number from 0 to 9, not '" + platform::excerpt(word) + "'");
     return;
   }
   host::context().setCheckingLevel(word[0] - '0');
@@ -43,7 +44,7 @@ void flawed_entry(RING_header_s* list) {
 
 void mf_flaw(Console& console, const std::vector<std::string>& operands) {
   if (operands[0] != "on" && operands[0] != "off") {
-    console.refuse("'mf-flaw' takes on or off, not '" + host::excerpt(operands[0]) + "'");
+    console.refuse("'mf-flaw' takes on or off, not '" + platform::excerpt(operands[0]) + "'");
     return;
   }
   const bool on = operands[0] == "on";

@@ -31,6 +31,7 @@
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -100,7 +101,7 @@ void mill_geometry(Console& console, const std::vector<std::string>& operands) {
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* object = setup ? setup->find(operands[0]) : nullptr;
   if (!object || !OPR_is_operation(object)) {
-    console.refuse("the current setup has no operation named " + host::excerpt(operands[0]));
+    console.refuse("the current setup has no operation named " + platform::excerpt(operands[0]));
     return;
   }
   const bool part = operands[1] == "part";

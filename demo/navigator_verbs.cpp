@@ -20,6 +20,7 @@
 #include "navigator/ui_ont.hpp"
 #include "navigator/ui_ont_app.hpp"
 #include "navigator/ui_ont_item.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -49,7 +50,7 @@ void view(Console& console, const std::vector<std::string>& operands) {
   const std::string wanted = operands[0];
   auto it = std::find_if(std::begin(kViews), std::end(kViews), [&](const ViewName& v) { return wanted == v.name; });
   if (it == std::end(kViews)) {
-    console.refuse("'view' takes program, method, geometry or machine, not '" + host::excerpt(wanted) + "'");
+    console.refuse("'view' takes program, method, geometry or machine, not '" + platform::excerpt(wanted) + "'");
     return;
   }
   navigator_gestures().backgroundMenu(it->entry);
@@ -72,11 +73,11 @@ void select(Console& console, const std::vector<std::string>& operands) {
     try {
       row = gestures.row(name);
     } catch (const host::UsageError&) {
-      console.refuse("the view has no row \"" + host::excerpt(name) + "\", so nothing was selected");
+      console.refuse("the view has no row \"" + platform::excerpt(name) + "\", so nothing was selected");
       return;
     }
     if (!row_shown(gestures.list(), row)) {
-      console.refuse("the row \"" + host::excerpt(name) +
+      console.refuse("the row \"" + platform::excerpt(name) +
                      "\" is inside a collapsed row, so nothing was selected (expand that row first)");
       return;
     }
@@ -106,7 +107,7 @@ void column(Console& console, const std::vector<std::string>& operands) {
   const std::string& name = operands[0];
   const std::string& state = operands[1];
   if (state != "on" && state != "off") {
-    console.refuse("'column' takes on or off after the column, not '" + host::excerpt(state) + "'");
+    console.refuse("'column' takes on or off after the column, not '" + platform::excerpt(state) + "'");
     return;
   }
   const bool want = state == "on";
@@ -121,7 +122,7 @@ void column(Console& console, const std::vector<std::string>& operands) {
   }
   const host::tl::MenuEntry* entry = column_entry(menu, name);
   if (!entry) {
-    console.refuse("the view has no column \"" + host::excerpt(name) + "\" (its columns: " + column_titles(menu) + ")");
+    console.refuse("the view has no column \"" + platform::excerpt(name) + "\" (its columns: " + column_titles(menu) + ")");
     return;
   }
   const std::string title = entry->label;

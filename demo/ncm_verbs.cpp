@@ -17,6 +17,7 @@
 #include "host/cam/setup.hpp"
 #include "host/cam/undo.hpp"
 #include "host/strings.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -28,7 +29,7 @@ HAND_s* master_of(Console& console, const std::string& name, PARAM** operation) 
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* object = setup ? setup->find(name) : nullptr;
   if (!object || !OPR_is_operation(object)) {
-    console.refuse("the setup has no operation named '" + host::excerpt(name) + "'");
+    console.refuse("the setup has no operation named '" + platform::excerpt(name) + "'");
     return nullptr;
   }
   HAND_s* master = OPR_ask_ncm_master(object);
@@ -62,7 +63,7 @@ bool read_pair(Console& console, const std::vector<std::string>& operands, const
   if (!master) return false;
   const int ncm_case = index_of(kCases, operands[1]);
   if (ncm_case < 0) {
-    console.refuse("'" + host::excerpt(operands[1]) + "' is no case: Initial, Final, Check, Local, Reposition, Default");
+    console.refuse("'" + platform::excerpt(operands[1]) + "' is no case: Initial, Final, Check, Local, Reposition, Default");
     return false;
   }
   static const std::vector<std::pair<std::string, int>> kMoves = {{"Engage", UI_NCM_MOVE_ENGAGE},
@@ -76,7 +77,7 @@ bool read_pair(Console& console, const std::vector<std::string>& operands, const
   if (move < 0) {
     std::string names;
     for (const std::string& offered : moves) names += (names.empty() ? "" : ", ") + offered;
-    console.refuse("'" + host::excerpt(operands[2]) + "' is not one of " + names);
+    console.refuse("'" + platform::excerpt(operands[2]) + "' is not one of " + names);
     return false;
   }
   state.operation = operation;
@@ -114,7 +115,7 @@ void edit(Console& console, const std::string& name, const std::string& axis) {
   HAND_s* master = master_of(console, name, &operation);
   if (!master) return;
   if (axis != "1" && axis != "2") {
-    console.refuse("the axis mode is 1 or 2, not '" + host::excerpt(axis) + "'");
+    console.refuse("the axis mode is 1 or 2, not '" + platform::excerpt(axis) + "'");
     return;
   }
   const int axis_mode = axis == "2" ? 2 : 1;

@@ -16,6 +16,7 @@
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "operation/ui_ncoptim.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -26,7 +27,7 @@ PARAM* group_named(Console& console, const std::string& name) {
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* object = setup ? setup->find(name) : nullptr;
   if (!object || !CAM_is_of_class(object, CAM_CLASS_NCOPTIM_TRAV)) {
-    console.refuse("the setup has no traverse optimisation group named '" + host::excerpt(name) + "'");
+    console.refuse("the setup has no traverse optimisation group named '" + platform::excerpt(name) + "'");
     return nullptr;
   }
   return object;
@@ -48,14 +49,14 @@ void optimise_group(Console& console, const std::vector<std::string>& operands) 
     return;
   }
   if (setup->find(operands[0])) {
-    console.refuse("the setup has an object named '" + host::excerpt(operands[0]) + "' already");
+    console.refuse("the setup has an object named '" + platform::excerpt(operands[0]) + "' already");
     return;
   }
   std::vector<PARAM*> members;
   for (std::size_t i = 1; i < operands.size(); ++i) {
     PARAM* operation = setup->find(operands[i]);
     if (!operation || !OPR_is_operation(operation)) {
-      console.refuse("the setup has no operation named '" + host::excerpt(operands[i]) + "'");
+      console.refuse("the setup has no operation named '" + platform::excerpt(operands[i]) + "'");
       return;
     }
     members.push_back(operation);

@@ -23,6 +23,7 @@
 #include "host/file.hpp"
 #include "host/ring.hpp"
 #include "host/strings.hpp"
+#include "platform/text.hpp"
 #include "text_files.hpp"
 
 namespace demo {
@@ -119,21 +120,21 @@ void output(Console& console, const std::vector<std::string>& operands) {
   const auto kind = std::find_if(std::begin(kKinds), std::end(kKinds),
                                  [&operands](const Kind& k) { return operands[0] == k.word; });
   if (kind == std::end(kKinds)) {
-    console.refuse("'output' takes cls, post or doc, not '" + host::excerpt(operands[0]) + "'");
+    console.refuse("'output' takes cls, post or doc, not '" + platform::excerpt(operands[0]) + "'");
     return;
   }
   doc_dialog_param record{};
-  host::copy_bounded(record.template_file, sizeof record.template_file, template_directory() + kind->templates);
-  host::copy_bounded(record.title, sizeof record.title, kind->title);
-  host::copy_bounded(record.cue, sizeof record.cue, "Choose the output and its file");
-  host::copy_bounded(record.list_label, sizeof record.list_label, kind->list_label);
-  host::copy_bounded(record.default_extension, sizeof record.default_extension, kind->extension);
-  host::copy_bounded(record.output_file, sizeof record.output_file, operands[1]);
-  host::copy_bounded(record.base_name, sizeof record.base_name, operands[1]);
-  host::copy_bounded(record.file_box_title, sizeof record.file_box_title, "Output File");
-  host::copy_bounded(record.file_box_cue, sizeof record.file_box_cue, "Specify the output file");
+  platform::copy_bounded(record.template_file, sizeof record.template_file, template_directory() + kind->templates);
+  platform::copy_bounded(record.title, sizeof record.title, kind->title);
+  platform::copy_bounded(record.cue, sizeof record.cue, "Choose the output and its file");
+  platform::copy_bounded(record.list_label, sizeof record.list_label, kind->list_label);
+  platform::copy_bounded(record.default_extension, sizeof record.default_extension, kind->extension);
+  platform::copy_bounded(record.output_file, sizeof record.output_file, operands[1]);
+  platform::copy_bounded(record.base_name, sizeof record.base_name, operands[1]);
+  platform::copy_bounded(record.file_box_title, sizeof record.file_box_title, "Output File");
+  platform::copy_bounded(record.file_box_cue, sizeof record.file_box_cue, "Specify the output file");
   record.file_box_kind = 30;
-  host::copy_bounded(record.toggle_label, sizeof record.toggle_label, "List Output");
+  platform::copy_bounded(record.toggle_label, sizeof record.toggle_label, "List Output");
   int index = 0;
   written().clear();
   const std::filesystem::file_time_type started = std::filesystem::file_time_type::clock::now();
@@ -141,7 +142,7 @@ void output(Console& console, const std::vector<std::string>& operands) {
   try {
     answer = UI_ZAD_create_doc_dialog(&record, nullptr, nullptr, write_by_caller, nullptr, &index, kind->kind);
   } catch (const host::Error& e) {
-    console.out() << "!! the output failed: " << host::excerpt(e.message(), 400) << "\n";
+    console.out() << "!! the output failed: " << platform::excerpt(e.message(), 400) << "\n";
     return;
   }
   console.out() << kind->title << ": answer " << answer << "\n";
@@ -156,7 +157,7 @@ void output(Console& console, const std::vector<std::string>& operands) {
 
 void zad(Console& console, const std::vector<std::string>& operands) {
   if (operands[0] != "debug") {
-    console.refuse("'zad' takes debug, not '" + host::excerpt(operands[0]) + "'");
+    console.refuse("'zad' takes debug, not '" + platform::excerpt(operands[0]) + "'");
     return;
   }
   UI_ZAD_DBG__create_dialog();

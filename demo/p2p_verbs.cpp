@@ -22,6 +22,7 @@
 #include "host/strings.hpp"
 #include "legacy/ui_p2p_cycle.hpp"
 #include "legacy/ui_p2p_geom.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -67,7 +68,7 @@ void cycle(Console& console, const std::vector<std::string>& operands) {
   char* end = nullptr;
   const long type = std::strtol(operands[1].c_str(), &end, 10);
   if (operands[1].empty() || *end != '\0' || type < 1 || type > 13) {
-    console.refuse("'p2p cycle' takes a cycle type from 1 to 13, not '" + host::excerpt(operands[1]) + "'");
+    console.refuse("'p2p cycle' takes a cycle type from 1 to 13, not '" + platform::excerpt(operands[1]) + "'");
     return;
   }
   int format = 0;
@@ -76,7 +77,7 @@ void cycle(Console& console, const std::vector<std::string>& operands) {
     for (int f = 0; f < 3; ++f)
       if (operands[2] == kFormats[f]) format = f;
     if (format < 0) {
-      console.refuse("'p2p cycle' takes the layout cl, bcl or iso, not '" + host::excerpt(operands[2]) + "'");
+      console.refuse("'p2p cycle' takes the layout cl, bcl or iso, not '" + platform::excerpt(operands[2]) + "'");
       return;
     }
   }
@@ -174,7 +175,7 @@ void p2p(Console& console, const std::vector<std::string>& operands) {
   if (what == "holes" && operands.size() == 1) return holes(console);
   if (what == "geometry" && operands.size() == 1) return geometry(console);
   if (what == "list" && operands.size() == 1) return print_list(console.out());
-  console.refuse("'p2p' takes cycle TYPE [cl|bcl|iso], sets, holes, geometry or list, not '" + host::excerpt(what) +
+  console.refuse("'p2p' takes cycle TYPE [cl|bcl|iso], sets, holes, geometry or list, not '" + platform::excerpt(what) +
                  "'");
 }
 

@@ -14,6 +14,7 @@
 #include "host/pool.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/strings.hpp"
+#include "platform/text.hpp"
 #include "sample_templates.hpp"
 
 namespace demo {
@@ -63,7 +64,7 @@ void drop(Console& console, const std::vector<std::string>& operands) {
   }
   const int answer = host::palette::drop(g_window, operands[0]);
   if (answer == PAL_ERROR_NO_ENTRY) {
-    console.refuse("the palette has no entry \"" + host::excerpt(operands[0]) + "\"");
+    console.refuse("the palette has no entry \"" + platform::excerpt(operands[0]) + "\"");
     return;
   }
   if (answer != 0) {

@@ -12,6 +12,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/tree_render.hpp"
 #include "navigator_panels.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -45,7 +46,7 @@ void panels(Console& console, const std::vector<std::string>&) {
 void debug(Console& console, const std::vector<std::string>& operands) {
   const std::string& state = operands[0];
   if (state != "on" && state != "off") {
-    console.refuse("'debug' takes on or off, not '" + host::excerpt(state) + "'");
+    console.refuse("'debug' takes on or off, not '" + platform::excerpt(state) + "'");
     return;
   }
   host::context().setDebugFlag("display_debug", state == "on");

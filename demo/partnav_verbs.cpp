@@ -16,6 +16,7 @@
 #include "host/partnav.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
+#include "platform/text.hpp"
 #include "sample_setup.hpp"
 #include "toolpath/CamUI_IpwNode.hpp"
 
@@ -96,7 +97,7 @@ void partnav_menu(Console& console) {
 void partnav(Console& console, const std::vector<std::string>& operands) {
   const std::string what = operands.empty() ? "show" : operands[0];
   if (what != "show" && what != "leave" && what != "return" && what != "menu")
-    return console.refuse("partnav takes show, leave, return or menu, not '" + host::excerpt(what) + "'");
+    return console.refuse("partnav takes show, leave, return or menu, not '" + platform::excerpt(what) + "'");
   if (!partnav_open(console)) return;
   ZQS::PARTNAV_nav& nav = *partnav_state().navigator;
   if (what == "leave") nav.change_application(APP_MODELING);

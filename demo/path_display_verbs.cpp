@@ -17,6 +17,7 @@
 #include "host/cam/toolpath.hpp"
 #include "host/geom/display.hpp"
 #include "host/strings.hpp"
+#include "platform/text.hpp"
 #include "tools/CamUI_OntToolPathDisplay.hpp"
 
 namespace demo {
@@ -26,7 +27,7 @@ void path_display(Console& console, const std::vector<std::string>& operands) {
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* object = setup ? setup->find(operands[0]) : nullptr;
   if (!object || !OPR_is_operation(object)) {
-    console.refuse("the setup has no operation named '" + host::excerpt(operands[0]) + "'");
+    console.refuse("the setup has no operation named '" + platform::excerpt(operands[0]) + "'");
     return;
   }
   std::ostream& out = console.out();

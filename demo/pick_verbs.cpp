@@ -16,6 +16,7 @@
 #include "host/cam/toolpath.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/selection_record.hpp"
+#include "platform/text.hpp"
 #include "toolpath/ui_path_sel.hpp"
 
 namespace demo {
@@ -77,7 +78,7 @@ bool pick_show(Console& console, const std::string& name) {
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* operation = setup ? setup->find(name) : nullptr;
   if (!operation || !OPR_is_operation(operation)) {
-    console.refuse("the setup has no operation named '" + host::excerpt(name) + "'");
+    console.refuse("the setup has no operation named '" + platform::excerpt(name) + "'");
     return false;
   }
   if (s.operation == operation && s.sel) return true;
@@ -151,7 +152,7 @@ void pick(Console& console, const std::vector<std::string>& operands) {
   std::vector<PATH_event_s*> picked;
   if (!pick_numbers(unpick ? what.substr(1) : what, &picked))
     return console.refuse("events are numbered 1 to " + std::to_string(s.events.size()) +
-                          ", given as N or N,N,... (at most 1000), not '" + host::excerpt(what) + "'");
+                          ", given as N or N,N,... (at most 1000), not '" + platform::excerpt(what) + "'");
   if (gesture == 0) {
     if (picked.size() == 1)
       gesture = unpick ? SEL_GESTURE_UNPICK : SEL_GESTURE_PICK;

@@ -15,6 +15,7 @@
 #include "host/cam/ipw_sim_model.hpp"
 #include "host/cam/processor_debug.hpp"
 #include "host/strings.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -76,7 +77,7 @@ bool open_dialog(const std::string& name, int* answer) {
 void processor_debug(Console& console, const std::vector<std::string>& operands) {
   int answer = 0;
   if (!open_dialog(operands[0], &answer)) {
-    console.refuse("no processor debug dialog named '" + host::excerpt(operands[0]) + "' (" + kNames + ")");
+    console.refuse("no processor debug dialog named '" + platform::excerpt(operands[0]) + "' (" + kNames + ")");
     return;
   }
   console.out() << "processor-debug " << operands[0] << ": answer " << answer << "\n";
@@ -105,7 +106,7 @@ void processor_stop(Console& console, const std::vector<std::string>& operands) 
     for (const StopName& s : kStops)
       if (name == s.name) stop = &s;
     if (!stop) {
-      console.refuse("no processor stop named '" + host::excerpt(name) +
+      console.refuse("no processor stop named '" + platform::excerpt(name) +
                      "' (flowpass, ttnet, uncut-region, uncut-trace, toolkit, flat-levels, analytic, gbuff)");
       return;
     }

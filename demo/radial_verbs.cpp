@@ -20,6 +20,7 @@
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
+#include "platform/text.hpp"
 #include "sample_boundary.hpp"
 
 namespace demo {
@@ -105,7 +106,7 @@ void radial_boundaries(Console& console, const std::vector<std::string>& operand
   } else if (how == "reselect") {
     answer = UI_RCBND_reselect_bnds(method.dpm.get(), method.pool);
   } else {
-    console.refuse("'radial-boundaries' takes get, append or reselect, not '" + host::excerpt(how) + "'");
+    console.refuse("'radial-boundaries' takes get, append or reselect, not '" + platform::excerpt(how) + "'");
     return;
   }
   console.out() << "radial-boundaries " << how << ": answer " << answer << "\n";

@@ -29,6 +29,8 @@
 #include "host/strings.hpp"
 #include "host/toolkit/driver.hpp"
 #include "host/toolkit/roles.hpp"
+#include "platform/env.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -79,7 +81,7 @@ void role(Console& console, const std::vector<std::string>& operands) {
     console.out() << "role loaded: " << file.string() << "\n";
     if (configuration() == before) console.out() << "CAM configuration unchanged: " << before << "\n";
   } else {
-    console.refuse("'role' takes save or load, not '" + host::excerpt(what) + "'");
+    console.refuse("'role' takes save or load, not '" + platform::excerpt(what) + "'");
   }
 }
 
@@ -119,7 +121,7 @@ class ChooserAnswer : public host::UiDriver {
 
 void export_template(Console& console, const std::vector<std::string>& operands) {
   if (operands[0] != "template") {
-    console.refuse("'export' takes template, not '" + host::excerpt(operands[0]) + "'");
+    console.refuse("'export' takes template, not '" + platform::excerpt(operands[0]) + "'");
     return;
   }
   const fs::path directory = operands[1];
@@ -153,8 +155,8 @@ void export_template(Console& console, const std::vector<std::string>& operands)
 void watch_configuration(Console& console, bool start) {
   static std::string shown;
   if (start) {
-    if (!host::env_get("ZQII_CAM_CONFIG_DIR")) host::env_set_overlay("ZQII_CAM_CONFIG_DIR", kSiteConfigurationDir);
-    if (!host::env_get("ZQII_CAM_CONFIG")) host::env_set_overlay("ZQII_CAM_CONFIG", kSiteConfiguration);
+    if (!platform::env_get("ZQII_CAM_CONFIG_DIR")) host::env_set_overlay("ZQII_CAM_CONFIG_DIR", kSiteConfigurationDir);
+    if (!platform::env_get("ZQII_CAM_CONFIG")) host::env_set_overlay("ZQII_CAM_CONFIG", kSiteConfiguration);
     UI_CAM_roles_register_save_callback();
     UI_CAM_roles_register_load_callback();
     shown = configuration();

@@ -12,6 +12,7 @@
 #include "console.hpp"
 #include "demo_oper_dialogs.hpp"
 #include "events_output/ui_ude.hpp"
+#include "platform/text.hpp"
 #include "sample_setup.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/events.hpp"
@@ -61,7 +62,7 @@ void undo(Console& console, const std::vector<std::string>&) {
 PARAM* object_named(Console& console, const std::string& name) {
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* object = setup ? setup->find(name) : nullptr;
-  if (!object) console.refuse("the setup has no object named '" + host::excerpt(name) + "'");
+  if (!object) console.refuse("the setup has no object named '" + platform::excerpt(name) + "'");
   return object;
 }
 

@@ -26,6 +26,7 @@
 #include "host/geom/part.hpp"
 #include "host/strings.hpp"
 #include "host/uicomp.hpp"
+#include "platform/text.hpp"
 #include "tools/ui_cutter.hpp"
 #include "tools/ui_cutter_placement.hpp"
 #include "tools/ui_topr_point.hpp"
@@ -39,7 +40,7 @@ PARAM* solid_tool_named(Console& console, const std::string& name) {
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* tool = setup ? setup->find(name) : nullptr;
   if (!CUTTER_is_tool(tool)) {
-    console.refuse("the setup has no tool named '" + host::excerpt(name) + "'");
+    console.refuse("the setup has no tool named '" + platform::excerpt(name) + "'");
     return nullptr;
   }
   return tool;
@@ -112,7 +113,7 @@ void solid_replay(Console& console, const std::vector<std::string>& args) {
   PARAM* tool = operation ? OPR_ask_tool(operation) : nullptr;
   const CAM_tool_path* path = operation ? OPR_ask_tool_path(operation) : nullptr;
   if (!tool || !path || path->empty()) {
-    console.refuse("'" + host::excerpt(args[0]) + "' is no operation with a tool and a tool path");
+    console.refuse("'" + platform::excerpt(args[0]) + "' is no operation with a tool and a tool path");
     return;
   }
   int mode = UI_CUTTER_kSolidMode;
@@ -122,7 +123,7 @@ void solid_replay(Console& console, const std::vector<std::string>& args) {
     } else if (args[i] == "assembly") {
       mode = UI_CUTTER_kSolidAssemblyMode;
     } else {
-      console.refuse("'" + host::excerpt(args[i]) + "': spin or assembly");
+      console.refuse("'" + platform::excerpt(args[i]) + "': spin or assembly");
       return;
     }
   }
@@ -187,13 +188,13 @@ void turn_point(Console& console, const std::vector<std::string>& args) {
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* operation = setup ? setup->find(args[0]) : nullptr;
   if (!operation || !OPR_ask_tool(operation)) {
-    console.refuse("'" + host::excerpt(args[0]) + "' is no operation with a tool");
+    console.refuse("'" + platform::excerpt(args[0]) + "' is no operation with a tool");
     return;
   }
   double base[3] = {0, 0, 0};
   for (int i = 0; i < 3; ++i) {
     if (!solid_number(args[1 + i], &base[i])) {
-      console.refuse("'" + host::excerpt(args[1 + i]) + "' is no finite number");
+      console.refuse("'" + platform::excerpt(args[1 + i]) + "' is no finite number");
       return;
     }
   }
@@ -206,7 +207,7 @@ void turn_point(Console& console, const std::vector<std::string>& args) {
     } else if (args[i] == "lock-z") {
       locks |= TOPR_LOCK_Z;
     } else {
-      console.refuse("'" + host::excerpt(args[i]) + "': lock-x, lock-y or lock-z");
+      console.refuse("'" + platform::excerpt(args[i]) + "': lock-x, lock-y or lock-z");
       return;
     }
   }

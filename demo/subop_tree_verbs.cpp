@@ -24,6 +24,7 @@
 #include "host/toolkit/treelist.hpp"
 #include "host/toolkit/typed_input.hpp"
 #include "host/uicomp_controls.hpp"
+#include "platform/text.hpp"
 #include "toolpath/CamUI_GMCSubopTreeRoot.hpp"
 #include "toolpath/CamUI_SubopProc.hpp"
 #include "toolpath/CamUI_SubopTreeApp.hpp"
@@ -232,7 +233,7 @@ void moves(Console& console, const std::vector<std::string>& operands) {
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* object = setup ? setup->find(operands[0]) : nullptr;
   if (!object || !OPR_is_operation(object)) {
-    console.refuse("the setup has no operation named '" + host::excerpt(operands[0]) + "'");
+    console.refuse("the setup has no operation named '" + platform::excerpt(operands[0]) + "'");
     return;
   }
   if (!OPR_ask_tool_path(object)) {

@@ -20,6 +20,7 @@
 #include "host/cam/param.hpp"
 #include "host/cam/setup.hpp"
 #include "host/strings.hpp"
+#include "platform/text.hpp"
 #include "tools/ui_tool_editor.hpp"
 
 namespace demo {
@@ -29,7 +30,7 @@ PARAM* editor_tool_named(Console& console, const std::string& name) {
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* tool = setup ? setup->find(name) : nullptr;
   if (CUTTER_is_tool(tool)) return tool;
-  console.refuse("the setup has no tool named '" + host::excerpt(name) + "'");
+  console.refuse("the setup has no tool named '" + platform::excerpt(name) + "'");
   return nullptr;
 }
 
@@ -47,11 +48,11 @@ void editor_legacy_tool(Console& console, const std::vector<std::string>& args) 
   int type = 0;
   int subtype = 1;
   if (!editor_read_number(args[1], 1, 99, &type)) {
-    console.refuse("'" + host::excerpt(args[1]) + "' is no tool type (1 to 99)");
+    console.refuse("'" + platform::excerpt(args[1]) + "' is no tool type (1 to 99)");
     return;
   }
   if (args.size() > 2 && !editor_read_number(args[2], 1, 9, &subtype)) {
-    console.refuse("'" + host::excerpt(args[2]) + "' is no subtype (1 to 9)");
+    console.refuse("'" + platform::excerpt(args[2]) + "' is no subtype (1 to 9)");
     return;
   }
   PARAM* tool = setup->create_group(CAM_CLASS_CUTTER, name, setup->machine_root());
@@ -66,7 +67,7 @@ void editor_run(Console& console, const std::vector<std::string>& args) {
   if (!tool) return;
   const bool as_new = args.size() > 1 && args[1] == "new";
   if (args.size() > 1 && !as_new) {
-    console.refuse("'" + host::excerpt(args[1]) + "' is not 'new'");
+    console.refuse("'" + platform::excerpt(args[1]) + "' is not 'new'");
     return;
   }
   const int flag_a = 0;

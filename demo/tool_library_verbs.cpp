@@ -16,6 +16,7 @@
 #include "host/cam/setup.hpp"
 #include "host/cam/tool_export.hpp"
 #include "host/strings.hpp"
+#include "platform/text.hpp"
 #include "tools/ui_cutter_export.hpp"
 #include "tools/ui_tool_lib_convert.hpp"
 #include "tools/ui_tool_lib_files.hpp"
@@ -50,7 +51,7 @@ void list_library(Console& console, const std::vector<std::string>& args) {
 void export_tool(Console& console, const std::vector<std::string>& args) {
   SETUP* setup = SETUP_ask_current_setup();
   ZQS::PARAM* tool = setup ? setup->find(args[0]) : nullptr;
-  if (!CUTTER_is_tool(tool)) return console.refuse("the setup has no tool named '" + host::excerpt(args[0]) + "'");
+  if (!CUTTER_is_tool(tool)) return console.refuse("the setup has no tool named '" + platform::excerpt(args[0]) + "'");
   ZID_arssion* session = ZID_arssion_ask_current();
   if (!session) return console.refuse("there is no CAM session");
   UI_CUTTER_export_and_report(tool);

@@ -21,6 +21,7 @@
 #include "host/error.hpp"
 #include "host/strings.hpp"
 #include "param_items/ui_param_class_query.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -31,7 +32,7 @@ constexpr int kQuery = 5600;
 PARAM* find_object(Console& console, const std::string& name) {
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* object = setup ? setup->find(name) : nullptr;
-  if (!object) console.refuse("the setup has no object named '" + host::excerpt(name) + "'");
+  if (!object) console.refuse("the setup has no object named '" + platform::excerpt(name) + "'");
   return object;
 }
 
@@ -118,7 +119,7 @@ void query_retrieve(Console& console, const std::vector<std::string>& operands) 
   const auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), number);
   if (status != std::errc() || end != text.data() + text.size() || number < 1 ||
       static_cast<std::size_t>(number) > hits->size()) {
-    console.refuse("there is no hit " + host::excerpt(operands[1]) + " (" + std::to_string(hits->size()) +
+    console.refuse("there is no hit " + platform::excerpt(operands[1]) + " (" + std::to_string(hits->size()) +
                    " found)");
     return;
   }

@@ -26,6 +26,7 @@
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 #include "tools/CamUI_ToolDisplayFactory.hpp"
 #include "tools/ui_cutter.hpp"
 #include "tools/ui_cutter_udt.hpp"
@@ -45,7 +46,7 @@ PARAM* tool_named(Console& console, const std::string& name) {
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* tool = setup ? setup->find(name) : nullptr;
   if (CUTTER_is_tool(tool)) return tool;
-  console.refuse("the setup has no tool named '" + host::excerpt(name) + "'");
+  console.refuse("the setup has no tool named '" + platform::excerpt(name) + "'");
   return nullptr;
 }
 
@@ -69,7 +70,7 @@ void tool_items(Console& console, const std::vector<std::string>& args) {
     for (const ModeName& m : kModes)
       if (args[1] == m.name) found = &m;
     if (!found) {
-      console.refuse("a list is default, full or customised, not '" + host::excerpt(args[1]) + "'");
+      console.refuse("a list is default, full or customised, not '" + platform::excerpt(args[1]) + "'");
       return;
     }
     mode = found->mode;
@@ -114,7 +115,7 @@ void tool_display(Console& console, const std::vector<std::string>& args) {
   double xyz[3] = {0, 0, 0};
   for (std::size_t k = 1; k < args.size(); ++k)
     if (!read_number(args[k], &xyz[k - 1])) {
-      console.refuse("\"" + host::excerpt(args[k]) + "\" is not a coordinate");
+      console.refuse("\"" + platform::excerpt(args[k]) + "\" is not a coordinate");
       return;
     }
   using ZQS::CamUI::ToolDisplay;

@@ -20,6 +20,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/event_loop.hpp"
 #include "host/toolkit/listing.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -28,7 +29,7 @@ void wait(Console& console, const std::vector<std::string>& operands) {
   char* end = nullptr;
   const long ms = std::strtol(operands[0].c_str(), &end, 10);
   if (operands[0].empty() || *end != '\0' || ms < 0 || ms > 60000) {
-    console.refuse("'wait' takes milliseconds from 0 to 60000, not '" + host::excerpt(operands[0]) + "'");
+    console.refuse("'wait' takes milliseconds from 0 to 60000, not '" + platform::excerpt(operands[0]) + "'");
     return;
   }
   host::run_event_loop_for(ms);

@@ -19,6 +19,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/strings.hpp"
+#include "platform/text.hpp"
 #include "sample_topology.hpp"
 
 namespace demo {
@@ -89,7 +90,7 @@ void print_topology(std::ostream& out) {
 void topology(Console& console, const std::vector<std::string>& operands) {
   if (!operands.empty()) {
     if (operands[0] == "list") return print_topology(console.out());
-    return console.refuse("'topology' takes list or nothing, not '" + host::excerpt(operands[0]) + "'");
+    return console.refuse("'topology' takes list or nothing, not '" + platform::excerpt(operands[0]) + "'");
   }
   TopologyDemoList& demo = topology_demo_list();
   const ZQS::Math::Vector3 up{0, 0, 1};

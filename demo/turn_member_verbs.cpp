@@ -22,6 +22,7 @@
 #include "host/ring.hpp"
 #include "host/strings.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 #include "sample_dialogs.hpp"
 
 namespace demo {
@@ -88,13 +89,13 @@ void turn_members(Console& console, const std::vector<std::string>& operands) {
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* operation = setup ? setup->find(operands[0]) : nullptr;
   if (!operation) {
-    console.refuse("the setup has no object named '" + host::excerpt(operands[0]) + "'");
+    console.refuse("the setup has no object named '" + platform::excerpt(operands[0]) + "'");
     return;
   }
   const bool offset = operands.size() > 1 && operands[1] == "offset";
   if (operands.size() > 1 && !offset) {
     console.refuse("'turn-members' edits the stock side, or the offset side with 'offset', not '" +
-                   host::excerpt(operands[1]) + "'");
+                   platform::excerpt(operands[1]) + "'");
     return;
   }
   platform::PoolGuard pool("turn members");

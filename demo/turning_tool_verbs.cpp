@@ -24,6 +24,7 @@
 #include "host/strings.hpp"
 #include "operation/ui_oper.hpp"
 #include "operation/ui_topr_tracking.hpp"
+#include "platform/text.hpp"
 #include "sample_setup.hpp"
 #include "tools/ui_topr_feeds.hpp"
 
@@ -62,7 +63,7 @@ void tool_insert(Console& console, const std::vector<std::string>& args) {
   PARAM* tool = setup ? setup->find(args[0]) : nullptr;
   const int type = CUTTER_is_tool(tool) ? CUTTER_ask_type(tool) : 0;
   if (type != CUTTER_TYPE_TURN && type != CUTTER_TYPE_GROOVE && type != CUTTER_TYPE_THREAD) {
-    console.refuse("the setup has no turning, grooving or threading tool named '" + host::excerpt(args[0]) + "'");
+    console.refuse("the setup has no turning, grooving or threading tool named '" + platform::excerpt(args[0]) + "'");
     return;
   }
   std::ostream& out = console.out();
@@ -134,7 +135,7 @@ PARAM* turning_operation(Console& console, const std::string& name) {
   const int type = CUTTER_is_tool(tool) ? CUTTER_ask_type(tool) : 0;
   if (type != CUTTER_TYPE_TURN && type != CUTTER_TYPE_GROOVE && type != CUTTER_TYPE_THREAD &&
       type != CUTTER_TYPE_FORM) {
-    console.refuse("the setup has no operation named '" + host::excerpt(name) + "' with a turning tool");
+    console.refuse("the setup has no operation named '" + platform::excerpt(name) + "' with a turning tool");
     return nullptr;
   }
   return operation;

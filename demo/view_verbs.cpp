@@ -22,6 +22,7 @@
 #include "host/strings.hpp"
 #include "operation/param_view_state.hpp"
 #include "param_items/ui_param_view_state.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -31,7 +32,7 @@ using ZQS::PARAM;
 PARAM* view_object_named(Console& console, const std::string& name) {
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* object = setup ? setup->find(name) : nullptr;
-  if (!object) console.refuse("the setup has no object named '" + host::excerpt(name) + "'");
+  if (!object) console.refuse("the setup has no object named '" + platform::excerpt(name) + "'");
   return object;
 }
 
@@ -58,7 +59,7 @@ void restore_view(Console& console, const std::vector<std::string>& operands) {
 void open_layout(Console& console, const std::vector<std::string>& operands) {
   tag_t layout = NULL_TAG;
   if (ES_find_layout_from_name(operands[0].c_str(), &layout) != 0) {
-    console.refuse("the part has no layout named '" + host::excerpt(operands[0]) + "'");
+    console.refuse("the part has no layout named '" + platform::excerpt(operands[0]) + "'");
     return;
   }
   DSS_LYT_open_layout(layout, 1, 1.0, 1);
@@ -74,7 +75,7 @@ void work_layer(Console& console, const std::vector<std::string>& operands) {
     layer = 0;
   }
   if (layer < 1 || layer > 256) {
-    console.refuse("'work-layer' takes a layer from 1 to 256, not '" + host::excerpt(operands[0]) + "'");
+    console.refuse("'work-layer' takes a layer from 1 to 256, not '" + platform::excerpt(operands[0]) + "'");
     return;
   }
   dsp461(&layer);

@@ -23,6 +23,7 @@
 #include "host/toolkit/script.hpp"
 #include "navigator/ui_ont.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 #include "toolpath/ui_verify.hpp"
 
 namespace demo {
@@ -76,7 +77,7 @@ void plant(Console& console, const std::vector<std::string>& operands) {
   SETUP* setup = SETUP_ask_current_setup();
   PARAM* operation = setup ? setup->find(operands[1]) : nullptr;
   if (!operation || !OPR_is_operation(operation)) {
-    console.refuse("the setup has no operation named '" + host::excerpt(operands[1]) + "'");
+    console.refuse("the setup has no operation named '" + platform::excerpt(operands[1]) + "'");
     return;
   }
   if (what == "depth") {

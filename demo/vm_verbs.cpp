@@ -14,6 +14,7 @@
 #include "framework/ui_cam_vmde.hpp"
 #include "host/env.hpp"
 #include "host/strings.hpp"
+#include "platform/text.hpp"
 
 namespace demo {
 namespace {
@@ -40,7 +41,7 @@ void print_file(Console& console, const fs::path& file) {
 
 void vm(Console& console, const std::vector<std::string>& operands) {
   if (operands[0] != "export") {
-    console.refuse("'vm' takes export DIR, not '" + host::excerpt(operands[0]) + "'");
+    console.refuse("'vm' takes export DIR, not '" + platform::excerpt(operands[0]) + "'");
     return;
   }
   const fs::path directory = operands[1];

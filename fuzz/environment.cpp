@@ -22,6 +22,7 @@
 #include "host/registry.hpp"
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/roles.hpp"
+#include "platform/env.hpp"
 #include "tools/ui_cutter_placement.hpp"
 #include "tools/ui_ncmct_retrieve.hpp"
 #include "tools/ui_tool_lib_convert.hpp"
@@ -149,7 +150,7 @@ void find_postprocessor_file() {
 // A one-column workpiece faceted as verification facets it: a model, or the
 // debug dump of its display facets into a file of the temporary directory.
 void facet_workpiece() {
-  if (const std::optional<std::string> name = host::env_get(UI_VERIFY_kWriteDispFacets); name && !name->empty()) {
+  if (const std::optional<std::string> name = platform::env_get(UI_VERIFY_kWriteDispFacets); name && !name->empty()) {
     // The dump stays inside the temporary directory; when the input names
     // one that cannot be made, there is nowhere to keep it.
     std::filesystem::path directory;
@@ -163,14 +164,14 @@ void facet_workpiece() {
   const double lower[3] = {0, 0, 0}, upper[3] = {1, 1, 1};
   IPWDSP_mill display(MKTK_CreateModel(nullptr, lower, upper, 1, 1));
   const tag_t model = UI_VERIFY_create_ipw_object(nullptr, &display, NULL_TAG, 0, nullptr, nullptr, nullptr, false, 0);
-  if (model != NULL_TAG && host::env_get(UI_VERIFY_kUseDispFacets)) std::abort();
+  if (model != NULL_TAG && platform::env_get(UI_VERIFY_kUseDispFacets)) std::abort();
 }
 
 // The start point of an open boundary whose member was trimmed by distance:
 // any value of the switch opens the dialog with a bounded value, and the
 // dialog (cancelled, nothing applied) leaves the member as it was.
 void modify_trimmed_start() {
-  const std::optional<std::string> value = host::env_get("ZQII_CAM_TRIM_BY_DISTANCE");
+  const std::optional<std::string> value = platform::env_get("ZQII_CAM_TRIM_BY_DISTANCE");
   if (cui_bndml_trim_by_distance() != (value.has_value() && *value != "0")) std::abort();
   BND_classic_header_s header;
   header.boundary_type = 1;
@@ -220,25 +221,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!image.empty() && (image.front() != '/' || CFI_ask_file_exist(image.c_str()) != 0)) std::abort();
   // Enabled means set, not empty and not "0": nothing else decides.
   for (const char* name : {"ZQII_CAM_FEATURE_REFRESH_NAVIGATOR", "ZQII_CAM_CUT_VOLUME_PREVIEW"}) {
-    const std::optional<std::string> value = host::env_get(name);
+    const std::optional<std::string> value = platform::env_get(name);
     if (UI_MFNAV_env_enabled(name) != (value && !value->empty() && *value != "0")) std::abort();
   }
   const std::string tagging = UI_MFNAV_tagging_library();
   if (!tagging.empty() && !tagging.ends_with(std::string("cam_tagging") + LDR_get_default_ext())) std::abort();
   // Any value, the empty one too, suggests a diameter; no value, the nominal entry.
-  const bool suggest = host::env_get("ZQII_TURN_INITIALLY_SUGGEST_DIAMETER_VALUE_FOR_CUSTOM_BOUNDARY_MEMBER_STOCK")
+  const bool suggest = platform::env_get("ZQII_TURN_INITIALLY_SUGGEST_DIAMETER_VALUE_FOR_CUSTOM_BOUNDARY_MEMBER_STOCK")
                            .has_value();
   if (UI_GM_initial_suggested_entry_mode() != (suggest ? 1 : 0)) std::abort();
   // Solid tools spin only for exactly "1"; the switch is read once, so a
   // changed value later in the session changes nothing.
-  const std::optional<std::string> spin = host::env_get("ZQII_ENABLE_CUTTER_SPIN");
+  const std::optional<std::string> spin = platform::env_get("ZQII_ENABLE_CUTTER_SPIN");
   const bool spins = UI_CUTTER__spin_enabled();
   if (spins != (spin && *spin == "1")) std::abort();
   host::env_set_overlay("ZQII_ENABLE_CUTTER_SPIN", spins ? "0" : "1");
   if (UI_CUTTER__spin_enabled() != spins) std::abort();
   // The device search dialog: "1", or a value whose first three letters
   // are "yes" in any case; nothing else.
-  const std::optional<std::string> device = host::env_get("ZQII_CAM_DEVICE_QUERY_DIALOG");
+  const std::optional<std::string> device = platform::env_get("ZQII_CAM_DEVICE_QUERY_DIALOG");
   bool device_wanted = device && *device == "1";
   if (device && device->size() >= 3) {
     std::string first = device->substr(0, 3);

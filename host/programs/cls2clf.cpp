@@ -75,8 +75,8 @@ bool parse(const std::vector<std::string>& args, Request* r) {
 
 std::string log_name() {
   std::string directory;
-  if (const auto dir = host::env_get("ZQII_TMP_DIR")) {
-    directory = *dir;
+  if (const char* dir = ENV_translate_variable("ZQII_TMP_DIR")) {
+    directory = dir;
     CFI_append_delimiter(&directory);
   }
   std::string user = ZQS::TemporaryFileNameString(MACH_ask_username());

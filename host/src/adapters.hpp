@@ -1,12 +1,17 @@
 // The C++ conveniences the stand-ins use inside themselves around their own
-// C interfaces: translation, a pool or a ring held for a scope (a help
-// context pushed for a scope is the toolkit's, toolkit/help_guard.hpp). They are private to the host (its sources and
-// its own tests); the library has its own in src/platform.
+// C interfaces: translation and labels as shown, the environment's values, a
+// pool or a ring held for a scope, and text formatting and cutting (a help
+// context pushed and the listing device opened for a scope are the toolkit's:
+// toolkit/help_guard.hpp, toolkit/listing_device.hpp). They are private to
+// the host (its sources and its own tests); the library has its own in
+// src/platform.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +25,31 @@ namespace host {
 // was installed in the context), and the translated message filled.
 std::string translate(std::string_view text);
 std::string translate_fill(std::string_view message, std::initializer_list<std::string_view> args);
+// The label as shown to the user: translated and without its prefix.
+std::string display_label(std::string_view label);
+
+// A variable's value: the test overlay's when it has one, else the process
+// environment's, read once per context and cached.
+std::optional<std::string> env_get(const std::string& name);
+
+// A printf-style format filled from a va_list, for the legacy printf-style
+// entry points (their formats are the callers' own literals, never data).
+std::string vformat(const char* format, va_list args);
+// The same from the arguments: a number formatted whole, however long.
+std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Copies `text` into a C buffer of `size` bytes, always terminated; answers
+// the number of characters copied.
+std::size_t copy_bounded(char* buffer, std::size_t size, std::string_view text);
+
+// The longest beginning of `text` of at most `length` bytes that does not
+// end inside a UTF-8 character (the whole text when it is short enough).
+std::string_view utf8_prefix(std::string_view text, std::size_t length);
+
+// Input quoted in a message: the text itself, or its first `length` bytes
+// and "..." when it is longer (never cut inside a UTF-8 character).
+constexpr std::size_t kExcerptLength = 60;
+std::string excerpt(std::string_view text, std::size_t length = kExcerptLength);
 
 // Owns a pool for a scope: deletes it on every path out unless released.
 class PoolGuard {

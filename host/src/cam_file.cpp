@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "adapters.hpp"
 #include "host/env.hpp"
 
 struct CAM_FILE_s {

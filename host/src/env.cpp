@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "adapters.hpp"
 #include "context_state.hpp"
 #include "host/context.hpp"
 

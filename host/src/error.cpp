@@ -1,4 +1,5 @@
 #include "host/error.hpp"
+#include "adapters.hpp"
 #include "host/last_error.hpp"
 
 #include <cstdarg>

@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "adapters.hpp"
 #include "descriptor.hpp"
 #include "temporary_watch.hpp"
 #include "host/context.hpp"

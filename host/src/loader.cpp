@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/context.hpp"
 #include "host/strings.hpp"
 

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 
+#include "adapters.hpp"
 #include "context_state.hpp"
 #include "host/context.hpp"
 #include "host/env.hpp"

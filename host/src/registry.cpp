@@ -11,6 +11,7 @@
 #include <system_error>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/context.hpp"
 #include "host/env.hpp"
 #include "host/error.hpp"

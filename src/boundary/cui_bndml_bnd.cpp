@@ -1093,13 +1093,9 @@ int cui_bndml_edit_geometry(RING_header_s* part_geometry, int code, int extra, i
   }
   BNDDisplayPartGeometry(part_geometry, c.boundary, 0);
   BndRunGuard guard(run);
-  try {
-    result = bnd_loop(run);
-  } catch (...) {
-    // Toolkit errors go on as the host's severe error; the guard restores
-    // the display, the help context and the propagate list on the way out.
-    throw platform::to_severe(std::current_exception(), kBndSource, kBndSourceLine);
-  }
+  // Toolkit errors go on as the host's severe error; the guard restores the
+  // display, the help context and the propagate list on the way out.
+  platform::callback_boundary(kBndSource, kBndSourceLine, [&] { result = bnd_loop(run); });
   mtClearStatusArea();
   return 1;
 }

@@ -25,6 +25,7 @@
 #include "host/toolkit/selection.hpp"
 #include "host/toolkit/selection_menus.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -95,7 +96,7 @@ void cr_prompt(CrRun& run) {
   else
     std::snprintf(text, sizeof text, "%s - %s #%d", base.c_str(), platform::translate("Select object").c_str(),
                   run.members() + 1);
-  const std::string_view kept = host::utf8_prefix(text, sizeof c.prompt - 1);
+  const std::string_view kept = platform::utf8_prefix(text, sizeof c.prompt - 1);
   std::copy(kept.begin(), kept.end(), c.prompt);
   c.prompt[kept.size()] = '\0';
   mtClearStatusArea();

@@ -17,6 +17,7 @@
 #include "host/custdef.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -24,7 +25,7 @@ namespace {
 // Copies text into a fixed buffer of the context, cut at a character boundary.
 template <std::size_t N>
 void copy_bounded(char (&buffer)[N], const std::string& text) {
-  const std::string_view kept = host::utf8_prefix(text, N - 1);
+  const std::string_view kept = platform::utf8_prefix(text, N - 1);
   std::memcpy(buffer, kept.data(), kept.size());
   buffer[kept.size()] = '\0';
 }

@@ -23,6 +23,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
 #include "platform/error.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -400,7 +401,7 @@ int geo_ok(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   CUI_BNDML_create_context_s& c = run.c;
   MT_update_dialog_data(cb->dialog);
   if (!run.name.empty()) {
-    const std::string_view kept = host::utf8_prefix(run.name, sizeof c.name - 1);
+    const std::string_view kept = platform::utf8_prefix(run.name, sizeof c.name - 1);
     std::memcpy(c.name, kept.data(), kept.size());
     c.name[kept.size()] = '\0';
     run.name.clear();

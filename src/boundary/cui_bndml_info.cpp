@@ -12,6 +12,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host/units.hpp"
+#include "platform/guards.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -185,7 +186,7 @@ void list_member(const RING_node_s* node, const BND_classic_member_s& member, in
 void cui_bndml_list_boundary(RING_header_s* boundary, int code) {
   const BND_classic_header_s* header = BND_classic_header(boundary);
   if (!header) return;
-  host::ListingDevice device;
+  platform::ListingDevice device;
   TemporaryCurvesLogged temporaries;
   list_boundary_section(boundary, *header, code);
   int number = 1;

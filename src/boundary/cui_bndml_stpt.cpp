@@ -22,6 +22,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/env.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -654,7 +655,7 @@ class StptWorkGuard {
 }  // namespace
 
 bool cui_bndml_trim_by_distance() {
-  const std::optional<std::string> value = host::env_get("ZQII_CAM_TRIM_BY_DISTANCE");
+  const std::optional<std::string> value = platform::env_get("ZQII_CAM_TRIM_BY_DISTANCE");
   return value.has_value() && *value != "0";
 }
 

@@ -26,6 +26,7 @@
 #include "host/toolkit/selection.hpp"
 #include "host/toolkit/selection_record.hpp"
 #include "host/toolkit/selection_sync.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -41,7 +42,7 @@ constexpr const char* kRcTemporaryHelp = "UI_CAM_TEMP_BOUND";
 // Copies a text into one of the record's 133-character fields (never cut
 // inside a UTF-8 character).
 void rc_copy_text(char (&to)[UI_RCBND_kTextSize], const std::string& text) {
-  const std::string_view kept = host::utf8_prefix(text, UI_RCBND_kTextSize - 1);
+  const std::string_view kept = platform::utf8_prefix(text, UI_RCBND_kTextSize - 1);
   std::copy(kept.begin(), kept.end(), to);
   to[kept.size()] = '\0';
 }

@@ -13,6 +13,7 @@
 #include "host/geom/update.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/listing.hpp"
+#include "platform/guards.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -103,7 +104,7 @@ class TemporaryCurve {
   tag_t tag_ = NULL_TAG;
 };
 
-using host::ListingDevice;
+using platform::ListingDevice;
 
 // --- classic boundaries -----------------------------------------------------
 

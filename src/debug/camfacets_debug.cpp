@@ -13,6 +13,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -190,7 +191,7 @@ int facet_statistics_cb(DLG_cb_data_s*, void*, MT_call_data_s*) {
   const CAMFACETS__stat_parms_s* st = CAMFACETS__ask_facet_stats_info();
   ZQS::CAMFACETS* m = s.model;
   if (!m) return 0;
-  host::ListingDevice device;
+  platform::ListingDevice device;
   base_ListWin_OutputPrintf("%s", "--CAMFACETS STATISTICS --");
   base_ListWin_OutputSep(-3);
   if (!st) {

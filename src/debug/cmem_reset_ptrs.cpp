@@ -13,6 +13,7 @@
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "platform/error.hpp"
+#include "platform/text.hpp"
 
 namespace {
 
@@ -28,7 +29,7 @@ __attribute__((format(printf, 3, 4))) void trace(const char* file, int line, con
   if (!RDEBUG_ask_flag("cam_group")) return;
   va_list args;
   va_start(args, format);
-  std::string text = host::vformat(format, args);
+  std::string text = platform::vformat(format, args);
   va_end(args);
   std::printf("%s(%d): %s", file, line, text.c_str());
   std::fflush(stdout);
@@ -39,8 +40,6 @@ __attribute__((format(printf, 3, 4))) void trace(const char* file, int line, con
 
 const char* text_or_unknown(const char* text) { return text ? text : "?"; }
 
-// The error in flight as the host's error, located here.
-host::Error caught(const char* file, int line) { return platform::to_severe(std::current_exception(), file, line); }
 
 int count_objects(tag_t part, int type) {
   int count = 0;
@@ -62,7 +61,7 @@ void CMEM_validate_all(const char* caller, int line, const char* file) {
   if (!checking()) return;
   caller = text_or_unknown(caller);
   bool in_world_check = false;
-  try {
+  platform::callback_boundary(kSourceFile, __LINE__, [&] {
     CMEM_TRACE("%s\n", std::string(46, '-').c_str());
     CMEM_TRACE("-> CMEM_validate_all called from %s (%s:%d) \n", caller, text_or_unknown(file), line);
     CMEM_TRACE(" -> SM_validate_all...\n");
@@ -70,29 +69,21 @@ void CMEM_validate_all(const char* caller, int line, const char* file) {
     CMEM_TRACE(" -> OM_check_world...\n");
     in_world_check = true;
     OM_check_world();
-  } catch (...) {
-    host::Error error = caught(kSourceFile, __LINE__);
+  }, [&](const host::Error& error) {
     CMEM_TRACE("ERROR: ----------------------------------------\n");
     if (in_world_check)
       CMEM_TRACE("ERROR code %d:  OM world check failed.\n", error.code());
     else
       CMEM_TRACE("ERROR code %d:  SM is corrupted.\n", error.code());
     ERROR_report(error);
-  }
+  });
   CMEM_TRACE(" -> CMEM_check_database from %s ...\n", caller);
-  try {
-    CMEM_check_database(caller);
-  } catch (...) {
-    ERROR_report(caught(kSourceFile, __LINE__));
-  }
+  platform::callback_boundary(kSourceFile, __LINE__, [&] { CMEM_check_database(caller); }, platform::report);
   CMEM_TRACE(" -> CMEM_check_static_ptrs...\n");
-  try {
-    CMEM_check_static_ptrs();
-  } catch (...) {
-    host::Error error = caught(kSourceFile, __LINE__);
+  platform::callback_boundary(kSourceFile, __LINE__, [] { CMEM_check_static_ptrs(); }, [&](const host::Error& error) {
     CMEM_TRACE("ERROR: CMEM_check_static_ptrs() not completed, error_code is %d\n", error.code());
     ERROR_report(error);
-  }
+  });
 }
 
 void CMEM_check_database(const char* caller) {
@@ -113,11 +104,6 @@ void CMEM_check_database(const char* caller) {
 
 void CMEM_check_static_ptrs() {
   if (!checking()) return;
-  for (StaticsCheck check : kStaticsChecks) {
-    try {
-      check();
-    } catch (...) {
-      ERROR_report(caught(kSourceFile, __LINE__));
-    }
-  }
+  for (StaticsCheck check : kStaticsChecks)
+    platform::callback_boundary(kSourceFile, __LINE__, [check] { check(); }, platform::report);
 }

@@ -21,6 +21,7 @@
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
 #include "platform/error.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -371,7 +372,7 @@ void attribute_dump(GBUFF_s* b, int col, int row) {
 }  // namespace
 
 void DBG_gbuff_summary(GBUFF_s* b, const GBUFF_debug_options_s* o) {
-  host::ListingDevice device;
+  platform::ListingDevice device;
   base_ListWin_OutputPrintf("G buffer input resolution %f, tolerance %f, actual resolution %f %f", b->input_resolution,
                             b->tolerance, b->cell_x, b->cell_y);
   base_ListWin_OutputPrintf("G buffer net size %d, net resolution %f %f", b->net_size, b->net_resolution_x,

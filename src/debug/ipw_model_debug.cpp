@@ -14,6 +14,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/listing.hpp"
 #include "platform/error.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -83,7 +84,7 @@ int ipw_summary_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   IpwDialogState& s = *static_cast<IpwDialogState*>(client);
   if (!s.model) return 0;
   MT_update_dialog_data(cb->dialog);
-  host::ListingDevice device;
+  platform::ListingDevice device;
   base_ListWin_OutputPrintf("%s", "IPW MODEL - Needs to write dump");
   base_ListWin_OutputSep(0);
   return 0;

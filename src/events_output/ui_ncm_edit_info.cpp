@@ -10,6 +10,8 @@
 #include "host/geom/display.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/listing.hpp"
+#include "platform/guards.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -24,7 +26,7 @@ void emit(const std::string& filled) {
   while (true) {
     const std::size_t end = filled.find('\n', start);
     const std::string_view line = std::string_view(filled).substr(start, end == std::string::npos ? end : end - start);
-    base_ListWin_OutputLine(std::string(host::utf8_prefix(line, kLineLength)).c_str());
+    base_ListWin_OutputLine(std::string(platform::utf8_prefix(line, kLineLength)).c_str());
     if (end == std::string::npos) break;
     start = end + 1;
   }
@@ -350,7 +352,7 @@ void list_transfer(HAND_s* master, const TransferEntry& entry) {
 }  // namespace
 
 void ui_ncm_list_information(const ZQS::PARAM* operation, HAND_s* master) {
-  host::ListingDevice device;
+  platform::ListingDevice device;
   out("Non-cutting Moves Information:\n");
   if (master) {
     list_point(operation, master->master_data.from, true);

@@ -126,12 +126,8 @@ int edit_events(int mode, int kind, unsigned* set_tag, PARAM* operation) {
 int edit_events_guarded(int mode, int kind, unsigned* set_tag, PARAM* operation) {
   if (!set_tag) return 0;
   const unsigned before = *set_tag;
-  try {
-    return edit_events(mode, kind, set_tag, operation);
-  } catch (...) {
-    *set_tag = before;
-    throw platform::to_severe(std::current_exception(), __FILE__, __LINE__);
-  }
+  return platform::callback_boundary(__FILE__, __LINE__, [&] { return edit_events(mode, kind, set_tag, operation); },
+                                     [&](const host::Error&) { *set_tag = before; });
 }
 
 // Where a source keeps its set of the kind: 1600 for every kind when it

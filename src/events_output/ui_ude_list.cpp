@@ -259,7 +259,7 @@ void do_list(MT_dialog_s* dialog, const UI_UDE_list_s& d) {
   std::vector<int> rows = selected_rows(dialog, kDefinedList);
   if (rows.empty())
     for (int k = 0; k < d.set->count(); ++k) rows.push_back(k);
-  host::ListingDevice device;
+  platform::ListingDevice device;
   for (PATH_ude* e : events_of(d, rows)) base_ListWin_OutputLine(cut(e->text(), kTextSize).c_str());
 }
 

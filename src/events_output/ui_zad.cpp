@@ -39,9 +39,11 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/units.hpp"
+#include "platform/env.hpp"
 #include "platform/error.hpp"
 #include "platform/guards.hpp"
 #include "platform/ring.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -118,7 +120,7 @@ std::string lower(std::string text) {
   return text;
 }
 
-void set_text(char* field, std::size_t size, const std::string& text) { host::copy_bounded(field, size, text); }
+void set_text(char* field, std::size_t size, const std::string& text) { platform::copy_bounded(field, size, text); }
 template <std::size_t N>
 void set_text(char (&field)[N], const std::string& text) {
   set_text(field, N, text);
@@ -723,7 +725,7 @@ int UI_ZAD_create_doc_dialog(doc_dialog_param* record, UI_ZAD_check_fn check, vo
                              UI_ZAD_output_fn output, RING_header_s* objects, int* last_index, int kind) {
   if (!statics().ptp_browser_read) {
     statics().ptp_browser_read = true;
-    const std::optional<std::string> value = host::env_get("ZQII_CAM_PTP_BROWSER");
+    const std::optional<std::string> value = platform::env_get("ZQII_CAM_PTP_BROWSER");
     statics().ptp_browser = value.value_or("");
   }
   ObjectList list(objects, enable_list != nullptr);
@@ -739,12 +741,10 @@ int UI_ZAD_create_doc_dialog(doc_dialog_param* record, UI_ZAD_check_fn check, vo
   struct OpenGuard {
     ~OpenGuard() { ui_zad_set_open_dialog(nullptr, -1); }
   } open_guard;
-  try {
-    return run_dialog(c, list, last_index);
-  } catch (...) {
-    // Any error that leaves the dialog's work is the host's error, stamped
-    // with where it left it; the lists go once.
-    host::Error error = platform::to_severe(std::current_exception(), "ui_zad", __LINE__);
+  // Any error that leaves the dialog's work is the host's error, stamped
+  // with where it left it; the lists go once.
+  return platform::callback_boundary("ui_zad", __LINE__, [&] { return run_dialog(c, list, last_index); },
+                                     [&](const host::Error& error) {
     list.free();
     if (error.code() != ZAD_kCannotOpenTemplate) throw error;
     // The box names the file and why it was refused, after the system's line.
@@ -756,5 +756,5 @@ int UI_ZAD_create_doc_dialog(doc_dialog_param* record, UI_ZAD_check_fn check, vo
     if (!detail.empty()) lines.push_back(sentence(detail));
     mtErrorDialog(platform::translate("Postprocess"), lines);
     return c.last_answer;
-  }
+  });
 }

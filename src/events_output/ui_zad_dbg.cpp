@@ -15,6 +15,7 @@
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
 #include "platform/error.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -54,9 +55,9 @@ int report(const host::Error& raised) {
   host::Error e = raised;
   e.stamp("ui_zad_dbg", __LINE__);
   return mtErrorDialog(kErrorTitle,
-                       {host::format("ERROR_raise in file: %s, at line: %d, error code %d", e.file().c_str(), e.line(),
+                       {platform::format("ERROR_raise in file: %s, at line: %d, error code %d", e.file().c_str(), e.line(),
                                      e.code()),
-                        host::format("Error Message: %s", ERROR_decode(e.code()).c_str())});
+                        platform::format("Error Message: %s", ERROR_decode(e.code()).c_str())});
 }
 
 // The lines of a text into the information window.
@@ -68,13 +69,7 @@ void list_text(const std::string& text) {
 // Runs a callback's work; an error it raises is shown, and the dialog stays.
 template <typename Work>
 int guarded(Work work) {
-  try {
-    work();
-  } catch (const host::Error& e) {
-    report(e);
-  } catch (const std::exception&) {
-    report(platform::to_severe(std::current_exception(), "ui_zad_dbg", __LINE__));
-  }
+  platform::callback_boundary("ui_zad_dbg", __LINE__, work, [](const host::Error& e) { report(e); });
   return 0;
 }
 

@@ -17,6 +17,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/web_browser.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -24,7 +25,7 @@ namespace {
 constexpr const char* kSearchPath = "$ZQII_CAM_FILE_SEARCH_PATH";
 constexpr std::size_t kLineBufferSize = 1040;
 
-using host::ListingDevice;
+using platform::ListingDevice;
 
 class TextFile {
  public:
@@ -85,7 +86,7 @@ int UI_ZAD_get_default_file(char* buffer, int buffer_size, const char* variable)
     buffer[0] = '\0';
     return CFI_ERROR_NAME_TOO_LONG;
   }
-  host::copy_bounded(buffer, static_cast<std::size_t>(buffer_size), file);
+  platform::copy_bounded(buffer, static_cast<std::size_t>(buffer_size), file);
   return 0;
 }
 
@@ -96,9 +97,9 @@ UI_ZAD_dir_t UI_ZAD_create_directory(const char* path, const char* /*text*/) {
   if (status == 0) return UI_ZAD_DIR_CREATED;
   std::string reason = CFI_get_error_text(status);
   if (reason.empty()) reason = "unknown";
-  const std::string message = host::format("%s. \n  Status: %d,  Reason: %s.", path, status, reason.c_str());
+  const std::string message = platform::format("%s. \n  Status: %d,  Reason: %s.", path, status, reason.c_str());
   ERROR_raise(host::kInternalErrorCode, "ui_zad", __LINE__,
-              std::string(host::utf8_prefix(message, kDirectoryMessageChars)));
+              std::string(platform::utf8_prefix(message, kDirectoryMessageChars)));
 }
 
 void ui_zad_open_in_browser(const char* path) {

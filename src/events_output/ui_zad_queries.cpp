@@ -23,6 +23,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/file_box.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -423,15 +424,15 @@ void ui_zad_browse_postprocessor(MT_dialog_s* dialog, doc_dialog_param* record) 
     const char* variable_reference = ZQS::Cam::InspectionApplication::IsInspectionApplication()
                                          ? "${ZQII_INSPECTION_POST_DIR}"
                                          : "${ZQII_CAM_POST_DIR}";
-    host::copy_bounded(pattern, sizeof pattern, ENV_expand_name(variable_reference) + "*.pui");
+    platform::copy_bounded(pattern, sizeof pattern, ENV_expand_name(variable_reference) + "*.pui");
   } else if (!*pattern) {
-    host::copy_bounded(pattern, sizeof pattern, "*.pui");
+    platform::copy_bounded(pattern, sizeof pattern, "*.pui");
   } else if (CFI_get_file_type(pattern) != CFI_FILE_TYPE_POSTPROCESSOR) {
     std::string text = pattern;
     const std::size_t slash = text.rfind('/');
     const std::size_t dot = text.rfind('.');
     if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) text.resize(dot);
-    host::copy_bounded(pattern, sizeof pattern, text + "*.pui");
+    platform::copy_bounded(pattern, sizeof pattern, text + "*.pui");
   }
   if (BUI_create_filebox(0, "Open Postprocessor", "Choose postprocessor file", pattern, sizeof pattern) !=
       MT_ANSWER_OK)
@@ -454,6 +455,6 @@ void ui_zad_browse_postprocessor(MT_dialog_s* dialog, doc_dialog_param* record) 
   std::string suffix;
   if (ui_zad_ask_output_suffix(dialog, &value, &suffix)) {
     mtSetItemText(dialog, UI_ZAD_kExtensionEntry, suffix.c_str());
-    host::copy_bounded(record->extension, sizeof record->extension, suffix);
+    platform::copy_bounded(record->extension, sizeof record->extension, suffix);
   }
 }

@@ -334,9 +334,11 @@ bool MfNavApp::OnNotify(int code, void* data) {
 // ---------------------------------------------------------------------------
 // Selection.
 
-void MfNavApp::OnSelectionChanging() { MT_set_working_indicator(true); }
+void MfNavApp::OnSelectionChanging() { selection_working_.start(); }
 
 void MfNavApp::OnSelectionChanged() {
+  // The indicator the change switched on goes off on every way out.
+  const auto working_ends = selection_working_.ending();
   Nav::Navigator::OnSelectionChanged();
   const std::vector<std::uint32_t> tags = GetSelectedTags();
   bool single = tags.size() == 1;
@@ -364,7 +366,6 @@ void MfNavApp::OnSelectionChanged() {
     panel->Clear();
   }
   HideByType(GetCurrentView());
-  MT_set_working_indicator(false);
 }
 
 bool MfNavApp::IsPrivateSelection(const OM::TaggedObject* object) {

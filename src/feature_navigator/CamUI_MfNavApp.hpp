@@ -16,6 +16,7 @@
 
 #include "host/nav/module_root.hpp"
 #include "host/nav/navigator.hpp"
+#include "platform/guards.hpp"
 
 struct NAV_preview_s;
 struct CMEM_pool_s;
@@ -188,6 +189,9 @@ class MfNavApp : public Nav::Navigator, public UI::IObserver {
   void SetShowFeatureDirectionImpl(bool show);
 
  private:
+  // The working indicator from a selection's change starting to its end.
+  platform::HeldGuard<platform::WorkingIndicatorOn> selection_working_;
+
   void logged();
   void addCommands();
   void addMcsFilters(bool observe);

@@ -2,6 +2,7 @@
 // selection: information, process creation, valid feature groups, geometry
 // groups and feature tagging.
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -168,18 +169,15 @@ void MfNavApp::CreateGeometryGroups() {
   UI_MFNAV_pscm_deregister();
   UI_ONT_s* ont = UI_CAM_ask_navigation();
   const UI_CAM_navigator_services_s* navigator = UI_CAM_ask_navigator_services();
-  std::exception_ptr failure;
-  try {
+  const std::optional<host::Error> failure = platform::error_of(__FILE__, __LINE__, [&] {
     if (ont && navigator) navigator->clear_selection_callback(ont);
     const MfNavUpdateLock lock(false);
     if (navigator) navigator->create_group_dialog(ont, CAM_CLASS_NCGEOM, nullptr);
-  } catch (...) {
-    failure = std::current_exception();
-  }
+  });
   SetDA1Open(false);
   UI_MFNAV_pscm_register();
   Refresh();
-  if (failure) throw platform::to_severe(failure, __FILE__, __LINE__);
+  if (failure) throw *failure;
 }
 
 void MfNavApp::TagFeatures() {

@@ -116,16 +116,13 @@ void check_feature_frame(NCFEAT* feature) {
   FeatureFrame frame{};
   if (!feature || !feature_frame(feature, &frame)) return;
   tag_t xform = NULL_TAG, csys = NULL_TAG;
-  std::optional<host::Error> kept;
-  try {
+  const std::optional<host::Error> kept = platform::error_of(__FILE__, __LINE__, [&] {
     int status = XFORM_create_doubles(feature->GetTag(), frame.origin, frame.x, frame.y, 1.0, &xform);
     if (status == 0) status = CSYSTEM_xform_create(xform, 2, &csys);
     if (status != 0)
       UIFW_display_error(status, platform::translate("The position and orientation of the feature give no coordinate system.")
                                      .c_str());
-  } catch (...) {
-    kept = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
-  }
+  });
   if (csys) OBJ_delete(csys);
   if (xform) OBJ_delete(xform);
   if (kept) throw *kept;
@@ -436,7 +433,8 @@ void MfNavDetailsPanel::ApplyData() {
   Nav::NavigatorView* view = GetActiveView();
   std::optional<host::Error> kept;
   for (std::uint32_t tag : tags) {
-    try {
+    // The edited values of one feature written to it.
+    const auto apply = [&] {
       NCFEAT* feature = MFM_ask_feature(tag);
       if (!feature) OM::ThrowBadObjectError(tag);
       for (Nav::NavigatorItem* item : view ? view->GetItems() : std::vector<Nav::NavigatorItem*>{}) {
@@ -452,16 +450,12 @@ void MfNavDetailsPanel::ApplyData() {
         view->UpdateColumns(row);
         if (is_frame_attribute(name)) reframe_feature(feature);
       }
-    } catch (...) {
-      host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
-      try {
-        // Every failure is noted; the next feature follows.
-        ERROR_report(error);
-      } catch (...) {
-        kept = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
-        break;
-      }
-    }
+    };
+    // Every failure is noted and the next feature follows; a failure while
+    // noting ends the loop and goes on after the update.
+    kept = platform::error_of(__FILE__, __LINE__,
+                              [&] { platform::callback_boundary(__FILE__, __LINE__, apply, platform::report); });
+    if (kept) break;
   }
   UPDATE_do_update();
   if (app) {
@@ -656,17 +650,17 @@ int MfNavDetailsItem::OnEndLabelEdit(TL_tree_list* list, TL_cell_t* cell, const 
   if (!panel) return TL_LABEL_EDIT_ACCEPTED;
   const std::string mark_name = platform::translate("Edit") + " " + GetDisplayName();
   const UNDO_mark_t mark = UNDO_ZQ_set_mark(UNDO_VISIBLE, mark_name.c_str());
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     SetEditedValue(text);
     SetValueChanged(true);
     if (view) view->UpdateColumns(this);
     // The reselection that ends ApplyData makes the rows again: this row
     // is gone after it.
     panel->ApplyData();
-  } catch (...) {
-    ERROR_report(platform::to_severe(std::current_exception(), __FILE__, __LINE__));
+  }, [&](const host::Error& error) {
+    ERROR_report(error);
     UNDO_ZQ_delete_mark(mark, nullptr);
-  }
+  });
   return TL_LABEL_EDIT_ACCEPTED;
 }
 

@@ -22,6 +22,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/units.hpp"
 #include "host/xml/kovxml.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 namespace ZQS::CamUI {
@@ -32,7 +33,7 @@ constexpr std::size_t kExportTextLength = 132;  // type and group names
 // Room for the name the user gives: any path the system takes.
 constexpr int kExportNameRoom = 4096;
 
-std::string export_text(const std::string& text) { return std::string(host::utf8_prefix(text, kExportTextLength)); }
+std::string export_text(const std::string& text) { return std::string(platform::utf8_prefix(text, kExportTextLength)); }
 
 // The sixteen numbers of the placement: the orientation of the first
 // direction by columns, then the first origin, each followed by one blank.
@@ -62,7 +63,7 @@ void export_parameter(const ZQKOVXML_vtbl_s& xml, ZQKOVXML_element_t enum_featur
     }
     case Cam::kAttributeReal: {
       double value = 0.0;
-      const std::string text = GetReal(&attribute, &value) ? host::format("%.10g ", value) : std::string();
+      const std::string text = GetReal(&attribute, &value) ? platform::format("%.10g ", value) : std::string();
       xml.set_attribute(parameter, "type", "real");
       xml.set_attribute(parameter, "value", text.c_str());
       break;
@@ -164,7 +165,7 @@ void MfNavApp::OnExportFeatures() {
   CFI_remove_extension(&name, 2);
   const bool english = PART_ask_units() != 0;
   std::vector<char> buffer(kExportNameRoom, '\0');
-  if (name.size() < buffer.size()) host::copy_bounded(buffer.data(), buffer.size(), name);
+  if (name.size() < buffer.size()) platform::copy_bounded(buffer.data(), buffer.size(), name);
   const std::string title = platform::translate("Export Machining Feature");
   if (BUI_create_filebox(BUI_FILEBOX_FEATURE_EXPORT, title.c_str(), platform::translate("Enter name of export file").c_str(),
                          buffer.data(), kExportNameRoom) != MT_ANSWER_OK)

@@ -33,7 +33,9 @@
 #include "host/error.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/uifw.hpp"
+#include "platform/env.hpp"
 #include "platform/error.hpp"
+#include "platform/guards.hpp"
 #include "platform/translate.hpp"
 
 namespace ZQS::CamUI {
@@ -117,14 +119,12 @@ bool MfNavCreateFeatureProcess::DoExecute(Nav::NavigatorView* view, int column) 
   std::optional<host::Error> failure;
   {
     const MfNavBusyGuard busy(app);
-    try {
+    failure = platform::error_of(kFeatureProcessSource, __LINE__, [&] {
       if (UIFW_create_command(kProcessDialogClass, app, nullptr) != UIFW_ANSWER_CANCEL) {
         fp_refresh_after_dialog(app);
         result = true;
       }
-    } catch (...) {
-      failure = platform::to_severe(std::current_exception(), kFeatureProcessSource, __LINE__);
-    }
+    });
   }
   fp_set_template_switch(false);
   ResetTemplates();
@@ -229,17 +229,16 @@ bool MfNavRecreateProcess::DoExecute(Nav::NavigatorView* view, int column) {
     const MfNavBusyGuard busy(app);
     fp_set_template_switch(true);
     try {
-      try {
+      platform::callback_boundary(kFeatureProcessSource, __LINE__, [&] {
         answer = UIFW_create_command(kProcessDialogClass, app, nullptr);
         if (answer != UIFW_ANSWER_CANCEL) fp_refresh_after_dialog(app);
-      } catch (...) {
+      }, [&](const host::Error& failure) {
         // A failed dialog counts as cancelled.
         answer = UIFW_ANSWER_CANCEL;
-        const host::Error failure = platform::to_severe(std::current_exception(), kFeatureProcessSource, __LINE__);
         if (failure.code() == kNoWorkpieceGeometry)
           mtErrorDialog("Recreate Feature Process", {ERROR_ask_fail_message(failure.code())});
         ERROR_report(failure);
-      }
+      });
     } catch (...) {
       unhandled = std::current_exception();
     }
@@ -339,7 +338,7 @@ void fp_choose_template(JAM::FeatureProcessBuilderInterface* builders, std::uint
   if (!directory.empty()) return builders->SetTemplateFile(builder, name->c_str());
   const char* variable =
       PART_ask_units() == PART_UNITS_MM ? "ZQII_CAM_TEMPLATE_PART_METRIC_DIR" : "ZQII_CAM_TEMPLATE_PART_ENGLISH_DIR";
-  const std::optional<std::string> templates = host::env_get(variable);
+  const std::optional<std::string> templates = platform::env_get(variable);
   const std::string path = templates && !templates->empty() ? PART_add_leaf(*templates, leaf) : std::string();
   if (!path.empty() && CFI_ask_file_exist(path.c_str()) == 0) return builders->SetTemplateFile(builder, path.c_str());
   fp_report(fp_fill("Feature Process Creation failed : %s", platform::translate("Specified default template file not found")));
@@ -370,10 +369,11 @@ void fp_show_report(const std::string& report) {
 // the update lock state, the hidden update, the own navigator and the
 // operation navigator refreshed, both builders destroyed, the template
 // switch off, the abort lock raised, the working indicator off, the status
-// area cleared; and the listing output back to the window.
+// area cleared; and the listing output back to the window. The working
+// indicator is on from the cleanup's start.
 class FpBatchCleanup {
  public:
-  explicit FpBatchCleanup(Nav::NavigatorView* view) : view_(view) {}
+  explicit FpBatchCleanup(Nav::NavigatorView* view) : view_(view), working_(std::in_place) {}
   FpBatchCleanup(const FpBatchCleanup&) = delete;
   FpBatchCleanup& operator=(const FpBatchCleanup&) = delete;
   ~FpBatchCleanup() {
@@ -388,7 +388,7 @@ class FpBatchCleanup {
     }, platform::report);
     fp_set_template_switch(false);
     ABORT_increment_lock_level();
-    MT_set_working_indicator(false);
+    working_.reset();
     mtStatusAreaImmediate("");
     if (output_directed) ResetOutput();
   }
@@ -411,6 +411,7 @@ class FpBatchCleanup {
 
  private:
   Nav::NavigatorView* view_;
+  std::optional<platform::WorkingIndicatorOn> working_;
   bool previous_lock_ = false;
   bool locked_ = false;
 };
@@ -451,7 +452,6 @@ bool MfNavGenerateFeatureProcesses::DoExecute(Nav::NavigatorView* view, int colu
   const bool window_was_open = LISTUI_ask_wj_lwin_open();
   const bool show_window = CCD_ask_display_info_window() != 0;
   ABORT_decrement_lock_level();
-  MT_set_working_indicator(true);
   int result = 0;
   bool new_features = false;
   std::string report;

@@ -33,15 +33,13 @@ bool MfNavTeachFeatures::DoExecute(Nav::NavigatorView* view, int column) {
   {
     const MfNavBusyGuard busy(app);
     std::uint32_t builder = 0;
-    try {
+    failure = platform::error_of(__FILE__, __LINE__, [&] {
       const std::uint32_t setup = SETUP_ask_tag(SETUP_ask_current_setup());
       builder = MfNav_journal<JAM::CAMSetup>("CAM.CAMSetup")->CreateFeatureTeachingBuilder(setup, 0);
       OM::Object* data = OM_ask_object_of_tag(builder);
       HOST_ASSERT_TEXT(data != nullptr, "builder != NULL");
       UIFW_create_command("ZQS::CamUI::FeatureTeaching", data, nullptr);
-    } catch (...) {
-      failure = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
-    }
+    });
     if (builder) CAM_destroy_builder_by_tag(builder);
   }
   // Reported once the navigator is no longer busy; a failure while

@@ -13,6 +13,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
 #include "platform/error.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -30,14 +31,13 @@ constexpr int kShowDetailsAnswer = -4;  // the second button's answer
 std::string listed_operation_name(unsigned int tag) {
   const PARAM* operation = CSO_ask_object_of_tag(tag);
   if (!operation) return "<" + std::to_string(tag) + ">";
-  return std::string(host::utf8_prefix(operation->name(), kNameLength));
+  return std::string(platform::utf8_prefix(operation->name(), kNameLength));
 }
 
-// The error in flight as the host's severe error, stamped with the source
-// name of these services and the line (a coded error keeps its code and text).
-host::Error stamped(std::exception_ptr error, int line) {
-  const host::Error converted = platform::to_severe(error, kMachDataSource, line);
-  return host::Error(converted.code(), converted.message(), kMachDataSource, line, true);
+// The error as the host's severe error, stamped with the source name of
+// these services and the line (a coded error keeps its code and text).
+host::Error stamped(const host::Error& error, int line) {
+  return host::Error(error.code(), error.message(), kMachDataSource, line, true);
 }
 
 // Deletes the pool on every way out of the report.
@@ -58,12 +58,10 @@ class ReportPool {
 }  // namespace
 
 void UI_MFM_set_mach_data(const std::set<unsigned int>& objects, std::map<unsigned int, int>* failed) {
-  try {
+  platform::callback_boundary(kMachDataSource, __LINE__, [&] {
     // A std::set iterates in ascending order.
     for (unsigned int object : objects) MFM_set_mach_data(object, failed);
-  } catch (...) {
-    ERROR_report(stamped(std::current_exception(), __LINE__));
-  }
+  }, [](const host::Error& error) { ERROR_report(stamped(error, __LINE__)); });
 }
 
 void UI_MFM_report_set_mach_data_errors(const std::map<unsigned int, int>& failed) {
@@ -71,7 +69,7 @@ void UI_MFM_report_set_mach_data_errors(const std::map<unsigned int, int>& faile
   {
     ReportPool pool;
     if (!pool.get()) return;
-    try {
+    error = platform::error_of(kMachDataSource, __LINE__, [&] {
       const std::size_t count = failed.size() + 2;
       std::string* lines = host::pool_new_array<std::string>(pool.get(), count, kMachDataSource, __LINE__);
       if (!lines) throw std::bad_alloc();
@@ -89,11 +87,9 @@ void UI_MFM_report_set_mach_data_errors(const std::map<unsigned int, int>& faile
                              ? MT_message_box(MT_MESSAGE_WARNING, title, shown, buttons)
                              : MT_message_list_dialog(title, shown, MT_MESSAGE_WARNING, buttons, kListedRows);
       if (answer == kShowDetailsAnswer) OPR_dump_set_mach_data_error(failed);
-    } catch (...) {
-      error = stamped(std::current_exception(), __LINE__);
-    }
+    });
   }  // the pool is deleted before the error is reported
-  if (error) ERROR_report(*error);
+  if (error) ERROR_report(stamped(*error, __LINE__));
 }
 
 bool UI_MFM_is_same_str(const char* a, const char* b) { return STR_compare_i(a, b) == 0; }

@@ -155,7 +155,7 @@ int UI_MFM_ude_select_operations(PARAM* group, ZQS::NCFEAT** features, int featu
 
   const UNDO_mark_t mark = UNDO_ZQ_set_mark(kUndoMarkVisible, nullptr);
   int answer = MT_ANSWER_OK;
-  try {
+  platform::callback_boundary(kUdeSource, __LINE__, [&] {
     for (;;) {
       MT_dialog_attrs_s attributes;
       MT_init_attributes(&attributes);
@@ -192,10 +192,10 @@ int UI_MFM_ude_select_operations(PARAM* group, ZQS::NCFEAT** features, int featu
       }
       HOST_ASSERT_TEXT(false, "FALSE");
     }
-  } catch (...) {
+  }, [&](const host::Error& error) {
     if (data.tree) data.tree->Delete();
     UI_MFM_ude_free_data(&data);
-    throw platform::to_severe(std::current_exception(), kUdeSource, __LINE__);
-  }
+    throw error;
+  });
   return answer;
 }

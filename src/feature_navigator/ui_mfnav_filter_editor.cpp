@@ -1220,7 +1220,7 @@ bool UI_MFNAV_filter() {
   HOST_ASSERT_TEXT(app != nullptr, "mfnav");
   if (!app || !app->GetDialogData()) return false;
   bool result = false;
-  try {
+  platform::callback_boundary(kSource, __LINE__, [&] {
     auto c = std::make_unique<Context>();
     c->pool = CMEM_private_create_pool("UI_MFNAV_FILTER", 100);
     const PoolOwner owner{c->pool};
@@ -1249,8 +1249,6 @@ bool UI_MFNAV_filter() {
     }
     close_editor(*c);
     result = true;
-  } catch (const std::exception&) {
-    ERROR_report(platform::to_severe(std::current_exception(), kSource, __LINE__));
-  }
+  }, platform::report);
   return result;
 }

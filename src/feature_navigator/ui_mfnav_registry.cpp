@@ -19,6 +19,7 @@
 #include "host/registry.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/selection.hpp"
+#include "platform/text.hpp"
 
 namespace {
 
@@ -109,7 +110,7 @@ void parse_criterion(std::string_view text, UI_MFM_filter_setting_t& setting, co
   const std::vector<std::size_t> star = separators_of(text, '*');
   if (star.empty()) {
     if (!text.empty())
-      problems.add("a criterion of \"" + host::excerpt(setting.name) + "\" without \"*\" was skipped");
+      problems.add("a criterion of \"" + platform::excerpt(setting.name) + "\" without \"*\" was skipped");
     return;
   }
   UI_MFM_filter_criterion_t c;
@@ -119,13 +120,13 @@ void parse_criterion(std::string_view text, UI_MFM_filter_setting_t& setting, co
   if (star.size() >= 2) {
     int code = -1;
     if (!TEXT_atoi(field(0), &code))
-      problems.add("criterion \"" + host::excerpt(c.name) + "\": the type code \"" + host::excerpt(field(0)) +
+      problems.add("criterion \"" + platform::excerpt(c.name) + "\": the type code \"" + platform::excerpt(field(0)) +
                    "\" is no number");
     c.value_kind = kind_of_code(code);
   }
   if (star.size() >= 3) {
     if (!TEXT_atoi(field(1), &c.operator_index)) {
-      problems.add("criterion \"" + host::excerpt(c.name) + "\": the operator \"" + host::excerpt(field(1)) +
+      problems.add("criterion \"" + platform::excerpt(c.name) + "\": the operator \"" + platform::excerpt(field(1)) +
                    "\" is no number");
       c.operator_index = UI_MFM_OPERATOR_NONE;
     }
@@ -139,7 +140,7 @@ void parse_criterion(std::string_view text, UI_MFM_filter_setting_t& setting, co
           c.object_tag = DIRR_create_doubles(NULL_TAG, origin, d, 0);
           std::copy(d, d + 3, c.direction);
         } else {
-          problems.add("criterion \"" + host::excerpt(c.name) + "\": a direction component is no number");
+          problems.add("criterion \"" + platform::excerpt(c.name) + "\": a direction component is no number");
         }
         c.display_text = rest(5);
       } else {
@@ -153,10 +154,10 @@ void parse_criterion(std::string_view text, UI_MFM_filter_setting_t& setting, co
         case UI_MFM_VALUE_REAL: read = TEXT_atof(value, &c.real_value); break;
         case UI_MFM_VALUE_TEXT: c.string_value = registry_unescaped(value); break;
         case UI_MFM_VALUE_LOGICAL: c.logical_value = value == "True"; break;
-        default: problems.add("criterion \"" + host::excerpt(c.name) + "\": a value of an unknown kind was passed over");
+        default: problems.add("criterion \"" + platform::excerpt(c.name) + "\": a value of an unknown kind was passed over");
       }
       if (!read)
-        problems.add("criterion \"" + host::excerpt(c.name) + "\": the value \"" + host::excerpt(value) +
+        problems.add("criterion \"" + platform::excerpt(c.name) + "\": the value \"" + platform::excerpt(value) +
                      "\" is no number");
       c.display_text = rest(3);
     } else {
@@ -248,7 +249,7 @@ UI_MFM_registry_filter_t* UI_MFM_registry_filter_from_text(CMEM_pool_s* pool, co
     bar = next;
     const std::size_t dollar = next_unescaped(segment, 0, '$');
     if (dollar == std::string_view::npos) {
-      problems.add("a setting without \"$\" (\"" + host::excerpt(segment) + "\") was skipped");
+      problems.add("a setting without \"$\" (\"" + platform::excerpt(segment) + "\") was skipped");
       continue;
     }
     UI_MFM_filter_setting_t& setting = filter->filter_settings.emplace_back();

@@ -16,6 +16,7 @@
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/selection_sync.hpp"
 #include "host/toolkit/treelist.hpp"
+#include "platform/env.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -38,12 +39,12 @@ std::string tif(const std::string& directory, const std::string& type) { return 
 std::string UI_MFNAV_feature_image(const std::string& type) {
   // A type is a file name: one that could leave the directory has no picture.
   if (type.empty() || type.find('/') != std::string::npos || type == "..") return {};
-  if (const std::optional<std::string> path = host::env_get("ZQII_BITMAP_PATH"))
+  if (const std::optional<std::string> path = platform::env_get("ZQII_BITMAP_PATH"))
     for (const std::string& directory : CFI_split_search_path(path->c_str()))
       if (const std::string c = tif(directory, type); usable(c)) return c;
-  if (const std::optional<std::string> images = host::env_get("ZQII_CAM_FEATURE_IMAGES_DIR"))
+  if (const std::optional<std::string> images = platform::env_get("ZQII_CAM_FEATURE_IMAGES_DIR"))
     if (const std::string c = tif(*images, type); usable(c)) return c;
-  if (const std::optional<std::string> data = host::env_get("ZQII_CAM_FEATURE_DATA_DIR")) {
+  if (const std::optional<std::string> data = platform::env_get("ZQII_CAM_FEATURE_DATA_DIR")) {
     std::string images = *data + "images";
     CFI_append_delimiter(&images);
     if (const std::string c = tif(images, type); usable(c)) return c;
@@ -52,7 +53,7 @@ std::string UI_MFNAV_feature_image(const std::string& type) {
 }
 
 std::string UI_MFNAV_tagging_library() {
-  const std::optional<std::string> directory = host::env_get("ZQII_CAM_TAGGING_DLL_DIR");
+  const std::optional<std::string> directory = platform::env_get("ZQII_CAM_TAGGING_DLL_DIR");
   if (!directory || directory->empty()) return {};
   return *directory + "cam_tagging" + LDR_get_default_ext();
 }
@@ -126,7 +127,7 @@ char* ZQS::CamUI::MfNav_persistent_text(const std::string& text) {
 }
 
 bool UI_MFNAV_env_enabled(const char* name) {
-  const std::optional<std::string> value = host::env_get(name);
+  const std::optional<std::string> value = platform::env_get(name);
   return value && !value->empty() && *value != "0";
 }
 

@@ -89,10 +89,10 @@ class CharacterCheckingOff {
 }  // namespace
 
 void UI_CAM_option_handler::process_options() {
-  std::exception_ptr kept;
+  std::optional<host::Error> failure;
   {
     CharacterCheckingOff checking;
-    try {
+    failure = platform::error_of(__FILE__, __LINE__, [&] {
       const INTEROP* interop = AskInterop();
       const int count = INTEROP_ask_option_count(interop);
       for (int i = 0; i < count; ++i) {
@@ -106,11 +106,10 @@ void UI_CAM_option_handler::process_options() {
         if (CFI_is_drevanto_file(part.c_str()) || part.find(kPdmMarker) != std::string::npos)
           UI_CAM_dv_connection(part.data());
       }
-    } catch (const std::exception&) {
-      kept = std::make_exception_ptr(platform::to_severe(std::current_exception(), __FILE__, __LINE__));
-    }
+    });
   }
-  if (kept) std::rethrow_exception(kept);
+  // The character checking is back on before the error goes on.
+  if (failure) throw *failure;
 }
 
 void UI_CAM_option_handler::init_create(INTEROP* interop) { SetInterop(interop); }

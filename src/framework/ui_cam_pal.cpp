@@ -1,5 +1,6 @@
 #include "framework/ui_cam_pal.hpp"
 #include "framework/ui_cam_pal_internal.hpp"
+#include "platform/text.hpp"
 
 #include <cstring>
 #include <exception>
@@ -189,7 +190,7 @@ void add_entry(host::xml::Document* document, const std::string& name, const std
   const int units = template_units(file);
   // Cut at a character boundary: half a UTF-8 character is no text the
   // palette document takes.
-  const std::string label(host::utf8_prefix(name + " " + unit_label(units), kLabelLimit));
+  const std::string label(platform::utf8_prefix(name + " " + unit_label(units), kLabelLimit));
 
   char preview[1024];
   const std::string base = preview_base(file, units);
@@ -399,7 +400,7 @@ bool UI_CAM_pal_get_dropped_node(char** file, char** library_reference, char** t
 }
 
 int UI_CAM_pal_handle_wizard(char* data, char* configuration, char* template_name) {
-  try {
+  return platform::callback_boundary(__FILE__, __LINE__, [&] {
     if (load_wizard_library()) g_library.init();
     if (std::string_view(UI_APP_ask_current_application_name()) == kManufacturing)
       return UI_CAM_pal_start_wizard(data, configuration, template_name);
@@ -416,14 +417,12 @@ int UI_CAM_pal_handle_wizard(char* data, char* configuration, char* template_nam
     g_wizard = std::move(request);
     MB_activate_button(MB_ask_main_menubar(), kManufacturingButton);
     return 0;
-  } catch (const std::exception&) {
-    host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [](const host::Error& error) {
     if (error.code() != host::kSevereErrorCode) {
       UI_ZID_art_wizard_app(nullptr);
       g_wizard = {};
     }
-    throw error;
-  }
+  });
 }
 
 int UI_CAM_pal_start_wizard(char* data, char* configuration, char* template_name) {

@@ -9,6 +9,7 @@
 #include "host/env.hpp"
 #include "host/toolkit/component.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "platform/env.hpp"
 
 namespace {
 
@@ -478,7 +479,7 @@ extern "C" void UI_CAM_STATUS_register_ui_component() {
   CMEM_pool_s* pool = CMEM_private_create_pool(kSessionPoolName, kSessionPoolBlock);
   auto* session = HOST_POOL_NEW(UI_CAM_STATUS_session_s, pool);
   *session = UI_CAM_STATUS_session_s{pool, 1, 1, nullptr};
-  std::optional<std::string> behaviour = host::env_get(kBehaviourVariable);
+  std::optional<std::string> behaviour = platform::env_get(kBehaviourVariable);
   if (behaviour && (*behaviour == "read_only" || *behaviour == "READ_ONLY")) session->inherit_editable = 0;
   slot.session = session;
   for (const ComponentRow& row : kComponents)

@@ -14,6 +14,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/component.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "platform/text.hpp"
 
 namespace ui_cam_status {
 namespace {
@@ -239,7 +240,7 @@ int evaluate_state(UI_CAM_STATUS_component_s* c, bool set_tooltip) {
     text = "Is Tool dependent";
     state = UI_CAM_STATUS_STATE_TOOL_DEPENDENT;
   }
-  host::copy_bounded(c->tooltip, sizeof c->tooltip, text);
+  platform::copy_bounded(c->tooltip, sizeof c->tooltip, text);
   int value = toolkit_index(c, c->value_index);
   if (set_tooltip && value >= 0) MT_set_text_tooltip(item_dialog_of(c), value, c->tooltip);
   return state;

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -55,13 +56,10 @@ constexpr const char* kUserExitErrorTitle = "User-Defined Operation Error";
 // Runs the user exit of a user-defined operation. An error is shown; the
 // operation decides by its code whether it ends the dialog.
 void run_user_exit(PARAM* operation) {
-  try {
-    UDOP_run_user_exit(operation);
-  } catch (const std::exception&) {
-    host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
+  platform::callback_boundary(__FILE__, __LINE__, [&] { UDOP_run_user_exit(operation); }, [&](const host::Error& error) {
     mtErrorDialog(kUserExitErrorTitle, UI_CAM_message_lines(ERROR_decode(error.code())));
     if (UDOP_ask_error_ends_dialog(operation, error.code())) throw error;
-  }
+  });
 }
 
 }  // namespace
@@ -261,8 +259,7 @@ void UI_CAM_plane_contructor(int* /*unused*/, int* menu_state, int* response, do
   JAM_pause_recording();
   tag_t plane = NULL_TAG;
   int answer = UIFW_ANSWER_CANCEL;
-  std::exception_ptr kept;
-  try {
+  const std::optional<host::Error> failure = platform::error_of(__FILE__, __LINE__, [&] {
     plane = create_temporary_plane();
     answer = UI_CAM_run_plane_dialog(plane);
     std::fill_n(origin, 3, 0.0);
@@ -271,15 +268,14 @@ void UI_CAM_plane_contructor(int* /*unused*/, int* menu_state, int* response, do
       PLANE_ask_origin_and_matrix(plane, origin, orientation);
       if (!menu_state || menu_state[LEGACY_DISPLAY_WORD] != 1) CAM_GEOMETRY_TYPE_display(plane, kPlaneDisplaySize);
     }
-  } catch (const std::exception&) {
-    kept = std::make_exception_ptr(platform::to_severe(std::current_exception(), __FILE__, __LINE__));
-  }
+  });
+  // The plane goes and the recording resumes before an error goes on.
   if (plane != NULL_TAG) {
     UPDATE_log_entity_to_delete(plane);
     UPDATE_do_delete_no_update();
   }
   JAM_resume_recording();
-  if (kept) std::rethrow_exception(kept);
+  if (failure) throw *failure;
   *response = answer + kLegacyResponseOffset;
 }
 
@@ -402,7 +398,7 @@ const char* text_of(const Choice (&table)[N], int value, const char* otherwise) 
 }
 
 void list_string(const char* label, std::string_view value) {
-  base_ListWin_OutputString(platform::translate(label).c_str(), host::display_label(value).c_str());
+  base_ListWin_OutputString(platform::translate(label).c_str(), platform::display_label(value).c_str());
 }
 
 void list_real(const char* label, double value) { base_ListWin_OutputReal(platform::translate(label).c_str(), value); }

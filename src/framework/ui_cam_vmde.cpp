@@ -205,15 +205,12 @@ void UI_CAM_export_vmde() {
   if (!simulation.machine_root()) return report(kNoMachine);
   SETUP* setup = SETUP_ask_current_setup();
   if (!setup || count_operations(SETUP_ask_root(setup, CAM_VIEW_PROGRAM)) == 0) return report(kNoOperation);
-  try {
-    run_export(setup);
-  } catch (...) {
-    // The guards have restored the lock level and deleted the builder and
-    // the data by now, on this path as on every other.
-    host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
+  // The guards have restored the lock level and deleted the builder and the
+  // data by the time an error reaches here, on this path as on every other.
+  platform::callback_boundary(__FILE__, __LINE__, [&] { run_export(setup); }, [](const host::Error& error) {
     if (!ends_here(error.code())) throw error;
     show(error.code(), error.message());
-  }
+  });
 }
 
 void UI_CAM_vmde_forget_library() { simulation.forget(); }

@@ -399,14 +399,10 @@ int UI_CAM_XML_ask_object_id(const PARAM* object) {
 }
 
 void UI_CAM_XML_write_template_file(const std::string& path, const ZQS::Cam::OptionSet& option_set) {
-  std::optional<host::xml::Document> document;
-  try {
-    document.emplace(TemplateWriter(option_set).build());
-  } catch (...) {
-    // The partial document is dropped: a file already there stays whole.
-    throw platform::to_severe(std::current_exception(), __FILE__, __LINE__);
-  }
-  document->write(path);
+  // A partial document is dropped: a file already there stays whole.
+  const host::xml::Document document =
+      platform::callback_boundary(__FILE__, __LINE__, [&] { return TemplateWriter(option_set).build(); });
+  document.write(path);
 }
 
 void UI_CAM_XML_export_wizard_template() {

@@ -7,6 +7,7 @@
 
 #include "host/strings.hpp"
 #include "host/toolkit/help.hpp"
+#include "platform/text.hpp"
 
 namespace {
 
@@ -48,7 +49,7 @@ std::string UI_CCSH_title_to_context(std::string_view title) {
 
 void UI_CCSH_title_to_context(const char* title, char* context) {
   if (!context) return;
-  host::copy_bounded(context, UI_CCSH_kContextSize, UI_CCSH_title_to_context(std::string_view(title ? title : "")));
+  platform::copy_bounded(context, UI_CCSH_kContextSize, UI_CCSH_title_to_context(std::string_view(title ? title : "")));
 }
 
 void ui_ccsh_ftn_push(const int* legacy_string) {

@@ -9,6 +9,7 @@
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/strings.hpp"
+#include "platform/text.hpp"
 
 namespace {
 
@@ -250,7 +251,7 @@ ZQUI_CB_RESPONSE UI_CSTD__execute_callbacks(UI_CSTD_s* dialog, DLG_cb_data_s* cb
 
 void UI_CSTD_set_item_id(CAM_item_id_s* entry, int id, const char* text) {
   entry->id = id;
-  host::copy_bounded(entry->label, sizeof entry->label, text ? text : "");
+  platform::copy_bounded(entry->label, sizeof entry->label, text ? text : "");
 }
 
 int UI_CSTD__list(UI_CSTD_s* dialog) {

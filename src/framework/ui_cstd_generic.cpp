@@ -16,6 +16,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 
 namespace {
 
@@ -92,7 +93,7 @@ constexpr GenericLabel kGenericLabels[] = {
 int UI_CSTD__ask_item_label(UI_CSTD_s*, int item_id, char* buffer) {
   for (const auto& entry : kGenericLabels) {
     if (entry.id != item_id) continue;
-    if (entry.label && buffer) host::copy_bounded(buffer, UI_CSTD_kLabelSize, entry.label);
+    if (entry.label && buffer) platform::copy_bounded(buffer, UI_CSTD_kLabelSize, entry.label);
     return 1;
   }
   if (buffer) buffer[0] = '\0';

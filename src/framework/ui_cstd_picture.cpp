@@ -1,6 +1,7 @@
 #include "framework/ui_cstd_picture.hpp"
 
 #include "framework/ui_cam_status_item.hpp"
+#include "platform/env.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -164,7 +165,7 @@ const char* UI_CSTD_picture_file(int picture) {
 }
 
 std::string UI_CSTD_picture_directory() {
-  std::optional<std::string> root = host::env_get(kAuxiliaryDirVariable);
+  std::optional<std::string> root = platform::env_get(kAuxiliaryDirVariable);
   if (!root || root->empty()) return {};
   return *root + kPathDelimiter + kImagesFolder + kPathDelimiter;
 }

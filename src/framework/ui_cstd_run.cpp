@@ -3,6 +3,7 @@
 // loop of entry 51.
 #include <cstdio>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -527,7 +528,9 @@ int UI_CSTD_run_own_list(UI_CSTD_s* dialog, const char* title, const char* cue, 
 int UI_CSTD_run_display_only(UI_CSTD_s* dialog, CAM_item_id_s* items, int count) {
   if (UI_CSTD_entry<87>(dialog)(dialog, items, count) == 0) return MT_ANSWER_BACK;
   int answer = MT_ANSWER_OK;
-  try {
+  // The answer of the refusal when the dialog is too long to build; nothing
+  // when the dialog ran (its answer in `answer`).
+  const std::optional<int> refused = platform::callback_boundary(__FILE__, __LINE__, [&]() -> std::optional<int> {
     EntryArray entries(dialog, dialog->max_items < UI_CSTD_kMaxDialogItems ? dialog->max_items : UI_CSTD_kMaxDialogItems);
     RunState run;
     run.kind = RunKind::DisplayOnly;
@@ -550,9 +553,9 @@ int UI_CSTD_run_display_only(UI_CSTD_s* dialog, CAM_item_id_s* items, int count)
     do {
       answer = mtDialogExtended(" ", " ", index, entries.data(), &attrs);
     } while (!ends_passes(answer));
-  } catch (...) {
-    throw platform::to_severe(std::current_exception(), __FILE__, __LINE__);
-  }
+    return std::nullopt;
+  });
+  if (refused) return *refused;
   if (count > 0) free_items(dialog);
   return answer;
 }

@@ -13,6 +13,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 
 using ZQS::PARAM;
 
@@ -147,7 +148,7 @@ void UI_PARAM_load_disp_opts(UI_PARAM_disp_opts_s* opts, const PARAM* operation)
     // the record shows none and unload keeps the stored one.
     if (pattern->file_name.size() < sizeof opts->pattern_name)
       opts->pattern_name_length = static_cast<int>(
-          host::copy_bounded(opts->pattern_name, sizeof opts->pattern_name, pattern->file_name));
+          platform::copy_bounded(opts->pattern_name, sizeof opts->pattern_name, pattern->file_name));
     std::copy(pattern->delta, pattern->delta + 3, opts->pattern_delta);
     opts->pattern_display = pattern->display;
     opts->pattern_frequency = std::max(pattern->frequency, 0);

@@ -16,6 +16,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/units.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 
 namespace {
 
@@ -125,8 +126,8 @@ void read_dialog(MT_dialog_s* dialog, UI_PARAM_feeds_dialog_s* state) {
   MT_update_dialog_data(dialog);
   PARAM_feedrate_opts_s* opts = state->opts;
   if (state->range_text != UI_PARAM_kNoIndex)
-    host::copy_bounded(opts->range_text, sizeof opts->range_text, state->range_text_value);
-  if (state->text != UI_PARAM_kNoIndex) host::copy_bounded(opts->text, sizeof opts->text, state->text_value);
+    platform::copy_bounded(opts->range_text, sizeof opts->range_text, state->range_text_value);
+  if (state->text != UI_PARAM_kNoIndex) platform::copy_bounded(opts->text, sizeof opts->text, state->text_value);
 }
 
 void show_real(MT_dialog_s* dialog, int index, double value) {

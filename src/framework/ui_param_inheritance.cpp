@@ -15,6 +15,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 using ZQS::PARAM;
@@ -410,10 +411,10 @@ int UI_PARAM_ask_inheritance_entry(const PARAM* object, int index, UI_PARAM_inhe
     const PARAM* tool = tool_of(object);
     entry->type = CAM_ATT_TAG;
     entry->inherited = 1;
-    host::copy_bounded(entry->name, sizeof entry->name, platform::translate(kCutter));
+    platform::copy_bounded(entry->name, sizeof entry->name, platform::translate(kCutter));
     if (tool) {
-      host::copy_bounded(entry->source, sizeof entry->source, tool->name());
-      host::copy_bounded(entry->value, sizeof entry->value, format_int(tool->GetTag()));
+      platform::copy_bounded(entry->source, sizeof entry->source, tool->name());
+      platform::copy_bounded(entry->value, sizeof entry->value, format_int(tool->GetTag()));
     }
     return 1;
   }
@@ -421,12 +422,12 @@ int UI_PARAM_ask_inheritance_entry(const PARAM* object, int index, UI_PARAM_inhe
   if (PARAM_ask_att_description(object, index, &description) != 0 || !is_listed_type(description.type)) return 0;
   entry->type = description.type;
   entry->inherited = object->ask_state(index) == ZQS::PARAM_STATE_OWN ? 0 : 1;
-  host::copy_bounded(entry->name, sizeof entry->name, platform::translate(description.label));
+  platform::copy_bounded(entry->name, sizeof entry->name, platform::translate(description.label));
   if (entry->inherited) {
     const PARAM* source = object->ask_inheritance_source(index);
-    host::copy_bounded(entry->source, sizeof entry->source, source ? source->name() : platform::translate(kDefaultValue));
+    platform::copy_bounded(entry->source, sizeof entry->source, source ? source->name() : platform::translate(kDefaultValue));
   }
-  host::copy_bounded(entry->value, sizeof entry->value, value_text(object, index, description.type));
+  platform::copy_bounded(entry->value, sizeof entry->value, value_text(object, index, description.type));
   return 1;
 }
 

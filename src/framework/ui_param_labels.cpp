@@ -5,6 +5,7 @@
 
 #include "framework/ui_param.hpp"
 #include "host/strings.hpp"
+#include "platform/text.hpp"
 
 namespace {
 
@@ -243,6 +244,6 @@ constexpr Label kLabels[] = {
 bool UI_PARAM_ask_label(int item_id, char* buffer) {
   auto it = std::find_if(std::begin(kLabels), std::end(kLabels), [item_id](const Label& l) { return l.id == item_id; });
   if (it == std::end(kLabels)) return false;
-  if (buffer) host::copy_bounded(buffer, UI_CSTD_kLabelSize, it->text);
+  if (buffer) platform::copy_bounded(buffer, UI_CSTD_kLabelSize, it->text);
   return true;
 }

@@ -113,6 +113,17 @@ void UI_ZID_arssion_refresh_undo();
 void UI_ZID_arssion_enable_file_cb(bool on);
 }
 
+// The session's file callback (the navigators' refresh after the user's
+// undo) off for a scope, while a dialog runs its own undo, and on again on
+// every path out, an error passed on included.
+class UI_ZID_arssion_FileCallbacksOff {
+ public:
+  UI_ZID_arssion_FileCallbacksOff() { UI_ZID_arssion_enable_file_cb(false); }
+  ~UI_ZID_arssion_FileCallbacksOff() { UI_ZID_arssion_enable_file_cb(true); }
+  UI_ZID_arssion_FileCallbacksOff(const UI_ZID_arssion_FileCallbacksOff&) = delete;
+  UI_ZID_arssion_FileCallbacksOff& operator=(const UI_ZID_arssion_FileCallbacksOff&) = delete;
+};
+
 // Serves the navigator (not exported).
 void UI_ZID_arssion_set_current_view(UI_ZID_arssion_s* session, int view);
 

@@ -25,6 +25,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
 #include "host/toolkit/selection_record.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -241,7 +242,7 @@ int curve_name_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   std::string name = mtAskItemText(cb->dialog, cb->index);
   if (name.empty()) return 0;
   if (name.size() > UI_CURVE_kMaxNameLength) {
-    name = std::string(host::utf8_prefix(name, UI_CURVE_kMaxNameLength));
+    name = std::string(platform::utf8_prefix(name, UI_CURVE_kMaxNameLength));
     mtSetItemText(cb->dialog, cb->index, name.c_str());
   }
   const tag_t object = object_named(&d->selection, name);

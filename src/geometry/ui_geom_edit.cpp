@@ -30,6 +30,7 @@
 #include "host/toolkit/selection.hpp"
 #include "platform/error.hpp"
 #include "platform/guards.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -232,20 +233,24 @@ int ui_geom_store_current(UI_GEOM_s* g) {
     UI_GEOM_holes_empty(g);
   } else {
     const std::uint32_t tag = g->current_tag;
-    try {
+    // False when the item could not be made: the object goes and the user
+    // is told; an error of the kinds passed on goes on once the object went.
+    const bool appended = platform::callback_boundary(__FILE__, __LINE__, [&] {
       if (!CAMGEOM_init_item(g->list, item, tag, (g->values.intol + g->values.outtol) / 2, g->values.loops_choice,
                              g->material_side)) {
         release_object(g, tag);
-        appending_failed();
-        return 0;
+        return false;
       }
       UI_GEOM_holes_empty(g);
       g->has_faces = face ? 1 : 0;
       ui_geom_store_item_data(g, 1);
-    } catch (...) {
-      const host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
+      return true;
+    }, [&](const host::Error& error) {
       release_object(g, tag);
       if (rethrown_code(error.code())) throw error;
+      return false;
+    });
+    if (!appended) {
       appending_failed();
       return 0;
     }
@@ -956,7 +961,7 @@ void UI_GEOM_drive_mismatch(UI_GEOM_s* g) {
 int UI_GEOM_expand_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   UI_GEOM_s* g = geom_of(client);
   if (!g->current || !CAMGEOM_is_item_valid_for_exp(g->current)) return 1;
-  if (MT_message_dialog(host::MessageKind::Warning, host::display_label("##15Expand"),
+  if (MT_message_dialog(host::MessageKind::Warning, platform::display_label("##15Expand"),
                         {"Expanded items will no longer be associative to the selected item. Continue?"},
                         {"OK", "Cancel"}) != MT_ANSWER_OK)
     return 1;

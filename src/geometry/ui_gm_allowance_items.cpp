@@ -22,6 +22,7 @@
 #include "host/pool.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/env.hpp"
 #include "tools/ui_cutter.hpp"
 
 // The shared toggle callback finds the governed field at the record's fifth int.
@@ -430,7 +431,7 @@ int UI_GM__bld_custom_reset_member_stock(UI_CSTD_s*, MT_item_s* entries, UI_CSTD
 // ---- fine-finish conversions, suggestion, sensitivity, checks ----------------------------------------
 
 // Read through the host's cached reader: asked once, kept for the session.
-int UI_GM_initial_suggested_entry_mode() { return host::env_get(kSuggestDiameter).has_value() ? 1 : 0; }
+int UI_GM_initial_suggested_entry_mode() { return platform::env_get(kSuggestDiameter).has_value() ? 1 : 0; }
 
 void UI_GM_ff_ofs_to_dialog(UI_GM_s*, int, const GM_APP_ffnsh_ofs_s* record, UI_GM_ff_item_s* item) {
   if (!record || !item) return;

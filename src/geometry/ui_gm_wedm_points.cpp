@@ -462,7 +462,7 @@ int UI_GM_wedm_point_dialog(int index, int axis_type, tag_t* point, tag_t* direc
   record.wire_axis = *direction != NULL_TAG ? 1 : 0;
   record.cue = kPointCues[index];
   const std::string cue = platform::translate(kPointCues[index]);
-  const std::string title = host::display_label(kPointTitles[index]);
+  const std::string title = platform::display_label(kPointTitles[index]);
   int answer = MT_ANSWER_CANCEL;
   for (;;) {
     MT_item_s items[kSubCount];

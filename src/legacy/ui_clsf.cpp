@@ -182,8 +182,7 @@ bool mgr_dispatch(UI_CLSF_manager_s* m) {
 }
 
 // The error of a failed action: tagged, the list reloaded, the dialog shown.
-void mgr_action_failed(UI_CLSF_manager_s* m, int line) {
-  const host::Error error = platform::to_severe(std::current_exception(), kMgrSourceFile, line);
+void mgr_action_failed(UI_CLSF_manager_s* m, const host::Error& error, int line) {
   ERROR_note(kMgrSourceFile, line, "CLSF Manager action failed: " + std::string(error.what()));
   ui_clsf_reload(m);
   ui_clsf_action_error(error.code());
@@ -192,8 +191,7 @@ void mgr_action_failed(UI_CLSF_manager_s* m, int line) {
 int mgr_dispatcher_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
   auto* m = static_cast<UI_CLSF_manager_s*>(client);
   mgr_take_dialog(m, cb);
-  bool take_down = false;
-  try {
+  return platform::callback_boundary(kMgrSourceFile, __LINE__, [&] {
     mtStatusAreaImmediate(" ");
     m->first_selected = 0;
     m->selected_count = 0;
@@ -203,15 +201,15 @@ int mgr_dispatcher_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
     if (m->activated_item == UI_CLSF_ITEM_EDIT_ROW || m->activated_item == UI_CLSF_ITEM_PATH_ACTIONS)
       ui_clsf_state().edit_button = m->choice;
     if (m->activated_item == UI_CLSF_ITEM_CLSF_ACTIONS) ui_clsf_state().action_button = m->choice;
-    take_down = mgr_dispatch(m);
+    const bool take_down = mgr_dispatch(m);
     ui_clsf_read_selection(m);
     if (take_down) mgr_end_for_pending_action(m);
     ui_clsf_update_sensitivity(m);
-  } catch (const std::exception&) {
-    mgr_action_failed(m, __LINE__);
+    return take_down ? 1 : 0;
+  }, [&](const host::Error& error) {
+    mgr_action_failed(m, error, __LINE__);
     return 0;
-  }
-  return take_down ? 1 : 0;
+  });
 }
 
 int mgr_toggle_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s* call) {
@@ -752,7 +750,7 @@ void ui_clsf_action_error(int code) {
 }
 
 void ui_clsf_run_pending_action(UI_CLSF_manager_s* m) {
-  try {
+  platform::callback_boundary(kMgrSourceFile, __LINE__, [&] {
     if (m->activated_item == UI_CLSF_ITEM_PATH_ACTIONS && m->choice == UI_CLSF_REPLAY) {
       ui_clsf_replay_selected(m);
       return;
@@ -768,9 +766,7 @@ void ui_clsf_run_pending_action(UI_CLSF_manager_s* m) {
       case UI_CLSF_ACTION_SAVE_AS: ui_clsf_save_as(); break;
       default: break;
     }
-  } catch (const std::exception&) {
-    mgr_action_failed(m, __LINE__);
-  }
+  }, [&](const host::Error& error) { mgr_action_failed(m, error, __LINE__); });
 }
 
 void UI_CLSF_clsf_mgr() {

@@ -27,6 +27,7 @@
 #include "legacy/ui_clsf_insert.hpp"
 #include "legacy/ui_legacy_help.hpp"
 #include "legacy/ui_legacy_text.hpp"
+#include "platform/env.hpp"
 
 namespace {
 
@@ -388,8 +389,8 @@ namespace {
 // The words of $VISUAL (else $EDITOR), split at blanks; empty when neither
 // is set or holds only blanks.
 std::vector<std::string> clsf_edit_editor_words() {
-  std::optional<std::string> value = host::env_get("VISUAL");
-  if (!value || value->find_first_not_of(" \t") == std::string::npos) value = host::env_get("EDITOR");
+  std::optional<std::string> value = platform::env_get("VISUAL");
+  if (!value || value->find_first_not_of(" \t") == std::string::npos) value = platform::env_get("EDITOR");
   std::vector<std::string> words;
   if (!value) return words;
   std::istringstream in(*value);
@@ -409,7 +410,7 @@ std::string clsf_edit_editor_program(const std::string& word) {
     const fs::path p = fs::absolute(word, ec);
     return !ec && runnable(p) ? p.string() : std::string();
   }
-  const std::string path = host::env_get("PATH").value_or("/usr/bin:/bin");
+  const std::string path = platform::env_get("PATH").value_or("/usr/bin:/bin");
   std::istringstream dirs(path);
   for (std::string dir; std::getline(dirs, dir, ':');) {
     if (dir.empty()) continue;
@@ -497,7 +498,7 @@ void ed503(const FSPEC* spec, const int* kind, const int* created, int* status) 
   }
   std::vector<std::string> environment;
   for (const char* name : {"PATH", "HOME", "TERM", "LANG", "USER", "DISPLAY"}) {
-    if (const auto value = host::env_get(name)) environment.push_back(std::string(name) + "=" + *value);
+    if (const auto value = platform::env_get(name)) environment.push_back(std::string(name) + "=" + *value);
   }
   int exit_status = 0;
   try {

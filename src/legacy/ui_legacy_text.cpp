@@ -9,6 +9,7 @@
 #include "host/legacy/lists.hpp"
 #include "host/legacy/messages.hpp"
 #include "host/strings.hpp"
+#include "platform/translate.hpp"
 
 namespace legacy_menu {
 
@@ -54,7 +55,7 @@ std::string real4(double value) {
   return buffer;
 }
 
-std::string word(std::string_view text) { return host::display_label(text); }
+std::string word(std::string_view text) { return platform::display_label(text); }
 
 C_MSG_PTR counted(std::string_view text) { return host::legacy::counted(text); }
 

@@ -14,6 +14,7 @@
 #include "host/toolkit/selection.hpp"
 #include "legacy/ui_p2p_edit.hpp"
 #include "legacy/ui_p2p_rapto_internal.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -243,7 +244,7 @@ void p2p_rapto_display_holes(MT_dialog_s* dialog) {
 
 void p2p_rapto_list(MT_dialog_s* dialog) {
   const int filter = mtAskItemInt(dialog, P2P_RAPTO_FILTER);
-  host::ListingDevice device;
+  platform::ListingDevice device;
   base_ListWin_OutputLine("RAPTO Offset Information:");
   base_ListWin_OutputSep(0);
   base_ListWin_OutputString("    Hole", "RAPTO Offset");

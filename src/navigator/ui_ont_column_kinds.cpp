@@ -18,6 +18,8 @@
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "navigator/ui_ont_columns.hpp"
+#include "platform/text.hpp"
+#include "platform/translate.hpp"
 
 using ZQS::NAV_column;
 using ZQS::NAV_columnFactory;
@@ -218,7 +220,7 @@ void read_item(Reading& r, std::string_view item) {
   int width = 0;
   if (!parse_width(width_text, &width)) {
     width = default_width(id, r.view);
-    r.note("Found invalid width '" + host::excerpt(width_text) + "' of column '" + keyword +
+    r.note("Found invalid width '" + platform::excerpt(width_text) + "' of column '" + keyword +
            "' in the registry, using " + std::to_string(width));
   }
   column->set_width(width);
@@ -238,7 +240,7 @@ const char* UI_ONT__column_title(int id) {
   // so each call translates anew into the id's own slot.
   static std::array<std::string, UI_ONT_kColumnKinds> titles;
   std::string& title = titles[static_cast<std::size_t>(id)];
-  title = host::display_label(kKinds[static_cast<std::size_t>(id)].title);
+  title = platform::display_label(kKinds[static_cast<std::size_t>(id)].title);
   return title.c_str();
 }
 

@@ -27,6 +27,7 @@
 #include "host/strings.hpp"
 #include "host/units.hpp"
 #include "navigator/ui_ont_columns.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -37,12 +38,12 @@ constexpr std::size_t kValueSize = UI_ONT_kValueTextSize;
 constexpr std::size_t kParallelTextLength = 256;
 
 // A catalogue text as shown: translated, its "##NN" marker resolved.
-std::string tr(std::string_view text) { return host::display_label(text); }
+std::string tr(std::string_view text) { return platform::display_label(text); }
 
 // The text cut to fit `size` bytes with the terminator, never inside a UTF-8 character.
 std::string_view cut(std::string_view text, std::size_t size) {
   if (size == 0) return {};
-  return host::utf8_prefix(text, size - 1);
+  return platform::utf8_prefix(text, size - 1);
 }
 
 void put(char* out, std::string_view text, std::size_t size) {

@@ -1,6 +1,7 @@
 // The showings of the create dialogs: the steps both dialog kinds share.
 #include "navigator/ui_ont_create_build.hpp"
 #include "navigator/ui_ont_create_operation.hpp"
+#include "platform/text.hpp"
 
 #include <exception>
 
@@ -21,7 +22,7 @@ namespace ui_ont_create {
 
 namespace {
 
-void copy_name(char* target, const std::string& text) { host::copy_bounded(target, UI_ONT_kCreateNameSize, text); }
+void copy_name(char* target, const std::string& text) { platform::copy_bounded(target, UI_ONT_kCreateNameSize, text); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -33,6 +34,7 @@
 #include "operation/ui_oper_creation_data.hpp"
 #include "operation/ui_oper_setup_journal.hpp"
 #include "platform/error.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -246,7 +248,7 @@ void UI_ONT__create_object(UI_ONT_creation_state_s* state, UI_SETUP_creation_dat
   const bool autoset = CP_ask_autoset_machining_data() == 1;
   const tag_t setup = SETUP_ask_tag(SETUP_ask_current_setup());
   const auto finish = [state] {
-    host::copy_bounded(state->name, UI_ONT_kCreateNameSize, default_name(state->class_id, state->subtype_name));
+    platform::copy_bounded(state->name, UI_ONT_kCreateNameSize, default_name(state->class_id, state->subtype_name));
   };
 
   if (data->template_tag == 0) {
@@ -258,27 +260,29 @@ void UI_ONT__create_object(UI_ONT_creation_state_s* state, UI_SETUP_creation_dat
   const std::string title = platform::translate(UI_ONT__creation_title(state->class_id));
   CreationMark mark(title);
   if (data->name[0] == '\0')
-    host::copy_bounded(data->name, UI_SETUP_kCreationNameSize, default_name(data->class_id, state->subtype_name));
+    platform::copy_bounded(data->name, UI_SETUP_kCreationNameSize, default_name(data->class_id, state->subtype_name));
   MachiningDataOff machining_data;
   CreationDataRegistration registration(data);
   UI_ONT_creation_snapshot_s snapshot(CAM_ask_tree_root(UI_ONT_GEOMETRY_VIEW));
 
   const bool name_is_default = default_name(data->class_id, state->subtype_name) == data->name;
-  tag_t made = 0;
-  try {
-    made = make_object(state, data, setup, name_is_default, &snapshot, autoset);
-  } catch (const host::Error& error) {
-    const Refusal* refusal = nullptr;
-    for (const Refusal& r : kRefusals)
-      if (r.code == error.code()) refusal = &r;
-    if (!refusal) throw platform::to_severe(std::current_exception(), __FILE__, __LINE__);
-    mtErrorDialog(platform::translate(refusal->title), {ERROR_ask_fail_message(refusal->code)});
-    return finish();  // the mark is taken back: nothing was made
-  } catch (...) {
-    throw platform::to_severe(std::current_exception(), __FILE__, __LINE__);
-  }
+  // The object made; nothing when the core refused it with one of the
+  // refusals shown to the user.
+  const std::optional<tag_t> outcome = platform::callback_boundary(
+      __FILE__, __LINE__,
+      [&]() -> std::optional<tag_t> { return make_object(state, data, setup, name_is_default, &snapshot, autoset); },
+      [&](const host::Error& error) -> std::optional<tag_t> {
+        const Refusal* refusal = nullptr;
+        for (const Refusal& r : kRefusals)
+          if (r.code == error.code()) refusal = &r;
+        if (!refusal) throw error;
+        mtErrorDialog(platform::translate(refusal->title), {ERROR_ask_fail_message(refusal->code)});
+        return std::nullopt;
+      });
+  if (!outcome) return finish();  // the mark is taken back: nothing was made
   machining_data.restore();
 
+  const tag_t made = *outcome;
   if (made == 0) return finish();
   data->object = CSO_ask_object_of_tag(made);
   int answer = 0;

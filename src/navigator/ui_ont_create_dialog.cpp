@@ -24,6 +24,7 @@
 #include "host/toolkit/message.hpp"
 #include "navigator/ui_ont_app.hpp"
 #include "navigator/ui_ont_internal.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 using ZQS::UI_ONT_app;
@@ -43,16 +44,7 @@ std::array<UI_ONT_creation_state_s, 4>& group_states() {
 }
 constexpr int kGroupClasses[4] = {CAM_CLASS_NCTASK, CAM_CLASS_NCMCT, CAM_CLASS_NCGEOM, CAM_CLASS_NCMTHD};
 
-void copy_name(char* target, const std::string& text) { host::copy_bounded(target, UI_ONT_kCreateNameSize, text); }
-
-// Switches the session's file callbacks off for a scope.
-class FileCallbacksOff {
- public:
-  FileCallbacksOff() { UI_ZID_arssion_enable_file_cb(false); }
-  ~FileCallbacksOff() { UI_ZID_arssion_enable_file_cb(true); }
-  FileCallbacksOff(const FileCallbacksOff&) = delete;
-  FileCallbacksOff& operator=(const FileCallbacksOff&) = delete;
-};
+void copy_name(char* target, const std::string& text) { platform::copy_bounded(target, UI_ONT_kCreateNameSize, text); }
 
 UI_ONT_creation_state_s* state_of(void* client) { return static_cast<UI_ONT_creation_state_s*>(client); }
 bool is_operation_dialog(const UI_ONT_creation_state_s* state) { return state == &operation_state(); }
@@ -253,7 +245,7 @@ int UI_ONT__limit_group_list(long long count) {
 bool UI_ONT__read_template_list(UI_ONT_creation_state_s* state, std::vector<std::string>* types) {
   UI_PARAM_name_array names;
   {
-    FileCallbacksOff off;
+    const UI_ZID_arssion_FileCallbacksOff off;
     UI_PARAM_get_template_names(state->class_id, names.count_out(), names.names_out());
   }
   if (names.count() == 0) {

@@ -23,6 +23,8 @@
 #include "host/toolkit/message.hpp"
 #include "navigator/ui_ont_app.hpp"
 #include "navigator/ui_ont_create_dialog.hpp"
+#include "platform/env.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 using ZQS::UI_ONT_app;
@@ -30,7 +32,7 @@ using ZQS::UI_ONT_app;
 namespace {
 
 UI_ONT_creation_state_s* state_of(void* client) { return static_cast<UI_ONT_creation_state_s*>(client); }
-void copy_name(char* target, const std::string& text) { host::copy_bounded(target, UI_ONT_kCreateNameSize, text); }
+void copy_name(char* target, const std::string& text) { platform::copy_bounded(target, UI_ONT_kCreateNameSize, text); }
 
 ZQS::Cam::OptionSet* option_set() { return ZID_arssion_ask_option_set(ZID_arssion_ask_current()); }
 
@@ -48,7 +50,7 @@ void part_error(std::initializer_list<const char*> lines) {
   mtErrorDialog(platform::translate(kPartErrorTitle), texts);
 }
 
-bool feature_process_on() { return host::env_get("ZQII_CAM_CREATE_FEATURE_PROCESS").has_value(); }
+bool feature_process_on() { return platform::env_get("ZQII_CAM_CREATE_FEATURE_PROCESS").has_value(); }
 
 // A location menu rebuilt for a new template object, keeping the current
 // choice when its name is in the new list.

@@ -22,6 +22,7 @@
 #include "navigator/ui_ont_create_build.hpp"
 #include "navigator/ui_ont_create_operation.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 #include "tools/ui_ncmct_retrieve.hpp"
 
@@ -129,7 +130,7 @@ void show_once(UI_ONT_creation_state_s* state, const GroupTexts& texts) {
                                             })) {
     return;
   }
-  host::copy_bounded(state->template_name, UI_ONT_kCreateNameSize,
+  platform::copy_bounded(state->template_name, UI_ONT_kCreateNameSize,
                      types[static_cast<std::size_t>(state->template_index)]);
 
   if (!state->subtype_names.empty()) {
@@ -204,7 +205,7 @@ int UI_ONT__check_and_create_group(UI_ONT_creation_state_s* state) {
   if (!UI_CAM_is_valid_name(state->class_id, state->name, CAM_NAME_FIRST_LETTER_OR_DIGIT))
     return UI_ONT_CREATE_CHECK_FAILED;
   UI_SETUP_creation_data_s data;
-  host::copy_bounded(data.name, UI_SETUP_kCreationNameSize, state->name);
+  platform::copy_bounded(data.name, UI_SETUP_kCreationNameSize, state->name);
   data.class_id = state->class_id;
   data.placement = state->after_selection ? 1 : 2;
   data.template_tag = ui_ont_create::template_tag(state);

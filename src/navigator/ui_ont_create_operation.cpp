@@ -22,6 +22,7 @@
 #include "host/toolkit/message.hpp"
 #include "navigator/ui_ont_create_build.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -118,7 +119,7 @@ int UI_ONT__check_and_create_operation(UI_ONT_creation_state_s* state) {
   if (!UI_CAM_is_valid_name(CAM_CLASS_OPR, state->name, CAM_NAME_FIRST_LETTER_OR_DIGIT))
     return UI_ONT_CREATE_CHECK_FAILED;
   UI_SETUP_creation_data_s data;
-  host::copy_bounded(data.name, UI_SETUP_kCreationNameSize, state->name);
+  platform::copy_bounded(data.name, UI_SETUP_kCreationNameSize, state->name);
   data.class_id = CAM_CLASS_OPR;
   data.placement = state->after_selection ? 1 : 2;
   data.template_tag = ui_ont_create::template_tag(state);

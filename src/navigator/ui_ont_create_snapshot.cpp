@@ -38,7 +38,7 @@ void UI_ONT_creation_snapshot_s::take_before() {
 std::vector<tag_t> UI_ONT_creation_snapshot_s::new_objects(int class_id) {
   std::vector<tag_t> found;
   if (state == kNew) return found;
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     if (state != kAfterTaken) {
       take(root, after);
       state = kAfterTaken;
@@ -47,9 +47,8 @@ std::vector<tag_t> UI_ONT_creation_snapshot_s::new_objects(int class_id) {
       if (std::binary_search(before.begin(), before.end(), tag)) continue;
       if (CAM_is_of_class(CSO_ask_object_of_tag(tag), class_id)) found.push_back(tag);
     }
-  } catch (...) {
-    const host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [](const host::Error& error) {
     ERROR_note(__FILE__, __LINE__, std::string("new objects of the creation: ") + error.what());
-  }
+  });
   return found;  // ascending, as the after set
 }

@@ -185,7 +185,7 @@ void run_setup_command(UI_ONT_app* app, PARAM* object, int client_index, int (*c
 // The object's information in the listing window, the device opened around it.
 void list_information(const PARAM* object) {
   if (!object) return;
-  host::ListingDevice device;
+  platform::ListingDevice device;
   PARAM_list_information(object);
 }
 

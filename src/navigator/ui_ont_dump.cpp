@@ -10,6 +10,7 @@
 #include "host/error.hpp"
 #include "host/om/object_model.hpp"
 #include "host/toolkit/listing.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -61,7 +62,7 @@ bool describe(int index, PARAM_att_info_s* info, const char* file, int line) {
   }
 }
 
-using host::ListingDevice;
+using platform::ListingDevice;
 
 // The texts of an item's value in its type's format: the first stands on the
 // row, each further one on a continuation line. None for an empty array, a

@@ -25,6 +25,7 @@
 #include "navigator/ui_ont_column_values.hpp"
 #include "navigator/ui_ont_internal.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 using ZQS::UI_ONT_app;
@@ -155,7 +156,7 @@ struct TypeChoice {
 std::vector<TypeChoice> operation_type_choices() {
   std::vector<TypeChoice> choices(1);
   choices[0].type = kAllTypes;
-  host::copy_bounded(choices[0].name, sizeof choices[0].name, "All");
+  platform::copy_bounded(choices[0].name, sizeof choices[0].name, "All");
   std::vector<PARAM*> operations;
   UI_ONT_build_operation_array(CAM_ask_tree_root(UI_ONT_PROGRAM_ORDER_VIEW), &operations);
   for (auto it = operations.rbegin(); it != operations.rend(); ++it) {
@@ -166,7 +167,7 @@ std::vector<TypeChoice> operation_type_choices() {
     if (known) continue;
     TypeChoice choice{};
     choice.type = type;
-    host::copy_bounded(choice.name, sizeof choice.name, OPR_ask_type_name(type));
+    platform::copy_bounded(choice.name, sizeof choice.name, OPR_ask_type_name(type));
     choices.push_back(choice);
   }
   return choices;
@@ -284,7 +285,7 @@ bool UI_ONT__passes_filter(UI_ONT_app* app, PARAM* object) {
 
 void UI_ONT__stored_pattern(std::string_view text, char* out) {
   // A cut text never ends inside a UTF-8 character.
-  const std::size_t length = host::utf8_prefix(text, UI_ONT_kPatternSize - 1).size();
+  const std::size_t length = platform::utf8_prefix(text, UI_ONT_kPatternSize - 1).size();
   for (std::size_t k = 0; k < length; ++k)
     out[k] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[k])));
   out[length] = '\0';

@@ -20,6 +20,7 @@
 #include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_ont_item.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 using ZQS::UI_ONT_app;
@@ -77,9 +78,9 @@ void show_match(FindRecord& record, MT_dialog_s* dialog) {
   mtChangeItemSensitivity(dialog, record.next_item, record.index < count);
   char message[kMessageSize];
   if (count == 1)
-    host::copy_bounded(message, sizeof message, platform::translate(kOneMatch));
+    platform::copy_bounded(message, sizeof message, platform::translate(kOneMatch));
   else
-    host::copy_bounded(message, sizeof message,
+    platform::copy_bounded(message, sizeof message,
                        platform::translate_fill(match_format(record.index),
                                             {std::to_string(record.index), std::to_string(count)}));
   mtStatusAreaImmediate(message);

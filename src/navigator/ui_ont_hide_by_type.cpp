@@ -33,6 +33,7 @@
 #include "navigator/ui_ont_app.hpp"
 #include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_ont_item.hpp"
+#include "platform/env.hpp"
 
 namespace {
 
@@ -663,7 +664,7 @@ void leave_only_debug(TL_menu_entry_s* menu) {
 }  // namespace
 
 bool UI_ONT__cut_volume_preview_enabled() {
-  const std::optional<std::string> value = host::env_get("ZQII_CAM_CUT_VOLUME_PREVIEW");
+  const std::optional<std::string> value = platform::env_get("ZQII_CAM_CUT_VOLUME_PREVIEW");
   return value && !value->empty() && *value != "0";
 }
 

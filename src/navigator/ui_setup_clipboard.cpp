@@ -79,14 +79,10 @@ int information(const std::string& title, const std::string& text) {
   return mtInformationDialog(platform::translate(title), {text});
 }
 
-// The command's mark is undone and forgotten and a coded error with the
-// command's own text is raised, with the code of the failure in flight.
-[[noreturn]] void undo_and_raise(UI_ONT_s* ont, SETUP* setup, int mark, const char* text) {
-  const host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
-  UI_ZID_arssion_undo_mark(mark);
-  UNDO_ZQ_delete_to_mark(mark, nullptr);
-  clipboard::resync_after_undo(ont, setup);
-  ERROR_raise(error.code(), __FILE__, __LINE__, platform::translate(text));
+// What a command does with a failure: its mark undone and forgotten, and
+// the command's own text raised with the failure's code.
+auto undo_and_raise(UI_ONT_s* ont, SETUP* setup, int mark, const char* text) {
+  return [=](const host::Error& error) { clipboard::undo_and_raise(ont, setup, mark, text, error); };
 }
 
 // The instance operations among the selection whose other instances stay
@@ -134,15 +130,13 @@ int UI_SETUP__edit_cut(UI_ONT_s* ont) {
   if (from_menu && CAM_clipboard_has_cut_objects(clip)) CAM_clipboard_clear(clip);
   if (!instances_from_one_group(setup, view, selection.objects())) return 1;
 
-  const int mark = UI_ZID_arssion_set_mark(host::display_label("##47Cut").c_str());
-  try {
+  const int mark = UI_ZID_arssion_set_mark(platform::display_label("##47Cut").c_str());
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     if (from_menu) CAM_clipboard_clear(clip);
     const std::vector<tag_t> tags =
         clipboard::tags_of(selection.objects().data(), static_cast<int>(selection.objects().size()));
     clipboard_setup_interface().Cut(setup->tag(), view, static_cast<int>(tags.size()), tags.data());
-  } catch (...) {
-    undo_and_raise(ont, setup, mark, "Fail to cut objects");
-  }
+  }, undo_and_raise(ont, setup, mark, "Fail to cut objects"));
   if (!CAM_clipboard_is_empty(clip)) UI_SETUP__enable_cut_menu(ont, false);
   UI_ONT__remove_selected_items(ont, false);
   return 1;
@@ -164,13 +158,11 @@ int UI_SETUP__edit_copy(UI_ONT_s* ont) {
   if (!clipboard::is_group_view(view)) return 1;
 
   const int mark = UI_ZID_arssion_set_mark(platform::translate("Copy").c_str());
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     const std::vector<tag_t> tags =
         clipboard::tags_of(selection.objects().data(), static_cast<int>(selection.objects().size()));
     clipboard_setup_interface().Copy(setup->tag(), view, static_cast<int>(tags.size()), tags.data());
-  } catch (...) {
-    undo_and_raise(ont, setup, mark, "Fail to copy objects");
-  }
+  }, undo_and_raise(ont, setup, mark, "Fail to copy objects"));
   ViewScope clipboard_view(ont, UI_ONT_CLIPBOARD_VIEW);
   UI_ONT_refresh_tree(ont, clip);
   return 1;
@@ -345,7 +337,7 @@ int UI_SETUP__edit_paste(UI_ONT_s* ont) {
   const int placement = placement_of_reason(ont->reason);
   if (tags.empty() || placement < 0) return forget_mark();
 
-  try {
+  return platform::callback_boundary(__FILE__, __LINE__, [&] {
     clipboard::PasteRegistration registration(ont);
     const int count = static_cast<int>(tags.size());
     // Whether the objects went in place: the interface's answer, or the
@@ -366,18 +358,16 @@ int UI_SETUP__edit_paste(UI_ONT_s* ont) {
     }
     // The user declined the order question: nothing changed.
     if (!placed) return forget_mark();
-  } catch (...) {
-    const host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
+    return 1;
+  }, [&](const host::Error& error) {
     // The order message has been shown: the paste is taken back quietly.
-    if (error.code() == UI_SETUP_kDividedOrderError) {
-      UI_ZID_arssion_undo_mark(mark);
-      UNDO_ZQ_delete_to_mark(mark, nullptr);
-      clipboard::resync_after_undo(ont, setup);
-      return 1;
-    }
-    undo_and_raise(ont, setup, mark, "Fail to paste objects");
-  }
-  return 1;
+    if (error.code() != UI_SETUP_kDividedOrderError)
+      clipboard::undo_and_raise(ont, setup, mark, "Fail to paste objects", error);
+    UI_ZID_arssion_undo_mark(mark);
+    UNDO_ZQ_delete_to_mark(mark, nullptr);
+    clipboard::resync_after_undo(ont, setup);
+    return 1;
+  });
 }
 
 // ---- the paste test and the callback ------------------------------------------------

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/error.hpp"
 #include "host/geom/part.hpp"
 #include "navigator/ui_ont.hpp"
 
@@ -72,6 +73,11 @@ int show_lines(const std::string& title, const std::vector<std::string>& lines);
 // After an undo of a command: the views show the model again, and while cut
 // objects wait in the clipboard only Paste is offered.
 void resync_after_undo(UI_ONT_s* ont, SETUP* setup);
+
+// A command failed with `error`: its mark is undone and forgotten, the views
+// show the model again, and a coded error with the command's own text is
+// raised, with the failure's code.
+[[noreturn]] void undo_and_raise(UI_ONT_s* ont, SETUP* setup, int mark, const char* text, const host::Error& error);
 
 // The handle prepared for a drop on the navigator's rows (the Paste entry's
 // client data and reason 76, the visible view, no callback record); the

@@ -193,6 +193,13 @@ void resync_after_undo(UI_ONT_s* ont, SETUP* setup) {
   if (ont && setup && CAM_clipboard_has_cut_objects(setup->clipboard_root())) UI_SETUP__enable_cut_menu(ont, false);
 }
 
+void undo_and_raise(UI_ONT_s* ont, SETUP* setup, int mark, const char* text, const host::Error& error) {
+  UI_ZID_arssion_undo_mark(mark);
+  UNDO_ZQ_delete_to_mark(mark, nullptr);
+  resync_after_undo(ont, setup);
+  ERROR_raise(error.code(), __FILE__, __LINE__, platform::translate(text));
+}
+
 }  // namespace clipboard
 
 // ---- drag and drop -------------------------------------------------------------------
@@ -241,7 +248,7 @@ int ui_setup__edit_drag_move(UI_ONT_s* ont, PARAM* target, PARAM** objects, int 
     UNDO_ZQ_delete_to_mark(mark, nullptr);
     return 1;
   }
-  try {
+  return platform::callback_boundary(__FILE__, __LINE__, [&] {
     clipboard::PasteRegistration registration(ont);
     const std::vector<tag_t> tags = clipboard::tags_of(moved.data(), static_cast<int>(moved.size()));
     const bool answered_moved = clipboard::move_objects(setup->tag(), view, tags, target->GetTag(), placement);
@@ -252,16 +259,12 @@ int ui_setup__edit_drag_move(UI_ONT_s* ont, PARAM* target, PARAM** objects, int 
     }
     if (view == UI_ONT_PROGRAM_ORDER_VIEW)
       clipboard::check_divided_order(setup, moved.data(), static_cast<int>(moved.size()));
-  } catch (...) {
-    const host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
+    return 0;
+  }, [&](const host::Error& error) {
     // The order message told the user that undo restores the earlier
     // order: the move stays, and "Move" stays its own undo step.
     if (error.code() == UI_SETUP_kDividedOrderError) return 0;
     // Any other failure takes the move back and forgets its mark.
-    UI_ZID_arssion_undo_mark(mark);
-    UNDO_ZQ_delete_to_mark(mark, nullptr);
-    clipboard::resync_after_undo(ont, setup);
-    ERROR_raise(error.code(), __FILE__, __LINE__, platform::translate("Fail to paste objects in drag and drop operation"));
-  }
-  return 0;
+    clipboard::undo_and_raise(ont, setup, mark, "Fail to paste objects in drag and drop operation", error);
+  });
 }

@@ -8,6 +8,7 @@
 #include "host/toolkit/message.hpp"
 #include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_setup.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 std::string UI_SETUP__bounded_message(std::string_view message, std::initializer_list<std::string_view> args,
@@ -15,7 +16,7 @@ std::string UI_SETUP__bounded_message(std::string_view message, std::initializer
   std::string text = platform::translate_fill(message, args);
   if (size == 0) return {};
   if (text.size() < size) return text;
-  return std::string(host::utf8_prefix(text, size - 1));
+  return std::string(platform::utf8_prefix(text, size - 1));
 }
 
 std::string UI_SETUP__dialog_title(PARAM* object) {

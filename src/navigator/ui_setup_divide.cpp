@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -329,17 +330,6 @@ int run_builder_command(const BuilderCommand& command, UI_ONT_s* ont) {
 // ---- feed-rate optimisation -------------------------------------------------------
 
 
-// The navigators' refresh after the user's undo stays off while the
-// optimisation's dialogs run their own undo, and comes back on every path
-// out, an error passed on included.
-class PostUndoRefreshOff {
- public:
-  PostUndoRefreshOff() { UI_ZID_arssion_enable_file_cb(false); }
-  ~PostUndoRefreshOff() { UI_ZID_arssion_enable_file_cb(true); }
-  PostUndoRefreshOff(const PostUndoRefreshOff&) = delete;
-  PostUndoRefreshOff& operator=(const PostUndoRefreshOff&) = delete;
-};
-
 // An operation's dialog object; destroying it (entry 2) deletes its pool.
 class DialogObject {
  public:
@@ -365,9 +355,14 @@ class DialogObject {
 
 bool in_range(int code, int first, int last) { return code >= first && code <= last; }
 
+// The working indicator of the whole optimisation: on while it runs, off
+// before an error is shown and after the last operation, and off on every
+// way out.
+using OptimiseIndicator = std::optional<platform::WorkingIndicatorOn>;
+
 // One operation's optimisation dialog. Errors the optimisation reports to
 // the user end this operation only; any other is passed on.
-void optimise_one(UI_ONT_s* ont, PARAM* operation) {
+void optimise_one(UI_ONT_s* ont, PARAM* operation, OptimiseIndicator& working) {
   std::unique_ptr<DialogObject> dialog;
   platform::callback_boundary(kSourceFile, __LINE__, [&] {
     dialog = std::make_unique<DialogObject>(operation);
@@ -378,7 +373,7 @@ void optimise_one(UI_ONT_s* ont, PARAM* operation) {
     dialog->destroy();
     UI_ONT_refresh_all_trees(ont);
   }, [&](host::Error error) {
-    MT_set_working_indicator(false);
+    working.reset();
     UI_ONT_refresh_all_trees(ont);
     dialog.reset();
     const int code = error.code();
@@ -420,8 +415,10 @@ int UI_SETUP__tp_split(UI_ONT_s* ont) { return run_builder_command(kSplit, ont);
 int UI_SETUP__tp_tilt(UI_ONT_s* ont) { return run_builder_command(kTilt, ont); }
 
 int UI_SETUP__optimize_feedrate(UI_ONT_s* ont) {
-  platform::WorkingIndicatorOn working;
-  PostUndoRefreshOff refresh_off;
+  OptimiseIndicator working(std::in_place);
+  // The navigators' refresh after the user's undo stays off while the
+  // optimisation's dialogs run their own undo.
+  const UI_ZID_arssion_FileCallbacksOff refresh_off;
   std::vector<PARAM*> expanded;
   {
     Selection selection(ont);
@@ -430,8 +427,8 @@ int UI_SETUP__optimize_feedrate(UI_ONT_s* ont) {
   mtClearStatusArea();
   mtStatusAreaImmediate(platform::translate("Optimize Feedrate"));
   for (auto it = expanded.rbegin(); it != expanded.rend(); ++it)
-    if (OPR_is_operation(*it) && FRO_isFeedrateOptimzationAllowed(*it)) optimise_one(ont, *it);
-  if (!expanded.empty()) MT_set_working_indicator(false);
+    if (OPR_is_operation(*it) && FRO_isFeedrateOptimzationAllowed(*it)) optimise_one(ont, *it, working);
+  if (!expanded.empty()) working.reset();
   mtClearStatusArea();
   return 1;
 }

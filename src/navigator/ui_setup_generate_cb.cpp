@@ -113,7 +113,7 @@ void show_warnings(UI_SETUP_generate_record_s* record) {
                                                 platform::translate("Tool Path generate").c_str(), text.c_str(),
                                                 &buttons);
   if (answer != MT_ANSWER_OK) return;
-  const host::ListingDevice device;
+  const platform::ListingDevice device;
   for (const PARAM* object : warned) dump_diagnostics(object);
 }
 

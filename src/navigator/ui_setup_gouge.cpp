@@ -24,6 +24,7 @@
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/uifw.hpp"
+#include "platform/env.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -51,7 +52,7 @@ bool checker_line_on() {
     s.show = true;
   } else if (!s.show && s.read_environment) {
     s.read_environment = false;
-    const std::optional<std::string> value = host::env_get(kShowCheckerVariable);
+    const std::optional<std::string> value = platform::env_get(kShowCheckerVariable);
     s.show = value && *value == "1";
   }
   return s.show;
@@ -152,7 +153,7 @@ int list_markers(const CAM_tool_path& path, const MCS_csys_s& mcs) {
     if (g.holder_collision) line(tr("Tool Holder Collision"));
     if (const char* kind = motion_kind_text(g.motion_kind)) line(tr(kind));
     if (debug_mode() && g.motion_type >= 0 && g.motion_type < PATH_kMotionTypeCount)
-      line(translate_fill("Motion Type: %s", {host::display_label(kListedMotionTypes[g.motion_type])}));
+      line(translate_fill("Motion Type: %s", {platform::display_label(kListedMotionTypes[g.motion_type])}));
     line(g.distance > 1e-10 ? translate_fill("Gouge Distance: %s", {num(g.distance)}) : tr("Gouge Distance: n/a"));
     const Vec3 s = machine(g.start), t = machine(g.end);
     line(translate_fill("Start Point: %s, %s, %s", {num(s.x), num(s.y), num(s.z)}));
@@ -176,7 +177,7 @@ constexpr const char* kGougeMessages[] = {
 
 template <std::size_t N>
 std::string label_of(const char* const (&labels)[N], int index) {
-  return index >= 0 && static_cast<std::size_t>(index) < N ? host::display_label(labels[index]) : std::string();
+  return index >= 0 && static_cast<std::size_t>(index) < N ? platform::display_label(labels[index]) : std::string();
 }
 
 // The debug group that collects gouged curves, from the first curve to the end of the next check.

@@ -94,16 +94,6 @@ std::string error_message_line(int code) {
   return UI_SETUP__bounded_message("Error Message: %s", {ERROR_decode(code)}, kErrorMessageSize);
 }
 
-int code_of(std::exception_ptr error) {
-  try {
-    std::rethrow_exception(error);
-  } catch (const host::Error& e) {
-    return e.code();
-  } catch (...) {
-    return host::kSevereErrorCode;
-  }
-}
-
 // A list of lines with OK alone, or OK and Cancel: a plain warning box, or
 // the message-list dialog with ten rows when the list is long.
 int show_list(const std::string& title, const std::vector<std::string>& lines, bool cancel, bool long_list) {
@@ -172,7 +162,7 @@ int UI_SETUP_replay_objects(RING_header_s* ring) {
   }
 
   PARAM* current = nullptr;
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     for (PARAM* object : objects_of(items)) {
       if (!is_path_owner(object)) continue;
       current = object;
@@ -187,11 +177,10 @@ int UI_SETUP_replay_objects(RING_header_s* ring) {
       lines.insert(lines.begin(), {platform::translate("The following operations do not have a tool path:"), ""});
       show_list(platform::translate("Replay path of operation"), lines, false, long_list);
     }
-  } catch (...) {
-    const int code = code_of(std::current_exception());
+  }, [&](const host::Error& error) {
     const std::string title = platform::translate("Operation") + "  " + (current ? current->name() : std::string());
-    mtWarningDialog(title, {ERROR_decode(code)});
-  }
+    mtWarningDialog(title, {ERROR_decode(error.code())});
+  });
   UPDATE_do_update_hidden();
   return 1;
 }
@@ -268,24 +257,23 @@ int UI_SETUP__path_unload(UI_ONT_s* ont) {
     UI_SETUP_no_obj_warning();
     return 1;
   }
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     platform::RingPtr with_path(RING_create_private(__FILE__, __LINE__));
     platform::RingPtr without_path(RING_create_private(__FILE__, __LINE__));
     for (PARAM* object : objects_of(expanded.get())) {
       if (!is_path_owner(object)) continue;
       RING_append(OPR_has_path(object) ? with_path.get() : without_path.get(), RING_KIND_OBJECT, object);
     }
-    if (RING_count(with_path.get()) + RING_count(without_path.get()) == 0) return 1;
+    if (RING_count(with_path.get()) + RING_count(without_path.get()) == 0) return;
     const char* header_a[] = {"The following tool paths will be unloaded:"};
     const char* header_b[] = {"The following operation(s) have no tool path:"};
     if (!UI_SETUP_two_list_dialog(with_path.get(), without_path.get(), "Unload tool paths", 1, header_a, 1,
                                   header_b))
-      return 1;
+      return;
     for (PARAM* object : objects_of(with_path.get())) OPR_unload_path(object);
-  } catch (...) {
-    const int code = code_of(std::current_exception());
-    mtErrorDialog(platform::translate("Unloading Tool Path"), {error_message_line(code)});
-  }
+  }, [](const host::Error& error) {
+    mtErrorDialog(platform::translate("Unloading Tool Path"), {error_message_line(error.code())});
+  });
   return 1;
 }
 
@@ -303,7 +291,7 @@ int UI_SETUP__path_calculate_swept_volume(UI_ONT_s* ont) {
   }
 
   Selection selection(ont);
-  try {
+  return platform::callback_boundary(__FILE__, __LINE__, [&] {
     for (PARAM* object : selection.objects()) {
       if (!OPR_is_operation(object)) continue;
       if (ZQS::Cam::ToolPathVolume* volume = OPR_GetToolPathVolume(object))
@@ -313,13 +301,12 @@ int UI_SETUP__path_calculate_swept_volume(UI_ONT_s* ont) {
     }
     UPDATE_do_update();
     return 1;
-  } catch (...) {
-    const int code = code_of(std::current_exception());
-    mtErrorDialog(platform::translate(kSweptVolumeMark), {error_message_line(code)});
+  }, [&](const host::Error& error) {
+    mtErrorDialog(platform::translate(kSweptVolumeMark), {error_message_line(error.code())});
     session->UndoToMark(mark, kSweptVolumeMark);
     session->DeleteUndoMark(mark, kSweptVolumeMark, false);
     return 0;
-  }
+  });
 }
 
 void UI_SETUP_replay_tool_path_cb(int, UI_SETUP_replay_record_s* record, void*) {

@@ -106,7 +106,7 @@ int PARAM_save_view_state(PARAM* object, char* name, int save_layers) {
   std::vector<ZQS::Tag> saved;
   saved.reserve(static_cast<std::size_t>(LAYOUT_ask_num_views_in_layout(DISPLAY_ask_current_layout())));
   const UNDO_mark_t mark = UNDO_ZQ_set_mark(UNDO_VISIBLE, "Save View");
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     save_views(*object, saved);
     save_layout(name);
     object->set_string(PARAM_kViewLayoutName, name);
@@ -117,14 +117,13 @@ int PARAM_save_view_state(PARAM* object, char* name, int save_layers) {
     }
     delete_earlier_views(*object);
     object->set_tag_list(PARAM_kViewSavedViews, saved);
-  } catch (...) {
+  }, [&](const host::Error& error) {
     // Whatever went wrong, the views saved so far, a replaced layout and the
     // object's attributes go back, and no mark of this save stays behind.
-    host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
     UNDO_ZQ_undo_to_mark(mark, nullptr);
     UNDO_ZQ_delete_mark(mark, nullptr);
     throw error;
-  }
+  });
   UNDO_ZQ_delete_to_mark(mark, nullptr);
   return 1;
 }

@@ -1,6 +1,7 @@
 #include "operation/ui_end_operation.hpp"
 
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "framework/ui_param_disp_opts.hpp"
@@ -303,17 +304,20 @@ int camui_end_operation(OPER_s* operation_record, RING_header_s* suboperations, 
   }
   platform::HelpContextGuard help("UI_CAM_END_OPER");
   for (;;) {
-    int answer = 0;
-    try {
-      answer = show_dialog();
-    } catch (...) {
-      host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
-      if (error.code() != UI_END_OPER_kEndsAsCancel) throw error;
-      ERROR_report(error);
-      mtErrorDialog("End Operation", {error.message()});
+    // An error that ends the dialog as a cancel is shown; any other goes on.
+    const std::optional<int> shown = platform::callback_boundary(
+        __FILE__, __LINE__, [&]() -> std::optional<int> { return show_dialog(); },
+        [&](const host::Error& error) -> std::optional<int> {
+          if (error.code() != UI_END_OPER_kEndsAsCancel) throw error;
+          ERROR_report(error);
+          mtErrorDialog("End Operation", {error.message()});
+          return std::nullopt;
+        });
+    if (!shown) {
       clean_up();
       return kCancelled;
     }
+    const int answer = *shown;
     if (answer == kEditDisplay) {
       edit_display_options();
       continue;

@@ -446,7 +446,7 @@ int UI_NCOPTIM__generate(UI_NCOPTIM_s* dialog) {
   if (NCOPTIM_has_path(group)) NCOPTIM_set_status(group, kStatusGenerated);
   if (!NCOPTIM_has_diagnostics(group)) return 0;
   if (!UI_OPER_ask_to_show_diagnostics(&g_always_show_diagnostics)) return 0;
-  const host::ListingDevice device;
+  const platform::ListingDevice device;
   NCOPTIM_dump_diagnostics(group);
   return 0;
 }

@@ -420,13 +420,10 @@ int UI_OPER_edit_from_group_edit(PARAM* group, bool set_mark) {
   if (title.empty()) title = name;
 
   EditMark mark(set_mark, "Mark could not be set in operation editing");
-  int answer = kCancel;
-  try {
-    answer = UI_CAM_answer_of_toolkit(UI_CSTD_entry<51>(&dialog->head)(&dialog->head, title.c_str(),
-                                                         platform::translate(kSpecifyParameters).c_str(), nullptr));
-  } catch (const std::exception&) {
-    throw platform::to_severe(std::current_exception(), __FILE__, __LINE__);
-  }
+  int answer = platform::callback_boundary(__FILE__, __LINE__, [&] {
+    return UI_CAM_answer_of_toolkit(UI_CSTD_entry<51>(&dialog->head)(&dialog->head, title.c_str(),
+                                                      platform::translate(kSpecifyParameters).c_str(), nullptr));
+  });
   if (answer == kOk && shared) {
     const MT_BUTTONS_t buttons = MT_buttons({0, 2});
     const int said =
@@ -461,7 +458,7 @@ int list_information(DLG_cb_data_s*, void* client_data, MT_call_data_s*) {
   auto* data = static_cast<UI_OPER_ci_group_edit_data_s*>(client_data);
   if (!data) return 0;
   PARAM* group = data->name[0] ? find_group(data->root, data->name) : data->current[data->view];
-  host::ListingDevice device;
+  platform::ListingDevice device;
   PARAM_list_information(group);
   return 1;
 }

@@ -270,14 +270,12 @@ int edit_new_group(PARAM* group, PARAM* parent, int move_code, bool set_mark) {
     mark = UNDO_ZQ_set_mark(UNDO_VISIBLE, "Group Edit");
     if (mark == UNDO_kNoMark) ERROR_internal(__FILE__, __LINE__, "Mark could not be set in group editing");
   }
-  int answer = kCancel;
-  try {
-    answer = UI_CAM_answer_of_toolkit(UI_CSTD_entry<51>(&dialog->head)(&dialog->head, title.c_str(),
-                                                         platform::translate(kSpecifyParameters).c_str(), nullptr));
-  } catch (...) {
+  const int answer = platform::callback_boundary(__FILE__, __LINE__, [&] {
+    return UI_CAM_answer_of_toolkit(UI_CSTD_entry<51>(&dialog->head)(&dialog->head, title.c_str(),
+                                                      platform::translate(kSpecifyParameters).c_str(), nullptr));
+  }, [&](const host::Error&) {
     if (mark != UNDO_kNoMark) UNDO_ZQ_delete_mark(mark, nullptr);
-    throw platform::to_severe(std::current_exception(), __FILE__, __LINE__);
-  }
+  });
   if (mark != UNDO_kNoMark) {
     if ((answer == kCancel || answer == kBack) && !UNDO_ZQ_undo_to_mark(mark, nullptr))
       ERROR_internal(__FILE__, __LINE__, platform::translate("Could not undo in group editing."));

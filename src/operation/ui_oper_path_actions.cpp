@@ -239,18 +239,17 @@ void replay_entry(UI_CSTD_s* dialog) {
     ~RegisterRefresh() { CUTTER_register_solid_refresh(tool); }
   } refresh{tool};
   host::cam::MfListPtr list = host::cam::make_mf_list();
-  try {
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     if (replay_pause_wanted(dialog)) MF_add_display_pause(list.get(), 1, 1, 1);
     CUTTER_prepare_solid_display(tool);
     if (const AddFiltersEntry add_filters = table_entry<AddFiltersEntry>(dialog, 126)) add_filters(dialog, list.get());
     MF_add_debug(list.get());
     PATH_replay_through_mf_list(operation, list.get());
-  } catch (...) {
+  }, [&](const host::Error& error) {
     list.reset();
-    host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
     if (!OPR_handle_error(operation, error.code())) throw error;
     ERROR_report(error);
-  }
+  });
 }
 
 bool has_path_entry(UI_CSTD_s* dialog) { return oper_of(dialog)->has_path != 0; }
@@ -360,7 +359,7 @@ void UI_OPER_reset_always_show_diagnostics_for_testing() { g_always_show_diagnos
 void UI_OPER__display_diagnostics(PARAM* operation) {
   if (!OPR_has_diagnostics(operation)) return;
   if (!UI_OPER_ask_to_show_diagnostics(&g_always_show_diagnostics)) return;
-  host::ListingDevice device;
+  platform::ListingDevice device;
   OPR_dump_diagnostics(operation);
 }
 
@@ -604,7 +603,9 @@ constexpr int kChainStyle = 2;
 void UI_OPER_show_2d_workpiece(UI_CSTD_s* dialog, bool first, bool second, bool third, bool /*unused*/) {
   PARAM* operation = dialog ? UI_PARAM_of(dialog)->param : nullptr;
   if (!operation) return;
-  try {
+  // Showing the workpiece is a courtesy: a failure is reported as this
+  // file's, at this line, and the dialog goes on.
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     const CAM_ipw_s* ipw = OPR_ask_in_process_workpiece(operation, first, second, third);
     if (!ipw || !DISP_begin_temporary_display()) return;
     struct EndDisplay {
@@ -623,12 +624,9 @@ void UI_OPER_show_2d_workpiece(UI_CSTD_s* dialog, bool first, bool second, bool 
       if (!chain->record) chain->record = HOST_POOL_NEW(CSYS_s, pool.get());
       DISP_temp_chain_display(chain, color, kChainDisplayMode, kChainWidth, kChainStyle);
     }
-  } catch (...) {
-    // Showing the workpiece is a courtesy: a failure is reported as this
-    // file's, at this line, and the dialog goes on.
-    const host::Error error = platform::to_severe(std::current_exception(), __FILE__, __LINE__);
+  }, [](const host::Error& error) {
     ERROR_report(host::Error(error.code(), error.message(), __FILE__, __LINE__, error.severe()));
-  }
+  });
 }
 
 void UI_OPER__set_path_entries(UI_OPER_descriptor_s& table) {

@@ -21,6 +21,7 @@
 #include "host/legacy/user_exits.hpp"
 #include "host/strings.hpp"
 #include "platform/error.hpp"
+#include "platform/text.hpp"
 
 namespace {
 
@@ -36,7 +37,7 @@ void trace(int line, const char* format, ...) {
   if (!tracing()) return;
   va_list args;
   va_start(args, format);
-  const std::string text = host::vformat(format, args);
+  const std::string text = platform::vformat(format, args);
   va_end(args);
   std::printf("%s(%d): %s", __FILE__, line, text.c_str());
   std::fflush(stdout);

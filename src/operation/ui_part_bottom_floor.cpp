@@ -305,7 +305,7 @@ int apply_cb(DLG_cb_data_s*, void* client, MT_call_data_s*) {
 int information_cb(DLG_cb_data_s*, void* client, MT_call_data_s*) {
   Record& r = *static_cast<Record*>(client);
   apply(r, false);
-  host::ListingDevice device;
+  platform::ListingDevice device;
   base_ListWin_OutputLine(kKinds[r.kind].listing);
   base_ListWin_OutputSeparator();
   PARAM_dump_point(r.operation, "##75Point", r.point);

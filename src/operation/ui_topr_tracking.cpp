@@ -22,6 +22,7 @@
 #include "host/toolkit/easy_tree_list.hpp"
 #include "host/toolkit/message.hpp"
 #include "operation/ui_oper_tool_change.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 #include "tools/ui_cutter_tracking.hpp"
 #include "tools/ui_tool_tracking.hpp"
@@ -168,7 +169,7 @@ void tps_make_default_point(UI_TOPR_tps_data_s& d) {
   d.cutcom_register = d.tool->ask_int(kTpsCutcom);
   p->set_adjust_register(d.adjust_register);
   p->set_cutcom_register(d.cutcom_register);
-  const std::string name = host::format("R%d_P%d_%d", d.radius_index + 1, UI_TOOL__TP_map_UIF2PNumber(d.figure_index),
+  const std::string name = platform::format("R%d_P%d_%d", d.radius_index + 1, UI_TOOL__TP_map_UIF2PNumber(d.figure_index),
                                         d.adjust_register);
   p->set_name(name.substr(0, UI_TOOL_kTrackpointNameLength));
   const ZQS::Tag tag = p->GetTag();
@@ -270,14 +271,14 @@ int tps_fill(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
     double offsets[2], x = 0.0, y = 0.0;
     p->ask_offsets(offsets);
     tps_to_wcs(*d, offsets[0], offsets[1], &x, &y);
-    const std::string cells[] = {host::format("%d", p->ask_radius_id() + 1),
-                                 host::format("P%d", tps_wcs_p_number(*d, p)),
-                                 host::format("%12.4f", x),
-                                 host::format("%12.4f", y),
-                                 host::format("%d", p->ask_adjust_register()),
-                                 host::format("%d", p->ask_cutcom_register()),
-                                 host::format("%12.4f", p->ask_angle()),
-                                 host::format("%12.4f", p->ask_radius())};
+    const std::string cells[] = {platform::format("%d", p->ask_radius_id() + 1),
+                                 platform::format("P%d", tps_wcs_p_number(*d, p)),
+                                 platform::format("%12.4f", x),
+                                 platform::format("%12.4f", y),
+                                 platform::format("%d", p->ask_adjust_register()),
+                                 platform::format("%d", p->ask_cutcom_register()),
+                                 platform::format("%12.4f", p->ask_angle()),
+                                 platform::format("%12.4f", p->ask_radius())};
     for (int c = 0; c < 8; ++c) d->tree->SetCellText(tag, c + 1, cells[c].c_str());
   }
   if (d->main) {
@@ -367,11 +368,11 @@ int tps_add_label(MT_item_s* entries, int i, const std::string& text) {
 int tps_add_point_facts(const UI_TOPR_tps_data_s& d, MT_item_s* entries, int i, ZQS::Tag point) {
   const TURN_TRACKPOINT* p = ZQS::TURN_TRACKPOINT_ask(point);
   i = tps_add_label(entries, i, d.radius_naming ? "Radius ID" : "Corner ID");
-  i = tps_add_label(entries, i, host::format("%d", p ? p->ask_radius_id() + 1 : -1));
+  i = tps_add_label(entries, i, platform::format("%d", p ? p->ask_radius_id() + 1 : -1));
   if (!d.radius_naming) return i;
   const int wcs_p = tps_wcs_p_number(d, p);
   i = tps_add_label(entries, i, "Tracking Point 'P' Number");
-  i = tps_add_label(entries, i, host::format("(P%d) ", wcs_p));
+  i = tps_add_label(entries, i, platform::format("(P%d) ", wcs_p));
   MT_initialize_item(&entries[i], MT_KIND_PIXMAP, "");
   entries[i].pixmap = UI_TOOL_kTrackingPointBitmaps[UI_TOOL__TP_map_PNumber2UIF(wcs_p - 1)];
   return i + 1;

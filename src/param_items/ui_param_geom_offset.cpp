@@ -10,6 +10,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "param_items/ui_param_geom_select.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -217,10 +218,10 @@ void UI_PARAM_update_geometry_offset_item(DLG_cb_data_s* cb_data, UI_PARAM_s* di
       if (group && group->short_labels && group->current >= 0 && group->current < group->count)
         short_label = group->short_labels[group->current];
     }
-    if (short_label) label = host::display_label(short_label) + " " + platform::translate("Offset");
+    if (short_label) label = platform::display_label(short_label) + " " + platform::translate("Offset");
     sensitive = true;
   }
-  host::copy_bounded(data->label, sizeof data->label, label);
+  platform::copy_bounded(data->label, sizeof data->label, label);
   mtChangeItemLabel(cb_data->dialog, data->field, data->label);
   mtSetItemReal(cb_data->dialog, data->field, data->shown);
   mtChangeItemSensitivity(cb_data->dialog, data->field, sensitive);

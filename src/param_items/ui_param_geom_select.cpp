@@ -174,7 +174,7 @@ std::string centre_label(const UI_PARAM_ci_geometry_data_s* data) {
   if (title.empty())
     label = data->short_labels[0];
   else if (data->count == 1)
-    label = host::display_label(data->short_labels[0]) + " " + platform::translate(title);
+    label = platform::display_label(data->short_labels[0]) + " " + platform::translate(title);
   else
     label = title;
   if (label.size() > static_cast<std::size_t>(UI_CSTD_kLabelSize))
@@ -296,7 +296,7 @@ void on_select(MT_dialog_s* dialog, UI_PARAM_ci_geometry_data_s* data) {
   if (has_geometry_at(data, k)) {
     std::string line;
     if (data->short_labels && data->short_labels[k])
-      line = platform::translate("All selected") + " " + host::display_label(data->short_labels[k]) + " " +
+      line = platform::translate("All selected") + " " + platform::display_label(data->short_labels[k]) + " " +
              platform::translate("Geometry objects will be removed");
     else
       line = platform::translate("All selected geometry objects will be removed");
@@ -542,12 +542,10 @@ int UI_PARAM__act_geometry(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int) 
   const int k = std::clamp(data->current, 0, data->count - 1);
   UI_PARAM_geometry_op_fn op = data->pressed == UI_PARAM_ACTION_EDIT ? data->edit : data->pressed == UI_PARAM_ACTION_SELECT ? data->select : nullptr;
   const platform::SelectionScopeGuard scope(kSelectionScope);
-  try {
+  // The dialog goes on; a failure is reported.
+  platform::callback_boundary(__FILE__, __LINE__, [&] {
     if (op) op(param_dialog(dialog), k, data->types[k], data);
-  } catch (...) {
-    // The dialog goes on; the failure is reported.
-    ERROR_report(platform::to_severe(std::current_exception(), __FILE__, __LINE__));
-  }
+  }, platform::report);
   if (item) item->modified = 1;
   return MT_ANSWER_OK;
 }

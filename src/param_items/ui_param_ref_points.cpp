@@ -24,6 +24,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host/uifw.hpp"
+#include "platform/guards.hpp"
 
 namespace {
 
@@ -249,7 +250,7 @@ void list_references(const PARAM& object, const UI_PARAM_ci_smart_action_data_s&
     if (!flag_set(data, row.flag)) continue;
     const tag_t point = object.ask_tag(row.point_attribute);
     if (point == NULL_TAG) continue;
-    host::ListingDevice device;
+    platform::ListingDevice device;
     double xyz[3];
     ES_ask_coordinates_of_point(point, xyz);
     PARAM_dump_point(&object, row.info_label, xyz);
@@ -259,7 +260,7 @@ void list_references(const PARAM& object, const UI_PARAM_ci_smart_action_data_s&
     if (!flag_set(data, row.flag)) continue;
     const tag_t plane = reference_plane(object, row);
     if (plane == NULL_TAG) continue;
-    host::ListingDevice device;
+    platform::ListingDevice device;
     double point[3], normal[3];
     CAM_GEOMETRY_TYPE_ask_point(plane, point);
     CAM_GEOMETRY_TYPE_ask_direction(plane, normal);

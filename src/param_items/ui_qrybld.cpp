@@ -135,17 +135,12 @@ void insert_text(MT_dialog_s* dialog, const char* piece, bool no_blank) {
 // Parses the stored query; false (with the error reported to the log) when
 // it does not parse.
 bool parses(const std::string& text) {
-  try {
+  return platform::callback_boundary("ui_qrybld_cbs", __LINE__, [&] {
     std::unique_ptr<ZQS::QRY_trans> query = ZQS::QRY_transFactory::transient_query(text.c_str(), nullptr);
     if (!query) ERROR_internal(__FILE__, __LINE__, "UI_QRYBLD__check_syntax: no transient query");
     query->parse(false);
     return true;
-  } catch (const host::Error& error) {
-    ERROR_report(error);
-  } catch (const std::exception&) {
-    ERROR_report(platform::to_severe(std::current_exception(), "ui_qrybld_cbs", __LINE__));
-  }
-  return false;
+  }, platform::report_and_answer(false));
 }
 
 void check_syntax() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <exception>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -44,6 +45,20 @@ std::invoke_result_t<Work&> callback_boundary(const char* file, int line, Work&&
 template <class Work>
 std::invoke_result_t<Work&> callback_boundary(const char* file, int line, Work&& work) {
   return callback_boundary(file, line, work, [](const host::Error& error) { throw error; });
+}
+
+// Runs `work` and answers the host's error an exception leaving it became
+// (see to_severe), or nothing when the work finished: for a caller that
+// takes down what it set up around the work before it decides what the
+// error does.
+template <class Work>
+std::optional<host::Error> error_of(const char* file, int line, Work&& work) {
+  try {
+    work();
+    return std::nullopt;
+  } catch (...) {
+    return to_severe(std::current_exception(), file, line);
+  }
 }
 
 // What a callback that goes on after an error does with it: the error goes

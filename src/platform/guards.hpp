@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 #include "host/cam/undo.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/abort.hpp"
 #include "host/toolkit/help.hpp"
+#include "host/toolkit/listing.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
@@ -50,6 +52,16 @@ class WorkingIndicatorOn {
   ~WorkingIndicatorOn() { MT_set_working_indicator(false); }
   WorkingIndicatorOn(const WorkingIndicatorOn&) = delete;
   WorkingIndicatorOn& operator=(const WorkingIndicatorOn&) = delete;
+};
+
+// The listing device open for a scope (opens nest) and closed again on
+// every path out.
+class ListingDevice {
+ public:
+  ListingDevice() { BASE_LISTWIN_open_device(); }
+  ~ListingDevice() { BASE_LISTWIN_close_device(); }
+  ListingDevice(const ListingDevice&) = delete;
+  ListingDevice& operator=(const ListingDevice&) = delete;
 };
 
 // The abort lock level set for a scope (0: the user's abort request stops
@@ -123,6 +135,37 @@ class UiExceptionBracket {
   ~UiExceptionBracket() { zqUIendException(); }
   UiExceptionBracket(const UiExceptionBracket&) = delete;
   UiExceptionBracket& operator=(const UiExceptionBracket&) = delete;
+};
+
+// A guard held by an object between two of its events (a selection that
+// starts changing and has changed, a dialog that comes up and goes): started
+// at the first, ended at the second or with the object, whichever comes
+// first. The second event holds ending() for its whole run, so that the
+// guard ends on every way out of it, an exception's among them.
+template <class Guard>
+class HeldGuard {
+ public:
+  // Starts the guard; while it is held already, the one held stays.
+  void start() {
+    if (!guard_) guard_.emplace();
+  }
+  void end() { guard_.reset(); }
+  bool held() const { return guard_.has_value(); }
+
+  class Ending {
+   public:
+    explicit Ending(HeldGuard& held) : held_(held) {}
+    ~Ending() { held_.end(); }
+    Ending(const Ending&) = delete;
+    Ending& operator=(const Ending&) = delete;
+
+   private:
+    HeldGuard& held_;
+  };
+  [[nodiscard]] Ending ending() { return Ending(*this); }
+
+ private:
+  std::optional<Guard> guard_;
 };
 
 }  // namespace platform

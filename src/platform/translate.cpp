@@ -14,4 +14,6 @@ std::string translate_fill(std::string_view message, std::initializer_list<std::
   return host::fill_message(translate(message), args);
 }
 
+std::string display_label(std::string_view label) { return translate(host::split_mnemonic(label).text); }
+
 }  // namespace platform

@@ -28,6 +28,7 @@
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
 #include "navigator/ui_setup_gouge.hpp"
+#include "platform/guards.hpp"
 #include "platform/translate.hpp"
 #include "toolpath/ui_verify_internal.hpp"
 
@@ -322,7 +323,7 @@ bool UI_VERIFY__record_transition_2d(UI_VERIFY_s* v, CEVENT_s* move, ZQS::PARAM*
 
 void UI_VERIFY__list_collisions(UI_VERIFY_s* v) {
   if (!v) return;
-  host::ListingDevice device;
+  platform::ListingDevice device;
   int count = 0;
   for (RING_node_s* n = v->collisions ? v->collisions->first : nullptr; n; n = n->next, ++count) {
     const auto* c = static_cast<const UI_VERIFY_collision_t*>(n->app_data);
@@ -432,7 +433,7 @@ bool UI_VERIFY__cut_depth_exceeded(UI_VERIFY_s* v, PATH_event_s* event, bool fro
 
 void UI_VERIFY__list_cut_depth_violations(UI_VERIFY_s* v) {
   if (!v) return;
-  host::ListingDevice device;
+  platform::ListingDevice device;
   int count = 0;
   auto* ring = static_cast<RING_header_s*>(v->gouges);
   for (RING_node_s* n = ring ? ring->first : nullptr; n; n = n->next) {

@@ -179,7 +179,9 @@ std::string UI_VERIFY__feed_label(UI_VERIFY_s* v) {
 int UI_VERIFY__select_line(UI_VERIFY_s* v, bool from_listing) {
   if (!v || !v->path) return 0;
   const int s = UI_VERIFY__slice_size(v);
-  try {
+  // False when the 2D page keeps its dialog as it is; an error is reported
+  // and the dialog's values shown.
+  const bool update = platform::callback_boundary(UI_VERIFY_kSourceFile, __LINE__, [&] {
     const int b = v->listing_line;
     if (b < 0 || b >= verify_listing_lines(v)) {
       // No line: the tool stands once more where it was, then goes away.
@@ -207,7 +209,7 @@ int UI_VERIFY__select_line(UI_VERIFY_s* v, bool from_listing) {
       if (!label.empty() && v->dialog) mtChangeItemLabel(v->dialog, UI_VERIFY__index(v, UI_VERIFY_ITEM_FEED), label.c_str());
       if (v->page == UI_VERIFY_2D) {
         v->current_event = previous;
-        return 0;
+        return false;
       }
       // The Replay page's IPW overlay takes the tool where it now stands.
       double point[3], axis[3];
@@ -219,10 +221,9 @@ int UI_VERIFY__select_line(UI_VERIFY_s* v, bool from_listing) {
         if (v->display_follows) UI_VERIFY__show_motions(v);
       }
     }
-  } catch (...) {
-    ERROR_report(platform::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__));
-  }
-  if (v->dialog) mtUpdateItemValues(v->dialog);
+    return true;
+  }, platform::report_and_answer(true));
+  if (update && v->dialog) mtUpdateItemValues(v->dialog);
   return 0;
 }
 

@@ -26,6 +26,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection_record.hpp"
 #include "navigator/ui_ont.hpp"
+#include "platform/env.hpp"
 #include "platform/error.hpp"
 #include "platform/guards.hpp"
 #include "platform/translate.hpp"
@@ -266,7 +267,7 @@ void UI_VERIFY__sensitive(UI_VERIFY_s* v, int id, bool sensitive) {
 void UI_VERIFY__prompt(const char* text) { mtPromptArea(platform::translate(text)); }
 
 bool UI_VERIFY__extra_fine_offered(const UI_VERIFY_s* v) {
-  return host::env_get("ZQII_CAM_IPW_ENABLE_RGE").has_value() && !v->has_special_oper;
+  return platform::env_get("ZQII_CAM_IPW_ENABLE_RGE").has_value() && !v->has_special_oper;
 }
 
 void UI_VERIFY__build_items(UI_VERIFY_s* v, MT_item_s* items, int count) {
@@ -469,8 +470,9 @@ namespace {
 }
 
 // What the run took from the host while the dialog loop runs, given back
-// on every way out: the help context, the piece-part enforcement, the undo
-// button, the interrupt lock level and the work buffers.
+// on every way out: the working indicator, the help context, the piece-part
+// enforcement, the undo button, the interrupt lock level and the work
+// buffers.
 class RunHold {
  public:
   RunHold(UI_VERIFY_s* v, int buffer_pairs) : v_(v), buffers_(v->pool, buffer_pairs) {}
@@ -481,6 +483,9 @@ class RunHold {
   RunHold(const RunHold&) = delete;
   RunHold& operator=(const RunHold&) = delete;
 
+  // The working indicator, on from the dialog's start to the end of the
+  // visualisation (whose ending switches it off as well).
+  void show_working() { working_.emplace(); }
   void take() {
     help_.emplace(kReplayHelp);
     piece_part_ = PART_ask_piece_part_enforcement();
@@ -511,6 +516,7 @@ class RunHold {
       ended_ = true;
       UI_VERIFY__end(v_);
     }
+    working_.reset();
   }
   void restore_piece_part() {
     if (piece_part_saved_ && piece_part_) PART_set_piece_part_enforcement(true);
@@ -526,6 +532,7 @@ class RunHold {
 
  private:
   UI_VERIFY_s* v_;
+  std::optional<platform::WorkingIndicatorOn> working_;
   WorkBuffers buffers_;
   std::optional<platform::HelpContextGuard> help_;
   bool piece_part_ = false;
@@ -642,12 +649,13 @@ int UI_VERIFY__run(UI_VERIFY_s* v) {
   std::vector<MT_item_s> items(with_static ? UI_VERIFY_kItemsWithStatic : UI_VERIFY_kItemsWithoutStatic);
   UI_VERIFY__build_items(v, items.data(), static_cast<int>(items.size()));
 
-  MT_set_working_indicator(true);
+  hold.show_working();
   const UNDO_mark_t mark = UNDO_ZQ_set_mark(UNDO_INVISIBLE, kMarkName);
   if (mark == UNDO_kNoMark) mark_failure(__LINE__, "Failed to set mark");
 
-  bool ok = false;
-  try {
+  // True for OK. An error takes back what the mark holds and goes on; the
+  // blank dialog's Cancel ends the visualisation as a cancel.
+  const bool ok = platform::callback_boundary(UI_VERIFY_kSourceFile, __LINE__, [&] {
     v->load_state = 0;
     if (v->from_navigator) UI_VERIFY__register_navigator_cb(v, UI_VERIFY__navigator_selection);
     load_first(v);
@@ -658,26 +666,19 @@ int UI_VERIFY__run(UI_VERIFY_s* v) {
     hold.take();
     if (UNDO_ZQ_set_mark_importance(mark) != 0)
       mark_failure(__LINE__, host::fill_message("Failed to set mark (%d) important", {std::to_string(mark)}));
-    ok = dialog_loop(v, items);
+    const bool answered_ok = dialog_loop(v, items);
     hold.end_run();
-  } catch (const host::Error& error) {
+    return answered_ok;
+  }, [&](const host::Error& error) {
     hold.release();
     if (error.code() != UI_VERIFY_kBlankCancelled) {
-      const host::Error severe = platform::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__);
       undo_and_delete(mark);
       hold.restore_piece_part();
-      throw severe;
+      throw error;
     }
-    // The blank dialog's Cancel ends the visualisation as a cancel.
     ERROR_report(error);
-    ok = false;
-  } catch (...) {
-    hold.release();
-    const host::Error error = platform::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__);
-    undo_and_delete(mark);
-    hold.restore_piece_part();
-    throw error;
-  }
+    return false;
+  });
 
   if (ok) {
     if (v->from_navigator && v->current_oper && v->navigator_changed)

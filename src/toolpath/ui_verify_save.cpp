@@ -107,12 +107,9 @@ void UI_VERIFY__save_ipw(UI_VERIFY_s* v, ZQS::PARAM* operation, bool in_3d) {
   // 3: the component.
   const bool component = in_3d ? v->ipw_save == 2 : v->save_ipw_component == 1 || v->ipw_save == 2;
   if (!component) return;
-  try {
-    save_ipw_component(v, operation, in_3d);
-  } catch (...) {
-    // The grid stored above stays.
-    ERROR_report(platform::to_severe(std::current_exception(), UI_VERIFY_kSourceFile, __LINE__));
-  }
+  // A failure is reported; the grid stored above stays.
+  platform::callback_boundary(UI_VERIFY_kSourceFile, __LINE__, [&] { save_ipw_component(v, operation, in_3d); },
+                              platform::report);
 }
 
 int UI_VERIFY__save_component_cb(DLG_cb_data_s*, UI_VERIFY_s* v, int value) {

@@ -17,6 +17,7 @@
 #include "host/env.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/env.hpp"
 #include "platform/translate.hpp"
 #include "toolpath/ui_verify.hpp"
 #include "toolpath/ui_verify_internal.hpp"
@@ -64,7 +65,7 @@ extern "C" int UI_VERIFY_ask_tool_center_ipw() {
   VerifyToolCentreState& state = ui_verify_tool_state();
   if (!state.variable_read) {
     state.variable_read = true;
-    if (const std::optional<std::string> value = host::env_get(UI_VERIFY_kPlungeCentreVariable)) {
+    if (const std::optional<std::string> value = platform::env_get(UI_VERIFY_kPlungeCentreVariable)) {
       const std::optional<long long> number = verify_tool_whole_integer(*value);
       // Only a number other than 0 turns it on; 0 leaves it as last set.
       if (number && *number != 0) state.option = true;

@@ -33,6 +33,7 @@
 #include "host/toolkit/message.hpp"
 #include "navigator/ui_ont.hpp"
 #include "navigator/ui_setup_toolpath.hpp"
+#include "platform/env.hpp"
 #include "platform/error.hpp"
 #include "platform/guards.hpp"
 #include "platform/translate.hpp"
@@ -123,7 +124,7 @@ void write_facet(const float v[9], const float n[3], void* client) {
 
 void dump_display_facets(const MKTK_model_s* simulation) {
   DumpState dump;
-  const std::optional<std::string> name = host::env_get(UI_VERIFY_kWriteDispFacets);
+  const std::optional<std::string> name = platform::env_get(UI_VERIFY_kWriteDispFacets);
   if (name && !name->empty()) dump.status = CFI_open_file(name->c_str(), 4, 79, 2, &dump.file);
   MKTK_WalkDisplayFacets(simulation, count_facet, &dump);
   if (dump.status == 0) dump.status = CFI_write_line(dump.file, "0 1");
@@ -156,7 +157,7 @@ tag_t facet_workpiece(MKTK_model_s* simulation, ZQS::PARAM* operation, tag_t par
         MKTK_GetZQGougeFac(simulation, -10, pool, &mesh);
       else
         MKTK_GetZQExcessFac(simulation, -10, pool, &mesh);
-    } else if (host::env_get(UI_VERIFY_kUseDispFacets)) {
+    } else if (platform::env_get(UI_VERIFY_kUseDispFacets)) {
       dump_display_facets(simulation);
       return NULL_TAG;
     } else {
@@ -287,7 +288,7 @@ void UI_VERIFY__create_ipw_overlay(UI_VERIFY_s* v) {
   UI_VERIFY__delete_ipw_overlay(v);
   ZQS::PARAM* operation = v->current_oper;
   if (operation) {
-    try {
+    platform::callback_boundary(kSourceFile, __LINE__, [&] {
       // A turning workpiece for a turning operation, unless turning and
       // other operations are mixed with a special-kind one: then milling.
       const bool turning = (OPR_is_turning(operation) || TOPR_is_turning(operation)) &&
@@ -321,10 +322,10 @@ void UI_VERIFY__create_ipw_overlay(UI_VERIFY_s* v) {
         // Hidden until the Replay page's "2D Material Removal" shows it.
         display->set_hidden(true);
       }
-    } catch (...) {
+    }, [&](const host::Error& error) {
       UI_VERIFY__delete_ipw_overlay(v);
-      ERROR_report(platform::to_severe(std::current_exception(), kSourceFile, __LINE__));
-    }
+      ERROR_report(error);
+    });
   }
   UI_VERIFY__update_sensitivity(v);
 }

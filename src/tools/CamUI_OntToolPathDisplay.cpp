@@ -58,8 +58,7 @@ bool draws_event_by_event(const PARAM* operation) {
 }
 
 // Errors 66 and 950001 are swallowed; any other goes on from this source file and line.
-void rethrow_unless_empty(std::exception_ptr error, const char* source_file, int line) {
-  host::Error e = platform::to_severe(error, source_file, line);
+void rethrow_unless_empty(const host::Error& e, const char* source_file, int line) {
   for (int code : kEmptyDisplayErrors)
     if (e.code() == code) return;
   throw host::Error(e.code(), e.message(), source_file, line, e.severe());
@@ -195,7 +194,7 @@ void OntToolPathDisplay::IndexAndShow(PATH_entity* path, double tolerance, bool 
   if (!last) last = first;
   if (!first) return;
   if (PATH_EVENT__ask_tvalue(path, first) - PATH_EVENT__ask_tvalue(path, last) > tolerance) std::swap(first, last);
-  try {
+  platform::callback_boundary(source_file, __LINE__, [&] {
     SetPathIndex(PTHDSP_create_index(first, last, path, 0, GetOprObject()));
     if (event_by_event) {
       DisplayPath();
@@ -203,9 +202,7 @@ void OntToolPathDisplay::IndexAndShow(PATH_entity* path, double tolerance, bool 
       UI_PARAM_load_color_opts(colour_source, CAM_ask_motion_colour_table());
       PTHDSP_display_range_perm(GetPathIndex(), 0);
     }
-  } catch (...) {
-    rethrow_unless_empty(std::current_exception(), source_file, __LINE__);
-  }
+  }, [&](const host::Error& error) { rethrow_unless_empty(error, source_file, __LINE__); });
 }
 
 void OntToolPathDisplay::DisplayPath() {

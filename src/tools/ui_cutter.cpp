@@ -22,6 +22,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "platform/error.hpp"
+#include "platform/text.hpp"
 #include "tools/ui_cutter_lists.hpp"
 #include "tools/ui_cutter_placement.hpp"
 #include "tools/ui_cutter_tracking.hpp"
@@ -523,7 +524,7 @@ const UI_PARAM_item_ops_s* tool_item(const UI_CSTD_custom_item_s* item) {
 int UI_CUTTER__ask_item_label(UI_CSTD_s* dialog, int item_id, char* buffer) {
   const char* text = UI_CUTTER_ask_tool_label(item_id);
   if (!text) return descriptor_entry<62>(parent())(dialog, item_id, buffer);
-  if (buffer) host::copy_bounded(buffer, UI_CSTD_kLabelSize, text);
+  if (buffer) platform::copy_bounded(buffer, UI_CSTD_kLabelSize, text);
   return 1;
 }
 

@@ -16,6 +16,7 @@
 #include "host/geom/display.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "platform/text.hpp"
 #include "tools/ui_cutter_value_items.hpp"
 
 namespace {
@@ -140,7 +141,7 @@ void write_rows(const TableData& d, PARAM& tool) {
 std::string row_text(const TableData& d, int row) {
   const Twin& t = *d.twin;
   std::string text = std::to_string(row + 1);
-  for (int c = 0; c < t.columns; ++c) text += t.separator + host::format("%.2f", d.rows[c][row]);
+  for (int c = 0; c < t.columns; ++c) text += t.separator + platform::format("%.2f", d.rows[c][row]);
   return text + t.row_end;
 }
 

@@ -25,6 +25,7 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 #include "tools/ui_cutter_value_items.hpp"
 #include "tools/ui_holder_lib.hpp"
 
@@ -159,8 +160,8 @@ void add_row(SectionData& d, const ZQS::HOLDER_section& section, int number) {
   if (!d.app) return;
   const Tag tag = section.GetTag();
   d.app->AddRow(tag, std::to_string(number).c_str());
-  d.app->SetCellText(tag, 1, host::format("%.4f", section.diameter).c_str());
-  d.app->SetCellText(tag, 2, host::format("%.4f", section.length).c_str());
+  d.app->SetCellText(tag, 1, platform::format("%.4f", section.diameter).c_str());
+  d.app->SetCellText(tag, 2, platform::format("%.4f", section.length).c_str());
 }
 
 int validate(const SectionData& d) {
@@ -219,8 +220,8 @@ int modify(SectionData& d, PARAM& tool, bool* changed) {
   if (!differs(*section, d)) return 1;
   set_section(*section, d);
   if (d.app) {
-    d.app->SetCellText(d.current, 1, host::format("%8.4f", section->diameter).substr(0, 8).c_str());
-    d.app->SetCellText(d.current, 2, host::format("%8.4f", section->length).substr(0, 8).c_str());
+    d.app->SetCellText(d.current, 1, platform::format("%8.4f", section->diameter).substr(0, 8).c_str());
+    d.app->SetCellText(d.current, 2, platform::format("%8.4f", section->length).substr(0, 8).c_str());
   }
   *changed = true;
   return 1;

@@ -9,6 +9,7 @@
 #include "host/cam/object_ids.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/text.hpp"
 
 namespace {
 
@@ -449,7 +450,7 @@ void UI_CUTTER_fill_page_titles(CAM_items_list_s* list, std::span<const char* co
   if (!list || !list->items) return;
   std::size_t taken = 0;              // titles used up so far: the next free one
   const char* page_title = nullptr;   // the current page's title
-  auto set = [](CAM_item_id_s& entry, const char* text) { host::copy_bounded(entry.label, UI_CSTD_kLabelSize, text); };
+  auto set = [](CAM_item_id_s& entry, const char* text) { platform::copy_bounded(entry.label, UI_CSTD_kLabelSize, text); };
   for (int i = 0; i < list->count && taken < titles.size(); ++i) {
     CAM_item_id_s& entry = list->items[i];
     if (entry.label[0] != '\0') continue;

@@ -29,6 +29,7 @@
 #include "host/legacy/boundary_module.hpp"
 #include "host/legacy/layers.hpp"
 #include "host/pool.hpp"
+#include "platform/env.hpp"
 
 namespace {
 
@@ -882,7 +883,7 @@ bool UI_CUTTER_is_machine_component(tag_t instance) {
 bool UI_CUTTER__spin_enabled() {
   SpinSetting& setting = host::context().slot<SpinSetting>();
   if (!setting.spin) {
-    const std::optional<std::string> value = host::env_get(kSpinVariable);
+    const std::optional<std::string> value = platform::env_get(kSpinVariable);
     setting.spin = value && *value == "1";
   }
   return *setting.spin;

@@ -18,6 +18,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/units.hpp"
+#include "platform/text.hpp"
 #include "tools/ui_cutter.hpp"
 #include "tools/ui_cutter_value_items.hpp"
 #include "tools/ui_cutter_vocabulary.hpp"
@@ -64,7 +65,7 @@ int load_text(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   const PARAM* tool = UI_PARAM_item_object(dialog);
   const int attribute = attribute_of(item);
   if (!data || !tool || attribute < 0) return 1;
-  host::copy_bounded(data->text, sizeof data->text, tool->ask_string(attribute));
+  platform::copy_bounded(data->text, sizeof data->text, tool->ask_string(attribute));
   if (data->field) data->field->assign(data->text);
   return 1;
 }
@@ -77,7 +78,7 @@ int store_text(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item) {
   PARAM* tool = UI_PARAM_item_object(dialog);
   const int attribute = attribute_of(item);
   if (!data || !tool || attribute < 0) return 1;
-  if (data->field) host::copy_bounded(data->text, sizeof data->text, *data->field);
+  if (data->field) platform::copy_bounded(data->text, sizeof data->text, *data->field);
   const std::string text(data->text, strnlen(data->text, sizeof data->text));
   // The text as the field showed the stored one (up to the buffer's size
   // and to a character that ends a text) stands for it: unchanged, it is

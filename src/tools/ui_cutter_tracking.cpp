@@ -20,6 +20,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/easy_tree_list.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/text.hpp"
 #include "tools/ui_cutter_value_items.hpp"
 #include "tools/ui_tool_tracking.hpp"
 #include "tools/ui_tool_trackpoints.hpp"
@@ -363,7 +364,7 @@ int trk_fill(DLG_cb_data_s* cb, void*, MT_call_data_s*) {
     e.y_offset = shown[1];
     e.adjust_register = d->tool->ask_int(kTrkAdjust);
     e.cutcom_register = d->tool->ask_int(kTrkCutcom);
-    trk_set_name(e, host::format("R%d_P%d_%d", e.radius_id + 1, UI_TOOL__TP_map_UIF2PNumber(e.figure),
+    trk_set_name(e, platform::format("R%d_P%d_%d", e.radius_id + 1, UI_TOOL__TP_map_UIF2PNumber(e.figure),
                                  e.adjust_register));
     g_trk.name_text = e.name;
     const ZQS::Tag tag = trk_create(*d);
@@ -377,7 +378,7 @@ int trk_fill(DLG_cb_data_s* cb, void*, MT_call_data_s*) {
     for (ZQS::Tag tag : points) {
       const TURN_TRACKPOINT* p = ZQS::TURN_TRACKPOINT_ask(tag);
       if (p->ask_radius_id() + 1 > ids) {
-        mtWarningDialog("Warning", {host::format("Radius Id %d is too high for used type of insert, \ntracking "
+        mtWarningDialog("Warning", {platform::format("Radius Id %d is too high for used type of insert, \ntracking "
                                                  "point will be removed.",
                                                  p->ask_radius_id() + 1)});
         UPDATE_log_entity_to_delete(tag);

@@ -13,6 +13,7 @@
 #include "host/geom/math.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "platform/text.hpp"
 #include "tools/ui_cutter_holder_angle.hpp"
 #include "tools/ui_cutter_text_items.hpp"
 #include "tools/ui_cutter_value_items.hpp"
@@ -47,7 +48,7 @@ int build_picture(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* 
   auto* name = static_cast<char*>(item ? item->data : nullptr);
   const PARAM* tool = UI_PARAM_item_object(dialog);
   if (!name || !tool) return index;
-  host::copy_bounded(name, UI_CUTTER_kStringSize, UI_CUTTER_ask_holder_bitmap(tool));
+  platform::copy_bounded(name, UI_CUTTER_kStringSize, UI_CUTTER_ask_holder_bitmap(tool));
   MT_initialize_item(&entries[index], MT_KIND_PIXMAP, "");
   entries[index].pixmap = name;
   entries[index].sensitive = UI_CUTTER_holder_items_sensitive(dialog);

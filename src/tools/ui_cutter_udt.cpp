@@ -16,6 +16,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/easy_tree_list.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/text.hpp"
 #include "tools/ui_cutter_value_items.hpp"
 
 namespace {
@@ -104,7 +105,7 @@ std::vector<UI_CUTTER_udt_row_s> rows_of(const UI_CUTTER_udt_data_s& d) {
 
 // ---- the list ----------------------------------------------------------------------------------
 
-std::string cell(double value) { return host::format("%8.4f", value).substr(0, 8); }
+std::string cell(double value) { return platform::format("%8.4f", value).substr(0, 8); }
 
 void show_row(UI_CUTTER_udt_data_s& d, const UI_CUTTER_udt_row_s& row) {
   if (!d.app) return;

@@ -26,6 +26,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/text.hpp"
 #include "tools/ui_cutter_vocabulary.hpp"
 
 namespace {
@@ -302,7 +303,7 @@ int build_holder_bitmap(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_item_s*, 
 int build_tool_bitmap(UI_CSTD_s* dialog, MT_item_s* entries, UI_CSTD_custom_item_s* item, int index) {
   auto* name = static_cast<char*>(item ? item->data : nullptr);
   if (!name) return index;
-  host::copy_bounded(name, kBitmapNameSize, UI_CUTTER_ask_dialog_bitmap(UI_PARAM_item_object(dialog)));
+  platform::copy_bounded(name, kBitmapNameSize, UI_CUTTER_ask_dialog_bitmap(UI_PARAM_item_object(dialog)));
   MT_initialize_item(&entries[index], MT_KIND_PIXMAP, "");
   entries[index].pixmap = name;
   return index + 1;

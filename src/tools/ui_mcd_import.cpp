@@ -32,6 +32,7 @@
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -214,7 +215,7 @@ std::string import_number(const std::string& text, bool real, std::string* store
   if (trimmed[at] == '+' || trimmed[at] == '-') ++at;
   const auto digit = [&](std::size_t k) { return k < trimmed.size() && trimmed[k] >= '0' && trimmed[k] <= '9'; };
   const bool number = digit(at) || (real && trimmed[at] == '.' && digit(at + 1));
-  const std::string quoted = "\"" + host::excerpt(text) + "\"";
+  const std::string quoted = "\"" + platform::excerpt(text) + "\"";
   if (!number) return quoted + " " + platform::translate("is not a decimal number");
   if (trimmed[at] == '0' && at + 1 < trimmed.size() && (trimmed[at + 1] == 'x' || trimmed[at + 1] == 'X'))
     return quoted + " " + platform::translate("is hexadecimal, not a decimal number");
@@ -519,7 +520,7 @@ void ui_mcd_fill_unit_twins(UI_MCD_record_s* record) {
 
 void ui_mcd_report_import(int processed, int stored, int duplicates, int invalid,
                           const std::vector<std::string>& refusals) {
-  host::ListingDevice listing;
+  platform::ListingDevice listing;
   // The counts are printed here; only the words are translated.
   base_ListWin_OutputPrintf("%7d %s", processed, platform::translate("records processed.").c_str());
   base_ListWin_OutputPrintf("%7d %s", stored, platform::translate("records stored in library.").c_str());

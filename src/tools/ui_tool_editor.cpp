@@ -30,6 +30,7 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 #include "tools/ui_cutter.hpp"
 
@@ -477,7 +478,7 @@ void store_kind(const UI_TOOL_editor_record_s& record, ZQS::PARAM* tool) {
 
 void show_legacy(const std::string& text) {
   C_MSG_PTR message;
-  const std::size_t length = host::copy_bounded(message.text, sizeof message.text, text);
+  const std::size_t length = platform::copy_bounded(message.text, sizeof message.text, text);
   message.length = static_cast<std::int32_t>(length);
   gt112(&message);
 }
@@ -1046,7 +1047,7 @@ bool UI_TOOL_editor_query_materials(UI_TOOL_editor_material_s* material) {
   // reference or text syntax could change what the query does, and a NUL
   // would end the query's text early and so query another table.
   if (name.find_first_of(std::string_view("[]{}\"\0", 6)) != std::string::npos) {
-    mtErrorDialog("Tool Material", {"The feeds and speeds table name \"" + host::excerpt(name) +
+    mtErrorDialog("Tool Material", {"The feeds and speeds table name \"" + platform::excerpt(name) +
                                     "\" cannot be used: it holds [, ], {, }, \" or a NUL character."});
     return false;
   }
@@ -1083,9 +1084,9 @@ namespace ui_tool_editor_impl {
 std::string material_row(const UI_TOOL_editor_material_s& material, int row) {
   char* buffer = material.pool ? static_cast<char*>(CMEM_ALLOC(material.pool, kMaterialBuffer)) : nullptr;
   const std::string value = material.result->text(row, "TOOL_MATERIAL");
-  if (!buffer) return std::string(host::utf8_prefix(value, kMaterialLength));
-  host::copy_bounded(buffer, kMaterialBuffer, value);
-  return std::string(host::utf8_prefix(buffer, kMaterialLength));
+  if (!buffer) return std::string(platform::utf8_prefix(value, kMaterialLength));
+  platform::copy_bounded(buffer, kMaterialBuffer, value);
+  return std::string(platform::utf8_prefix(buffer, kMaterialLength));
 }
 
 }  // namespace ui_tool_editor_impl
@@ -1218,9 +1219,9 @@ std::vector<MT_item_s> build_items(UI_TOOL_editor_record_s* record, UI_TOOL_edit
 std::string title_of(const UI_TOOL_editor_record_s& record) {
   const KindTexts& texts = texts_of(record.type);
   if (record.flag_b != 1) return platform::translate(texts.title);
-  const std::string name(host::utf8_prefix(ZQS::OM::UserObjectName::Get(record.tool->GetTag()), kNameLength));
+  const std::string name(platform::utf8_prefix(ZQS::OM::UserObjectName::Get(record.tool->GetTag()), kNameLength));
   const std::string title = platform::translate(texts.edit_title) + " " + name;
-  return std::string(host::utf8_prefix(title, kTitleLength));
+  return std::string(platform::utf8_prefix(title, kTitleLength));
 }
 
 }  // namespace ui_tool_editor_impl

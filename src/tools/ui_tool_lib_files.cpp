@@ -17,6 +17,7 @@
 #include "host/error.hpp"
 #include "host/file.hpp"
 #include "host/strings.hpp"
+#include "platform/text.hpp"
 
 namespace tool_lib {
 namespace {
@@ -119,10 +120,10 @@ int value_as_int(const std::string& value, const std::string& column, const std:
   char* end = nullptr;
   long number = std::strtol(text.c_str(), &end, 10);
   if (end != text.c_str() + text.size())
-    throw ToolLibFileError(where + ": the value \"" + host::excerpt(text) + "\" of " + column +
+    throw ToolLibFileError(where + ": the value \"" + platform::excerpt(text) + "\" of " + column +
                            " is not a whole number.");
   if (errno == ERANGE || number > INT_MAX || number < INT_MIN)
-    throw ToolLibFileError(where + ": the value \"" + host::excerpt(text) + "\" of " + column + " is out of range.");
+    throw ToolLibFileError(where + ": the value \"" + platform::excerpt(text) + "\" of " + column + " is out of range.");
   return static_cast<int>(number);
 }
 
@@ -132,7 +133,7 @@ double value_as_real(const std::string& value, const std::string& column, const 
   char* end = nullptr;
   double number = std::strtod(text.c_str(), &end);
   if (end != text.c_str() + text.size() || !std::isfinite(number))
-    throw ToolLibFileError(where + ": the value \"" + host::excerpt(text) + "\" of " + column + " is not a number.");
+    throw ToolLibFileError(where + ": the value \"" + platform::excerpt(text) + "\" of " + column + " is not a number.");
   return number;
 }
 
@@ -306,13 +307,13 @@ void check_class_blocks(const std::vector<std::string>& lines, const std::string
     switch (line_kind(lines[i])) {
       case LineKind::class_start: {
         if (open_line)
-          throw ToolLibFileError(at_line(file, static_cast<int>(open_line)) + ": the class " + host::excerpt(open) +
+          throw ToolLibFileError(at_line(file, static_cast<int>(open_line)) + ": the class " + platform::excerpt(open) +
                                  " has no #END_DATA line before the next class.");
         open = class_name(lines[i]);
         open_line = i + 1;
         auto [first, fresh] = opened_at.emplace(open, i + 1);
         if (!fresh)
-          throw ToolLibFileError(where + ": the class " + host::excerpt(open) + " appears a second time (first at line " +
+          throw ToolLibFileError(where + ": the class " + platform::excerpt(open) + " appears a second time (first at line " +
                                  std::to_string(first->second) + ").");
         break;
       }
@@ -328,7 +329,7 @@ void check_class_blocks(const std::vector<std::string>& lines, const std::string
     }
   }
   if (open_line)
-    throw ToolLibFileError(at_line(file, static_cast<int>(open_line)) + ": the class " + host::excerpt(open) +
+    throw ToolLibFileError(at_line(file, static_cast<int>(open_line)) + ": the class " + platform::excerpt(open) +
                            " has no #END_DATA line.");
 }
 

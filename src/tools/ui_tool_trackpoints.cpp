@@ -24,6 +24,7 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 
 namespace {
 
@@ -81,7 +82,7 @@ void tp_set_rec_name(UI_TRACKPOINT_rec_s& rec, const std::string& name) {
 void tp_clear_rec(TpTrackpointContext& c) {
   UI_TRACKPOINT_rec_s& r = *c.rec;
   r = UI_TRACKPOINT_rec_s{};
-  tp_set_rec_name(r, host::format("TRACKING_POINT_%d", c.count + 1));
+  tp_set_rec_name(r, platform::format("TRACKING_POINT_%d", c.count + 1));
   c.name_text = r.name;
 }
 

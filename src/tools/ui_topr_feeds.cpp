@@ -27,6 +27,7 @@
 #include "host/units.hpp"
 #include "platform/error.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 
 namespace {
 
@@ -343,14 +344,18 @@ int on_turn_reset_from_table(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
     mtErrorDialog(kResetTitle, {missing});
     return 1;
   }
-  try {
+  // No matching record is told to the user and changes nothing; any other
+  // error goes on.
+  const bool loaded = platform::callback_boundary(__FILE__, __LINE__, [&] {
     CAM_MACH_DATA_load_record(session, interpreter, object);
-  } catch (const host::Error& error) {
-    if (error.code() != CAM_MACH_DATA_kNoMatch) throw platform::to_severe(std::current_exception(), __FILE__, __LINE__);
+    return true;
+  }, [](const host::Error& error) {
+    if (error.code() != CAM_MACH_DATA_kNoMatch) throw error;
     mtInformationDialog(kResetTitle, {"Unable to find any entry in the Feeds and", "Speeds library matching the current Part",
                                       "Material, Tool Material and Cut Method.", "No parameters have been changed."});
-    return 1;
-  }
+    return false;
+  });
+  if (!loaded) return 1;
   UI_TOPR_reset_values_s values;
   const std::string bad = UI_TOPR_read_reset_values(
       [interpreter](const char* name) -> std::optional<std::string> {
@@ -603,8 +608,8 @@ int run_classic_dialog(PARAM_turn_feedrate_opts_s* turn, int kind, int sub_kind)
   const int answer = mtDialogExtended(ctx.cue, ctx.title, static_cast<int>(items.size()), items.data(), nullptr);
   // The text fields edit copies; the record takes them on OK.
   if (answer == MT_ANSWER_OK && kind != kKindParameterSet) {
-    host::copy_bounded(opts->range_text, sizeof opts->range_text, ctx.range_text_value);
-    host::copy_bounded(opts->text, sizeof opts->text, ctx.text_value);
+    platform::copy_bounded(opts->range_text, sizeof opts->range_text, ctx.range_text_value);
+    platform::copy_bounded(opts->text, sizeof opts->text, ctx.text_value);
   }
   return answer;
 }

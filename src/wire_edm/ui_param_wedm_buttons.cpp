@@ -4,6 +4,7 @@
 // points), Corner Control, Lead in/ Lead Out and Feed Rates (of the method).
 // Any answer but -2 of a sub-dialog leaves the operation as it was.
 #include <exception>
+#include <optional>
 #include <vector>
 
 #include "framework/ui_cam_answers.hpp"
@@ -75,10 +76,11 @@ class WedmUndoMark {
   UNDO_mark_t mark_;
 };
 
-// An error in flight made the host's: a coded error is raised again; any
-// other is reported and answered -3 (Cancel), not taken for an accepted run.
-int wedm_after_error(const char* file, int line) {
-  host::Error error = platform::to_severe(std::current_exception(), file, line);
+// What an error of a dialog does once the mark's changes are taken back: a
+// coded error is raised again; any other is reported and answered -3
+// (Cancel), not taken for an accepted run. Nothing while no error came.
+std::optional<int> wedm_after_error(WedmUndoMark& mark, const host::Error& error) {
+  mark.undo();
   if (error.code() != host::kSevereErrorCode) throw error;
   ERROR_report(error);
   return UI_CAM_kAnswerCancel;
@@ -148,7 +150,7 @@ int UI_WEDM_cutting_dialog(PARAM* operation) {
   platform::PoolGuard pool("UI_PARAM_WEDM_CUTTING - UI_WE_cutting");
   WedmUndoMark mark;
   int answer = MT_ANSWER_CANCEL;
-  try {
+  const std::optional<int> failed = platform::callback_boundary(__FILE__, __LINE__, [&]() -> std::optional<int> {
     int ids[9];
     const int count = UI_WEDM_cutting_item_ids(operation, ids);
     UI_WINT_s* wint = UI_WINT_create(pool.get(), operation);
@@ -158,10 +160,9 @@ int UI_WEDM_cutting_dialog(PARAM* operation) {
       answer = UI_CSTD_entry<50>(&wint->head)(&wint->head, list.data(), count, nullptr, "Cutting Parameters",
                                               "Set Cutting Parameters", nullptr);
     } while (wint->head.rebuild_dialog);
-  } catch (...) {
-    mark.undo();
-    return wedm_after_error(__FILE__, __LINE__);
-  }
+    return std::nullopt;
+  }, [&](const host::Error& error) { return wedm_after_error(mark, error); });
+  if (failed) return *failed;
   answer = UI_CAM_answer_of_toolkit(answer);
   mark.settle(answer);
   return answer;
@@ -329,7 +330,7 @@ int UI_PARAM__act_wedm_mach(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int)
   if (!d || !op) return MT_ANSWER_OK;
   WedmUndoMark mark;
   int answer = MT_ANSWER_OK;
-  try {
+  const std::optional<int> failed = platform::callback_boundary(__FILE__, __LINE__, [&]() -> std::optional<int> {
     switch (d->pressed) {
       case kCuttingButton: answer = UI_WEDM_cutting_dialog(op); break;
       case kMoveButton: answer = UI_WEDM_move_control_dialog(op); break;
@@ -337,10 +338,9 @@ int UI_PARAM__act_wedm_mach(UI_CSTD_s* dialog, UI_CSTD_custom_item_s* item, int)
       case kCornerButton: answer = UI_WEDM_corner_dialog(op); break;
       default: answer = MT_ANSWER_OK; break;
     }
-  } catch (...) {
-    mark.undo();
-    return wedm_after_error(__FILE__, __LINE__);
-  }
+    return std::nullopt;
+  }, [&](const host::Error& error) { return wedm_after_error(mark, error); });
+  if (failed) return *failed;
   if (answer == MT_ANSWER_OK) item->modified = 1;
   mark.settle(answer);
   return answer;

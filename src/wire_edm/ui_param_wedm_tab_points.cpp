@@ -25,6 +25,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
 #include "host/units.hpp"
+#include "platform/guards.hpp"
 #include "platform/translate.hpp"
 #include "wire_edm/ui_param_wedm_cut_path.hpp"
 #include "wire_edm/ui_wedm_shown.hpp"
@@ -297,7 +298,7 @@ void tab_list_point(tag_t point) {
 }
 
 void tab_info(const UI_WEDM_tab_point_s& tab) {
-  host::ListingDevice device;
+  platform::ListingDevice device;
   const bool by_width = tab.method == 1;
   base_ListWin_OutputLine(platform::translate(by_width ? "    Tab Point:\n" : "    Tab Start Point:\n").c_str());
   tab_list_point(tab.start_point);

@@ -11,6 +11,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/selection.hpp"
+#include "platform/guards.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -37,7 +38,7 @@ int UI_WEDM_point_dialog_unmark_cb(DLG_cb_data_s*, void* record, MT_call_data_s*
 int UI_WEDM_point_dialog_info_cb(DLG_cb_data_s*, void* record, MT_call_data_s*) {
   auto* r = static_cast<UI_WEDM_point_dialog_s*>(record);
   if (!r) return 1;
-  host::ListingDevice device;
+  platform::ListingDevice device;
   base_ListWin_OutputLine(platform::translate(r->cue ? r->cue : "").c_str());
   if (wedm_cb_names_point(r->point)) {
     double at[3];

@@ -35,6 +35,7 @@
 #include "host/toolkit/web_browser.hpp"
 #include "host_test.hpp"
 #include "output_fixture.hpp"
+#include "platform/text.hpp"
 #include "sample_setup.hpp"
 
 namespace {
@@ -86,18 +87,18 @@ class ZadDialog : public host::testing::HostTest {
 
   doc_dialog_param record(const std::string& output) const {
     doc_dialog_param r{};
-    host::copy_bounded(r.template_file, sizeof r.template_file, files.template_file());
-    host::copy_bounded(r.title, sizeof r.title, "Output");
-    host::copy_bounded(r.cue, sizeof r.cue, "Choose the output");
-    host::copy_bounded(r.list_label, sizeof r.list_label, "Postprocessor");
-    host::copy_bounded(r.default_extension, sizeof r.default_extension, ".ptp");
-    host::copy_bounded(r.output_file, sizeof r.output_file, output);
+    platform::copy_bounded(r.template_file, sizeof r.template_file, files.template_file());
+    platform::copy_bounded(r.title, sizeof r.title, "Output");
+    platform::copy_bounded(r.cue, sizeof r.cue, "Choose the output");
+    platform::copy_bounded(r.list_label, sizeof r.list_label, "Postprocessor");
+    platform::copy_bounded(r.default_extension, sizeof r.default_extension, ".ptp");
+    platform::copy_bounded(r.output_file, sizeof r.output_file, output);
     // Choosing an entry puts the base name into File Name (no output class).
-    host::copy_bounded(r.base_name, sizeof r.base_name, output);
-    host::copy_bounded(r.file_box_title, sizeof r.file_box_title, "Output File");
-    host::copy_bounded(r.file_box_cue, sizeof r.file_box_cue, "Choose the output file");
+    platform::copy_bounded(r.base_name, sizeof r.base_name, output);
+    platform::copy_bounded(r.file_box_title, sizeof r.file_box_title, "Output File");
+    platform::copy_bounded(r.file_box_cue, sizeof r.file_box_cue, "Choose the output file");
     r.file_box_kind = 30;
-    host::copy_bounded(r.toggle_label, sizeof r.toggle_label, "List Output");
+    platform::copy_bounded(r.toggle_label, sizeof r.toggle_label, "List Output");
     return r;
   }
   std::string in_dir(const std::string& name) const { return (files.dir() / name).string(); }
@@ -458,7 +459,7 @@ TEST_F(ZadDialog, InspectionLeavesOutTheLeadingPluginEntries) {
 
 TEST_F(ZadDialog, AMissingTemplateFileIsReportedAndNothingIsShown) {
   doc_dialog_param r = record(in_dir("prog"));
-  host::copy_bounded(r.template_file, sizeof r.template_file, in_dir("missing.dat"));
+  platform::copy_bounded(r.template_file, sizeof r.template_file, in_dir("missing.dat"));
   EXPECT_EQ(run(r, UI_SETUP_OUTPUT_POSTPROCESS), -3);
   EXPECT_TRUE(ui.dialogs().empty());
   ASSERT_EQ(ui.messages().size(), 1u);
@@ -499,7 +500,7 @@ TEST_F(ZadDialog, ARefusedTemplateOrHandlerFileIsNamedWithTheReason) {
   }
   // The template file itself.
   doc_dialog_param r = record(in_dir("prog"));
-  host::copy_bounded(r.template_file, sizeof r.template_file, files.dir().string());
+  platform::copy_bounded(r.template_file, sizeof r.template_file, files.dir().string());
   EXPECT_EQ(run(r, UI_SETUP_OUTPUT_POSTPROCESS), -3);
   EXPECT_EQ(ui.messages().back().lines.at(1),
             "The template file \"" + files.dir().string() + "\" is not a regular file (a directory).");

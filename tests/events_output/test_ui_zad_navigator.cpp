@@ -12,6 +12,7 @@
 #include "host/strings.hpp"
 #include "navigator/navigator_fixture.hpp"
 #include "output_fixture.hpp"
+#include "platform/text.hpp"
 
 namespace {
 
@@ -32,11 +33,11 @@ class ZadNavigator : public navigator_testing::NavigatorTest {
   }
   doc_dialog_param record() const {
     doc_dialog_param r{};
-    host::copy_bounded(r.template_file, sizeof r.template_file, files.template_file());
-    host::copy_bounded(r.title, sizeof r.title, "Output");
-    host::copy_bounded(r.default_extension, sizeof r.default_extension, ".ptp");
-    host::copy_bounded(r.output_file, sizeof r.output_file, (files.dir() / "prog").string());
-    host::copy_bounded(r.base_name, sizeof r.base_name, (files.dir() / "prog").string());
+    platform::copy_bounded(r.template_file, sizeof r.template_file, files.template_file());
+    platform::copy_bounded(r.title, sizeof r.title, "Output");
+    platform::copy_bounded(r.default_extension, sizeof r.default_extension, ".ptp");
+    platform::copy_bounded(r.output_file, sizeof r.output_file, (files.dir() / "prog").string());
+    platform::copy_bounded(r.base_name, sizeof r.base_name, (files.dir() / "prog").string());
     return r;
   }
   host::testing::OutputFixture files{sample};

@@ -23,6 +23,7 @@
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/menubar.hpp"
+#include "host/toolkit/message.hpp"
 #include "host/toolkit/selection_sync.hpp"
 #include "mfnav_fixture.hpp"
 
@@ -631,6 +632,22 @@ TEST_F(MfNavPreviewTest, SelectionPostsTheFeaturesImageOrPreviewsThePartAndCount
   TL_select_item(l, occurrence_row, TL_SELECT_ADD);
   app->OnSelectionChanged();
   EXPECT_EQ(host::nav::preview_state(box).part_file, PART_ask_filename_of_tag(part)) << "the occurrence's part";
+}
+
+// The working indicator is on from a selection's change starting to its
+// end, and the end switches off only what the start switched on.
+TEST_F(MfNavTest, SelectionChangeHoldsTheWorkingIndicatorFromStartToEnd) {
+  Start();
+  ASSERT_FALSE(host::working_indicator());
+  const int shown = host::working_indicator_shown_count();
+  app->OnSelectionChanging();
+  app->OnSelectionChanging();
+  EXPECT_TRUE(host::working_indicator());
+  EXPECT_EQ(host::working_indicator_shown_count(), shown + 1) << "a second start keeps the one held";
+  app->OnSelectionChanged();
+  EXPECT_FALSE(host::working_indicator());
+  app->OnSelectionChanged();
+  EXPECT_FALSE(host::working_indicator()) << "an end without a start changes nothing";
 }
 
 // A details panel of three views, as the details pane will make it.

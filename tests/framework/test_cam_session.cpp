@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/callback.hpp"
@@ -272,6 +273,20 @@ TEST_F(CamSession, PostUndoCallbackRegisteredOnceAndRemoved) {
   UI_ZID_arssion_enable_file_cb(false);
   EXPECT_EQ(CALLBACK_ask_function_count(reason), 0u);
   UI_ZID_arssion_enable_file_cb(true);
+  EXPECT_EQ(CALLBACK_ask_function_count(reason), 1u);
+}
+
+// The guard takes the callback off for its scope and puts it back on every
+// way out, an exception's among them.
+TEST_F(CamSession, FileCallbacksOffRestoresTheCallbackOnAnException) {
+  const int reason = ZQUI_UNDO_ask_post_user_undo_reason();
+  UI_ZID_arssion_enable_file_cb(true);
+  try {
+    const UI_ZID_arssion_FileCallbacksOff off;
+    EXPECT_EQ(CALLBACK_ask_function_count(reason), 0u);
+    throw std::runtime_error("dialog failed");
+  } catch (const std::runtime_error&) {
+  }
   EXPECT_EQ(CALLBACK_ask_function_count(reason), 1u);
 }
 

@@ -10,6 +10,7 @@
 #include <numbers>
 #include <string>
 
+#include "adapters.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/feeds_turn_builder.hpp"
 #include "host/cam/library.hpp"

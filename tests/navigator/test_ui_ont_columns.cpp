@@ -16,6 +16,7 @@
 #include "host/toolkit/tree_gestures.hpp"
 #include "navigator/ui_ont_columns.hpp"
 #include "navigator_fixture.hpp"
+#include "platform/translate.hpp"
 
 namespace {
 
@@ -221,7 +222,7 @@ TEST_F(ColumnStoreTest, ColumnPagesLoadTheirViewsAndRefuseABadFirstColumnOrNoSho
   // A good choice is taken and drawn.
   order.columns[1]->set_shown(false);  // Toolchange
   EXPECT_EQ(UI_ONT__apply_page_columns(0, &order), 1);
-  EXPECT_EQ(host::display_label(TL_ask_column_title(list(0), 1)), "Path");
+  EXPECT_EQ(platform::display_label(TL_ask_column_title(list(0), 1)), "Path");
   // The page switches the navigator to its view.
   UI_ONT__page_switch_view(2);
   EXPECT_EQ(app->AskVisibleTree(), UI_ONT_GEOMETRY_VIEW);

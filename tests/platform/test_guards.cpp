@@ -10,6 +10,7 @@
 #include "host/pool.hpp"
 #include "host/toolkit/abort.hpp"
 #include "host/toolkit/help.hpp"
+#include "host/toolkit/listing.hpp"
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
@@ -54,6 +55,8 @@ TEST_F(GuardsTest, EveryGuardPutsItsStateBackWhenAnExceptionLeaves) {
     platform::AbortLockLevel interruptible(0);
     platform::SelectionMaskGuard mask(SEL_mask_s{{ENTITY_SOLID}});
     platform::SelectionScopeGuard scope(4);
+    platform::ListingDevice listing;
+    EXPECT_TRUE(host::listing_device_open());
     EXPECT_EQ(host::help_current_context(), "INNER");
     EXPECT_TRUE(host::working_indicator());
     EXPECT_EQ(ABORT_ask_lock_level(), 0);
@@ -66,6 +69,8 @@ TEST_F(GuardsTest, EveryGuardPutsItsStateBackWhenAnExceptionLeaves) {
   EXPECT_EQ(ABORT_ask_lock_level(), 3) << "the level found, not the default";
   EXPECT_THAT(SEL_ask_mask().types, ElementsAre(ENTITY_LINE));
   EXPECT_THAT(SEL_ask_scopes(), ElementsAre(1));
+  EXPECT_FALSE(host::listing_device_open());
+  EXPECT_EQ(host::listing_device_closed(), host::listing_device_opened());
   SEL_pop_scope();
   HELP_pop_context();
   ABORT_set_lock_level(ABORT_kDefaultLockLevel);
@@ -127,6 +132,42 @@ TEST_F(GuardsTest, LockLevelSetForAScopeLetsTheRequestThroughOnlyThere) {
   EXPECT_EQ(ABORT_ask_lock_level(), ABORT_kDefaultLockLevel);
   EXPECT_EQ(ABORT_ask_flag_status(), 0) << "the request waits again";
   ABORT_clear_abort();
+}
+
+// An object that holds the working indicator between two of its events,
+// as a navigator does from a selection's change starting to its end.
+struct TwoEvents {
+  platform::HeldGuard<platform::WorkingIndicatorOn> working;
+  void first() { working.start(); }
+  void second(bool fails) {
+    const auto ends = working.ending();
+    if (fails) throw std::runtime_error("second event failed");
+  }
+};
+
+TEST_F(GuardsTest, HeldGuardEndsAtTheSecondEventOnEveryWayOutAndWithItsHolder) {
+  {
+    TwoEvents events;
+    events.first();
+    const int shown = host::working_indicator_shown_count();
+    events.first();
+    EXPECT_TRUE(host::working_indicator());
+    EXPECT_EQ(host::working_indicator_shown_count(), shown) << "a second start keeps the guard held";
+    EXPECT_THROW(events.second(true), std::runtime_error);
+    EXPECT_FALSE(host::working_indicator()) << "the exception's way out ends it";
+    EXPECT_FALSE(events.working.held());
+    events.first();
+    events.second(false);
+    EXPECT_FALSE(host::working_indicator());
+    events.first();
+    EXPECT_TRUE(events.working.held());
+  }
+  EXPECT_FALSE(host::working_indicator()) << "the holder gone between the events ends it";
+  // An end without a start leaves an indicator someone else holds alone.
+  platform::WorkingIndicatorOn elsewhere;
+  TwoEvents events;
+  events.second(false);
+  EXPECT_TRUE(host::working_indicator());
 }
 
 }  // namespace

@@ -28,4 +28,21 @@ TEST_F(TranslateTest, TranslatedMessageIsFilledNeverReadAsAFormat) {
   EXPECT_EQ(platform::translate_fill("%s of %s", {"1", "4"}), "1 of 4");
 }
 
+TEST_F(TranslateTest, LabelIsShownWithoutItsMnemonicAndTranslated) {
+  host::set_translation("Tool", "Werkzeug");
+  struct Case {
+    const char* label;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"##49Tool", "Werkzeug"},   // the prefix goes, the text is translated
+      {"Tool", "Werkzeug"},       // no prefix
+      {"##Tool", "Werkzeug"},     // a prefix without digits still goes
+      {"##12", ""},               // a prefix and nothing after it
+      {"#49Tool", "#49Tool"},     // one '#' is no prefix: the whole text is the key
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::display_label(c.label), c.shown) << c.label;
+}
+
 }  // namespace

@@ -492,12 +492,13 @@ struct HostState {
   int refresh_suppression;
   bool piece_part;
   bool mcs_display;
+  bool working;
   bool operator==(const HostState&) const = default;
 };
 HostState host_state() {
   return {UNDO_ask_undo_button_locked(),      host::help_stack().size(), ABORT_ask_lock_level(),
           DISPLAY_ask_view_triad_visibility(), DISP_ask_auto_refresh_suppression(),
-          PART_ask_piece_part_enforcement(),   MCS_ask_display_active()};
+          PART_ask_piece_part_enforcement(),   MCS_ask_display_active(), host::working_indicator()};
 }
 
 TEST_F(VerifyTest, EveryWayOutRestoresTheHostAndDecidesTheMark) {
@@ -541,6 +542,7 @@ TEST_F(VerifyTest, EveryWayOutRestoresTheHostAndDecidesTheMark) {
     EXPECT_TRUE(during.undo_locked);
     EXPECT_EQ(during.abort_level, before.abort_level + 1);
     EXPECT_FALSE(during.piece_part);
+    EXPECT_TRUE(during.working) << "the working indicator is on while the dialog is up";
     EXPECT_TRUE(important) << "the mark is important while the dialog runs";
     EXPECT_EQ(host_state(), before);
     EXPECT_EQ(o.floor_finish->name(), c.kept ? "CHANGED" : "FLOOR_FINISH");

@@ -13,6 +13,7 @@
 #include "host/custdef.hpp"
 #include "host/strings.hpp"
 #include "host_test.hpp"
+#include "platform/text.hpp"
 #include "tools/ui_cutter.hpp"
 #include "tools/ui_cutter_lists.hpp"
 
@@ -33,7 +34,7 @@ std::string label_of(const CAM_items_list_s* list, int id) {
 CAM_item_id_s entry(int id, const char* label = "") {
   CAM_item_id_s e{};
   e.id = id;
-  host::copy_bounded(e.label, sizeof e.label, label);
+  platform::copy_bounded(e.label, sizeof e.label, label);
   return e;
 }
 

@@ -7,7 +7,6 @@
 
 namespace host {
 
-std::optional<std::string> env_get(const std::string& name);
 // Overlay for tests: a value set here is what the host reads for the name.
 void env_set_overlay(const std::string& name, const std::string& value);
 // Overlay entry meaning "not set", hiding the process environment.

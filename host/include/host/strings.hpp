@@ -1,8 +1,8 @@
-// Strings of the host: message translation, the "##NN" mnemonic prefix of
-// labels, and the one glob matcher behind the host's text pattern matches.
+// Strings of the host: message translation and filling, the "##NN"
+// mnemonic prefix of labels, the one glob matcher behind the host's text
+// pattern matches, the text hash and the text scanner.
 #pragma once
 
-#include <cstdarg>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -34,30 +34,6 @@ struct Mnemonic {
   std::string text;
 };
 Mnemonic split_mnemonic(std::string_view label);
-
-// The label as shown to the user: translated and without its prefix.
-std::string display_label(std::string_view label);
-
-// A printf-style format filled from a va_list, for the legacy printf-style
-// entry points (their formats are the callers' own literals, never data).
-std::string vformat(const char* format, va_list args);
-// The same from the arguments: a number formatted whole, however long.
-std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-// Copies `text` into a C buffer of `size` bytes, always terminated; answers
-// the number of characters copied.
-std::size_t copy_bounded(char* buffer, std::size_t size, std::string_view text);
-
-// The longest beginning of `text` of at most `length` bytes that does not
-// end inside a UTF-8 character (the whole text when it is short enough), so
-// that a text cut to a byte limit stays valid UTF-8.
-std::string_view utf8_prefix(std::string_view text, std::size_t length);
-
-// Input quoted in a message: the text itself, or its first `length` bytes
-// and "..." when it is longer (never cut inside a UTF-8 character), so that
-// a huge line typed or read from a script does not flood the message.
-constexpr std::size_t kExcerptLength = 60;
-std::string excerpt(std::string_view text, std::size_t length = kExcerptLength);
 
 // Glob match of a whole text: '*' stands for any run of characters (none
 // included), '?' for one character (a whole UTF-8 character); every other

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "adapters.hpp"
+#include "toolkit/listing_device.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"

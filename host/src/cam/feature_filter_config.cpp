@@ -13,6 +13,7 @@
 #include <utility>
 #include <variant>
 
+#include "adapters.hpp"
 #include "host/cam/features.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/cam/library.hpp"
 #include "host/cam/library_db.hpp"
 #include "host/cam/object_ids.hpp"

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 
+#include "adapters.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/tool_library.hpp"
 #include "host/context.hpp"

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <set>
 
+#include "adapters.hpp"
 #include "host/cam/mf_list.hpp"
 #include "host/cam/mf_records.hpp"
 #include "host/context.hpp"

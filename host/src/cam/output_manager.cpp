@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "adapters.hpp"
 #include "host/cam/clsf.hpp"
 #include "host/cam/events.hpp"
 #include "host/cam/feeds.hpp"

@@ -1,5 +1,6 @@
 #include "host/cam/templates.hpp"
 
+#include "adapters.hpp"
 #include "host/cam/insp_operations.hpp"
 
 #include <algorithm>

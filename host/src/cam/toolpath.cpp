@@ -1,4 +1,6 @@
 #include "host/cam/toolpath.hpp"
+#include "adapters.hpp"
+#include "toolkit/listing_device.hpp"
 #include "host/toolkit/abort.hpp"
 
 #include <fcntl.h>

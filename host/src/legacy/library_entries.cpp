@@ -8,6 +8,8 @@
 #include <string>
 #include <tuple>
 
+#include "adapters.hpp"
+#include "toolkit/listing_device.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/legacy/common_blocks.hpp"

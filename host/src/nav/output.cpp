@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/file.hpp"

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "adapters.hpp"
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/nchsc.hpp"
 #include "host/geom/display.hpp"

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "adapters.hpp"
 #include "host/context.hpp"
 #include "host/strings.hpp"
 

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <iterator>
 
+#include "adapters.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/event_loop.hpp"

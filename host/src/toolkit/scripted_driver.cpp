@@ -3,6 +3,7 @@
 #include <cctype>
 #include <sstream>
 
+#include "adapters.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/event_loop.hpp"
 #include "host/toolkit/typed_input.hpp"

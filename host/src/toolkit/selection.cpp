@@ -4,6 +4,7 @@
 #include <charconv>
 #include <utility>
 
+#include "adapters.hpp"
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"

@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "adapters.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/driver.hpp"

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <unordered_set>
 
+#include "adapters.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "adapters.hpp"
 #include "host/pool.hpp"
 #include "host/strings.hpp"
 #include "treelist_internal.hpp"

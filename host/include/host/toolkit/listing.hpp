@@ -24,16 +24,6 @@ inline constexpr const char* LISTWIN_kSeparator =
 int BASE_LISTWIN_open_device();
 void BASE_LISTWIN_close_device();
 
-namespace host {
-// The listing device open for a scope: closed again on every way out.
-class ListingDevice {
- public:
-  ListingDevice() { BASE_LISTWIN_open_device(); }
-  ~ListingDevice() { BASE_LISTWIN_close_device(); }
-  ListingDevice(const ListingDevice&) = delete;
-  ListingDevice& operator=(const ListingDevice&) = delete;
-};
-}  // namespace host
 void LISTUI_scroll_up();
 void LISTUI_buffer_text();
 void LISTUI_flush_text();
