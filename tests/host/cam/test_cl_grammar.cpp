@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,7 +75,7 @@ TEST(ClGrammar, NumbersAreWholeFiniteFieldsWithBlanksAroundThem) {
       {"12.5", true, 12.5},  {" -3 ", true, -3.0},  {"+4", true, 4.0},    {"1e3", true, 1000.0},
       {".5", true, 0.5},     {"", false, 0.0},      {"  ", false, 0.0},   {"+", false, 0.0},
       {"1.2.3", false, 0.0}, {"12abc", false, 0.0}, {"inf", false, 0.0},  {"nan", false, 0.0},
-      {"1e999", false, 0.0}, {"--1", false, 0.0},   {"1 2", false, 0.0},  {"+-1", false, 0.0},
+      {"1e999", false, 0.0}, {"--1", false, 0.0},   {"1 2", false, 0.0},  {"1,2", false, 0.0},
   };
   for (const Case& c : cases) {
     double value = -99.0;
@@ -168,6 +169,39 @@ TEST(ClGrammar, TheLoadsCheckAgreesWithTheTextAndMotionChecks) {
   EXPECT_EQ(host::cl::check_record("GOTO/" + std::string(300, '9') + ",1,2", true), 1)
       << "a long plain number is converted, not refused";
   EXPECT_EQ(host::cl::check_record("GOTO/1e999,1,2", true), -1);
+}
+
+// A loaded line read in one pass gives what the line read on its own gives;
+// a line that is not whole before the end of what was read, or holds a byte
+// that is not text, is left to be read on its own.
+TEST(ClGrammar, TheOnePassScanOfALineAgreesWithTheLineReadOnItsOwn) {
+  std::vector<std::string> texts;
+  for (const MotionCase& c : kMotionCases) texts.emplace_back(c.text);
+  const std::vector<std::string> extras = {"GOTO/1,2,3x", "GOTO/1,2,3\t", "GOTO/1,2,3 ", "MSYS/1,2,3,4,5,6,7,8,9,10",
+                                           "A\tB", "TOOL PATH/P1,TOOL,T1", std::string(40, 'x') + "\t" +
+                                           std::string(40, 'y')};
+  texts.insert(texts.end(), extras.begin(), extras.end());
+  for (const std::string& text : texts) {
+    for (const char* line_end : {"\n", "\r\n"}) {
+      for (const bool motions : {true, false}) {
+        const std::string bytes = text + line_end + "GOTO/9,9,9\n";
+        host::cl::Scanned record;
+        ASSERT_TRUE(host::cl::scan_record(bytes.data(), bytes.data() + bytes.size(), motions, &record)) << text;
+        EXPECT_EQ(record.text, text);
+        EXPECT_EQ(record.kind, host::cl::check_record(text, motions)) << text;
+        EXPECT_EQ(std::string_view(record.next), "GOTO/9,9,9\n") << text;
+        const char* before_end = bytes.data() + text.size() + std::strlen(line_end) - 1;
+        EXPECT_FALSE(host::cl::scan_record(bytes.data(), before_end, motions, &record))
+            << text << ": the line's end is not read yet";
+      }
+    }
+  }
+  const std::vector<std::string> refused = {"GOTO/1,2,\x01\n", "GOTO/1,2,3\r\r\n", std::string("A\0B\n", 4),
+                                            "RAPID\x7f\n", std::string(20, 'a') + "\x1b" + "\n", "GOTO/1,2,3"};
+  for (const std::string& bytes : refused) {
+    host::cl::Scanned record;
+    EXPECT_FALSE(host::cl::scan_record(bytes.data(), bytes.data() + bytes.size(), true, &record)) << bytes;
+  }
 }
 
 TEST(ClGrammar, MotionRecordsAreWrittenWithTheirWordAndDecimalPlaces) {
