@@ -106,7 +106,10 @@ constexpr int kNotPlainMotion = -3;
 // at `end` or at the byte after a number that is no comma. Answers how many
 // there were; -1 when another follows the most a motion holds,
 // kNotPlainMotion when a field is not a plain number.
-int plain_values(const char*& p, const char* end) {
+int plain_values(const char*& at, const char* end) {
+  // A copy of the place: written back through the reference at every byte
+  // otherwise (the bytes read could alias it).
+  const char* p = at;
   int count = 0;
   for (;;) {
     while (p < end && *p == ' ') ++p;
@@ -123,6 +126,7 @@ int plain_values(const char*& p, const char* end) {
       }
     }
     while (p < end && *p == ' ') ++p;
+    at = p;
     if (digits == 0 || digits >= 300) return kNotPlainMotion;
     if (count == kMaxMotionValues) return -1;
     ++count;
