@@ -104,7 +104,7 @@ bool starts_with(std::string_view text, host::cl::Word word) { return host::cl::
 
 void copy_field(char* field, std::string_view text) {
   const std::size_t n = std::min<std::size_t>(text.size(), CLSF_TP_NAME_CHARS);
-  std::memcpy(field, text.data(), n);
+  if (n > 0) std::memcpy(field, text.data(), n);  // an empty field may have no characters at all
   field[n] = '\0';
 }
 
