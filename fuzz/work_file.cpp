@@ -5,6 +5,7 @@
 // must refuse without writing through it.
 // The input's first byte chooses the kind; the rest is the file.
 #include "fuzz_common.hpp"
+#include "host/cam/cl_grammar.hpp"
 #include "host/cam/clsf.hpp"
 #include "host/cam/work_area.hpp"
 #include "host/file.hpp"
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -27,8 +29,36 @@ int load(const std::filesystem::path& path, int kind) {
   return status;
 }
 
+// Every record read through the CL grammar: a loaded record is text (and no
+// malformed motion in a CL source file); the load's one-pass check, the value
+// check and the reading of a motion agree with each other, and a motion
+// written again reads back as the same kind with as many values.
+void read_through_grammar(std::string_view text, bool clsf) {
+  const int kind = host::cl::motion_kind(text);
+  if (host::cl::check_record(text, false) != 0 || (clsf && kind < 0)) std::abort();
+  if (host::cl::check_record(text, true) != kind) std::abort();
+  host::cl::Motion motion;
+  if (host::cl::read_motion(text, &motion) != kind) std::abort();
+  if (kind > 0) {
+    const std::string again = host::cl::format_motion(kind, motion.values, 9);
+    host::cl::Motion reread;
+    if (host::cl::read_motion(again, &reread) != kind || reread.count != motion.count) std::abort();
+  }
+  const host::cl::PathStart start = host::cl::path_start(text);
+  if (start.tool.size() > text.size() || host::cl::path_tool(text).size() > start.tool.size()) std::abort();
+  double values[7];
+  if (host::cl::loose_numbers(text, values, 7) > 7) std::abort();
+  double diameter = 0.0, lower_radius = 0.0;
+  if (host::cl::read_cutter(text, &diameter, &lower_radius) && (!(diameter > 0.0) || lower_radius > diameter / 2))
+    std::abort();
+  const host::cl::Settings settings = host::cl::settings_of(text);
+  if (settings.decimals > 9 || settings.cl_type > 2) std::abort();
+  double feed = 0.0;
+  host::cl::read_number(host::cl::feed_of(text).value, &feed);
+}
+
 // Reads every record from the head; answers how many there were.
-int read_all() {
+int read_all(bool clsf) {
   const int unit = 1;
   ED_descriptor descriptor{};
   int kind = 0;
@@ -44,6 +74,7 @@ int read_all() {
     ed18(&unit, &descriptor, &position, text, &room, &length, &number, &status);
     if (status != ED_READ) break;
     if (length < 0 || length > ED_TEXT_CHARS) std::abort();
+    read_through_grammar(std::string_view(text, static_cast<std::size_t>(length)), clsf);
     ++count;
   }
   return count;
@@ -57,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   camui::fuzz::Session session;
   const auto path = session.write_file("input.cls", camui::fuzz::as_text(data + 1, size - 1));
   if (load(path, kind) != ED_OK) return 0;
-  const int records = read_all();
+  const int records = read_all(kind == ED_KIND_CLSF);
   if (kind == ED_KIND_CLSF) {
     CMEM_pool_s* pool = CMEM_private_create_pool("fuzz clsf", 4096);
     CLSF_t* clsf = CLSF_create_object(pool);
@@ -79,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                  host::work_area_load_message().c_str());
     std::abort();
   }
-  if (read_all() != records) std::abort();
+  if (read_all(kind == ED_KIND_CLSF) != records) std::abort();
   // A symbolic link at the name written is never written through: the
   // write is refused and the file it points at stays as it was.
   const auto victim = session.write_file("victim", "kept\n");

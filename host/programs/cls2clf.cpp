@@ -17,9 +17,9 @@
 #include <iostream>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "host/cam/cl_grammar.hpp"
 #include "host/cam/output_manager.hpp"
 #include "host/cam/work_area.hpp"
 #include "host/context.hpp"
@@ -85,23 +85,13 @@ std::string log_name() {
 }
 
 // A FEDRAT record in the FPM/FPR form: "FEDRAT/FPM,<value>" for feeds per
-// minute (or without a unit), "FEDRAT/FPR,<value>" per revolution. The
-// record may give its unit after the value (FEDRAT/250.0000,MMPM) or before
-// it (FEDRAT/MMPM,250.0000).
+// minute (or without a unit), "FEDRAT/FPR,<value>" per revolution; the
+// record's unit may come after its value or before it.
 std::string fpm_feed(std::string_view text) {
-  std::string_view values = text.substr(7);
-  const std::size_t comma = values.find(',');
-  std::string_view value = values.substr(0, comma);
-  std::string_view unit = comma == std::string_view::npos ? std::string_view() : values.substr(comma + 1);
-  const auto is_unit = [](std::string_view word) {
-    return word == "IPM" || word == "MMPM" || word == "IPR" || word == "MMPR";
-  };
-  if (is_unit(value)) std::swap(value, unit);
-  const bool per_rev = unit == "IPR" || unit == "MMPR";
-  return std::string("FEDRAT/") + (per_rev ? "FPR," : "FPM,") + std::string(value);
+  const host::cl::Feed feed = host::cl::feed_of(text);
+  return std::string(host::cl::spelling(host::cl::Word::fedrat)) +
+         (host::cl::per_revolution(feed.unit) ? "FPR," : "FPM,") + std::string(feed.value);
 }
-
-bool starts_with(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
 // The CLSF to read: the name as given, else with ".cls" when its file name
 // has no extension.
@@ -142,18 +132,20 @@ int convert(const Request& r, std::vector<std::string>* messages) {
     host::work_area_visit(unit, [&](const host::WorkRecordView& record) {
       const std::string_view text = record.text;
       ++isn;
-      if (starts_with(text, "$$CLSF/")) return true;  // the file's own settings
-      if (starts_with(text, "TOOL PATH/") || starts_with(text, "SUBPATH/")) {
+      using host::cl::Word;
+      const Word word = host::cl::word_of(text);
+      if (word == Word::settings) return true;  // the file's own settings
+      if (host::cl::is_path_start(word)) {
         if (!open_path.empty())
           messages->push_back("WARNING record " + std::to_string(isn) + ": the tool path " + open_path +
                               " has no END-OF-PATH");
-        open_path = std::string(text.substr(text.find('/') + 1));
-      } else if (text == "END-OF-PATH") {
+        open_path = std::string(host::cl::after_word(text, word));
+      } else if (text == host::cl::spelling(Word::end_of_path)) {
         open_path.clear();
-      } else if ((starts_with(text, "GOTO/") || starts_with(text, "GODLTA/")) && open_path.empty()) {
+      } else if (host::cl::is_move(word) && open_path.empty()) {
         messages->push_back("WARNING record " + std::to_string(isn) + ": a move outside a tool path");
       }
-      const std::string converted = r.fpm && starts_with(text, "FEDRAT/") ? fpm_feed(text) : std::string(text);
+      const std::string converted = r.fpm && word == Word::fedrat ? fpm_feed(text) : std::string(text);
       line.clear();
       if (r.output == Output::Cl) {
         line = std::to_string(isn);

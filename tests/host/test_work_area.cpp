@@ -695,6 +695,13 @@ TEST_F(WorkAreaFileTest, ATextFileKeepsLinesThatAreNotMotionRecords) {
   ASSERT_EQ(load("notes.txt", "GOTO/not a motion here\nplain\n", ED_KIND_TEXT), ED_OK);
   EXPECT_THAT(texts(), ElementsAre("GOTO/not a motion here", "plain"));
   EXPECT_EQ(host::work_area_kind(unit), ED_KIND_TEXT);
+  // A text file's lines are text all the same: a control byte refuses it.
+  EXPECT_EQ(load("binary.txt", "plain\nA\x01"
+                               "B\n",
+                 ED_KIND_TEXT),
+            ED_LOAD_NOT_TEXT);
+  EXPECT_THAT(host::work_area_load_message(), ::testing::StartsWith("Line 2:"));
+  EXPECT_THAT(texts(), ElementsAre("GOTO/not a motion here", "plain"));
 }
 
 }  // namespace

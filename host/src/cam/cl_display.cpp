@@ -10,6 +10,7 @@
 #include "host/error.hpp"
 #include "host/custdef.hpp"
 #include "host/geom/display.hpp"
+#include "host/cam/cl_grammar.hpp"
 #include "host/cam/clsf.hpp"
 #include "host/cam/work_area.hpp"
 #include "host/toolkit/abort.hpp"
@@ -25,31 +26,6 @@ struct ClDisplayState {
   int fail_code = 0;
 };
 ClDisplayState& cl_display_state() { return host::context().slot<ClDisplayState>(); }
-
-bool cl_starts_with(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
-
-// The numbers after the command word's '/', up to `count`; answers how many.
-int cl_numbers(std::string_view text, double* out, int count) {
-  const std::size_t slash = text.find('/');
-  if (slash == std::string_view::npos) return 0;
-  std::string rest(text.substr(slash + 1));
-  int n = 0;
-  const char* p = rest.c_str();
-  while (*p && n < count) {
-    char* end = nullptr;
-    const double v = std::strtod(p, &end);
-    if (end == p) {
-      // A word among the numbers (CYCLE/DRILL,...): skipped.
-      while (*p && *p != ',') ++p;
-    } else {
-      out[n++] = v;
-      p = end;
-    }
-    while (*p == ' ') ++p;
-    if (*p == ',') ++p;
-  }
-  return n;
-}
 
 const char* const kClCycleWords[] = {"OFF",  "ON",   "DRILL", "DEEP", "BRKCHP", "TAP",  "BORE",
                                    "BORE1", "BORE2", "BORE3", "BORE4", "BORE5", "BORE6"};
@@ -88,16 +64,16 @@ bool cl_cycle_shown_here(const CL_motion_s* m, int tool_type) {
   return false;
 }
 
-// Turns one work-area record into motion records of the block.
-void cl_convert(std::string_view text, const ED_handle& handle, CL_block_s* block, bool* circular,
-             CL_record_s* circle) {
+// Turns one work-area record (its word read) into motion records of the block.
+void cl_convert(host::cl::Word word, std::string_view text, const ED_handle& handle, CL_block_s* block,
+                bool* circular, CL_record_s* circle) {
+  using host::cl::Word;
   CL_record_s r;
   double v[10] = {};
-  if (cl_starts_with(text, "TOOL PATH/") || cl_starts_with(text, "SUBPATH/")) {
+  if (host::cl::is_path_start(word)) {
     r.type = 34;
     r.ints[0] = 1;
-    std::string_view name = text.substr(text.find('/') + 1);
-    r.text = std::string(name.substr(0, name.find(',')));
+    r.text = std::string(host::cl::path_start(text).name);
     block->records.push_back(r);
     CL_record_s tool;
     tool.type = 29;
@@ -108,7 +84,7 @@ void cl_convert(std::string_view text, const ED_handle& handle, CL_block_s* bloc
     m6131(&defaults);
     const bool known = status == ED_OK && data[0] > 0.0;
     // A path without a tool (an orphan) shows none: its tool has no size.
-    tool.text = host::path_tool_name(text);
+    tool.text = std::string(host::cl::path_tool(text));
     const bool orphan = tool.text.empty();
     tool.ints[0] = 1;
     tool.ints[1] = 0;
@@ -121,61 +97,68 @@ void cl_convert(std::string_view text, const ED_handle& handle, CL_block_s* bloc
     block->records.push_back(tool);
     return;
   }
-  // The path's own tool definition gives the tool from here on its size.
-  if (double diameter = 0.0, lower_radius = 0.0; host::parse_cutter(text, &diameter, &lower_radius)) {
-    CL_record_s tool;
-    const auto last_tool = std::find_if(block->records.rbegin(), block->records.rend(),
-                                        [](const CL_record_s& earlier) { return earlier.type == 29; });
-    if (last_tool != block->records.rend()) tool = *last_tool;
-    tool.type = 29;
-    tool.values[1] = diameter;
-    tool.values[2] = lower_radius;
-    block->records.push_back(tool);
-    return;
-  }
-  if (cl_starts_with(text, "END-OF-PATH")) {
-    r.type = 34;
-    r.ints[0] = 2;
-    block->records.push_back(r);
-    return;
-  }
-  if (cl_starts_with(text, "FEDRAT/")) {
-    cl_numbers(text, v, 1);
-    r.type = 5;
-    r.values[0] = v[0];
-  } else if (text == "RAPID") {
-    r.type = 22;
-  } else if (cl_starts_with(text, "WARNING")) {
-    r.type = 6;
-  } else if (cl_starts_with(text, "CYCLE/ANGLE")) {
-    cl_numbers(text, v, 1);
-    r.type = 31;
-    r.values[0] = v[0];
-  } else if (cl_starts_with(text, "CYCLE/")) {
-    r.type = 30;
-    r.ints[0] = cl_cycle_type(text);
-    for (double& c : r.values) c = CL_UNSET;
-    cl_numbers(text, r.values, 7);
-  } else if (cl_starts_with(text, "CIRCLE/")) {
-    circle->values[9] = 0.0;
-    if (cl_numbers(text, circle->values, 7) == 7) *circular = true;
-    return;
-  } else if (cl_starts_with(text, "GOTO/") || cl_starts_with(text, "GODLTA/")) {
-    if (cl_numbers(text, v, 3) < 3) return;
-    const bool delta = cl_starts_with(text, "GODLTA/");
-    if (*circular) {
-      r = *circle;
-      r.type = 3;
-      r.ints[0] = delta ? 1 : 0;
-      r.values[7] = v[0], r.values[8] = v[1], r.values[9] = v[2];
-      *circular = false;
-    } else {
-      r.type = 2;
-      r.ints[0] = delta ? 1 : 0;
-      r.values[0] = v[0], r.values[1] = v[1], r.values[2] = v[2];
+  switch (word) {
+    case Word::cutter: {
+      // The path's own tool definition gives the tool from here on its size.
+      double diameter = 0.0, lower_radius = 0.0;
+      if (!host::cl::read_cutter(text, &diameter, &lower_radius)) return;
+      CL_record_s tool;
+      const auto last_tool = std::find_if(block->records.rbegin(), block->records.rend(),
+                                          [](const CL_record_s& earlier) { return earlier.type == 29; });
+      if (last_tool != block->records.rend()) tool = *last_tool;
+      tool.type = 29;
+      tool.values[1] = diameter;
+      tool.values[2] = lower_radius;
+      block->records.push_back(tool);
+      return;
     }
-  } else {
-    return;
+    case Word::end_of_path:
+      r.type = 34;
+      r.ints[0] = 2;
+      break;
+    case Word::fedrat:
+      host::cl::loose_numbers(text, v, 1);
+      r.type = 5;
+      r.values[0] = v[0];
+      break;
+    case Word::rapid:
+      if (text != host::cl::spelling(Word::rapid)) return;
+      r.type = 22;
+      break;
+    case Word::warning: r.type = 6; break;
+    case Word::cycle_angle:
+      host::cl::loose_numbers(text, v, 1);
+      r.type = 31;
+      r.values[0] = v[0];
+      break;
+    case Word::cycle:
+      r.type = 30;
+      r.ints[0] = cl_cycle_type(text);
+      for (double& c : r.values) c = CL_UNSET;
+      host::cl::loose_numbers(text, r.values, 7);
+      break;
+    case Word::circle:
+      circle->values[9] = 0.0;
+      if (host::cl::loose_numbers(text, circle->values, 7) == 7) *circular = true;
+      return;
+    case Word::go_to:
+    case Word::go_delta: {
+      if (host::cl::loose_numbers(text, v, 3) < 3) return;
+      const bool delta = word == Word::go_delta;
+      if (*circular) {
+        r = *circle;
+        r.type = 3;
+        r.ints[0] = delta ? 1 : 0;
+        r.values[7] = v[0], r.values[8] = v[1], r.values[9] = v[2];
+        *circular = false;
+      } else {
+        r.type = 2;
+        r.ints[0] = delta ? 1 : 0;
+        r.values[0] = v[0], r.values[1] = v[1], r.values[2] = v[2];
+      }
+      break;
+    }
+    default: return;
   }
   block->records.push_back(r);
 }
@@ -313,11 +296,10 @@ int md0100(int view, const ED_handle* first, const ED_handle* last, bool recordi
   host::work_area_visit(kClDisplayUnit, [&](const host::WorkRecordView& r) {
     if (!whole && r.handle == *first) inside = true;
     if (!inside) return true;
-    if (!blocks.back().records.empty() &&
-        (cl_starts_with(r.text, "TOOL PATH/") || cl_starts_with(r.text, "SUBPATH/")))
-      blocks.emplace_back();
-    cl_convert(r.text, r.handle, &blocks.back(), &circular, &circle);
-    if (cl_starts_with(r.text, "END-OF-PATH")) {
+    const host::cl::Word word = host::cl::word_of(r.text);
+    if (!blocks.back().records.empty() && host::cl::is_path_start(word)) blocks.emplace_back();
+    cl_convert(word, r.text, r.handle, &blocks.back(), &circular, &circle);
+    if (word == host::cl::Word::end_of_path) {
       CL_record_s end;
       end.type = 1;
       blocks.back().records.push_back(end);

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "adapters.hpp"
+#include "host/cam/cl_grammar.hpp"
 #include "toolkit/listing_device.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/session.hpp"
@@ -102,31 +102,21 @@ struct Object : CLSF_t {
 
 Object* object_of(CLSF_t* clsf) { return static_cast<Object*>(clsf); }
 
-bool starts_with(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
+bool starts_with(std::string_view text, host::cl::Word word) { return host::cl::word_of(text) == word; }
 
 void copy_field(char* field, std::string_view text) {
   const std::size_t n = std::min<std::size_t>(text.size(), CLSF_TP_NAME_CHARS);
-  std::memcpy(field, text.data(), n);
+  if (n > 0) std::memcpy(field, text.data(), n);  // an empty field may have no characters at all
   field[n] = '\0';
 }
 
-bool is_start(std::string_view text) { return starts_with(text, "TOOL PATH/") || starts_with(text, "SUBPATH/"); }
+bool is_start(std::string_view text) { return host::cl::is_path_start(host::cl::word_of(text)); }
 
 // Name and tool of a tool-path start record.
 void read_start(std::string_view text, CLSF_TP_t* path) {
-  text.remove_prefix(text.find('/') + 1);
-  std::vector<std::string_view> fields;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t comma = text.find(',', from);
-    fields.push_back(text.substr(from, comma == std::string_view::npos ? comma : comma - from));
-    if (comma == std::string_view::npos) break;
-    from = comma + 1;
-  }
-  copy_field(path->name, fields[0]);
-  path->tool[0] = '\0';
-  for (std::size_t i = 1; i + 1 < fields.size(); ++i)
-    if (fields[i] == "TOOL") copy_field(path->tool, fields[i + 1]);
+  const host::cl::PathStart start = host::cl::path_start(text);
+  copy_field(path->name, start.name);
+  copy_field(path->tool, start.tool);
 }
 
 bool path_live(const CLSF_TP_t* path) { return path && path->start.slot != 0; }
@@ -300,8 +290,9 @@ CLSF_t* CLSF_create_object(CMEM_pool_s* pool) {
     if (!open) return true;
     open->end = r.handle;
     open->record_range[1] = position;
-    if (starts_with(r.text, "NURBS/")) open->nurbs = 1;
-    if (starts_with(r.text, "END-OF-PATH")) open = nullptr;
+    const host::cl::Word word = host::cl::word_of(r.text);
+    if (word == host::cl::Word::nurbs) open->nurbs = 1;
+    if (word == host::cl::Word::end_of_path) open = nullptr;
     return true;
   });
   return object;
@@ -511,7 +502,7 @@ void CLSF_retrieve(CLSF_retrieve_s* record) {
       if (open) record->status = 3;
       open = true;
       ++record->path_count;
-    } else if (starts_with(r.text, "END-OF-PATH")) {
+    } else if (starts_with(r.text, host::cl::Word::end_of_path)) {
       open = false;
     }
     return true;
@@ -550,22 +541,21 @@ struct PathReader {
   int motions = 0;
 
   void read(std::string_view text) {
-    if (starts_with(text, "RAPID")) {
+    const host::cl::Word word = host::cl::word_of(text);
+    if (word == host::cl::Word::rapid) {
       rapid = true;
       return;
     }
-    if (starts_with(text, "FEDRAT/")) {
-      // The value before any unit; a feed that is not a number leaves the last one.
-      std::string_view value =
-          text.substr(7, text.find(',') == std::string_view::npos ? text.npos : text.find(',') - 7);
-      double v = 0.0;
-      const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), v);
-      if (error == std::errc() && end == value.data() + value.size()) feed = v;
+    if (word == host::cl::Word::fedrat) {
+      // The feed's value (a unit before or after it); a feed that is not a
+      // number leaves the last one.
+      host::cl::read_number(host::cl::feed_of(text).value, &feed);
       return;
     }
-    int kind = 0;
-    std::vector<double> v;
-    if (!host::parse_motion(text, &kind, &v) || kind == 0) return;
+    host::cl::Motion m;
+    if (host::cl::read_motion(text, &m) <= 0) return;
+    const double* v = m.values;
+    const int kind = m.kind;
     using host::geom::Vec3;
     if (kind == 9) {
       origin = {v[0], v[1], v[2]};
@@ -642,7 +632,7 @@ int CLSF_import(tag_t part, const char* name, CLSF_import_message_s* messages) {
       current = CLSF_TP_t{};
       read_start(r.text, &current);
       reader = std::make_unique<PathReader>();
-    } else if (reader && starts_with(r.text, "END-OF-PATH")) {
+    } else if (reader && starts_with(r.text, host::cl::Word::end_of_path)) {
       finish();
     } else if (reader) {
       reader->read(r.text);
@@ -673,19 +663,13 @@ void m151(const int* unit, int* cl_type, int* status) {
   *status = 0;
   // Only the header records at the start of the file are read.
   host::work_area_visit(*unit, [&](const host::WorkRecordView& r) {
-    if (!starts_with(r.text, "$$") && !starts_with(r.text, "Partno") && !starts_with(r.text, "Units/")) return false;
-    if (starts_with(r.text, "$$CLSF/")) {
-      const std::size_t at = r.text.find("CLTYPE,");
-      if (at != std::string_view::npos) {
-        const char c = at + 7 < r.text.size() ? r.text[at + 7] : ' ';
-        if (c >= '0' && c <= '2') {
-          *cl_type = c - '0';
-          return false;
-        }
-      }
+    if (!r.text.starts_with("$$") && !r.text.starts_with("Partno") && !r.text.starts_with("Units/")) return false;
+    if (const int type = host::cl::settings_of(r.text).cl_type; type >= 0) {
+      *cl_type = type;
+      return false;
     }
-    if (starts_with(r.text, "$$BCL")) *cl_type = 1;
-    if (starts_with(r.text, "$$ISO")) *cl_type = 2;
+    if (starts_with(r.text, host::cl::Word::bcl_header)) *cl_type = 1;
+    if (starts_with(r.text, host::cl::Word::iso_header)) *cl_type = 2;
     return true;
   });
 }
@@ -1056,7 +1040,7 @@ struct ClsfOrderedPath {
   bool closed = false;
 };
 
-bool clsf_is_motion(std::string_view text) { return starts_with(text, "GOTO/") || starts_with(text, "GODLTA/"); }
+bool clsf_is_motion(std::string_view text) { return host::cl::is_move(host::cl::word_of(text)); }
 
 // Puts the texts in place of every record of the work area, numbered by it.
 void clsf_replace_texts(const std::vector<std::string>& texts) {
@@ -1095,7 +1079,7 @@ void cls500(int* status) {
       paths.push_back(std::move(path));
     } else if (!paths.empty() && !paths.back().closed) {
       paths.back().records.push_back(text);
-      if (starts_with(r.text, "END-OF-PATH")) paths.back().closed = true;
+      if (starts_with(r.text, host::cl::Word::end_of_path)) paths.back().closed = true;
     } else {
       (paths.empty() ? head : tail).push_back(text);
     }
@@ -1156,7 +1140,7 @@ void cls500(int* status) {
       const std::string& r = p.records[k];
       const bool end_command = last_motion > 0 && k > last_motion && k + 1 < p.records.size();
       if (end_command && !keep_end) continue;
-      if (!change[i] && starts_with(r, "LOAD/TOOL")) {
+      if (!change[i] && starts_with(r, host::cl::Word::load_tool)) {
         if (c.duplicates == 1) continue;
         if (c.duplicates == 3) out.push_back("TMARK");
         if (c.duplicates == 2 || c.duplicates == 3) {

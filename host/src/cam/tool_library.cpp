@@ -79,6 +79,22 @@ PARAM* free_pocket(const SETUP& setup, PARAM* group) {
   return nullptr;
 }
 
+// A tool of the setup made from a library record under `parent`: named after
+// the record (made unique in the setup), marked as the library's, with the
+// record's holder to be used when it names one.
+PARAM* tool_from_record(SETUP& setup, const TLIB_record_s& record, PARAM* parent) {
+  PARAM* tool = setup.create_group(record.assembly ? CAM_CLASS_CUTTER_ASSM : CAM_CLASS_CUTTER,
+                                   free_name(setup, record.name), parent);
+  tool->description = record.description;
+  tool->library_object = true;
+  tool->library_reference = record.libref;
+  if (!record.holder.empty()) {
+    tool->set_logical(kUseToolHolder, true);
+    tool->set_string(kHolderLibref, record.holder);
+  }
+  return tool;
+}
+
 }  // namespace
 
 namespace host::cam {
@@ -209,15 +225,7 @@ std::vector<TLIB_retrieved_s> TLIB_retrieve_tools(PARAM* group, const std::vecto
   for (const TLIB_record_s* record : records) {
     PARAM* pocket = free_pocket(setup, group);
     PARAM* parent = pocket ? pocket : NCMCT_is_pocket(group) ? setup.machine_root() : group;
-    PARAM* tool = setup.create_group(record->assembly ? CAM_CLASS_CUTTER_ASSM : CAM_CLASS_CUTTER, free_name(setup, record->name), parent);
-    tool->description = record->description;
-    tool->library_object = true;
-    tool->library_reference = record->libref;
-    if (!record->holder.empty()) {
-      tool->set_logical(kUseToolHolder, true);
-      tool->set_string(kHolderLibref, record->holder);
-    }
-    retrieved.push_back({tool, parent, pocket != nullptr});
+    retrieved.push_back({tool_from_record(setup, *record, parent), parent, pocket != nullptr});
   }
   return retrieved;
 }
@@ -285,16 +293,7 @@ PARAM* NCMCT_retrieve_tool(PARAM* machine_root, const std::string& libref) {
   if (!record) refuse(TLIB_kUnknownEntry, "The tool library has no entry \"" + libref + "\"");
   if (!machine_root || !machine_root->setup() || !NCMCT_is_machine(machine_root))
     refuse(TLIB_kCannotHoldTools, "No machine to retrieve the tool into");
-  SETUP& setup = *machine_root->setup();
-  PARAM* tool = setup.create_group(record->assembly ? CAM_CLASS_CUTTER_ASSM : CAM_CLASS_CUTTER, free_name(setup, record->name), machine_root);
-  tool->description = record->description;
-  tool->library_object = true;
-  tool->library_reference = record->libref;
-  if (!record->holder.empty()) {
-    tool->set_logical(kUseToolHolder, true);
-    tool->set_string(kHolderLibref, record->holder);
-  }
-  return tool;
+  return tool_from_record(*machine_root->setup(), *record, machine_root);
 }
 
 void NCMCT_mount_tool_to_generic(PARAM* tool, double /*offset*/) {

@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 
+#include "host/cam/cl_grammar.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/last_error.hpp"
@@ -392,14 +393,7 @@ WorkArea* area(const int* unit) {
 }
 
 bool text_ok(std::string_view text) {
-  if (text.size() > static_cast<std::size_t>(ED_TEXT_CHARS)) return false;
-  // One pass without branches, so that the compiler can check many bytes at once.
-  unsigned bad = 0;
-  for (const char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    bad |= static_cast<unsigned>((u < 32) & (u != '\t')) | static_cast<unsigned>(u == 127);
-  }
-  return bad == 0;
+  return text.size() <= static_cast<std::size_t>(ED_TEXT_CHARS) && host::cl::is_text(text);
 }
 
 std::string trim_right(std::string_view text) {
@@ -422,224 +416,21 @@ std::int32_t insertion_point(const WorkArea& wa, const ED_descriptor& d) {
   return wa.last().slot;
 }
 
-bool parse_number(std::string_view text, double* value) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return false;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *value);
-  return error == std::errc() && end == text.data() + text.size() && std::isfinite(*value);
-}
-
-// Whether a field is a finite number, without converting it when its form
-// is plain (sign, digits, one point, digits); other forms are converted.
-bool number_ok(std::string_view f) {
-  std::size_t i = 0;
-  if (i < f.size() && (f[i] == '+' || f[i] == '-')) ++i;
-  std::size_t digits = 0;
-  bool point = false;
-  for (; i < f.size(); ++i) {
-    const char c = f[i];
-    if (c >= '0' && c <= '9') {
-      ++digits;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (i == f.size() && digits > 0 && digits < 300) return true;
-  double ignored = 0.0;
-  return parse_number(f, &ignored);
-}
-
-constexpr int kMaxMotionValues = 9;
-
-// The kind of a motion record (1, 2, 3, 9 as ed29; 0 for another text) and
-// its values; -1 when a motion record lacks values or holds one that is not
-// a number.
-// The comma-separated numbers of a record after its command word, at most
-// `most`; false when a field is no finite number or there are more.
-bool read_numbers(std::string_view rest, double* values, int most, int* count) {
-  *count = 0;
-  for (;;) {
-    const std::size_t comma = rest.find(',');
-    std::string_view field = rest.substr(0, comma);
-    while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
-    while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
-    if (*count == most || !parse_number(field, &values[*count])) return false;
-    ++*count;
-    if (comma == std::string_view::npos) return true;
-    rest.remove_prefix(comma + 1);
-  }
-}
-
-int read_motion(std::string_view text, double* values, int* count) {
-  static constexpr struct {
-    std::string_view word;
-    int kind;
-  } words[] = {{"GOTO/", 1}, {"GODLTA/", 3}, {"MSYS/", 9}};
-  *count = 0;
-  for (const auto& w : words) {
-    if (text.substr(0, w.word.size()) != w.word) continue;
-    if (!read_numbers(text.substr(w.word.size()), values, kMaxMotionValues, count)) return -1;
-    if (w.kind == 1 && *count == 6) return 2;
-    if ((w.kind != 9 && *count == 3) || (w.kind == 9 && *count == 9)) return w.kind;
-    return -1;
-  }
-  return 0;
-}
-
-// The shape of a motion record as read_motion gives it, its values checked
-// but not converted.
-int motion_shape(std::string_view text) {
-  static constexpr struct {
-    std::string_view word;
-    int kind;
-  } words[] = {{"GOTO/", 1}, {"GODLTA/", 3}, {"MSYS/", 9}};
-  for (const auto& w : words) {
-    if (text.substr(0, w.word.size()) != w.word) continue;
-    std::string_view rest = text.substr(w.word.size());
-    int count = 0;
-    for (;;) {
-      const std::size_t comma = rest.find(',');
-      std::string_view field = rest.substr(0, comma);
-      while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
-      while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
-      if (count == kMaxMotionValues || !number_ok(field)) return -1;
-      ++count;
-      if (comma == std::string_view::npos) break;
-      rest.remove_prefix(comma + 1);
-    }
-    if (w.kind == 1 && count == 6) return 2;
-    if ((w.kind != 9 && count == 3) || (w.kind == 9 && count == 9)) return w.kind;
-    return -1;
-  }
-  return 0;
-}
-
-// plain_motion_shape's answer for a text it cannot judge alone.
-constexpr int kNotPlainMotion = -2;
-
-// The shape of a motion record (as motion_shape) when its values are all
-// plain numbers (sign, digits, one point, spaces around): one pass over the
-// text, which then holds only text bytes. kNotPlainMotion for any other
-// text, a record that is not a motion among them: those are checked byte
-// by byte (text_ok) and value by value (motion_shape).
-int plain_motion_shape(std::string_view text) {
-  static constexpr struct {
-    std::string_view word;
-    int kind;
-  } words[] = {{"GOTO/", 1}, {"GODLTA/", 3}, {"MSYS/", 9}};
-  // Most records are no motion: their first letter says so.
-  if (text.empty() || (text.front() != 'G' && text.front() != 'M')) return kNotPlainMotion;
-  for (const auto& w : words) {
-    if (!text.starts_with(w.word)) continue;
-    const char* p = text.data() + w.word.size();
-    const char* const end = text.data() + text.size();
-    int count = 0;
-    for (;;) {
-      while (p < end && *p == ' ') ++p;
-      if (p < end && (*p == '+' || *p == '-')) ++p;
-      int digits = 0;
-      bool point = false;
-      for (; p < end; ++p) {
-        if (*p >= '0' && *p <= '9') {
-          ++digits;
-        } else if (*p == '.' && !point) {
-          point = true;
-        } else {
-          break;
-        }
-      }
-      while (p < end && *p == ' ') ++p;
-      if (digits == 0 || digits >= 300) return kNotPlainMotion;
-      if (count == kMaxMotionValues) return -1;
-      ++count;
-      if (p == end) break;
-      if (*p != ',') return kNotPlainMotion;
-      ++p;
-    }
-    if (w.kind == 1 && count == 6) return 2;
-    if ((w.kind != 9 && count == 3) || (w.kind == 9 && count == 9)) return w.kind;
-    return -1;
-  }
-  return kNotPlainMotion;
-}
-
-std::vector<std::string_view> split(std::string_view text, char sep) {
-  std::vector<std::string_view> out;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t at = text.find(sep, start);
-    out.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-    if (at == std::string_view::npos) return out;
-    start = at + 1;
-  }
-}
-
 std::string_view strip(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
 }
 
-bool begins_with(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
-
-// The $$CLSF settings record: decimal places and CL output type, each -1
-// when not stated.
-struct Settings {
-  int decimals = -1;
-  int cl_type = -1;
-};
-
-bool parse_small_int(std::string_view text, int low, int high, int* value) {
-  text = strip(text);
-  int v = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (error != std::errc() || end != text.data() + text.size() || v < low || v > high) return false;
-  *value = v;
-  return true;
-}
-
-Settings settings_of(std::string_view text) {
-  Settings s;
-  if (!begins_with(text, "$$CLSF/")) return s;
-  const auto fields = split(text.substr(7), ',');
-  for (std::size_t i = 0; i + 1 < fields.size(); i += 2) {
-    const std::string_view key = strip(fields[i]);
-    if (key == "DECIMALS") parse_small_int(fields[i + 1], 0, 9, &s.decimals);
-    if (key == "CLTYPE") parse_small_int(fields[i + 1], 0, 2, &s.cl_type);
-  }
-  return s;
-}
 
 int decimals_of(const WorkArea& wa) {
   for (Place p = wa.first_place(); p; p = wa.next_place(p)) {
     const std::string_view text = wa.record(wa.slot_at(p)).text();
-    const Settings s = settings_of(text);
+    const host::cl::Settings s = host::cl::settings_of(text);
     if (s.decimals >= 0) return s.decimals;
-    if (!begins_with(text, "$$")) break;
+    if (!text.starts_with("$$")) break;
   }
   return -1;
-}
-
-std::string format_motion(int kind, const double* values, int decimals) {
-  static constexpr struct {
-    int kind;
-    const char* word;
-    int count;
-  } kinds[] = {{1, "GOTO/", 3}, {2, "GOTO/", 6}, {3, "GODLTA/", 3}, {9, "MSYS/", 9}};
-  for (const auto& k : kinds) {
-    if (k.kind != kind) continue;
-    std::string text = k.word;
-    char buffer[64];
-    for (int i = 0; i < k.count; ++i) {
-      if (!std::isfinite(values[i])) return {};
-      std::snprintf(buffer, sizeof buffer, "%s%.*f", i ? "," : "", decimals, values[i]);
-      text += buffer;
-    }
-    return text;
-  }
-  return {};
 }
 
 void clear(ED_handle* h) { *h = ED_handle{}; }
@@ -647,26 +438,6 @@ void clear(ED_handle* h) { *h = ED_handle{}; }
 }  // namespace
 
 namespace host {
-
-bool parse_motion(std::string_view text, int* kind, std::vector<double>* values) {
-  double v[kMaxMotionValues];
-  int count = 0;
-  const int k = read_motion(text, v, &count);
-  values->assign(v, v + count);
-  *kind = k < 0 ? 0 : k;
-  return k >= 0;
-}
-
-bool parse_cutter(std::string_view text, double* diameter, double* lower_radius) {
-  constexpr std::string_view kWord = "CUTTER/";
-  if (text.substr(0, kWord.size()) != kWord) return false;
-  double v[kMaxCutterValues];
-  int count = 0;
-  if (!read_numbers(text.substr(kWord.size()), v, kMaxCutterValues, &count) || v[0] <= 0.0) return false;
-  *diameter = v[0];
-  *lower_radius = count > 1 && v[1] >= 0.0 && v[1] <= v[0] / 2 ? v[1] : 0.0;
-  return true;
-}
 
 std::vector<WorkRecord> work_area_records(int unit) {
   std::vector<WorkRecord> out;
@@ -957,7 +728,7 @@ void ed29(const int* unit, ED_descriptor* descriptor, double* position, const in
     return;
   }
   const int decimals = decimals_of(*wa);
-  const std::string text = format_motion(*kind, values, decimals < 0 ? 4 : decimals);
+  const std::string text = host::cl::format_motion(*kind, values, decimals < 0 ? 4 : decimals);
   if (text.empty()) {
     *status = ED_BAD_VALUES;
     return;
@@ -1092,22 +863,25 @@ void ed42(const char* text, const int* length, const int* /*channel*/, const int
   if (macro_length) *macro_length = 0;
   if (!text || !length || *length < 0) return;
   const std::string_view line(text, static_cast<std::size_t>(std::min(*length, ED_TEXT_CHARS)));
+  using host::cl::Word;
   static constexpr struct {
-    std::string_view word;
+    Word word;
     int record_class;
-  } words[] = {
-      {"TOOL PATH/", ED_CLASS_PATH_START}, {"SUBPATH/", ED_CLASS_SUBPATH_START}, {"END-OF-PATH", ED_CLASS_PATH_END},
-      {"MACRO/", ED_CLASS_INLINE_MACRO},   {"GOTO/", ED_CLASS_MOTION},           {"GODLTA/", ED_CLASS_MOTION},
-      {"MSYS/", ED_CLASS_MOTION},          {"FEDRAT/", ED_CLASS_MOTION},         {"RAPID", ED_CLASS_MOTION}};
-  for (const auto& w : words) {
-    if (begins_with(line, w.word)) {
-      *record_class = w.record_class;
+  } classes[] = {{Word::tool_path, ED_CLASS_PATH_START}, {Word::subpath, ED_CLASS_SUBPATH_START},
+                 {Word::end_of_path, ED_CLASS_PATH_END}, {Word::macro, ED_CLASS_INLINE_MACRO},
+                 {Word::go_to, ED_CLASS_MOTION},         {Word::go_delta, ED_CLASS_MOTION},
+                 {Word::msys, ED_CLASS_MOTION},          {Word::fedrat, ED_CLASS_MOTION},
+                 {Word::rapid, ED_CLASS_MOTION}};
+  const Word word = host::cl::word_of(line);
+  for (const auto& c : classes) {
+    if (c.word == word) {
+      *record_class = c.record_class;
       return;
     }
   }
-  if (!begins_with(line, "CALL/")) return;
+  if (word != Word::call) return;
   if (!expand_macros || *expand_macros == 0) return;
-  const std::string_view name = strip(line.substr(5));
+  const std::string_view name = strip(host::cl::after_word(line, word));
   // A macro name is a file name: one that cannot be a name is undefined.
   FSPEC spec{};
   int check = FM_EMPTY;
@@ -1179,45 +953,31 @@ Loaded load_file(const std::string& path, int kind) {
     out.message = "Line " + std::to_string(line_no) + ": " + what;
     return std::move(out);
   };
-  auto take_line = [&](std::string_view raw) -> int {
-    ++line_no;
-    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
-    std::string_view text = raw;
-    double number = 0.0;
-    bool numbered = false;
-    // A number field before the first TAB: the characters a number holds,
-    // read up to the first other one. Plain digits are read at once; other
-    // numbers are converted; a field with any other character is no number
-    // field (the TAB belongs to the text).
-    std::size_t tab = 0;
+  const bool motions = kind == ED_KIND_CLSF;
+  // A number field before the first TAB: the characters a number holds,
+  // read up to the first other one from `from` (not beyond `end`). Answers
+  // the field's length; plain digits (at most 15) are added up on the way.
+  // A field with any other character after it is no number field (the TAB
+  // belongs to the text).
+  auto number_field = [](const char* from, const char* end, std::int64_t* digits) -> std::size_t {
+    const char* p = from;
+    std::uint64_t n = 0;  // wraps past 15 digits, where it is not used
     bool digits_only = true;
-    for (; tab < raw.size(); ++tab) {
-      const char c = raw[tab];
+    for (; p < end; ++p) {
+      const char c = *p;
       const bool digit = c >= '0' && c <= '9';
       if (!digit && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') break;
       digits_only &= digit;
+      n = n * 10 + static_cast<unsigned char>(c - '0');
     }
-    if (tab > 0 && tab < raw.size() && raw[tab] == '\t') {
-      const std::string_view field = raw.substr(0, tab);
-      if (digits_only && field.size() <= 15) {
-        std::int64_t n = 0;
-        for (const char c : field) n = n * 10 + (c - '0');
-        number = static_cast<double>(n);
-      } else if (!parse_number(field, &number)) {
-        return ED_LOAD_BAD_NUMBER;
-      }
-      text = raw.substr(tab + 1);
-      numbered = true;
-    }
+    const auto length = static_cast<std::size_t>(p - from);
+    *digits = digits_only && length <= 15 ? static_cast<std::int64_t>(n) : -1;
+    return length;
+  };
+  // Keeps a line's record, its text checked (shape as cl::check_record).
+  auto keep = [&](std::string_view text, double number, bool numbered, int shape) -> int {
     if (text.size() > static_cast<std::size_t>(ED_TEXT_CHARS)) return ED_LOAD_LINE_TOO_LONG;
-    // A motion record of plain numbers is text and well formed in one pass
-    // over it; any other text is checked byte by byte, and a motion record
-    // of other forms value by value.
-    int shape = kind == ED_KIND_CLSF ? plain_motion_shape(text) : 0;
-    if (shape == kNotPlainMotion) {
-      if (!text_ok(text)) return ED_LOAD_NOT_TEXT;
-      shape = motion_shape(text);
-    }
+    if (shape == host::cl::kNotText) return ED_LOAD_NOT_TEXT;
     if (!numbered) number = have_previous ? previous + DEFAULT_INCREMENT : DEFAULT_INCREMENT;
     if (have_previous && !(number > previous)) return ED_LOAD_NUMBER_ORDER;
     if (!std::isfinite(number)) return ED_LOAD_BAD_NUMBER;
@@ -1232,6 +992,45 @@ Loaded load_file(const std::string& path, int kind) {
     previous = number;
     have_previous = true;
     return ED_OK;
+  };
+  // A whole line (its '\n' cut off), each check on its own.
+  auto take_line = [&](std::string_view raw) -> int {
+    ++line_no;
+    if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+    std::string_view text = raw;
+    double number = 0.0;
+    std::int64_t digits = 0;
+    const std::size_t tab = number_field(raw.data(), raw.data() + raw.size(), &digits);
+    const bool numbered = tab > 0 && tab < raw.size() && raw[tab] == '\t';
+    if (numbered) {
+      if (digits >= 0)
+        number = static_cast<double>(digits);
+      else if (!host::cl::read_number(raw.substr(0, tab), &number))
+        return ED_LOAD_BAD_NUMBER;
+      text = raw.substr(tab + 1);
+    }
+    return keep(text, number, numbered, host::cl::check_record(text, motions));
+  };
+  // The line at `from` read in one pass over its bytes when it is whole
+  // before `end` and well formed text: its number field and its record
+  // through the grammar's scan. Answers where the next line begins, or null
+  // when the line is to be taken on its own (take_line), which finds what
+  // is wrong with it or that it is not whole yet.
+  int status = ED_OK;
+  auto take_fast = [&](const char* from, const char* end) -> const char* {
+    std::int64_t digits = 0;
+    const std::size_t tab = number_field(from, end, &digits);
+    const bool numbered = tab > 0 && from + tab < end && from[tab] == '\t';
+    double number = 0.0;
+    if (numbered) {
+      if (digits < 0 && !host::cl::read_number(std::string_view(from, tab), &number)) return nullptr;
+      if (digits >= 0) number = static_cast<double>(digits);
+    }
+    host::cl::Scanned record;
+    if (!host::cl::scan_record(numbered ? from + tab + 1 : from, end, motions, &record)) return nullptr;
+    ++line_no;
+    status = keep(record.text, number, numbered, record.kind);
+    return record.next;
   };
   static const std::map<int, std::string> messages = {
       {ED_LOAD_LINE_TOO_LONG, "the line is longer than 2048 characters"},
@@ -1250,10 +1049,15 @@ Loaded load_file(const std::string& path, int kind) {
   std::size_t start = 0;
   for (;;) {
     while (start < got) {
+      if (const char* next = take_fast(data + start, data + got)) {
+        if (status != ED_OK) return fail(status, messages.at(status));
+        start = static_cast<std::size_t>(next - data);
+        continue;
+      }
       const void* found = std::memchr(data + start, '\n', got - start);
       if (!found) break;
       const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(found) - data);
-      const int status = take_line(std::string_view(data + start, end - start));
+      status = take_line(std::string_view(data + start, end - start));
       if (status != ED_OK) return fail(status, messages.at(status));
       start = end + 1;
     }
@@ -1535,16 +1339,18 @@ void ed220(const char* text, const int* length, int* command_class) {
   *command_class = ED_COMMAND_OTHER;
   if (!text || !length || *length < 0) return;
   const std::string_view line(text, static_cast<std::size_t>(std::min(*length, ED_TEXT_CHARS)));
+  using host::cl::Word;
   static constexpr struct {
-    std::string_view word;
+    Word word;
     int command_class;
-  } ed220_words[] = {{"TOOL PATH/", ED_COMMAND_PATH_START}, {"SUBPATH/", ED_COMMAND_SUBPATH},
-                     {"END-OF-PATH", ED_COMMAND_PATH_END},  {"MACRO/", ED_COMMAND_MACRO},
-                     {"GOTO/", ED_COMMAND_GOTO},            {"GODLTA/", ED_COMMAND_MOVE},
-                     {"MSYS/", ED_COMMAND_MSYS}};
-  for (const auto& w : ed220_words) {
-    if (begins_with(line, w.word)) {
-      *command_class = w.command_class;
+  } classes[] = {{Word::tool_path, ED_COMMAND_PATH_START}, {Word::subpath, ED_COMMAND_SUBPATH},
+                 {Word::end_of_path, ED_COMMAND_PATH_END}, {Word::macro, ED_COMMAND_MACRO},
+                 {Word::go_to, ED_COMMAND_GOTO},           {Word::go_delta, ED_COMMAND_MOVE},
+                 {Word::msys, ED_COMMAND_MSYS}};
+  const Word word = host::cl::word_of(line);
+  for (const auto& c : classes) {
+    if (c.word == word) {
+      *command_class = c.command_class;
       return;
     }
   }

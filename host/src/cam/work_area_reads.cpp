@@ -3,13 +3,11 @@
 // one by one, the tool in effect at a record, and the end of an insertion.
 // They read through the work area's public routines only.
 #include <algorithm>
-#include <charconv>
-#include <cmath>
+#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <vector>
 
+#include "host/cam/cl_grammar.hpp"
 #include "host/cam/cutter.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
@@ -30,28 +28,12 @@ void work_area_reads_point(const char* text, const int* length, std::initializer
                            int* status) {
   if (!status) return;
   *status = ED_BAD_VALUES;
-  int kind = 0;
-  std::vector<double> values;
-  if (!point || !host::parse_motion(work_area_reads_text(text, length), &kind, &values)) return;
-  if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end() || values.size() < 3) return;
-  std::copy(values.begin(), values.begin() + 3, point);
+  host::cl::Motion motion;
+  if (!point || host::cl::read_motion(work_area_reads_text(text, length), &motion) < 0) return;
+  if (std::find(kinds.begin(), kinds.end(), motion.kind) == kinds.end() || motion.count < 3) return;
+  std::copy(motion.values, motion.values + 3, point);
   *status = ED_OK;
 }
-
-}  // namespace
-
-std::string host::path_tool_name(std::string_view text) {
-  constexpr std::string_view kStart = "TOOL PATH/";
-  constexpr std::string_view kToolField = ",TOOL,";
-  if (text.substr(0, kStart.size()) != kStart) return {};
-  const std::size_t at = text.find(kToolField, kStart.size());
-  if (at == std::string_view::npos) return {};
-  std::string_view tool = text.substr(at + kToolField.size());
-  while (!tool.empty() && tool.back() == ' ') tool.remove_suffix(1);
-  return std::string(tool);
-}
-
-namespace {
 
 // The shape values of a tool in the order ed262 gives them.
 constexpr int kWorkAreaToolAttributes[ED_TOOL_VALUES] = {
@@ -72,7 +54,7 @@ void ed232(const char* text, const int* length, double point[3], int* status) {
 void ed231(const char* text, const int* length, int* sub_kind) {
   if (!sub_kind) return;
   const std::string_view line = work_area_reads_text(text, length);
-  *sub_kind = line.substr(0, 7) == "GODLTA/" ? 2 : 3;
+  *sub_kind = host::cl::word_of(line) == host::cl::Word::go_delta ? 2 : 3;
 }
 
 void ed234(const int* unit, ED_handle* record, char* text, const int* size, int* length, int* command_class,
@@ -109,13 +91,8 @@ void ed252(const char* text, const int* length, int* cursor, double* value, int*
   if (at >= line.size()) return;
   const std::size_t comma = line.find(',', at);
   const std::size_t end = comma == std::string_view::npos ? line.size() : comma;
-  std::string_view field = line.substr(at, end - at);
-  while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
-  while (!field.empty() && field.back() == ' ') field.remove_suffix(1);
-  if (!field.empty() && field.front() == '+') field.remove_prefix(1);
   double read = 0.0;
-  const auto [stop, error] = std::from_chars(field.data(), field.data() + field.size(), read);
-  if (field.empty() || error != std::errc() || stop != field.data() + field.size() || !std::isfinite(read)) {
+  if (!host::cl::read_number(line.substr(at, end - at), &read)) {
     *status = ED_BAD_VALUES;
     return;
   }
@@ -144,7 +121,7 @@ void ed262(const int* unit, const ED_handle* record, int* tool_type, double tool
   double diameter = 0.0, lower_radius = 0.0;
   for (;;) {
     const std::string_view line(text.data(), static_cast<std::size_t>(std::max(length, 0)));
-    if (read == ED_OK && !defined) defined = host::parse_cutter(line, &diameter, &lower_radius);
+    if (read == ED_OK && !defined) defined = host::cl::read_cutter(line, &diameter, &lower_radius);
     if (read == ED_OK && command_class == ED_COMMAND_PATH_START) break;
     ed234(unit, &at, text.data(), &size, &length, &command_class, &number, &read);
     if (read != ED_OK) return;
@@ -156,7 +133,7 @@ void ed262(const int* unit, const ED_handle* record, int* tool_type, double tool
     *status = ED_OK;
     return;
   }
-  const std::string tool_name = host::path_tool_name(std::string_view(text.data(), static_cast<std::size_t>(length)));
+  const std::string tool_name(host::cl::path_tool(std::string_view(text.data(), static_cast<std::size_t>(length))));
   SETUP* setup = SETUP_ask_current_setup();
   if (tool_name.empty() || !setup) return;
   const ZQS::PARAM* tool = nullptr;

@@ -59,7 +59,8 @@
 //   MSYS/ox,oy,oz,xi,xj,xk,yi,yj,yk   coordinate system (9 values)
 //   FEDRAT/<value>[,<unit>]           feed rate (unit IPM, IPR, MMPM, MMPR)
 //   RAPID                             next move at rapid feed
-// Any other text is kept as it is (post commands, text-file lines).
+// Any other text is kept as it is (post commands, text-file lines). The
+// records are read through the CL grammar (cl_grammar.hpp).
 #pragma once
 
 #include <cstdint>
@@ -354,20 +355,5 @@ int write_work_area(int unit, const std::string& path);
 // Why the last write_work_area did not write its file, naming the file and
 // the reason ("" after a write that worked).
 std::string work_area_save_message();
-
-// Motion values of a record text: the kind (1, 2, 3, 9 as ed29, 0 for other
-// texts) and its values; false when a motion record lacks values or holds
-// one that is not a number.
-bool parse_motion(std::string_view text, int* kind, std::vector<double>* values);
-
-// A tool definition of a tool path, "CUTTER/d[,r[,...]]" (at most
-// kMaxCutterValues numbers): its diameter d and lower radius r (0 when not
-// given or not between 0 and d/2). False for another record, a diameter not
-// above 0 or a field that is no number.
-inline constexpr int kMaxCutterValues = 7;
-bool parse_cutter(std::string_view text, double* diameter, double* lower_radius);
-// The tool named by a tool-path start record ("TOOL PATH/<name>,TOOL,<tool>");
-// "" for an orphan path or another record.
-std::string path_tool_name(std::string_view text);
 
 }  // namespace host
