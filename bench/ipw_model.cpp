@@ -54,14 +54,18 @@ void BM_IpwRemoval(benchmark::State& state) {
 BENCHMARK(BM_IpwRemoval)->Arg(10000)->Arg(100000)->Apply(bench_sizes::full_only<1000000>)->Unit(benchmark::kMillisecond);
 
 // The memory a model holds at each resolution: the grid's columns and no
-// more (bytes per column reported).
+// more (bytes per column reported). The argument is the number of columns
+// (the work): a square block of side sqrt(columns) cells, from a small
+// grid of 10^5 columns (a grid of 10^4 fits the processor's cache, which
+// no workpiece a user makes does) to 4·10^6, near the most a grid holds.
 void BM_IpwModelMemory(benchmark::State& state) {
   host::ScriptedDriver ui;
   host::ScopedHost host(ui);
+  const int resolution = int(std::lround(std::sqrt(double(state.range(0)))));
   std::size_t bytes = 0, columns = 0;
   for (auto _ : state) {
     bench_heap::PeakGrowth peak;
-    MKTK_model_s* model = block(int(state.range(0)));
+    MKTK_model_s* model = block(resolution);
     int nx = 0, ny = 0;
     MKTK_AskGrid(model, &nx, &ny, nullptr);
     columns = std::size_t(nx) * std::size_t(ny);
@@ -76,7 +80,7 @@ void BM_IpwModelMemory(benchmark::State& state) {
   state.counters["columns"] = double(columns);
   state.counters["bytes_per_column"] = columns ? double(bytes) / double(columns) : 0.0;
 }
-BENCHMARK(BM_IpwModelMemory)->Arg(100)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IpwModelMemory)->Arg(100000)->Arg(1000000)->Arg(4000000)->ArgName("columns")->Unit(benchmark::kMillisecond);
 
 struct Dump {
   int file = 0;

@@ -6,6 +6,7 @@
 // the marked ones, and removing a shell never searches the topology.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <vector>
 
 #include "geometry/ui_ctp.hpp"
@@ -45,8 +46,9 @@ void add_topology_sheet(RING_header_s* list, int k) {
     }
 }
 
+// The argument is the number of faces (the work), a square sheet of them.
 void BM_TopologyShowAndDrawEdges(benchmark::State& state) {
-  const int k = static_cast<int>(state.range(0));
+  const int k = static_cast<int>(std::lround(std::sqrt(static_cast<double>(state.range(0)))));
   host::ScriptedDriver ui;
   ui.setRecording(false);
   host::ScopedHost host(ui);
@@ -65,7 +67,7 @@ void BM_TopologyShowAndDrawEdges(benchmark::State& state) {
   CAMGEOM_delete_list(list);
   state.SetComplexityN(k * k);
 }
-BENCHMARK(BM_TopologyShowAndDrawEdges)->Arg(32)->Arg(100)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_TopologyShowAndDrawEdges)->Arg(1024)->Arg(10000)->ArgName("faces")->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 void BM_TopologyStepPastRemoved(benchmark::State& state) {
   const int shells = static_cast<int>(state.range(0));

@@ -17,6 +17,7 @@
 #include "host/cam/param.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/path_display.hpp"
+#include "host/cam/path_spare_blocks.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/cam/toolpath.hpp"
@@ -301,6 +302,8 @@ bool UI_VERIFY__complete_ipw(UI_VERIFY_s* v, RING_node_s* current, RING_node_s* 
       });
   // 8. The current operation ends open for display.
   if (TOPR_is_turning(current_op) && !TOPR_is_open_for_display(current_op)) UI_VERIFY__open_turning(current_op);
+  // The earlier operations' expanded paths are gone: the workpiece alone stays held.
+  PATH_release_spare_blocks();
   return done;
 }
 

@@ -85,6 +85,7 @@ TEST_F(FaceSelection, ClearingTheAttentionDisplayTakesHighlightsAndTemporaryShap
   DSS_ATTN_clear_all();
   EXPECT_FALSE(host::geom::is_highlighted(part.top));
   EXPECT_FALSE(host::geom::is_highlighted(part.holes[0]));
+  EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::Unhighlight), 2) << "one record per highlight taken off";
   EXPECT_TRUE(host::geom::temp_displays().empty());
 }
 

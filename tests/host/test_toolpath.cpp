@@ -22,6 +22,7 @@
 #include "host/cam/operation_generate.hpp"
 #include "host/cam/ont_item_data.hpp"
 #include "host/cam/path.hpp"
+#include "host/cam/path_spare_blocks.hpp"
 #include "host/cam/setup_journal.hpp"
 #include "host/cam/output_units.hpp"
 #include "host/cam/toolpath.hpp"
@@ -221,6 +222,31 @@ std::unique_ptr<CAM_tool_path> long_path(int events) {
     path->append(e);
   }
   return path;
+}
+
+// The largest blocks a deleted path leaves are kept for the next path while
+// other paths hold blocks, and go back to the system when asked.
+TEST_F(ToolPathTest, SpareBlocksOfADeletedPathGoBackWhenReleased) {
+  PATH_release_spare_blocks();
+  ASSERT_EQ(PATH_spare_block_bytes(), 0u);
+  const std::unique_ptr<CAM_tool_path> kept = long_path(20000);
+  {
+    const std::unique_ptr<CAM_tool_path> dropped = long_path(20000);
+  }
+  const std::size_t spare = PATH_spare_block_bytes();
+  EXPECT_GT(spare, 0u) << "the dropped path's largest blocks are kept for the next path";
+  // A path made next takes them back before asking for fresh memory.
+  const std::unique_ptr<CAM_tool_path> next = long_path(20000);
+  EXPECT_LT(PATH_spare_block_bytes(), spare);
+  {
+    const std::unique_ptr<CAM_tool_path> dropped = long_path(20000);
+  }
+  ASSERT_GT(PATH_spare_block_bytes(), 0u);
+  PATH_release_spare_blocks();
+  EXPECT_EQ(PATH_spare_block_bytes(), 0u);
+  // The paths still held keep their events.
+  EXPECT_EQ(kept->size(), 20000u);
+  EXPECT_EQ(next->last()->end.x, long_path(20000)->last()->end.x);
 }
 
 TEST_F(ToolPathTest, ALongPathKeepsItsEventsInPlaceAndReusesThePlacesOfErasedOnes) {

@@ -26,6 +26,7 @@
 #include "host/cam/output_units.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/path.hpp"
+#include "host/cam/path_spare_blocks.hpp"
 #include "host/cam/undo.hpp"
 #include "host/context.hpp"
 #include "descriptor.hpp"
@@ -77,6 +78,15 @@ class SpareBlocks {
       spare_.pop_back();
     }
   }
+  void release_all() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (std::byte* block : spare_) delete[] block;
+    spare_.clear();
+  }
+  std::size_t spare_bytes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return spare_.size() * kLargestBlockBytes;
+  }
 
  private:
   std::mutex mutex_;
@@ -91,6 +101,10 @@ void CAM_tool_path::BlockRelease::operator()(std::byte* block) const {
   else
     delete[] block;
 }
+
+void PATH_release_spare_blocks() { SpareBlocks::instance().release_all(); }
+
+std::size_t PATH_spare_block_bytes() { return SpareBlocks::instance().spare_bytes(); }
 
 CAM_tool_path::~CAM_tool_path() {
   for (PATH_event_s* event = first_; event;) {

@@ -52,6 +52,7 @@ struct TopologyFaceEdge {
   bool degenerate = false;
   Vec3 middle;
   TopologyEdgeKey key;
+  int use = -1;  // the shell's number of the edge (its key), set when the shell is indexed
 };
 
 struct TopologyFace {
@@ -69,7 +70,11 @@ struct CTP_shell_s {
   std::vector<RING_node_s*> nodes;
   std::vector<TopologyFace> faces;
   std::unordered_map<const RING_node_s*, int> index_of;
-  std::unordered_map<TopologyEdgeKey, std::vector<int>, TopologyEdgeKeyHash> uses;  // edge -> faces using it (index, once each)
+  // The faces using each edge of the shell, by the edge's number (`use`),
+  // once each in face order: use_faces[use_start[u]] up to use_start[u + 1].
+  // Classing an edge reads them directly; only indexing hashes the keys.
+  std::vector<int> use_start;
+  std::vector<int> use_faces;
   Vec3 centre;
   bool duplicate = false;
   CTP_shell_s* next = nullptr;
@@ -178,16 +183,40 @@ struct TopologyUnion {
 void topology_index_shell(CTP_shell_s& shell) {
   shell.nodes.clear();
   shell.index_of.clear();
-  shell.uses.clear();
+  shell.index_of.reserve(shell.faces.size());
+  // Number the edges by key, counting the faces that use each (once each).
+  std::unordered_map<TopologyEdgeKey, int, TopologyEdgeKeyHash> number_of;
+  number_of.reserve(4 * shell.faces.size());
+  std::vector<int> users, last_user;
   for (std::size_t i = 0; i < shell.faces.size(); ++i) {
     const int index = static_cast<int>(i);
     shell.nodes.push_back(shell.faces[i].node);
     shell.index_of[shell.faces[i].node] = index;
-    for (const TopologyFaceEdge& edge : shell.faces[i].edges) {
-      std::vector<int>& users = shell.uses[edge.key];
-      if (users.empty() || users.back() != index) users.push_back(index);
+    for (TopologyFaceEdge& edge : shell.faces[i].edges) {
+      const auto [it, fresh] = number_of.emplace(edge.key, static_cast<int>(users.size()));
+      if (fresh) {
+        users.push_back(0);
+        last_user.push_back(-1);
+      }
+      edge.use = it->second;
+      if (last_user[static_cast<std::size_t>(edge.use)] != index) {
+        last_user[static_cast<std::size_t>(edge.use)] = index;
+        ++users[static_cast<std::size_t>(edge.use)];
+      }
     }
   }
+  shell.use_start.assign(users.size() + 1, 0);
+  for (std::size_t u = 0; u < users.size(); ++u) shell.use_start[u + 1] = shell.use_start[u] + users[u];
+  shell.use_faces.assign(static_cast<std::size_t>(shell.use_start.back()), 0);
+  std::vector<int> next(shell.use_start.begin(), shell.use_start.end() - 1);
+  std::fill(last_user.begin(), last_user.end(), -1);
+  for (std::size_t i = 0; i < shell.faces.size(); ++i)
+    for (const TopologyFaceEdge& edge : shell.faces[i].edges) {
+      const auto u = static_cast<std::size_t>(edge.use);
+      if (last_user[u] == static_cast<int>(i)) continue;
+      last_user[u] = static_cast<int>(i);
+      shell.use_faces[static_cast<std::size_t>(next[u]++)] = static_cast<int>(i);
+    }
 }
 
 void topology_link_shells(TopologyOfList& topology) {
@@ -216,11 +245,15 @@ int topology_face_class(const CTP_shell_s& shell, const TopologyFace& face) {
 
 int topology_edge_use_class(const CTP_shell_s& shell, int face_index, const TopologyFaceEdge& edge, double angle) {
   if (edge.degenerate) return 0;
-  auto it = shell.uses.find(edge.key);
-  if (it == shell.uses.end() || it->second.size() == 1) return 3;
-  if (it->second.size() > 2) return 1;
+  if (edge.use < 0) return 3;
+  const int first = shell.use_start[static_cast<std::size_t>(edge.use)];
+  const int users = shell.use_start[static_cast<std::size_t>(edge.use) + 1] - first;
+  if (users == 1) return 3;
+  if (users > 2) return 1;
+  const int one = shell.use_faces[static_cast<std::size_t>(first)];
+  const int other = shell.use_faces[static_cast<std::size_t>(first) + 1];
   const TopologyFace& f = shell.faces[face_index];
-  const TopologyFace& g = shell.faces[it->second[0] == face_index ? it->second[1] : it->second[0]];
+  const TopologyFace& g = shell.faces[one == face_index ? other : one];
   const int cf = topology_face_class(shell, f), cg = topology_face_class(shell, g);
   if (cf == 0 || cg == 0) return 5;
   if (cf != cg) return 4;
@@ -252,6 +285,7 @@ int CTP_build(RING_header_s* list, double distance_tolerance) {
   TopologyUnion joined{std::vector<int>(faces.size())};
   for (std::size_t i = 0; i < faces.size(); ++i) joined.parent[i] = static_cast<int>(i);
   std::unordered_map<std::pair<TopologyEdgeKey, int>, int, TopologyEdgeUseHash> first_user;
+  first_user.reserve(4 * faces.size());
   for (std::size_t i = 0; i < faces.size(); ++i)
     for (const TopologyFaceEdge& edge : faces[i].edges) {
       if (edge.degenerate) continue;
@@ -328,10 +362,10 @@ int CTP_classify_edge(const CTP_shell_s* shell, const RING_node_s* face, const C
 void CTP_count_eclass(const CTP_shell_s* shell, double angle_tolerance, int counts[CTP_EDGE_CLASSES]) {
   std::fill(counts, counts + CTP_EDGE_CLASSES, 0);
   if (!shell) return;
-  for (const auto& [key, users] : shell->uses) {
-    const int index = users.front();
+  for (std::size_t u = 0; u + 1 < shell->use_start.size(); ++u) {
+    const int index = shell->use_faces[static_cast<std::size_t>(shell->use_start[u])];
     for (const TopologyFaceEdge& fe : shell->faces[index].edges)
-      if (fe.key == key) {
+      if (fe.use == static_cast<int>(u)) {
         ++counts[topology_edge_use_class(*shell, index, fe, angle_tolerance)];
         break;
       }

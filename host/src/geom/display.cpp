@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "host/context.hpp"
 #include "host/error.hpp"
@@ -598,8 +599,10 @@ void DSS_HILT_highlight_object(tag_t object) { DISP_highlight(object); }
 void DSS_HILT_unhighlight_object(tag_t object) { DISP_unhighlight(object); }
 
 void DSS_ATTN_clear_all() {
-  const std::set<tag_t> highlighted = host::geom::display_state().highlighted;
-  for (tag_t tag : highlighted) DISP_unhighlight(tag);
+  // Every highlight taken off, as DISP_unhighlight does one by one (without
+  // a copy of the set or a search per tag).
+  const std::set<tag_t> highlighted = std::exchange(host::geom::display_state().highlighted, {});
+  for (tag_t tag : highlighted) host::geom::record(DisplayRecord::Kind::Unhighlight, tag);
   DSS_TEMP_erase_temp_display();
 }
 void DSS_TEMP_set_predefined_label(int label) {

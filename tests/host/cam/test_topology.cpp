@@ -86,6 +86,31 @@ TEST_F(TopologyTest, EdgeClassesByHowTheFacesMeet) {
   EXPECT_EQ(edges_of(shell), (std::array<int, 9>{0, 0, 0, 4, 0, 0, 0, 8, 0}));
 }
 
+TEST_F(TopologyTest, AnEdgeOfThreeFacesIsNonmanifoldUntilBindingLeavesTwo) {
+  using host::geom::Curve;
+  using host::geom::Surface;
+  const SampleBox box = make_sample_box({0, 0, 0}, {10, 10, 10}, "BOX");
+  add(box);
+  // A fin standing on one edge of a face of the box: three faces use that edge.
+  const std::uint32_t edge = CAMGEOM_ask_edges(box.faces[1]).at(0);
+  double range[2], a[3], b[3];
+  ASSERT_TRUE(CAMGEOM_eval_curve(edge, 0, nullptr, nullptr, range));
+  ASSERT_TRUE(CAMGEOM_eval_curve(edge, range[0], a, nullptr, nullptr));
+  ASSERT_TRUE(CAMGEOM_eval_curve(edge, range[1], b, nullptr, nullptr));
+  const Vec3 p = Vec3::from(a), q = Vec3::from(b), up{3, 4, 5};
+  auto line = [](Vec3 from, Vec3 to) { return host::geom::create_edge(Curve::line(from, to), PX_CURVE_LINE); };
+  const tag_t fin = host::geom::create_face(Surface::plane(p, {}, 0, 1, 0, 1));
+  host::geom::set_face_loops(fin, {{line(p, q), line(q, q + up), line(q + up, p + up), line(p + up, p)}});
+  RING_node_s* fin_node = CAMGEOM_create_item(list, fin);
+  ASSERT_EQ(CTP_build(list, 0.01), 1);
+  // The box's other eleven edges convex, the fin's other three open.
+  EXPECT_EQ(edges_of(CTP_ask_first_anchor(list)), (std::array<int, 9>{0, 1, 0, 3, 0, 0, 0, 0, 11}));
+  // Without the fin, bound again: the edge joins two faces again.
+  CAMGEOM_delete_item(list, fin_node);
+  EXPECT_EQ(CAMGEOM_bind_exploded_list(list), 6);
+  EXPECT_EQ(edges_of(CTP_ask_first_anchor(list)), (std::array<int, 9>{0, 0, 0, 0, 0, 0, 0, 0, 12}));
+}
+
 TEST_F(TopologyTest, SegmentsNameTheirEdgeAndSide) {
   const SampleBox box = make_sample_box({0, 0, 0}, {10, 10, 10}, "BOX");
   std::vector<RING_node_s*> nodes = add(box);
