@@ -1167,24 +1167,36 @@ bool UI_MFM_filter_read_value(const std::string& text, int kind, UI_MFM_filter_c
 
 std::vector<UI_MFM_filter_criterion_t> UI_MFM_filter_common_criteria(
     const std::vector<const std::vector<UI_MFM_filter_criterion_t>*>& lists) {
-  std::vector<UI_MFM_filter_criterion_t> common;
-  if (lists.empty() || !lists.front()) return common;
-  common = *lists.front();
-  std::stable_sort(common.begin(), common.end(), UI_MFM_filter_criterion_less);
+  using Criterion = UI_MFM_filter_criterion_t;
+  const auto less = [](const Criterion* a, const Criterion* b) { return UI_MFM_filter_criterion_less(*a, *b); };
+  // Each list is sorted and intersected as pointers to its criteria (a
+  // criterion with no text is never listed, so it is left out at once):
+  // the sort moves 8 bytes per criterion, not the criteria, and only the
+  // criteria kept are copied.
+  const auto sorted = [&](const std::vector<Criterion>& list) {
+    std::vector<const Criterion*> out;
+    out.reserve(list.size());
+    for (const Criterion& k : list)
+      if (!k.display_text.empty()) out.push_back(&k);
+    std::stable_sort(out.begin(), out.end(), less);
+    return out;
+  };
+  if (lists.empty() || !lists.front()) return {};
+  std::vector<const Criterion*> common = sorted(*lists.front());
   for (std::size_t i = 1; i < lists.size() && !common.empty(); ++i) {
     if (!lists[i]) return {};
-    std::vector<UI_MFM_filter_criterion_t> other = *lists[i];
-    std::stable_sort(other.begin(), other.end(), UI_MFM_filter_criterion_less);
-    std::vector<UI_MFM_filter_criterion_t> both;
-    std::set_intersection(common.begin(), common.end(), other.begin(), other.end(), std::back_inserter(both),
-                          UI_MFM_filter_criterion_less);
+    const std::vector<const Criterion*> other = sorted(*lists[i]);
+    std::vector<const Criterion*> both;
+    std::set_intersection(common.begin(), common.end(), other.begin(), other.end(), std::back_inserter(both), less);
     common = std::move(both);
   }
-  common.erase(std::remove_if(common.begin(), common.end(),
-                              [](const UI_MFM_filter_criterion_t& k) { return k.display_text.empty(); }),
-               common.end());
-  for (UI_MFM_filter_criterion_t& k : common) k.selected = false;
-  return common;
+  std::vector<Criterion> out;
+  out.reserve(common.size());
+  for (const Criterion* k : common) {
+    out.push_back(*k);
+    out.back().selected = false;
+  }
+  return out;
 }
 
 std::vector<UI_MFM_filter_setting_t> UI_MFM_filter_default_settings(std::vector<UI_MFM_filter_type_t*>& types) {
