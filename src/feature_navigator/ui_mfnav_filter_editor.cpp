@@ -1168,32 +1168,38 @@ bool UI_MFM_filter_read_value(const std::string& text, int kind, UI_MFM_filter_c
 std::vector<UI_MFM_filter_criterion_t> UI_MFM_filter_common_criteria(
     const std::vector<const std::vector<UI_MFM_filter_criterion_t>*>& lists) {
   using Criterion = UI_MFM_filter_criterion_t;
-  const auto less = [](const Criterion* a, const Criterion* b) { return UI_MFM_filter_criterion_less(*a, *b); };
-  // Each list is sorted and intersected as pointers to its criteria (a
-  // criterion with no text is never listed, so it is left out at once):
-  // the sort moves 8 bytes per criterion, not the criteria, and only the
-  // criteria kept are copied.
+  // Each list is sorted and intersected as small keys side by side (the
+  // text, the tag and the criterion they stand for): a comparison reads
+  // its two keys, not two criteria spread over the heap, and only the
+  // criteria kept are copied. A criterion with no text is never listed,
+  // so it is left out at once.
+  struct Key {
+    std::string text;
+    tag_t tag;
+    const Criterion* criterion;
+  };
+  const auto less = [](const Key& a, const Key& b) { return UI_MFM_filter_text_tag_less(a.text, a.tag, b.text, b.tag); };
   const auto sorted = [&](const std::vector<Criterion>& list) {
-    std::vector<const Criterion*> out;
-    out.reserve(list.size());
+    std::vector<Key> keys;
+    keys.reserve(list.size());
     for (const Criterion& k : list)
-      if (!k.display_text.empty()) out.push_back(&k);
-    std::stable_sort(out.begin(), out.end(), less);
-    return out;
+      if (!k.display_text.empty()) keys.push_back({k.display_text, k.object_tag, &k});
+    std::stable_sort(keys.begin(), keys.end(), less);
+    return keys;
   };
   if (lists.empty() || !lists.front()) return {};
-  std::vector<const Criterion*> common = sorted(*lists.front());
+  std::vector<Key> common = sorted(*lists.front());
   for (std::size_t i = 1; i < lists.size() && !common.empty(); ++i) {
     if (!lists[i]) return {};
-    const std::vector<const Criterion*> other = sorted(*lists[i]);
-    std::vector<const Criterion*> both;
+    const std::vector<Key> other = sorted(*lists[i]);
+    std::vector<Key> both;
     std::set_intersection(common.begin(), common.end(), other.begin(), other.end(), std::back_inserter(both), less);
     common = std::move(both);
   }
   std::vector<Criterion> out;
   out.reserve(common.size());
-  for (const Criterion* k : common) {
-    out.push_back(*k);
+  for (const Key& k : common) {
+    out.push_back(*k.criterion);
     out.back().selected = false;
   }
   return out;
