@@ -561,6 +561,12 @@ void MfNavFeatureDetails::AddItems(const std::vector<OM::Object*>& objects) {
     by_name.emplace(key, entry);
   }
   panel->SetAttrData(list.data(), static_cast<int>(list.size()), false);
+  // The features each row refers to: those still known by their tags,
+  // looked up once for all the rows.
+  std::vector<OM::Object*> linked;
+  linked.reserve(objects.size());
+  for (OM::Object* f : objects)
+    if (f && OM_ask_object_of_tag(f->GetTag()) == f) linked.push_back(f);
   for (MfNavColumn* entry : list) {
     if (!entry || !entry->ask_shown() || !entry->GetExist()) continue;
     const char* title = entry->ask_utf_title();
@@ -571,7 +577,7 @@ void MfNavFeatureDetails::AddItems(const std::vector<OM::Object*>& objects) {
     const Cam::AttributeValue* over = attribute->GetOverride();
     if (panel->GetHideUndefinedAttributes() && !(own && own->set) && !(over && over->set)) continue;
     MfNavDetailsItem* row =
-        MfNavDetailsItemFactory::Create(this, objects, dynamic_cast<Cam::AttributeOverride*>(attribute));
+        MfNavDetailsItemFactory::Create(this, linked, dynamic_cast<Cam::AttributeOverride*>(attribute));
     if (!row) continue;
     AddItem(row);
     UpdateColumns(row);
@@ -592,11 +598,10 @@ void MfNavDetailsItem::InitCreate(Nav::NavigatorView* view, const std::vector<OM
   Nav::NavigatorItem::InitCreate(attribute, view, nullptr);
   SetDisplayName(attribute ? attribute->GetName().c_str() : "");
   if (!IsLogged()) OM__log(this);
-  std::vector<OM::Object*> linked;
-  for (OM::Object* f : features)
-    if (f && OM_ask_object_of_tag(f->GetTag()) == f) linked.push_back(f);
-  SetArrayLength(m_featuresAttId, static_cast<int>(linked.size()));
-  for (std::size_t i = 0; i < linked.size(); ++i) SetReferencedObjectAt(m_featuresAttId, static_cast<int>(i), linked[i]);
+  // The features are live objects (the view looks them up once for all its rows).
+  SetArrayLength(m_featuresAttId, static_cast<int>(features.size()));
+  for (std::size_t i = 0; i < features.size(); ++i)
+    SetReferencedObjectAt(m_featuresAttId, static_cast<int>(i), features[i]);
 }
 
 void MfNavDetailsItem::cascade_destroy() {

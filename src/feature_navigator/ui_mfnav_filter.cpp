@@ -195,10 +195,14 @@ bool UI_MFM_attribute_less::operator()(const std::pair<std::string, int>& a,
 // texts that differ only in case by their characters, then equal texts by
 // tag. Texts that differ otherwise keep their order ignoring case, and
 // equal texts their order by tag.
+bool UI_MFM_filter_text_tag_less(const std::string& a_text, tag_t a_tag, const std::string& b_text, tag_t b_tag) {
+  if (const int folded = strcasecmp(a_text.c_str(), b_text.c_str()); folded != 0) return folded < 0;
+  if (const int exact = a_text.compare(b_text); exact != 0) return exact < 0;
+  return a_tag < b_tag;
+}
+
 bool UI_MFM_filter_criterion_less(const UI_MFM_filter_criterion_t& a, const UI_MFM_filter_criterion_t& b) {
-  if (const int folded = strcasecmp(a.display_text.c_str(), b.display_text.c_str()); folded != 0) return folded < 0;
-  if (const int exact = a.display_text.compare(b.display_text); exact != 0) return exact < 0;
-  return a.object_tag < b.object_tag;
+  return UI_MFM_filter_text_tag_less(a.display_text, a.object_tag, b.display_text, b.object_tag);
 }
 
 bool UI_MFM_filter_test_common_attributes(const NCFEAT* feature, const std::vector<UI_MFM_filter_setting_t>& settings) {

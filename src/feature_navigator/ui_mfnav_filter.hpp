@@ -62,6 +62,8 @@ bool UI_MFM_filter_test_common_attributes(const ZQS::NCFEAT* feature,
 // ignoring case; texts differing only in case by their characters (byte
 // order); equal texts by object tag (unsigned).
 bool UI_MFM_filter_criterion_less(const UI_MFM_filter_criterion_t& a, const UI_MFM_filter_criterion_t& b);
+// The same order over a criterion's display text and tag alone.
+bool UI_MFM_filter_text_tag_less(const std::string& a_text, tag_t a_tag, const std::string& b_text, tag_t b_tag);
 
 // ---------------------------------------------------------------------------
 // Registry storage.

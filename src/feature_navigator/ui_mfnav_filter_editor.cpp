@@ -1167,24 +1167,42 @@ bool UI_MFM_filter_read_value(const std::string& text, int kind, UI_MFM_filter_c
 
 std::vector<UI_MFM_filter_criterion_t> UI_MFM_filter_common_criteria(
     const std::vector<const std::vector<UI_MFM_filter_criterion_t>*>& lists) {
-  std::vector<UI_MFM_filter_criterion_t> common;
-  if (lists.empty() || !lists.front()) return common;
-  common = *lists.front();
-  std::stable_sort(common.begin(), common.end(), UI_MFM_filter_criterion_less);
+  using Criterion = UI_MFM_filter_criterion_t;
+  // Each list is sorted and intersected as small keys side by side (the
+  // text, the tag and the criterion they stand for): a comparison reads
+  // its two keys, not two criteria spread over the heap, and only the
+  // criteria kept are copied. A criterion with no text is never listed,
+  // so it is left out at once.
+  struct Key {
+    std::string text;
+    tag_t tag;
+    const Criterion* criterion;
+  };
+  const auto less = [](const Key& a, const Key& b) { return UI_MFM_filter_text_tag_less(a.text, a.tag, b.text, b.tag); };
+  const auto sorted = [&](const std::vector<Criterion>& list) {
+    std::vector<Key> keys;
+    keys.reserve(list.size());
+    for (const Criterion& k : list)
+      if (!k.display_text.empty()) keys.push_back({k.display_text, k.object_tag, &k});
+    std::stable_sort(keys.begin(), keys.end(), less);
+    return keys;
+  };
+  if (lists.empty() || !lists.front()) return {};
+  std::vector<Key> common = sorted(*lists.front());
   for (std::size_t i = 1; i < lists.size() && !common.empty(); ++i) {
     if (!lists[i]) return {};
-    std::vector<UI_MFM_filter_criterion_t> other = *lists[i];
-    std::stable_sort(other.begin(), other.end(), UI_MFM_filter_criterion_less);
-    std::vector<UI_MFM_filter_criterion_t> both;
-    std::set_intersection(common.begin(), common.end(), other.begin(), other.end(), std::back_inserter(both),
-                          UI_MFM_filter_criterion_less);
+    const std::vector<Key> other = sorted(*lists[i]);
+    std::vector<Key> both;
+    std::set_intersection(common.begin(), common.end(), other.begin(), other.end(), std::back_inserter(both), less);
     common = std::move(both);
   }
-  common.erase(std::remove_if(common.begin(), common.end(),
-                              [](const UI_MFM_filter_criterion_t& k) { return k.display_text.empty(); }),
-               common.end());
-  for (UI_MFM_filter_criterion_t& k : common) k.selected = false;
-  return common;
+  std::vector<Criterion> out;
+  out.reserve(common.size());
+  for (const Key& k : common) {
+    out.push_back(*k.criterion);
+    out.back().selected = false;
+  }
+  return out;
 }
 
 std::vector<UI_MFM_filter_setting_t> UI_MFM_filter_default_settings(std::vector<UI_MFM_filter_type_t*>& types) {

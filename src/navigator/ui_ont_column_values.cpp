@@ -640,7 +640,9 @@ bool UI_ONT__is_icon_column(int column) {
 void UI_ONT__ask_column_value(PARAM* object, int column, bool tooltip, char* text) {
   if (!object || !text) return;
   text[0] = '\0';
-  const bool operation = OPR_is_operation(object);
+  // Asked only by the columns that differ for operations (the name, asked
+  // for every object a find meets, does not).
+  const auto operation = [object] { return OPR_is_operation(object); };
   switch (column) {
     case UI_ONT_COLUMN_NAME:
       if (tooltip) return put(text, edit_status_text(object), kNameSize);
@@ -657,13 +659,13 @@ void UI_ONT__ask_column_value(PARAM* object, int column, bool tooltip, char* tex
       return put(text, tool ? tr_fill("Toolchange (%s)", {tool->name()}) : tr("Toolchange"), kFormatSize);
     }
     case UI_ONT_COLUMN_PATH: {
-      if (!operation && !NCOPTIM_is_program(object)) return;
+      if (!operation() && !NCOPTIM_is_program(object)) return;
       const int code = UI_ONT__ask_path_status(object);
       return put_status(text, tooltip, path_status(code).icon, tooltip ? path_text(object, code) : std::string(),
                         kNameSize);
     }
     case UI_ONT_COLUMN_TOOL: {
-      if (!operation) return;
+      if (!operation()) return;
       const PARAM* tool = OPR_ask_tool(object);
       return put(text, tool ? tool->name() : std::string("---"), kNameSize);
     }
@@ -673,7 +675,7 @@ void UI_ONT__ask_column_value(PARAM* object, int column, bool tooltip, char* tex
     case UI_ONT_COLUMN_PROGRAM_GROUP: return put(text, parent_name(object, CAM_VIEW_PROGRAM), kNameSize);
     case UI_ONT_COLUMN_EDIT_STATUS: return put(text, edit_status_text(object), kNameSize);
     case UI_ONT_COLUMN_TOOL_DESCRIPTION: {
-      const PARAM* tool = operation ? OPR_ask_tool(object) : (CUTTER_is_tool(object) ? object : nullptr);
+      const PARAM* tool = operation() ? OPR_ask_tool(object) : (CUTTER_is_tool(object) ? object : nullptr);
       return put(text, tool ? CUTTER_ask_description(tool) : std::string(), kNameSize);
     }
     case UI_ONT_COLUMN_IPW: {
@@ -684,7 +686,7 @@ void UI_ONT__ask_column_value(PARAM* object, int column, bool tooltip, char* tex
     case UI_ONT_COLUMN_POCKET: return put(text, pocket_text(object), kNameSize);
     case UI_ONT_COLUMN_CHANNEL: return put(text, channel_text(object), kNameSize);
     case UI_ONT_COLUMN_GOUGE_CHECK: {
-      if (!operation) return;
+      if (!operation()) return;
       const Gouge gouge = gouge_status(object);
       // The gouge texts take the whole cell: the longest of them ("Checked with
       // warnings and %d Gouges, %d Toolholder Collisions") does not fit the
@@ -706,7 +708,7 @@ void UI_ONT__ask_column_value(PARAM* object, int column, bool tooltip, char* tex
       return;
     case UI_ONT_COLUMN_OPTIMIZE_FEED: {
       // The attribute counts only where the feed rates may be optimised.
-      const bool optimized = operation && FRO_isFeedrateOptimzationAllowed(object) &&
+      const bool optimized = operation() && FRO_isFeedrateOptimzationAllowed(object) &&
                              object->has_attribute(PARAM_ATT_FEED_OPTIMIZED) &&
                              object->ask_int(PARAM_ATT_FEED_OPTIMIZED) == 1;
       if (tooltip) return put(text, tr(optimized ? "Feed Rate Optimized" : "Feed Rate not Optimized"), kNameSize);

@@ -230,6 +230,14 @@ TEST_F(DetailsTest, BadTextsAreRefusedWithoutMessageAndChangeNothing) {
 
 TEST_F(DetailsTest, AnEditSetsTheOverrideOfEverySelectedFeatureUnderOneMarkAndUndoTakesItBack) {
   choose({features.holes[0], features.holes[1]});
+  // Every row refers to each selected feature, in the selection's order.
+  for (const char* name : {"COUNT", "DIAMETER"}) {
+    auto* item = dynamic_cast<ZQS::CamUI::MfNavDetailsItem*>(TL_ask_item_data(details(), row(name)));
+    ASSERT_NE(item, nullptr) << name;
+    ASSERT_EQ(item->GetFeatureCount(), 2) << name;
+    EXPECT_EQ(item->GetFeature(0), features.holes[0]) << name;
+    EXPECT_EQ(item->GetFeature(1), features.holes[1]) << name;
+  }
   EXPECT_EQ(edit("COUNT", "2147483647"), TL_LABEL_EDIT_ACCEPTED);
   for (int i : {0, 1}) {
     ASSERT_NE(override_of(features.holes[i], "COUNT"), nullptr);

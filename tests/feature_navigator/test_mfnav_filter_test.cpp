@@ -361,6 +361,52 @@ TEST(FilterCriterionOrder, IsAStrictWeakOrderSoSortingManyCriteriaIsDefined) {
   }));
 }
 
+// The criteria every selected type shares, in the editor's order: a
+// criterion is shared when another list has one of the same text and tag;
+// one listed twice counts as often as each list has it, its copy the first
+// list's (its first occurrence first); criteria without text are never
+// listed; what is answered is not marked selected.
+TEST(FilterCommonCriteria, SharedByTextAndTagInTheEditorsOrderFromTheFirstList) {
+  auto c = [](const char* text, tag_t tag, double value = 0) {
+    UI_MFM_filter_criterion_t k;
+    k.display_text = text;
+    k.object_tag = tag;
+    k.real_value = value;
+    k.selected = true;
+    return k;
+  };
+  const std::vector<UI_MFM_filter_criterion_t> holes = {
+      c("DEPTH == 2", 0, 1), c("depth == 1", 0, 2), c("DEPTH == 1", 0, 3), c("", 0, 4),
+      c("FACE", 7, 5),       c("FACE", 7, 6),       c("FACE", 8, 7)};
+  const std::vector<UI_MFM_filter_criterion_t> pockets = {c("FACE", 7, 10), c("DEPTH == 1", 0, 11), c("", 0, 12),
+                                                          c("depth == 1", 5, 13), c("DEPTH == 2", 0, 14),
+                                                          c("FACE", 8, 15), c("WIDTH < 3", 0, 16)};
+  const std::vector<UI_MFM_filter_criterion_t> slots = {c("FACE", 8, 20), c("DEPTH == 2", 0, 21)};
+  auto rows = [](const std::vector<UI_MFM_filter_criterion_t>& criteria) {
+    std::vector<std::string> out;
+    for (const auto& k : criteria) {
+      out.push_back(k.display_text + "/" + std::to_string(k.object_tag) + "/" + std::to_string(int(k.real_value)));
+      EXPECT_FALSE(k.selected) << k.display_text;
+    }
+    return out;
+  };
+  using ::testing::ElementsAre;
+  EXPECT_THAT(rows(UI_MFM_filter_common_criteria({&holes, &pockets})),
+              ElementsAre("DEPTH == 1/0/3", "DEPTH == 2/0/1", "FACE/7/5", "FACE/8/7"));
+  EXPECT_THAT(rows(UI_MFM_filter_common_criteria({&pockets, &holes})),
+              ElementsAre("DEPTH == 1/0/11", "DEPTH == 2/0/14", "FACE/7/10", "FACE/8/15"));
+  EXPECT_THAT(rows(UI_MFM_filter_common_criteria({&holes, &pockets, &slots})),
+              ElementsAre("DEPTH == 2/0/1", "FACE/8/7"));
+  // One type alone: its own criteria with text, sorted (equal ones in their order).
+  EXPECT_THAT(rows(UI_MFM_filter_common_criteria({&holes})),
+              ElementsAre("DEPTH == 1/0/3", "depth == 1/0/2", "DEPTH == 2/0/1", "FACE/7/5", "FACE/7/6", "FACE/8/7"));
+  EXPECT_TRUE(UI_MFM_filter_common_criteria({&holes, nullptr}).empty()) << "a type without settings shares nothing";
+  EXPECT_TRUE(UI_MFM_filter_common_criteria({nullptr, &holes}).empty());
+  EXPECT_TRUE(UI_MFM_filter_common_criteria({}).empty());
+  const std::vector<UI_MFM_filter_criterion_t> none;
+  EXPECT_TRUE(UI_MFM_filter_common_criteria({&holes, &none}).empty());
+}
+
 class RingTypesTest : public mfnav_testing::MfNavTest {};
 
 TEST_F(RingTypesTest, FiveCommonEntriesThenTypesByFirstOccurrenceWithAttributesUniqueIgnoringCase) {
