@@ -9,7 +9,9 @@
 
 #include "boundary/cui_bndml_member.hpp"
 #include "boundary/cui_bndml_stpt.hpp"
+#include "host/cam/classic_boundary.hpp"
 #include "host/context.hpp"
+#include "host/geom/part.hpp"
 #include "host/toolkit/scripted_driver.hpp"
 #include "sample_boundary.hpp"
 
@@ -49,16 +51,27 @@ void BM_ModifyStartPoint(benchmark::State& state) {
   const int members = static_cast<int>(state.range(0));
   host::testing::PartGeometryPtr geometry(BND_classic_create_part_geometry());
   // Each pass works on a fresh boundary, made and dropped outside the timing
-  // (dropping a boundary is not part of the modification).
+  // (dropping a boundary is not part of the modification). The curves the
+  // dropped boundary's members were made on go with it: the part must not
+  // grow with the passes, or each pass would look its members up in a part
+  // of ever more curves and the time would grow with the passes run.
   decltype(host::testing::make_sized_classic_boundary(members)) boundary;
+  const auto drop = [&boundary] {
+    if (!boundary) return;
+    for (const RING_node_s* n = boundary->first; n; n = n->next)
+      if (const BND_classic_member_s* m = BND_classic_member(n); m && m->eid) host::geom::delete_entity(static_cast<tag_t>(m->eid));
+    boundary.reset();
+  };
   for (auto _ : state) {
     state.PauseTiming();
+    drop();
     boundary = host::testing::make_sized_classic_boundary(members);
     RING_node_s* member = boundary->last;
     state.ResumeTiming();
     ui.set("@2", "50").ok();
     benchmark::DoNotOptimize(cui_bndml_modify_start_end_point(geometry.get(), boundary.get(), &member, 1, 1, 1, 0));
   }
+  drop();
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_ModifyStartPoint)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

@@ -1,6 +1,8 @@
 // Post commands at a real user's size: the operations that the
-// reinitialisation dialog offers, walked over a setup of 5,000 operations
-// (its cost grows with the operations), and an accepted event list whose set
+// reinitialisation dialog offers, walked over a setup of 5,000 operations and
+// of ten times that (its cost grows with the operations; below the user's
+// size the setup fits the processor's cache and the growth to it says more
+// of the cache than of the walk), and an accepted event list whose set
 // 10,000 objects refer to (each learns of the change once).
 #include <benchmark/benchmark.h>
 
@@ -36,7 +38,7 @@ void BM_ReinitOperationList(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(UI_UDE_reinit_operations(s.sized.operations.front(), 1, 1).size());
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_ReinitOperationList)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ReinitOperationList)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 void BM_AcceptedEditTellsReferrers(benchmark::State& state) {
   SizedSession s(static_cast<int>(state.range(0)));

@@ -371,9 +371,10 @@ bool bnd_load(BndEditRun& run, RING_node_s* node) {
 
 // The next (or previous) valid boundary round the ring from the current
 // node; the current node itself after a full turn. Null when none is valid.
+// A step walks only as far as the next valid boundary (no count of the
+// valid ones first: a full turn finds none as surely).
 RING_node_s* bnd_step(const BndEditRun& run, bool forward) {
   const RING_header_s* ring = run.ctx.part_geometry;
-  if (BNDGetNumberOfValidBoundaries(ring) == 0) return nullptr;
   RING_node_s* start = run.ctx.node;
   RING_node_s* node = start;
   for (int i = 0; i <= ring->count; ++i) {
@@ -997,9 +998,14 @@ void bnd_show_other(BndEditRun& run, RING_node_s* node) {
 
 // The dialog loop; answers the outcome.
 int bnd_loop(BndEditRun& run) {
+  // Whether any boundary uses custom data is asked again only after what
+  // may change the boundaries or their data: showing another boundary with
+  // the custom data hidden writes back the values it read, so a turn round
+  // the ring with Next does not read every boundary at each step.
+  bool ask_custom_data = true;
   for (;;) {
     CUI_BNDML_edit_context_s& c = run.ctx;
-    if (!c.boundary_data_shown && bnd_any_uses_custom_data(c.part_geometry)) {
+    if (!c.boundary_data_shown && ask_custom_data && bnd_any_uses_custom_data(c.part_geometry)) {
       c.boundary_data_shown = 1;
       c.item_offset = 0;
     }
@@ -1021,6 +1027,7 @@ int bnd_loop(BndEditRun& run) {
     if (answer == -2) return CUI_BNDML_kOutcomeOk;
     bool append = false;
     const int full = answer >= 0 && answer < kBndAnswerShowOther ? run.full_of(answer) : answer;
+    ask_custom_data = full != kBndAnswerShowOther;
     if (full == kBndPlane) {
       if (bnd_face_code(run)) {
         run.unregister_refresh();

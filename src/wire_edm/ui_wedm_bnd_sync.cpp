@@ -3,7 +3,6 @@
 // object, read and changed through the list's "ObjectList" interface.
 #include "wire_edm/ui_wedm_bnd_sync.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <unordered_set>
@@ -49,64 +48,145 @@ const RING_header_s* sync_ring_of(const RING_node_s* node, int axis_type) {
 // list's positions 0 .. i-1 hold the entries of boundaries 1 .. i (placed:
 // taken from the list or made new); behind them the entries not taken yet
 // keep the order they had at the start. So the first entry a boundary
-// matches is found without a scan: by its key among the entries of the
-// start (kept sorted by item tag and by ring), the first not taken; its
-// position is i-1 plus the entries not taken before it (a counting tree).
-// Only a boundary whose key a placed entry has too (a boundary twice in the
-// ring) may match in front; then the sync goes on with the literal scan of
-// the list from position 0 (see `Scan`).
-class SyncIndex {
+// matches is found without a scan: by its key (item tag, or ring) in a hash
+// of the start's entries, each key's entries chained in list order, the
+// first not taken; its position is i-1 plus the entries not taken before it
+// (a counting tree). Only a boundary whose key a placed entry has too (a
+// boundary twice in the ring) may match in front; then the sync goes on with
+// the literal scan of the list from position 0 (see `Scan`).
+// A key's entries in a SyncIndex: the first not taken (kNoEntry when all
+// are), and whether any was taken.
+constexpr std::uint32_t kNoEntry = static_cast<std::uint32_t>(-1);
+struct SyncChain {
+  std::uint32_t first = kNoEntry;
+  bool any_taken = false;
+};
+
+// Keys (item tags, ring addresses; never 0) to their chains, in one block
+// probed in turn from the key's hash: no allocation per key, and a look-up
+// reads one or two neighbouring slots.
+class SyncKeys {
  public:
-  explicit SyncIndex(std::vector<SyncEntry> start) : start_(std::move(start)), taken_(start_.size(), 0) {
-    untaken_.assign(start_.size() + 1, 0);
-    for (std::size_t j = 0; j < start_.size(); ++j) add(j, 1);
-    for (std::size_t j = 0; j < start_.size(); ++j) {
-      if (start_[j].item != 0) by_item_.push_back({start_[j].item, j});
-      if (start_[j].ring) by_ring_.push_back({reinterpret_cast<std::uintptr_t>(start_[j].ring), j});
-    }
-    std::sort(by_item_.begin(), by_item_.end());
-    std::sort(by_ring_.begin(), by_ring_.end());
+  explicit SyncKeys(std::size_t keys) {
+    while ((std::size_t{3} << bits_) < 4 * keys) ++bits_;  // at most three quarters full
+    slots_.resize(std::size_t{1} << bits_);
+  }
+  SyncChain& operator[](std::uintptr_t key) {
+    Slot& slot = slots_[probe(key)];
+    slot.key = key;
+    return slot.chain;
+  }
+  SyncChain* find(std::uintptr_t key) {
+    Slot& slot = slots_[probe(key)];
+    return slot.key == key ? &slot.chain : nullptr;
+  }
+  const SyncChain* find(std::uintptr_t key) const {
+    const Slot& slot = slots_[probe(key)];
+    return slot.key == key ? &slot.chain : nullptr;
   }
 
-  // Whether an entry placed before has the key (item tag k, or the ring when k is 0).
-  bool placed_before(std::uint32_t k, const RING_header_s* ring) const {
-    if (k != 0) return made_items_.count(k) != 0 || any_taken(by_item_, k);
-    return made_rings_.count(ring) != 0 || any_taken(by_ring_, reinterpret_cast<std::uintptr_t>(ring));
+ private:
+  struct Slot {
+    std::uintptr_t key = 0;
+    SyncChain chain;
+  };
+  // The key's slot, or the empty slot where it would go (the table is at
+  // most three quarters full, so there always is one). The hash is the top bits of
+  // the key times the golden ratio: tags in sequence spread evenly.
+  std::size_t probe(std::uintptr_t key) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t at = static_cast<std::size_t>((std::uint64_t{key} * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
+    while (slots_[at].key != 0 && slots_[at].key != key) at = (at + 1) & mask;
+    return at;
   }
-  // The first entry not taken that matches, as an index into the start; -1 when none.
-  std::ptrdiff_t first_match(std::uint32_t k, const RING_header_s* ring) const {
-    if (k == 0 && !ring) return -1;
-    const auto& keys = k != 0 ? by_item_ : by_ring_;
-    const std::uintptr_t key = k != 0 ? k : reinterpret_cast<std::uintptr_t>(ring);
-    for (auto it = std::lower_bound(keys.begin(), keys.end(), Key{key, 0}); it != keys.end() && it->key == key; ++it)
-      if (!taken_[it->index]) return static_cast<std::ptrdiff_t>(it->index);
-    return -1;
+  int bits_ = 4;
+  std::vector<Slot> slots_;
+};
+
+class SyncIndex {
+ public:
+  explicit SyncIndex(std::vector<SyncEntry> start)
+      : start_(std::move(start)), taken_(start_.size(), 0), next_item_(start_.size(), kNoEntry),
+        by_item_(start_.size()) {
+    // Chained from the back, so that each key's chain runs in list order.
+    for (std::size_t j = start_.size(); j-- > 0;)
+      if (start_[j].item != 0) chain_in(by_item_, next_item_, start_[j].item, j);
+  }
+
+  // A boundary's key looked up once: whether an entry placed before has it
+  // (item tag k, or the ring when k is 0), and the first entry not taken
+  // that matches, as an index into the start (-1 when none). Entries taken
+  // are stepped over once: the chain's head moves past them.
+  struct Match {
+    bool placed_before = false;
+    std::ptrdiff_t first = -1;
+  };
+  Match match(std::uint32_t k, const RING_header_s* ring) {
+    Match m;
+    if (k != 0 ? made_items_.count(k) != 0 : made_rings_.count(ring) != 0) m.placed_before = true;
+    if (k == 0 && !ring) return m;
+    if (k == 0) index_rings();
+    auto& keys = k != 0 ? by_item_ : *by_ring_;
+    const auto& next = k != 0 ? next_item_ : next_ring_;
+    SyncChain* chain = keys.find(k != 0 ? k : ring_key(ring));
+    if (!chain) return m;
+    m.placed_before = m.placed_before || chain->any_taken;
+    std::uint32_t& head = chain->first;
+    while (head != kNoEntry && taken_[head]) head = next[head];
+    if (head != kNoEntry) m.first = static_cast<std::ptrdiff_t>(head);
+    return m;
   }
   // The list position of an entry not taken, before boundary i (1-based).
-  int position(std::size_t j, int i) const { return i - 1 + count_before(j); }
+  int position(std::size_t j, int i) const {
+    return i - 1 + (untaken_.empty() ? static_cast<int>(j - taken_prefix_) : count_before(j));
+  }
   void take(std::size_t j) {
     taken_[j] = 1;
-    add(j, -1);
+    if (untaken_.empty() && j == taken_prefix_)
+      ++taken_prefix_;
+    else
+      count_untaken(j);
+    if (start_[j].item != 0) by_item_.find(start_[j].item)->any_taken = true;
+    if (start_[j].ring && by_ring_) by_ring_->find(ring_key(start_[j].ring))->any_taken = true;
   }
   void made(std::uint32_t k, const RING_header_s* ring) {
     if (k != 0) made_items_.insert(k);
     if (ring) made_rings_.insert(ring);
   }
 
-
  private:
-  struct Key {
-    std::uintptr_t key;
-    std::size_t index;
-    bool operator<(const Key& o) const { return key != o.key ? key < o.key : index < o.index; }
-  };
-  bool any_taken(const std::vector<Key>& keys, std::uintptr_t key) const {
-    for (auto it = std::lower_bound(keys.begin(), keys.end(), Key{key, 0}); it != keys.end() && it->key == key; ++it)
-      if (taken_[it->index]) return true;
-    return false;
+  using Keys = SyncKeys;
+  static std::uintptr_t ring_key(const RING_header_s* ring) { return reinterpret_cast<std::uintptr_t>(ring); }
+  static void chain_in(Keys& keys, std::vector<std::uint32_t>& next, std::uintptr_t key, std::size_t j) {
+    SyncChain& chain = keys[key];
+    next[j] = chain.first;
+    chain.first = static_cast<std::uint32_t>(j);
   }
-  void add(std::size_t j, int delta) {
-    for (std::size_t x = j + 1; x < untaken_.size(); x += x & (~x + 1)) untaken_[x] += delta;
+  // The entries by ring, made when a boundary without an item tag first
+  // asks (most boundaries have one; the rings' keys would double the work).
+  void index_rings() {
+    if (by_ring_) return;
+    by_ring_.emplace(start_.size());
+    next_ring_.assign(start_.size(), kNoEntry);
+    for (std::size_t j = start_.size(); j-- > 0;)
+      if (start_[j].ring) chain_in(*by_ring_, next_ring_, ring_key(start_[j].ring), j);
+    for (std::size_t j = 0; j < start_.size(); ++j)
+      if (taken_[j] && start_[j].ring) by_ring_->find(ring_key(start_[j].ring))->any_taken = true;
+  }
+  // While the entries are taken in list order (the list already in step, the
+  // usual case) the entries not taken are those from taken_prefix_ on; the
+  // counting tree is made, in one pass over the entries, only when one is
+  // taken out of order (j, already marked taken).
+  void count_untaken(std::size_t j) {
+    if (untaken_.empty()) {
+      untaken_.assign(start_.size() + 1, 0);
+      for (std::size_t x = 1; x < untaken_.size(); ++x) {
+        untaken_[x] += taken_[x - 1] ? 0 : 1;
+        if (const std::size_t up = x + (x & (~x + 1)); up < untaken_.size()) untaken_[up] += untaken_[x];
+      }
+      return;
+    }
+    for (std::size_t x = j + 1; x < untaken_.size(); x += x & (~x + 1)) untaken_[x] -= 1;
   }
   int count_before(std::size_t j) const {
     int sum = 0;
@@ -115,8 +195,11 @@ class SyncIndex {
   }
   std::vector<SyncEntry> start_;
   std::vector<char> taken_;
-  std::vector<int> untaken_;  // counting tree over the start's entries not taken
-  std::vector<Key> by_item_, by_ring_;
+  std::size_t taken_prefix_ = 0;  // the entries 0 .. taken_prefix_-1 taken, none after (no tree yet)
+  std::vector<int> untaken_;      // counting tree over the start's entries not taken, once one is taken out of order
+  std::vector<std::uint32_t> next_item_, next_ring_;  // the next entry of the same key, in list order
+  Keys by_item_;
+  std::optional<Keys> by_ring_;
   std::unordered_set<std::uint32_t> made_items_;
   std::unordered_set<const RING_header_s*> made_rings_;
 };
@@ -169,18 +252,22 @@ void UI_PARAM_wedm_sync_custom_bnd_list(RING_header_s* ring, ZQS::PARAM* operati
   for (RING_node_s* node = ring ? ring->first : nullptr; node && i <= n; node = node->next, ++i) {
     const std::uint32_t k = WE_bnd_item_tag(node, axis_type);
     const RING_header_s* boundary_ring = sync_ring_of(node, axis_type);
-    if (!scan && index.placed_before(k, boundary_ring)) {
-      scan.emplace();
-      for (int p = 0, size = ol->AskCount(list); p < size; ++p)
-        scan->list.push_back(sync_entry_of(ol->AskTagAt(list, p)));
+    SyncIndex::Match match;
+    if (!scan) {
+      match = index.match(k, boundary_ring);
+      if (match.placed_before) {
+        scan.emplace();
+        for (int p = 0, size = ol->AskCount(list); p < size; ++p)
+          scan->list.push_back(sync_entry_of(ol->AskTagAt(list, p)));
+      }
     }
     int f = 0;  // the first match's position, counted from 1; 0 for none
     if (scan) {
       f = scan->first_match(k, boundary_ring);
       if (f != 0 && f != i) scan->reorder(i - 1, f - 1);
-    } else if (const std::ptrdiff_t j = index.first_match(k, boundary_ring); j >= 0) {
-      f = index.position(static_cast<std::size_t>(j), i) + 1;
-      index.take(static_cast<std::size_t>(j));
+    } else if (match.first >= 0) {
+      f = index.position(static_cast<std::size_t>(match.first), i) + 1;
+      index.take(static_cast<std::size_t>(match.first));
     }
     if (f != 0 && f != i) {
       ol->Reorder(list, i - 1, f - 1);

@@ -178,6 +178,23 @@ TEST_F(EditBoundary, CyclingWrapsAndSkipsInvalidBoundaries) {
   EXPECT_EQ(type_shown(6), "Open");
 }
 
+// Stepping with the custom data hidden keeps them hidden and writes them
+// back unchanged; after another answer a boundary that now uses a custom
+// value shows the group.
+TEST_F(EditBoundary, CustomDataStayHiddenWhileCyclingAndShowOnceInUse) {
+  PartGeometryPtr plain = host::testing::make_sized_part_geometry(4, 4, 3);
+  RING_header_s* last = boundary_at(plain.get(), 3);
+  ui.press("Next").press("Next").press("Next").press("Previous");
+  ui.run("a stock in use", [last] { BNDPutBoundaryAppStock(last, 1, 2.5); });
+  ui.press("Information").ok();
+  run(320, plain.get());
+  ASSERT_EQ(ui.dialogs().size(), 6u);
+  for (std::size_t d = 0; d < 5; ++d) EXPECT_EQ(ui.dialogs()[d].at_show.size(), 20u) << "dialog " << d;
+  EXPECT_EQ(ui.dialogs()[5].at_show.size(), 30u) << "the group shows once a boundary uses custom data";
+  for (int b = 1; b < 3; ++b) EXPECT_EQ(BND_classic_app_data(boundary_at(plain.get(), b))->use_stock, 0);
+  EXPECT_EQ(BND_classic_header(boundary_at(plain.get(), 0))->removed, 1) << "the first is skipped";
+}
+
 TEST_F(EditBoundary, UnchangedOkWritesNothing) {
   const BND_classic_header_s header = *BND_classic_header(block());
   const APP_BND data = *BND_classic_app_data(block());
