@@ -100,6 +100,42 @@ struct ZAD_TCL::Impl {
   // "info cmdcount", compiled once: each bounded run reads the count.
   Tcl_Obj* command_count = nullptr;
 
+  // The global variables set by set_number, watched by a trace (as Tcl's
+  // linked variables are): while nothing else has written one, a new
+  // number is only kept here, and put into the variable when something
+  // reads it; the output's blocks read it here. Any other write, or an
+  // unset, ends that until the next set_number.
+  struct HostNumber {
+    Tcl_Interp* interp = nullptr;
+    Tcl_Obj* name = nullptr;
+    double value = 0.0;
+    bool traced = false;   // the trace is on the variable
+    bool current = false;  // `value` is the variable's value
+    bool pending = false;  // ... not yet put into the variable
+  };
+  std::unordered_map<Tcl_Obj*, HostNumber> numbers;
+
+  static char* watch(ClientData data, Tcl_Interp* interp, const char*, const char*, int flags) {
+    auto* number = static_cast<HostNumber*>(data);
+    if (flags & TCL_TRACE_READS) {
+      if (number->pending) {
+        number->pending = false;
+        Tcl_ObjSetVar2(interp, number->name, nullptr, new_number(number->value), TCL_GLOBAL_ONLY);
+      }
+      return nullptr;
+    }
+    number->current = number->pending = false;
+    if (flags & (TCL_TRACE_DESTROYED | TCL_INTERP_DESTROYED)) number->traced = false;
+    return nullptr;
+  }
+  static Tcl_Obj* new_number(double value) {
+    Tcl_Obj* number = Tcl_NewObj();
+    Tcl_InvalidateStringRep(number);
+    number->internalRep.doubleValue = value;
+    number->typePtr = &kHostNumberType;
+    return number;
+  }
+
   static int run(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     auto* entry = static_cast<CommandEntry*>(data);
     std::vector<std::string> arguments;
@@ -186,11 +222,23 @@ void ZAD_TCL::set_variable(Name name, std::string_view value) {
 }
 
 void ZAD_TCL::set_number(Name name, double value) {
-  Tcl_Obj* number = Tcl_NewObj();
-  Tcl_InvalidateStringRep(number);
-  number->internalRep.doubleValue = value;
-  number->typePtr = &kHostNumberType;
-  set_global(impl_->interp, name.object_, number);
+  Impl::HostNumber& number = impl_->numbers[name.object_];
+  if (number.traced && number.current) {
+    number.value = value;
+    number.pending = true;
+    return;
+  }
+  set_global(impl_->interp, name.object_, Impl::new_number(value));
+  if (!number.traced) {
+    number.interp = impl_->interp;
+    number.name = name.object_;
+    number.traced = Tcl_TraceVar2(impl_->interp, Tcl_GetString(name.object_), nullptr,
+                                  TCL_GLOBAL_ONLY | TCL_TRACE_READS | TCL_TRACE_WRITES | TCL_TRACE_UNSETS,
+                                  &Impl::watch, &number) == TCL_OK;
+  }
+  number.value = value;
+  number.current = number.traced;
+  number.pending = false;
 }
 
 void ZAD_TCL::set_integer(Name name, long long value) {
@@ -198,6 +246,8 @@ void ZAD_TCL::set_integer(Name name, long long value) {
 }
 
 ZAD_TCL::Value ZAD_TCL::ask_value(Name name) const {
+  if (const auto known = impl_->numbers.find(name.object_); known != impl_->numbers.end() && known->second.current)
+    return {Value::Kind::number, known->second.value, {}};
   Tcl_Obj* value = Tcl_ObjGetVar2(impl_->interp, name.object_, nullptr, TCL_GLOBAL_ONLY);
   if (!value) return {};
   if (value->typePtr == &kHostNumberType) return {Value::Kind::number, value->internalRep.doubleValue, {}};

@@ -95,6 +95,24 @@ TEST_F(TclTest, NamesLookedUpOnceSetValuesAndFollowTheirCommands) {
   EXPECT_EQ(value.text, "2.5");
   tcl.unset_variable("x");
   EXPECT_EQ(tcl.ask_value(x).kind, ZAD_TCL::Value::Kind::unset);
+  // Numbers set one after another are what a script then reads, whatever
+  // it wrote or unset in between, and wherever it reads them from.
+  tcl.evaluate("proc show {} { global x; return \"x=$x\" }");
+  const std::pair<const char*, const char*> between[] = {
+      {"", ""}, {"set x text", "x=text"}, {"unset x", "can't read \"x\": no such variable"}, {"set x", "x=15.000000000"}};
+  double next = 1.0;
+  for (const auto& [script, expected] : between) {
+    SCOPED_TRACE(script);
+    tcl.set_number(x, next);
+    tcl.set_number(x, next + 1.0);
+    tcl.set_number(x, next + 2.0);
+    if (*script) EXPECT_EQ(tcl.evaluate(std::string(script) + "; catch show m; set m"), expected);
+    tcl.set_number(x, next + 3.0);
+    EXPECT_EQ(tcl.ask_value(x).number, next + 3.0);
+    EXPECT_EQ(tcl.call("show", {}), "x=" + ZAD_TCL::number_text(next + 3.0));
+    EXPECT_EQ(tcl.ask_variable("x"), ZAD_TCL::number_text(next + 3.0));
+    next += 4.0;
+  }
   const ZAD_TCL::Name n = tcl.name("n");
   tcl.set_integer(n, -42);
   EXPECT_EQ(tcl.ask_variable("n"), std::to_string(-42));
