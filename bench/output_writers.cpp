@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,26 @@ namespace {
 
 enum class Writer { cl_output, postprocess };
 
+// A path of `events` motions with a feed in force first (the NC program
+// refuses a feed move without one): toolpath_bench::make_path's motions.
+std::unique_ptr<CAM_tool_path> writer_path(std::int64_t events) {
+  auto path = std::make_unique<CAM_tool_path>();
+  PATH_event_s feed;
+  feed.kind = PATH_EVENT_FEED;
+  feed.number = 1;
+  feed.value = 250;
+  path->append(feed);
+  const std::unique_ptr<CAM_tool_path> motions = toolpath_bench::make_path(events);
+  for (const PATH_event_s* motion = motions->first(); motion; motion = CAM_tool_path::next(motion))
+    path->append(*motion);
+  return path;
+}
+
 // A path of `events` events in the sample's CAVITY_MILL, written by one writer.
 struct WriterRun {
   WriterRun(std::int64_t events, Writer which) : files(sample), writer(which) {
     operation = sample.objects().cavity_mill;
-    OPR_set_tool_path(operation, toolpath_bench::make_path(events));
+    OPR_set_tool_path(operation, writer_path(events));
     file = (files.dir() / "bench.out").string();
   }
   void write() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cmath>
 #include <cctype>
@@ -340,29 +341,75 @@ std::string ZAD_POST_read_definitions(const std::string& text, ZQS::ZAD_POST* in
   return {};
 }
 
+namespace {
+
+// Appends the word: its address and its number with the format's decimals,
+// as "%.*f" prints them; false when the value is no (finite) number.
+bool append_word(std::string& out, const ZQS::ZAD_POST_format_s& format, const ZAD_TCL::Value& value) {
+  double number = 0.0;
+  if (value.kind == ZAD_TCL::Value::Kind::number) {
+    number = value.number;
+    if (!std::isfinite(number)) return false;
+    // A number the host set stands for its nine-decimal text. Rounded to
+    // a few decimals, the number and that text give the same digits unless
+    // it lies within a hair of a half of the last decimal: only then (or
+    // for many decimals, or a large number) is it read through the text.
+    constexpr double kScale[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    const bool few = format.decimals >= 0 && format.decimals <= 6;
+    const double scaled = few ? std::fabs(number) * kScale[format.decimals] : 0.0;
+    if (few && scaled < 1e12 && std::fabs(scaled - std::floor(scaled) - 0.5) > 1e-3) {
+      char digits[64];
+      const auto written = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed,
+                                         format.decimals);
+      out += format.word;
+      out.append(digits, written.ptr);
+      return true;
+    }
+    number = std::strtod(ZAD_TCL::number_text(number).c_str(), nullptr);
+  } else {
+    const std::string text(value.text);
+    char* end = nullptr;
+    number = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end || !std::isfinite(number)) return false;
+  }
+  char digits[64];
+  std::snprintf(digits, sizeof digits, "%.*f", format.decimals, number);
+  out += format.word;
+  out += digits;
+  return true;
+}
+
+}  // namespace
+
+bool ZAD_POST_append_block(std::string& out, const ZQS::ZAD_POST& post, const std::vector<std::string>& words,
+                           const std::function<ZAD_TCL::Value(const ZQS::ZAD_POST_format_s&)>& value_of) {
+  const std::size_t before = out.size();
+  for (const std::string& part : words) {
+    const auto format = std::find_if(post.formats.begin(), post.formats.end(),
+                                     [&part](const ZQS::ZAD_POST_format_s& f) { return f.word == part; });
+    const std::size_t blank = out.size();
+    if (blank != 0) out += ' ';
+    if (format == post.formats.end()) {
+      out += part;
+      continue;
+    }
+    const ZAD_TCL::Value value = value_of(*format);
+    // A word whose variable is not set, or not a number, is left out.
+    if (value.kind == ZAD_TCL::Value::Kind::unset || !append_word(out, *format, value)) out.resize(blank);
+  }
+  return out.size() != before;
+}
+
 std::string ZAD_POST_format_block(const ZQS::ZAD_POST& post, const std::string& event,
                                   const std::function<std::optional<std::string>(const std::string&)>& value_of) {
   const auto found = post.blocks.find(event);
   if (found == post.blocks.end()) return {};
   std::string out;
-  for (const std::string& part : found->second) {
-    const auto format = std::find_if(post.formats.begin(), post.formats.end(),
-                                     [&part](const ZQS::ZAD_POST_format_s& f) { return f.word == part; });
-    std::string word;
-    if (format == post.formats.end()) {
-      word = part;
-    } else {
-      const std::optional<std::string> value = value_of(format->variable);
-      if (!value) continue;  // a word whose variable is not set is left out
-      char* end = nullptr;
-      const double number = std::strtod(value->c_str(), &end);
-      if (end == value->c_str() || *end || !std::isfinite(number)) continue;
-      char digits[64];
-      std::snprintf(digits, sizeof digits, "%.*f", format->decimals, number);
-      word = format->word + digits;
-    }
-    if (!out.empty()) out += ' ';
-    out += word;
-  }
+  std::optional<std::string> held;
+  ZAD_POST_append_block(out, post, found->second, [&](const ZQS::ZAD_POST_format_s& format) {
+    held = value_of(format.variable);
+    if (!held) return ZAD_TCL::Value{};
+    return ZAD_TCL::Value{ZAD_TCL::Value::Kind::text, 0.0, *held};
+  });
   return out;
 }

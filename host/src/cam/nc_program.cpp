@@ -1,6 +1,7 @@
 #include "host/cam/nc_program.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <utility>
@@ -20,12 +21,6 @@ using host::geom::Vec3;
 // less than a thousandth.
 constexpr double kArcToleranceMm = 0.01;
 
-std::string nc_number_text(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.9f", value);
-  return text;
-}
-
 std::string nc_length_text(double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%.4f", value);
@@ -34,83 +29,126 @@ std::string nc_length_text(double value) {
 
 [[noreturn]] void refuse_record(const std::string& why) { ERROR_raise(ZAD_kRecordRefused, __FILE__, __LINE__, why); }
 
+// The variables the events read and the events, each looked up once: an
+// event runs for every motion of a path.
+enum Variable : std::size_t {
+  kOutputUnit, kOperationName, kToolName, kEventName, kHelperText, kToolAxisI, kToolAxisJ, kToolAxisK,
+  kToolNumber, kSpindleSpeed, kSpindleDirection, kCoolantMode, kFeedRate, kFeedMode, kFeedUnit, kPosX, kPosY,
+  kPosZ, kArcCenterX, kArcCenterY, kArcCenterZ, kArcI, kArcJ, kArcK, kArcRadius, kArcDirection, kCycleRapidTo,
+  kCycleDepth, kCyclePeck, kVariableCount
+};
+constexpr const char* kVariableNames[kVariableCount] = {
+    "mom_output_unit", "mom_operation_name", "mom_tool_name", "mom_event_name", "mom_helper_text",
+    "mom_tool_axis_i", "mom_tool_axis_j", "mom_tool_axis_k", "mom_tool_number", "mom_spindle_speed",
+    "mom_spindle_direction", "mom_coolant_mode", "mom_feed_rate", "mom_feed_mode", "mom_feed_unit", "mom_pos_x",
+    "mom_pos_y", "mom_pos_z", "mom_arc_center_x", "mom_arc_center_y", "mom_arc_center_z", "mom_arc_i", "mom_arc_j",
+    "mom_arc_k", "mom_arc_radius", "mom_arc_direction", "mom_cycle_rapid_to", "mom_cycle_depth", "mom_cycle_peck"};
+
+enum Event : std::size_t {
+  kStartOfProgram, kSafeStartMm, kSafeStartIn, kStartOfPath, kUserEvent, kHelper, kToolAxis, kToolChange,
+  kSpindleOn, kSpindleOff, kCoolantOn, kCoolantOff, kFeedChange, kRapidMove, kLinearMove, kCircularMove,
+  kCycleDrill, kCycleDeep, kCycleOff, kEndOfPath, kEndOfProgram, kEventCount
+};
+constexpr const char* kEventNames[kEventCount] = {
+    "Start_of_Program", "Safe_Start_MM", "Safe_Start_IN", "Start_of_Path", "User_Event", "Helper", "Tool_Axis",
+    "Tool_Change", "Spindle_On", "Spindle_Off", "Coolant_On", "Coolant_Off", "Feed_Change", "Rapid_Move",
+    "Linear_Move", "Circular_Move", "Cycle_Drill", "Cycle_Deep", "Cycle_Off", "End_of_Path", "End_of_Program"};
+
 }  // namespace
 
+struct NcProgram::Lookups {
+  std::array<ZAD_TCL::Name, kVariableCount> variables;
+  std::array<ZQS::ZAD_OBJECT::Event, kEventCount> events;
+};
+
 NcProgram::NcProgram(ZQS::ZAD_OBJECT& post, std::string name, int from, int to, Sink sink)
-    : post_(post), name_(std::move(name)), from_(from), to_(to), sink_(std::move(sink)) {
-  post_.set_variable("mom_output_unit", CL_unit_text(to_));
+    : post_(post), name_(std::move(name)), from_(from), to_(to), sink_(std::move(sink)),
+      lookups_(std::make_unique<Lookups>()) {
+  for (std::size_t i = 0; i < kVariableCount; ++i) lookups_->variables[i] = post_.interpreter().name(kVariableNames[i]);
+  for (std::size_t i = 0; i < kEventCount; ++i) lookups_->events[i] = post_.event(kEventNames[i]);
+  set_text(kOutputUnit, CL_unit_text(to_));
 }
+
+NcProgram::~NcProgram() = default;
 
 double NcProgram::arc_tolerance() const {
   return CL_convert(CL_QUANTITY_RADIUS, kArcToleranceMm, CL_UNITS_MM, from_);
 }
 
-void NcProgram::run(const std::string& event) {
-  post_.run_event(event);
+void NcProgram::run(std::size_t event) {
+  post_.run_event(lookups_->events[event]);
   if (sink_) sink_(post_.event_output());
+  // Each event's output goes to the sink: the post keeps none of it.
+  post_.discard_output();
 }
 
-void NcProgram::require(const std::string& event, const std::string& record) const {
-  if (post_.has_handler(event) || post_.definitions().blocks.count(event)) return;
+void NcProgram::require(std::size_t event, const char* record) const {
+  const ZQS::ZAD_OBJECT::Event entry = lookups_->events[event];
+  if (post_.handles(entry)) return;
+  const std::string& name = entry->name();
   ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__,
-              "the postprocessor \"" + name_ + "\" has no handler for " + record + " (event " + event +
-                  ": neither a procedure ZAD_" + event + " nor a block " + event + " in its definition file)");
+              "the postprocessor \"" + name_ + "\" has no handler for " + record + " (event " + name +
+                  ": neither a procedure ZAD_" + name + " nor a block " + name + " in its definition file)");
 }
 
-void NcProgram::set_number(const std::string& variable, double value) {
-  post_.set_variable(variable, nc_number_text(value));
+void NcProgram::set_text(std::size_t variable, std::string_view value) {
+  post_.interpreter().set_variable(lookups_->variables[variable], value);
 }
 
-void NcProgram::set_length(const std::string& variable, double value, int quantity) {
+void NcProgram::set_number(std::size_t variable, double value) {
+  post_.interpreter().set_number(lookups_->variables[variable], value);
+}
+
+void NcProgram::set_length(std::size_t variable, double value, int quantity) {
   set_number(variable, CL_convert(static_cast<CL_quantity_t>(quantity), value, from_, to_));
 }
 
 void NcProgram::set_position(const Vec3& p) {
-  set_length("mom_pos_x", p.x, CL_QUANTITY_POSITION);
-  set_length("mom_pos_y", p.y, CL_QUANTITY_POSITION);
-  set_length("mom_pos_z", p.z, CL_QUANTITY_POSITION);
+  set_length(kPosX, p.x, CL_QUANTITY_POSITION);
+  set_length(kPosY, p.y, CL_QUANTITY_POSITION);
+  set_length(kPosZ, p.z, CL_QUANTITY_POSITION);
 }
 
 void NcProgram::start_program() {
-  run("Start_of_Program");
-  const std::string start = to_ == CL_UNITS_INCH ? "Safe_Start_IN" : "Safe_Start_MM";
-  if (!post_.has_handler(start) && !post_.definitions().blocks.count(start))
+  run(kStartOfProgram);
+  const Event start = to_ == CL_UNITS_INCH ? kSafeStartIn : kSafeStartMm;
+  if (!post_.handles(lookups_->events[start]))
     ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__,
                 "the postprocessor \"" + name_ + "\" states no start block: its definition file needs a block " +
-                    start + " (units, absolute mode, plane, cancel of cutter compensation, tool length offset and "
-                    "canned cycles)");
+                    kEventNames[start] + " (units, absolute mode, plane, cancel of cutter compensation, tool length "
+                    "offset and canned cycles)");
   run(start);
 }
 
 void NcProgram::start_path(const std::string& operation, const std::string& tool) {
-  post_.set_variable("mom_operation_name", operation);
-  post_.set_variable("mom_tool_name", tool);
-  run("Start_of_Path");
+  set_text(kOperationName, operation);
+  set_text(kToolName, tool);
+  run(kStartOfPath);
 }
 
 void NcProgram::user_event(const std::string& name) {
-  post_.set_variable("mom_event_name", name);
-  run("User_Event");
+  set_text(kEventName, name);
+  run(kUserEvent);
 }
 
 void NcProgram::helper(const std::string& text) {
-  post_.set_variable("mom_helper_text", text);
-  run("Helper");
+  set_text(kHelperText, text);
+  run(kHelper);
 }
 
 void NcProgram::tool_axis(const Vec3& axis) {
-  set_number("mom_tool_axis_i", axis.x);
-  set_number("mom_tool_axis_j", axis.y);
-  set_number("mom_tool_axis_k", axis.z);
-  run("Tool_Axis");
+  set_number(kToolAxisI, axis.x);
+  set_number(kToolAxisJ, axis.y);
+  set_number(kToolAxisK, axis.z);
+  run(kToolAxis);
 }
 
 void NcProgram::tool_change(int number, const std::string& name) {
   if (number == tool_in_spindle_) return;
-  require("Tool_Change", "LOAD/TOOL");
-  post_.set_variable("mom_tool_number", std::to_string(number));
-  post_.set_variable("mom_tool_name", name);
-  run("Tool_Change");
+  require(kToolChange, "LOAD/TOOL");
+  post_.interpreter().set_integer(lookups_->variables[kToolNumber], number);
+  set_text(kToolName, name);
+  run(kToolChange);
   tool_in_spindle_ = number;
   // The change stops the spindle and the coolant: they start again before
   // the next move.
@@ -130,8 +168,8 @@ void NcProgram::spindle(double rpm, bool clockwise) {
 void NcProgram::spindle_off() {
   spindle_asked_.reset();
   if (!spindle_on_) return;
-  require("Spindle_Off", "SPINDL/OFF");
-  run("Spindle_Off");
+  require(kSpindleOff, "SPINDL/OFF");
+  run(kSpindleOff);
   spindle_on_ = false;
 }
 
@@ -139,8 +177,8 @@ void NcProgram::coolant(const std::string& mode) {
   if (mode == "OFF") {
     coolant_asked_.clear();
     if (!coolant_on_) return;
-    require("Coolant_Off", "COOLNT/OFF");
-    run("Coolant_Off");
+    require(kCoolantOff, "COOLNT/OFF");
+    run(kCoolantOff);
     coolant_on_ = false;
     return;
   }
@@ -156,16 +194,16 @@ void NcProgram::feed(double value, bool per_revolution) {
 // What a move needs in force first: the spindle and the coolant asked for.
 void NcProgram::before_move() {
   if (spindle_asked_ && !spindle_on_) {
-    require("Spindle_On", "SPINDL");
-    set_number("mom_spindle_speed", spindle_asked_->rpm);
-    post_.set_variable("mom_spindle_direction", spindle_asked_->clockwise ? "CLW" : "CCLW");
-    run("Spindle_On");
+    require(kSpindleOn, "SPINDL");
+    set_number(kSpindleSpeed, spindle_asked_->rpm);
+    set_text(kSpindleDirection, spindle_asked_->clockwise ? "CLW" : "CCLW");
+    run(kSpindleOn);
     spindle_on_ = true;
   }
   if (!coolant_asked_.empty() && !coolant_on_) {
-    require("Coolant_On", "COOLNT");
-    post_.set_variable("mom_coolant_mode", coolant_asked_);
-    run("Coolant_On");
+    require(kCoolantOn, "COOLNT");
+    set_text(kCoolantMode, coolant_asked_);
+    run(kCoolantOn);
     coolant_on_ = true;
   }
 }
@@ -173,35 +211,35 @@ void NcProgram::before_move() {
 void NcProgram::put_feed(double value, bool per_revolution) {
   const Feed wanted{value, per_revolution};
   if (feed_out_ && *feed_out_ == wanted) return;
-  require("Feed_Change", "FEDRAT");
-  set_length("mom_feed_rate", value, per_revolution ? CL_QUANTITY_FEED_PER_REV : CL_QUANTITY_FEED_PER_MINUTE);
-  post_.set_variable("mom_feed_mode", per_revolution ? "PER_REV" : "PER_MIN");
-  post_.set_variable("mom_feed_unit", CL_feed_word(to_, per_revolution));
-  run("Feed_Change");
+  require(kFeedChange, "FEDRAT");
+  set_length(kFeedRate, value, per_revolution ? CL_QUANTITY_FEED_PER_REV : CL_QUANTITY_FEED_PER_MINUTE);
+  set_text(kFeedMode, per_revolution ? "PER_REV" : "PER_MIN");
+  set_text(kFeedUnit, CL_feed_word(to_, per_revolution));
+  run(kFeedChange);
   feed_out_ = wanted;
 }
 
 void NcProgram::rapid(const Vec3& end) {
-  require("Rapid_Move", "RAPID/GOTO");
+  require(kRapidMove, "RAPID/GOTO");
   before_move();
   set_position(end);
-  run("Rapid_Move");
+  run(kRapidMove);
   position_ = end;
 }
 
 void NcProgram::linear(const Vec3& end) {
-  require("Linear_Move", "GOTO");
+  require(kLinearMove, "GOTO");
   if (!feed_asked_) refuse_record("a feed move to " + nc_length_text(end.x) + "," + nc_length_text(end.y) + "," +
                                   nc_length_text(end.z) + " with no feed rate in force");
   before_move();
   put_feed(feed_asked_->value, feed_asked_->per_revolution);
   set_position(end);
-  run("Linear_Move");
+  run(kLinearMove);
   position_ = end;
 }
 
 void NcProgram::arc(const Vec3& end, const Vec3& centre, const Vec3& axis, double radius) {
-  require("Circular_Move", "CIRCLE");
+  require(kCircularMove, "CIRCLE");
   if (!position_) refuse_record("an arc with no start point: no move comes before it");
   const double axis_length = host::geom::length(axis);
   if (!(axis_length > 0.0) || std::fabs(std::fabs(axis.z) / axis_length - 1.0) > 1e-6)
@@ -218,16 +256,16 @@ void NcProgram::arc(const Vec3& end, const Vec3& centre, const Vec3& axis, doubl
   before_move();
   put_feed(feed_asked_->value, feed_asked_->per_revolution);
   set_position(end);
-  set_length("mom_arc_center_x", centre.x, CL_QUANTITY_ARC_CENTRE);
-  set_length("mom_arc_center_y", centre.y, CL_QUANTITY_ARC_CENTRE);
-  set_length("mom_arc_center_z", centre.z, CL_QUANTITY_ARC_CENTRE);
-  set_length("mom_arc_i", centre.x - start.x, CL_QUANTITY_ARC_OFFSET);
-  set_length("mom_arc_j", centre.y - start.y, CL_QUANTITY_ARC_OFFSET);
-  set_length("mom_arc_k", 0.0, CL_QUANTITY_ARC_OFFSET);
-  set_length("mom_arc_radius", radius, CL_QUANTITY_RADIUS);
+  set_length(kArcCenterX, centre.x, CL_QUANTITY_ARC_CENTRE);
+  set_length(kArcCenterY, centre.y, CL_QUANTITY_ARC_CENTRE);
+  set_length(kArcCenterZ, centre.z, CL_QUANTITY_ARC_CENTRE);
+  set_length(kArcI, centre.x - start.x, CL_QUANTITY_ARC_OFFSET);
+  set_length(kArcJ, centre.y - start.y, CL_QUANTITY_ARC_OFFSET);
+  set_length(kArcK, 0.0, CL_QUANTITY_ARC_OFFSET);
+  set_length(kArcRadius, radius, CL_QUANTITY_RADIUS);
   // Counter-clockwise about the axis: seen from +Z that is G03 when the axis points up.
-  post_.set_variable("mom_arc_direction", axis.z > 0 ? "CCLW" : "CLW");
-  run("Circular_Move");
+  set_text(kArcDirection, axis.z > 0 ? "CCLW" : "CLW");
+  run(kCircularMove);
   position_ = end;
 }
 
@@ -239,19 +277,18 @@ void NcProgram::cycle(const NcDrillCycle& cycle) {
 }
 
 void NcProgram::cycle_point(const Vec3& point) {
-  const std::string event = cycle_->deep ? "Cycle_Deep" : "Cycle_Drill";
+  const Event event = cycle_->deep ? kCycleDeep : kCycleDrill;
   require(event, cycle_->deep ? "CYCLE/DEEP" : "CYCLE/DRILL");
-  require("Cycle_Off", "CYCLE/OFF");
+  require(kCycleOff, "CYCLE/OFF");
   before_move();
   const double rapid_plane = point.z + cycle_->clearance;
   set_position({point.x, point.y, point.z - cycle_->depth});
-  set_length("mom_cycle_rapid_to", rapid_plane, CL_QUANTITY_POSITION);
-  set_length("mom_cycle_depth", cycle_->depth, CL_QUANTITY_CYCLE_DEPTH);
-  set_length("mom_cycle_peck", cycle_->peck, CL_QUANTITY_CYCLE_PECK);
-  set_length("mom_feed_rate", cycle_->feed,
-             cycle_->per_revolution ? CL_QUANTITY_FEED_PER_REV : CL_QUANTITY_FEED_PER_MINUTE);
-  post_.set_variable("mom_feed_mode", cycle_->per_revolution ? "PER_REV" : "PER_MIN");
-  post_.set_variable("mom_feed_unit", CL_feed_word(to_, cycle_->per_revolution));
+  set_length(kCycleRapidTo, rapid_plane, CL_QUANTITY_POSITION);
+  set_length(kCycleDepth, cycle_->depth, CL_QUANTITY_CYCLE_DEPTH);
+  set_length(kCyclePeck, cycle_->peck, CL_QUANTITY_CYCLE_PECK);
+  set_length(kFeedRate, cycle_->feed, cycle_->per_revolution ? CL_QUANTITY_FEED_PER_REV : CL_QUANTITY_FEED_PER_MINUTE);
+  set_text(kFeedMode, cycle_->per_revolution ? "PER_REV" : "PER_MIN");
+  set_text(kFeedUnit, CL_feed_word(to_, cycle_->per_revolution));
   run(event);
   // The cycle's F stays in force; the tool goes back to where it started
   // the cycle (G98), or to the rapid plane when that is higher.
@@ -263,17 +300,17 @@ void NcProgram::cycle_point(const Vec3& point) {
 void NcProgram::cycle_off() {
   if (!cycle_) return;
   cycle_.reset();
-  require("Cycle_Off", "CYCLE/OFF");
-  run("Cycle_Off");
+  require(kCycleOff, "CYCLE/OFF");
+  run(kCycleOff);
 }
 
 void NcProgram::end_path() {
   cycle_off();
   coolant("OFF");
   spindle_off();
-  run("End_of_Path");
+  run(kEndOfPath);
 }
 
-void NcProgram::end_program() { run("End_of_Program"); }
+void NcProgram::end_program() { run(kEndOfProgram); }
 
 }  // namespace host::cam

@@ -212,17 +212,32 @@ bool ZID_arssion_has_setup_dbc() { return session_dbc().setup; }
 bool ZID_arssion_has_output_dbc() { return session_dbc().output; }
 void host::cam::set_session_dbc(bool setup, bool output) { session_dbc() = {setup, output}; }
 
+namespace {
+[[noreturn]] void event_failed(const host::Error& e, const std::string& event, const std::string& handler_file) {
+  const std::string of_file = handler_file.empty() ? std::string() : " of \"" + handler_file + "\"";
+  if (e.code() == ZAD_TCL_kLimitExceeded)
+    ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__,
+                "the event handler ZAD_" + event + of_file + " was stopped: " + e.message());
+  ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__, "the event \"" + event + "\"" + of_file + " failed: " + e.message());
+}
+}  // namespace
+
 void ZAD_run_event(ZAD_TCL& interpreter, const std::string& event, const std::string& handler_file) {
   const std::string procedure = "ZAD_" + event;
   if (!interpreter.has_command(procedure)) return;
   try {
     interpreter.call(procedure, {});
   } catch (const host::Error& e) {
-    const std::string of_file = handler_file.empty() ? std::string() : " of \"" + handler_file + "\"";
-    if (e.code() == ZAD_TCL_kLimitExceeded)
-      ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__,
-                  "the event handler " + procedure + of_file + " was stopped: " + e.message());
-    ERROR_raise(ZAD_kHandlerError, __FILE__, __LINE__, "the event \"" + event + "\"" + of_file + " failed: " + e.message());
+    event_failed(e, event, handler_file);
+  }
+}
+
+void ZAD_run_event(ZAD_TCL& interpreter, ZAD_TCL::Name procedure, const std::string& event,
+                   const std::string& handler_file) {
+  try {
+    interpreter.run_procedure(procedure);
+  } catch (const host::Error& e) {
+    event_failed(e, event, handler_file);
   }
 }
 
@@ -272,19 +287,17 @@ ZAD_OBJECT::ZAD_OBJECT(const char* definition_file, const char* handler_file, co
     append_line(arguments[0]);
     return std::string();
   });
-  interpreter_->create_command("ZAD_output_block", [this](ZAD_TCL& tcl, const std::vector<std::string>& arguments) {
+  for (const ZAD_POST_format_s& format : definitions_.formats)
+    format_variables_.push_back(interpreter_->name(format.variable));
+  interpreter_->create_command("ZAD_output_block", [this](ZAD_TCL&, const std::vector<std::string>& arguments) {
     if (arguments.size() != 1) throw std::runtime_error("wrong # args: should be \"ZAD_output_block event\"");
-    const std::string block = ZAD_POST_format_block(definitions_, arguments[0], [&tcl](const std::string& name) {
-      return tcl.has_variable(name) ? std::optional<std::string>(tcl.ask_variable(name)) : std::nullopt;
-    });
+    std::string block = format_block(arguments[0]);
     if (!block.empty()) append_line(block);
     return block;
   });
-  interpreter_->create_command("ZAD_format_block", [this](ZAD_TCL& tcl, const std::vector<std::string>& arguments) {
+  interpreter_->create_command("ZAD_format_block", [this](ZAD_TCL&, const std::vector<std::string>& arguments) {
     if (arguments.size() != 1) throw std::runtime_error("wrong # args: should be \"ZAD_format_block event\"");
-    return ZAD_POST_format_block(definitions_, arguments[0], [&tcl](const std::string& name) {
-      return tcl.has_variable(name) ? std::optional<std::string>(tcl.ask_variable(name)) : std::nullopt;
-    });
+    return format_block(arguments[0]);
   });
   interpreter_->create_command("ZAD_html_escape", [](ZAD_TCL&, const std::vector<std::string>& arguments) {
     if (arguments.size() != 1) throw std::runtime_error("wrong # args: should be \"ZAD_html_escape text\"");
@@ -316,7 +329,22 @@ void ZAD_OBJECT::set_variable(const std::string& name, const std::string& value)
 
 bool ZAD_OBJECT::has_handler(const std::string& event) const { return interpreter_->has_command("ZAD_" + event); }
 
-void ZAD_OBJECT::append_line(const std::string& line) {
+ZAD_OBJECT::Event ZAD_OBJECT::event(const std::string& name) {
+  const auto found = events_.find(name);
+  if (found != events_.end()) return &found->second;
+  EventEntry& entry = events_[name];
+  entry.name_ = name;
+  entry.procedure_ = interpreter_->name("ZAD_" + name);
+  const auto block = definitions_.blocks.find(name);
+  if (block != definitions_.blocks.end()) entry.block_ = &block->second;
+  return &entry;
+}
+
+bool ZAD_OBJECT::has_handler(Event event) const { return interpreter_->has_command(event->procedure_); }
+
+bool ZAD_OBJECT::handles(Event event) const { return event->block_ || has_handler(event); }
+
+void ZAD_OBJECT::append_line(std::string_view line) {
   gathered_ += line;
   gathered_ += '\n';
   if (in_event_) {
@@ -325,23 +353,43 @@ void ZAD_OBJECT::append_line(const std::string& line) {
   }
 }
 
+// A block of the definition, its words' values read from the variables
+// by the names looked up once.
+bool ZAD_OBJECT::append_block(std::string& out, const std::vector<std::string>& words) const {
+  return ZAD_POST_append_block(out, definitions_, words, [this](const ZAD_POST_format_s& format) {
+    return interpreter_->ask_value(format_variables_[static_cast<std::size_t>(&format - definitions_.formats.data())]);
+  });
+}
+
+std::string ZAD_OBJECT::format_block(const std::string& event) const {
+  std::string out;
+  const auto found = definitions_.blocks.find(event);
+  if (found != definitions_.blocks.end()) append_block(out, found->second);
+  return out;
+}
+
 void ZAD_OBJECT::run_event(const std::string& event) {
+  // No procedure or block has a name holding a NUL (Tcl would read the
+  // name before it as another's): such an event puts nothing out.
+  if (event.find('\0') == std::string::npos) return run_event(this->event(event));
   event_output_.clear();
   if (debug_) trace_.push_back(event);
+}
+
+void ZAD_OBJECT::run_event(Event event) {
+  event_output_.clear();
+  if (debug_) trace_.push_back(event->name_);
   in_event_ = true;
   struct Done {
     bool& flag;
     ~Done() { flag = false; }
   } done{in_event_};
   if (has_handler(event)) {
-    ZAD_run_event(*interpreter_, event, handler_file_);
+    ZAD_run_event(*interpreter_, event->procedure_, event->name_, handler_file_);
     return;
   }
-  const std::string block = ZAD_POST_format_block(definitions_, event, [this](const std::string& name) {
-    return interpreter_->has_variable(name) ? std::optional<std::string>(interpreter_->ask_variable(name))
-                                            : std::nullopt;
-  });
-  if (!block.empty()) append_line(block);
+  block_.clear();
+  if (event->block_ && append_block(block_, *event->block_)) append_line(block_);
 }
 
 std::string ZAD_OBJECT::take_output() { return std::exchange(gathered_, std::string()); }

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <mutex>
+#include <unordered_map>
 
 #include "host/error.hpp"
 
@@ -66,6 +69,21 @@ void check_name(const std::string& name, const char* what) {
     ERROR_raise(ZAD_TCL_kCommandFailed, __FILE__, __LINE__, std::string("the Tcl ") + what + " name holds a NUL");
 }
 
+// A number the host sets (set_number): held as a double; its text, made
+// only when a script reads the value as text, has nine decimals. A script
+// that computes with it parses that text, as it would a text value.
+void number_duplicate(Tcl_Obj* from, Tcl_Obj* to) {
+  to->internalRep.doubleValue = from->internalRep.doubleValue;
+  to->typePtr = from->typePtr;
+}
+void number_make_text(Tcl_Obj* obj) {
+  const std::string text = ZAD_TCL::number_text(obj->internalRep.doubleValue);
+  obj->bytes = Tcl_Alloc(static_cast<unsigned>(text.size() + 1));
+  std::memcpy(obj->bytes, text.c_str(), text.size() + 1);
+  obj->length = static_cast<int>(text.size());
+}
+const Tcl_ObjType kHostNumberType = {"zad-host-number", nullptr, number_duplicate, number_make_text, nullptr};
+
 }  // namespace
 
 struct ZAD_TCL::Impl {
@@ -77,6 +95,46 @@ struct ZAD_TCL::Impl {
   // Every command ever defined stays until the interpreter goes, so a
   // command that redefines itself keeps running on a live entry.
   std::vector<std::unique_ptr<CommandEntry>> commands;
+  // The names made by name(), each held until the interpreter goes.
+  std::unordered_map<std::string, Tcl_Obj*> names;
+  // "info cmdcount", compiled once: each bounded run reads the count.
+  Tcl_Obj* command_count = nullptr;
+
+  // The global variables set by set_number, watched by a trace (as Tcl's
+  // linked variables are): while nothing else has written one, a new
+  // number is only kept here, and put into the variable when something
+  // reads it; the output's blocks read it here. Any other write, or an
+  // unset, ends that until the next set_number.
+  struct HostNumber {
+    Tcl_Interp* interp = nullptr;
+    Tcl_Obj* name = nullptr;
+    double value = 0.0;
+    bool traced = false;   // the trace is on the variable
+    bool current = false;  // `value` is the variable's value
+    bool pending = false;  // ... not yet put into the variable
+  };
+  std::unordered_map<Tcl_Obj*, HostNumber> numbers;
+
+  static char* watch(ClientData data, Tcl_Interp* interp, const char*, const char*, int flags) {
+    auto* number = static_cast<HostNumber*>(data);
+    if (flags & TCL_TRACE_READS) {
+      if (number->pending) {
+        number->pending = false;
+        Tcl_ObjSetVar2(interp, number->name, nullptr, new_number(number->value), TCL_GLOBAL_ONLY);
+      }
+      return nullptr;
+    }
+    number->current = number->pending = false;
+    if (flags & (TCL_TRACE_DESTROYED | TCL_INTERP_DESTROYED)) number->traced = false;
+    return nullptr;
+  }
+  static Tcl_Obj* new_number(double value) {
+    Tcl_Obj* number = Tcl_NewObj();
+    Tcl_InvalidateStringRep(number);
+    number->internalRep.doubleValue = value;
+    number->typePtr = &kHostNumberType;
+    return number;
+  }
 
   static int run(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     auto* entry = static_cast<CommandEntry*>(data);
@@ -118,8 +176,28 @@ ZAD_TCL::ZAD_TCL() : impl_(std::make_unique<Impl>()) {
 }
 
 ZAD_TCL::~ZAD_TCL() {
-  if (!g_finalized) Tcl_DeleteInterp(impl_->interp);
+  if (!g_finalized) {
+    Tcl_DeleteInterp(impl_->interp);
+    for (const auto& [text, object] : impl_->names) Tcl_DecrRefCount(object);
+    if (impl_->command_count) Tcl_DecrRefCount(impl_->command_count);
+  }
   --g_live;
+}
+
+ZAD_TCL::Name ZAD_TCL::name(const std::string& text) {
+  check_name(text, "variable or command");
+  auto [at, added] = impl_->names.try_emplace(text, nullptr);
+  if (added) {
+    at->second = new_string(text);
+    Tcl_IncrRefCount(at->second);
+  }
+  return Name(at->second);
+}
+
+std::string ZAD_TCL::number_text(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.9f", value);
+  return text;
 }
 
 void ZAD_TCL::set_variable(const std::string& name, const std::string& value) {
@@ -128,6 +206,54 @@ void ZAD_TCL::set_variable(const std::string& name, const std::string& value) {
   if (!Tcl_SetVar2Ex(impl_->interp, name.c_str(), nullptr, obj.get(), TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG))
     ERROR_raise(ZAD_TCL_kCommandFailed, __FILE__, __LINE__,
                 "the Tcl variable \"" + name + "\" cannot be set: " + result_of(impl_->interp));
+}
+
+namespace {
+void set_global(Tcl_Interp* interp, Tcl_Obj* name, Tcl_Obj* value) {
+  ObjRef hold(value);
+  if (!Tcl_ObjSetVar2(interp, name, nullptr, value, TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG))
+    ERROR_raise(ZAD_TCL_kCommandFailed, __FILE__, __LINE__,
+                "the Tcl variable \"" + text_of(name) + "\" cannot be set: " + result_of(interp));
+}
+}  // namespace
+
+void ZAD_TCL::set_variable(Name name, std::string_view value) {
+  set_global(impl_->interp, name.object_, Tcl_NewStringObj(value.data(), static_cast<int>(value.size())));
+}
+
+void ZAD_TCL::set_number(Name name, double value) {
+  Impl::HostNumber& number = impl_->numbers[name.object_];
+  if (number.traced && number.current) {
+    number.value = value;
+    number.pending = true;
+    return;
+  }
+  set_global(impl_->interp, name.object_, Impl::new_number(value));
+  if (!number.traced) {
+    number.interp = impl_->interp;
+    number.name = name.object_;
+    number.traced = Tcl_TraceVar2(impl_->interp, Tcl_GetString(name.object_), nullptr,
+                                  TCL_GLOBAL_ONLY | TCL_TRACE_READS | TCL_TRACE_WRITES | TCL_TRACE_UNSETS,
+                                  &Impl::watch, &number) == TCL_OK;
+  }
+  number.value = value;
+  number.current = number.traced;
+  number.pending = false;
+}
+
+void ZAD_TCL::set_integer(Name name, long long value) {
+  set_global(impl_->interp, name.object_, Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(value)));
+}
+
+ZAD_TCL::Value ZAD_TCL::ask_value(Name name) const {
+  if (const auto known = impl_->numbers.find(name.object_); known != impl_->numbers.end() && known->second.current)
+    return {Value::Kind::number, known->second.value, {}};
+  Tcl_Obj* value = Tcl_ObjGetVar2(impl_->interp, name.object_, nullptr, TCL_GLOBAL_ONLY);
+  if (!value) return {};
+  if (value->typePtr == &kHostNumberType) return {Value::Kind::number, value->internalRep.doubleValue, {}};
+  int length = 0;
+  const char* bytes = Tcl_GetStringFromObj(value, &length);
+  return {Value::Kind::text, 0.0, std::string_view(bytes, static_cast<std::size_t>(length))};
 }
 
 void ZAD_TCL::set_list_variable(const std::string& name, const std::vector<std::vector<std::string>>& rows) {
@@ -191,6 +317,10 @@ void ZAD_TCL::create_command(const std::string& name, Command command) {
 bool ZAD_TCL::has_command(const std::string& name) const {
   Tcl_CmdInfo info;
   return Tcl_GetCommandInfo(impl_->interp, name.c_str(), &info) != 0;
+}
+
+bool ZAD_TCL::has_command(Name name) const {
+  return Tcl_GetCommandFromObj(impl_->interp, name.object_) != nullptr;
 }
 
 std::vector<std::string> ZAD_TCL::split_list(const std::string& text) {
@@ -258,13 +388,32 @@ std::string ZAD_TCL::call(const std::string& name, const std::vector<std::string
   return result_of(impl_->interp);
 }
 
+void ZAD_TCL::run_procedure(Name name) {
+  Tcl_Obj* words[] = {name.object_};
+  int code = TCL_OK;
+  {
+    Bounded bounded(*this);
+    code = Tcl_EvalObjv(impl_->interp, 1, words, TCL_EVAL_GLOBAL);
+    bounded.check(code);
+  }
+  if (code != TCL_OK)
+    ERROR_raise(ZAD_TCL_kCommandFailed, __FILE__, __LINE__,
+                "the Tcl command \"" + text_of(name.object_) + "\" failed: " + result_of(impl_->interp));
+}
+
 void ZAD_TCL::set_time_limit(int seconds) { time_limit_ = std::clamp(seconds, 1, kMaxScriptSeconds); }
 
 ZAD_TCL::Bounded::Bounded(ZAD_TCL& tcl) : interp_(tcl.impl_->interp), seconds_(tcl.time_limit_) {
   // The command limit is a count of the interpreter's whole life: this
   // run may have its share on top of what ran before.
+  Tcl_Obj*& count = tcl.impl_->command_count;
+  if (!count) {
+    count = Tcl_NewStringObj("info cmdcount", -1);
+    Tcl_IncrRefCount(count);
+  }
   long base = 0;
-  if (Tcl_Eval(interp_, "info cmdcount") == TCL_OK) base = std::atol(Tcl_GetStringResult(interp_));
+  if (Tcl_EvalObjEx(interp_, count, 0) != TCL_OK || Tcl_GetLongFromObj(nullptr, Tcl_GetObjResult(interp_), &base) != TCL_OK)
+    base = 0;
   Tcl_ResetResult(interp_);
   commands_ = static_cast<long>(seconds_) * kCommandsPerSecond;
   const long room = std::max(0L, static_cast<long>(INT_MAX) - base);

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -263,6 +266,47 @@ TEST_F(OutputManager, DefinitionFileHoldsEventsFormatsBlocksAndBracketedBlocks) 
   EXPECT_EQ(ZAD_POST_format_block(post, "Rapid_Move", value_of), "");
 }
 
+// A number the host sets is formatted as its nine-decimal text would be,
+// without making that text: the same digits for every value, those within a
+// hair of a half of the last decimal, signs of zero, huge and not finite
+// ones among them.
+TEST_F(OutputManager, BlockWordsOfHostNumbersAreTheDigitsOfTheirText) {
+  ZQS::ZAD_POST post;
+  ASSERT_EQ(ZAD_POST_read_definitions("format A a 0\nformat B b 3\nformat C c 4\nformat D d 6\nformat E e 9\n"
+                                      "block Words A B C D E\n",
+                                      &post),
+            "");
+  const auto format_as_text = [&post](double value) {
+    return ZAD_POST_format_block(post, "Words", [value](const std::string&) {
+      return std::optional<std::string>(ZAD_TCL::number_text(value));
+    });
+  };
+  const auto format_as_number = [&post](double value) {
+    std::string out;
+    ZAD_POST_append_block(out, post, post.blocks.at("Words"), [value](const ZQS::ZAD_POST_format_s&) {
+      return ZAD_TCL::Value{ZAD_TCL::Value::Kind::number, value, {}};
+    });
+    return out;
+  };
+  std::vector<double> values = {0.0, -0.0, 0.5, 2.5, 0.0005, 0.0015, -0.0025, 0.0004999999997, 0.0004999999994,
+                                2.0004999999996, 12.3455, 1.0 / 3.0, 2.0 / 3.0, 0.1 + 0.2, -1e-10, -4e-7, 1e11 + 0.5,
+                                1e13 + 0.5, 1e60, -1e70, 123456.7890125, std::numeric_limits<double>::infinity(),
+                                std::nan("")};
+  // Halves of the last decimal of each format, and a hair either side.
+  for (int i = -2000; i <= 2000; ++i)
+    for (const double scale : {1.0, 1e-3, 1e-4, 1e-6, 1e-9})
+      for (const double hair : {0.0, 1e-10, -1e-10, 4e-10, -4e-10, 5e-10, -5e-10, 6e-10, -6e-10})
+        values.push_back((i + 0.5) * scale + hair);
+  // And numbers a path holds: millimetres converted to inches.
+  for (int i = 0; i < 5000; ++i) values.push_back(i * 0.1234567 / 25.4 - 100.0);
+  for (const double value : values) {
+    ASSERT_EQ(format_as_number(value), format_as_text(value)) << ZAD_TCL::number_text(value);
+  }
+  EXPECT_EQ(format_as_number(0.0015), "A0 B0.002 C0.0015 D0.001500 E0.001500000");
+  EXPECT_EQ(format_as_number(-4e-10), "A-0 B-0.000 C-0.0000 D-0.000000 E-0.000000000");
+  EXPECT_EQ(format_as_number(std::nan("")), "") << "a value that is no number leaves its word out";
+}
+
 TEST_F(OutputManager, MalformedDefinitionStatementsAreRefusedWithTheirLine) {
   struct Case {
     const char* text;
@@ -311,6 +355,40 @@ TEST_F(OutputManager, APostprocessorAnswersTheVariablesItsHandlerSets) {
   post->run_event("No_Such_Event");
   EXPECT_EQ(post->event_output(), "");
   EXPECT_EQ(post->evaluate("expr {6 * 7}"), "42");
+}
+
+// Events looked up once run as by their names, and follow the procedures a
+// handler defines as it runs; what an event puts out is dropped from the
+// gathered output when the caller takes each event's own.
+TEST_F(OutputManager, EventsLookedUpOnceRunTheirProcedureOrBlock) {
+  auto post = ZAD_POST_create_without_debug(files.post_def().c_str(), files.post_tcl().c_str(), "");
+  const ZQS::ZAD_OBJECT::Event linear = post->event("Linear_Move");
+  EXPECT_EQ(post->event("Linear_Move"), linear);
+  EXPECT_EQ(linear->name(), "Linear_Move");
+  EXPECT_TRUE(post->handles(linear)) << "by its block";
+  EXPECT_FALSE(post->has_handler(linear));
+  const ZQS::ZAD_OBJECT::Event helper = post->event("Helper");
+  EXPECT_FALSE(post->handles(helper));
+  ZAD_TCL& tcl = post->interpreter();
+  tcl.set_number(tcl.name("mom_pos_x"), 1.0005);
+  post->set_variable("mom_pos_y", "2.5");
+  tcl.set_number(tcl.name("mom_pos_z"), -1.0 / 3.0);
+  post->run_event(linear);
+  EXPECT_EQ(post->event_output(), "G01 X1.000 Y2.500 Z-0.333\n");
+  post->run_event(helper);
+  EXPECT_EQ(post->event_output(), "");
+  post->evaluate("proc ZAD_Helper {} { global mom_pos_z; ZAD_output_line \"(Z $mom_pos_z)\" }");
+  EXPECT_TRUE(post->handles(helper));
+  post->run_event(helper);
+  EXPECT_EQ(post->event_output(), "(Z -0.333333333)\n");
+  post->evaluate("proc ZAD_Linear_Move {} { ZAD_output_line \"L [ZAD_format_block Linear_Move]\" }");
+  post->run_event(linear);
+  EXPECT_EQ(post->event_output(), "L G01 X1.000 Y2.500 Z-0.333\n");
+  EXPECT_EQ(post->take_output(), "G01 X1.000 Y2.500 Z-0.333\n(Z -0.333333333)\nL G01 X1.000 Y2.500 Z-0.333\n");
+  post->run_event(linear);
+  post->discard_output();
+  EXPECT_EQ(post->take_output(), "");
+  EXPECT_EQ(post->event_output(), "L G01 X1.000 Y2.500 Z-0.333\n");
 }
 
 TEST_F(OutputManager, AHandlerReachingTheProcessFilesOrNetworkFailsAndWritesNothing) {

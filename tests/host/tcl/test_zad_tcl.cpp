@@ -66,6 +66,77 @@ TEST_F(TclTest, VariablesHoldTheValueAsGivenAndNothingInItRuns) {
   EXPECT_FALSE(tcl.has_variable("never set"));
 }
 
+TEST_F(TclTest, NamesLookedUpOnceSetValuesAndFollowTheirCommands) {
+  const ZAD_TCL::Name text = tcl.name("text");
+  for (const auto& value : kAwkwardValues) {
+    tcl.set_variable(text, value);
+    EXPECT_EQ(tcl.ask_variable("text"), value);
+  }
+  EXPECT_FALSE(tcl.has_variable("injected"));
+  EXPECT_THROW(tcl.name(std::string("text\0x", 6)), host::Error);
+  // A number is kept as a number; a script reads it as its nine-decimal
+  // text, and computes with that text's number.
+  const ZAD_TCL::Name x = tcl.name("x");
+  const double third = 1.0 / 3.0;
+  tcl.set_number(x, third);
+  EXPECT_EQ(ZAD_TCL::number_text(third), "0.333333333");
+  ZAD_TCL::Value value = tcl.ask_value(x);
+  EXPECT_EQ(value.kind, ZAD_TCL::Value::Kind::number);
+  EXPECT_EQ(value.number, third);
+  EXPECT_EQ(tcl.evaluate("expr {$x == 0.333333333}"), "1");
+  EXPECT_EQ(tcl.evaluate("string length $x"), "11");
+  EXPECT_EQ(tcl.ask_variable("x"), "0.333333333");
+  tcl.set_number(x, -4e-10);
+  EXPECT_EQ(tcl.evaluate("set y $x; append y mm"), "-0.000000000mm");
+  EXPECT_EQ(tcl.ask_variable("x"), "-0.000000000") << "a copy changed leaves the variable as it was";
+  tcl.evaluate("set x 2.5");
+  value = tcl.ask_value(x);
+  EXPECT_EQ(value.kind, ZAD_TCL::Value::Kind::text);
+  EXPECT_EQ(value.text, "2.5");
+  tcl.unset_variable("x");
+  EXPECT_EQ(tcl.ask_value(x).kind, ZAD_TCL::Value::Kind::unset);
+  // Numbers set one after another are what a script then reads, whatever
+  // it wrote or unset in between, and wherever it reads them from.
+  tcl.evaluate("proc show {} { global x; return \"x=$x\" }");
+  const std::pair<const char*, const char*> between[] = {
+      {"", ""}, {"set x text", "x=text"}, {"unset x", "can't read \"x\": no such variable"}, {"set x", "x=15.000000000"}};
+  double next = 1.0;
+  for (const auto& [script, expected] : between) {
+    SCOPED_TRACE(script);
+    tcl.set_number(x, next);
+    tcl.set_number(x, next + 1.0);
+    tcl.set_number(x, next + 2.0);
+    if (*script) EXPECT_EQ(tcl.evaluate(std::string(script) + "; catch show m; set m"), expected);
+    tcl.set_number(x, next + 3.0);
+    EXPECT_EQ(tcl.ask_value(x).number, next + 3.0);
+    EXPECT_EQ(tcl.call("show", {}), "x=" + ZAD_TCL::number_text(next + 3.0));
+    EXPECT_EQ(tcl.ask_variable("x"), ZAD_TCL::number_text(next + 3.0));
+    next += 4.0;
+  }
+  const ZAD_TCL::Name n = tcl.name("n");
+  tcl.set_integer(n, -42);
+  EXPECT_EQ(tcl.ask_variable("n"), std::to_string(-42));
+  EXPECT_EQ(tcl.evaluate("incr n"), "-41");
+  // A command's name looked up once finds what the name stands for now.
+  const ZAD_TCL::Name step = tcl.name("step");
+  EXPECT_FALSE(tcl.has_command(step));
+  tcl.evaluate("proc step {} { incr ::steps }");
+  ASSERT_TRUE(tcl.has_command(step));
+  tcl.run_procedure(step);
+  tcl.run_procedure(step);
+  EXPECT_EQ(tcl.ask_variable("steps"), "2");
+  tcl.evaluate("rename step {}");
+  EXPECT_FALSE(tcl.has_command(step));
+  tcl.evaluate("proc step {} { error {no more steps} }");
+  try {
+    tcl.run_procedure(step);
+    ADD_FAILURE() << "the failing procedure passed";
+  } catch (const host::Error& e) {
+    EXPECT_EQ(e.code(), ZAD_TCL_kCommandFailed);
+    EXPECT_EQ(e.message(), "the Tcl command \"step\" failed: no more steps");
+  }
+}
+
 TEST_F(TclTest, CommandsRunByNameAndTheirFailuresComeBackAsHostErrors) {
   std::vector<std::vector<std::string>> calls;
   tcl.create_command("count", [&calls](ZAD_TCL&, const std::vector<std::string>& arguments) {

@@ -40,6 +40,7 @@
 #include "host/cam/events.hpp"
 #include "host/cam/param.hpp"
 #include "host/geom/part.hpp"
+#include "host/tcl/zad_tcl.hpp"
 
 // The object's tag attribute that holds its cycle entity.
 inline constexpr int PARAM_ATT_CYCLE = 5208;
@@ -131,6 +132,13 @@ std::string ZAD_POST_read_definitions(const std::string& text, ZQS::ZAD_POST* in
 // when it is not set); a value that is not a number leaves its word out.
 std::string ZAD_POST_format_block(const ZQS::ZAD_POST& post, const std::string& event,
                                   const std::function<std::optional<std::string>(const std::string&)>& value_of);
+// The same from the words of a block (as ZAD_POST::blocks holds them),
+// appended to `out` (a blank before it when `out` is not empty); `value_of`
+// answers the value of a format's variable: not set, a text, or a number the
+// host set (read as its nine-decimal text would be, without making it).
+// Answers whether anything was appended.
+bool ZAD_POST_append_block(std::string& out, const ZQS::ZAD_POST& post, const std::vector<std::string>& words,
+                           const std::function<ZAD_TCL::Value(const ZQS::ZAD_POST_format_s&)>& value_of);
 
 // The postprocessor of the current CAM session (always there; without a
 // definition file it has no cycles).

@@ -35,9 +35,12 @@
 // ZAD_kRecordRefused saying why.
 #pragma once
 
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "host/geom/math.hpp"
 
@@ -67,6 +70,9 @@ class NcProgram {
   // in `from` and put out in `to` (CL_units_t); `sink` receives what each
   // event put out.
   NcProgram(ZQS::ZAD_OBJECT& post, std::string name, int from, int to, Sink sink);
+  ~NcProgram();
+  NcProgram(const NcProgram&) = delete;
+  NcProgram& operator=(const NcProgram&) = delete;
 
   void start_program();
   void start_path(const std::string& operation, const std::string& tool);
@@ -96,10 +102,12 @@ class NcProgram {
   double arc_tolerance() const;
 
  private:
-  void run(const std::string& event);
-  void require(const std::string& event, const std::string& record) const;
-  void set_number(const std::string& variable, double value);
-  void set_length(const std::string& variable, double value, int quantity);
+  // Events and variables by their place in the tables of nc_program.cpp.
+  void run(std::size_t event);
+  void require(std::size_t event, const char* record) const;
+  void set_text(std::size_t variable, std::string_view value);
+  void set_number(std::size_t variable, double value);
+  void set_length(std::size_t variable, double value, int quantity);
   void set_position(const host::geom::Vec3& p);
   void before_move();
   void put_feed(double value, bool per_revolution);
@@ -108,6 +116,8 @@ class NcProgram {
   std::string name_;
   int from_, to_;
   Sink sink_;
+  struct Lookups;
+  std::unique_ptr<Lookups> lookups_;
   std::optional<host::geom::Vec3> position_;
   int tool_in_spindle_ = -1;
   struct Spindle {

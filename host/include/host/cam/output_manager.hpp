@@ -43,8 +43,10 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/cam/cycles.hpp"
@@ -120,6 +122,10 @@ void set_session_dbc(bool setup, bool output);  // host side
 // limits, raises host::Error ZAD_kHandlerError naming the procedure (and
 // the handler file, when given) and what happened.
 void ZAD_run_event(ZAD_TCL& interpreter, const std::string& event, const std::string& handler_file = {});
+// The same for a procedure whose name was looked up once ("ZAD_" + event),
+// known to exist.
+void ZAD_run_event(ZAD_TCL& interpreter, ZAD_TCL::Name procedure, const std::string& event,
+                   const std::string& handler_file = {});
 // The time limit, in seconds, of an object made of this event handler file:
 // the SECONDS of the latest template entry read in this context that names
 // it, else $ZQII_CAM_POST_TIME_LIMIT, else 0 (the interpreters' default).
@@ -163,9 +169,32 @@ class ZAD_OBJECT {
   // output (the lines it appended, each ended by '\n') replaces the last
   // one. A handler's Tcl error raises host::Error ZAD_kHandlerError.
   void run_event(const std::string& event);
+  // An event looked up once, for events run again and again (one for every
+  // motion of a path): its procedure's name and its block. It lives as long
+  // as the object; whether the procedure exists is asked each time (a
+  // handler may define or rename procedures as it runs).
+  class EventEntry {
+   public:
+    const std::string& name() const { return name_; }
+
+   private:
+    friend class ZAD_OBJECT;
+    std::string name_;
+    ZAD_TCL::Name procedure_;
+    const std::vector<std::string>* block_ = nullptr;  // null when the definition has none
+  };
+  using Event = const EventEntry*;
+  Event event(const std::string& name);
+  bool has_handler(Event event) const;
+  // Whether the event puts anything out: a procedure or a block of the definition.
+  bool handles(Event event) const;
+  void run_event(Event event);
   const std::string& event_output() const { return event_output_; }
   // Takes the output gathered since the last take (events and commands).
   std::string take_output();
+  // Drops the output gathered so far: for a caller that takes each event's
+  // output as it comes (event_output), so that nothing piles up.
+  void discard_output() { gathered_.clear(); }
   // Evaluates a Tcl command text in the object's safe interpreter; answers
   // its result; a Tcl error raises host::Error ZAD_kHandlerError.
   std::string evaluate(const std::string& command);
@@ -177,12 +206,19 @@ class ZAD_OBJECT {
   ZAD_OBJECT(const char* definition_file, const char* handler_file, const char* output_file, bool debug);
 
  private:
-  void append_line(const std::string& line);
+  void append_line(std::string_view line);
+  bool append_block(std::string& out, const std::vector<std::string>& words) const;
+  std::string format_block(const std::string& event) const;
   std::string definition_file_, handler_file_, output_file_;
   bool debug_ = false;
   ZAD_POST definitions_;
   std::unique_ptr<ZAD_TCL> interpreter_;
+  // The events looked up (node-based: the handles stay valid).
+  std::map<std::string, EventEntry, std::less<>> events_;
+  // The name of each format's variable, as definitions_.formats orders them.
+  std::vector<ZAD_TCL::Name> format_variables_;
   std::string event_output_;
+  std::string block_;  // the block being put out, kept for its room
   std::string gathered_;
   bool in_event_ = false;
   std::vector<std::string> trace_;

@@ -17,9 +17,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct Tcl_Interp;
+struct Tcl_Obj;
 
 // Codes the interpreters raise (host::Error).
 inline constexpr int ZAD_TCL_kCommandFailed = 1310001;  // a command failed or does not exist
@@ -38,8 +40,41 @@ class ZAD_TCL {
   ZAD_TCL(const ZAD_TCL&) = delete;
   ZAD_TCL& operator=(const ZAD_TCL&) = delete;
 
+  // A name (of a global variable or a command) made into a Tcl object once,
+  // for what is done again and again (events for every motion of a path):
+  // no name is made or copied per call, and Tcl keeps in the object the
+  // command it found (looked up again when commands change). The same text
+  // gives the same name; it lives as long as the interpreter.
+  class Name {
+   public:
+    Name() = default;
+
+   private:
+    friend class ZAD_TCL;
+    explicit Name(Tcl_Obj* object) : object_(object) {}
+    Tcl_Obj* object_ = nullptr;
+  };
+  Name name(const std::string& text);
+
   // Sets the global variable to the text as one value.
   void set_variable(const std::string& name, const std::string& value);
+  void set_variable(Name name, std::string_view value);
+  // Sets the global variable to a number, held as a number: its text, made
+  // only when a script reads it as text, is the number with nine decimals
+  // (number_text), as if set_variable had been given that text.
+  void set_number(Name name, double value);
+  static std::string number_text(double value);
+  // Sets the global variable to a whole number (its text as std::to_string's).
+  void set_integer(Name name, long long value);
+  // The global variable's value as the output's word formats read it:
+  // not set, a number set by set_number (read without making its text), or
+  // a text (valid until the variable is set again).
+  struct Value {
+    enum class Kind { unset, number, text } kind = Kind::unset;
+    double number = 0.0;
+    std::string_view text;
+  };
+  Value ask_value(Name name) const;
   // Sets the global variable to a list of lists (one inner list per row).
   void set_list_variable(const std::string& name, const std::vector<std::vector<std::string>>& rows);
   // The value of the global variable; empty when it is not set.
@@ -58,6 +93,7 @@ class ZAD_TCL {
   // Defines (or redefines) a command.
   void create_command(const std::string& name, Command command);
   bool has_command(const std::string& name) const;
+  bool has_command(Name name) const;
 
   // The elements of a Tcl list; raises ZAD_TCL_kBadList with Tcl's message
   // (such as "unmatched open brace in list").
@@ -93,6 +129,9 @@ class ZAD_TCL {
   // value (never parsed as a script), bounded as evaluate; raises as
   // eval_command, or ZAD_TCL_kLimitExceeded.
   std::string call(const std::string& name, const std::vector<std::string>& arguments);
+  // Runs the procedure without arguments, bounded and raising as call; its
+  // result is not kept.
+  void run_procedure(Name name);
   // The time limit of this interpreter's evaluations and calls, in seconds
   // (1 to kMaxScriptSeconds; values beyond are held to them).
   void set_time_limit(int seconds);
