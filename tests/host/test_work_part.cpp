@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "host/context.hpp"
 #include "host/geom/part.hpp"
@@ -46,6 +47,39 @@ TEST_F(WorkPartTest, StringUserAttributesAreReadByKindAndPlace) {
   EXPECT_FALSE(ES_read_attribute_title(object, 1, 0, &title));
   EXPECT_EQ(title, "unchanged");
   EXPECT_EQ(ES_find_attribute_count(host::new_tag(), ES_ATTRIBUTE_STRING), 0) << "attributes belong to their object";
+}
+
+// Entities listed and cycled by type and subtype: in tag order, deleted ones
+// gone, kinds kept apart, whatever was made in between.
+TEST_F(WorkPartTest, EntitiesOfATypeAreListedAndCycledInTagOrderWithoutTheDeleted) {
+  using host::geom::entities_of_type;
+  const tag_t part = host::geom::set_work_part("/parts/kinds.prt");
+  const tag_t line1 = host::geom::create_line({0, 0, 0}, {1, 0, 0});
+  const tag_t point = host::geom::create_point({0, 0, 0});
+  const tag_t face = host::geom::create_entity(ENTITY_SOLID, SOLID_FACE);
+  const tag_t line2 = host::geom::create_line({0, 0, 0}, {0, 1, 0});
+  const tag_t edge = host::geom::create_entity(ENTITY_SOLID, SOLID_EDGE);
+  const tag_t line3 = host::geom::create_line({0, 0, 0}, {0, 0, 1});
+  EXPECT_EQ(entities_of_type(ENTITY_LINE), (std::vector<tag_t>{line1, line2, line3}));
+  EXPECT_EQ(entities_of_type(ENTITY_POINT), (std::vector<tag_t>{point}));
+  EXPECT_EQ(entities_of_type(ENTITY_SOLID), (std::vector<tag_t>{face, edge}));
+  EXPECT_EQ(entities_of_type(ENTITY_SOLID, SOLID_EDGE), (std::vector<tag_t>{edge}));
+  EXPECT_TRUE(entities_of_type(ENTITY_SOLID, SOLID_BODY).empty());
+
+  host::geom::delete_entity(line2);
+  host::geom::delete_entity(line2);  // a second delete changes nothing
+  host::geom::delete_entity(face);
+  EXPECT_EQ(entities_of_type(ENTITY_LINE), (std::vector<tag_t>{line1, line3}));
+  EXPECT_TRUE(entities_of_type(ENTITY_SOLID, SOLID_FACE).empty());
+  EXPECT_EQ(entities_of_type(ENTITY_SOLID), (std::vector<tag_t>{edge}));
+
+  EXPECT_EQ(RM_start_type_cycle_in_part(part, ENTITY_LINE), line1);
+  EXPECT_EQ(RM_cycle_by_type(part, ENTITY_LINE, line1), line3) << "the deleted line is passed over";
+  EXPECT_EQ(RM_cycle_by_type(part, ENTITY_LINE, point), line3) << "the cycle goes on from any tag";
+  EXPECT_EQ(RM_cycle_by_type(part, ENTITY_LINE, line3), NULL_TAG);
+  EXPECT_EQ(ES_cycle_entities_by_subtype(part, ENTITY_SOLID, SOLID_EDGE, NULL_TAG), edge);
+  EXPECT_EQ(RM_start_type_cycle_in_part(part, ENTITY_ARC), NULL_TAG);
+  host::geom::set_work_part("");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,11 @@ struct PartState {
   std::map<tag_t, Entity> entities;  // in tag order: the order parts are walked in
   // The same entities by tag: a look-up costs the same however large the part.
   std::unordered_map<tag_t, Entity*> by_tag;
+  // The same entities by type and by type and subtype, each in tag order: a
+  // listing or a cycle of one kind costs what it finds, not the whole part.
+  // An entity keeps the type and subtype it was made with.
+  std::unordered_map<int, std::set<tag_t>> by_type;
+  std::map<std::pair<int, int>, std::set<tag_t>> by_type_subtype;
   int updates = 0;
   tag_t work_part = NULL_TAG;
   std::string work_part_file;
@@ -40,6 +46,8 @@ tag_t add(Entity e) {
   auto colour = s.creation_colors.find(e.type);
   if (colour != s.creation_colors.end()) e.color = colour->second;
   tag_t tag = e.tag;
+  s.by_type[e.type].insert(tag);
+  s.by_type_subtype[{e.type, e.subtype}].insert(tag);
   s.by_tag[tag] = &s.entities.emplace(tag, std::move(e)).first->second;
   return tag;
 }
@@ -188,22 +196,37 @@ tag_t next_by_name(const std::string& name, tag_t after) {
 bool exists(tag_t tag) { return find(tag) != nullptr; }
 void delete_entity(tag_t tag) {
   PartState& s = part_state();
+  const auto found = s.entities.find(tag);
+  if (found == s.entities.end()) return;
+  const Entity& e = found->second;
+  s.by_type[e.type].erase(tag);
+  s.by_type_subtype[{e.type, e.subtype}].erase(tag);
   s.by_tag.erase(tag);
-  s.entities.erase(tag);
+  s.entities.erase(found);
 }
 std::size_t entity_count() { return part_state().entities.size(); }
 std::vector<tag_t> entities_of_type(int type, int subtype) {
-  std::vector<tag_t> tags;
-  for (const auto& [tag, e] : part_state().entities)
-    if (e.type == type && e.subtype == subtype) tags.push_back(tag);
-  return tags;
+  const auto& index = part_state().by_type_subtype;
+  const auto kind = index.find({type, subtype});
+  if (kind == index.end()) return {};
+  return {kind->second.begin(), kind->second.end()};
 }
 std::vector<tag_t> entities_of_type(int type) {
-  std::vector<tag_t> tags;
-  for (const auto& [tag, e] : part_state().entities)
-    if (e.type == type) tags.push_back(tag);
-  return tags;
+  const auto& index = part_state().by_type;
+  const auto kind = index.find(type);
+  if (kind == index.end()) return {};
+  return {kind->second.begin(), kind->second.end()};
 }
+namespace {
+// The first entity of the type after the tag `after` (0: the first), in tag order.
+tag_t next_of_type(int type, tag_t after) {
+  const auto& index = part_state().by_type;
+  const auto kind = index.find(type);
+  if (kind == index.end()) return NULL_TAG;
+  const auto next = kind->second.upper_bound(after);
+  return next == kind->second.end() ? NULL_TAG : *next;
+}
+}  // namespace
 int update_count() { return part_state().updates; }
 
 tag_t set_work_part(const std::string& file_name) {
@@ -405,9 +428,7 @@ int OBJ_ask_color(tag_t object) {
 tag_t RM_start_type_cycle_in_part(tag_t part, int type) {
   if (part == NULL_TAG || part != PART_ask_work_part()) return NULL_TAG;
   if (type == ENTITY_MACHINING_OBJECT) return next_machining_object(NULL_TAG);
-  for (const auto& [tag, e] : host::geom::part_state().entities)
-    if (e.type == type) return tag;
-  return NULL_TAG;
+  return host::geom::next_of_type(type, NULL_TAG);
 }
 
 bool PX_is_face_planar(tag_t face) { return PX_face_ask_type(face) == PX_FACE_PLANAR; }
@@ -491,10 +512,7 @@ int PX_face_ask_type(tag_t face) {
 tag_t RM_cycle_by_type(tag_t part, int type, tag_t object) {
   if (part == NULL_TAG || part != PART_ask_work_part()) return NULL_TAG;
   if (type == ENTITY_MACHINING_OBJECT) return next_machining_object(object);
-  const auto& entities = host::geom::part_state().entities;
-  for (auto it = entities.upper_bound(object); it != entities.end(); ++it)
-    if (it->second.type == type) return it->first;
-  return NULL_TAG;
+  return host::geom::next_of_type(type, object);
 }
 
 tag_t ES_cycle_entities_by_subtype(tag_t part, int type, int subtype, tag_t previous) {
