@@ -10,6 +10,8 @@
 #include <system_error>
 #include <utility>
 
+#include "adapters.hpp"
+
 namespace host::cl {
 
 namespace {
@@ -320,11 +322,10 @@ std::string format_motion(int kind, const double* values, int decimals) {
   for (const auto& k : kinds) {
     if (k.kind != kind) continue;
     std::string text(spelling(k.word));
-    char buffer[64];
     for (int i = 0; i < k.count; ++i) {
       if (!std::isfinite(values[i])) return {};
-      std::snprintf(buffer, sizeof buffer, "%s%.*f", i ? "," : "", decimals, values[i]);
-      text += buffer;
+      // Sized to the number: a large coordinate keeps every digit.
+      text += host::format("%s%.*f", i ? "," : "", decimals, values[i]);
     }
     return text;
   }

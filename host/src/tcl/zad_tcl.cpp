@@ -12,6 +12,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "adapters.hpp"
 #include "host/error.hpp"
 
 namespace {
@@ -194,11 +195,8 @@ ZAD_TCL::Name ZAD_TCL::name(const std::string& text) {
   return Name(at->second);
 }
 
-std::string ZAD_TCL::number_text(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.9f", value);
-  return text;
-}
+// Sized to the number: a large value keeps every digit (a fixed buffer cut them).
+std::string ZAD_TCL::number_text(double value) { return host::format("%.9f", value); }
 
 void ZAD_TCL::set_variable(const std::string& name, const std::string& value) {
   check_name(name, "variable");

@@ -213,6 +213,12 @@ TEST(ClGrammar, MotionRecordsAreWrittenWithTheirWordAndDecimalPlaces) {
   EXPECT_EQ(host::cl::format_motion(4, values, 2), "") << "no such kind";
   const double bad[3] = {1.0, NAN, 3.0};
   EXPECT_EQ(host::cl::format_motion(1, bad, 2), "");
+  // A coordinate of any size keeps every digit.
+  const double far[3] = {1e60, -2.5, 1e70};
+  const std::string written = host::cl::format_motion(1, far, 4);
+  // GOTO/ and 1e60 (60 digits), -2.5000 and 1e70 (71 digits), each with four decimals.
+  EXPECT_EQ(written.size(), 155u) << written;
+  EXPECT_EQ(written.substr(written.size() - 5), ".0000");
   // What is written reads back as the same kind.
   host::cl::Motion motion;
   EXPECT_EQ(host::cl::read_motion(host::cl::format_motion(9, values, 4), &motion), 9);

@@ -80,6 +80,8 @@ TEST_F(TclTest, NamesLookedUpOnceSetValuesAndFollowTheirCommands) {
   const double third = 1.0 / 3.0;
   tcl.set_number(x, third);
   EXPECT_EQ(ZAD_TCL::number_text(third), "0.333333333");
+  // A large number keeps every digit and its nine decimals.
+  EXPECT_EQ(ZAD_TCL::number_text(1e80).size(), 81u + 10u);
   ZAD_TCL::Value value = tcl.ask_value(x);
   EXPECT_EQ(value.kind, ZAD_TCL::Value::Kind::number);
   EXPECT_EQ(value.number, third);
