@@ -363,9 +363,7 @@ int UI_SETUP__edit_paste(UI_ONT_s* ont) {
     // The order message has been shown: the paste is taken back quietly.
     if (error.code() != UI_SETUP_kDividedOrderError)
       clipboard::undo_and_raise(ont, setup, mark, "Fail to paste objects", error);
-    UI_ZID_arssion_undo_mark(mark);
-    UNDO_ZQ_delete_to_mark(mark, nullptr);
-    clipboard::resync_after_undo(ont, setup);
+    clipboard::undo_command(ont, setup, mark);
     return 1;
   });
 }

@@ -74,6 +74,8 @@ int show_lines(const std::string& title, const std::vector<std::string>& lines);
 // objects wait in the clipboard only Paste is offered.
 void resync_after_undo(UI_ONT_s* ont, SETUP* setup);
 
+// Takes the command back to its undo mark, forgets the mark and resyncs the views.
+void undo_command(UI_ONT_s* ont, SETUP* setup, int mark);
 // A command failed with `error`: its mark is undone and forgotten, the views
 // show the model again, and a coded error with the command's own text is
 // raised, with the failure's code.

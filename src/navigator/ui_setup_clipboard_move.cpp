@@ -193,10 +193,14 @@ void resync_after_undo(UI_ONT_s* ont, SETUP* setup) {
   if (ont && setup && CAM_clipboard_has_cut_objects(setup->clipboard_root())) UI_SETUP__enable_cut_menu(ont, false);
 }
 
-void undo_and_raise(UI_ONT_s* ont, SETUP* setup, int mark, const char* text, const host::Error& error) {
+void undo_command(UI_ONT_s* ont, SETUP* setup, int mark) {
   UI_ZID_arssion_undo_mark(mark);
   UNDO_ZQ_delete_to_mark(mark, nullptr);
   resync_after_undo(ont, setup);
+}
+
+void undo_and_raise(UI_ONT_s* ont, SETUP* setup, int mark, const char* text, const host::Error& error) {
+  undo_command(ont, setup, mark);
   ERROR_raise(error.code(), __FILE__, __LINE__, platform::translate(text));
 }
 
