@@ -813,14 +813,8 @@ void bnd_build_items(BndEditRun& run) {
   // Made last of the entries: sets what depends on the others.
   MT_add_callback(&selection, MT_REASON_CREATED, bnd_shown, &run);
   add(selection);
-  MT_item_s ok = UI_CAM_item(MT_KIND_OK_HOOK, "");
-  ok.dialog_fn = bnd_ok;
-  ok.dialog_client = &run;
-  add(ok);
-  MT_item_s back = UI_CAM_item(MT_KIND_BACK_HOOK, "");
-  back.dialog_fn = bnd_back;
-  back.dialog_client = &run;
-  add(back);
+  arrows.hook(MT_KIND_OK_HOOK, bnd_ok, &run);
+  arrows.hook(MT_KIND_BACK_HOOK, bnd_back, &run);
 }
 
 // Sensitivities that depend on the dialog's values: set when it comes up.

@@ -7,6 +7,7 @@
 #include "boundary/ui_rcbnd.hpp"
 #include "boundary/ui_rcbnd_items.hpp"
 #include "framework/ui_cam_answers.hpp"
+#include "framework/ui_cam_items.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
 #include "host/legacy/boundary_module.hpp"
@@ -171,11 +172,7 @@ UI_RCBND_typed_s UI_RCBND_fields_s::typed() const {
   return {tolerance_flag, right, left, stepover_flag, stepover_index, value};
 }
 
-MT_item_s UI_RCBND_item(int kind, const char* label) {
-  MT_item_s item;
-  MT_initialize_item(&item, kind, label);
-  return item;
-}
+MT_item_s UI_RCBND_item(int kind, const char* label) { return UI_CAM_item(kind, label); }
 
 void UI_RCBND_add_rows(std::vector<MT_item_s>& items, void* client, UI_RCBND_fields_s& f, UI_RCBND_rows_s& idx,
                        MT_callback_fn toggled, MT_callback_fn type_changed) {

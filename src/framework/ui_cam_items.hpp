@@ -6,7 +6,6 @@
 
 #include <vector>
 
-#include "framework/ui_cam_items.hpp"
 #include "host/toolkit/items.hpp"
 
 // The pixmaps of the arrow buttons.
