@@ -1,5 +1,4 @@
 #include "host/cam/toolpath.hpp"
-#include "adapters.hpp"
 #include "toolkit/listing_device.hpp"
 #include "host/toolkit/abort.hpp"
 
