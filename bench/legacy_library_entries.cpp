@@ -14,6 +14,7 @@
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/scripted_driver.hpp"
 #include "legacy/ui_um_members.hpp"
+#include "platform/counted_text.hpp"
 
 namespace {
 
@@ -48,8 +49,8 @@ void BM_PageThroughMembers(benchmark::State& state) {
   std::vector<tag_t> tools;
   for (int i = n; i > 0; --i) tools.push_back(host::legacy::create_tool("T" + std::to_string(i), 1));
   const tag_t entry = host::legacy::create_library_entry("BIG", 1, tools);
-  const C_MSG_PTR title = host::legacy::counted("Remove Tool Member");
-  const C_MSG_PTR subtitle = host::legacy::counted("Choose Name");
+  const C_MSG_PTR title = platform::counted("Remove Tool Member");
+  const C_MSG_PTR subtitle = platform::counted("Choose Name");
   const int pages = (n - 13 + 11) / 12;
   for (auto _ : state) {
     for (int p = 0; p < pages; ++p) ui.entry("Next List");

@@ -13,6 +13,7 @@
 #include "host/geom/display.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/scripted_driver.hpp"
+#include "platform/mf_list.hpp"
 
 namespace {
 
@@ -26,7 +27,7 @@ void BM_DebugToolsOnMotions(benchmark::State& state) {
     state.PauseTiming();
     host::clear_listing();
     state.ResumeTiming();
-    host::cam::MfListPtr list = host::cam::make_mf_list();
+    platform::MfListPtr list = platform::make_mf_list();
     MF_debug_settings_t settings{};
     MF_debug_load_settings(list.get(), &settings, true);
     settings.visual_option = 10;

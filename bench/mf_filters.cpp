@@ -14,6 +14,7 @@
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
 #include "host/toolkit/scripted_driver.hpp"
+#include "platform/mf_list.hpp"
 
 namespace {
 
@@ -53,7 +54,7 @@ void BM_PauseAndRubberBand(benchmark::State& state) {
     for (std::int64_t d = 1; d < motions / kMotionsPerDisplay; ++d) ui.ok();
     host::geom::clear_view_drawings();
     state.ResumeTiming();
-    host::cam::MfListPtr list = host::cam::make_mf_list();
+    platform::MfListPtr list = platform::make_mf_list();
     MF_add_display_pause(list.get(), 1, 1, 1);
     MF_add_display_rubberband(list.get());
     MF_set_display_rubberband_data(list.get(), 2.0, 0, true, true);

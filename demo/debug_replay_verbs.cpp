@@ -16,6 +16,7 @@
 #include "host/cam/setup.hpp"
 #include "host/error.hpp"
 #include "host/strings.hpp"
+#include "platform/mf_list.hpp"
 #include "platform/text.hpp"
 
 namespace demo {
@@ -40,7 +41,7 @@ void replay(Console& console, const std::vector<std::string>& operands) {
   }
   const std::size_t before = host::cam::mf_display_events().size();
   try {
-    host::cam::MfListPtr list = host::cam::make_mf_list();  // deleted however the replay ends
+    platform::MfListPtr list = platform::make_mf_list();  // deleted however the replay ends
     MF_add_display_pause(list.get(), 1, 1, 1);
     MF_add_debug(list.get());
     PATH_replay_through_mf_list(operation, list.get());

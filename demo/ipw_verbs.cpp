@@ -29,7 +29,6 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/strings.hpp"
-#include "host/toolkit/typed_input.hpp"
 #include "platform/guards.hpp"
 #include "platform/text.hpp"
 #include "toolpath/ui_verify.hpp"

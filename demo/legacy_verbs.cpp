@@ -30,6 +30,7 @@
 #include "host/geom/display.hpp"
 #include "legacy/ui_legacy_oper_menu.hpp"
 #include "legacy/ui_um_boundary.hpp"
+#include "platform/counted_text.hpp"
 #include "platform/text.hpp"
 
 namespace demo {
@@ -56,16 +57,16 @@ void legacy(Console& console, const std::vector<std::string>& operands) {
     console.refuse("'legacy' takes menu, not '" + platform::excerpt(operands[0]) + "'");
     return;
   }
-  const C_MSG_PTR title = host::legacy::counted("Cycle Type*Choose a Cycle*Copy Previous Set");
-  const C_LIST list = host::legacy::list_of("Drill*Peck Drill*Tap*Bore*");
+  const C_MSG_PTR title = platform::counted("Cycle Type*Choose a Cycle*Copy Previous Set");
+  const C_LIST list = platform::list_of("Drill*Peck Drill*Tap*Bore*");
   const int default_entry = 1, flags = 0x8002;
   int answer = 0;
   gt101(&title, &list, &default_entry, &flags, &answer);
   console.out() << "menu answer " << answer << ": " << choice_meaning(answer) << "\n";
   if (answer <= 2) return;
 
-  const C_MSG_PTR values_title = host::legacy::counted("Cycle Parameters*Edit the Values");
-  const C_LIST labels = host::legacy::list_of("Depth*Feed Rate*Dwell*");
+  const C_MSG_PTR values_title = platform::counted("Cycle Parameters*Edit the Values");
+  const C_LIST labels = platform::list_of("Depth*Feed Rate*Dwell*");
   double values[3] = {10.0, 250.0, 0.0};
   const int entry_flags = 0;
   gt118(&values_title, &labels, &entry_flags, &answer, values);

@@ -22,9 +22,9 @@
 #include "host/cam/toolpath.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/treelist.hpp"
-#include "host/toolkit/typed_input.hpp"
 #include "host/uicomp_controls.hpp"
 #include "platform/text.hpp"
+#include "platform/typed_input.hpp"
 #include "toolpath/CamUI_GMCSubopTreeRoot.hpp"
 #include "toolpath/CamUI_SubopProc.hpp"
 #include "toolpath/CamUI_SubopTreeApp.hpp"
@@ -256,7 +256,7 @@ void move_dialog(Console& console, const std::vector<std::string>& operands) {
   double feed = 0.0;
   std::string problem;
   if (operands[0] != "-") {
-    if (!host::read_typed_real(operands[0], feed, problem) || feed < 0.0 || feed > 1e6) {
+    if (!platform::read_typed_real(operands[0], feed, problem) || feed < 0.0 || feed > 1e6) {
       console.refuse("the feed rate must be a number from 0 to 1000000");
       return;
     }
@@ -265,7 +265,7 @@ void move_dialog(Console& console, const std::vector<std::string>& operands) {
   if (operands.size() > 1) fields.name = operands[1];
   if (operands.size() > 2) {
     int count = 0;
-    if (!host::read_typed_int(operands[2], count, problem) || count < 1 || count > 100) {
+    if (!platform::read_typed_int(operands[2], count, problem) || count < 1 || count > 100) {
       console.refuse("the number of moves must be from 1 to 100");
       return;
     }

@@ -51,6 +51,22 @@ std::string_view utf8_prefix(std::string_view text, std::size_t length);
 constexpr std::size_t kExcerptLength = 60;
 std::string excerpt(std::string_view text, std::size_t length = kExcerptLength);
 
+// A label split into its "##NN" number and the text shown. A label without
+// the prefix has number -1; a prefix without digits, or with more digits than
+// fit, still gives the text after the prefix (number -1).
+struct Mnemonic {
+  int number = -1;
+  std::string text;
+};
+Mnemonic split_mnemonic(std::string_view label);
+
+// Glob match of a whole text: '*' stands for any run of characters (none
+// included), '?' for one character (a whole UTF-8 character); every other
+// character, '[' and the backslash among them, stands for itself. Letters
+// compare without case when `ignore_case` (ASCII letters only). The time is
+// at most the product of the two lengths.
+bool glob_match(std::string_view pattern, std::string_view text, bool ignore_case);
+
 // Owns a pool for a scope: deletes it on every path out unless released.
 class PoolGuard {
  public:

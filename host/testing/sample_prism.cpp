@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "geom/vector_ops.hpp"
 #include "host/geom/curve.hpp"
 #include "sample_setup.hpp"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "adapters.hpp"
+#include "geom/vector_ops.hpp"
 #include "host/cam/cutter.hpp"
 #include "host/cam/events.hpp"
 #include "host/cam/fbm_geom.hpp"

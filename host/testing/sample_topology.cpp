@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "geom/vector_ops.hpp"
 #include "host/geom/curve.hpp"
 
 namespace host::testing {

@@ -28,10 +28,10 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
-#include "host/toolkit/typed_input.hpp"
 #include "platform/error.hpp"
 #include "platform/guards.hpp"
 #include "platform/translate.hpp"
+#include "platform/typed_input.hpp"
 
 namespace {
 
@@ -236,7 +236,7 @@ int cui_bndml_next_permanent_number() {
     if (!std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) continue;
     int value = 0;
     std::string problem;
-    if (!host::read_typed_int(digits, value, problem) || value <= 0 || value == INT32_MAX) continue;
+    if (!platform::read_typed_int(digits, value, problem) || value <= 0 || value == INT32_MAX) continue;
     number = value + 1;
   }
   return number;
@@ -255,7 +255,7 @@ int cui_bndml_check_custom_data(const CUI_BNDML_custom_text_s& text, int kind, A
       value = stored;
       return true;
     }
-    return host::read_typed_real(typed, value, problem);
+    return platform::read_typed_real(typed, value, problem);
   };
   if (text.use_tolerances) {
     if (!read(text.intol, text.shown_intol, data->intol, out.intol)) return 2;

@@ -23,9 +23,9 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
-#include "host/toolkit/typed_input.hpp"
 #include "platform/error.hpp"
 #include "platform/translate.hpp"
+#include "platform/typed_input.hpp"
 
 namespace {
 
@@ -566,15 +566,15 @@ int cui_bndml_check_member_data(const CUI_BNDML_member_text_s& text, APP_BND_MEM
   out.use_stock = text.use_stock;
   out.use_cut_feed = text.use_feed;
   if (text.use_tolerances) {
-    if (!host::read_typed_real(text.intol, out.intol, problem)) return 2;
+    if (!platform::read_typed_real(text.intol, out.intol, problem)) return 2;
     if (out.intol < 0) return 4;
-    if (!host::read_typed_real(text.outtol, out.outtol, problem)) return 3;
+    if (!platform::read_typed_real(text.outtol, out.outtol, problem)) return 3;
     if (out.outtol < 0) return 5;
     if (out.intol + out.outtol == 0) return 6;
   }
-  if (text.use_stock && !host::read_typed_real(text.stock, out.stock, problem)) return 7;
+  if (text.use_stock && !platform::read_typed_real(text.stock, out.stock, problem)) return 7;
   if (text.use_feed) {
-    if (!host::read_typed_real(text.feed, out.cut_feed.value, problem)) return 8;
+    if (!platform::read_typed_real(text.feed, out.cut_feed.value, problem)) return 8;
     if (out.cut_feed.value <= 0) return 9;
     out.cut_feed.unit = text.feed_unit;
   }

@@ -13,8 +13,8 @@
 #include "host/legacy/boundary_module.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
-#include "host/toolkit/typed_input.hpp"
 #include "platform/translate.hpp"
+#include "platform/typed_input.hpp"
 
 const char* const UI_RCBND_stepover_menu[UI_RCBND_kStepoverTypes] = {"##139Constant", "Scallop", "Maximum",
                                                                      "% of Tool"};
@@ -72,9 +72,9 @@ int UI_RCBND_check_values(const UI_RCBND_typed_s& typed, UI_RCBND_values_s* valu
   values->tolerance_flag = typed.tolerance_flag;
   if (typed.tolerance_flag) {
     double right = 0.0, left = 0.0;
-    if (!host::read_typed_real(typed.right, right, problem)) return UI_RCBND_kRightNotNumber;
+    if (!platform::read_typed_real(typed.right, right, problem)) return UI_RCBND_kRightNotNumber;
     if (right < 0.0) return UI_RCBND_kRightNegative;
-    if (!host::read_typed_real(typed.left, left, problem)) return UI_RCBND_kLeftNotNumber;
+    if (!platform::read_typed_real(typed.left, left, problem)) return UI_RCBND_kLeftNotNumber;
     if (left < 0.0) return UI_RCBND_kLeftNegative;
     if (!(right + left != 0.0)) return UI_RCBND_kBothZero;
     values->right = right;
@@ -85,7 +85,7 @@ int UI_RCBND_check_values(const UI_RCBND_typed_s& typed, UI_RCBND_values_s* valu
     values->stepover_index = typed.stepover_index;
     double value = 0.0;
     // A value that does not read as a number is no value greater than 0.
-    if (!host::read_typed_real(typed.stepover_value, value, problem) || !(value > 0.0))
+    if (!platform::read_typed_real(typed.stepover_value, value, problem) || !(value > 0.0))
       return UI_RCBND_kStepoverNotPositive;
     if (typed.stepover_index == UI_RCBND_kPercentIndex && value > 100.0) return UI_RCBND_kPercentOver100;
     values->stepover_value = value;
@@ -103,7 +103,7 @@ const char* UI_RCBND_switch_type(double remembered[UI_RCBND_kStepoverTypes], int
                                  std::string* field, bool show, const double* shown) {
   std::string problem;
   double typed = 0.0;
-  if (old_index >= 0 && old_index < UI_RCBND_kStepoverTypes && host::read_typed_real(*field, typed, problem))
+  if (old_index >= 0 && old_index < UI_RCBND_kStepoverTypes && platform::read_typed_real(*field, typed, problem))
     remembered[old_index] = typed;
   const bool known = new_index >= 0 && new_index < UI_RCBND_kStepoverTypes;
   if (show) *field = UI_RCBND_format(shown ? *shown : known ? remembered[new_index] : 0.0);

@@ -10,6 +10,7 @@
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
 #include "host/toolkit/listing.hpp"
+#include "platform/vector.hpp"
 
 namespace {
 
@@ -84,7 +85,7 @@ class CheckRun {
 };
 
 double check_distance_of(const double a[3], const double b[3]) {
-  return host::geom::length(Vec3::from(a) - Vec3::from(b));
+  return platform::length(Vec3::from(a) - Vec3::from(b));
 }
 
 bool check_is_zero_point(const double p[3]) { return p[0] == 0.0 && p[1] == 0.0 && p[2] == 0.0; }
@@ -121,7 +122,7 @@ bool check_arc_rules(CheckRun& c) {
   // 9d: the computed axis against the arc axis. A cross product shorter
   // than the tolerance stays as it is (not unit), so 9e sees its sign.
   double n[3];
-  (host::geom::cross(Vec3::from(p0) - Vec3::from(pc), Vec3::from(p1) - Vec3::from(pc))).to(n);
+  (platform::cross(Vec3::from(p0) - Vec3::from(pc), Vec3::from(p1) - Vec3::from(pc))).to(n);
   double length = 0.0;
   VEC3_unitize(n, el, &length, n);
   double d = n[0] * m->arc_axis[0] + n[1] * m->arc_axis[1] + n[2] * m->arc_axis[2];
@@ -287,12 +288,12 @@ int MF_debug_check_motion(MOTION_s* motion, MF_debug_tool_t* tool, char* buffer,
   if (shape == MOTION_shape_nurbs && PATH_nurbs_is_interpolated(m->nurbs_id) &&
       c.fail(__LINE__, nullptr, "NURBS is interpolated - out of fitting tolerance\n"))
     return stop();
-  const double tool_axis = host::geom::length(Vec3::from(m->tool_axis));
+  const double tool_axis = platform::length(Vec3::from(m->tool_axis));
   if (std::fabs(tool_axis - 1.0) > en &&
       c.fail(__LINE__, "DUE_TO_MAGNITUDE_OF_TOOL_AXIS_NOT_BEING_ONE",
              "Error in event # %d: magnitude of tool axis of motion %p is %f.\n", ev, address, tool_axis))
     return stop();
-  const double arc_axis = host::geom::length(Vec3::from(m->arc_axis));
+  const double arc_axis = platform::length(Vec3::from(m->arc_axis));
   if (arc_axis != 0.0 && std::fabs(arc_axis - 1.0) > en &&
       c.fail(__LINE__, "DUE_TO_MAGNITUDE_OF_ARC_AXIS_NOT_BEING_EITHER_ONE_OR_ZERO",
              "Error in event # %d: magnitude of normal (arc axis) of motion %p is %f.\n", ev, address, arc_axis))

@@ -17,6 +17,7 @@
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
+#include "platform/counted_text.hpp"
 #include "platform/guards.hpp"
 
 namespace {
@@ -662,7 +663,7 @@ int ui_ncm_specify_tool_axis(UI_NCM_dialog_s* state) {
   double vector[3] = {0.0, 0.0, 1.0};
   if (p.has_vector)
     for (int k = 0; k < 3; ++k) vector[k] = p.vector[k];
-  const C_MSG_PTR title = host::legacy::counted("Specify Tool Axis");
+  const C_MSG_PTR title = platform::counted("Specify Tool Axis");
   const int mode = 0;
   int method = 0;
   int answer = 0;

@@ -6,6 +6,7 @@
 #include "framework/ui_cam_picker.hpp"
 #include "host/geom/display.hpp"
 #include "host/toolkit/selection.hpp"
+#include "platform/vector.hpp"
 
 using host::geom::Vec3;
 
@@ -74,8 +75,8 @@ Vec3 curve_point(tag_t curve, double t) {
 // Squared offset of q across the line through p along the unit vector d.
 double across2(const Vec3& q, const Vec3& p, const Vec3& d) {
   Vec3 w = q - p;
-  Vec3 off = w - d * host::geom::dot(w, d);
-  return host::geom::dot(off, off);
+  Vec3 off = w - d * platform::dot(w, d);
+  return platform::dot(off, off);
 }
 
 // The nearest hit (3D) of the line of sight with a face; false without one.
@@ -87,7 +88,7 @@ bool nearest_hit(tag_t face, const Vec3& p, const Vec3& d, Vec3& point, double u
   int n = CAMGEOM_intersect_face_line(face, pp, dd, kMaxHits, pts, uvs);
   double best = kFar;
   for (int i = 0; i < n; ++i) {
-    double d2 = host::geom::distance2(Vec3::from(pts[i]), p);
+    double d2 = platform::distance2(Vec3::from(pts[i]), p);
     if (d2 >= best) continue;
     best = d2;
     point = Vec3::from(pts[i]);
@@ -98,7 +99,7 @@ bool nearest_hit(tag_t face, const Vec3& p, const Vec3& d, Vec3& point, double u
 
 // The grid point of a surface member nearest to the line of sight.
 bool grid_search(const CAM_member_s& m, const Vec3& p, const Vec3& d, Vec3& point, double uv[2]) {
-  host::geom::Frame frame = host::geom::frame_from_z(d);
+  host::geom::Frame frame = platform::frame_from_z(d);
   bool along = std::abs(p.z) > kClose;
   double best = kGridLimit;
   bool found = false;
@@ -155,7 +156,7 @@ struct SearchBest {
 
 double distance_at(const host::geom::Surface& s, const Vec3& target, double u, double v) {
   ++g_last_evaluations;
-  return std::sqrt(host::geom::distance2(s.evaluateRemapped(u, v).point, target));
+  return std::sqrt(platform::distance2(s.evaluateRemapped(u, v).point, target));
 }
 
 void walk(const host::geom::Surface& s, const Vec3& target, double u0, double v0, int nodes, double step,
@@ -239,7 +240,7 @@ int UI_CAM_locate_pt_on_cv(const char* cue, RING_header_s* members, RING_node_s*
         t += kTwoPi * std::floor(((start + end) / 2.0 - t) / kTwoPi + 0.5);
       if (!inside(start, end, t)) continue;
       Vec3 on_curve = curve_point(m.entity, t);
-      double d2 = host::geom::distance2(on_curve, Vec3::from(lp));
+      double d2 = platform::distance2(on_curve, Vec3::from(lp));
       if (d2 >= best) continue;
       best = d2, won = true;
       *member = node, *parameter = t, best_point = on_curve;
@@ -252,7 +253,7 @@ int UI_CAM_locate_pt_on_cv(const char* cue, RING_header_s* members, RING_node_s*
         const CAM_member_s& m = *record(node);
         for (double t : {m.range[0], m.range[1]}) {
           Vec3 q = curve_point(m.entity, t);
-          double d2 = host::geom::distance2(q, p);
+          double d2 = platform::distance2(q, p);
           if (d2 >= best) continue;
           best = d2;
           *member = node, *parameter = t, best_point = q;
@@ -273,7 +274,7 @@ int UI_CAM_locate_pt_on_sf(const char* cue, RING_header_s* members, RING_node_s*
   const Vec3 p = Vec3::from(located);
   double view[3];
   const Vec3 sight = VIEW_ask_view_direction(view) ? -Vec3::from(view) : Vec3{0, 0, 1};
-  const Vec3 d = host::geom::unitise(sight, kClose);
+  const Vec3 d = platform::unitise(sight, kClose);
   Vec3 best_point;
   double best_uv[2] = {0, 0};
   double best = kFar;
@@ -319,7 +320,7 @@ Candidate corner_candidate(const RING_node_s* patch, double s, double t, double 
   double v = m.range[2] + t * (m.range[3] - m.range[2]);
   host::geom::SurfacePoint sp = m.surface->evaluate(u, v);
   Vec3 dir = sp.du * (a * (m.range[1] - m.range[0])) + sp.dv * (b * (m.range[3] - m.range[2]));
-  return {sp.point, host::geom::unitise(dir, kClose)};
+  return {sp.point, platform::unitise(dir, kClose)};
 }
 
 const RING_node_s* step(const RING_node_s* node, int steps, bool forward) {
@@ -353,7 +354,7 @@ void UI_ZID_arlect_cut_dir(RING_header_s** grid, int* mode, const double picked[
     double best = kFar;
     for (int i = 0; i < kCandidates; ++i) {
       Vec3 tip = candidates[i].point + candidates[i].direction * length;
-      double d2 = host::geom::distance2(tip, target);
+      double d2 = platform::distance2(tip, target);
       if (d2 < best) best = d2, *direction = i + 1;
     }
     *response = host::UI_RESP_OK;

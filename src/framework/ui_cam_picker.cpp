@@ -13,6 +13,7 @@
 #include "host/toolkit/dialog_bar.hpp"
 #include "host/toolkit/message.hpp"
 #include "platform/guards.hpp"
+#include "platform/vector.hpp"
 
 using host::geom::Vec3;
 
@@ -62,8 +63,8 @@ Vec3 work_to_absolute(const Vec3& v) {
 Vec3 absolute_to_work(const Vec3& v) {
   double m[9];
   WCS_ask_matrix(m);
-  return {host::geom::dot(v, {m[0], m[1], m[2]}), host::geom::dot(v, {m[3], m[4], m[5]}),
-          host::geom::dot(v, {m[6], m[7], m[8]})};
+  return {platform::dot(v, {m[0], m[1], m[2]}), platform::dot(v, {m[3], m[4], m[5]}),
+          platform::dot(v, {m[6], m[7], m[8]})};
 }
 
 }  // namespace
@@ -165,7 +166,7 @@ tag_t UI_CAM_get_smart_vector(tag_t given) {
   double v[3];
   DIRR_ask_vector(made, v);
   double tolerance = EQ_ask_length_tolerance();
-  if (host::geom::dot(Vec3::from(v), Vec3::from(v)) <= tolerance * tolerance && made != given) {
+  if (platform::dot(Vec3::from(v), Vec3::from(v)) <= tolerance * tolerance && made != given) {
     OBJ_delete(made);
     UPDATE_run();
     return given;
@@ -191,7 +192,7 @@ int UI_CAM_ask_ijk_vector(double vector[3]) {
       mtErrorDialog("I,J,K Dialog Error", {"I,J,K values exceed the maximum/minimum limits"});
       continue;
     }
-    Vec3 unit = host::geom::unitise({ijk[0], ijk[1], ijk[2]}, kUnitiseTolerance);
+    Vec3 unit = platform::unitise({ijk[0], ijk[1], ijk[2]}, kUnitiseTolerance);
     work_to_absolute(unit).to(vector);
     return -2;
   }
@@ -229,7 +230,7 @@ int UI_CAM_get_vector(int method, double vector[3]) {
       answer = -2;
       break;
   }
-  host::geom::unitise(Vec3::from(vector), kUnitiseTolerance).to(vector);
+  platform::unitise(Vec3::from(vector), kUnitiseTolerance).to(vector);
   return answer;
 }
 
@@ -289,7 +290,7 @@ int define_by_point_and_vector(double start[3], double end[3]) {
   int response = VEC_subfunction("Select line vector", v);
   if (response == host::UI_RESP_BACK) return -4;
   if (response != host::UI_RESP_LOCATION && response != host::UI_RESP_OK) return -3;
-  double e = host::geom::length(Vec3::from(v));
+  double e = platform::length(Vec3::from(v));
   if (std::abs(e - 1.0) <= EQ_ask_number_tolerance()) DISP_temp_vector(start, v);
   // The vector scaled by its own length: a vector of length 2 gives a line of length 4.
   (Vec3::from(start) + Vec3::from(v) * e).to(end);

@@ -14,6 +14,7 @@
 #include "host/toolkit/help.hpp"
 #include "platform/guards.hpp"
 #include "platform/text.hpp"
+#include "platform/vector.hpp"
 
 using ZQS::PARAM;
 
@@ -93,8 +94,8 @@ host::geom::Vec3 to_work(const ZQS::Point3& absolute) {
   double wcs[9];
   WCS_ask_matrix(wcs);
   host::geom::Vec3 v{absolute[0], absolute[1], absolute[2]};
-  return {host::geom::dot(v, {wcs[0], wcs[1], wcs[2]}), host::geom::dot(v, {wcs[3], wcs[4], wcs[5]}),
-          host::geom::dot(v, {wcs[6], wcs[7], wcs[8]})};
+  return {platform::dot(v, {wcs[0], wcs[1], wcs[2]}), platform::dot(v, {wcs[3], wcs[4], wcs[5]}),
+          platform::dot(v, {wcs[6], wcs[7], wcs[8]})};
 }
 ZQS::Point3 to_absolute(const double work[3]) {
   double wcs[9];

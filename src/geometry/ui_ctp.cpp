@@ -21,6 +21,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "platform/translate.hpp"
+#include "platform/vector.hpp"
 
 // The dialog's answers are the toolkit's own numbers: nothing to translate.
 static_assert(UI_CTP_ANSWER_OK == MT_ANSWER_OK && UI_CTP_ANSWER_BACK == MT_ANSWER_BACK &&
@@ -275,12 +276,12 @@ void ctp_draw_side_mark(const CTP_segment_s& segment, int face_side) {
   double point[3], derivative[3];
   if (!CAMGEOM_eval_curve(segment.edge, (segment.t0 + segment.t1) / 2, point, derivative, nullptr)) return;
   Vec3 tangent = Vec3::from(derivative) * (0.05 * (segment.t1 - segment.t0));
-  const double length = host::geom::length(tangent);
+  const double length = platform::length(tangent);
   if (!(length > EQ_ask_length_tolerance())) return;
   if ((segment.side == face_side) == segment.flip) tangent = -tangent;
   const Vec3 unit = tangent * (1.0 / length);
   const Vec3 across_axis = std::fabs(unit.z) > 1.0 - 1e-9 ? Vec3{1, 0, 0} : Vec3{0, 0, 1};
-  const Vec3 sideways = host::geom::unitise(host::geom::cross(unit, across_axis), 1e-12) * (0.3 * length);
+  const Vec3 sideways = platform::unitise(platform::cross(unit, across_axis), 1e-12) * (0.3 * length);
   const Vec3 middle = Vec3::from(point);
   DSS_TEMP_attrib_s attrib;
   attrib.color = DISPLAY_ask_attention_color();

@@ -27,6 +27,7 @@
 #include "host/toolkit/selection_record.hpp"
 #include "platform/text.hpp"
 #include "platform/translate.hpp"
+#include "platform/vector.hpp"
 
 namespace {
 
@@ -404,7 +405,7 @@ RING_node_s* matching_item(const RING_header_s* list, tag_t point) {
   for (RING_node_s* n = list ? list->first : nullptr; n; n = n->next) {
     const tag_t tag = CAMGEOM_ask_item_tag(n);
     if (tag == point) return n;
-    if (is_point_item(n) && host::geom::distance2(point_of(tag), at) <= kSamePlace2) return n;
+    if (is_point_item(n) && platform::distance2(point_of(tag), at) <= kSamePlace2) return n;
   }
   return nullptr;
 }
@@ -653,7 +654,7 @@ bool direction_arrow(tag_t entity, int direction, double point[3], double vector
   double derivative[3];
   if (e7000(&data, t, point) != 0 || e7001(&data, t, derivative) != 0) return false;
   const Vec3 tangent = Vec3::from(derivative);
-  const double speed = host::geom::length(tangent);
+  const double speed = platform::length(tangent);
   if (speed <= EQ_ask_length_tolerance()) return false;
   // Lines and arcs run at a constant speed: speed times the range is the curve's length.
   const double length = speed * std::fabs(data.curve.t1 - data.curve.t0);
@@ -728,7 +729,7 @@ std::vector<int> UI_CURVE_chain_directions(const std::vector<std::array<double, 
   const double t2 = tolerance * tolerance;
   auto start = [&](std::size_t i) { return Vec3{ends[i][0], ends[i][1], ends[i][2]}; };
   auto end = [&](std::size_t i) { return Vec3{ends[i][3], ends[i][4], ends[i][5]}; };
-  auto meets = [&](const Vec3& a, const Vec3& b) { return host::geom::distance2(a, b) <= t2; };
+  auto meets = [&](const Vec3& a, const Vec3& b) { return platform::distance2(a, b) <= t2; };
   const Vec3 p = start(0), q = end(0), s = start(1), e = end(1);
   Vec3 chain_end;
   if (meets(p, s)) {

@@ -16,6 +16,7 @@
 #include "host/ring.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/gestures.hpp"
+#include "platform/vector.hpp"
 
 // Corners (indices into the eight below): 0 (Xmax, Ymax, Zmax), 1 (Xmax,
 // Ymax, Zmin), 2 (Xmax, Ymin, Zmax), 3 (Xmax, Ymin, Zmin), 4 (Xmin, Ymax,
@@ -149,8 +150,8 @@ bool UI_GEOM_auto_block_build(ZQS::PARAM* operation, CMEM_pool_s* pool, UI_GEOM_
     const Vec3 k = at(block->corners[f.corners[0]]), m = at(block->corners[f.corners[1]]),
                o = at(block->corners[f.corners[2]]);
     const Vec3 centre = k + ((m - k) + (o - k)) * 0.5;
-    Vec3 normal = host::geom::cross(m - k, o - k);
-    const double length = host::geom::length(normal);
+    Vec3 normal = platform::cross(m - k, o - k);
+    const double length = platform::length(normal);
     // A flat box: the face's outward machine axis.
     normal = length < tolerance ? machine_axis(block, f.axis) * static_cast<double>(f.sign) : normal * (1.0 / length);
     centre.to(block->face_centres[face]);
@@ -192,7 +193,7 @@ void UI_GEOM_auto_block_move_face(UI_GEOM_auto_block_s* block, int face, double 
     const Matrix m = transformation_of(block->edges[e]);
     const UI_GEOM_block_edge_s* edge = block->edge_records[e];
     const Vec3 first = transformed(m, at(edge->points)), second = transformed(m, at(edge->points + 3));
-    const double length = host::geom::length(second - first);
+    const double length = platform::length(second - first);
     if (length <= tolerance) continue;  // a degenerate edge is left as it is
     const Vec3 fixed = fixed_second ? second : first;
     const Vec3 along = (second - first) * (1.0 / length);
@@ -256,14 +257,15 @@ Vec3 drag_point(GIT_context_s* context, const UI_GEOM_auto_block_s* block) {
   const double number = EQ_ask_number_tolerance();
   // The normal seen in the view: near the view's Y (45 to 135 degrees from
   // it) the plane of the drag line takes Y as its second direction, else X.
-  const double angle = std::atan2(std::fabs(host::geom::dot(n, view_x)), host::geom::dot(n, view_y)) * 180.0 / std::numbers::pi;
+  const double angle =
+      std::atan2(std::fabs(platform::dot(n, view_x)), platform::dot(n, view_y)) * 180.0 / std::numbers::pi;
   const Vec3 w = angle >= 45.0 - number && angle <= 135.0 + number ? view_y : view_x;
   // f + a n + b w = cursor + c view_dir, by Cramer's rule.
   const Vec3 c0 = n, c1 = w, c2 = view_dir * -1.0, rhs = cursor - f;
-  const double det = host::geom::dot(c0, host::geom::cross(c1, c2));
+  const double det = platform::dot(c0, platform::cross(c1, c2));
   Vec3 hit = cursor;
   if (std::fabs(det) > number) {
-    const double c = host::geom::dot(c0, host::geom::cross(c1, rhs)) / det;
+    const double c = platform::dot(c0, platform::cross(c1, rhs)) / det;
     hit = cursor + view_dir * c;
   }
   return hit - n * DSS_ask_length_in_view(DSS_VIEW_ask_work_vseq(), kHandleSize);
@@ -293,8 +295,8 @@ void gesture(GIT_context_s* context, int, void* client) {
       const Vec3 n = at(block->normal);
       const Vec3 point = drag_point(context, block);
       point.to(block->drag_point);
-      const double length = std::max(host::geom::length(n), 1e-19);
-      double e = host::geom::dot(point - at(block->face_position), n) / length;
+      const double length = std::max(platform::length(n), 1e-19);
+      double e = platform::dot(point - at(block->face_position), n) / length;
       if (block->drag_offset + e < 0.0) e = -block->drag_offset;
       block->busy = 1;
       block->drag_offset += e;

@@ -28,6 +28,7 @@
 #include "host/toolkit/gestures.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
+#include "platform/counted_text.hpp"
 #include "platform/error.hpp"
 #include "platform/guards.hpp"
 #include "platform/translate.hpp"
@@ -928,8 +929,8 @@ void UI_GEOM_drive_surface_check(UI_GEOM_s* g, void*) {
 void UI_GEOM_drive_mismatch(UI_GEOM_s* g) {
   while (g->current && g->list->last != g->current) {
     const double tolerance = acom().chaining_tolerance;
-    const C_MSG_PTR title = host::legacy::counted("MISMATCHED SURFACES*TRY AGAIN ?");
-    const C_LIST choices = host::legacy::list_of("Yes*No*");
+    const C_MSG_PTR title = platform::counted("MISMATCHED SURFACES*TRY AGAIN ?");
+    const C_LIST choices = platform::list_of("Yes*No*");
     const int default_entry = 0, flags = 0;
     int answer = 0;
     gt101(&title, &choices, &default_entry, &flags, &answer);

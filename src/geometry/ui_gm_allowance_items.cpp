@@ -23,6 +23,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "platform/env.hpp"
+#include "platform/vector.hpp"
 #include "tools/ui_cutter.hpp"
 
 // The shared toggle callback finds the governed field at the record's fifth int.
@@ -472,7 +473,7 @@ bool UI_GM_member_suggests_diameter(UI_GM_s* gm) {
   double x_axis[3], direction[3], normal[3];
   x.to(x_axis);
   d.to(direction);
-  host::geom::cross(x, d).to(normal);
+  platform::cross(x, d).to(normal);
   double angle = TURN_g2d_normalize_angle(std::fabs(VEC3_angle_between(x_axis, direction, normal)), kPi, 1e-5);
   if (angle > kPi / 2 + EQ_ask_number_tolerance()) angle = kPi - angle;
   return angle < kSuggestionAngle + EQ_ask_number_tolerance();

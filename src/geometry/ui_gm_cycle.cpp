@@ -26,6 +26,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
 #include "platform/translate.hpp"
+#include "platform/vector.hpp"
 
 namespace {
 
@@ -494,12 +495,12 @@ Vec3 unit_direction(const BND_boundary_s* boundary, const RING_node_s* member) {
   Vec3 start, end;
   member_ends(boundary, member, &start, &end);
   const Vec3 d = end - start;
-  const double length = host::geom::length(d);
+  const double length = platform::length(d);
   return length > EQ_ask_length_tolerance() ? d * (1.0 / length) : Vec3{};
 }
 
 Vec3 unitised(const Vec3& v) {
-  const double length = host::geom::length(v);
+  const double length = platform::length(v);
   return length > 0.0 ? v * (1.0 / length) : v;
 }
 

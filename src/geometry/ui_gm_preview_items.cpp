@@ -24,6 +24,7 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/step_selection.hpp"
 #include "platform/guards.hpp"
+#include "platform/vector.hpp"
 
 namespace {
 
@@ -94,7 +95,7 @@ void pv_mark_members(UI_GM_s* gm, BND_boundary_s* copy) {
     double uv[2], dir[3];
     BND_ITEM_ask_mid_point(copy, m, uv);
     BND_ITEM__ask_dir_vector(copy, m, dir);
-    Vec3 d = host::geom::unitise(Vec3{dir[0], dir[1], 0.0}, host::geom::kDefaultLengthTolerance) * length;
+    Vec3 d = platform::unitise(Vec3{dir[0], dir[1], 0.0}, host::geom::kDefaultLengthTolerance) * length;
     if (left) d = -d;
     // A quarter turn in the plane, then back by half the length along both axes.
     const double u = uv[0] - d.y - 0.5 * length, v = uv[1] + d.x - 0.5 * length;
@@ -273,7 +274,7 @@ int ig_nearest_member(BND_boundary_s* boundary, const double point[3]) {
     ++i;
     double uv[2];
     BND_ITEM_ask_mid_point(boundary, m, uv);
-    const double d = std::sqrt(host::geom::distance2(o + u * uv[0] + v * uv[1], p));
+    const double d = std::sqrt(platform::distance2(o + u * uv[0] + v * uv[1], p));
     if (best == 0 || d < best_distance - tolerance) best = i, best_distance = d;
   }
   return best;

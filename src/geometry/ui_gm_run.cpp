@@ -23,6 +23,7 @@
 #include "host/toolkit/selection.hpp"
 #include "platform/error.hpp"
 #include "platform/translate.hpp"
+#include "platform/vector.hpp"
 
 namespace {
 
@@ -329,7 +330,7 @@ void UI_GM_setup_select(UI_GM_s* gm, int colour, int flags, RING_header_s* list,
     const host::geom::Vec3 u = host::geom::Vec3::from(plane.axis_u), v = host::geom::Vec3::from(plane.axis_v);
     u.to(gm->plane_orientation);
     v.to(gm->plane_orientation + 3);
-    host::geom::cross(u, v).to(gm->plane_orientation + 6);
+    platform::cross(u, v).to(gm->plane_orientation + 6);
     std::copy_n(plane.origin, 3, gm->plane_origin);
   }
   gm->first_new = gm->current;

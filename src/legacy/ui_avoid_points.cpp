@@ -14,6 +14,7 @@
 #include "legacy/ui_avoid_common.hpp"
 #include "legacy/ui_legacy_help.hpp"
 #include "legacy/ui_p2p_text.hpp"
+#include "platform/counted_text.hpp"
 
 using namespace avoid_menu;
 
@@ -37,15 +38,15 @@ void no_point_defined() { legacy_menu::show("No Point Defined"); }
 // A title of one line, or for a tool-axis line three: the line, an empty
 // line and the tool-axis line (offered as the alternate action).
 C_MSG_PTR title_of(const std::string& line, const std::string* axis_line) {
-  C_MSG_PTR title = host::legacy::counted(line);
+  C_MSG_PTR title = platform::counted(line);
   if (!axis_line) return title;
-  const C_MSG_PTR first = title, empty = host::legacy::counted(""), third = host::legacy::counted(*axis_line);
+  const C_MSG_PTR first = title, empty = platform::counted(""), third = platform::counted(*axis_line);
   gt250(&first, &empty, &third, &title);
   return title;
 }
 
 int run_menu(const C_MSG_PTR& title, std::string_view items, int flags) {
-  const C_LIST list = host::legacy::list_of(items);
+  const C_LIST list = platform::list_of(items);
   const int default_item = 0;
   int chosen = 0;
   gt151(&title, &list, &default_item, &flags, &chosen);
@@ -72,8 +73,8 @@ void verify(const std::string& title_text, const double point[3], const double* 
   double values[6] = {};
   mappaw(point, values);
   if (axis) mapvaw(axis, values + 3);
-  const C_MSG_PTR title = host::legacy::counted(title_text);
-  C_LIST labels = host::legacy::list_of("XC*YC*ZC* I* J* K*");
+  const C_MSG_PTR title = platform::counted(title_text);
+  C_LIST labels = platform::list_of("XC*YC*ZC* I* J* K*");
   labels.count = axis ? 6 : 3;
   int answer = 0;
   gt118(&title, &labels, &flags, &answer, values);
@@ -128,8 +129,8 @@ enum class Next { Menu, End };
 
 // The Gohome tool-axis sub-menu; its Back, Cancel and OK end the Gohome menu.
 Next gohome_axis_menu(int* answer, tag_t* gohome_axis) {
-  const C_MSG_PTR title = host::legacy::counted("Select Action for GOHOME Tool Axis");
-  const C_LIST items = host::legacy::list_of("Specify Vector*Set to None*");
+  const C_MSG_PTR title = platform::counted("Select Action for GOHOME Tool Axis");
+  const C_LIST items = platform::list_of("Specify Vector*Set to None*");
   const int default_item = 2, flags = kPlainFlags;
   for (;;) {
     int chosen = 0;
@@ -164,8 +165,8 @@ Next gohome_use_from(const int* kind, int* answer) {
     case 2: {
       const std::string from = use_from_label();
       const C_MSG_PTR title =
-          host::legacy::counted(p2p_menu::fill("%C Point Defined but Inactive*Still Use %C Point ?", {from, from}));
-      const C_LIST items = host::legacy::list_of("Yes*No*");
+          platform::counted(p2p_menu::fill("%C Point Defined but Inactive*Still Use %C Point ?", {from, from}));
+      const C_LIST items = platform::list_of("Yes*No*");
       const int default_item = 2, flags = kPlainFlags;
       int chosen = 0;
       gt101(&title, &items, &default_item, &flags, &chosen);
@@ -230,7 +231,7 @@ void um_start_point_menu(int* answer, tag_t* start_point) {
   set_answer(answer, kOk);
   for (;;) {
     globap_s& g = globap();
-    const C_MSG_PTR title = host::legacy::counted(p2p_menu::fill("Start Point - %C", {padded_status_word(g.start_status)}));
+    const C_MSG_PTR title = platform::counted(p2p_menu::fill("Start Point - %C", {padded_status_word(g.start_status)}));
     const int chosen = run_menu(title, kPointItems, 0);
     switch (chosen) {
       case kBack:
@@ -321,7 +322,7 @@ void um3024(const int* kind, const C_MSG_PTR* title_format, int* status, int* mo
   if (!move_method) move_method = &local_method;
   if (!point) point = local_point;
   std::string format;
-  host::legacy::read_counted(title_format, format);
+  platform::read_counted(title_format, format);
   for (;;) {
     globap_s& g = globap();
     millgp_s& m = millgp();

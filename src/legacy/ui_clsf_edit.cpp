@@ -19,6 +19,7 @@
 #include "legacy/ui_clsf_list.hpp"
 #include "legacy/ui_legacy_help.hpp"
 #include "legacy/ui_legacy_text.hpp"
+#include "platform/counted_text.hpp"
 
 namespace {
 
@@ -31,7 +32,7 @@ constexpr int kClsfEditAlternate = 4;
 constexpr int kClsfEditTextEntered = 5;
 
 void clsf_edit_message(const char* text) {
-  const C_MSG_PTR message = host::legacy::counted(text);
+  const C_MSG_PTR message = platform::counted(text);
   gt112a(&message);
 }
 
@@ -161,7 +162,7 @@ void ed47(const int* unit, ED_descriptor* descriptor, double position[2], const 
     if (acom().non_interactive != 1) clsf_edit_message("TEXT NOT FOUND");
   };
   std::string from, to;
-  if (!host::legacy::read_counted(old_text, from) || !host::legacy::read_counted(new_text, to)) {
+  if (!platform::read_counted(old_text, from) || !platform::read_counted(new_text, to)) {
     not_found();
     return;
   }
@@ -218,8 +219,8 @@ void ed47(const int* unit, ED_descriptor* descriptor, double position[2], const 
 
 void clsf_edit_replace_text(ED_descriptor* descriptor, double position[2], const int* kind, const ED_handle found[3],
                             const double values[3], const int* menu_flags, double* current_line) {
-  const C_MSG_PTR old_title = host::legacy::counted("ENTER OLD TEXT");
-  const C_MSG_PTR new_title = host::legacy::counted("ENTER NEW TEXT");
+  const C_MSG_PTR old_title = platform::counted("ENTER OLD TEXT");
+  const C_MSG_PTR new_title = platform::counted("ENTER NEW TEXT");
   const int field = CLSF_EDIT_TEXT_FIELD;
   int value = 1;
   C_MSG_PTR old_text{}, new_text{};
@@ -242,9 +243,9 @@ void clsf_edit_replace_text(ED_descriptor* descriptor, double position[2], const
 void clsf_edit_resequence(ED_descriptor* descriptor, double position[2], double pair[2], double values[3],
                           double* current_line) {
   *current_line = position[0];
-  const C_MSG_PTR title = host::legacy::counted("RESEQUENCE");
+  const C_MSG_PTR title = platform::counted("RESEQUENCE");
   C_LIST labels{};
-  host::legacy::write_list(&labels, "START*INCREMENT*");
+  platform::write_list(&labels, "START*INCREMENT*");
   labels.count = 2;
   int numbers[2] = {clsf_edit_int_default(pair[0]), clsf_edit_int_default(pair[1])};
   for (;;) {
@@ -376,7 +377,7 @@ void clsf_edit_find_text(int* scratch, ED_descriptor* descriptor, double positio
     }
     if (answer == kClsfEditAlternate) {
       const C_MSG_PTR range_title = legacy_menu::counted("FIND TEXT");
-      const C_LIST labels = host::legacy::list_of("START*END*");
+      const C_LIST labels = platform::list_of("START*END*");
       int numbers[2] = {clsf_edit_int_default(found_state == kMatched ? last_found : start),
                         clsf_edit_int_default(end)};
       gt116(&range_title, &labels, menu_flags, &answer, numbers);
@@ -419,7 +420,7 @@ void clsf_edit_find_text(int* scratch, ED_descriptor* descriptor, double positio
 void clsf_edit_edit_line(int* scratch, ED_descriptor* descriptor, double position[2], const int* kind,
                          double values[3], double* current_line, const int* menu_flags) {
   const C_MSG_PTR title = legacy_menu::counted("EDIT TEXT LINE");
-  const C_LIST labels = host::legacy::list_of("LINE #*");
+  const C_LIST labels = platform::list_of("LINE #*");
   for (;;) {
     int number = clsf_edit_int_default(values[0]), answer = 0;
     gt116(&title, &labels, menu_flags, &answer, &number);
@@ -493,7 +494,7 @@ bool clsf_edit_write_file(const std::string& path, const std::string& contents) 
 // file routines refuse.
 bool clsf_edit_file_name(const C_MSG_PTR& typed, FSPEC* spec, std::string* path) {
   std::string name;
-  if (!host::legacy::read_counted(&typed, name) || name.size() > static_cast<std::size_t>(FSPEC_MAX_LENGTH)) {
+  if (!platform::read_counted(&typed, name) || name.size() > static_cast<std::size_t>(FSPEC_MAX_LENGTH)) {
     legacy_menu::report("", FM_TOO_LONG);
     return false;
   }
@@ -505,7 +506,7 @@ bool clsf_edit_file_name(const C_MSG_PTR& typed, FSPEC* spec, std::string* path)
     legacy_menu::report("", status);
     return false;
   }
-  host::legacy_fspec_text(spec, path);
+  platform::legacy_fspec_text(spec, path);
   return true;
 }
 
@@ -514,7 +515,7 @@ bool clsf_edit_file_name(const C_MSG_PTR& typed, FSPEC* spec, std::string* path)
 void clsf_edit_file_or_terminate(ED_descriptor* descriptor, int* code, const int* kind) {
   if (*kind == ED_KIND_CLSF) {
     const C_MSG_PTR title = legacy_menu::counted("EXPANSION");
-    const C_LIST choices = host::legacy::list_of("NONE*MACRO ONLY*TOOL PATH ONLY*BOTH*");
+    const C_LIST choices = platform::list_of("NONE*MACRO ONLY*TOOL PATH ONLY*BOTH*");
     int first = LEGACY_EXPANSION_FIRST_BIT, width = LEGACY_EXPANSION_WIDTH, mode = 0;
     mbtex(&first, &width, &mode);
     const int flags = 1;
@@ -528,7 +529,7 @@ void clsf_edit_file_or_terminate(ED_descriptor* descriptor, int* code, const int
   }
   if (*kind != ED_KIND_TEXT) return;
   const C_MSG_PTR title = legacy_menu::counted("FILE/TERMINATE");
-  const C_LIST choices = host::legacy::list_of("FILE*DO NOT FILE*CHANGE NAME*");
+  const C_LIST choices = platform::list_of("FILE*DO NOT FILE*CHANGE NAME*");
   for (;;) {
     const int none = 0, flags = 1;
     int answer = 0;
@@ -573,7 +574,7 @@ void clsf_edit_file_or_terminate(ED_descriptor* descriptor, int* code, const int
       }
     }
     const C_MSG_PTR result = legacy_menu::counted(saved ? "TEXT SAVED" : "TEXT NOT SAVED");
-    const C_LIST ends = host::legacy::list_of("TERMINATE*DO NOT TERMINATE*");
+    const C_LIST ends = platform::list_of("TERMINATE*DO NOT TERMINATE*");
     const int flags2 = 1;
     int end_answer = 0;
     gt101(&result, &ends, &none, &flags2, &end_answer);
@@ -780,9 +781,9 @@ void clsf_edit_read_text(const int* unit, ED_descriptor* descriptor, double posi
   const double increment = position[1];
   ClsfInsertionFlag flag;
   const C_MSG_PTR title = legacy_menu::counted("READ TEXT");
-  const C_LIST choices = host::legacy::list_of("APPEND*INSERT*");
+  const C_LIST choices = platform::list_of("APPEND*INSERT*");
   const C_MSG_PTR line_title = legacy_menu::counted("READ TEXT");
-  const C_LIST line_labels = host::legacy::list_of("START=*");
+  const C_LIST line_labels = platform::list_of("START=*");
   constexpr int kAppend = legacy_menu::kFirstEntry, kInsert = legacy_menu::kFirstEntry + 1;
   int choice = 0;
   bool ask_menu = true;
@@ -857,7 +858,7 @@ void clsf_edit_write_text(const int* unit, ED_descriptor* descriptor, double pos
       // The file takes the extension of its type unless it has it.
       int checked = 0;
       fm1830(&spec, &type, &checked);
-      if (checked == FM_OK) host::legacy_fspec_text(&spec, &path);
+      if (checked == FM_OK) platform::legacy_fspec_text(&spec, &path);
       if (checked == FM_OK && clsf_edit_write_file(path, clsf_edit_collect_lines(first, *end))) return;
       if (checked != FM_OK) legacy_menu::report("", checked);
     }

@@ -27,6 +27,7 @@
 #include "legacy/ui_clsf_insert.hpp"
 #include "legacy/ui_legacy_help.hpp"
 #include "legacy/ui_legacy_text.hpp"
+#include "platform/counted_text.hpp"
 #include "platform/env.hpp"
 
 namespace {
@@ -103,7 +104,7 @@ C_MSG_PTR clsf_edit_menu_title(const ED_descriptor& descriptor) {
   const int no_type = 0;
   int status = 0;
   fm1861(&spec, &no_type, &directory, &file, &status);
-  if (status == FM_OK) host::legacy_fspec_text(&file, &text);
+  if (status == FM_OK) platform::legacy_fspec_text(&file, &text);
   return legacy_menu::counted(text);
 }
 
@@ -210,7 +211,7 @@ bool clsf_edit_menu_values(ED_descriptor* descriptor, const C_LIST& list, ClsfEd
     run.current_line = run.saved_line = run.values[0];
     return true;
   }
-  const std::vector<std::string> labels = host::legacy::list_entries(&list);
+  const std::vector<std::string> labels = platform::list_entries(&list);
   const std::string label = static_cast<std::size_t>(command) <= labels.size() ? labels[command - 1] : "";
   const C_MSG_PTR title = legacy_menu::counted(label);
   double first = 0.0, last = 0.0;
@@ -229,7 +230,7 @@ bool clsf_edit_menu_values(ED_descriptor* descriptor, const C_LIST& list, ClsfEd
     ed19(&kEditMenuUnit, &run.current_line, &ahead, &edge);
     run.values[1] = edge == 0.0 ? last : edge;
     run.values[2] = 0.0;
-    C_LIST prompts = host::legacy::list_of("START*END*PAGE*");
+    C_LIST prompts = platform::list_of("START*END*PAGE*");
     int numbers[3] = {clsf_edit_menu_truncate(run.values[0]), clsf_edit_menu_truncate(run.values[1]), 0};
     const int flags = 1;
     gt116(&title, &prompts, &flags, &answer, numbers);
@@ -247,7 +248,7 @@ bool clsf_edit_menu_values(ED_descriptor* descriptor, const C_LIST& list, ClsfEd
     }
     if (command == CLSF_EDIT_DELETE) run.values[1] = 0.0;
     if (command != CLSF_EDIT_FIND_TEXT && command != CLSF_EDIT_EDIT_LINE) {
-      C_LIST prompts = host::legacy::list_of("START*END*TO*");
+      C_LIST prompts = platform::list_of("START*END*TO*");
       prompts.count = std::abs(count);
       const int flags = 1;
       gt117(&title, &prompts, &flags, &answer, run.values);
@@ -489,7 +490,7 @@ std::vector<std::string> clsf_edit_editor_command(const std::string& path, std::
 void ed503(const FSPEC* spec, const int* kind, const int* created, int* status) {
   *status = FM_NOT_DONE;
   std::string path;
-  if (!host::legacy_fspec_text(spec, &path)) return;
+  if (!platform::legacy_fspec_text(spec, &path)) return;
   std::string missing;
   const std::vector<std::string> argv = clsf_edit_editor_command(path, &missing);
   if (argv.empty()) {
@@ -542,7 +543,7 @@ void clsf_edit_start(ED_descriptor* work, int* scratch) {
   ed2040(&found);
   if (found == 1) {
     const C_MSG_PTR title = legacy_menu::counted("CLSF IN WORK AREA");
-    const C_LIST choices = host::legacy::list_of("SAVE WORK FILE*DO NOT SAVE FILE*");
+    const C_LIST choices = platform::list_of("SAVE WORK FILE*DO NOT SAVE FILE*");
     for (;;) {
       const int default_entry = 0, flags = 1;
       int answer = 0;
@@ -571,7 +572,7 @@ void clsf_edit_start(ED_descriptor* work, int* scratch) {
   while (!chosen) {
     const C_MSG_PTR title = legacy_menu::counted(memory.editor_choice == 1 ? "EDIT*CHOOSE OPTION*USE OS EDITOR"
                                                                             : "EDIT*CHOOSE OPTION*USE QY EDITOR");
-    const C_LIST choices = host::legacy::list_of("RETRIEVE FILE*CREATE NEW FILE*LIST*");
+    const C_LIST choices = platform::list_of("RETRIEVE FILE*CREATE NEW FILE*LIST*");
     const int default_entry = 1, flags = 2;
     int answer = 0;
     gt101(&title, &choices, &default_entry, &flags, &answer);

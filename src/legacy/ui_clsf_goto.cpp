@@ -16,6 +16,7 @@
 #include "host/toolkit/message.hpp"
 #include "legacy/ui_clsf_insert.hpp"
 #include "legacy/ui_legacy_text.hpp"
+#include "platform/counted_text.hpp"
 
 namespace {
 
@@ -59,7 +60,7 @@ GotoPointAnswer goto_ask_point(const char* cue, const int* mode, int flags, doub
 // value outside low to high, ask again. Answers 1 Back and 2 Cancel with
 // `value` as it was, or the accepting answer (3 or above) with the value.
 int goto_ask_real(const C_MSG_PTR& title, const char* labels, int flags, double low, double high, double* value) {
-  const C_LIST list = host::legacy::list_of(labels);
+  const C_LIST list = platform::list_of(labels);
   for (;;) {
     double typed = *value;
     int entered = 0;
@@ -361,7 +362,7 @@ struct GotoRun {
 // "Tool Axis" with "Yes" and "No": the menu's answer.
 int goto_ask_tool_axis(const GotoRun& run) {
   const C_MSG_PTR title = legacy_menu::counted("Tool Axis");
-  const C_LIST choices = host::legacy::list_of("Yes*No*");
+  const C_LIST choices = platform::list_of("Yes*No*");
   const int flags = 0;
   int answer = 0;
   gt101(&title, &choices, &run.axis_default, &flags, &answer);

@@ -16,6 +16,7 @@
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/message.hpp"
 #include "legacy/ui_clsf_insert.hpp"
+#include "platform/counted_text.hpp"
 #include "platform/guards.hpp"
 
 namespace {
@@ -51,10 +52,10 @@ constexpr int kUnitsMetric = 1;
 C_MSG_PTR with_value(const char* templ, int value) {
   C_LIST list{};
   const int slot = 1, width = 80, item = 0;
-  const C_MSG_PTR text = host::legacy::counted(templ);
+  const C_MSG_PTR text = platform::counted(templ);
   m055(&list, &slot, &width, &text, &item, &value);
-  const std::vector<std::string> entries = host::legacy::list_entries(&list);
-  return host::legacy::counted(entries.empty() ? std::string() : entries.front());
+  const std::vector<std::string> entries = platform::list_entries(&list);
+  return platform::counted(entries.empty() ? std::string() : entries.front());
 }
 
 }  // namespace
@@ -138,7 +139,7 @@ void clsf_report_pass_status(const int* result, const int* value) {
   const int code = result ? *result : 0;
   const int shown = value ? *value : 0;
   if (code == 2) {
-    const C_MSG_PTR message = host::legacy::counted("No Passes Generated");
+    const C_MSG_PTR message = platform::counted("No Passes Generated");
     gt112(&message);
     return;
   }

@@ -16,6 +16,7 @@
 #include "host/legacy/messages.hpp"
 #include "legacy/ui_clsf_goto.hpp"
 #include "legacy/ui_legacy_text.hpp"
+#include "platform/counted_text.hpp"
 
 namespace {
 
@@ -295,7 +296,7 @@ void m107(const int* unit, ED_descriptor* work, const double* increment) {
     m513(msys, matrix, point, from);
     double increments[3] = {};
     const C_MSG_PTR title = legacy_menu::counted("Godlta");
-    const C_LIST labels = host::legacy::list_of("DX*DY*Dz*");
+    const C_LIST labels = platform::list_of("DX*DY*Dz*");
     for (;;) {
       const int flags = 0x8000;
       int answer = 0;

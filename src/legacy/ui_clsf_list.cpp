@@ -15,6 +15,7 @@
 #include "host/legacy/text.hpp"
 #include "host/legacy/work_files.hpp"
 #include "legacy/ui_legacy_text.hpp"
+#include "platform/counted_text.hpp"
 
 namespace {
 
@@ -114,7 +115,7 @@ std::string work_file_directory(const ED_descriptor& descriptor, const int* kind
   xltc(descriptor.name, &width, &name);
   CFI_ask_directory(&name, kind, &directory);
   std::string out;
-  host::legacy::read_counted(&directory, out);
+  platform::read_counted(&directory, out);
   return out;
 }
 
@@ -274,7 +275,7 @@ std::string clsf_listing_header(CLSF_header_t header, int kind, const char* name
   C_MSG_PTR counted{};
   xltc(name, &width, &counted);
   std::string full;
-  host::legacy::read_counted(&counted, full);
+  platform::read_counted(&counted, full);
   FSPEC spec{}, shown{};
   int status = FM_EMPTY;
   if (full.size() <= static_cast<std::size_t>(FSPEC_MAX_LENGTH)) {
@@ -326,7 +327,7 @@ void clsf_list_all() {
   int kind = 0;
   ed02(&unit, &descriptor, &kind);
   if (kind <= 2) {
-    const C_MSG_PTR message = host::legacy::counted("Bad File");
+    const C_MSG_PTR message = platform::counted("Bad File");
     gt112(&message);
     return;
   }
@@ -340,7 +341,7 @@ void clsf_list_all() {
   ed15(&unit, &record, &next, &previous, &number, &status);
   ed15(&unit, &next, &record, &previous, &number, &status);
   if (status == ED_NONE) {
-    const C_MSG_PTR message = host::legacy::counted("No Tool Paths in CLSF");
+    const C_MSG_PTR message = platform::counted("No Tool Paths in CLSF");
     gt112(&message);
     return;
   }

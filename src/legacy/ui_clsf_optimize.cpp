@@ -11,6 +11,7 @@
 #include "legacy/ui_clsf_edit.hpp"
 #include "legacy/ui_legacy_help.hpp"
 #include "legacy/ui_legacy_text.hpp"
+#include "platform/counted_text.hpp"
 
 namespace {
 
@@ -32,16 +33,16 @@ constexpr int kOptimizeSettings = 4;
 // The four menu lines of the current values.
 C_LIST optimize_menu_lines(const int values[kOptimizeSettings]) {
   C_LIST list{};
-  const C_MSG_PTR templ = host::legacy::counted(kOptimizeLines);
+  const C_MSG_PTR templ = platform::counted(kOptimizeLines);
   const int width = kOptimizeLineWidth;
   const char* const lists[kOptimizeSettings] = {kOptimizePreselection, kOptimizeDuplicates, kOptimizeEndOfPath, kOptimizeVerify};
   for (int k = 1; k <= kOptimizeSettings; ++k) {
     if (k == 2 && values[1] >= 2) {
-      const C_MSG_PTR text = host::legacy::counted(values[1] == 2 ? "SET/ADJUST" : "TMARK+SET/ADJ");
+      const C_MSG_PTR text = platform::counted(values[1] == 2 ? "SET/ADJUST" : "TMARK+SET/ADJ");
       m066(&list, &k, &width, &templ, &k, &text);
       continue;
     }
-    const C_MSG_PTR words = host::legacy::counted(lists[k - 1]);
+    const C_MSG_PTR words = platform::counted(lists[k - 1]);
     m067(&list, &k, &width, &templ, &k, &words, &values[k - 1]);
   }
   return list;
@@ -50,11 +51,11 @@ C_LIST optimize_menu_lines(const int values[kOptimizeSettings]) {
 // The items of the duplicate tool change sub-menu.
 C_LIST optimize_duplicate_items() {
   C_LIST list{};
-  const C_MSG_PTR templ = host::legacy::counted("DO NOT REMOVE*REMOVE*REPLACE WITH %C*REPLACE WITH %C AND %C*");
+  const C_MSG_PTR templ = platform::counted("DO NOT REMOVE*REMOVE*REPLACE WITH %C*REPLACE WITH %C AND %C*");
   const int width = kOptimizeLineWidth;
-  const C_MSG_PTR none = host::legacy::counted("");
-  const C_MSG_PTR set_adjust = host::legacy::counted("SET/ADJUST*");
-  const C_MSG_PTR both = host::legacy::counted("TMARK*SET/ADJUST*");
+  const C_MSG_PTR none = platform::counted("");
+  const C_MSG_PTR set_adjust = platform::counted("SET/ADJUST*");
+  const C_MSG_PTR both = platform::counted("TMARK*SET/ADJUST*");
   for (int k = 1; k <= 4; ++k) xledit(&list, &k, &width, &templ, &k, k == 3 ? &set_adjust : k == 4 ? &both : &none);
   return list;
 }
@@ -64,7 +65,7 @@ enum class OptimizeSubResult { Back, Cancel, Chosen };
 // A sub-menu: Back returns unchanged, Cancel ends, OK and 4 show it again,
 // item k sets the value k - 1.
 OptimizeSubResult optimize_sub_menu(const char* title, const C_LIST& items, int* value) {
-  const C_MSG_PTR heading = host::legacy::counted(title);
+  const C_MSG_PTR heading = platform::counted(title);
   const int flags = 0;
   for (;;) {
     const int shown = *value + 1;
@@ -85,7 +86,7 @@ OptimizeSubResult optimize_sub_menu(const char* title, const C_LIST& items, int*
 void clsf_optimize_parameters(int* result) {
   clscon_s& control = clscon();
   int values[kOptimizeSettings] = {control.preselection, control.duplicates, control.end_of_path, control.verify};
-  const C_MSG_PTR title = host::legacy::counted("CLSF CONTROL*OPTIMIZATION PARAMETERS");
+  const C_MSG_PTR title = platform::counted("CLSF CONTROL*OPTIMIZATION PARAMETERS");
   const int flags = 0, no_default = 0;
   for (;;) {
     const C_LIST lines = optimize_menu_lines(values);
@@ -107,12 +108,12 @@ void clsf_optimize_parameters(int* result) {
     switch (answer - kAlternate) {
       case 1:
         sub = optimize_sub_menu("TOOL PRESELECTION*CHOOSE OPTION",
-                       host::legacy::list_of("NONE*ALL TOOLS*ALL BUT FIRST TOOL*"), &values[0]);
+                       platform::list_of("NONE*ALL TOOLS*ALL BUT FIRST TOOL*"), &values[0]);
         break;
       case 2: sub = optimize_sub_menu("DUPLICATE TOOL CHANGES*CHOOSE OPTION", optimize_duplicate_items(), &values[1]); break;
       case 3:
         sub = optimize_sub_menu("END-OF-TOOL-PATH COMMANDS*INCLUDE",
-                       host::legacy::list_of("IN ALL TOOL PATHS*IN ALL BUT LAST TOOL PATH*ONLY WITH TOOL CHANGES*"
+                       platform::list_of("IN ALL TOOL PATHS*IN ALL BUT LAST TOOL PATH*ONLY WITH TOOL CHANGES*"
                                              "WITH TOOL CHANGES AND LAST TOOL PATH*IN LAST TOOL PATH ONLY*"
                                              "NONE (OMIT FROM ALL TOOL PATHS)*"),
                        &values[2]);
@@ -150,8 +151,8 @@ int clsf_optimize() {
       break;
     }
     if (status != CLS500_ERRORS) break;
-    const C_MSG_PTR title = host::legacy::counted("OPTIMIZATION/ORDERING COMPLETE*CHOOSE OPTION");
-    const C_LIST items = host::legacy::list_of("LIST ERRORS*");
+    const C_MSG_PTR title = platform::counted("OPTIMIZATION/ORDERING COMPLETE*CHOOSE OPTION");
+    const C_LIST items = platform::list_of("LIST ERRORS*");
     const int flags = 0, no_default = 0;
     int answer = 0;
     gt101(&title, &items, &no_default, &flags, &answer);

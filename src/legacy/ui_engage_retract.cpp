@@ -17,6 +17,7 @@
 #include "legacy/ui_legacy_entry.hpp"
 #include "legacy/ui_legacy_help.hpp"
 #include "legacy/ui_legacy_text.hpp"
+#include "platform/counted_text.hpp"
 
 namespace {
 
@@ -201,7 +202,7 @@ Step vector_plane(MillRun& r) {
 // The angles are edited in place: they stay edited when the plane is cancelled.
 Step angles_plane(MillRun& r) {
   const C_MSG_PTR title = counted(r.g.angles_title);
-  C_LIST labels = host::legacy::list_of("Angle 1*Angle 2*Distance*");
+  C_LIST labels = platform::list_of("Angle 1*Angle 2*Distance*");
   labels.count = 2;
   const int flags = 0;
   for (;;) {
@@ -218,7 +219,7 @@ Step angles_plane(MillRun& r) {
 // Edited on a copy: stored only when accepted.
 Step angles_distance(MillRun& r) {
   const C_MSG_PTR title = counted(r.g.angles_distance_title);
-  C_LIST labels = host::legacy::list_of("Angle 1*Angle 2*Distance*");
+  C_LIST labels = platform::list_of("Angle 1*Angle 2*Distance*");
   labels.count = 3;
   const int flags = 0;
   double values[3] = {r.move.angle[0], r.move.angle[1], r.move.distance};
@@ -234,7 +235,7 @@ Step angles_distance(MillRun& r) {
 // The distance is edited in place; 0 is asked again without a word.
 Step tool_axis(MillRun& r) {
   static const C_MSG_PTR kTitle = counted("Tool Axis/Distance");
-  static const C_LIST kLabels = host::legacy::list_of("Distance*");
+  static const C_LIST kLabels = platform::list_of("Distance*");
   const int flags = 0;
   for (;;) {
     int entered = 0;
@@ -302,7 +303,7 @@ void mill_menu(const MillGroup& g, int* answer) {
 // A value entry for display only: what the user types there goes nowhere.
 void show_values(const std::string& title, std::string_view labels_text, int count, double* values) {
   const C_MSG_PTR shown_title = counted(title);
-  C_LIST labels = host::legacy::list_of(labels_text);
+  C_LIST labels = platform::list_of(labels_text);
   labels.count = count;
   const int flags = 0;
   int answer = 0;
@@ -556,7 +557,7 @@ void turn_menu(const TurnGroup& g, int* answer) {
   lathep_move_s& move = g.move();
   const C_MSG_PTR title = counted(g.title);
   const C_LIST choices =
-      host::legacy::list_of(std::string("None*Vector*Angle/Distance*") + g.point_item + "*Circular*");
+      platform::list_of(std::string("None*Vector*Angle/Distance*") + g.point_item + "*Circular*");
   int default_entry = turn_default(move.method);
   const int flags = 0;
   for (;;) {

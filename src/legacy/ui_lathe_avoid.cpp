@@ -17,6 +17,7 @@
 #include "legacy/ui_legacy_help.hpp"
 #include "legacy/ui_legacy_text.hpp"
 #include "operation/ui_oper_feed_event_items.hpp"
+#include "platform/counted_text.hpp"
 
 namespace {
 
@@ -166,7 +167,7 @@ LatheNext start_point() {
 }
 
 LatheNext return_point() {
-  static const C_MSG_PTR kTitle = host::legacy::counted("Return Point - %C");
+  static const C_MSG_PTR kTitle = platform::counted("Return Point - %C");
   const tag_t given = ask_tag(kAttReturnPoint);
   tag_t point = given;
   // The return point menu is opened as the milling menus open it.
@@ -203,8 +204,8 @@ LatheNext gohome_point() {
 }
 
 LatheNext clearance_line(int kind) {
-  static const C_MSG_PTR kRadialTitle = host::legacy::counted("Radial Clearance - %C");
-  static const C_MSG_PTR kAxialTitle = host::legacy::counted("Axial Clearance - %C");
+  static const C_MSG_PTR kRadialTitle = platform::counted("Radial Clearance - %C");
+  static const C_MSG_PTR kAxialTitle = platform::counted("Axial Clearance - %C");
   lathep_s& l = lathep();
   const bool axial = kind == kAxialLine;
   int answer = 0;
@@ -219,7 +220,7 @@ LatheNext clearance_line(int kind) {
 
 // The start move method: the first five methods only.
 LatheNext start_move(const C_LIST& methods) {
-  static const C_MSG_PTR kTitle = host::legacy::counted("Specify Start Move Method");
+  static const C_MSG_PTR kTitle = platform::counted("Specify Start Move Method");
   UI_LEGACY_help_context help("CAM_Av_Lathe_Start");
   C_LIST first_five = methods;
   first_five.count = kStartMethodChoices;
@@ -244,7 +245,7 @@ LatheNext start_move(const C_LIST& methods) {
 
 // The return move method: every method offered, then "Use Start Method".
 LatheNext return_move(const C_LIST& methods, int method_count) {
-  static const C_MSG_PTR kTitle = host::legacy::counted("Specify Return Move Method");
+  static const C_MSG_PTR kTitle = platform::counted("Specify Return Move Method");
   UI_LEGACY_help_context help("CAM_Av_Lathe_Return");
   const int use_start = method_count + 1;
   for (;;) {
@@ -339,8 +340,8 @@ SpindleAxes spindle_axes() { return campe().spindle_axis == 1 ? SpindleAxes{1, 0
 enum class Specified { Menu, Cancel };
 
 Specified specify_line(int kind, int* status, double line[4], tag_t* line_tag) {
-  static const C_MSG_PTR kOffsetTitle = host::legacy::counted("Specify Offset From Clearance Line");
-  static const C_LIST kOffsetLabels = host::legacy::list_of("Offset*");
+  static const C_MSG_PTR kOffsetTitle = platform::counted("Specify Offset From Clearance Line");
+  static const C_LIST kOffsetLabels = platform::list_of("Offset*");
   const bool axial = kind == kAxialLine;
   for (;;) {
     b120();
@@ -381,8 +382,8 @@ Specified specify_line(int kind, int* status, double line[4], tag_t* line_tag) {
 }
 
 void verify_line(int kind, const C_MSG_PTR& title, const double line[4]) {
-  static const C_LIST kAxialLabels = host::legacy::list_of("Axial Dist *Offset     *Actual Dist*");
-  static const C_LIST kRadialLabels = host::legacy::list_of("Radial Dist*Offset     *Actual Dist*");
+  static const C_LIST kAxialLabels = platform::list_of("Axial Dist *Offset     *Actual Dist*");
+  static const C_LIST kRadialLabels = platform::list_of("Radial Dist*Offset     *Actual Dist*");
   const bool axial = kind == kAxialLine;
   double machine[3];
   mappam(line, machine);
@@ -397,7 +398,7 @@ void verify_line(int kind, const C_MSG_PTR& title, const double line[4]) {
 }  // namespace
 
 void um3020() {
-  static const C_MSG_PTR kTitle = host::legacy::counted("Lathe Avoidance Control");
+  static const C_MSG_PTR kTitle = platform::counted("Lathe Avoidance Control");
   UI_LEGACY_help_context help("CAM_Lathe_Avoidence");
   const int method_count = lathep().extended_methods == 1 ? 10 : 7;
   std::vector<std::string> texts;
@@ -446,8 +447,8 @@ void um_clearance_line_menu(const int* kind, const C_MSG_PTR* title, int* status
   const int line_kind = kind && *kind == kAxialLine ? kAxialLine : kRadialLine;
   // A title that cannot be read goes to the menu as it is, which reports it.
   std::string format;
-  const bool readable = title && host::legacy::read_counted(title, format);
-  static const C_LIST kItems = host::legacy::list_of("Specify*Omit*Reinstate*Verify*Redisplay Line*");
+  const bool readable = title && platform::read_counted(title, format);
+  static const C_LIST kItems = platform::list_of("Specify*Omit*Reinstate*Verify*Redisplay Line*");
   for (;;) {
     const C_MSG_PTR shown = readable || !title ? counted(fill(format, {word_of(kPaddedStatusWords, *status)}))
                                                : *title;

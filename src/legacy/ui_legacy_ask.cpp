@@ -10,6 +10,7 @@
 #include "host/legacy/pickers.hpp"
 #include "host/legacy/text.hpp"
 #include "host/legacy/messages.hpp"
+#include "platform/counted_text.hpp"
 
 namespace {
 
@@ -70,7 +71,7 @@ bool fits_int(double value) {
 void legacy_ask_plane(const C_MSG_PTR* title, double point[3], double normal[3], int* answer) {
   AcomWordsSave words;
   std::string cue;
-  host::legacy::read_counted(title, cue);  // an unreadable title shows none
+  platform::read_counted(title, cue);  // an unreadable title shows none
   const int mode = 0;
   for (;;) {
     int response = kPlaneCancel;
@@ -103,7 +104,7 @@ void legacy_ask_increments(const C_MSG_PTR* title, const int* increment_count, d
   C_LIST labels{};
   std::string pattern;
   for (int k = 0; k < LEGACY_INCREMENT_PAIRS; ++k) pattern += "Increment*Repeat*";
-  host::legacy::write_list(&labels, pattern);
+  platform::write_list(&labels, pattern);
   labels.count = n_increments + n_repeats;
 
   const int flags = 0;
@@ -122,7 +123,7 @@ void legacy_ask_increments(const C_MSG_PTR* title, const int* increment_count, d
     bool repeats_fit = true;
     for (int j = 0; j < n_repeats; ++j) repeats_fit = repeats_fit && fits_int(values[2 * j + 1]);
     if (!repeats_fit) {
-      const C_MSG_PTR message = host::legacy::counted("Repeat out of range");
+      const C_MSG_PTR message = platform::counted("Repeat out of range");
       gt112(&message);
       continue;
     }

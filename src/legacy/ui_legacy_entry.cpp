@@ -16,6 +16,7 @@
 #include "host/legacy/pickers.hpp"
 #include "legacy/ui_legacy_help.hpp"
 #include "legacy/ui_legacy_text.hpp"
+#include "platform/counted_text.hpp"
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr double kUnitiseTolerance = 1e-10;
 // The text of a cue record up to its terminating NUL (empty when unreadable).
 std::string cue_text(const C_MSG_PTR* cue) {
   std::string text;
-  if (!cue || !host::legacy::read_counted(cue, text)) return {};
+  if (!cue || !platform::read_counted(cue, text)) return {};
   return text.substr(0, text.find('\0'));
 }
 
@@ -107,11 +108,11 @@ bool normal_to_face_offered(int incoming_method) {
 }
 
 C_LIST definition_list(int mode, int incoming_method) {
-  static const C_MSG_PTR kNames = host::legacy::counted(
+  static const C_MSG_PTR kNames = platform::counted(
       "Line End Point*Two Points*Tangent to Curve*I,J,K "
       "Components*Spherical Coords*");
-  static const C_MSG_PTR kSlot6 = host::legacy::counted("Normal to Part Surface*Tool Axis             *");
-  static const C_MSG_PTR kSlot7 = host::legacy::counted("None                  *Normal to Face        *");
+  static const C_MSG_PTR kSlot6 = platform::counted("Normal to Part Surface*Tool Axis             *");
+  static const C_MSG_PTR kSlot7 = platform::counted("None                  *Normal to Face        *");
   const DefinitionMode m = definition_mode(mode);
   C_LIST list;
   const int width = kDefinitionWidth;
@@ -131,8 +132,8 @@ C_LIST definition_list(int mode, int incoming_method) {
 }  // namespace
 
 void UI_CAM_ask_move_vector_and_distance(const C_MSG_PTR* cue, int* method, double vector[3], int* answer) {
-  static const C_MSG_PTR kTitle = host::legacy::counted("Enter Move Distance");
-  static const C_LIST kLabels = host::legacy::list_of("Distance*   ");
+  static const C_MSG_PTR kTitle = platform::counted("Enter Move Distance");
+  static const C_LIST kLabels = platform::list_of("Distance*   ");
   const std::string text = cue_text(cue);
   double direction[3] = {0, 0, 0};
   double distance = vector ? unitise(vector, direction) : 0.0;
@@ -156,7 +157,7 @@ void UI_CAM_ask_move_vector_and_distance(const C_MSG_PTR* cue, int* method, doub
 
 void um1070(const C_MSG_PTR* title, const int* layout, double* floor_stock, double* side_stock, double* min_clearance,
             double* finish_pass, int* answer) {
-  static const C_MSG_PTR kSource = host::legacy::counted("Floor Stock*Side Stock *Min Clear  *Finish Pass*");
+  static const C_MSG_PTR kSource = platform::counted("Floor Stock*Side Stock *Min Clear  *Finish Pass*");
   UI_LEGACY_help_context help("CAM_Flstock");
   set_answer(answer, kOk);
   const StockLayout shown = stock_layout(layout ? *layout : 0);

@@ -6,12 +6,13 @@
 
 #include "framework/ui_ccsh.hpp"
 #include "host/legacy/text.hpp"
+#include "platform/counted_text.hpp"
 
 class UI_LEGACY_help_context {
  public:
   // `name` is pushed as given, blanks included (some records are padded).
   explicit UI_LEGACY_help_context(std::string_view name)
-      : name_(host::legacy::counted(name)), guard_(reinterpret_cast<const int*>(&name_)) {}
+      : name_(platform::counted(name)), guard_(reinterpret_cast<const int*>(&name_)) {}
 
  private:
   C_MSG_PTR name_;  // the length word followed by the characters

@@ -24,6 +24,7 @@
 #include "legacy/ui_legacy_text.hpp"
 #include "operation/ui_disp_params.hpp"
 #include "operation/ui_oper_path_display.hpp"
+#include "platform/counted_text.hpp"
 #include "platform/guards.hpp"
 
 namespace {
@@ -195,7 +196,7 @@ class OperationMenu {
 
   bool run_accept_only() {
     const C_MSG_PTR title = counted(mode_ == kPlanningAcceptOnly ? "Planning Complete" : "Editing Complete");
-    const C_LIST list = host::legacy::list_of("Accept*Reject*");
+    const C_LIST list = platform::list_of("Accept*Reject*");
     const int none = 0, flags = 0;
     for (;;) {
       tldsp1();

@@ -9,6 +9,7 @@
 #include "host/legacy/lists.hpp"
 #include "host/legacy/messages.hpp"
 #include "host/strings.hpp"
+#include "platform/counted_text.hpp"
 #include "platform/translate.hpp"
 
 namespace legacy_menu {
@@ -57,11 +58,11 @@ std::string real4(double value) {
 
 std::string word(std::string_view text) { return platform::display_label(text); }
 
-C_MSG_PTR counted(std::string_view text) { return host::legacy::counted(text); }
+C_MSG_PTR counted(std::string_view text) { return platform::counted(text); }
 
 std::string fspec_text(const FSPEC& spec) {
   std::string text;
-  host::legacy_fspec_text(&spec, &text);
+  platform::legacy_fspec_text(&spec, &text);
   return text;
 }
 
@@ -75,7 +76,7 @@ bool store_fspec(FSPEC* spec, std::string_view text) {
 
 std::string text_of(const C_MSG_PTR* text) {
   std::string out;
-  host::legacy::read_counted(text, out);
+  platform::read_counted(text, out);
   return out;
 }
 

@@ -29,6 +29,7 @@
 #include "legacy/ui_avoid_points.hpp"
 #include "legacy/ui_legacy_help.hpp"
 #include "legacy/ui_p2p_text.hpp"
+#include "platform/counted_text.hpp"
 
 using namespace avoid_menu;
 
@@ -260,7 +261,7 @@ MillNext start_item(Operation& op, PointTags& tags) {
 MillNext return_item(Operation& op, PointTags& tags) {
   globap_s& g = globap();
   const int kind = kMillMilling;
-  const C_MSG_PTR title = host::legacy::counted("Return Point - %C");
+  const C_MSG_PTR title = platform::counted("Return Point - %C");
   int answer = 0;
   {
     UI_LEGACY_help_context help("CAM_Av_Retupt");
@@ -302,7 +303,7 @@ MillNext gohome_item(Operation& op, PointTags& tags) {
 MillNext plane_item(Operation& op, tag_t operation, int kind) {
   const bool clearance = kind == kClearanceKind;
   millgp_plane_s& plane = clearance ? millgp().clearance_plane : millgp().lower_limit_plane;
-  const C_MSG_PTR title = host::legacy::counted(clearance ? "Clearance Plane - %C" : "Lower Limit Plane - %C");
+  const C_MSG_PTR title = platform::counted(clearance ? "Clearance Plane - %C" : "Lower Limit Plane - %C");
   int answer = 0;
   tag_t made = NULL_TAG;
   um_plane_menu(&title, &plane.status, plane.point, plane.normal, &plane.option, &kind, &answer, &operation, &made);
@@ -321,7 +322,7 @@ MillNext plane_item(Operation& op, tag_t operation, int kind) {
 constexpr int kPlaneItemWidth = 29;  // "Use at - " and a use word of 20 characters
 
 void plane_not_defined() {
-  const C_MSG_PTR m = host::legacy::counted("Plane Has Not Been Defined");
+  const C_MSG_PTR m = platform::counted("Plane Has Not Been Defined");
   gt112(&m);
 }
 
@@ -406,7 +407,7 @@ MillNext verify_plane(const C_MSG_PTR& title, const PlaneData& d) {
   double values[6];
   mappaw(d.point, values);
   mapvaw(d.normal, values + 3);
-  const C_LIST labels = host::legacy::list_of("XC Comp.*YC Comp.*ZC Comp.*I  Comp.*J  Comp.*K  Comp.*");
+  const C_LIST labels = platform::list_of("XC Comp.*YC Comp.*ZC Comp.*I  Comp.*J  Comp.*K  Comp.*");
   const int flags = 0;
   int answer = 0;
   gt118(&title, &labels, &flags, &answer, values);
@@ -423,8 +424,8 @@ void display_plane(const PlaneData& d) {
 // "Define Use of Clr Planes": its Cancel ends the plane menu.
 MillNext use_menu(int* use) {
   UI_LEGACY_help_context help("Ui_CAM_Startend");
-  const C_MSG_PTR title = host::legacy::counted("Define Use of Clr Planes");
-  const C_LIST items = host::legacy::list_of(
+  const C_MSG_PTR title = platform::counted("Define Use of Clr Planes");
+  const C_LIST items = platform::list_of(
       "Start and End*Start Only*End Only*Start Only, Min Clear at End*End Only, Min Clear at Start*");
   const int flags = 0;
   for (;;) {
@@ -440,8 +441,8 @@ std::string mill_padded_status_word(int status) { return word_of({"None    ", "A
 
 C_MSG_PTR plane_title(const C_MSG_PTR* format, int status) {
   std::string text;
-  host::legacy::read_counted(format, text);
-  return host::legacy::counted(p2p_menu::fill(text, {mill_padded_status_word(status)}));
+  platform::read_counted(format, text);
+  return platform::counted(p2p_menu::fill(text, {mill_padded_status_word(status)}));
 }
 
 void add_plain_items(ItemList& items) {
@@ -594,7 +595,7 @@ void um1020(const tag_t* operation) {
   Operation op(param);
   const bool plunge = PMOP_is_plunge_milling(param);
   PointTags tags = load(op);
-  const C_MSG_PTR title = host::legacy::counted("Mill Avoidance Control");
+  const C_MSG_PTR title = platform::counted("Mill Avoidance Control");
   // Answers of the items; plunge milling has no lower limit plane item.
   const int lower_item = plunge ? -1 : kFirstEntry + 5;
   const int redisplay_item = plunge ? kFirstEntry + 5 : kFirstEntry + 6;

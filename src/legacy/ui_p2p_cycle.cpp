@@ -15,6 +15,7 @@
 #include "host/legacy/menus.hpp"
 #include "host/legacy/messages.hpp"
 #include "host/om/object_model.hpp"
+#include "platform/counted_text.hpp"
 #include "ui_p2p_entry.hpp"
 #include "ui_p2p_text.hpp"
 
@@ -237,7 +238,7 @@ class CycleMenu {
       return a == kCancel ? kCancel : kOk;
     }
     const C_MSG_PTR title = counted("Step Clearance");
-    const C_LIST fields = host::legacy::list_of("Distance*");
+    const C_LIST fields = platform::list_of("Distance*");
     const int flags = 0;
     const double zero = 0.0;
     while (true) {
@@ -282,7 +283,7 @@ class CycleMenu {
   int number_of_sets() {
     pt2ptp_s& p = pt2ptp();
     const pt2ptt_s& work = pt2ptt();
-    const C_LIST fields = host::legacy::list_of("Number of Sets*");
+    const C_LIST fields = platform::list_of("Number of Sets*");
     while (true) {
       if (p.set_count < 1 || p.set_count > PT2PT_SETS) p.set_count = 1;
       int flags = 0;
@@ -398,7 +399,7 @@ class CycleMenu {
   static int rtrcto_menu(int s) {
     pt2ptp_s& p = pt2ptp();
     const C_MSG_PTR title = counted("Choose Rtrcto Type**Set to None");
-    const C_LIST choices = host::legacy::list_of("Distance*Auto*");
+    const C_LIST choices = platform::list_of("Distance*Auto*");
     constexpr int kDistance = kFirstEntry, kAuto = kFirstEntry + 1;
     const int flags = 0x8002;
     while (true) {
@@ -465,7 +466,7 @@ void pti010(const int* previous_cycle_type, int* cycle_type, int* status) {
 void p2p_parameter_set_menu() {
   while (edblkp().object != NULL_TAG) {
     const C_MSG_PTR title = counted("Parameter Set");
-    const C_LIST choices = host::legacy::list_of(edited_object_is_operation() ? "Display*Verify *" : "Display*");
+    const C_LIST choices = platform::list_of(edited_object_is_operation() ? "Display*Verify *" : "Display*");
     const int none = 0, flags = 0;
     int a = kOk;
     gt151(&title, &choices, &none, &flags, &a);
@@ -485,7 +486,7 @@ void p2p_display_verify_sets(const int* kind) {
   }
   const C_MSG_PTR title = counted(display ? "Display Parameter Set" : "Verify Parameter Set");
   const C_LIST choices =
-      host::legacy::list_of("Parameter Set 1*Parameter Set 2*Parameter Set 3*Parameter Set 4*Parameter Set 5*All*");
+      platform::list_of("Parameter Set 1*Parameter Set 2*Parameter Set 3*Parameter Set 4*Parameter Set 5*All*");
   constexpr int kAll = kFirstEntry + PT2PT_SETS;
   const int none = 0, flags = 0;
   while (true) {

@@ -15,6 +15,7 @@
 #include "host/legacy/messages.hpp"
 #include "host/legacy/pickers.hpp"
 #include "legacy/ui_legacy_text.hpp"
+#include "platform/counted_text.hpp"
 
 namespace {
 
@@ -152,11 +153,11 @@ void p2p_avoid_points() {
     globat().back = 1;
     return;
   }
-  static const C_MSG_PTR kTitle = host::legacy::counted("Avoid Clearance");
-  static const C_MSG_PTR kClearanceItem = host::legacy::counted("Clearance Plane");
-  static const C_MSG_PTR kDistanceValue = host::legacy::counted("Distance      - %.4F");
-  static const C_MSG_PTR kDistanceItem = host::legacy::counted("Distance");
-  static const C_LIST kDistanceLabel = host::legacy::list_of("Distance*");
+  static const C_MSG_PTR kTitle = platform::counted("Avoid Clearance");
+  static const C_MSG_PTR kClearanceItem = platform::counted("Clearance Plane");
+  static const C_MSG_PTR kDistanceValue = platform::counted("Distance      - %.4F");
+  static const C_MSG_PTR kDistanceItem = platform::counted("Distance");
+  static const C_LIST kDistanceLabel = platform::list_of("Distance*");
   constexpr int kWidth = 30;
   pt2ptp_s& p = pt2ptp();
   for (;;) {  // the start point
@@ -220,11 +221,11 @@ void p2p_arc_axis_control() {
     signal_and_show("No Holes Selected");
     return;
   }
-  static const C_MSG_PTR kControlTitle = host::legacy::counted("Arc and Sheet Hole Axis Control");
-  static const C_LIST kModes = host::legacy::list_of("Display*Reverse*");
-  static const C_LIST kHowMany = host::legacy::list_of("Single*All*");
-  static const C_MSG_PTR kModeTitles[2] = {host::legacy::counted("Display Arc and Sheet Hole Axis"),
-                                           host::legacy::counted("Reverse Arc and Sheet Hole Axis")};
+  static const C_MSG_PTR kControlTitle = platform::counted("Arc and Sheet Hole Axis Control");
+  static const C_LIST kModes = platform::list_of("Display*Reverse*");
+  static const C_LIST kHowMany = platform::list_of("Single*All*");
+  static const C_MSG_PTR kModeTitles[2] = {platform::counted("Display Arc and Sheet Hole Axis"),
+                                           platform::counted("Reverse Arc and Sheet Hole Axis")};
   const int none = 0, flags = 0;
   for (;;) {  // the mode
     int answer = kCancel;

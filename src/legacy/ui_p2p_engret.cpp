@@ -11,6 +11,7 @@
 #include "legacy/ui_legacy_entry.hpp"
 #include "legacy/ui_legacy_help.hpp"
 #include "legacy/ui_legacy_text.hpp"
+#include "platform/counted_text.hpp"
 
 namespace {
 
@@ -58,7 +59,7 @@ struct Overview {
   void rebuild_engage() { engage = nat110("Engage  -") + " " + method_label(millgp().engage.method); }
   void rebuild_retract() { retract = nat110("Retract -") + " " + method_label(millgp().retract.method); }
   C_LIST list() const {
-    C_LIST out = host::legacy::list_of(engage + "*" + retract + "*");
+    C_LIST out = platform::list_of(engage + "*" + retract + "*");
     out.count = 2;
     return out;
   }
@@ -84,7 +85,7 @@ enum class Step { Menu, Done, Cancel };
 // "Vector/Plane": the vector and then the plane; Back from the plane asks the
 // vector again.
 Step vector_and_plane(const char* title, int* method, double vector[3], double point[3], double plane[3]) {
-  static const C_MSG_PTR kPlaneTitle = host::legacy::counted("Specify Plane");
+  static const C_MSG_PTR kPlaneTitle = platform::counted("Specify Plane");
   const int zero = 0;
   for (;;) {
     int given = 0;
@@ -104,8 +105,8 @@ Step vector_and_plane(const char* title, int* method, double vector[3], double p
 
 // "Tool Axis/Distance": a distance of 0 is asked again without a word.
 Step tool_axis_distance(int* method, double* distance) {
-  static const C_MSG_PTR kTitle = host::legacy::counted("Tool Axis/Distance");
-  static const C_LIST kLabels = host::legacy::list_of("Distance*");
+  static const C_MSG_PTR kTitle = platform::counted("Tool Axis/Distance");
+  static const C_LIST kLabels = platform::list_of("Distance*");
   const int flags = 0;
   double local = 0.0;
   double* value = distance ? distance : &local;
@@ -152,9 +153,9 @@ void p2p_ask_engage_retract_method(const int* which, int* method, double vector[
   const GroupTexts& texts = which && *which == kEngage ? kEngageTexts : kRetractTexts;
   int local_method = 0;
   if (!method) method = &local_method;
-  const C_MSG_PTR title = host::legacy::counted(texts.title);
+  const C_MSG_PTR title = platform::counted(texts.title);
   const C_LIST choices =
-      host::legacy::list_of(std::string("None*Vector*Vector/Plane*Tool Axis/Distance*") + texts.point_item + "*");
+      platform::list_of(std::string("None*Vector*Vector/Plane*Tool Axis/Distance*") + texts.point_item + "*");
   // A method the five choices do not hold opens the menu without a default.
   const int default_entry = method_position(*method);
   const int flags = 0;
@@ -184,7 +185,7 @@ void p2p_ask_engage_retract_method(const int* which, int* method, double vector[
 }
 
 void pti060(int* answer) {
-  static const C_MSG_PTR kTitle = host::legacy::counted("Specify Engage/Retract**Set to None");
+  static const C_MSG_PTR kTitle = platform::counted("Specify Engage/Retract**Set to None");
   UI_LEGACY_help_context help("CAM_GSSM_Engret");
   set_answer(answer, kOk);
   Overview overview;

@@ -12,6 +12,7 @@
 #include "host/legacy/menus.hpp"
 #include "host/legacy/messages.hpp"
 #include "legacy/ui_legacy_ask.hpp"
+#include "platform/counted_text.hpp"
 #include "ui_p2p_text.hpp"
 
 namespace {
@@ -28,7 +29,7 @@ void refuse(std::string_view message, bool signal) {
     show(message);
 }
 
-C_LIST labels(std::string_view entries) { return host::legacy::list_of(entries); }
+C_LIST labels(std::string_view entries) { return platform::list_of(entries); }
 
 // The caller's title, translated line by line.
 std::string caller_title(const C_MSG_PTR* title) {

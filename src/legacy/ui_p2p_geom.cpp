@@ -26,6 +26,7 @@
 #include "legacy/ui_p2p_order.hpp"
 #include "legacy/ui_p2p_rapto.hpp"
 #include "legacy/ui_p2p_text.hpp"
+#include "platform/counted_text.hpp"
 #include "platform/guards.hpp"
 
 namespace {
@@ -85,7 +86,7 @@ constexpr int kSelectionWidth = 41;
 
 int choose(std::string_view title, std::string_view choices, int default_entry, int flags) {
   const C_MSG_PTR message = counted(title);
-  const C_LIST list = host::legacy::list_of(choices);
+  const C_LIST list = platform::list_of(choices);
   int a = kOk;
   gt101(&message, &list, &default_entry, &flags, &a);
   return a;
@@ -373,7 +374,7 @@ class GeometryMenu {
     const C_MSG_PTR third = counted("");
     C_MSG_PTR title{};
     gt250(&first, &second, &third, &title);
-    const C_LIST choices = host::legacy::list_of(
+    const C_LIST choices = platform::list_of(
         "Select*Append*Omit*Optimize*Display Points*Avoid*Reverse*Arc Axis Control*Rapto Offset*Planning Complete*");
 
     int default_entry = refresh_point_count() > 0 ? kPlanningComplete : kSelect;

@@ -16,6 +16,7 @@
 #include "host/legacy/messages.hpp"
 #include "host/legacy/pickers.hpp"
 #include "host/toolkit/selection.hpp"
+#include "platform/counted_text.hpp"
 #include "platform/guards.hpp"
 #include "ui_p2p_text.hpp"
 
@@ -353,7 +354,7 @@ void p2p_ask_diameter_limit(const int* which, int* answer) {
   double& limit = maximum ? pt2ptp().max_hole_diameter : pt2ptp().min_hole_diameter;
   const C_MSG_PTR title = counted(maximum ? "Specify Maximum Diameter**Set to None"
                                           : "Specify Minimum Diameter**Set to None");
-  const C_LIST labels = host::legacy::list_of("Diameter*");
+  const C_LIST labels = platform::list_of("Diameter*");
   const int flags = 2;
   for (;;) {
     // The field starts from the stored limit; what is typed is stored only

@@ -16,6 +16,7 @@
 #include "host/legacy/menus.hpp"
 #include "host/legacy/messages.hpp"
 #include "host/legacy/pickers.hpp"
+#include "platform/counted_text.hpp"
 #include "ui_p2p_text.hpp"
 
 namespace {
@@ -382,7 +383,7 @@ void p2p_ask_end_point(const C_MSG_PTR* title, tag_t* tag, int* answer) {
   const C_MSG_PTR shown_title = translated(title);
   tag_t current_start = NULL_TAG, current_end = NULL_TAG;
   ptpstd(&current_start, &current_end, nullptr, nullptr, nullptr, nullptr);
-  const C_LIST options = host::legacy::list_of(word("Automatic") + "*" + word("Current Start Point") + "*" +
+  const C_LIST options = platform::list_of(word("Automatic") + "*" + word("Current Start Point") + "*" +
                                                word("Current End Point") + "*");
   for (;;) {
     *tag = NULL_TAG;
@@ -413,7 +414,7 @@ void p2p_ask_end_tool_axis(const C_MSG_PTR* title, double axis[3], int* selected
   tag_t start = NULL_TAG, end = NULL_TAG;
   double start_point[3], end_point[3], start_axis[3], end_axis[3];
   ptpstd(&start, &end, start_point, end_point, start_axis, end_axis);
-  const C_LIST choices = host::legacy::list_of(word("Automatic") + "*" + word("Current Start Tool Axis") + "*" +
+  const C_LIST choices = platform::list_of(word("Automatic") + "*" + word("Current Start Tool Axis") + "*" +
                                                word("Current End Tool Axis") + "*" + word("Vector") + "*");
   const int first = 1, flags = 0;
   const C_MSG_PTR shown_title = translated(title);

@@ -22,6 +22,8 @@
 #include "host/legacy/text.hpp"
 #include "host/legacy/work_files.hpp"
 #include "legacy/ui_legacy_text.hpp"
+#include "platform/counted_text.hpp"
+#include "platform/name_record.hpp"
 
 namespace {
 
@@ -59,7 +61,7 @@ class NameFile {
     int words = 0, read = 0;
     WF_read_record(&channel_, record.data(), &size, &words, &read);
     if (read != WF_OK) return false;
-    *name = host::legacy_record_name(record);
+    *name = platform::legacy_record_name(record);
     return true;
   }
 
@@ -172,7 +174,7 @@ void UI_UM_boundary_show_select_method() {
   text.replace(22, 13, "Select Method");
   title = counted(text);
   EntityList listed;
-  const C_LIST choices = host::legacy::list_of("All Boundaries*");
+  const C_LIST choices = platform::list_of("All Boundaries*");
   const C_MSG_PTR prompt = counted("Name     =  ");
   const int none = 0, flags = 193, name_length = legacy_menu::kObjectNameLength;
   for (;;) {

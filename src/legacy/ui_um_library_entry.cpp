@@ -13,6 +13,8 @@
 #include "host/legacy/messages.hpp"
 #include "host/legacy/name_lists.hpp"
 #include "host/legacy/pickers.hpp"
+#include "platform/counted_text.hpp"
+#include "platform/name_record.hpp"
 #include "ui_legacy_help.hpp"
 #include "ui_legacy_text.hpp"
 #include "ui_um_members.hpp"
@@ -88,7 +90,7 @@ void for_entry_by_name(const CommandWords& w, const std::function<LibraryNext(co
   const C_MSG_PTR command = counted(w.title), cue = counted(w.cue), label = counted("List Current Library");
   C_MSG_PTR title{};
   gt250(&command, &cue, &label, &title);
-  const C_LIST list = host::legacy::list_of("Choose Name*");
+  const C_LIST list = platform::list_of("Choose Name*");
   const C_MSG_PTR prompt = counted("Name    =   ");
   const int none = -1, flags = 195, length = kEntryNameLength;
   for (;;) {
@@ -138,7 +140,7 @@ void within_undo_mark(Change change) {
 int ask_replace(const std::string& name, const char* question) {
   gt231();
   const C_MSG_PTR title = counted(fill("%C Exists*" + std::string(question), {name}));
-  const C_LIST list = host::legacy::list_of("No*Yes*");
+  const C_LIST list = platform::list_of("No*Yes*");
   const int default_item = 1, flags = 0x8000;
   for (;;) {
     int answer = 0;
@@ -155,7 +157,7 @@ constexpr int kYes = 6;
 void um0920() {
   const UI_LEGACY_help_context help("CAM_All_Libs");
   const C_MSG_PTR title = counted("Library Entry Control*Choose Option");
-  const C_LIST list = host::legacy::list_of(
+  const C_LIST list = platform::list_of(
       "Create a Library Entry*Add to a Library Entry*Remove From a Library Entry*Delete a Library Entry*"
       "Verify a Library Entry*List Current Library*Rename a Library Entry*");
   const int none = 0, flags = 128;
@@ -248,7 +250,7 @@ void UI_UM_delete_library_entry() {
   for_entry_by_name({"Delete a Library Entry", "Enter Library Entry Name", "Choose Library Entry Name"},
                     [](const LibraryEntry& e) {
                       const C_MSG_PTR title = counted(fill("Delete Library Entry %C?", {e.name}));
-                      const C_LIST list = host::legacy::list_of("Yes*No*");
+                      const C_LIST list = platform::list_of("Yes*No*");
                       const int none = 0, flags = 0x8000;
                       int answer = 0;
                       gt101(&title, &list, &none, &flags, &answer);
@@ -310,7 +312,7 @@ void UI_UM_list_library_entries() {
   constexpr std::size_t kLine = 50, kKindColumn = 33, kKindWidth = 14;
   for (const UI_UM_name_file::Record& r : file.records()) {
     std::string line(kLine, ' ');
-    const std::string name = host::legacy_record_name(r);
+    const std::string name = platform::legacy_record_name(r);
     line.replace(0, std::min(name.size(), kLine), name.substr(0, kLine));
     const std::string kind = r[1] == 1 ? word("##53Tool") : r[1] == 2 ? word("Parameter/Post") : "";
     if (!kind.empty()) line.replace(kKindColumn - 1, kKindWidth, legacy_menu::field(kind, kKindWidth));

@@ -17,6 +17,8 @@
 #include "host/legacy/work_files.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/counted_text.hpp"
+#include "platform/name_record.hpp"
 #include "ui_legacy_text.hpp"
 #include "ui_um_name_file.hpp"
 
@@ -254,7 +256,7 @@ constexpr int kLaterPageNames = 12;
 std::string member_name(const MemberNameFile::Record& record) {
   if (const host::geom::Entity* e = host::geom::find(static_cast<tag_t>(record[0])); e && !e->name.empty())
     return e->name;
-  return host::legacy_record_name(record);
+  return platform::legacy_record_name(record);
 }
 
 // Looks up a name for removal: appends the member's tag, or tells why not.
@@ -287,7 +289,7 @@ void UI_UM_select_all_of_type(const int* object_type, const int* action, const i
     for (const SetRange& r : kSetRanges) entries += std::string(r.name) + "*";
     const C_MSG_PTR title =
         counted(tools ? "Select All of Tool Type*Choose Option" : "Select All Parameter Set Type*Choose Option");
-    const C_LIST list = host::legacy::list_of(tools ? "Mill*DRILL*Turn*Groove*Thread*BARREL*T-CUTTER*" : entries);
+    const C_LIST list = platform::list_of(tools ? "Mill*DRILL*Turn*Groove*Thread*BARREL*T-CUTTER*" : entries);
     const int none = 0, flags = 0;
     int answer = 0;
     gt101(&title, &list, &none, &flags, &answer);
@@ -333,7 +335,7 @@ void UI_UM_specify_members(const int* kind_given, int* answer) {
   acom().selection_count = 0;
 
   const C_MSG_PTR title = counted(w.menu_title);
-  const C_LIST list = host::legacy::list_of("Choose Name*Select All of Type*Select All*");
+  const C_LIST list = platform::list_of("Choose Name*Select All of Type*Select All*");
   const C_MSG_PTR prompt = counted(kNamePrompt);
   const int none = kNoDefault, flags = kSelectionFlags, length = kNameField;
 
@@ -434,7 +436,7 @@ void UI_UM_list_tools_and_sets(const int* kind_given, const int*) {
   if (!write_line(header) || !write_line(" ")) return;
   for (const MemberNameFile::Record& r : file.records()) {
     std::string line(80, ' ');
-    const std::string name = host::legacy_record_name(r);
+    const std::string name = platform::legacy_record_name(r);
     const tag_t tag = static_cast<tag_t>(r[0]);
     put(line, 1, name);
     // The label field runs to the next column, so a longer name is cut at 22.
@@ -452,7 +454,7 @@ void UI_UM_specify_members_to_remove(const tag_t* entry, const int* name_length,
   SelectFile select;
   int total = 0;
   const C_MSG_PTR title = counted(w.remove_title);
-  const C_LIST list = host::legacy::list_of("Choose Name*");
+  const C_LIST list = platform::list_of("Choose Name*");
   const C_MSG_PTR prompt = counted(kNamePrompt);
   const int none = kNoDefault, flags = kSelectionFlags, length = kNameField;
 
@@ -494,7 +496,7 @@ int UI_UM_select_reference_set_member(const C_MSG_PTR* title, const C_MSG_PTR* s
     const host::geom::Entity* e = host::geom::find(m);
     if (!e || e->name.empty()) continue;
     if (kind == UI_UM_KIND_TOOLS && e->type != LEGACY_TYPE_TOOL) continue;
-    const auto record = host::legacy_name_record(static_cast<int>(m), kind, e->name);
+    const auto record = platform::legacy_name_record(static_cast<int>(m), kind, e->name);
     const int count = host::kNameRecordWords;
     int status = 0;
     WF_write_record(file.channel(), record.data(), &count, &status);
@@ -520,7 +522,7 @@ int UI_UM_select_reference_set_member(const C_MSG_PTR* title, const C_MSG_PTR* s
 
     legacy_menu::ItemList items(kMemberItemWidth, kItems);
     for (std::size_t i = 0; i < shown; ++i)
-      items.set(static_cast<int>(i) + 1, host::legacy_record_name(records[start + i]));
+      items.set(static_cast<int>(i) + 1, platform::legacy_record_name(records[start + i]));
     const int previous_item = previous ? static_cast<int>(shown) + 1 : 0;
     if (previous) items.set(previous_item, word("Previous List"));
     items.set(kItems, word("Next List"));

@@ -22,6 +22,7 @@
 #include "host/units.hpp"
 #include "navigator/CamUI_InspOnt.hpp"
 #include "navigator/ui_inspont_highlight.hpp"
+#include "platform/vector.hpp"
 
 namespace ZQS::CamUI {
 
@@ -250,15 +251,15 @@ void InspOntItem::DisplayPlaneByParams(const double corners[4][3], int color) {
 void InspOntItem::DisplayCircleByParams(const double center[3], const double normal[3], double radius, int color) {
   if (radius < kNegativeTolerance || squared_length(normal) <= kDirectionTolerance) return;
   using host::geom::Vec3;
-  const Vec3 z = host::geom::unitise(Vec3::from(normal), 0.0);
+  const Vec3 z = platform::unitise(Vec3::from(normal), 0.0);
   // The axis along which the normal is smallest; X before Y before Z on ties.
   int smallest = 0;
   for (int i = 1; i < 3; ++i)
     if (std::fabs(normal[i]) < std::fabs(normal[smallest])) smallest = i;
   double axis[3] = {0, 0, 0};
   axis[smallest] = 1.0;
-  const Vec3 y = host::geom::unitise(host::geom::cross(z, Vec3::from(axis)), 0.0);
-  const Vec3 x = host::geom::cross(y, z);
+  const Vec3 y = platform::unitise(platform::cross(z, Vec3::from(axis)), 0.0);
+  const Vec3 x = platform::cross(y, z);
   double matrix[9];
   x.to(matrix);
   y.to(matrix + 3);
@@ -482,7 +483,7 @@ void InspOntItem::ShowHelperCurvePointsFromEvents(InspConstructOp* construction,
         direction = step;
         has_direction = true;
       }
-      if (host::geom::dot(direction, step) <= kBendCosine) {
+      if (platform::dot(direction, step) <= kBendCosine) {
         draw_segment(start, end, radius, color);
         start = from;
         direction = step;

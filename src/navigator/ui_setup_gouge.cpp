@@ -26,6 +26,7 @@
 #include "host/uifw.hpp"
 #include "platform/env.hpp"
 #include "platform/translate.hpp"
+#include "platform/vector.hpp"
 
 namespace {
 
@@ -209,7 +210,7 @@ int create_gouged_curve(DLG_cb_data_s*, void* client, MT_call_data_s*) {
     const Vec3 centre = Vec3::from(w->geometry.arc_centre);
     Vec3 axis = Vec3::from(w->geometry.arc_axis);
     if (w->motion_kind == 1) axis = -axis;  // clockwise about the axis
-    const host::geom::Frame f = host::geom::frame_from_z(host::geom::unitise(axis, 1e-10));
+    const host::geom::Frame f = platform::frame_from_z(platform::unitise(axis, 1e-10));
     const Vec3 a = f.toLocal(start - centre), b = f.toLocal(end - centre);
     const double t0 = std::atan2(a.y, a.x);
     double t1 = std::atan2(b.y, b.x);
@@ -245,8 +246,8 @@ int create_solid_cutter(DLG_cb_data_s*, void* client, MT_call_data_s*) {
   } positions[] = {{w->start, w->geometry.start_axis}, {w->end, w->geometry.end_axis}};
   for (const auto& at : positions) {
     const Vec3 tip = Vec3::from(at.point);
-    const Vec3 axis = host::geom::unitise(Vec3::from(at.axis), 1e-10);
-    const host::geom::Frame f = host::geom::frame_from_z(axis);
+    const Vec3 axis = platform::unitise(Vec3::from(at.axis), 1e-10);
+    const host::geom::Frame f = platform::frame_from_z(axis);
     auto place = [&](const double p[2]) { return tip + f.x * p[0] + axis * p[1]; };
     std::vector<tag_t> curves;
     for (const CUTTER_profile_segment_s& s : profile)

@@ -10,6 +10,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/file_box.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/counted_text.hpp"
 
 namespace {
 
@@ -65,8 +66,8 @@ int check_writable(const FSPEC* path_name) {
 
 // Asks what to do with a file that exists: the menu's answer.
 int ask_about_existing(int mode) {
-  const C_MSG_PTR title = host::legacy::counted(kExistsTitle);
-  C_LIST choices = host::legacy::list_of(kExistsChoices);
+  const C_MSG_PTR title = platform::counted(kExistsTitle);
+  C_LIST choices = platform::list_of(kExistsChoices);
   choices.count = mode == 5 ? 3 : 2;
   const int default_entry = 0, flags = 0;
   int answer = 0;
@@ -199,8 +200,8 @@ void cui_extverify_read(const C_MSG_PTR* cue, const int* mode, const int* kind, 
   *out = kAnswerLeft;
   if (!path_name || !mode) return;
   std::string cue_text, start;
-  if (cue) host::legacy::read_counted(cue, cue_text);
-  if (path_name->length > 0 && path_name->length <= kPathRoom) host::legacy::read_counted(path_name, start);
+  if (cue) platform::read_counted(cue, cue_text);
+  if (path_name->length > 0 && path_name->length <= kPathRoom) platform::read_counted(path_name, start);
   const int box_kind = kind && *kind == kGeometryToReadKind ? BUI_FILEBOX_GEOMETRY_IN : BUI_FILEBOX_GEOMETRY_OUT;
   const int judged_mode = *mode >= kModeOffset ? *mode - kModeOffset : *mode;
 
@@ -220,7 +221,7 @@ void cui_extverify_read(const C_MSG_PTR* cue, const int* mode, const int* kind, 
     if (verdict == Verdict::Again) continue;
     *out = verdict_answer;
     if (verdict == Verdict::Leave) return;
-    host::legacy::write_counted(path_name, chosen);
+    platform::write_counted(path_name, chosen);
     return;
   }
 }

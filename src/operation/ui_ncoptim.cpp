@@ -30,6 +30,7 @@
 #include "operation/ui_oper_path_actions.hpp"
 #include "platform/error.hpp"
 #include "platform/guards.hpp"
+#include "platform/mf_list.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -295,7 +296,7 @@ void after_button(UI_CSTD_s*) {}
 
 void replay_entry(UI_CSTD_s* dialog) {
   PARAM* group = group_of(dialog);
-  host::cam::MfListPtr list = host::cam::make_mf_list();
+  platform::MfListPtr list = platform::make_mf_list();
   platform::callback_boundary(__FILE__, __LINE__, [&] {
     if (replay_pause_wanted(dialog)) MF_add_display_pause(list.get(), 1, 1, 1);
     entry<UI_NCOPTIM_add_filters_fn>(dialog, 121)(dialog, list.get());

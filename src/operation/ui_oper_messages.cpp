@@ -9,6 +9,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/counted_text.hpp"
 #include "platform/guards.hpp"
 #include "platform/translate.hpp"
 
@@ -21,7 +22,7 @@ std::vector<std::string> translated(C_MSG_PTR** messages, CMEM_pool_s* pool) {
   std::vector<std::string> lines;
   for (C_MSG_PTR** at = messages; at && *at; ++at) {
     std::string message;
-    host::legacy::read_counted(*at, message);  // an unreadable text shows as an empty line
+    platform::read_counted(*at, message);  // an unreadable text shows as an empty line
     const std::string text = platform::translate(message);
     auto* copy = static_cast<char*>(CMEM_ALLOC(pool, text.size() + 1));
     std::memcpy(copy, text.c_str(), text.size() + 1);

@@ -41,8 +41,11 @@
 #include "operation/ui_oper_items.hpp"
 #include "platform/error.hpp"
 #include "platform/guards.hpp"
+#include "platform/message_answer.hpp"
+#include "platform/mf_list.hpp"
 #include "platform/ring.hpp"
 #include "platform/translate.hpp"
+#include "platform/vector.hpp"
 
 namespace {
 
@@ -238,7 +241,7 @@ void replay_entry(UI_CSTD_s* dialog) {
     const PARAM* tool;
     ~RegisterRefresh() { CUTTER_register_solid_refresh(tool); }
   } refresh{tool};
-  host::cam::MfListPtr list = host::cam::make_mf_list();
+  platform::MfListPtr list = platform::make_mf_list();
   platform::callback_boundary(__FILE__, __LINE__, [&] {
     if (replay_pause_wanted(dialog)) MF_add_display_pause(list.get(), 1, 1, 1);
     CUTTER_prepare_solid_display(tool);
@@ -349,7 +352,7 @@ bool UI_OPER_ask_to_show_diagnostics(bool* always) {
       MT_MESSAGE_WARNING, platform::translate("Tool Path generate"),
       {platform::translate("Warnings have been produced during tool path generation.\nDo you want to see these now?")},
       buttons);
-  const int always_answer = host::answer_of_button(1);
+  const int always_answer = platform::answer_of_button(1);
   if (answer == always_answer && always) *always = true;
   return answer == MT_ANSWER_OK || answer == always_answer;
 }
@@ -457,8 +460,8 @@ Vec3 axis(const double v[3]) { return Vec3::from(v); }
 
 Vec3 in_frame(const CSYS_s& frame, const Vec3& point) {
   const Vec3 d = point - axis(frame.origin);
-  return {host::geom::dot(d, axis(frame.x_axis)), host::geom::dot(d, axis(frame.y_axis)),
-          host::geom::dot(d, axis(frame.z_axis))};
+  return {platform::dot(d, axis(frame.x_axis)), platform::dot(d, axis(frame.y_axis)),
+          platform::dot(d, axis(frame.z_axis))};
 }
 
 void frame_transform(const CSYS_s& frame, double transform[12]) {
@@ -507,9 +510,9 @@ void UI_OPER__ipw_part_orientation(const CSYS_s& frame, const double view_normal
   y.to(matrix + 3);
   z.to(matrix + 6);
   const Vec3 normal = axis(view_normal);
-  const bool parallel = host::geom::length(host::geom::cross(x, normal)) <= EQ_ask_length_tolerance();
-  const double along_y = host::geom::dot(normal, y);
-  const double along_z = host::geom::dot(normal, z);
+  const bool parallel = platform::length(platform::cross(x, normal)) <= EQ_ask_length_tolerance();
+  const double along_y = platform::dot(normal, y);
+  const double along_z = platform::dot(normal, z);
   if (parallel || (along_y >= 0.0 && along_z >= 0.0)) return;
   const double tolerance = EQ_ask_number_tolerance();
   const Vec3 second = along_z >= -tolerance ? z : along_y >= -tolerance ? -z : -y;

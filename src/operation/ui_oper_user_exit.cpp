@@ -20,6 +20,7 @@
 #include "host/legacy/messages.hpp"
 #include "host/legacy/user_exits.hpp"
 #include "host/strings.hpp"
+#include "platform/counted_text.hpp"
 #include "platform/error.hpp"
 #include "platform/text.hpp"
 
@@ -110,7 +111,7 @@ void OPR_run_wjnopr(int /*reason*/, const void* call_data, void* /*client_data*/
     failed = status < 0 || return_code < 0;
     if (failed) {
       UNDO_ZQ_undo_to_mark(mark, nullptr);
-      const C_MSG_PTR no_message = host::legacy::counted("");
+      const C_MSG_PTR no_message = platform::counted("");
       zqerr(&no_message, &status);
     } else {
       user_created = ENV_translate_variable("USER_CREATE_OPER") ? 1 : 0;

@@ -21,6 +21,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
 #include "platform/guards.hpp"
+#include "platform/vector.hpp"
 
 namespace {
 
@@ -140,8 +141,8 @@ void align(Record& r, int flag) {
   if (VEC3_unitize(r.normal, EQ_ask_number_tolerance(), &length, unit) != 0) return;  // no direction to show
   const Vec3 n = Vec3::from(unit);
   const double tol = EQ_ask_number_tolerance();
-  const double dx = std::abs(host::geom::dot(w.x, n)), dy = std::abs(host::geom::dot(w.y, n)),
-               dz = std::abs(host::geom::dot(w.z, n));
+  const double dx = std::abs(platform::dot(w.x, n)), dy = std::abs(platform::dot(w.y, n)),
+               dz = std::abs(platform::dot(w.z, n));
   auto near = [tol](double v, double target) { return std::abs(v - target) <= tol; };
   struct Along {
     bool holds;
@@ -156,7 +157,7 @@ void align(Record& r, int flag) {
   const auto it = std::find_if(std::begin(cases), std::end(cases), [](const Along& a) { return a.holds; });
   if (it != std::end(cases)) {
     const Vec3 axis = it->rows[2];
-    const double distance = host::geom::dot(Vec3::from(r.point) - w.origin, axis);
+    const double distance = platform::dot(Vec3::from(r.point) - w.origin, axis);
     (w.origin + axis * distance).to(r.point);
     axis.to(r.normal);
     for (int k = 0; k < 3; ++k) it->rows[static_cast<std::size_t>(k)].to(matrix + 3 * k);

@@ -8,6 +8,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "param_items/ui_clv_dialog.hpp"
+#include "platform/vector.hpp"
 
 namespace {
 
@@ -59,7 +60,7 @@ void draw_level(void* object, const double point[3], int kind, bool line, void* 
   CLV_ask_tool_axis(&clv->core, axis);
   CLV_ask_display_directions(&clv->core, u, v);
   const Vec3 a = Vec3::from(axis), o = origin_of(clv);
-  const Vec3 p = o + a * host::geom::dot(Vec3::from(point) - o, a);
+  const Vec3 p = o + a * platform::dot(Vec3::from(point) - o, a);
   const Vec3 corners[4] = {p, p + Vec3::from(u) * size, p + Vec3::from(v) * size, p};
   double xyz[12];
   for (int i = 0; i < 4; ++i) corners[i].to(xyz + 3 * i);
@@ -218,8 +219,8 @@ extern "C" void UI_CLV_calc_display_origin(RING_header_s* geometry, ZQS::Math::V
   const Vec3 a{axis->x, axis->y, axis->z};
   auto line_distance2 = [&a](const Vec3& x, const Vec3& through) {
     const Vec3 d = x - through;
-    const double along = host::geom::dot(a, d);
-    return host::geom::dot(d, d) - along * along;
+    const double along = platform::dot(a, d);
+    return platform::dot(d, d) - along * along;
   };
   double wcs[3];
   WCS_ask_origin(wcs);

@@ -22,6 +22,7 @@
 #include "param_items/ui_clv.hpp"
 #include "platform/guards.hpp"
 #include "platform/translate.hpp"
+#include "platform/vector.hpp"
 
 namespace {
 
@@ -111,7 +112,7 @@ void calc_scale_limits(UI_CLV_s* clv) {
 
 // The range depth of the current range as it stands, from the reference.
 double current_range_depth(UI_CLV_s* clv) {
-  return host::geom::dot(axis_of(clv), reference_point(clv, clv->dialog.measured_value) - point_of(clv, clv->current));
+  return platform::dot(axis_of(clv), reference_point(clv, clv->dialog.measured_value) - point_of(clv, clv->current));
 }
 
 // How many levels a depth per cut splits `span` into; 0 for a depth per cut
@@ -584,7 +585,7 @@ int on_measured(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   read_items(clv);
   const Vec3 new_reference = reference_point(clv, d.measured_value);
   // The range stays where it is: only the depth shown changes.
-  d.range_depth_value -= host::geom::dot(axis_of(clv), old_reference - new_reference);
+  d.range_depth_value -= platform::dot(axis_of(clv), old_reference - new_reference);
   calc_scale_limits(clv);
   write_values(clv);
   return 1;

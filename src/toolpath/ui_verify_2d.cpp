@@ -28,6 +28,7 @@
 #include "host/toolkit/menubar.hpp"
 #include "host/toolkit/message.hpp"
 #include "platform/error.hpp"
+#include "platform/message_answer.hpp"
 #include "platform/translate.hpp"
 #include "toolpath/ui_verify_checks.hpp"
 #include "toolpath/ui_verify_internal.hpp"
@@ -117,7 +118,7 @@ bool verify_2d_ask_collision(UI_VERIFY_s* v) {
   EVT_remove_workproc(s.redisplay);
   s.redisplay = 0;
   verify_2d_show(v);
-  return answer == host::answer_of_button(0);
+  return answer == platform::answer_of_button(0);
 }
 
 // The engine is started, or resumed when it was: the auto-refresh

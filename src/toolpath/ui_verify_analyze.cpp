@@ -21,6 +21,7 @@
 #include "host/units.hpp"
 #include "platform/guards.hpp"
 #include "platform/translate.hpp"
+#include "platform/vector.hpp"
 
 namespace {
 
@@ -62,7 +63,7 @@ double analyze_round4(double value) {
 }
 
 double analyze_distance(const double a[3], const double b[3]) {
-  return host::geom::length(Vec3::from(a) - Vec3::from(b));
+  return platform::length(Vec3::from(a) - Vec3::from(b));
 }
 
 // The context of a picked object: stored in the record (transform, part
@@ -95,7 +96,7 @@ std::vector<KJ_pick_hit_s> analyze_body_hits(tag_t body, const double origin[3],
   if (!thin || hits.size() < 2) return hits;
   std::vector<KJ_pick_hit_s> kept{hits.front()};
   for (std::size_t i = 1; i < hits.size(); ++i)
-    if (host::geom::distance2(Vec3::from(hits[i].point), Vec3::from(kept.back().point)) > 1e-6) kept.push_back(hits[i]);
+    if (platform::distance2(Vec3::from(hits[i].point), Vec3::from(kept.back().point)) > 1e-6) kept.push_back(hits[i]);
   return kept;
 }
 
@@ -126,8 +127,8 @@ void update_analyze_dialog(AnalyzeRecord& r, const MKTK_SurfaceInfo_t* info) {
   const Vec3 rel = Vec3::from(r.position) - Vec3::from(origin), n = Vec3::from(r.normal);
   for (int k = 0; k < 3; ++k) {
     const Vec3 axis{wcs[3 * k], wcs[3 * k + 1], wcs[3 * k + 2]};
-    mtSetItemReal(r.dialog, UI_VERIFY_ANALYZE_XC + k, host::geom::dot(axis, rel));
-    mtSetItemReal(r.dialog, UI_VERIFY_ANALYZE_I + k, host::geom::dot(axis, n));
+    mtSetItemReal(r.dialog, UI_VERIFY_ANALYZE_XC + k, platform::dot(axis, rel));
+    mtSetItemReal(r.dialog, UI_VERIFY_ANALYZE_I + k, platform::dot(axis, n));
   }
   std::string labels[6];
   const int kind = info ? info->kind : 0;
@@ -282,9 +283,9 @@ void analyze_solid(AnalyzeRecord& r, tag_t body, const double d[3]) {
     const std::vector<KJ_pick_hit_s> part = analyze_body_hits(r.part_geometry[0], r.position, d, false);
     if (!part.empty()) {
       const Vec3 h0 = Vec3::from(hits[0].point), s0 = Vec3::from(part[0].point);
-      const Vec3 u = host::geom::unitise(s0 - h0, 1e-10);
-      const double distance = host::geom::length(s0 - h0);
-      if (host::geom::distance2(Vec3::from(d), u) > 1e-20)
+      const Vec3 u = platform::unitise(s0 - h0, 1e-10);
+      const double distance = platform::length(s0 - h0);
+      if (platform::distance2(Vec3::from(d), u) > 1e-20)
         r.gouge = distance;
       else
         r.excess = distance;

@@ -33,6 +33,7 @@
 #include "host/cam/ipw_model.hpp"
 #include "platform/error.hpp"
 #include "platform/guards.hpp"
+#include "platform/message_answer.hpp"
 #include "platform/translate.hpp"
 #include "toolpath/ui_verify_checks.hpp"
 #include "toolpath/ui_verify_internal.hpp"
@@ -100,7 +101,7 @@ bool verify_player_ask_collision() {
   const int answer = MT_message_dialog(host::MessageKind::Information, platform::translate(kVerifyPlayerTitle),
                                        {platform::translate("An IPW collision has been detected.")},
                                        {platform::translate("&Continue Animation"), platform::translate("&Stop Animation")});
-  return answer == host::answer_of_button(0);
+  return answer == platform::answer_of_button(0);
 }
 
 // A call of a work procedure: errors of the range the work procedures

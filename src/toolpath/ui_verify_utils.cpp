@@ -37,6 +37,7 @@
 #include "platform/error.hpp"
 #include "platform/guards.hpp"
 #include "platform/translate.hpp"
+#include "platform/vector.hpp"
 #include "toolpath/Cam_FringePlot.hpp"
 #include "toolpath/ui_verify.hpp"
 #include "toolpath/ui_verify_internal.hpp"
@@ -67,7 +68,7 @@ void rotation_of(const double transform[16], double out[9]) {
 
 // A unit vector of b - a, within the length tolerance (zero when shorter).
 host::geom::Vec3 unit_difference(const double a[3], const double b[3]) {
-  return host::geom::unitise(host::geom::Vec3::from(b) - host::geom::Vec3::from(a), EQ_ask_length_tolerance());
+  return platform::unitise(host::geom::Vec3::from(b) - host::geom::Vec3::from(a), EQ_ask_length_tolerance());
 }
 
 // Makes a coordinate system at the origin with the matrix in the work part
@@ -260,8 +261,8 @@ bool utils_move(UI_VERIFY_s* v, IPWDSP_display* display, ZQS::PATH_entity* path,
   const int shape = PATH_ENTITY_ask_motion_shape(path, event);
   const bool circular = shape == 1 || shape == 2 || shape == 5 || shape == 6;
   if (circular && PATH_ask_arc_data(&path->events(), event, centre, arc_axis, &radius)) {
-    const host::geom::Vec3 turn = host::geom::cross(unit_difference(last, centre), unit_difference(end, centre));
-    const int direction = host::geom::dot(host::geom::Vec3::from(arc_axis), turn) >= 0.0 ? 3 : 2;
+    const host::geom::Vec3 turn = platform::cross(unit_difference(last, centre), unit_difference(end, centre));
+    const int direction = platform::dot(host::geom::Vec3::from(arc_axis), turn) >= 0.0 ? 3 : 2;
     display->move_arc(direction, last, last_axis, end, axis, centre, arc_axis, non_cutting);
   } else {
     display->move_line(last, last_axis, end, axis, non_cutting, UI_VERIFY_first_move_done(v) == 0);

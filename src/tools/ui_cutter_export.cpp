@@ -22,6 +22,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/units.hpp"
 #include "platform/error.hpp"
+#include "platform/message_answer.hpp"
 #include "platform/translate.hpp"
 
 using ZQS::PARAM;
@@ -68,9 +69,9 @@ bool choose_record(LIB_interpreter_s* library, const std::string& libref, Record
                                     "Do you wish to replace it or create a new cutter?",
                                     libref)),
           {"Replace", "Create", "Cancel"});
-      if (answer == host::answer_of_button(0))
+      if (answer == platform::answer_of_button(0))
         *record = Record::replace;
-      else if (answer == host::answer_of_button(1))
+      else if (answer == platform::answer_of_button(1))
         *record = Record::create;
       else
         return false;
@@ -88,7 +89,7 @@ bool choose_record(LIB_interpreter_s* library, const std::string& libref, Record
                fill("Do you wish to rename and create a new cutter\nin the %s library?", unit_name(units))))
         lines.push_back(line);
       const int answer = MT_message_dialog(host::MessageKind::Information, kTitle, lines, {"Yes", "No"});
-      if (answer != host::answer_of_button(0)) return false;
+      if (answer != platform::answer_of_button(0)) return false;
       *record = Record::create;
       return true;
     }
@@ -166,7 +167,7 @@ int export_tool(PARAM* tool, int* status, int* check) {
             "Do you wish to continue exporting this tool as a new\ntool in a different class or Cancel to respecify "
             "the\nPreset Cutter option?")),
         {"Continue", "Cancel"});
-    if (answer != host::answer_of_button(0)) return UI_CUTTER_EXPORT_CANCELLED;
+    if (answer != platform::answer_of_button(0)) return UI_CUTTER_EXPORT_CANCELLED;
     existing.clear();
     libref.clear();
     record = Record::create;

@@ -30,6 +30,7 @@
 #include "host/legacy/layers.hpp"
 #include "host/pool.hpp"
 #include "platform/env.hpp"
+#include "platform/vector.hpp"
 
 namespace {
 
@@ -402,8 +403,8 @@ void place_solid_tool(UI_CSTD_s* dialog, const UI_CUTTER_solid_request_s* reques
   const Vec3 position = origin(request->transformation);
   const Vec3 axis = axis_of(request->transformation);
   if (!force && type != kSolidToolType &&
-      host::geom::distance2(position, Vec3::from(state->last_position)) <= kPlacementChange &&
-      host::geom::distance2(axis, Vec3::from(state->last_axis)) <= kPlacementChange)
+      platform::distance2(position, Vec3::from(state->last_position)) <= kPlacementChange &&
+      platform::distance2(axis, Vec3::from(state->last_axis)) <= kPlacementChange)
     return;
   double placed[16];
   std::memcpy(placed, request->transformation, sizeof placed);
@@ -596,8 +597,8 @@ void turning_transform(PARAM* tool, PARAM* operation, const CUTTER_display_param
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) transposed[3 * i + j] = transformation[3 * j + i];
   const Vec3 d = Vec3::from(delta);
-  const Vec3 rotated_delta{dot(Vec3::from(transposed), d), dot(Vec3::from(transposed + 3), d),
-                           dot(Vec3::from(transposed + 6), d)};
+  const Vec3 rotated_delta{platform::dot(Vec3::from(transposed), d), platform::dot(Vec3::from(transposed + 3), d),
+                           platform::dot(Vec3::from(transposed + 6), d)};
   double rotation[9];
   MTX3_multiply(transposed, spindle, rotation);
   Vec3 at = Vec3::from(record.position) - rotated_delta;
@@ -606,8 +607,8 @@ void turning_transform(PARAM* tool, PARAM* operation, const CUTTER_display_param
   if (CUTTER_ask_xy_offsets(tool, &x, &y)) {
     Vec3 offset{x, y, 0.0};
     if (mode == UI_CUTTER_kSolidAssemblyMode && CUTTER_ask_offsets_follow_rotation(tool)) {
-      const Vec3 image{dot(Vec3::from(rotation), offset), dot(Vec3::from(rotation + 3), offset),
-                       dot(Vec3::from(rotation + 6), offset)};
+      const Vec3 image{platform::dot(Vec3::from(rotation), offset), platform::dot(Vec3::from(rotation + 3), offset),
+                       platform::dot(Vec3::from(rotation + 6), offset)};
       offset = offset - image;
     }
     at = at + offset;
@@ -754,14 +755,14 @@ unsigned char move_arc(const StepOutput& out, const double centre[3], const doub
   const Vec3 start = Vec3::from(m.start);
   const Vec3 end = Vec3::from(m.end);
   const double tolerance = EQ_ask_number_tolerance();
-  const Vec3 u = host::geom::unitise(start - c, tolerance);
-  const Vec3 v = host::geom::unitise(cross(axis, start - c), tolerance);
-  const double sweep = std::atan2(dot(end - c, v), dot(end - c, u));
+  const Vec3 u = platform::unitise(start - c, tolerance);
+  const Vec3 v = platform::unitise(platform::cross(axis, start - c), tolerance);
+  const double sweep = std::atan2(platform::dot(end - c, v), platform::dot(end - c, u));
   const int steps = UI_CUTTER__motion_steps(sweep * radius, step_length);
   const double step_angle = sweep / steps;
-  const Vec3 to_start = host::geom::unitise(c - start, tolerance);
-  const Vec3 to_end = host::geom::unitise(c - end, tolerance);
-  const int kind = dot(axis, cross(to_start, to_end)) >= 0.0 ? 3 : 2;
+  const Vec3 to_start = platform::unitise(c - start, tolerance);
+  const Vec3 to_end = platform::unitise(c - end, tolerance);
+  const int kind = platform::dot(axis, platform::cross(to_start, to_end)) >= 0.0 ? 3 : 2;
   const Vec3 tool_axis = Vec3::from(m.start_axis);
   return walk_steps(steps, n, counter, [&](int done, bool drawn) {
     const double angle = done * step_angle;
@@ -774,22 +775,22 @@ unsigned char move_arc(const StepOutput& out, const double centre[3], const doub
 Vec3 turn_about(const Vec3& v, const Vec3& k, double angle) {
   const double c = std::cos(angle);
   const double s = std::sin(angle);
-  return v * c + cross(k, v) * s + k * (dot(k, v) * (1.0 - c));
+  return v * c + platform::cross(k, v) * s + k * (platform::dot(k, v) * (1.0 - c));
 }
 
 unsigned char move_line(const StepOutput& out, int n, double step_length, int* counter) {
   const UI_CUTTER_motion_s& m = out.motion;
   const Vec3 start = Vec3::from(m.start);
   const Vec3 d = Vec3::from(m.end) - start;
-  const int steps = UI_CUTTER__motion_steps(length(d), step_length);
+  const int steps = UI_CUTTER__motion_steps(platform::length(d), step_length);
   const Vec3 start_axis = Vec3::from(m.start_axis);
   const Vec3 end_axis = Vec3::from(m.end_axis);
   const double tolerance = EQ_ask_number_tolerance();
-  const double angle = std::acos(std::clamp(dot(start_axis, end_axis), -1.0, 1.0));
+  const double angle = std::acos(std::clamp(platform::dot(start_axis, end_axis), -1.0, 1.0));
   const bool turns = angle > tolerance;
-  Vec3 k = cross(start_axis, end_axis);
+  Vec3 k = platform::cross(start_axis, end_axis);
   // Opposite axes have no common normal: turn about any perpendicular.
-  k = length(k) > tolerance ? host::geom::unitise(k, tolerance) : host::geom::frame_from_z(start_axis).x;
+  k = platform::length(k) > tolerance ? platform::unitise(k, tolerance) : platform::frame_from_z(start_axis).x;
   const double step_angle = angle / steps;
   return walk_steps(steps, n, counter, [&](int done, bool drawn) {
     const Vec3 point = start + d * (static_cast<double>(done) / steps);
@@ -892,17 +893,17 @@ bool UI_CUTTER__spin_enabled() {
 void UI_CUTTER__rotation_between(const double from[3], const double to[3], double rotation[9]) {
   const Vec3 s = Vec3::from(from);
   const Vec3 a = Vec3::from(to);
-  const double c = std::clamp(dot(s, a), -1.0, 1.0);
+  const double c = std::clamp(platform::dot(s, a), -1.0, 1.0);
   const double angle = std::acos(c);
   if (!(angle > kAngleTolerance)) {  // also a value that is not a number
     identity3(rotation);
     return;
   }
-  Vec3 k = cross(s, a);
+  Vec3 k = platform::cross(s, a);
   if (std::fabs(c + 1.0) <= kAngleTolerance)
     k = std::fabs(a.x) > kAngleTolerance || std::fabs(a.y) > kAngleTolerance ? Vec3{-a.y, a.x, 0.0}
                                                                              : Vec3{1.0, 1.0, 0.0};
-  k = host::geom::unitise(k, kAngleTolerance);
+  k = platform::unitise(k, kAngleTolerance);
   double axis[3];
   k.to(axis);
   MTX3_rot_about_axis(axis, angle, rotation);

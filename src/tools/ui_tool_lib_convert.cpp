@@ -27,6 +27,7 @@
 #include "host/toolkit/file_box.hpp"
 #include "host/toolkit/message.hpp"
 #include "platform/guards.hpp"
+#include "platform/message_answer.hpp"
 
 namespace tool_lib {
 namespace {
@@ -786,14 +787,14 @@ constexpr const char* kConversionTitle = "TOOL LIBRARY CONVERSION";
 // tells neither. -1 when the user cancels.
 int units_of(const std::filesystem::path& input) {
   const std::string name = input.filename().string();
-  if (host::glob_match("*english*", name, false)) return 1;
-  if (host::glob_match("*metric*", name, false)) return 0;
+  if (l1021a_text("*english*", name.c_str(), 0) == 1) return 1;
+  if (l1021a_text("*metric*", name.c_str(), 0) == 1) return 0;
   const int answer = MT_message_dialog(host::MessageKind::Information, "TOOL DATABASE CONVERT",
                                        {"Unable to determine units of library", "",
                                         "Please select units or Cancel to halt conversion"},
                                        {"Inch", "Millimeter", "Cancel"});
-  if (answer == host::answer_of_button(0)) return 1;
-  if (answer == host::answer_of_button(1)) return 0;
+  if (answer == platform::answer_of_button(0)) return 1;
+  if (answer == platform::answer_of_button(1)) return 0;
   return -1;
 }
 
@@ -817,7 +818,7 @@ void convert(const std::filesystem::path& input, int units) {
                                           "Do you wish to replace it or cancel the conversion?"},
                                          {"Replace", "Cancel"});
     // The old copy is replaced once the new one is complete.
-    if (answer != host::answer_of_button(0)) return;
+    if (answer != platform::answer_of_button(0)) return;
   }
   platform::WorkingIndicatorOn working;
   // Whatever stops the conversion leaves every file as it was (its writes

@@ -85,7 +85,9 @@ std::vector<std::string> format_columns(std::string_view line) {
   return words(line.substr(6));
 }
 
-bool format_has_holder_columns(std::string_view line) { return host::glob_match("*HDIA*", line, false); }
+bool format_has_holder_columns(std::string_view line) {
+  return l1021a_text("*HDIA*", std::string(line).c_str(), 0) == 1;
+}
 
 std::string strip(std::string_view text) {
   std::size_t begin = 0;

@@ -13,6 +13,7 @@
 #include "host/geom/math.hpp"
 #include "host/geom/occurrence.hpp"
 #include "host/om/object_model.hpp"
+#include "platform/vector.hpp"
 #include "tools/ui_cutter.hpp"
 #include "tools/ui_cutter_placement.hpp"
 
@@ -31,7 +32,7 @@ struct Spindle {
   Vec3 row(int k) const { return {axes[3 * k], axes[3 * k + 1], axes[3 * k + 2]}; }
   Vec3 to_local(const Vec3& p) const {
     const Vec3 d = p - origin;
-    return {host::geom::dot(d, row(0)), host::geom::dot(d, row(1)), host::geom::dot(d, row(2))};
+    return {platform::dot(d, row(0)), platform::dot(d, row(1)), platform::dot(d, row(2))};
   }
   Vec3 to_absolute(const Vec3& local) const {
     return origin + row(0) * local.x + row(1) * local.y + row(2) * local.z;
@@ -121,8 +122,8 @@ bool follow_cursor(const double device[3], void* data) {
   const Spindle& spindle = *context->spindle;
   const Vec3 view_direction{g_cursor_xform->rows[6], g_cursor_xform->rows[7], g_cursor_xform->rows[8]};
   const Vec3 p = spindle.to_local(Vec3::from(model));
-  const Vec3 v{host::geom::dot(view_direction, spindle.row(0)), host::geom::dot(view_direction, spindle.row(1)),
-               host::geom::dot(view_direction, spindle.row(2))};
+  const Vec3 v{platform::dot(view_direction, spindle.row(0)), platform::dot(view_direction, spindle.row(1)),
+               platform::dot(view_direction, spindle.row(2))};
   const Vec3 at = spindle.to_absolute(locked_cursor(p, v, context->base, context->locks));
   double* t = context->request.transformation;
   t[3] = at.x;

@@ -26,9 +26,9 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
-#include "host/toolkit/typed_input.hpp"
 #include "platform/guards.hpp"
 #include "platform/translate.hpp"
+#include "platform/typed_input.hpp"
 #include "wire_edm/ui_we_select_geometry.hpp"
 #include "wire_edm/ui_wedm_mc.hpp"
 
@@ -129,9 +129,9 @@ void eg_read_unchecked(MemberRun& run) {
   UI_WEDM_edit_member_context_s& c = *run.ctx;
   std::string problem;
   double value = 0.0;
-  if (host::read_typed_real(run.intol, value, problem)) c.intol = value;
-  if (host::read_typed_real(run.outtol, value, problem)) c.outtol = value;
-  if (host::read_typed_real(run.stock, value, problem)) c.stock = value;
+  if (platform::read_typed_real(run.intol, value, problem)) c.intol = value;
+  if (platform::read_typed_real(run.outtol, value, problem)) c.outtol = value;
+  if (platform::read_typed_real(run.stock, value, problem)) c.stock = value;
 }
 
 // The checks, in order, whatever the toggles: the first failure is shown.
@@ -141,12 +141,12 @@ bool eg_check(MemberRun& run) {
   std::string problem;
   double intol = 0.0, outtol = 0.0, stock = 0.0;
   const char* line = nullptr;
-  if (!host::read_typed_real(run.intol, intol, problem)) line = "Non-numeric data has been entered for intol";
+  if (!platform::read_typed_real(run.intol, intol, problem)) line = "Non-numeric data has been entered for intol";
   else if (intol < 0) line = "Intol must be non-negative";
-  else if (!host::read_typed_real(run.outtol, outtol, problem)) line = "Non-numeric data has been entered for outtol";
+  else if (!platform::read_typed_real(run.outtol, outtol, problem)) line = "Non-numeric data has been entered for outtol";
   else if (outtol < 0) line = "Outtol must be non-negative";
   else if (intol + outtol == 0) line = "Both intol and outtol cannot be zero";
-  else if (!host::read_typed_real(run.stock, stock, problem)) line = "Non-numeric data has been entered for stock";
+  else if (!platform::read_typed_real(run.stock, stock, problem)) line = "Non-numeric data has been entered for stock";
   if (line) {
     mtErrorDialog(platform::translate("Invalid Parameters"), {platform::translate(line)});
     return false;

@@ -24,6 +24,7 @@
 #include "host/toolkit/selection.hpp"
 #include "host_test.hpp"
 #include "legacy/ui_um_boundary.hpp"
+#include "platform/vector.hpp"
 #include "sample_boundary.hpp"
 
 namespace cui_bndml_geom_test {
@@ -77,7 +78,7 @@ TEST_F(CreateBoundary, LoopPickedAtOnceIsAddedInReverseLoopOrderEndToEnd) {
   for (RING_node_s* n = b->first; n; n = n->next) added.push_back(static_cast<tag_t>(BND_classic_member(n)->eid));
   EXPECT_EQ(added, std::vector<tag_t>(loops[0].rbegin(), loops[0].rend()));
   for (RING_node_s* n = b->first; n && n->next; n = n->next)
-    EXPECT_LT(host::geom::distance2(member_point(n, false), member_point(n->next, true)), 1e-12);
+    EXPECT_LT(platform::distance2(member_point(n, false), member_point(n->next, true)), 1e-12);
   EXPECT_EQ(BND_classic_header(b)->boundary_type, 0);
   EXPECT_EQ(BND_classic_header(b)->material_side, 1);
   EXPECT_EQ(ui.dialogs().back().title, "Create Boundary");
@@ -110,12 +111,12 @@ TEST_F(CreateBoundary, MembersPickedCrossingAreTrimmedWhereTheyMeet) {
     const Vec3 corners[] = {{10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
     RING_node_s* n = b->first;
     for (const Vec3& corner : corners) {
-      EXPECT_LT(host::geom::distance2(member_point(n, false), corner), 1e-18);
-      EXPECT_LT(host::geom::distance2(member_point(n->next, true), corner), 1e-18);
+      EXPECT_LT(platform::distance2(member_point(n, false), corner), 1e-18);
+      EXPECT_LT(platform::distance2(member_point(n->next, true), corner), 1e-18);
       n = n->next;
     }
-    EXPECT_LT(host::geom::distance2(member_point(b->first, true), c.first_start), 1e-18);
-    EXPECT_LT(host::geom::distance2(member_point(b->last, false), c.last_end), 1e-18);
+    EXPECT_LT(platform::distance2(member_point(b->first, true), c.first_start), 1e-18);
+    EXPECT_LT(platform::distance2(member_point(b->last, false), c.last_end), 1e-18);
   }
 }
 
@@ -229,7 +230,7 @@ TEST_F(CreateBoundary, ChainingAddsTheChainFromItsStart) {
   ASSERT_GE(b->count, 2);
   EXPECT_EQ(host::geom::find(static_cast<tag_t>(BND_classic_member(b->first)->eid))->name, "K2");
   for (RING_node_s* n = b->first; n && n->next; n = n->next)
-    EXPECT_LT(host::geom::distance2(member_point(n, false), member_point(n->next, true)), 1e-12);
+    EXPECT_LT(platform::distance2(member_point(n, false), member_point(n->next, true)), 1e-12);
 }
 
 TEST_F(CreateBoundary, UserPlaneCancelledRestoresThePlaneTypeAndTakenIsUsed) {

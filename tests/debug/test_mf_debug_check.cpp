@@ -13,6 +13,7 @@
 #include "host/geom/math.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host_test.hpp"
+#include "platform/mf_list.hpp"
 
 namespace {
 
@@ -62,7 +63,7 @@ class MotionCheckTest : public host::testing::HostTest {
     }
     return out;
   }
-  host::cam::MfListPtr list = host::cam::make_mf_list();
+  platform::MfListPtr list = platform::make_mf_list();
   MF_debug_tool_t* tool = nullptr;
   std::size_t log_before = 0;
 };

@@ -9,6 +9,7 @@
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
 #include "host_test.hpp"
+#include "platform/mf_list.hpp"
 
 namespace {
 
@@ -52,7 +53,7 @@ class DebugDisplayTest : public host::testing::HostTest {
     t->event_number = 4;
     return t;
   }
-  host::cam::MfListPtr list = host::cam::make_mf_list();
+  platform::MfListPtr list = platform::make_mf_list();
   MF_debug_settings_t settings{};
 };
 

@@ -10,6 +10,7 @@
 #include "host/cam/mf_records.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host_test.hpp"
+#include "platform/mf_list.hpp"
 
 namespace {
 
@@ -44,7 +45,7 @@ class DebugListingTest : public host::testing::HostTest {
     MF__add_data_structure(list.get(), node, record ? record : &data, key);
     return node;
   }
-  host::cam::MfListPtr list = host::cam::make_mf_list();
+  platform::MfListPtr list = platform::make_mf_list();
   MF_debug_settings_t settings{};
   int data = 0;
 };

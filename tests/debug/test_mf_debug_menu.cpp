@@ -13,6 +13,7 @@
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host_test.hpp"
+#include "platform/mf_list.hpp"
 
 namespace {
 
@@ -24,7 +25,7 @@ class DebugMenuTest : public host::testing::HostTest {
  protected:
   DebugMenuTest() { host::cam::reset_debug_opts(); }
   ~DebugMenuTest() override { host::cam::reset_debug_opts(); }
-  host::cam::MfListPtr list = host::cam::make_mf_list();
+  platform::MfListPtr list = platform::make_mf_list();
 };
 
 TEST_F(DebugMenuTest, MenuShowsItsItemsAndAnUnchangedOkChangesNothing) {

@@ -12,6 +12,7 @@
 #include "host/toolkit/listing.hpp"
 #include "host_test.hpp"
 #include "mf_test_filter.hpp"
+#include "platform/mf_list.hpp"
 
 namespace {
 
@@ -47,7 +48,7 @@ class DebugToolTest : public host::testing::HostTest {
       MF_output_to_list(list.get(), &e);
     }
   }
-  host::cam::MfListPtr list = host::cam::make_mf_list();
+  platform::MfListPtr list = platform::make_mf_list();
   MF_debug_settings_t settings{};
   std::vector<int> passed;
 };
@@ -211,7 +212,7 @@ TEST_F(DebugToolTest, AToolFromTheEntryKeepsItsCheckAndIsNeverLast) {
   EXPECT_EQ(RING_count(list.get()), 2);
   // The core's MF_add_debug hands its list to the entry while its status is on.
   ctx().setCheckingLevel(1);
-  host::cam::MfListPtr other = host::cam::make_mf_list();
+  platform::MfListPtr other = platform::make_mf_list();
   MF_add_debug(other.get());
   EXPECT_EQ(RING_count(other.get()), 0);
   MF_set_debug_status(1);
@@ -285,7 +286,7 @@ const BreakCase kBreaks[] = {
 TEST_F(DebugToolTest, BreaksAfterChosenEvents) {
   for (const BreakCase& c : kBreaks) {
     SCOPED_TRACE(c.what);
-    host::cam::MfListPtr own = host::cam::make_mf_list();
+    platform::MfListPtr own = platform::make_mf_list();
     settings.list_events = 1;
     settings.output = c.output;
     settings.break_after = c.brk;

@@ -13,6 +13,7 @@
 #include "host/toolkit/items.hpp"
 #include "host_test.hpp"
 #include "mf_test_filter.hpp"
+#include "platform/mf_list.hpp"
 #include "sample_setup.hpp"
 
 namespace {
@@ -74,7 +75,7 @@ TEST_F(PauseTest, EventSequences) {
     host::geom::clear_display_log();
     const std::size_t dialogs_before = ui.dialogs().size();
     if (c.user) c.user(ui);
-    host::cam::MfListPtr list = host::cam::make_mf_list();
+    platform::MfListPtr list = platform::make_mf_list();
     RING_node_s* node = MF_add_display_pause(list.get(), 1, c.pause, c.refresh);
     ASSERT_NE(node, nullptr);
     MF__add_filter(list.get(), behind);
@@ -104,7 +105,7 @@ TEST_F(PauseTest, EventSequences) {
 }
 
 TEST_F(PauseTest, TheDialogShowsBothSwitchesAsTheyStand) {
-  host::cam::MfListPtr list = host::cam::make_mf_list();
+  platform::MfListPtr list = platform::make_mf_list();
   RING_node_s* node = MF_add_display_pause(list.get(), 1, 7, 0);  // any non-zero pause is 1
   auto* record = static_cast<MF_pause_data_t*>(APP_DATA__ask_app_data(&node->app_list, MF_kPauseDataKey));
   ASSERT_NE(record, nullptr);
@@ -124,7 +125,7 @@ TEST_F(PauseTest, TheDialogShowsBothSwitchesAsTheyStand) {
 
 TEST_F(PauseTest, NoListOrPauseOffAddsNothing) {
   EXPECT_EQ(MF_add_display_pause(nullptr, 1, 1, 1), nullptr);
-  host::cam::MfListPtr list = host::cam::make_mf_list();
+  platform::MfListPtr list = platform::make_mf_list();
   EXPECT_EQ(MF_add_display_pause(list.get(), 0, 1, 1), nullptr);
   EXPECT_EQ(RING_count(list.get()), 0);
   EXPECT_EQ(MF_node_corresponding_to_key(list.get(), MF_kPauseDataKey, 1), nullptr);
@@ -149,7 +150,7 @@ TEST_F(PauseTest, ACancelledReplayDeletesItsListAndPool) {
   const std::size_t leaks_before = ctx().leakReport().size();
   int code = 0;
   try {
-    host::cam::MfListPtr list = host::cam::make_mf_list();
+    platform::MfListPtr list = platform::make_mf_list();
     MF_add_display_pause(list.get(), 1, 1, 1);
     PATH_replay_through_mf_list(operation, list.get());
   } catch (const host::Error& e) {

@@ -11,6 +11,7 @@
 #include "host/pool.hpp"
 #include "host_test.hpp"
 #include "mf_test_filter.hpp"
+#include "platform/mf_list.hpp"
 
 namespace {
 
@@ -76,7 +77,7 @@ class RubberbandTest : public host::testing::HostTest {
   MF_rubberband_data_t* record() {
     return static_cast<MF_rubberband_data_t*>(APP_DATA__ask_app_data(&node->app_list, MF_kRubberbandDataKey));
   }
-  host::cam::MfListPtr list = host::cam::make_mf_list();
+  platform::MfListPtr list = platform::make_mf_list();
   RING_node_s* node = nullptr;
   std::vector<int> passed;
 };
@@ -208,7 +209,7 @@ TEST_F(RubberbandTest, OtherEventsPassWithoutDrawing) {
 
 TEST_F(RubberbandTest, ANewFilterDrawsCentreLinesOnlyUntilItsDataIsSet) {
   host::geom::set_tolerances(0.01, 1e-6);
-  host::cam::MfListPtr other = host::cam::make_mf_list();
+  platform::MfListPtr other = platform::make_mf_list();
   EXPECT_EQ(MF_add_display_rubberband(nullptr), nullptr);
   RING_node_s* added = MF_add_display_rubberband(other.get());
   ASSERT_NE(added, nullptr);
@@ -231,7 +232,7 @@ TEST_F(RubberbandTest, ANewFilterDrawsCentreLinesOnlyUntilItsDataIsSet) {
 }
 
 TEST_F(RubberbandTest, SettingDataWithoutTheFilterAnswersZeroAndChangesNothing) {
-  host::cam::MfListPtr bare = host::cam::make_mf_list();
+  platform::MfListPtr bare = platform::make_mf_list();
   MF__add_filter(bare.get(), behind);
   EXPECT_EQ(MF_set_display_rubberband_data(bare.get(), 2, 1, true, true), 0);
   EXPECT_EQ(MF_set_display_rubberband_data(nullptr, 2, 1, true, true), 0);

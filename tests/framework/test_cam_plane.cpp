@@ -9,6 +9,7 @@
 #include "host/journal.hpp"
 #include "host/legacy/menu_state.hpp"
 #include "host_test.hpp"
+#include "platform/vector.hpp"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST_F(PlaneConstructor, OkAnswersTheEditedPlaneShowsItAndDeletesTheTemporaryPla
   EXPECT_EQ(Vec3::from(origin).x, 10);
   EXPECT_EQ(Vec3::from(origin).z, 30);
   EXPECT_DOUBLE_EQ(orientation[8], -1.0) << "z row is the unit normal";
-  EXPECT_NEAR(host::geom::dot(Vec3::from(orientation), Vec3::from(orientation + 6)), 0.0, 1e-12);
+  EXPECT_NEAR(platform::dot(Vec3::from(orientation), Vec3::from(orientation + 6)), 0.0, 1e-12);
   ASSERT_EQ(ui.builders().size(), 1u);
   EXPECT_EQ(ui.builders()[0].class_name, "UICOMP_plane_dialog");
   EXPECT_EQ(ui.builders()[0].mode, 3);

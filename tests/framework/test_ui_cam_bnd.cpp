@@ -7,6 +7,7 @@
 #include "framework/ui_cam_bnd.hpp"
 #include "host/geom/display.hpp"
 #include "host_test.hpp"
+#include "platform/vector.hpp"
 
 namespace {
 
@@ -141,8 +142,8 @@ TEST_F(BndTest, ChainedClosedLoopRunsEndToStart) {
   const Vec3 expected[][2] = {{{0, 0, 0}, {4, 0, 0}}, {{4, 0, 0}, {4, 3, 0}}, {{4, 3, 0}, {0, 3, 0}}, {{0, 3, 0}, {0, 0, 0}}};
   for (std::size_t k = 0; k < added.size(); ++k) {
     const auto* m = static_cast<const BND_member_s*>(added[k]->app_data);
-    EXPECT_EQ(host::geom::distance2(Vec3::from(m->start), expected[k][0]), 0.0) << "start of member " << k;
-    EXPECT_EQ(host::geom::distance2(Vec3::from(m->end), expected[k][1]), 0.0) << "end of member " << k;
+    EXPECT_EQ(platform::distance2(Vec3::from(m->start), expected[k][0]), 0.0) << "start of member " << k;
+    EXPECT_EQ(platform::distance2(Vec3::from(m->end), expected[k][1]), 0.0) << "end of member " << k;
   }
 }
 

@@ -10,6 +10,7 @@
 #include "framework/ui_cam_locate.hpp"
 #include "host/geom/display.hpp"
 #include "host_test.hpp"
+#include "platform/vector.hpp"
 
 namespace {
 
@@ -158,7 +159,7 @@ TEST_F(LocateTest, RemapSearchRefinesBetweenGridNodes) {
       UI_ZID_ararch_remap_surface(&s, t, uv, p);
       EXPECT_NEAR(uv[0], c[0], 1.01e-4) << c[0] << "," << c[1];
       EXPECT_NEAR(uv[1], c[1], 1.01e-4) << c[0] << "," << c[1];
-      EXPECT_LT(std::sqrt(host::geom::distance2(Vec3::from(p), Vec3::from(t))), 0.01);
+      EXPECT_LT(std::sqrt(platform::distance2(Vec3::from(p), Vec3::from(t))), 0.01);
     }
 }
 

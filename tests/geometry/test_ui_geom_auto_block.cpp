@@ -19,6 +19,7 @@
 #include "host/toolkit/gestures.hpp"
 #include "host_test.hpp"
 #include "platform/guards.hpp"
+#include "platform/vector.hpp"
 
 namespace auto_block_tests {
 
@@ -42,7 +43,7 @@ TEST(AutoBlockTable, EachFaceHoldsItsCornersAndEdgesAndPointsOutwards) {
     // The normal of K, M, O on the box of corners +-1 is the outward axis.
     auto corner = [](int c) { return Vec3{double(kCorner[c][0]), double(kCorner[c][1]), double(kCorner[c][2])}; };
     const Vec3 k = corner(f.corners[0]), m = corner(f.corners[1]), o = corner(f.corners[2]);
-    const Vec3 n = host::geom::cross(m - k, o - k);
+    const Vec3 n = platform::cross(m - k, o - k);
     const double axis[3] = {n.x, n.y, n.z};
     for (int i = 0; i < 3; ++i) EXPECT_EQ(axis[i] > 0 ? 1 : axis[i] < 0 ? -1 : 0, i == f.axis ? f.sign : 0);
     // The centre K + ((M - K) + (O - K)) / 2 is the face's middle.

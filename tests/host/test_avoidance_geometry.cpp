@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "geom/vector_ops.hpp"
 #include "host/cam/geometry_display.hpp"
 #include "host/geom/math.hpp"
 #include "host/geom/plane.hpp"

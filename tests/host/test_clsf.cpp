@@ -21,6 +21,7 @@
 #include "host/toolkit/abort.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host_test.hpp"
+#include "legacy/counted_text.hpp"
 #include "sandbox.hpp"
 #include "text_files.hpp"
 

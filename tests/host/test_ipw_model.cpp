@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "adapters.hpp"
+#include "geom/vector_ops.hpp"
 #include "host/cam/facets.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/ipw_model.hpp"

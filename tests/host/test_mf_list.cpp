@@ -48,6 +48,13 @@ PATH_event_s motion(int kind, int type, double x, double y, double z) {
   return e;
 }
 
+// A list the test owns: deleted on every way out of it.
+struct MfListDeleter {
+  void operator()(RING_header_s* list) const { MF_delete_mf_list(list); }
+};
+using MfListPtr = std::unique_ptr<RING_header_s, MfListDeleter>;
+MfListPtr make_mf_list() { return MfListPtr(MF_create_mf_list()); }
+
 class MfListTest : public host::testing::HostTest {
  protected:
   MfListTest() { g_seen = &seen; }
@@ -56,7 +63,7 @@ class MfListTest : public host::testing::HostTest {
 };
 
 TEST_F(MfListTest, FiltersPassEventsInOrderAndFindTheirDataByKey) {
-  host::cam::MfListPtr list = host::cam::make_mf_list();
+  MfListPtr list = make_mf_list();
   static char first[] = "first", second[] = "second";
   RING_node_s* a = MF__add_filter(list.get(), probe<22>);
   RING_node_s* b = MF__add_filter(list.get(), probe<140>);
@@ -91,7 +98,7 @@ TEST_F(MfListTest, FiltersPassEventsInOrderAndFindTheirDataByKey) {
 }
 
 TEST_F(MfListTest, AFilterThatKeepsAnEventBackEndsItsWay) {
-  host::cam::MfListPtr list = host::cam::make_mf_list();
+  MfListPtr list = make_mf_list();
   static char name[] = "behind";
   MF__add_filter(list.get(), stopper);
   MF__add_data_structure(list.get(), MF__add_filter(list.get(), probe<1>), name, 1);
@@ -103,7 +110,7 @@ TEST_F(MfListTest, AFilterThatKeepsAnEventBackEndsItsWay) {
 TEST_F(MfListTest, TheOwnerDeletesTheListAndItsPoolWhenAFilterThrows) {
   const std::size_t before = ctx().leakReport().size();
   try {
-    host::cam::MfListPtr list = host::cam::make_mf_list();
+    MfListPtr list = make_mf_list();
     MF__add_filter(list.get(), thrower);
     EXPECT_GT(ctx().leakReport().size(), before) << "the list holds a pool while it lives";
     CEVENT_s event{CEVENT_TYPE_DISPLAY_START, nullptr};
@@ -118,7 +125,7 @@ TEST_F(MfListTest, TheOwnerDeletesTheListAndItsPoolWhenAFilterThrows) {
 }
 
 TEST_F(MfListTest, TheDebugFilterIsAddedOnlyWhileDebuggingIsOn) {
-  host::cam::MfListPtr list = host::cam::make_mf_list();
+  MfListPtr list = make_mf_list();
   EXPECT_EQ(MF_add_debug(list.get()), nullptr);
   EXPECT_EQ(RING_count(list.get()), 0);
   MF_set_debug_status(1);
@@ -171,7 +178,7 @@ TEST_F(MfReplayTest, APathIsReplayedAsEventsWithRealMotionRecords) {
   };
   host::geom::clear_display_log();
   {
-    host::cam::MfListPtr list = host::cam::make_mf_list();
+    MfListPtr list = make_mf_list();
     MF__add_filter(list.get(), keep);
     PATH_replay_through_mf_list(o.drilling, list.get());
     EXPECT_EQ(RING_count(list.get()), 2) << "the core's display filter comes last";
@@ -199,7 +206,7 @@ TEST_F(MfReplayTest, APathIsReplayedAsEventsWithRealMotionRecords) {
 }
 
 TEST_F(MfReplayTest, AReplayWithoutAToolIsRefusedBeforeAnyEvent) {
-  host::cam::MfListPtr list = host::cam::make_mf_list();
+  MfListPtr list = make_mf_list();
   PATH_replay_through_mf_list(o.drilling, list.get());  // no path yet: nothing
   EXPECT_TRUE(host::cam::mf_display_events().empty());
   auto path = std::make_unique<CAM_tool_path>();

@@ -12,6 +12,7 @@
 #include "host/legacy/menu_state.hpp"
 #include "host/toolkit/listing.hpp"
 #include "legacy/ui_clsf_edit.hpp"
+#include "platform/counted_text.hpp"
 #include "work_file_fixture.hpp"
 
 namespace {
@@ -239,7 +240,7 @@ TEST_F(ClsfEdit, ReplaceTextReportsTextNotFoundAndLinesThatWouldNotFit) {
 
   // Non-interactive: ed47 reports by its status alone.
   acom().non_interactive = 1;
-  const C_MSG_PTR from = host::legacy::counted("NOWHERE"), to = host::legacy::counted("ANY");
+  const C_MSG_PTR from = platform::counted("NOWHERE"), to = platform::counted("ANY");
   int status = 0;
   ed47(&unit, &descriptor, position, &found[0], &values[1], &from, &to, &kind, &status);
   acom().non_interactive = 0;

@@ -12,6 +12,7 @@
 #include "host/toolkit/items.hpp"
 #include "host_test.hpp"
 #include "legacy/ui_legacy_ask.hpp"
+#include "platform/counted_text.hpp"
 
 namespace {
 
@@ -62,7 +63,7 @@ class LegacyAskPlane : public LegacyAsk {
     EXPECT_EQ(a.wcs_matrix[8], 1.0);
   }
 
-  const C_MSG_PTR title = host::legacy::counted("Engage Plane");
+  const C_MSG_PTR title = platform::counted("Engage Plane");
   double point[3] = {-1, -1, -1};
   double normal[3] = {-2, -2, -2};
   int answer = 0;
@@ -109,7 +110,7 @@ class LegacyAskIncrements : public LegacyAsk {
     return labels;
   }
 
-  const C_MSG_PTR title = host::legacy::counted("Step Values");
+  const C_MSG_PTR title = platform::counted("Step Values");
   double increments[LEGACY_INCREMENT_PAIRS] = {0.5, 1.5, 2.5, 9, 9, 9, 9};
   int repeats[LEGACY_INCREMENT_PAIRS] = {4, 6, 9, 9, 9, 9, 9};
   int status = 0;

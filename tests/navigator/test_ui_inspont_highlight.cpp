@@ -21,6 +21,7 @@
 #include "host_test.hpp"
 #include "navigator/CamUI_InspOnt.hpp"
 #include "navigator/ui_inspont_highlight.hpp"
+#include "platform/vector.hpp"
 #include "sample_insp.hpp"
 #include "sample_setup.hpp"
 
@@ -132,19 +133,19 @@ TEST_F(InspHighlightTest, CircleFrameTakesTheSmallestAxisWithTiesToTheFirst) {
     InspOntItem::DisplayCircleByParams(centre, normal, 1, 0);
     ASSERT_EQ(host::geom::temp_displays().size(), 1u);
     const host::geom::Frame& f = host::geom::temp_displays()[0].frame;
-    const Vec3 z = row.normal * (1 / host::geom::length(row.normal));
-    const Vec3 y = host::geom::unitise(host::geom::cross(z, row.axis), 0);
-    const Vec3 x = host::geom::cross(y, z);
+    const Vec3 z = row.normal * (1 / platform::length(row.normal));
+    const Vec3 y = platform::unitise(platform::cross(z, row.axis), 0);
+    const Vec3 x = platform::cross(y, z);
     const std::string what = std::to_string(row.normal.x) + "," + std::to_string(row.normal.y);
-    EXPECT_NEAR(host::geom::distance2(f.z, z), 0, 1e-24) << what;
-    EXPECT_NEAR(host::geom::distance2(f.y, y), 0, 1e-24) << what;
-    EXPECT_NEAR(host::geom::distance2(f.x, x), 0, 1e-24) << what;
+    EXPECT_NEAR(platform::distance2(f.z, z), 0, 1e-24) << what;
+    EXPECT_NEAR(platform::distance2(f.y, y), 0, 1e-24) << what;
+    EXPECT_NEAR(platform::distance2(f.x, x), 0, 1e-24) << what;
   }
   // The first row in numbers: the frame of a circle in the XY plane is the absolute one.
   InspOntItem::DisplayCircleByParams(std::array<double, 3>{0, 0, 0}.data(), std::array<double, 3>{0, 0, 1}.data(), 1,
                                      0);
-  EXPECT_EQ(host::geom::distance2(host::geom::temp_displays().back().frame.x, {1, 0, 0}), 0);
-  EXPECT_EQ(host::geom::distance2(host::geom::temp_displays().back().frame.y, {0, 1, 0}), 0);
+  EXPECT_EQ(platform::distance2(host::geom::temp_displays().back().frame.x, {1, 0, 0}), 0);
+  EXPECT_EQ(platform::distance2(host::geom::temp_displays().back().frame.y, {0, 1, 0}), 0);
 }
 
 TEST_F(InspHighlightTest, PointDrawsAnArrowOnlyWithADirectionAndAlwaysAMarker) {
@@ -173,8 +174,8 @@ TEST_F(InspHighlightTest, PlaneIsItsClosedOutlineHalfTransparent) {
   const TempDisplay& plane = host::geom::temp_displays()[0];
   EXPECT_EQ(plane.kind, TempDisplay::Kind::ClipPlanes);
   ASSERT_EQ(plane.points.size(), 5u);
-  EXPECT_EQ(host::geom::distance2(plane.points[4], plane.points[0]), 0);
-  EXPECT_EQ(host::geom::distance2(plane.points[2], {4, 3, 0}), 0);
+  EXPECT_EQ(platform::distance2(plane.points[4], plane.points[0]), 0);
+  EXPECT_EQ(platform::distance2(plane.points[2], {4, 3, 0}), 0);
   EXPECT_TRUE(plane.plane_filled);
   EXPECT_EQ(plane.plane_transparency, 50);
   EXPECT_EQ(plane.plane_outline, 1);
@@ -387,7 +388,7 @@ TEST_F(InspHighlightTest, AlignmentShowsItsCoordinateSystemAndFeaturesInTheSecon
   EXPECT_EQ(systems[0].label, static_cast<int>(o.align->AskDisplayLabel()));
   EXPECT_EQ(systems[0].scale, 1.0);
   EXPECT_EQ(systems[0].axis_labels, (std::array<std::string, 3>{"X-PCS", "Y-PCS", "Z-PCS"}));
-  EXPECT_EQ(host::geom::distance2(systems[0].points[0], {5, 5, 0}), 0);
+  EXPECT_EQ(platform::distance2(systems[0].points[0], {5, 5, 0}), 0);
   ASSERT_EQ(of_kind(TempDisplay::Kind::Arc).size(), 1u);  // CIRCLE_1
   EXPECT_EQ(of_kind(TempDisplay::Kind::Arc)[0].color, kSecondary);
   EXPECT_EQ(of_kind(TempDisplay::Kind::ClipPlanes)[0].color, kSecondary);
@@ -530,7 +531,7 @@ TEST_F(InspHighlightTest, HelperCurveDrawsOnePipePerStraightSegmentIncludingTheL
     const auto pipes = of_kind(TempDisplay::Kind::Pipe);
     ASSERT_EQ(pipes.size(), row.segments.size()) << row.what;
     for (std::size_t i = 0; i < pipes.size(); ++i) {
-      EXPECT_NEAR(host::geom::distance2(pipes[i].points[0], row.segments[i].start), 0, 1e-20) << row.what << " " << i;
+      EXPECT_NEAR(platform::distance2(pipes[i].points[0], row.segments[i].start), 0, 1e-20) << row.what << " " << i;
       EXPECT_DOUBLE_EQ(pipes[i].length, row.segments[i].length) << row.what << " " << i;
       EXPECT_EQ(pipes[i].radius, 0.25);
       EXPECT_EQ(pipes[i].color, 8);

@@ -11,12 +11,13 @@
 #include "host/toolkit/file_box.hpp"
 #include "host_test.hpp"
 #include "operation/ui_classic_util.hpp"
+#include "platform/counted_text.hpp"
 #include "sandbox.hpp"
 
 namespace classic_util_test {
 namespace {
 
-using host::legacy::counted;
+using platform::counted;
 
 class ClassicUtilTest : public host::testing::HostTest {
  protected:
@@ -33,7 +34,7 @@ class ClassicUtilTest : public host::testing::HostTest {
   }
   static std::string text_of(const C_MSG_PTR& t) {
     std::string out;
-    host::legacy::read_counted(&t, out);
+    platform::read_counted(&t, out);
     return out;
   }
   host::testing::Sandbox box;

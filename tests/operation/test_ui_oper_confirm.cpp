@@ -20,6 +20,7 @@
 #include "host_test.hpp"
 #include "operation/ui_oper_confirm.hpp"
 #include "operation/ui_oper_messages.hpp"
+#include "platform/counted_text.hpp"
 #include "platform/guards.hpp"
 #include "platform/ring.hpp"
 
@@ -357,7 +358,7 @@ TEST_F(AcceptPathsTest, TheAnswerSetsTheFlag) {
 TEST_F(ConfirmTest, MessagesBySeverity) {
   const char* first = "The stepover is too large.";
   const char* second = "The depth is zero.";
-  C_MSG_PTR texts[] = {host::legacy::counted(first), host::legacy::counted(second)};
+  C_MSG_PTR texts[] = {platform::counted(first), platform::counted(second)};
   C_MSG_PTR* messages[] = {&texts[0], &texts[1], nullptr};
   C_MSG_PTR* none[] = {nullptr};
   struct Case {

@@ -16,6 +16,7 @@
 #include "host/toolkit/transcript.hpp"
 #include "host_test.hpp"
 #include "operation/ui_part_bottom_floor.hpp"
+#include "platform/vector.hpp"
 #include "sample_setup.hpp"
 
 namespace part_bottom_floor_tests {
@@ -77,7 +78,7 @@ TEST_F(PlaneDialog, APlaneAlongAWcsAxisIsShownOnThatAxisThroughTheProjectedPoint
     ui.ok();
     EXPECT_EQ(run(CUI_PLANE_PART_SURFACE, out), -2) << c.what;
     ASSERT_EQ(shown.size(), 1u) << c.what;
-    EXPECT_NEAR(host::geom::dot(shown[0].frame.z, c.shown_normal), 1.0, 1e-12) << c.what;
+    EXPECT_NEAR(platform::dot(shown[0].frame.z, c.shown_normal), 1.0, 1e-12) << c.what;
     EXPECT_DOUBLE_EQ(shown[0].scale, 0.3);
     EXPECT_EQ(out.type, CUI_PLANE_TYPE_PLANE) << c.what;
     expect_vec(out.point, c.shown_point, c.what);

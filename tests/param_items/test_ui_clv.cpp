@@ -16,6 +16,7 @@
 #include "host_test.hpp"
 #include "param_items/ui_clv.hpp"
 #include "platform/guards.hpp"
+#include "platform/vector.hpp"
 #include "sample_setup.hpp"
 
 namespace ui_clv_tests {
@@ -127,7 +128,7 @@ TEST_F(ClvDisplayTest, AllLevelsAreDrawnAsTrianglesOnTheAxisByTheirKind) {
     EXPECT_EQ(s.points[0].x, 10);
     EXPECT_EQ(s.points[0].y, 20);
     EXPECT_EQ(s.points[3].z, s.points[0].z);
-    const double size = std::sqrt(host::geom::distance2(s.points[0], s.points[1]));
+    const double size = std::sqrt(platform::distance2(s.points[0], s.points[1]));
     const double z = s.points[0].z;
     const bool is_top_off = z == 10.0, bottom = z == 30.0 || z == 20.0 || z == 0.0;
     EXPECT_EQ(s.color, is_top_off ? CP_ask_top_off_level_color() : 31) << z;

@@ -21,6 +21,7 @@
 #include "host_test.hpp"
 #include "param_item_runner.hpp"
 #include "param_items/ui_param_banding.hpp"
+#include "platform/vector.hpp"
 
 namespace banding_item_tests {
 
@@ -182,14 +183,14 @@ TEST_F(EditBand, WithoutAStoredVectorBandsAreDrawnAlongTheDirectionsAxis) {
       for (const auto& shape : host::geom::temp_displays()) {
         ASSERT_GE(shape.points.size(), 2u);
         const host::geom::Vec3 d = shape.points[1] - shape.points[0];
-        directions.push_back(d * (1.0 / std::sqrt(host::geom::dot(d, d))));
+        directions.push_back(d * (1.0 / std::sqrt(platform::dot(d, d))));
       }
     });
     ui.cancel();
     run_items(&object, {{4138, "Edit Band"}});
     EXPECT_EQ(directions.empty(), c.direction == 7);
     for (const host::geom::Vec3& d : directions) {
-      EXPECT_NEAR(std::fabs(host::geom::dot(d, c.along)), 1.0, 1e-9);
+      EXPECT_NEAR(std::fabs(platform::dot(d, c.along)), 1.0, 1e-9);
     }
   }
 }

@@ -17,6 +17,7 @@
 #include "host_test.hpp"
 #include "param_item_runner.hpp"
 #include "param_items/ui_param_embedded_events.hpp"
+#include "platform/vector.hpp"
 #include "sample_setup.hpp"
 
 namespace embedded_events_tests {
@@ -259,8 +260,8 @@ TEST_F(EmbeddedEvents, DisplayOfAVectorShowsItsDirection) {
   run_items(&object, {{4118, "Axis"}});
   const auto shown = vectors();
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_DOUBLE_EQ(host::geom::distance2(shown[0].point, {1, 2, 3}), 0.0);
-  EXPECT_DOUBLE_EQ(host::geom::distance2(shown[0].vector, {0, 0, 1}), 0.0);
+  EXPECT_DOUBLE_EQ(platform::distance2(shown[0].point, {1, 2, 3}), 0.0);
+  EXPECT_DOUBLE_EQ(platform::distance2(shown[0].vector, {0, 0, 1}), 0.0);
 }
 
 }  // namespace embedded_events_tests

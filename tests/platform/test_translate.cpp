@@ -39,6 +39,7 @@ TEST_F(TranslateTest, LabelIsShownWithoutItsMnemonicAndTranslated) {
       {"Tool", "Werkzeug"},       // no prefix
       {"##Tool", "Werkzeug"},     // a prefix without digits still goes
       {"##12", ""},               // a prefix and nothing after it
+      {"##123456789012Tool", "Werkzeug"},  // more digits than a number holds: all of them go
       {"#49Tool", "#49Tool"},     // one '#' is no prefix: the whole text is the key
       {"", ""},
   };

@@ -34,6 +34,7 @@
 #include "host/toolkit/selection_record.hpp"
 #include "host/units.hpp"
 #include "navigator/navigator_fixture.hpp"
+#include "platform/mf_list.hpp"
 #include "toolpath/ui_verify.hpp"
 #include "host/cam/gouge_check.hpp"
 #include "host/toolkit/listing.hpp"
@@ -1152,7 +1153,7 @@ TEST_F(VerifyPlayerTest, FeedEventMakesMotionRecordsForTheFilterList) {
   path->append(flat);
   OPR_set_tool_path(o.cavity_mill, std::move(path));
   UI_VERIFY_s* v = loaded({o.cavity_mill});
-  host::cam::MfListPtr list = host::cam::make_mf_list();
+  platform::MfListPtr list = platform::make_mf_list();
   MF__add_filter(list.get(), verify_feed_record);
   VerifyFeedRecorder& recorder = verify_feed_recorder();
   auto event_at = [&](int n) {
@@ -1227,7 +1228,7 @@ TEST_F(VerifyPlayerTest, FeedEventMakesMotionRecordsForTheFilterList) {
 
 TEST_F(VerifyPlayerTest, FeedPathFeedsEveryEventAndStopsAtTheUsersInterrupt) {
   UI_VERIFY_s* v = loaded({o.cavity_mill});
-  host::cam::MfListPtr list = host::cam::make_mf_list();
+  platform::MfListPtr list = platform::make_mf_list();
   MF__add_filter(list.get(), verify_feed_record);
   VerifyFeedRecorder& recorder = verify_feed_recorder();
   recorder.records.clear();

@@ -22,6 +22,7 @@
 #include "host/geom/part_modified.hpp"
 #include "host/geom/temp_path_display.hpp"
 #include "host_test.hpp"
+#include "platform/vector.hpp"
 #include "sample_setup.hpp"
 #include "tools/CamUI_OntToolPathDisplay.hpp"
 #include "path_events.hpp"
@@ -54,7 +55,7 @@ PATH_event_s arc(int type, Vec3 end, Vec3 centre, double radius, int shape) {
   return e;
 }
 
-bool near(const Vec3& a, const Vec3& b) { return host::geom::distance2(a, b) < 1e-12; }
+bool near(const Vec3& a, const Vec3& b) { return platform::distance2(a, b) < 1e-12; }
 
 class OntToolPathDisplayTest : public host::testing::HostTest {
  protected:

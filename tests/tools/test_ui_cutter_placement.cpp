@@ -19,6 +19,7 @@
 #include "host/geom/assembly.hpp"
 #include "host/geom/display.hpp"
 #include "host_test.hpp"
+#include "platform/vector.hpp"
 #include "sample_setup.hpp"
 #include "tools/ui_cutter_placement.hpp"
 
@@ -302,7 +303,7 @@ TEST_F(CutterPlacementTest, ArcsStepAlongTheCircleWithTheirSenseAsMotionKind) {
     for (const Step& s : log.steps) {
       EXPECT_EQ(s.kind, r.kind) << r.what;
       EXPECT_TRUE(s.has_centre) << r.what;
-      EXPECT_NEAR(length(s.point), 10.0, 1e-9) << r.what << ": on the circle";
+      EXPECT_NEAR(platform::length(s.point), 10.0, 1e-9) << r.what << ": on the circle";
     }
     expect_near(log.steps.back().point, r.end, r.what);
   }

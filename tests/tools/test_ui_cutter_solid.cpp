@@ -27,6 +27,7 @@
 #include "host/legacy/layers.hpp"
 #include "host/uicomp.hpp"
 #include "host_test.hpp"
+#include "platform/vector.hpp"
 #include "sample_setup.hpp"
 #include "tools/ui_cutter_placement.hpp"
 
@@ -87,7 +88,7 @@ TEST(SolidToolRotation, TakesTheFirstVectorOntoTheSecondAboutThePartsAxis) {
     r.from.to(from);
     r.to.to(to);
     UI_CUTTER__rotation_between(from, to, m);
-    const Vec3 unit_to = host::geom::unitise(r.to, 1e-12);
+    const Vec3 unit_to = platform::unitise(r.to, 1e-12);
     if (r.identity) {
       for (int i = 0; i < 9; ++i) EXPECT_EQ(m[i], i % 4 == 0 ? 1.0 : 0.0) << r.what;
       continue;

@@ -1,5 +1,4 @@
-// Strings of the host: message translation and filling, the "##NN"
-// mnemonic prefix of labels, the one glob matcher behind the host's text
+// Strings of the host: message translation and filling, the host's text
 // pattern matches, the text hash and the text scanner.
 #pragma once
 
@@ -25,22 +24,6 @@ void set_translation(std::string text, std::string translated);
 // translation cannot make the arguments be read as something they are not:
 // callers format numbers themselves and pass the texts.
 std::string fill_message(std::string_view message, std::initializer_list<std::string_view> args);
-
-// A label split into its "##NN" number and the text shown. A label without
-// the prefix has number -1; a prefix without digits, or with more digits than
-// fit, still gives the text after the prefix (number -1).
-struct Mnemonic {
-  int number = -1;
-  std::string text;
-};
-Mnemonic split_mnemonic(std::string_view label);
-
-// Glob match of a whole text: '*' stands for any run of characters (none
-// included), '?' for one character (a whole UTF-8 character); every other
-// character, '[' and the backslash among them, stands for itself. Letters
-// compare without case when `ignore_case` (ASCII letters only). The time is
-// at most the product of the two lengths.
-bool glob_match(std::string_view pattern, std::string_view text, bool ignore_case);
 
 }  // namespace host
 

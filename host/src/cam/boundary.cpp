@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "geom/vector_ops.hpp"
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/face_loops.hpp"

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "geom/vector_ops.hpp"
 #include "host/cam/boundary.hpp"
 #include "host/cam/noncutting_moves.hpp"
 #include "host/cam/drive_method.hpp"

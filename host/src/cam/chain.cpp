@@ -1,5 +1,6 @@
 #include "host/cam/chain.hpp"
 
+#include "geom/vector_ops.hpp"
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
 #include "host/pool.hpp"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geom/vector_ops.hpp"
 #include "host/cam/gm_app_data.hpp"
 #include "host/geom/math.hpp"
 #include "host/pool.hpp"

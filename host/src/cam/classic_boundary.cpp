@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "geom/vector_ops.hpp"
 #include "host/cam/boundary.hpp"
 #include "host/context.hpp"
 #include "host/custdef.hpp"

@@ -6,6 +6,7 @@
 #include <numbers>
 #include <vector>
 
+#include "geom/vector_ops.hpp"
 #include "host/cam/classic_boundary.hpp"
 #include "host/context.hpp"
 #include "host/geom/evaluate.hpp"

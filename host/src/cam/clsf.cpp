@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "adapters.hpp"
+#include "geom/vector_ops.hpp"
 #include "host/cam/cl_grammar.hpp"
+#include "legacy/counted_text.hpp"
 #include "toolkit/listing_device.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/session.hpp"

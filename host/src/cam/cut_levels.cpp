@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "geom/vector_ops.hpp"
 #include "host/geom/math.hpp"
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"

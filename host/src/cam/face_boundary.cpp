@@ -8,6 +8,7 @@
 #include <list>
 #include <unordered_map>
 
+#include "geom/vector_ops.hpp"
 #include "host/cam/tool_placement.hpp"
 #include "host/cam/topol_range.hpp"
 #include "host/cam/wedm_bnd_data.hpp"

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "geom/vector_ops.hpp"
 #include "host/cam/features.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/undo.hpp"
@@ -13,6 +14,7 @@
 #include "host/error.hpp"
 #include "host/geom/math.hpp"
 #include "host/legacy/text.hpp"
+#include "legacy/counted_text.hpp"
 
 namespace ZQS {
 

@@ -24,6 +24,7 @@
 #include "host/toolkit/abort.hpp"
 #include "host/toolkit/items.hpp"
 #include "host/legacy/text.hpp"
+#include "legacy/counted_text.hpp"
 
 using host::geom::Vec3;
 

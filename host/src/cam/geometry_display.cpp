@@ -1,5 +1,6 @@
 #include "host/cam/geometry_display.hpp"
 
+#include "geom/vector_ops.hpp"
 #include "host/context.hpp"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "geom/vector_ops.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/param.hpp"

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "adapters.hpp"
+#include "geom/vector_ops.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/chain.hpp"
 #include "host/cam/cutter.hpp"

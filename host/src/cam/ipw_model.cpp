@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "adapters.hpp"
+#include "geom/vector_ops.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/chain.hpp"
 #include "host/cam/facets.hpp"

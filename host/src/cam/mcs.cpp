@@ -8,6 +8,7 @@
 #include <utility>
 #include <numbers>
 
+#include "geom/vector_ops.hpp"
 #include "host/cam/mcs_display.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/geom/xform.hpp"

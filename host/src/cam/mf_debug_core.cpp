@@ -11,6 +11,7 @@
 #include <set>
 
 #include "adapters.hpp"
+#include "geom/vector_ops.hpp"
 #include "host/cam/mf_list.hpp"
 #include "host/cam/mf_records.hpp"
 #include "host/context.hpp"

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "geom/vector_ops.hpp"
 #include "host/cam/output_manager.hpp"
 #include "host/cam/output_units.hpp"
 #include "host/error.hpp"

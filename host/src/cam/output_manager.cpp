@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "adapters.hpp"
+#include "geom/vector_ops.hpp"
 #include "host/cam/clsf.hpp"
 #include "host/cam/events.hpp"
 #include "host/cam/feeds.hpp"

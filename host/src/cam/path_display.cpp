@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "geom/vector_ops.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "geom/vector_ops.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/generate.hpp"
 #include "host/cam/ont_item_data.hpp"

@@ -12,6 +12,7 @@
 #include "host/geom/math.hpp"
 #include "host/ring.hpp"
 
+#include "geom/vector_ops.hpp"
 #include "host/context.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/displays.hpp"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "geom/vector_ops.hpp"
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "geom/vector_ops.hpp"
 #include "host/cam/cutter.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/tool_shape.hpp"

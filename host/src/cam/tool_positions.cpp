@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "geom/vector_ops.hpp"
 #include "host/geom/curve.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"

@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "geom/vector_ops.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/output_units.hpp"
 #include "host/cam/param.hpp"

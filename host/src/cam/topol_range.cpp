@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "geom/vector_ops.hpp"
 #include "host/cam/face_boundary.hpp"
 #include "host/geom/occurrence.hpp"
 

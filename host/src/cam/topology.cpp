@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "geom/vector_ops.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/context.hpp"
 #include "host/geom/curve.hpp"

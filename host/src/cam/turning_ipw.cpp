@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "geom/vector_ops.hpp"
 #include "host/cam/param.hpp"
 #include "host/context.hpp"
 

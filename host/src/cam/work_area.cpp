@@ -22,6 +22,7 @@
 #include "host/file.hpp"
 #include "host/legacy/listing.hpp"
 #include "host/legacy/menu_state.hpp"
+#include "legacy/counted_text.hpp"
 
 namespace {
 

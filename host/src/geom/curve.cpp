@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "geom/vector_ops.hpp"
+
 namespace host::geom {
 namespace {
 

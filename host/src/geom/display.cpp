@@ -12,6 +12,7 @@
 #include <tuple>
 #include <utility>
 
+#include "geom/vector_ops.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/geom/temp_path_display.hpp"

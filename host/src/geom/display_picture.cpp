@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "geom/vector_ops.hpp"
 #include "host/cam/face_boundary.hpp"
 #include "host/cam/facets.hpp"
 #include "host/cam/gouge_check.hpp"

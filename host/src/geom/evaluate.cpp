@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geom/vector_ops.hpp"
 #include "host/geom/math.hpp"
 
 int e7009(tag_t entity, EVAL_curve_s* data) {

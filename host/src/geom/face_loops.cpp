@@ -1,5 +1,6 @@
 #include "host/geom/face_loops.hpp"
 
+#include "geom/vector_ops.hpp"
 #include "host/geom/math.hpp"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "geom/vector_ops.hpp"
 #include "host/context.hpp"
 #include "host/units.hpp"
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "geom/vector_ops.hpp"
 #include "host/context.hpp"
 #include "host/geom/curve.hpp"
 #include "host/geom/occurrence.hpp"

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "geom/vector_ops.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
 

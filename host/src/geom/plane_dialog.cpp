@@ -1,4 +1,5 @@
 // The CAM plane dialog's own questions (see host/geom/plane.hpp).
+#include "geom/vector_ops.hpp"
 #include "host/geom/math.hpp"
 #include "host/geom/plane.hpp"
 #include "host/toolkit/pick.hpp"

@@ -1,4 +1,5 @@
 // The work view and its orientation.
+#include "geom/vector_ops.hpp"
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "geom/vector_ops.hpp"
 #include "host/cam/undo.hpp"
 #include "host/context.hpp"
 #include "host/geom/math.hpp"

@@ -12,6 +12,7 @@
 #include "host/legacy/messages.hpp"
 #include "host/legacy/pickers.hpp"
 #include "host/legacy/work_files.hpp"
+#include "legacy/counted_text.hpp"
 
 namespace host::legacy {
 namespace {

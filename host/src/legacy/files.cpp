@@ -17,6 +17,7 @@
 #include "host/file.hpp"
 #include "host/pool.hpp"
 #include "host/geom/part.hpp"
+#include "legacy/counted_text.hpp"
 #include "legacy/status.hpp"
 
 namespace {

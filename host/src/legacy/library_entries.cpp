@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "adapters.hpp"
+#include "legacy/name_records.hpp"
 #include "toolkit/listing_device.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "legacy/counted_text.hpp"
+
 namespace {
 
 std::vector<std::string> star_entries(const std::string& text) {

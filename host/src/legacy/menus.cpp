@@ -10,6 +10,7 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
+#include "legacy/counted_text.hpp"
 #include "toolkit/help_guard.hpp"
 
 namespace {

@@ -8,6 +8,7 @@
 #include "host/last_error.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
+#include "legacy/counted_text.hpp"
 
 namespace {
 

@@ -8,6 +8,8 @@
 #include "host/legacy/library_entries.hpp"
 #include "host/legacy/menus.hpp"
 #include "host/legacy/work_files.hpp"
+#include "legacy/counted_text.hpp"
+#include "legacy/name_records.hpp"
 
 namespace {
 

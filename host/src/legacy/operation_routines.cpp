@@ -7,6 +7,7 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/operation.hpp"
 #include "host/context.hpp"
+#include "legacy/counted_text.hpp"
 
 namespace host::legacy {
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "geom/vector_ops.hpp"
 #include "highlights.hpp"
 #include "host/context.hpp"
 #include "host/geom/display.hpp"

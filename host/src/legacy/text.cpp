@@ -1,5 +1,7 @@
 #include "host/legacy/text.hpp"
 
+#include "legacy/counted_text.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>

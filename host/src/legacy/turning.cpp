@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "geom/vector_ops.hpp"
 #include "host/geom/math.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/displays.hpp"

@@ -9,6 +9,7 @@
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/part.hpp"
+#include "legacy/name_records.hpp"
 #include "legacy/status.hpp"
 
 namespace {

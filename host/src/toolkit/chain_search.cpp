@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "end_index.hpp"
+#include "geom/vector_ops.hpp"
 #include "host/context.hpp"
 #include "host/geom/math.hpp"
 

@@ -15,7 +15,7 @@
 #include "host/toolkit/manipulator.hpp"
 #include "host/toolkit/selection.hpp"
 #include "host/toolkit/selection_record.hpp"
-#include "host/toolkit/typed_input.hpp"
+#include "toolkit/typed_input.hpp"
 
 namespace host {
 namespace {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "geom/vector_ops.hpp"
 #include "host/geom/math.hpp"
 
 namespace host::toolkit_detail {

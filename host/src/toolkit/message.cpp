@@ -23,6 +23,13 @@ struct Areas {
 
 Areas& areas() { return context().slot<Areas>(); }
 
+// The answer of a button by its position: the first -2, the second -4, the
+// third -3; -4 for any other.
+int answer_of_button(int position) {
+  static constexpr int kAnswers[] = {-2, -4, -3};
+  return position >= 0 && position < 3 ? kAnswers[position] : -4;
+}
+
 }  // namespace
 
 const std::string& status_area() { return areas().status; }
@@ -38,11 +45,6 @@ const char* message_kind_name(MessageKind kind) {
     case MessageKind::Information: return "INFORMATION";
   }
   return "MESSAGE";
-}
-
-int answer_of_button(int position) {
-  static constexpr int kAnswers[] = {-2, -4, -3};
-  return position >= 0 && position < 3 ? kAnswers[position] : -4;
 }
 
 int MessageBox::answerOf(int position) const {

@@ -10,7 +10,7 @@
 #include "host/toolkit/event_loop.hpp"
 #include "host/toolkit/gestures.hpp"
 #include "host/toolkit/treelist.hpp"
-#include "host/toolkit/typed_input.hpp"
+#include "toolkit/typed_input.hpp"
 
 namespace host {
 namespace {

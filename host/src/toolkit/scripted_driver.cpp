@@ -6,7 +6,7 @@
 #include "adapters.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/event_loop.hpp"
-#include "host/toolkit/typed_input.hpp"
+#include "toolkit/typed_input.hpp"
 #include "host/toolkit/tree_gestures.hpp"
 
 namespace host {

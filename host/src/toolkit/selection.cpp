@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "adapters.hpp"
+#include "geom/vector_ops.hpp"
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
@@ -12,7 +13,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/driver.hpp"
 #include "host/toolkit/script.hpp"
-#include "host/toolkit/typed_input.hpp"
+#include "toolkit/typed_input.hpp"
 
 namespace host {
 namespace {

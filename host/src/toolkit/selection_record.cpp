@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "geom/vector_ops.hpp"
 #include "host/cam/facets.hpp"
 #include "host/context.hpp"
 #include "host/geom/display.hpp"

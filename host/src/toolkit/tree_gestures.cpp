@@ -14,7 +14,7 @@
 #include "host/toolkit/script.hpp"
 #include "host/toolkit/tree_dialog.hpp"
 #include "host/toolkit/tree_render.hpp"
-#include "host/toolkit/typed_input.hpp"
+#include "toolkit/typed_input.hpp"
 #include "treelist_internal.hpp"
 
 namespace host::tl {

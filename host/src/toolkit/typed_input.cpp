@@ -1,4 +1,4 @@
-#include "host/toolkit/typed_input.hpp"
+#include "toolkit/typed_input.hpp"
 
 #include <cctype>
 #include <charconv>

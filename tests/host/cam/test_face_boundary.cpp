@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "geom/vector_ops.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "geom/vector_ops.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/noncutting_moves.hpp"
 #include "host/geom/part.hpp"

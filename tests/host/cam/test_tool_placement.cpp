@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geom/vector_ops.hpp"
 #include "host/cam/kinematics.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/setup.hpp"

@@ -3,6 +3,10 @@
 // what it pushed on every way out).
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "host/legacy/text.hpp"
@@ -21,11 +25,17 @@ class LegacyTest : public host::testing::HostTest {
   }
 };
 
-inline C_MSG_PTR msg(const std::string& text) { return host::legacy::counted(text); }
-inline std::string str(const C_MSG_PTR& text) {
-  std::string out;
-  host::legacy::read_counted(&text, out);
+// A counted text made and read directly (cut at its buffer; an invalid
+// length reads as nothing).
+inline C_MSG_PTR msg(const std::string& text) {
+  C_MSG_PTR out;
+  out.length = static_cast<std::int32_t>(std::min(text.size(), static_cast<std::size_t>(C_MSG_CHARS)));
+  std::memcpy(out.text, text.data(), static_cast<std::size_t>(out.length));
   return out;
+}
+inline std::string str(const C_MSG_PTR& text) {
+  if (text.length < 0 || text.length > C_MSG_CHARS) return {};
+  return std::string(text.text, static_cast<std::size_t>(text.length));
 }
 
 }  // namespace legacy_test

@@ -13,6 +13,7 @@
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/operation_routines.hpp"
 #include "host/legacy/work_files.hpp"
+#include "legacy/name_records.hpp"
 #include "legacy_fixture.hpp"
 
 namespace {

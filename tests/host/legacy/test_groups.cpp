@@ -9,6 +9,7 @@
 #include "host/legacy/pickers.hpp"
 #include "host/toolkit/selection.hpp"
 #include "host_test.hpp"
+#include "legacy/counted_text.hpp"
 #include "sample_setup.hpp"
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "host/legacy/menus.hpp"
 #include "host/toolkit/console_driver.hpp"
+#include "legacy/counted_text.hpp"
 #include "legacy_fixture.hpp"
 
 namespace {

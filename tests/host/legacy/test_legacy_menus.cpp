@@ -8,6 +8,7 @@
 
 #include "host/geom/part.hpp"
 #include "host/legacy/menus.hpp"
+#include "legacy/counted_text.hpp"
 #include "legacy_fixture.hpp"
 
 namespace {

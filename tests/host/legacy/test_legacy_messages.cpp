@@ -8,6 +8,7 @@
 #include "host/legacy/messages.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
+#include "legacy/counted_text.hpp"
 #include "legacy_fixture.hpp"
 
 namespace {

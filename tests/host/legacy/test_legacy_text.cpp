@@ -10,6 +10,7 @@
 #include "host/geom/math.hpp"
 #include "host/legacy/lists.hpp"
 #include "host/legacy/text.hpp"
+#include "legacy/counted_text.hpp"
 #include "legacy_fixture.hpp"
 
 namespace {

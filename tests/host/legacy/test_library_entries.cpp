@@ -8,6 +8,7 @@
 #include "host/geom/part.hpp"
 #include "host/legacy/library_entries.hpp"
 #include "host/legacy/work_files.hpp"
+#include "legacy/name_records.hpp"
 #include "legacy_fixture.hpp"
 
 namespace {

@@ -9,6 +9,7 @@
 #include "host/geom/part.hpp"
 #include "host/legacy/work_files.hpp"
 #include "host_test.hpp"
+#include "legacy/name_records.hpp"
 
 namespace {
 

@@ -10,7 +10,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "host/cam/object_ids.hpp"
@@ -195,13 +194,6 @@ void PATH_replay_through_mf_list(PARAM* operation, RING_header_s* list);
 void MF_output_path(PARAM* operation, RING_header_s* list);
 
 namespace host::cam {
-// Owns an MF list: deletes it on every way out of the scope, unwinding included.
-struct MfListDeleter {
-  void operator()(RING_header_s* list) const { MF_delete_mf_list(list); }
-};
-using MfListPtr = std::unique_ptr<RING_header_s, MfListDeleter>;
-inline MfListPtr make_mf_list() { return MfListPtr(MF_create_mf_list()); }
-
 // The event types that reached the core's display filters, oldest first, and
 // how many reached its debugging filters.
 const std::vector<int>& mf_display_events();

@@ -19,27 +19,14 @@ struct Vec3 {
   Vec3 operator-() const { return {-x, -y, -z}; }
 };
 
-inline double dot(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline Vec3 cross(const Vec3& a, const Vec3& b) {
-  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-inline double length(const Vec3& a) { return std::sqrt(dot(a, a)); }
-inline double distance2(const Vec3& a, const Vec3& b) { return dot(a - b, a - b); }
-// The unit vector of `a`; a vector no longer than `tolerance` is left as it is.
-inline Vec3 unitise(const Vec3& a, double tolerance) {
-  double len = length(a);
-  return len > tolerance ? a * (1.0 / len) : a;
-}
-
 // A right-handed frame given by its three axes as rows (row-major 3x3).
 struct Frame {
   Vec3 x{1, 0, 0}, y{0, 1, 0}, z{0, 0, 1};
-  Vec3 toLocal(const Vec3& v) const { return {dot(v, x), dot(v, y), dot(v, z)}; }
+  Vec3 toLocal(const Vec3& v) const {
+    return {v.x * x.x + v.y * x.y + v.z * x.z, v.x * y.x + v.y * y.y + v.z * y.z, v.x * z.x + v.y * z.y + v.z * z.z};
+  }
   Vec3 toGlobal(const Vec3& v) const { return x * v.x + y * v.y + z * v.z; }
 };
-
-// A frame whose z axis is `axis` (unit), x and y chosen perpendicular to it.
-Frame frame_from_z(const Vec3& axis);
 
 // The system's length tolerance follows the work part's units (lengths are
 // held in part units): a tenth of a micron in a metric part, ten millionths

@@ -154,9 +154,6 @@ void set_legacy_temp_directory(const std::string& directory);
 // an unknown type.
 bool legacy_file_extension(int type, std::string* extension);
 
-// The text of a file-name record: false when its length is out of range.
-bool legacy_fspec_text(const FSPEC* spec, std::string* text);
-
 // Where the graphics window's title finds the CL source file's name: the CAM
 // core's CL source file registers pp50 when the host loads (the file names
 // stand below it); without one, the stored current name (m157).

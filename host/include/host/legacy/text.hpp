@@ -15,9 +15,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
 
 constexpr int C_MSG_CHARS = 1024;
 struct C_MSG_PTR {
@@ -57,32 +54,3 @@ void xlsup(char* text, const int* length);
 void um035p(char* text, const int* length, int* result);
 // Equality of two reals within the host's number tolerance: 1 equal, 0 not.
 void h805(const double* a, const double* b, int* equal);
-
-namespace host::legacy {
-
-// The characters of a counted text; false (and `out` empty) when its length
-// is negative or beyond its buffer.
-bool read_counted(const C_MSG_PTR* text, std::string& out);
-// Stores a text; false (nothing changed) when it does not fit the buffer.
-bool write_counted(C_MSG_PTR* text, std::string_view value);
-C_MSG_PTR counted(std::string_view value);  // cut at the buffer
-
-// The lines of a title split at '*': title, cue and the label of the
-// alternate action (further lines are not shown).
-struct TitleLines {
-  std::string title;
-  std::string cue;
-  std::string alternate;
-};
-TitleLines split_title(std::string_view text);
-
-// The entries a list shows: at most its count (none for a negative count),
-// fewer when its text holds fewer; `short_by` tells how many the count
-// promised beyond them.
-std::vector<std::string> list_entries(const C_LIST* list, int* short_by = nullptr);
-// A list of '*'-closed entries from a text such as "Yes*No*"; false (nothing
-// changed) when it does not fit.
-bool write_list(C_LIST* list, std::string_view entries);
-C_LIST list_of(std::string_view entries);  // for callers with constant lists
-
-}  // namespace host::legacy

@@ -95,12 +95,6 @@ namespace host {
 constexpr int kNameRecordWords = 18;
 constexpr int kNameRecordCharacters = 60;
 
-// An "MDFIL" record: tag, kind, name length and the name's characters (cut
-// to 60), packed four to a word, the rest zero.
-std::array<std::int32_t, kNameRecordWords> legacy_name_record(int tag, int kind, std::string_view name);
-// The name of such a record (its stored length, bounded to 60).
-std::string legacy_record_name(const std::array<std::int32_t, kNameRecordWords>& record);
-
 // Host and test side: the records of a work file by name (empty when there
 // is none), and the groups of a grouped one (tags of each group in order).
 std::vector<std::vector<std::int32_t>> work_file_records(std::string_view name);

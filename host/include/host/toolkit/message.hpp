@@ -32,7 +32,6 @@ struct MessageBox {
 };
 
 const char* message_kind_name(MessageKind kind);
-int answer_of_button(int button_position);  // 0 -> -2, 1 -> -4, 2 -> -3
 
 // Shows a message box through the installed driver.
 int show_message(MessageBox box);

@@ -1,5 +1,5 @@
-// Numbers as a user types them, read one way for every value field of a
-// dialog and every coordinate answered to a graphics-window request.
+// Numbers a user types into the library's own text fields, read as the
+// toolkit reads its value fields.
 //
 // A real is written in decimal: an optional sign, digits with an optional
 // point, an optional exponent ("-1.5", ".5", "2e-3"). Words such as "nan" or
@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace host {
+namespace platform {
 
 // Each answers true and sets `out`, or answers false and sets `problem` to
 // the reason, worded to follow the quoted text: "is not a number", "is not
@@ -19,4 +19,4 @@ namespace host {
 bool read_typed_real(std::string_view text, double& out, std::string& problem);
 bool read_typed_int(std::string_view text, int& out, std::string& problem);
 
-}  // namespace host
+}  // namespace platform
