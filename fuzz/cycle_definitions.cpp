@@ -6,7 +6,6 @@
 #include "host/cam/cycles.hpp"
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ZQS::ZAD_POST read;
   if (ZAD_POST_read_definitions(std::string(camui::fuzz::as_text(data, size)), &read) != problem) std::abort();
   for (const auto& [event, parts] : read.blocks) {
-    const std::string block =
-        ZAD_POST_format_block(read, event, [](const std::string&) { return std::optional<std::string>("1.5"); });
+    const std::string block = ZAD_POST_format_block(read, event, [](const ZQS::ZAD_POST_format_s&) {
+      return ZAD_TCL::Value{ZAD_TCL::Value::Kind::text, 0.0, "1.5"};
+    });
     if (block.empty()) std::abort();  // a block has parts, literal or filled
   }
   ui_zad_definition_cycles_selected_view(path.string());

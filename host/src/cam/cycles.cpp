@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cmath>
 #include <cctype>
@@ -326,7 +326,7 @@ std::string ZAD_POST_read_definitions(const std::string& text, ZQS::ZAD_POST* in
       for (std::string word; words >> word;) parts.push_back(word);
       if (parts.empty()) return fail("block \"" + event + "\" is empty");
       if (read.blocks.count(event)) return fail("block \"" + event + "\" is defined twice");
-      read.blocks.emplace(event, std::move(parts));
+      read.blocks.emplace(event, ZQS::ZAD_POST_block_s{std::move(parts), {}});
     } else {
       return fail("unknown statement \"" + keyword + "\"");
     }
@@ -337,11 +337,39 @@ std::string ZAD_POST_read_definitions(const std::string& text, ZQS::ZAD_POST* in
     return fail(open == Open::cycle ? "cycle \"" + read.cycles.back().name + "\" has no \"end\""
                                     : "event \"" + read.events.back().name + "\" has no \"end\"");
   }
+  // Each block's words find their formats once (a format may follow the
+  // blocks that use it).
+  for (auto& [event, template_block] : read.blocks) {
+    template_block.formats.clear();
+    for (const std::string& word : template_block.words) {
+      const auto format = std::find_if(read.formats.begin(), read.formats.end(),
+                                       [&word](const ZQS::ZAD_POST_format_s& f) { return f.word == word; });
+      template_block.formats.push_back(format == read.formats.end()
+                                  ? ZQS::ZAD_POST_block_s::kLiteral
+                                  : static_cast<std::size_t>(format - read.formats.begin()));
+    }
+  }
   if (into) *into = std::move(read);
   return {};
 }
 
 namespace {
+
+// The digits of a whole number of units of the last decimal, with its
+// sign and the decimal point before the last `decimals` digits.
+void append_units(std::string& out, bool negative, std::uint64_t units, int decimals) {
+  char digits[32];
+  char* const end = digits + sizeof digits;
+  char* at = end;
+  for (int i = 0; i < decimals; ++i, units /= 10) *--at = static_cast<char>('0' + units % 10);
+  if (decimals > 0) *--at = '.';
+  do {
+    *--at = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units != 0);
+  if (negative) *--at = '-';
+  out.append(at, end);
+}
 
 // Appends the word: its address and its number with the format's decimals,
 // as "%.*f" prints them; false when the value is no (finite) number.
@@ -354,15 +382,14 @@ bool append_word(std::string& out, const ZQS::ZAD_POST_format_s& format, const Z
     // a few decimals, the number and that text give the same digits unless
     // it lies within a hair of a half of the last decimal: only then (or
     // for many decimals, or a large number) is it read through the text.
+    // Away from a half, the nearest whole number of last decimals is the
+    // rounding "%.*f" makes (the product's error is far below the hair).
     constexpr double kScale[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
     const bool few = format.decimals >= 0 && format.decimals <= 6;
     const double scaled = few ? std::fabs(number) * kScale[format.decimals] : 0.0;
     if (few && scaled < 1e12 && std::fabs(scaled - std::floor(scaled) - 0.5) > 1e-3) {
-      char digits[64];
-      const auto written = std::to_chars(digits, digits + sizeof digits, number, std::chars_format::fixed,
-                                         format.decimals);
       out += format.word;
-      out.append(digits, written.ptr);
+      append_units(out, std::signbit(number), static_cast<std::uint64_t>(std::floor(scaled + 0.5)), format.decimals);
       return true;
     }
     number = std::strtod(ZAD_TCL::number_text(number).c_str(), nullptr);
@@ -379,18 +406,34 @@ bool append_word(std::string& out, const ZQS::ZAD_POST_format_s& format, const Z
   return true;
 }
 
+// The format of a block's word: at the place found when the definition
+// was read, checked against the word (the place of another format is never
+// used; a block made without places is searched by name); null for a word
+// put out as written.
+const ZQS::ZAD_POST_format_s* format_of(const ZQS::ZAD_POST& post, const ZQS::ZAD_POST_block_s& block,
+                                       std::size_t word) {
+  const std::string& text = block.words[word];
+  if (word < block.formats.size()) {
+    const std::size_t place = block.formats[word];
+    if (place == ZQS::ZAD_POST_block_s::kLiteral) return nullptr;
+    if (place < post.formats.size() && post.formats[place].word == text) return &post.formats[place];
+  }
+  const auto found = std::find_if(post.formats.begin(), post.formats.end(),
+                                  [&text](const ZQS::ZAD_POST_format_s& f) { return f.word == text; });
+  return found == post.formats.end() ? nullptr : &*found;
+}
+
 }  // namespace
 
-bool ZAD_POST_append_block(std::string& out, const ZQS::ZAD_POST& post, const std::vector<std::string>& words,
-                           const std::function<ZAD_TCL::Value(const ZQS::ZAD_POST_format_s&)>& value_of) {
+bool ZAD_POST_append_block(std::string& out, const ZQS::ZAD_POST& post, const ZQS::ZAD_POST_block_s& block,
+                           const ZAD_POST_value_of& value_of) {
   const std::size_t before = out.size();
-  for (const std::string& part : words) {
-    const auto format = std::find_if(post.formats.begin(), post.formats.end(),
-                                     [&part](const ZQS::ZAD_POST_format_s& f) { return f.word == part; });
+  for (std::size_t word = 0; word < block.words.size(); ++word) {
     const std::size_t blank = out.size();
     if (blank != 0) out += ' ';
-    if (format == post.formats.end()) {
-      out += part;
+    const ZQS::ZAD_POST_format_s* format = format_of(post, block, word);
+    if (!format) {
+      out += block.words[word];
       continue;
     }
     const ZAD_TCL::Value value = value_of(*format);
@@ -401,15 +444,9 @@ bool ZAD_POST_append_block(std::string& out, const ZQS::ZAD_POST& post, const st
 }
 
 std::string ZAD_POST_format_block(const ZQS::ZAD_POST& post, const std::string& event,
-                                  const std::function<std::optional<std::string>(const std::string&)>& value_of) {
-  const auto found = post.blocks.find(event);
-  if (found == post.blocks.end()) return {};
+                                  const ZAD_POST_value_of& value_of) {
   std::string out;
-  std::optional<std::string> held;
-  ZAD_POST_append_block(out, post, found->second, [&](const ZQS::ZAD_POST_format_s& format) {
-    held = value_of(format.variable);
-    if (!held) return ZAD_TCL::Value{};
-    return ZAD_TCL::Value{ZAD_TCL::Value::Kind::text, 0.0, *held};
-  });
+  if (const auto found = post.blocks.find(event); found != post.blocks.end())
+    ZAD_POST_append_block(out, post, found->second, value_of);
   return out;
 }

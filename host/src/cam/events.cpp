@@ -367,10 +367,9 @@ std::vector<Reference> all_references() {
   std::vector<Reference> out;
   if (SETUP* setup = SETUP_ask_current_setup())
     for (const ZQS::PARAM* object : setup->objects())
-      for (int index : object->own_indexes())
-        if (object->ask_att_type(index) == ZQS::PARAM_ATT_TAG)
-          if (const ZQS::Tag set = object->ask_tag(index); UDE_set_ask(set))
-            out.push_back({object->GetTag(), set, index});
+      object->for_each_own_tag([&out, object](int index, ZQS::Tag set) {
+        if (UDE_set_ask(set)) out.push_back({object->GetTag(), set, index});
+      });
   for (const auto& [object, set] : event_sets().outside_references)
     if (UDE_set_ask(set) && OM_ask_object_of_tag(object)) out.push_back({object, set, 0});
   return out;
@@ -383,9 +382,9 @@ std::vector<Reference> references_of(ZQS::Tag tag) {
   const auto* object = dynamic_cast<const ZQS::PARAM*>(OM_ask_object_of_tag(tag));
   SETUP* setup = object ? CAM_ask_setup_of_object(object) : nullptr;
   if (object && setup && setup == SETUP_ask_current_setup())
-    for (int index : object->own_indexes())
-      if (object->ask_att_type(index) == ZQS::PARAM_ATT_TAG)
-        if (const ZQS::Tag set = object->ask_tag(index); UDE_set_ask(set)) out.push_back({tag, set, index});
+    object->for_each_own_tag([&out, tag](int index, ZQS::Tag set) {
+      if (UDE_set_ask(set)) out.push_back({tag, set, index});
+    });
   for (const auto& [owner, set] : event_sets().outside_references)
     if (owner == tag && UDE_set_ask(set) && object) out.push_back({owner, set, 0});
   return out;

@@ -65,6 +65,11 @@ struct NcProgram::Lookups {
 NcProgram::NcProgram(ZQS::ZAD_OBJECT& post, std::string name, int from, int to, Sink sink)
     : post_(post), name_(std::move(name)), from_(from), to_(to), sink_(std::move(sink)),
       lookups_(std::make_unique<Lookups>()) {
+  // Every event's output goes to the sink, the post keeps none: without a
+  // sink the program would be lost.
+  if (!sink_)
+    ERROR_internal(__FILE__, __LINE__,
+                   "the NC program of the postprocessor \"" + name_ + "\" has no output sink: its blocks would be lost");
   for (std::size_t i = 0; i < kVariableCount; ++i) lookups_->variables[i] = post_.interpreter().name(kVariableNames[i]);
   for (std::size_t i = 0; i < kEventCount; ++i) lookups_->events[i] = post_.event(kEventNames[i]);
   set_text(kOutputUnit, CL_unit_text(to_));
@@ -78,7 +83,7 @@ double NcProgram::arc_tolerance() const {
 
 void NcProgram::run(std::size_t event) {
   post_.run_event(lookups_->events[event]);
-  if (sink_) sink_(post_.event_output());
+  sink_(post_.event_output());
   // Each event's output goes to the sink: the post keeps none of it.
   post_.discard_output();
 }

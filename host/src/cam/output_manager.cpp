@@ -354,19 +354,15 @@ void ZAD_OBJECT::append_line(std::string_view line) {
   }
 }
 
-// A block of the definition, its words' values read from the variables
-// by the names looked up once.
-bool ZAD_OBJECT::append_block(std::string& out, const std::vector<std::string>& words) const {
-  return ZAD_POST_append_block(out, definitions_, words, [this](const ZAD_POST_format_s& format) {
+// The values of the formats' variables, read by the names looked up once.
+ZAD_POST_value_of ZAD_OBJECT::format_values() const {
+  return [this](const ZAD_POST_format_s& format) {
     return interpreter_->ask_value(format_variables_[static_cast<std::size_t>(&format - definitions_.formats.data())]);
-  });
+  };
 }
 
 std::string ZAD_OBJECT::format_block(const std::string& event) const {
-  std::string out;
-  const auto found = definitions_.blocks.find(event);
-  if (found != definitions_.blocks.end()) append_block(out, found->second);
-  return out;
+  return ZAD_POST_format_block(definitions_, event, format_values());
 }
 
 void ZAD_OBJECT::run_event(const std::string& event) {
@@ -390,7 +386,7 @@ void ZAD_OBJECT::run_event(Event event) {
     return;
   }
   block_.clear();
-  if (event->block_ && append_block(block_, *event->block_)) append_line(block_);
+  if (event->block_ && ZAD_POST_append_block(block_, definitions_, *event->block_, format_values())) append_line(block_);
 }
 
 std::string ZAD_OBJECT::take_output() { return std::exchange(gathered_, std::string()); }

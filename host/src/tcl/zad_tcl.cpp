@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,6 +88,27 @@ const Tcl_ObjType kHostNumberType = {"zad-host-number", nullptr, number_duplicat
 
 }  // namespace
 
+// What a name holds beside its Tcl object: the number set through it, and
+// the count of Tcl's runs (Impl::runs) at which it named no command.
+struct ZAD_TCL::Name::Entry {
+  // A global variable set by set_number, watched by a trace (as Tcl's
+  // linked variables are): while nothing else has written it, a new number
+  // is only kept here, and put into the variable when something reads it;
+  // the output's blocks read it here. Any other write, or an unset, ends
+  // that until the next set_number.
+  struct Number {
+    Tcl_Interp* interp = nullptr;
+    Tcl_Obj* name = nullptr;
+    double value = 0.0;
+    bool traced = false;   // the trace is on the variable
+    bool current = false;  // `value` is the variable's value
+    bool pending = false;  // ... not yet put into the variable
+  };
+  Tcl_Obj* object = nullptr;
+  Number number;
+  std::uint64_t no_command_at_run = 0;
+};
+
 struct ZAD_TCL::Impl {
   struct CommandEntry {
     ZAD_TCL* owner;
@@ -96,28 +118,18 @@ struct ZAD_TCL::Impl {
   // Every command ever defined stays until the interpreter goes, so a
   // command that redefines itself keeps running on a live entry.
   std::vector<std::unique_ptr<CommandEntry>> commands;
-  // The names made by name(), each held until the interpreter goes.
-  std::unordered_map<std::string, Tcl_Obj*> names;
+  // The names made by name(), each held until the interpreter goes (the
+  // map's nodes stay put: names and traces point at their entries).
+  std::unordered_map<std::string, Name::Entry> names;
   // "info cmdcount", compiled once: each bounded run reads the count.
   Tcl_Obj* command_count = nullptr;
-
-  // The global variables set by set_number, watched by a trace (as Tcl's
-  // linked variables are): while nothing else has written one, a new
-  // number is only kept here, and put into the variable when something
-  // reads it; the output's blocks read it here. Any other write, or an
-  // unset, ends that until the next set_number.
-  struct HostNumber {
-    Tcl_Interp* interp = nullptr;
-    Tcl_Obj* name = nullptr;
-    double value = 0.0;
-    bool traced = false;   // the trace is on the variable
-    bool current = false;  // `value` is the variable's value
-    bool pending = false;  // ... not yet put into the variable
-  };
-  std::unordered_map<Tcl_Obj*, HostNumber> numbers;
+  // Counts the times Tcl code may have run (and so changed commands): a
+  // name's remembered miss holds only while the count stays the same.
+  std::uint64_t runs = 1;
+  void tcl_ran() { ++runs; }
 
   static char* watch(ClientData data, Tcl_Interp* interp, const char*, const char*, int flags) {
-    auto* number = static_cast<HostNumber*>(data);
+    auto* number = static_cast<Name::Entry::Number*>(data);
     if (flags & TCL_TRACE_READS) {
       if (number->pending) {
         number->pending = false;
@@ -139,6 +151,8 @@ struct ZAD_TCL::Impl {
 
   static int run(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
     auto* entry = static_cast<CommandEntry*>(data);
+    // A script is running: it may have changed commands before calling.
+    entry->owner->impl_->tcl_ran();
     std::vector<std::string> arguments;
     for (int i = 1; i < objc; ++i) arguments.push_back(text_of(objv[i]));
     // No exception may cross Tcl's C frames: each becomes the command's error.
@@ -179,7 +193,7 @@ ZAD_TCL::ZAD_TCL() : impl_(std::make_unique<Impl>()) {
 ZAD_TCL::~ZAD_TCL() {
   if (!g_finalized) {
     Tcl_DeleteInterp(impl_->interp);
-    for (const auto& [text, object] : impl_->names) Tcl_DecrRefCount(object);
+    for (const auto& [text, entry] : impl_->names) Tcl_DecrRefCount(entry.object);
     if (impl_->command_count) Tcl_DecrRefCount(impl_->command_count);
   }
   --g_live;
@@ -187,12 +201,12 @@ ZAD_TCL::~ZAD_TCL() {
 
 ZAD_TCL::Name ZAD_TCL::name(const std::string& text) {
   check_name(text, "variable or command");
-  auto [at, added] = impl_->names.try_emplace(text, nullptr);
+  auto [at, added] = impl_->names.try_emplace(text);
   if (added) {
-    at->second = new_string(text);
-    Tcl_IncrRefCount(at->second);
+    at->second.object = new_string(text);
+    Tcl_IncrRefCount(at->second.object);
   }
-  return Name(at->second);
+  return Name(&at->second);
 }
 
 // Sized to the number: a large value keeps every digit (a fixed buffer cut them).
@@ -201,36 +215,36 @@ std::string ZAD_TCL::number_text(double value) { return host::format("%.9f", val
 void ZAD_TCL::set_variable(const std::string& name, const std::string& value) {
   check_name(name, "variable");
   ObjRef obj(new_string(value));
+  impl_->tcl_ran();
   if (!Tcl_SetVar2Ex(impl_->interp, name.c_str(), nullptr, obj.get(), TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG))
     ERROR_raise(ZAD_TCL_kCommandFailed, __FILE__, __LINE__,
                 "the Tcl variable \"" + name + "\" cannot be set: " + result_of(impl_->interp));
 }
 
-namespace {
-void set_global(Tcl_Interp* interp, Tcl_Obj* name, Tcl_Obj* value) {
+void ZAD_TCL::set_global(Name name, Tcl_Obj* value) {
   ObjRef hold(value);
-  if (!Tcl_ObjSetVar2(interp, name, nullptr, value, TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG))
+  impl_->tcl_ran();
+  if (!Tcl_ObjSetVar2(impl_->interp, name.entry_->object, nullptr, value, TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG))
     ERROR_raise(ZAD_TCL_kCommandFailed, __FILE__, __LINE__,
-                "the Tcl variable \"" + text_of(name) + "\" cannot be set: " + result_of(interp));
+                "the Tcl variable \"" + text_of(name.entry_->object) + "\" cannot be set: " + result_of(impl_->interp));
 }
-}  // namespace
 
 void ZAD_TCL::set_variable(Name name, std::string_view value) {
-  set_global(impl_->interp, name.object_, Tcl_NewStringObj(value.data(), static_cast<int>(value.size())));
+  set_global(name, Tcl_NewStringObj(value.data(), static_cast<int>(value.size())));
 }
 
 void ZAD_TCL::set_number(Name name, double value) {
-  Impl::HostNumber& number = impl_->numbers[name.object_];
+  Name::Entry::Number& number = name.entry_->number;
   if (number.traced && number.current) {
     number.value = value;
     number.pending = true;
     return;
   }
-  set_global(impl_->interp, name.object_, Impl::new_number(value));
+  set_global(name, Impl::new_number(value));
   if (!number.traced) {
     number.interp = impl_->interp;
-    number.name = name.object_;
-    number.traced = Tcl_TraceVar2(impl_->interp, Tcl_GetString(name.object_), nullptr,
+    number.name = name.entry_->object;
+    number.traced = Tcl_TraceVar2(impl_->interp, Tcl_GetString(name.entry_->object), nullptr,
                                   TCL_GLOBAL_ONLY | TCL_TRACE_READS | TCL_TRACE_WRITES | TCL_TRACE_UNSETS,
                                   &Impl::watch, &number) == TCL_OK;
   }
@@ -240,13 +254,14 @@ void ZAD_TCL::set_number(Name name, double value) {
 }
 
 void ZAD_TCL::set_integer(Name name, long long value) {
-  set_global(impl_->interp, name.object_, Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(value)));
+  set_global(name, Tcl_NewWideIntObj(static_cast<Tcl_WideInt>(value)));
 }
 
 ZAD_TCL::Value ZAD_TCL::ask_value(Name name) const {
-  if (const auto known = impl_->numbers.find(name.object_); known != impl_->numbers.end() && known->second.current)
-    return {Value::Kind::number, known->second.value, {}};
-  Tcl_Obj* value = Tcl_ObjGetVar2(impl_->interp, name.object_, nullptr, TCL_GLOBAL_ONLY);
+  if (const Name::Entry::Number& number = name.entry_->number; number.current)
+    return {Value::Kind::number, number.value, {}};
+  impl_->tcl_ran();
+  Tcl_Obj* value = Tcl_ObjGetVar2(impl_->interp, name.entry_->object, nullptr, TCL_GLOBAL_ONLY);
   if (!value) return {};
   if (value->typePtr == &kHostNumberType) return {Value::Kind::number, value->internalRep.doubleValue, {}};
   int length = 0;
@@ -263,6 +278,7 @@ void ZAD_TCL::set_list_variable(const std::string& name, const std::vector<std::
     for (const auto& text : row) Tcl_ListObjAppendElement(nullptr, inner, new_string(text));
     Tcl_ListObjAppendElement(nullptr, list, inner);
   }
+  impl_->tcl_ran();
   if (!Tcl_SetVar2Ex(impl_->interp, name.c_str(), nullptr, list, TCL_GLOBAL_ONLY | TCL_LEAVE_ERR_MSG))
     ERROR_raise(ZAD_TCL_kCommandFailed, __FILE__, __LINE__,
                 "the Tcl variable \"" + name + "\" cannot be set: " + result_of(impl_->interp));
@@ -270,21 +286,25 @@ void ZAD_TCL::set_list_variable(const std::string& name, const std::vector<std::
 
 std::string ZAD_TCL::ask_variable(const std::string& name) const {
   if (name.find('\0') != std::string::npos) return {};
+  impl_->tcl_ran();
   Tcl_Obj* value = Tcl_GetVar2Ex(impl_->interp, name.c_str(), nullptr, TCL_GLOBAL_ONLY);
   return value ? text_of(value) : std::string();
 }
 
 bool ZAD_TCL::has_variable(const std::string& name) const {
   if (name.find('\0') != std::string::npos) return false;
+  impl_->tcl_ran();
   return Tcl_GetVar2Ex(impl_->interp, name.c_str(), nullptr, TCL_GLOBAL_ONLY) != nullptr;
 }
 
 void ZAD_TCL::unset_variable(const std::string& name) {
+  impl_->tcl_ran();
   Tcl_UnsetVar2(impl_->interp, name.c_str(), nullptr, TCL_GLOBAL_ONLY);
 }
 
 std::vector<std::vector<std::string>> ZAD_TCL::ask_list_variable(const std::string& name) {
   std::vector<std::vector<std::string>> rows;
+  impl_->tcl_ran();
   Tcl_Obj* value = Tcl_GetVar2Ex(impl_->interp, name.c_str(), nullptr, TCL_GLOBAL_ONLY);
   if (!value) return rows;
   ObjRef hold(value);
@@ -301,7 +321,9 @@ std::string ZAD_TCL::eval_command(const std::string& name) {
   check_name(name, "command");
   ObjRef word(new_string(name));
   Tcl_Obj* objv[] = {word.get()};
-  if (Tcl_EvalObjv(impl_->interp, 1, objv, TCL_EVAL_GLOBAL) != TCL_OK)
+  const int code = Tcl_EvalObjv(impl_->interp, 1, objv, TCL_EVAL_GLOBAL);
+  impl_->tcl_ran();
+  if (code != TCL_OK)
     ERROR_raise(ZAD_TCL_kCommandFailed, __FILE__, __LINE__,
                 "the Tcl command \"" + name + "\" failed: " + result_of(impl_->interp));
   return result_of(impl_->interp);
@@ -310,6 +332,7 @@ std::string ZAD_TCL::eval_command(const std::string& name) {
 void ZAD_TCL::create_command(const std::string& name, Command command) {
   impl_->commands.push_back(std::make_unique<Impl::CommandEntry>(Impl::CommandEntry{this, std::move(command)}));
   Tcl_CreateObjCommand(impl_->interp, name.c_str(), &Impl::run, impl_->commands.back().get(), nullptr);
+  impl_->tcl_ran();
 }
 
 bool ZAD_TCL::has_command(const std::string& name) const {
@@ -318,7 +341,11 @@ bool ZAD_TCL::has_command(const std::string& name) const {
 }
 
 bool ZAD_TCL::has_command(Name name) const {
-  return Tcl_GetCommandFromObj(impl_->interp, name.object_) != nullptr;
+  Name::Entry& entry = *name.entry_;
+  if (entry.no_command_at_run == impl_->runs) return false;
+  if (Tcl_GetCommandFromObj(impl_->interp, entry.object)) return true;
+  entry.no_command_at_run = impl_->runs;
+  return false;
 }
 
 std::vector<std::string> ZAD_TCL::split_list(const std::string& text) {
@@ -333,6 +360,7 @@ std::vector<std::string> ZAD_TCL::split_list(const std::string& text) {
 }
 
 std::vector<std::string> ZAD_TCL::ask_list(const std::string& name) {
+  impl_->tcl_ran();
   Tcl_Obj* value = Tcl_GetVar2Ex(impl_->interp, name.c_str(), nullptr, TCL_GLOBAL_ONLY);
   if (!value) return {};
   ObjRef hold(value);
@@ -348,7 +376,9 @@ std::vector<std::string> ZAD_TCL::ask_list(const std::string& name) {
 
 void ZAD_TCL::run_host_script(const std::string& script) {
   ObjRef text(new_string(script));
-  if (Tcl_EvalObjEx(impl_->interp, text.get(), TCL_EVAL_GLOBAL) != TCL_OK)
+  const int code = Tcl_EvalObjEx(impl_->interp, text.get(), TCL_EVAL_GLOBAL);
+  impl_->tcl_ran();
+  if (code != TCL_OK)
     ERROR_raise(ZAD_TCL_kCommandFailed, __FILE__, __LINE__, "a host script failed: " + result_of(impl_->interp));
 }
 
@@ -359,6 +389,7 @@ std::string ZAD_TCL::evaluate(const std::string& script) {
   {
     Bounded bounded(*this);
     code = Tcl_EvalObjEx(impl_->interp, text.get(), TCL_EVAL_GLOBAL);
+    impl_->tcl_ran();
     result = result_of(impl_->interp);
     bounded.check(code);
   }
@@ -377,6 +408,7 @@ std::string ZAD_TCL::call(const std::string& name, const std::vector<std::string
   {
     Bounded bounded(*this);
     code = Tcl_EvalObjv(impl_->interp, static_cast<int>(words.size()), words.data(), TCL_EVAL_GLOBAL);
+    impl_->tcl_ran();
     bounded.check(code);
   }
   for (Tcl_Obj* word : words) Tcl_DecrRefCount(word);
@@ -387,16 +419,17 @@ std::string ZAD_TCL::call(const std::string& name, const std::vector<std::string
 }
 
 void ZAD_TCL::run_procedure(Name name) {
-  Tcl_Obj* words[] = {name.object_};
+  Tcl_Obj* words[] = {name.entry_->object};
   int code = TCL_OK;
   {
     Bounded bounded(*this);
     code = Tcl_EvalObjv(impl_->interp, 1, words, TCL_EVAL_GLOBAL);
+    impl_->tcl_ran();
     bounded.check(code);
   }
   if (code != TCL_OK)
     ERROR_raise(ZAD_TCL_kCommandFailed, __FILE__, __LINE__,
-                "the Tcl command \"" + text_of(name.object_) + "\" failed: " + result_of(impl_->interp));
+                "the Tcl command \"" + text_of(name.entry_->object) + "\" failed: " + result_of(impl_->interp));
 }
 
 void ZAD_TCL::set_time_limit(int seconds) { time_limit_ = std::clamp(seconds, 1, kMaxScriptSeconds); }

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "host/cam/events.hpp"
 #include "host/cam/nc_program.hpp"
 #include "host/cam/output_manager.hpp"
+#include "host/cam/output_units.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/setup_journal.hpp"
 #include "host/cam/toolpath.hpp"
@@ -256,10 +256,11 @@ TEST_F(OutputManager, DefinitionFileHoldsEventsFormatsBlocksAndBracketedBlocks) 
   ASSERT_EQ(post.cycle_object_blocks.size(), 1u);
   EXPECT_EQ(post.cycle_object_blocks[0],
             "[ZAD_cycle_objects \\[ escaped \\] 'SELECTED_VIEW' [nested] SELECTED_VIEW]");
-  const auto value_of = [](const std::string& name) -> std::optional<std::string> {
-    if (name == "mom_pos_x") return "12.34567";
-    if (name == "mom_feed_rate") return "not a number";
-    return std::nullopt;
+  const auto value_of = [](const ZQS::ZAD_POST_format_s& format) {
+    using Kind = ZAD_TCL::Value::Kind;
+    if (format.variable == "mom_pos_x") return ZAD_TCL::Value{Kind::text, 0.0, "12.34567"};
+    if (format.variable == "mom_feed_rate") return ZAD_TCL::Value{Kind::text, 0.0, "not a number"};
+    return ZAD_TCL::Value{};
   };
   EXPECT_EQ(ZAD_POST_format_block(post, "Linear_Move", value_of), "G1 X12.346")
       << "a word whose value is not a number is left out";
@@ -277,8 +278,8 @@ TEST_F(OutputManager, BlockWordsOfHostNumbersAreTheDigitsOfTheirText) {
                                       &post),
             "");
   const auto format_as_text = [&post](double value) {
-    return ZAD_POST_format_block(post, "Words", [value](const std::string&) {
-      return std::optional<std::string>(ZAD_TCL::number_text(value));
+    return ZAD_POST_format_block(post, "Words", [text = ZAD_TCL::number_text(value)](const ZQS::ZAD_POST_format_s&) {
+      return ZAD_TCL::Value{ZAD_TCL::Value::Kind::text, 0.0, text};
     });
   };
   const auto format_as_number = [&post](double value) {
@@ -305,6 +306,28 @@ TEST_F(OutputManager, BlockWordsOfHostNumbersAreTheDigitsOfTheirText) {
   EXPECT_EQ(format_as_number(0.0015), "A0 B0.002 C0.0015 D0.001500 E0.001500000");
   EXPECT_EQ(format_as_number(-4e-10), "A-0 B-0.000 C-0.0000 D-0.000000 E-0.000000000");
   EXPECT_EQ(format_as_number(std::nan("")), "") << "a value that is no number leaves its word out";
+}
+
+// A block finds its formats when the definition is read: a definition read
+// again into the same post (a format after the block using it, another
+// variable, fewer decimals, the words in another order) takes effect, and
+// formats moved about after the read are still found by their words.
+TEST_F(OutputManager, ABlockOrFormatRedefinedAfterUseTakesEffect) {
+  const auto value_of = [](const ZQS::ZAD_POST_format_s& format) {
+    const double value = format.variable == "mom_pos_x" ? 1.5 : format.variable == "mom_pos_y" ? 2.26 : 7.0;
+    return ZAD_TCL::Value{ZAD_TCL::Value::Kind::number, value, {}};
+  };
+  ZQS::ZAD_POST post;
+  ASSERT_EQ(ZAD_POST_read_definitions("format X mom_pos_x 3\nblock Move G1 X\n", &post), "");
+  EXPECT_EQ(ZAD_POST_format_block(post, "Move", value_of), "G1 X1.500");
+  ASSERT_EQ(ZAD_POST_read_definitions("block Move X G2 F\nformat F mom_feed_rate 0\nformat X mom_pos_y 1\n", &post), "");
+  EXPECT_EQ(ZAD_POST_format_block(post, "Move", value_of), "X2.3 G2 F7");
+  post.formats.insert(post.formats.begin(), ZQS::ZAD_POST_format_s{"G2", "mom_pos_x", 2});
+  std::swap(post.formats[1], post.formats[2]);
+  EXPECT_EQ(ZAD_POST_format_block(post, "Move", value_of), "X2.3 G2 F7")
+      << "a word found by its place when read stays a literal; a moved format is found by its word";
+  post.formats[1].decimals = 2;
+  EXPECT_EQ(ZAD_POST_format_block(post, "Move", value_of), "X2.26 G2 F7");
 }
 
 TEST_F(OutputManager, MalformedDefinitionStatementsAreRefusedWithTheirLine) {
@@ -451,6 +474,59 @@ TEST_F(OutputManager, PostprocessWritesTheNcProgramOfTheHandlersEvents) {
                                SETUP_PART_UNITS_METRIC);
   EXPECT_EQ(files.read(file), OutputFixture::kGoldenProgram);
   EXPECT_EQ(host::cam::live_output_objects(), 0);
+}
+
+// An NC program written again after its definition file changed (a word's
+// decimals, a block's words) puts out the new definition's blocks.
+TEST_F(OutputManager, ARewrittenDefinitionFileTakesEffectInTheNextOutput) {
+  const std::string file = (files.dir() / "prog.ptp").string();
+  host::cam::write_postprocess(files.operations(), files.post_tcl(), files.post_def(), file, SETUP_PART_UNITS_METRIC);
+  ASSERT_EQ(files.read(file), OutputFixture::kGoldenProgram);
+  std::string definition = OutputFixture::kPostDefinition;
+  const std::pair<const char*, const char*> definition_changes[] = {
+      {"format X mom_pos_x 3\n", "format X mom_pos_x 1\n"},
+      {"block Linear_Move G01 X Y Z\n", "block Linear_Move G1 Z X\n"}};
+  for (const auto& [from, to] : definition_changes) {
+    ASSERT_NE(definition.find(from), std::string::npos) << from;
+    definition.replace(definition.find(from), std::string(from).size(), to);
+  }
+  files.write("mill_3_axis.def", definition);
+  host::cam::write_postprocess(files.operations(), files.post_tcl(), files.post_def(), file, SETUP_PART_UNITS_METRIC);
+  std::string expected = OutputFixture::kGoldenProgram;
+  const std::pair<const char*, const char*> program_changes[] = {
+      {"G00 X0.000", "G00 X0.0"},
+      {"G03 X50.000", "G03 X50.0"},
+      {"G01 X10.000 Y0.000 Z-5.000", "G1 Z-5.000 X10.0"},
+      {"G01 X40.000 Y0.000 Z-5.000", "G1 Z-5.000 X40.0"},
+      {"G01 X10.000 Y0.000 Z-10.000", "G1 Z-10.000 X10.0"},
+      {"G01 X40.000 Y0.000 Z-10.000", "G1 Z-10.000 X40.0"}};
+  for (const auto& [from, to] : program_changes)
+    for (std::size_t at = expected.find(from); at != std::string::npos; at = expected.find(from, at))
+      expected.replace(at, std::string(from).size(), to);
+  EXPECT_EQ(files.read(file), expected);
+}
+
+// An NC program's events go to its sink as they come and the post keeps
+// none of them: a program made without a sink is refused before any event
+// runs, so no output is dropped unseen.
+TEST_F(OutputManager, AnNcProgramWithoutASinkIsRefused) {
+  auto post = ZAD_POST_create(files.post_def().c_str(), files.post_tcl().c_str(), "");
+  try {
+    host::cam::NcProgram program(*post, "mill_3_axis", CL_UNITS_MM, CL_UNITS_MM, {});
+    ADD_FAILURE() << "a program without a sink was made";
+  } catch (const host::Error& e) {
+    EXPECT_EQ(e.code(), host::kInternalErrorCode);
+    EXPECT_NE(e.message().find("the NC program of the postprocessor \"mill_3_axis\" has no output sink: its blocks "
+                               "would be lost"),
+              std::string::npos)
+        << e.message();
+  }
+  EXPECT_TRUE(post->trace().empty()) << "no event ran";
+  std::string blocks;
+  host::cam::NcProgram program(*post, "mill_3_axis", CL_UNITS_MM, CL_UNITS_MM,
+                               [&blocks](const std::string& output) { blocks += output; });
+  program.start_program();
+  EXPECT_EQ(blocks, "%\nO0001 (SAMPLE)\nG21 G90 G17 G40 G49 G80 G94\n");
 }
 
 // Lines of a file, for finding one.

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "host/cam/library.hpp"
 #include "host/cam/session.hpp"
@@ -137,6 +138,64 @@ TEST_F(TclTest, NamesLookedUpOnceSetValuesAndFollowTheirCommands) {
     EXPECT_EQ(e.code(), ZAD_TCL_kCommandFailed);
     EXPECT_EQ(e.message(), "the Tcl command \"step\" failed: no more steps");
   }
+}
+
+// A name that named no command is not looked up again until Tcl code may
+// have run; whatever way that code ran (a script or procedure, a host
+// command, a trace on a variable the host sets or reads), a command it
+// defined is found.
+TEST_F(TclTest, ACommandNamedAfterAMissIsFoundWhateverRanTheCodeDefiningIt) {
+  struct Case {
+    const char* command;
+    std::string prepare;  // a host script run before the miss
+    std::function<void(ZAD_TCL&)> act;
+  };
+  // A trace on the variable whose operation defines the command.
+  const auto defines = [](const char* variable, const char* operation, const char* command) {
+    return std::string("trace add variable ") + variable + " " + operation + " {apply {args {proc " + command +
+           " {} {}}}}";
+  };
+  const Case cases[] = {
+      {"c1", "", [](ZAD_TCL& t) { t.evaluate("proc c1 {} {}"); }},
+      {"c2", "proc make2 {} { proc c2 {} {} }", [](ZAD_TCL& t) { t.call("make2", {}); }},
+      {"c3", "proc make3 {} { proc c3 {} {} }", [](ZAD_TCL& t) { t.run_procedure(t.name("make3")); }},
+      {"c4", "", [](ZAD_TCL& t) { t.run_host_script("proc c4 {} {}"); }},
+      {"c5", "proc make5 {} { proc c5 {} {} }", [](ZAD_TCL& t) { t.eval_command("make5"); }},
+      {"c6", "", [](ZAD_TCL& t) { t.create_command("c6", [](ZAD_TCL&, const std::vector<std::string>&) { return ""; }); }},
+      {"c7", defines("v7", "write", "c7"), [](ZAD_TCL& t) { t.set_variable("v7", "x"); }},
+      {"c8", defines("v8", "write", "c8"), [](ZAD_TCL& t) { t.set_variable(t.name("v8"), "x"); }},
+      {"c9", defines("v9", "write", "c9"), [](ZAD_TCL& t) { t.set_number(t.name("v9"), 1.5); }},
+      {"c10", defines("v10", "write", "c10"), [](ZAD_TCL& t) { t.set_integer(t.name("v10"), 2); }},
+      {"c11", defines("v11", "write", "c11"), [](ZAD_TCL& t) { t.set_list_variable("v11", {{"a"}}); }},
+      {"c12", "set v12 1; " + defines("v12", "read", "c12"), [](ZAD_TCL& t) { t.ask_variable("v12"); }},
+      {"c13", "set v13 1; " + defines("v13", "read", "c13"), [](ZAD_TCL& t) { t.ask_value(t.name("v13")); }},
+      {"c14", "set v14 1; " + defines("v14", "read", "c14"), [](ZAD_TCL& t) { t.has_variable("v14"); }},
+      {"c15", "set v15 {a b}; " + defines("v15", "read", "c15"), [](ZAD_TCL& t) { t.ask_list("v15"); }},
+      {"c16", "set v16 {a b}; " + defines("v16", "read", "c16"), [](ZAD_TCL& t) { t.ask_list_variable("v16"); }},
+      {"c17", "set v17 1; " + defines("v17", "unset", "c17"), [](ZAD_TCL& t) { t.unset_variable("v17"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    if (!c.prepare.empty()) tcl.run_host_script(c.prepare);
+    const ZAD_TCL::Name command = tcl.name(c.command);
+    EXPECT_FALSE(tcl.has_command(command));
+    EXPECT_FALSE(tcl.has_command(command)) << "the miss remembered";
+    c.act(tcl);
+    EXPECT_TRUE(tcl.has_command(command));
+  }
+  // A host command a script calls after defining one finds it.
+  const ZAD_TCL::Name later = tcl.name("later");
+  bool found_inside = false;
+  tcl.create_command("probe", [&](ZAD_TCL& t, const std::vector<std::string>&) {
+    found_inside = t.has_command(later);
+    return std::string();
+  });
+  EXPECT_FALSE(tcl.has_command(later));
+  tcl.evaluate("proc later {} {}; probe");
+  EXPECT_TRUE(found_inside);
+  // And one renamed away is missed again.
+  tcl.evaluate("rename later {}");
+  EXPECT_FALSE(tcl.has_command(later));
 }
 
 TEST_F(TclTest, CommandsRunByNameAndTheirFailuresComeBackAsHostErrors) {

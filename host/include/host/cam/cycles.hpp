@@ -94,11 +94,21 @@ struct ZAD_POST_format_s {
   std::string variable;
   int decimals = 0;
 };
+// A block template of an output event: its words as written and, for each,
+// the place of its format in ZAD_POST::formats (kLiteral: a word put out as
+// written). The places are found once, when the definition is read
+// (ZAD_POST_read_definitions writes formats and blocks together), not by
+// name for every block put out.
+struct ZAD_POST_block_s {
+  static constexpr std::size_t kLiteral = static_cast<std::size_t>(-1);
+  std::vector<std::string> words;
+  std::vector<std::size_t> formats;  // one for each word
+};
 struct ZAD_POST {
   std::vector<ZAD_POST_cycle_s> cycles;
   std::vector<ZAD_POST_ude_s> events;
   std::vector<ZAD_POST_format_s> formats;
-  std::map<std::string, std::vector<std::string>> blocks;  // by output event
+  std::map<std::string, ZAD_POST_block_s> blocks;  // by output event
   std::vector<std::string> cycle_object_blocks;            // bracketed blocks as read
 };
 
@@ -127,18 +137,20 @@ inline constexpr std::size_t ZAD_POST_kMaxBlockChars = 65536;
 // read, else the message that says what is wrong and where (`into` then
 // stays as it was).
 std::string ZAD_POST_read_definitions(const std::string& text, ZQS::ZAD_POST* into);
+// The value of a format's variable as a block reads it: not set, a text, or
+// a number the host set (read as its nine-decimal text would be, without
+// making it).
+using ZAD_POST_value_of = std::function<ZAD_TCL::Value(const ZQS::ZAD_POST_format_s&)>;
+// Appends a block of the definition to `out` (a blank before it when `out`
+// is not empty): each format's word with its variable's number, the other
+// words as written; a word whose variable is not set or not a number is
+// left out. Answers whether anything was appended.
+bool ZAD_POST_append_block(std::string& out, const ZQS::ZAD_POST& post, const ZQS::ZAD_POST_block_s& block,
+                           const ZAD_POST_value_of& value_of);
 // The output block of an event from its template: "" when the definition
-// has no block for it. `value_of` answers a Tcl variable's value (nullopt
-// when it is not set); a value that is not a number leaves its word out.
+// has no block for it.
 std::string ZAD_POST_format_block(const ZQS::ZAD_POST& post, const std::string& event,
-                                  const std::function<std::optional<std::string>(const std::string&)>& value_of);
-// The same from the words of a block (as ZAD_POST::blocks holds them),
-// appended to `out` (a blank before it when `out` is not empty); `value_of`
-// answers the value of a format's variable: not set, a text, or a number the
-// host set (read as its nine-decimal text would be, without making it).
-// Answers whether anything was appended.
-bool ZAD_POST_append_block(std::string& out, const ZQS::ZAD_POST& post, const std::vector<std::string>& words,
-                           const std::function<ZAD_TCL::Value(const ZQS::ZAD_POST_format_s&)>& value_of);
+                                  const ZAD_POST_value_of& value_of);
 
 // The postprocessor of the current CAM session (always there; without a
 // definition file it has no cycles).

@@ -68,7 +68,8 @@ class NcProgram {
   using Sink = std::function<void(const std::string& event_output)>;
   // `post` runs the events; `name` names it in messages; lengths are given
   // in `from` and put out in `to` (CL_units_t); `sink` receives what each
-  // event put out.
+  // event put out, and is required: an empty one raises an internal error
+  // (kInternalErrorCode) before any event runs.
   NcProgram(ZQS::ZAD_OBJECT& post, std::string name, int from, int to, Sink sink);
   ~NcProgram();
   NcProgram(const NcProgram&) = delete;

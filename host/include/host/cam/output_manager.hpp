@@ -181,7 +181,7 @@ class ZAD_OBJECT {
     friend class ZAD_OBJECT;
     std::string name_;
     ZAD_TCL::Name procedure_;
-    const std::vector<std::string>* block_ = nullptr;  // null when the definition has none
+    const ZAD_POST_block_s* block_ = nullptr;  // null when the definition has none
   };
   using Event = const EventEntry*;
   Event event(const std::string& name);
@@ -207,7 +207,7 @@ class ZAD_OBJECT {
 
  private:
   void append_line(std::string_view line);
-  bool append_block(std::string& out, const std::vector<std::string>& words) const;
+  ZAD_POST_value_of format_values() const;
   std::string format_block(const std::string& event) const;
   std::string definition_file_, handler_file_, output_file_;
   bool debug_ = false;

@@ -307,6 +307,14 @@ class PARAM : public OM::TaggedObject {
 
   // The indexes of the attributes the object holds values of its own, ascending.
   std::vector<int> own_indexes() const;
+  // Calls visit(index, tag) for each tag attribute the object holds a value
+  // of its own of, ascending by index: one pass over its own values, for
+  // readers of every object of a setup (no list made, nothing looked up).
+  template <class Visit>
+  void for_each_own_tag(Visit&& visit) const {
+    for (const auto& [index, value] : own_)
+      if (const Tag* tag = std::get_if<Tag>(&value)) visit(index, *tag);
+  }
   // Makes the object hold what `source` holds of an attribute: its own value
   // (or none, so that the attribute is inherited again). Recorded in the undo log.
   void copy_own_value(const PARAM& source, int index);

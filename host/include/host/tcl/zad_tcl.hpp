@@ -43,16 +43,19 @@ class ZAD_TCL {
   // A name (of a global variable or a command) made into a Tcl object once,
   // for what is done again and again (events for every motion of a path):
   // no name is made or copied per call, and Tcl keeps in the object the
-  // command it found (looked up again when commands change). The same text
-  // gives the same name; it lives as long as the interpreter.
+  // command it found (looked up again when commands change). A name that
+  // named no command is not looked up again until Tcl code may have run
+  // (below). The same text gives the same name; it lives as long as the
+  // interpreter.
   class Name {
    public:
     Name() = default;
+    struct Entry;  // the interpreter's own
 
    private:
     friend class ZAD_TCL;
-    explicit Name(Tcl_Obj* object) : object_(object) {}
-    Tcl_Obj* object_ = nullptr;
+    explicit Name(Entry* entry) : entry_(entry) {}
+    Entry* entry_ = nullptr;
   };
   Name name(const std::string& text);
 
@@ -93,6 +96,10 @@ class ZAD_TCL {
   // Defines (or redefines) a command.
   void create_command(const std::string& name, Command command);
   bool has_command(const std::string& name) const;
+  // Commands change only while Tcl code runs: a script or procedure run, a
+  // host command a script calls, or a variable set or read from here (a
+  // script's trace on it runs then). A miss is remembered until one of
+  // those happens, so an event served by its block asks Tcl once.
   bool has_command(Name name) const;
 
   // The elements of a Tcl list; raises ZAD_TCL_kBadList with Tcl's message
@@ -154,6 +161,7 @@ class ZAD_TCL {
     long commands_ = 0;
     int depth_ = 0;
   };
+  void set_global(Name name, Tcl_Obj* value);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   int time_limit_ = kScriptSeconds;
