@@ -9,6 +9,7 @@
 #include "host/om/object_model.hpp"
 
 #include "host/cam/operation.hpp"
+#include "host/cam/param_undo.hpp"
 #include "host/cam/param_writes.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/undo.hpp"
