@@ -31,6 +31,7 @@
 #include "host/toolkit/typed_input.hpp"
 #include "platform/error.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -151,12 +152,6 @@ class BndRunGuard {
   BndEditRun& run_;
 };
 
-std::string bnd_format(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.10g", value);
-  return text;
-}
-
 bool bnd_any_uses_custom_data(const RING_header_s* part_geometry) {
   for (RING_node_s* n = part_geometry->first; n; n = n->next) {
     const RING_header_s* b = BND_boundary_of_node(n);
@@ -187,11 +182,11 @@ void bnd_values_from_context(BndEditRun& run) {
   run.use_stock = d.use_stock;
   run.use_blank = d.use_blank_distance;
   run.use_feed = d.use_cut_feed;
-  run.intol = bnd_format(d.intol);
-  run.outtol = bnd_format(d.outtol);
-  run.stock = bnd_format(d.stock);
-  run.blank = bnd_format(d.blank_distance);
-  run.feed = bnd_format(d.cut_feed.value);
+  run.intol = platform::real_text(d.intol);
+  run.outtol = platform::real_text(d.outtol);
+  run.stock = platform::real_text(d.stock);
+  run.blank = platform::real_text(d.blank_distance);
+  run.feed = platform::real_text(d.cut_feed.value);
   run.feed_unit = std::clamp(d.cut_feed.unit, 0, 2);
 }
 
@@ -459,11 +454,11 @@ int bnd_check_and_store(BndEditRun& run) {
   CUI_BNDML_edit_context_s& c = run.ctx;
   if (c.boundary_data_shown) {
     CUI_BNDML_custom_text_s text = cui_bndml_typed_custom_text(run);
-    text.shown_intol = bnd_format(c.boundary_data.intol);
-    text.shown_outtol = bnd_format(c.boundary_data.outtol);
-    text.shown_stock = bnd_format(c.boundary_data.stock);
-    text.shown_feed = bnd_format(c.boundary_data.cut_feed.value);
-    text.shown_blank = bnd_format(c.boundary_data.blank_distance);
+    text.shown_intol = platform::real_text(c.boundary_data.intol);
+    text.shown_outtol = platform::real_text(c.boundary_data.outtol);
+    text.shown_stock = platform::real_text(c.boundary_data.stock);
+    text.shown_feed = platform::real_text(c.boundary_data.cut_feed.value);
+    text.shown_blank = platform::real_text(c.boundary_data.blank_distance);
     if (const int code = cui_bndml_check_custom_data(text, c.kind, &c.boundary_data); code != 0) {
       mtErrorDialog(platform::translate("Invalid Parameters"), {platform::translate(cui_bndml_custom_data_message(code))});
       return code;

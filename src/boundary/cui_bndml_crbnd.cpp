@@ -77,12 +77,6 @@ struct CrRun {
 
 CrRun* cr_of(void* client) { return static_cast<CrRun*>(client); }
 
-std::string cr_format(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.10g", value);
-  return text;
-}
-
 // --- prompt and sensitivities ------------------------------------------------------
 
 void cr_prompt(CrRun& run) {
@@ -514,10 +508,10 @@ void cr_values_from_context(CrRun& run) {
   run.use_feed = m.use_cut_feed == 1;
   run.use_start = m.use_start_post == 1;
   run.use_end = m.use_end_post == 1;
-  run.intol = cr_format(m.intol);
-  run.outtol = cr_format(m.outtol);
-  run.stock = cr_format(m.stock);
-  run.feed = cr_format(m.cut_feed.value);
+  run.intol = platform::real_text(m.intol);
+  run.outtol = platform::real_text(m.outtol);
+  run.stock = platform::real_text(m.stock);
+  run.feed = platform::real_text(m.cut_feed.value);
   run.feed_unit = std::clamp(m.cut_feed.unit, 0, 2);
 }
 

@@ -4,7 +4,6 @@
 // run Create Boundary on the same context. The items keep fixed numbers;
 // while the custom data are hidden every item after them is 10 lower.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -108,12 +107,6 @@ GeoRun* geo_of(void* client) { return static_cast<GeoRun*>(client); }
 void geo_refresh(void* client) {
   GeoRun& run = *geo_of(client);
   BNDDisplayPartGeometry(run.c.part_geometry, nullptr, run.c.list_color);
-}
-
-std::string geo_format(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.10g", value);
-  return text;
 }
 
 bool geo_face_kind_code(int code) { return code == CUI_BNDML_kCodeFace || code == CUI_BNDML_kCodeFaceKind; }
@@ -463,11 +456,11 @@ void geo_values_from_context(GeoRun& run) {
   run.use_stock = d.use_stock;
   run.use_blank = d.use_blank_distance;
   run.use_feed = d.use_cut_feed;
-  run.shown_intol = run.intol = geo_format(d.intol);
-  run.shown_outtol = run.outtol = geo_format(d.outtol);
-  run.shown_stock = run.stock = geo_format(d.stock);
-  run.shown_blank = run.blank = geo_format(d.blank_distance);
-  run.shown_feed = run.feed = geo_format(d.cut_feed.value);
+  run.shown_intol = run.intol = platform::real_text(d.intol);
+  run.shown_outtol = run.outtol = platform::real_text(d.outtol);
+  run.shown_stock = run.stock = platform::real_text(d.stock);
+  run.shown_blank = run.blank = platform::real_text(d.blank_distance);
+  run.shown_feed = run.feed = platform::real_text(d.cut_feed.value);
   run.feed_unit = std::clamp(d.cut_feed.unit, 0, 2);
   const BND_face_options_s& o = c.face_options;
   run.holes = o.ignore_holes;

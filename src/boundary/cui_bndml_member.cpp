@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
@@ -25,6 +24,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/typed_input.hpp"
 #include "platform/error.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -104,12 +104,6 @@ void mem_refresh(void* client) {
   mem_draw(run);
 }
 
-std::string mem_format(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.10g", value);
-  return text;
-}
-
 // --- members -------------------------------------------------------------------------
 
 void mem_load(MemRun& run, RING_node_s* member) {
@@ -182,10 +176,10 @@ void mem_values_from_context(MemRun& run) {
   run.use_feed = m.use_cut_feed == 1;
   run.use_start = m.use_start_post == 1;
   run.use_end = m.use_end_post == 1;
-  run.intol = mem_format(m.intol);
-  run.outtol = mem_format(m.outtol);
-  run.stock = mem_format(m.stock);
-  run.feed = mem_format(m.cut_feed.value);
+  run.intol = platform::real_text(m.intol);
+  run.outtol = platform::real_text(m.outtol);
+  run.stock = platform::real_text(m.stock);
+  run.feed = platform::real_text(m.cut_feed.value);
   run.feed_unit = std::clamp(m.cut_feed.unit, 0, 2);
 }
 

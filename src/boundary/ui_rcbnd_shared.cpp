@@ -1,7 +1,6 @@
 // What the radial boundary dialogs share (stepover types, the value check
 // and its messages, the radial display) and the two entry points.
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 
 #include "boundary/ui_rcbnd.hpp"
@@ -14,6 +13,7 @@
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/typed_input.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 const char* const UI_RCBND_stepover_menu[UI_RCBND_kStepoverTypes] = {"##139Constant", "Scallop", "Maximum",
@@ -93,11 +93,7 @@ int UI_RCBND_check_values(const UI_RCBND_typed_s& typed, UI_RCBND_values_s* valu
   return UI_RCBND_kOk;
 }
 
-std::string UI_RCBND_format(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.10g", value);
-  return text;
-}
+std::string UI_RCBND_format(double value) { return platform::real_text(value); }
 
 const char* UI_RCBND_switch_type(double remembered[UI_RCBND_kStepoverTypes], int old_index, int new_index,
                                  std::string* field, bool show, const double* shown) {

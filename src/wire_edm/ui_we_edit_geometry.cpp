@@ -4,7 +4,6 @@
 // when it was picked.
 #include "wire_edm/ui_we_edit_geometry.hpp"
 
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -28,6 +27,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/typed_input.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 #include "wire_edm/ui_we_select_geometry.hpp"
 #include "wire_edm/ui_wedm_mc.hpp"
@@ -87,12 +87,6 @@ RING_node_s* eg_find_member(const UI_WEDM_edit_member_context_s& c, RING_node_s*
   return nullptr;
 }
 
-std::string eg_format(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.10g", value);
-  return text;
-}
-
 void eg_display(const UI_WEDM_edit_member_context_s& c) {
   const RING_header_s* ring = eg_ring(c);
   const int tpd = BND_get_tool_position_display(700);
@@ -113,9 +107,9 @@ void eg_load(MemberRun& run, RING_node_s* member) {
   c.tool_position = WE_MEMBER_ask_tool_position(data);
   WE_MEMBER_ask_tolerances(data, &c.tolerances_on, &c.intol, &c.outtol);
   WE_MEMBER_ask_stock(data, &c.stock_on, &c.stock);
-  run.intol = eg_format(c.intol);
-  run.outtol = eg_format(c.outtol);
-  run.stock = eg_format(c.stock);
+  run.intol = platform::real_text(c.intol);
+  run.outtol = platform::real_text(c.outtol);
+  run.stock = platform::real_text(c.stock);
 }
 
 void eg_make_current(MemberRun& run, RING_node_s* from) {
