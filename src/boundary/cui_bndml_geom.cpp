@@ -82,6 +82,7 @@ struct GeoRun {
   std::string name, intol, outtol, stock, blank, feed;
   std::string shown_intol, shown_outtol, shown_stock, shown_blank, shown_feed;
   int holes = 0, islands = 0, chamfers = 0, convex = 1, concave = 1;
+  CUI_BNDML_boundary_rows_s custom_rows;  // while the custom data is shown
   bool refresh_registered = false;
 
   // The toolkit index of a full item number, and back.
@@ -130,35 +131,15 @@ void geo_filter(GeoRun& run) {
 
 // --- sensitivities ------------------------------------------------------------------
 
+// The custom data the kind allows (what it does not allow is taken out of the
+// context's boundary data too, which the dialog does not read while closed)
+// and the group's sensitivities.
 void geo_custom_sensitivities(GeoRun& run) {
   CUI_BNDML_create_context_s& c = run.c;
   const bool blank = c.kind == GEOM_TYPE_BLANK;
-  const bool check_or_trim = c.kind == GEOM_TYPE_CHECK || c.kind == GEOM_TYPE_TRIM;
-  if (blank && c.code == CUI_BNDML_kCodeBlankFirst) {
-    c.boundary_data.use_stock = c.boundary_data.use_cut_feed = 0;
-    run.use_stock = run.use_feed = 0;
-  }
-  if (blank && geo_face_kind_code(c.code)) {
-    c.boundary_data.use_blank_distance = 0;
-    run.use_blank = 0;
-  }
-  if (!run.dialog || !c.boundary_data_shown) return;
-  const bool stock_on = !(blank && c.code == CUI_BNDML_kCodeBlankFirst);
-  const bool feed_on = !check_or_trim && stock_on;
-  const bool blank_on = c.kind == GEOM_TYPE_PART && geo_face_kind_code(c.code);
-  MT_dialog_s* d = run.dialog;
-  mtSetItemInt(d, kGeoStockToggle, run.use_stock);
-  mtSetItemInt(d, kGeoFeedToggle, run.use_feed);
-  mtSetItemInt(d, kGeoBlankToggle, run.use_blank);
-  mtChangeItemSensitivity(d, kGeoStockToggle, stock_on);
-  mtChangeItemSensitivity(d, kGeoFeedToggle, feed_on);
-  mtChangeItemSensitivity(d, kGeoBlankToggle, blank_on);
-  mtChangeItemSensitivity(d, kGeoIntol, run.use_tolerances != 0);
-  mtChangeItemSensitivity(d, kGeoOuttol, run.use_tolerances != 0);
-  mtChangeItemSensitivity(d, kGeoStock, stock_on && run.use_stock != 0);
-  mtChangeItemSensitivity(d, kGeoBlank, blank_on && run.use_blank != 0);
-  mtChangeItemSensitivity(d, kGeoFeed, feed_on && run.use_feed != 0);
-  mtChangeItemSensitivity(d, kGeoUnit, feed_on && run.use_feed != 0);
+  if (blank && c.code == CUI_BNDML_kCodeBlankFirst) c.boundary_data.use_stock = c.boundary_data.use_cut_feed = 0;
+  if (blank && geo_face_kind_code(c.code)) c.boundary_data.use_blank_distance = 0;
+  cui_bndml_sense_boundary_data(run.dialog, c.boundary_data_shown != 0, run.custom_rows, c.kind, c.code, run);
 }
 
 void geo_sensitivities(GeoRun& run) {
@@ -498,34 +479,10 @@ void geo_build(GeoRun& run) {
   type.int_value = &run.type_index;
   add(with(type, geo_type_changed, MT_REASON_VALUE_CHANGED));
   add(UI_CAM_item(MT_KIND_SEPARATOR, ""));
-  if (!c.boundary_data_shown) {
-    add(with(UI_CAM_item(MT_KIND_BUTTON, "Custom Boundary Data"), geo_custom_pressed, MT_REASON_ACTIVATED));
-  } else {
-    add(UI_CAM_item(MT_KIND_LABEL, "Custom Boundary Data"));
-    const auto toggle = [&](const char* label, int* value) {
-      MT_item_s t = UI_CAM_item(MT_KIND_TOGGLE, label);
-      t.int_value = value;
-      add(with(t, geo_toggle_changed, MT_REASON_VALUE_CHANGED));
-    };
-    const auto text = [&](const char* label, std::string* value) {
-      MT_item_s t = UI_CAM_item(MT_KIND_TEXT, label);
-      t.text_value = value;
-      add(t);
-    };
-    toggle("Tolerances", &run.use_tolerances);
-    text("Intol", &run.intol);
-    text("Outtol", &run.outtol);
-    toggle("##46Stock", &run.use_stock);
-    text("", &run.stock);
-    toggle("Blank Distance", &run.use_blank);
-    text("", &run.blank);
-    toggle("Cut Feed Rate", &run.use_feed);
-    text("", &run.feed);
-    MT_item_s unit = UI_CAM_item(MT_KIND_OPTION_MENU, "");
-    unit.options = cui_bndml_feed_unit_options(CUI_BNDML_kFeedUnitsGeometry);
-    unit.int_value = &run.feed_unit;
-    add(unit);
-  }
+  UI_CAM_item_builder group(items);
+  run.custom_rows = cui_bndml_add_custom_boundary_group(group, run, c.boundary_data_shown != 0, "##46Stock",
+                                                        CUI_BNDML_kFeedUnitsGeometry, geo_custom_pressed,
+                                                        geo_toggle_changed);
   add(UI_CAM_item(MT_KIND_SEPARATOR, ""));
   add(UI_CAM_item(MT_KIND_LABEL, "Face Selection"));
   const auto face_toggle = [&](const char* label, int* value) {

@@ -30,11 +30,6 @@
 namespace {
 
 // Private answers that end the event loop.
-constexpr int kMemShowGroup = 1000;
-constexpr int kMemRetrieveStart = 1001;
-constexpr int kMemEditStart = 1002;
-constexpr int kMemRetrieveEnd = 1003;
-constexpr int kMemEditEnd = 1004;
 constexpr int kMemStartPoint = 1005;
 constexpr int kMemEndPoint = 1006;
 constexpr int kMemShowMember = 1010;  // another member is loaded: items set from it
@@ -48,9 +43,10 @@ void mem_refresh(void* client);
 // Toolkit indexes of the entries of one build; 0 for an absent entry (the
 // selection always holds index 0).
 struct MemItems {
-  int tool = 0, custom = 0, tolerances = 0, intol = 0, outtol = 0, stock_toggle = 0, stock = 0, feed_toggle = 0,
-      unit = 0, feed = 0, start_toggle = 0, start_row = 0, end_toggle = 0, end_row = 0, points = 0, first_member = 0,
-      method = 0;
+  int tool = 0;
+  UI_BND_tolerance_rows_s tolerances;
+  int stock_toggle = 0, stock = 0, feed_toggle = 0, unit = 0, feed = 0, start_toggle = 0, start_row = 0,
+      end_toggle = 0, end_row = 0, points = 0, first_member = 0, method = 0;
 };
 
 struct MemRun {
@@ -69,6 +65,7 @@ struct MemRun {
   std::vector<unsigned> made_sets;
 
   bool shown() const { return ctx->member_data_shown != 0; }
+  CUI_BNDML_edit_context_s& context() const { return *ctx; }
   bool check_or_trim() const { return ctx->kind == GEOM_TYPE_CHECK || ctx->kind == GEOM_TYPE_TRIM; }
   bool blank310() const { return ctx->kind == GEOM_TYPE_BLANK && ctx->code == CUI_BNDML_kCodeBlankFirst; }
   const BND_classic_header_s* header() const { return BND_classic_header(ctx->boundary); }
@@ -266,23 +263,6 @@ int mem_end_with(DLG_cb_data_s* cb, int answer) {
   return 0;
 }
 
-int mem_custom_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
-  MemRun& run = *mem_of(client);
-  MT_update_dialog_data(cb->dialog);
-  run.ctx->member_data.tool_position = run.tool_index;
-  run.ctx->member_data_shown = 1;
-  return mem_end_with(cb, kMemShowGroup);
-}
-
-// The rows end the event loop; the items keep what the user set meanwhile.
-int mem_start_row(DLG_cb_data_s* cb, void*, MT_call_data_s* call) {
-  return mem_end_with(cb, call && call->int_value == 1 ? kMemEditStart : kMemRetrieveStart);
-}
-
-int mem_end_row(DLG_cb_data_s* cb, void*, MT_call_data_s* call) {
-  return mem_end_with(cb, call && call->int_value == 1 ? kMemEditEnd : kMemRetrieveEnd);
-}
-
 void mem_first_member(MemRun& run) {
   CUI_BNDML_edit_context_s& c = *run.ctx;
   RING_header_s* b = c.boundary;
@@ -345,14 +325,7 @@ void mem_method_changed(DLG_cb_data_s*, void* client, bool chaining) {
 int mem_toggle_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   MemRun& run = *mem_of(client);
   MT_update_dialog_data(cb->dialog);
-  const auto set = [&](int index, bool value) {
-    if (index) mtChangeItemSensitivity(cb->dialog, index, value);
-  };
-  set(run.idx.intol, run.use_tolerances != 0);
-  set(run.idx.outtol, run.use_tolerances != 0);
-  set(run.idx.stock, run.use_stock != 0);
-  set(run.idx.unit, run.use_feed != 0);
-  set(run.idx.feed, run.use_feed != 0);
+  cui_bndml_sense_member_data(cb->dialog, run);
   return 0;
 }
 
@@ -398,17 +371,6 @@ void mem_build(MemRun& run) {
   run.idx = MemItems{};
   run.items.clear();
   UI_CAM_item_builder items(run.items);
-  // A toggle whose change re-senses the group, and a text field.
-  const auto add_toggle = [&](const char* label, int* value) {
-    MT_item_s& toggle = items.add(MT_KIND_TOGGLE, label);
-    toggle.int_value = value;
-    MT_add_callback(&toggle, MT_REASON_VALUE_CHANGED, mem_toggle_changed, &run);
-    return items.last();
-  };
-  const auto add_text = [&](const char* label, std::string* value) {
-    items.add(MT_KIND_TEXT, label).text_value = value;
-    return items.last();
-  };
   MT_item_s& selection = items.add(MT_KIND_SELECTION);
   selection.pick_fn = mem_pick;
   selection.pick_client = &run;
@@ -421,18 +383,11 @@ void mem_build(MemRun& run) {
   run.idx.tool = items.last();
   items.separator();
   if (!run.check_or_trim()) {
-    if (!run.shown()) {
-      run.idx.custom = items.button("Custom Member Data", mem_custom_pressed, &run);
-    } else {
-      items.add(MT_KIND_LABEL, "Custom Member Data");
-      run.idx.custom = items.last();
-      run.idx.tolerances = add_toggle("Tolerances", &run.use_tolerances);
-      run.idx.intol = add_text("Intol", &run.intol);
-      run.idx.outtol = add_text("Outtol", &run.outtol);
-      if (!run.blank310())
-        cui_bndml_add_member_data_rows(run.items, run, "##47Stock", CUI_BNDML_kFeedUnitsMember, mem_toggle_changed,
-                                       mem_start_row, mem_end_row);
-    }
+    run.idx.tolerances =
+        cui_bndml_add_custom_group(items, run, "Custom Member Data", run.shown(), cui_bndml_open_member_group<MemRun>,
+                                   mem_toggle_changed);
+    if (run.shown() && !run.blank310())
+      cui_bndml_add_member_data_rows(run.items, run, "##47Stock", CUI_BNDML_kFeedUnitsMember, mem_toggle_changed);
     items.separator();
   }
   if (!run.from_points()) {
@@ -520,10 +475,10 @@ int mem_loop(MemRun& run) {
     const int answer = UI_CAM_answer_of_toolkit(toolkit_answer);
     if (answer == -2 || answer == UI_CAM_kAnswerCancel || answer == UI_CAM_kAnswerBack) return answer;
     switch (answer) {
-      case kMemRetrieveStart: mem_post_set(run, true, false); break;
-      case kMemEditStart: mem_post_set(run, true, true); break;
-      case kMemRetrieveEnd: mem_post_set(run, false, false); break;
-      case kMemEditEnd: mem_post_set(run, false, true); break;
+      case CUI_BNDML_kAnswerRetrieveStart: mem_post_set(run, true, false); break;
+      case CUI_BNDML_kAnswerEditStart: mem_post_set(run, true, true); break;
+      case CUI_BNDML_kAnswerRetrieveEnd: mem_post_set(run, false, false); break;
+      case CUI_BNDML_kAnswerEditEnd: mem_post_set(run, false, true); break;
       case kMemStartPoint:
       case kMemEndPoint: {
         RING_node_s* member = c.member;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "boundary/ui_rcbnd.hpp"
+#include "boundary/ui_bnd_custom_group.hpp"
 #include "boundary/ui_rcbnd_items.hpp"
 #include "framework/ui_cam_answers.hpp"
 #include "framework/ui_cam_items.hpp"
@@ -190,26 +191,19 @@ void UI_RCBND_add_rows(std::vector<MT_item_s>& items, void* client, UI_RCBND_fie
   value.text_value = &f.value;
   value.sensitive = f.stepover_flag != 0;
   idx.value = add(value);
-  MT_item_s tolerances = UI_RCBND_item(MT_KIND_TOGGLE, "Tolerances");
-  tolerances.int_value = &f.tolerance_flag;
-  MT_add_callback(&tolerances, MT_REASON_VALUE_CHANGED, toggled, client);
-  idx.tolerances = add(tolerances);
-  MT_item_s right = UI_RCBND_item(MT_KIND_TEXT, "##59Right");
-  right.text_value = &f.right;
-  right.sensitive = f.tolerance_flag != 0;
-  idx.right = add(right);
-  MT_item_s left = UI_RCBND_item(MT_KIND_TEXT, "##61Left");
-  left.text_value = &f.left;
-  left.sensitive = f.tolerance_flag != 0;
-  idx.left = add(left);
+  UI_CAM_item_builder builder(items);
+  const UI_BND_tolerance_rows_s tolerances = UI_BND_add_tolerance_rows(
+      builder, UI_BND_kRightLeftTolerances, &f.tolerance_flag, &f.right, &f.left, toggled, client);
+  idx.tolerances = tolerances.toggle;
+  idx.right = tolerances.first;
+  idx.left = tolerances.second;
 }
 
 void UI_RCBND_row_sensitivities(MT_dialog_s* dialog, const UI_RCBND_rows_s& idx, const UI_RCBND_fields_s& f) {
   if (!dialog) return;
   mtChangeItemSensitivity(dialog, idx.type, f.stepover_flag != 0);
   mtChangeItemSensitivity(dialog, idx.value, f.stepover_flag != 0);
-  mtChangeItemSensitivity(dialog, idx.right, f.tolerance_flag != 0);
-  mtChangeItemSensitivity(dialog, idx.left, f.tolerance_flag != 0);
+  UI_BND_sense_tolerance_rows(dialog, {idx.tolerances, idx.right, idx.left}, f.tolerance_flag != 0);
 }
 
 void UI_RCBND_type_changed(MT_dialog_s* dialog, const UI_RCBND_rows_s& idx, UI_RCBND_fields_s& f,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "boundary/cui_bndml_member.hpp"
+#include "boundary/ui_bnd_custom_group.hpp"
 #include "framework/ui_cam_answers.hpp"
 #include "framework/ui_cam_member_stepper.hpp"
 #include "geometry/ui_gm.hpp"
@@ -67,6 +68,7 @@ struct MemberRun {
   std::vector<MT_item_s> items;
   UI_CAM_member_stepper stepper;  // Selection Method, Previous, Next and OK
   std::string intol, outtol, stock;
+  UI_BND_tolerance_rows_s tolerances;
   int method = 0;
   RING_node_s* search_from = nullptr;  // the member the next search for the current member starts at
 };
@@ -171,8 +173,7 @@ void eg_sense_values(MemberRun& run, bool all_on) {
   if (!run.dialog) return;
   const UI_WEDM_edit_member_context_s& c = *run.ctx;
   for (int index : {1, 4, 7, 11, 12}) mtChangeItemSensitivity(run.dialog, index, all_on);
-  mtChangeItemSensitivity(run.dialog, 2, all_on && c.tolerances_on);
-  mtChangeItemSensitivity(run.dialog, 3, all_on && c.tolerances_on);
+  UI_BND_sense_tolerance_rows(run.dialog, run.tolerances, all_on && c.tolerances_on);
   mtChangeItemSensitivity(run.dialog, 5, all_on && c.stock_on);
 }
 
@@ -279,9 +280,8 @@ void eg_build(MemberRun& run) {
     MT_add_callback(&toggle, MT_REASON_VALUE_CHANGED, eg_toggled, &run);
   };
   items.add(MT_KIND_LABEL, "Custom Member Values");
-  add_toggle("Tolerances", &c.tolerances_on);
-  items.add(MT_KIND_TEXT, "Intol").text_value = &run.intol;
-  items.add(MT_KIND_TEXT, "Outtol").text_value = &run.outtol;
+  run.tolerances = UI_BND_add_tolerance_rows(items, UI_BND_kInOutTolerances, &c.tolerances_on, &run.intol, &run.outtol,
+                                             eg_toggled, &run);
   add_toggle("##56Stock", &c.stock_on);
   items.add(MT_KIND_TEXT).text_value = &run.stock;
   items.separator();
