@@ -119,15 +119,26 @@ void eg_make_current(MemberRun& run, RING_node_s* from) {
   if (run.ctx->member) eg_load(run, run.ctx->member);
 }
 
+// A value entry read back: an entry left showing the context's value keeps
+// that number exactly (the entry shows ten significant digits of it);
+// anything else is read as typed. False when that does not read as a number.
+bool eg_read(const std::string& typed, double shown, double& value, std::string& problem) {
+  if (typed == platform::real_text(shown)) {
+    value = shown;
+    return true;
+  }
+  return host::read_typed_real(typed, value, problem);
+}
+
 // The entries read into the context without checks.
 void eg_read_unchecked(MemberRun& run) {
   if (run.dialog) MT_update_dialog_data(run.dialog);
   UI_WEDM_edit_member_context_s& c = *run.ctx;
   std::string problem;
   double value = 0.0;
-  if (host::read_typed_real(run.intol, value, problem)) c.intol = value;
-  if (host::read_typed_real(run.outtol, value, problem)) c.outtol = value;
-  if (host::read_typed_real(run.stock, value, problem)) c.stock = value;
+  if (eg_read(run.intol, c.intol, value, problem)) c.intol = value;
+  if (eg_read(run.outtol, c.outtol, value, problem)) c.outtol = value;
+  if (eg_read(run.stock, c.stock, value, problem)) c.stock = value;
 }
 
 // The checks, in order, whatever the toggles: the first failure is shown.
@@ -137,12 +148,12 @@ bool eg_check(MemberRun& run) {
   std::string problem;
   double intol = 0.0, outtol = 0.0, stock = 0.0;
   const char* line = nullptr;
-  if (!host::read_typed_real(run.intol, intol, problem)) line = "Non-numeric data has been entered for intol";
+  if (!eg_read(run.intol, c.intol, intol, problem)) line = "Non-numeric data has been entered for intol";
   else if (intol < 0) line = "Intol must be non-negative";
-  else if (!host::read_typed_real(run.outtol, outtol, problem)) line = "Non-numeric data has been entered for outtol";
+  else if (!eg_read(run.outtol, c.outtol, outtol, problem)) line = "Non-numeric data has been entered for outtol";
   else if (outtol < 0) line = "Outtol must be non-negative";
   else if (intol + outtol == 0) line = "Both intol and outtol cannot be zero";
-  else if (!host::read_typed_real(run.stock, stock, problem)) line = "Non-numeric data has been entered for stock";
+  else if (!eg_read(run.stock, c.stock, stock, problem)) line = "Non-numeric data has been entered for stock";
   if (line) {
     mtErrorDialog(platform::translate("Invalid Parameters"), {platform::translate(line)});
     return false;
