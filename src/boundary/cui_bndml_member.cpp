@@ -13,6 +13,7 @@
 #include "boundary/cui_bndml_bnd_internal.hpp"
 #include "boundary/cui_bndml_items.hpp"
 #include "boundary/cui_bndml_stpt.hpp"
+#include "boundary/ui_bnd_custom_group.hpp"
 #include "framework/ui_cam_answers.hpp"
 #include "framework/ui_cam_member_stepper.hpp"
 #include "host/cam/events.hpp"
@@ -22,7 +23,6 @@
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
-#include "host/toolkit/typed_input.hpp"
 #include "platform/error.hpp"
 #include "platform/text.hpp"
 #include "platform/translate.hpp"
@@ -514,16 +514,17 @@ int cui_bndml_check_member_data(const CUI_BNDML_member_text_s& text, APP_BND_MEM
   out.use_tolerances = text.use_tolerances;
   out.use_stock = text.use_stock;
   out.use_cut_feed = text.use_feed;
+  // A value left as the field showed it keeps the member's number.
   if (text.use_tolerances) {
-    if (!host::read_typed_real(text.intol, out.intol, problem)) return 2;
+    if (!UI_BND_read_value(text.intol, data->intol, out.intol, problem)) return 2;
     if (out.intol < 0) return 4;
-    if (!host::read_typed_real(text.outtol, out.outtol, problem)) return 3;
+    if (!UI_BND_read_value(text.outtol, data->outtol, out.outtol, problem)) return 3;
     if (out.outtol < 0) return 5;
     if (out.intol + out.outtol == 0) return 6;
   }
-  if (text.use_stock && !host::read_typed_real(text.stock, out.stock, problem)) return 7;
+  if (text.use_stock && !UI_BND_read_value(text.stock, data->stock, out.stock, problem)) return 7;
   if (text.use_feed) {
-    if (!host::read_typed_real(text.feed, out.cut_feed.value, problem)) return 8;
+    if (!UI_BND_read_value(text.feed, data->cut_feed.value, out.cut_feed.value, problem)) return 8;
     if (out.cut_feed.value <= 0) return 9;
     out.cut_feed.unit = text.feed_unit;
   }

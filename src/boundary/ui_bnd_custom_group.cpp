@@ -1,5 +1,8 @@
 #include "boundary/ui_bnd_custom_group.hpp"
 
+#include "host/toolkit/typed_input.hpp"
+#include "platform/text.hpp"
+
 int UI_BND_add_custom_heading(UI_CAM_item_builder& items, const char* heading, bool open, MT_callback_fn open_fn,
                               void* client) {
   if (!open) return items.button(heading, open_fn, client);
@@ -34,4 +37,12 @@ void UI_BND_sense_tolerance_rows(MT_dialog_s* dialog, const UI_BND_tolerance_row
   if (!dialog) return;
   for (const int index : {rows.first, rows.second})
     if (index) mtChangeItemSensitivity(dialog, index, on);
+}
+
+bool UI_BND_read_value(const std::string& typed, double shown, double& value, std::string& problem) {
+  if (typed == platform::real_text(shown)) {
+    value = shown;
+    return true;
+  }
+  return host::read_typed_real(typed, value, problem);
 }

@@ -36,6 +36,13 @@ UI_BND_tolerance_rows_s UI_BND_add_tolerance_rows(UI_CAM_item_builder& items, co
                                                   int* use, std::string* first, std::string* second,
                                                   MT_callback_fn toggled, void* client);
 
+// A value field of the group read back: a field left showing `shown` as the
+// dialogs show it (platform::real_text, ten significant digits) keeps that
+// number exactly, so an untouched field does not round what it showed;
+// anything else is read as typed. False (with the reason in `problem`) when
+// that is not a number.
+bool UI_BND_read_value(const std::string& typed, double shown, double& value, std::string& problem);
+
 // The two values follow the toggle: sensitive while it is `on`. Nothing
 // without a dialog; absent rows are passed over.
 void UI_BND_sense_tolerance_rows(MT_dialog_s* dialog, const UI_BND_tolerance_rows_s& rows, bool on);

@@ -26,7 +26,6 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
-#include "host/toolkit/typed_input.hpp"
 #include "platform/guards.hpp"
 #include "platform/text.hpp"
 #include "platform/translate.hpp"
@@ -119,26 +118,15 @@ void eg_make_current(MemberRun& run, RING_node_s* from) {
   if (run.ctx->member) eg_load(run, run.ctx->member);
 }
 
-// A value entry read back: an entry left showing the context's value keeps
-// that number exactly (the entry shows ten significant digits of it);
-// anything else is read as typed. False when that does not read as a number.
-bool eg_read(const std::string& typed, double shown, double& value, std::string& problem) {
-  if (typed == platform::real_text(shown)) {
-    value = shown;
-    return true;
-  }
-  return host::read_typed_real(typed, value, problem);
-}
-
 // The entries read into the context without checks.
 void eg_read_unchecked(MemberRun& run) {
   if (run.dialog) MT_update_dialog_data(run.dialog);
   UI_WEDM_edit_member_context_s& c = *run.ctx;
   std::string problem;
   double value = 0.0;
-  if (eg_read(run.intol, c.intol, value, problem)) c.intol = value;
-  if (eg_read(run.outtol, c.outtol, value, problem)) c.outtol = value;
-  if (eg_read(run.stock, c.stock, value, problem)) c.stock = value;
+  if (UI_BND_read_value(run.intol, c.intol, value, problem)) c.intol = value;
+  if (UI_BND_read_value(run.outtol, c.outtol, value, problem)) c.outtol = value;
+  if (UI_BND_read_value(run.stock, c.stock, value, problem)) c.stock = value;
 }
 
 // The checks, in order, whatever the toggles: the first failure is shown.
@@ -148,12 +136,12 @@ bool eg_check(MemberRun& run) {
   std::string problem;
   double intol = 0.0, outtol = 0.0, stock = 0.0;
   const char* line = nullptr;
-  if (!eg_read(run.intol, c.intol, intol, problem)) line = "Non-numeric data has been entered for intol";
+  if (!UI_BND_read_value(run.intol, c.intol, intol, problem)) line = "Non-numeric data has been entered for intol";
   else if (intol < 0) line = "Intol must be non-negative";
-  else if (!eg_read(run.outtol, c.outtol, outtol, problem)) line = "Non-numeric data has been entered for outtol";
+  else if (!UI_BND_read_value(run.outtol, c.outtol, outtol, problem)) line = "Non-numeric data has been entered for outtol";
   else if (outtol < 0) line = "Outtol must be non-negative";
   else if (intol + outtol == 0) line = "Both intol and outtol cannot be zero";
-  else if (!eg_read(run.stock, c.stock, stock, problem)) line = "Non-numeric data has been entered for stock";
+  else if (!UI_BND_read_value(run.stock, c.stock, stock, problem)) line = "Non-numeric data has been entered for stock";
   if (line) {
     mtErrorDialog(platform::translate("Invalid Parameters"), {platform::translate(line)});
     return false;
