@@ -70,12 +70,13 @@ void UI_RCBND_show_message(int code) {
 
 int UI_RCBND_check_values(const UI_RCBND_typed_s& typed, UI_RCBND_values_s* values) {
   std::string problem;
+  // A value left as the field showed it keeps the stored number.
   values->tolerance_flag = typed.tolerance_flag;
   if (typed.tolerance_flag) {
     double right = 0.0, left = 0.0;
-    if (!host::read_typed_real(typed.right, right, problem)) return UI_RCBND_kRightNotNumber;
+    if (!UI_BND_read_value(typed.right, values->right, right, problem)) return UI_RCBND_kRightNotNumber;
     if (right < 0.0) return UI_RCBND_kRightNegative;
-    if (!host::read_typed_real(typed.left, left, problem)) return UI_RCBND_kLeftNotNumber;
+    if (!UI_BND_read_value(typed.left, values->left, left, problem)) return UI_RCBND_kLeftNotNumber;
     if (left < 0.0) return UI_RCBND_kLeftNegative;
     if (!(right + left != 0.0)) return UI_RCBND_kBothZero;
     values->right = right;
@@ -86,7 +87,7 @@ int UI_RCBND_check_values(const UI_RCBND_typed_s& typed, UI_RCBND_values_s* valu
     values->stepover_index = typed.stepover_index;
     double value = 0.0;
     // A value that does not read as a number is no value greater than 0.
-    if (!host::read_typed_real(typed.stepover_value, value, problem) || !(value > 0.0))
+    if (!UI_BND_read_value(typed.stepover_value, values->stepover_value, value, problem) || !(value > 0.0))
       return UI_RCBND_kStepoverNotPositive;
     if (typed.stepover_index == UI_RCBND_kPercentIndex && value > 100.0) return UI_RCBND_kPercentOver100;
     values->stepover_value = value;
