@@ -479,17 +479,7 @@ void cr_values_from_context(CrRun& run) {
   run.type_index = c.boundary_type;
   run.plane_index = c.plane_type;
   run.side_index = c.material_side;
-  run.tool_index = std::clamp(m.tool_position, 0, 2);
-  run.use_tolerances = m.use_tolerances == 1;
-  run.use_stock = m.use_stock == 1;
-  run.use_feed = m.use_cut_feed == 1;
-  run.use_start = m.use_start_post == 1;
-  run.use_end = m.use_end_post == 1;
-  run.intol = platform::real_text(m.intol);
-  run.outtol = platform::real_text(m.outtol);
-  run.stock = platform::real_text(m.stock);
-  run.feed = platform::real_text(m.cut_feed.value);
-  run.feed_unit = std::clamp(m.cut_feed.unit, 0, 2);
+  cui_bndml_show_member_data(run, m);
 }
 
 void cr_build(CrRun& run) {

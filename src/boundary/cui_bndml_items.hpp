@@ -5,6 +5,7 @@
 // for). Each run type passes its own fields.
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "framework/ui_cam_items.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/items.hpp"
+#include "platform/text.hpp"
 
 // The dialogs whose feed unit menu carries its own "None" mnemonic.
 enum CUI_BNDML_feed_units_dialog_e {
@@ -88,6 +90,23 @@ CUI_BNDML_custom_text_s cui_bndml_typed_custom_text(const Run& run) {
   text.blank = run.blank;
   text.feed_unit = run.feed_unit;
   return text;
+}
+
+// The member data as a run's fields show it: the tool position, the use
+// toggles, the values as texts (platform::real_text) and the feed unit.
+template <class Run>
+void cui_bndml_show_member_data(Run& run, const APP_BND_MEMBER& m) {
+  run.tool_index = std::clamp(m.tool_position, 0, 2);
+  run.use_tolerances = m.use_tolerances == 1;
+  run.use_stock = m.use_stock == 1;
+  run.use_feed = m.use_cut_feed == 1;
+  run.use_start = m.use_start_post == 1;
+  run.use_end = m.use_end_post == 1;
+  run.intol = platform::real_text(m.intol);
+  run.outtol = platform::real_text(m.outtol);
+  run.stock = platform::real_text(m.stock);
+  run.feed = platform::real_text(m.cut_feed.value);
+  run.feed_unit = std::clamp(m.cut_feed.unit, 0, 2);
 }
 
 // Checks the member data typed in a run and stores it in `m`, all or

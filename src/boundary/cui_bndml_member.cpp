@@ -24,7 +24,6 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "platform/error.hpp"
-#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 namespace {
@@ -166,18 +165,7 @@ bool mem_set_named(const RING_header_s* b, unsigned set) {
 // --- values --------------------------------------------------------------------------
 
 void mem_values_from_context(MemRun& run) {
-  const APP_BND_MEMBER& m = run.ctx->member_data;
-  run.tool_index = std::clamp(m.tool_position, 0, 2);
-  run.use_tolerances = m.use_tolerances == 1;
-  run.use_stock = m.use_stock == 1;
-  run.use_feed = m.use_cut_feed == 1;
-  run.use_start = m.use_start_post == 1;
-  run.use_end = m.use_end_post == 1;
-  run.intol = platform::real_text(m.intol);
-  run.outtol = platform::real_text(m.outtol);
-  run.stock = platform::real_text(m.stock);
-  run.feed = platform::real_text(m.cut_feed.value);
-  run.feed_unit = std::clamp(m.cut_feed.unit, 0, 2);
+  cui_bndml_show_member_data(run, run.ctx->member_data);
 }
 
 // Reads and checks the dialog's values into the context's member block;
