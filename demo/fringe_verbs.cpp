@@ -18,6 +18,7 @@
 #include "host/cam/facets.hpp"
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/display_picture.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/console_driver.hpp"
 #include "host/toolkit/script.hpp"

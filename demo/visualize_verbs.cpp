@@ -18,6 +18,7 @@
 #include "host/cam/toolpath.hpp"
 #include "host/strings.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/display_picture.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/event_loop.hpp"
 #include "host/toolkit/script.hpp"

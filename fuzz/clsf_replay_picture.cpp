@@ -6,6 +6,7 @@
 #include "fuzz_common.hpp"
 #include "host/cam/work_area.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/display_picture.hpp"
 #include "host/legacy/files.hpp"
 #include "host/xml/xml.hpp"
 #include "legacy/ui_clsf_display.hpp"

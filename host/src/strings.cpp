@@ -166,6 +166,8 @@ std::string host::format(const char* format, ...) {
   return text;
 }
 
+std::string host::real_text(double value) { return format("%.10g", value); }
+
 namespace host {
 
 std::uint32_t string_hash(std::string_view text) {

@@ -30,6 +30,7 @@
 #include "host/toolkit/message.hpp"
 #include "platform/error.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 #include "platform/typed_input.hpp"
 
@@ -102,6 +103,7 @@ struct BndEditRun {
   int use_tolerances = 0, use_stock = 0, use_blank = 0, use_feed = 0;
   std::string intol, outtol, stock, blank, feed;
   int feed_unit = 0;
+  CUI_BNDML_boundary_rows_s custom_rows;  // while the custom data is shown
   // What ended the event loop.
   int row_button = -1;
   RING_node_s* show_node = nullptr;  // the boundary to show next
@@ -151,12 +153,6 @@ class BndRunGuard {
   BndEditRun& run_;
 };
 
-std::string bnd_format(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.10g", value);
-  return text;
-}
-
 bool bnd_any_uses_custom_data(const RING_header_s* part_geometry) {
   for (RING_node_s* n = part_geometry->first; n; n = n->next) {
     const RING_header_s* b = BND_boundary_of_node(n);
@@ -187,11 +183,11 @@ void bnd_values_from_context(BndEditRun& run) {
   run.use_stock = d.use_stock;
   run.use_blank = d.use_blank_distance;
   run.use_feed = d.use_cut_feed;
-  run.intol = bnd_format(d.intol);
-  run.outtol = bnd_format(d.outtol);
-  run.stock = bnd_format(d.stock);
-  run.blank = bnd_format(d.blank_distance);
-  run.feed = bnd_format(d.cut_feed.value);
+  run.intol = platform::real_text(d.intol);
+  run.outtol = platform::real_text(d.outtol);
+  run.stock = platform::real_text(d.stock);
+  run.blank = platform::real_text(d.blank_distance);
+  run.feed = platform::real_text(d.cut_feed.value);
   run.feed_unit = std::clamp(d.cut_feed.unit, 0, 2);
 }
 
@@ -405,36 +401,11 @@ std::vector<std::string> bnd_side_choices(int type_index) {
   return {"Inside", "Outside"};
 }
 
-void bnd_set_sensitive(BndEditRun& run, int full, bool on) {
-  if (run.dialog) mtChangeItemSensitivity(run.dialog, run.tk(full), on);
-}
-
-// Sensitivities of the custom data after a kind change: a Blank boundary
-// of code 310 has no stock and no cut feed, one of codes 110/260 no blank
-// distance; only a Part boundary of codes 110/260 has a blank distance.
-void bnd_custom_sensitivities(BndEditRun& run, bool update_widgets) {
-  const int kind = run.ctx.kind;
-  const int code = run.ctx.code;
-  const bool face_kind = code == CUI_BNDML_kCodeFace || code == CUI_BNDML_kCodeFaceKind;
-  if (kind == GEOM_TYPE_BLANK && code == CUI_BNDML_kCodeBlankFirst) run.use_stock = run.use_feed = 0;
-  if (kind == GEOM_TYPE_BLANK && face_kind) run.use_blank = 0;
-  if (!run.ctx.boundary_data_shown || !run.dialog || !update_widgets) return;
-  mtSetItemInt(run.dialog, run.tk(kBndStockToggle), run.use_stock);
-  mtSetItemInt(run.dialog, run.tk(kBndFeedToggle), run.use_feed);
-  mtSetItemInt(run.dialog, run.tk(kBndBlankToggle), run.use_blank);
-  const bool blank310 = kind == GEOM_TYPE_BLANK && code == CUI_BNDML_kCodeBlankFirst;
-  const bool stock_ok = !blank310;
-  const bool feed_ok = !(kind == GEOM_TYPE_CHECK || kind == GEOM_TYPE_TRIM || blank310);
-  const bool blank_ok = kind == GEOM_TYPE_PART && face_kind;
-  bnd_set_sensitive(run, kBndStockToggle, stock_ok);
-  bnd_set_sensitive(run, kBndFeedToggle, feed_ok);
-  bnd_set_sensitive(run, kBndBlankToggle, blank_ok);
-  bnd_set_sensitive(run, kBndIntol, mtAskItemInt(run.dialog, kBndTolerances) != 0);
-  bnd_set_sensitive(run, kBndOuttol, mtAskItemInt(run.dialog, kBndTolerances) != 0);
-  bnd_set_sensitive(run, kBndStock, stock_ok && run.use_stock != 0);
-  bnd_set_sensitive(run, kBndBlank, blank_ok && run.use_blank != 0);
-  bnd_set_sensitive(run, kBndFeed, feed_ok && run.use_feed != 0);
-  bnd_set_sensitive(run, kBndFeedUnit, feed_ok && run.use_feed != 0);
+// The custom data the boundary's kind allows and the group's sensitivities
+// (after a kind change, a toggle, and when the dialog comes up).
+void bnd_custom_sensitivities(BndEditRun& run) {
+  cui_bndml_sense_boundary_data(run.dialog, run.ctx.boundary_data_shown != 0, run.custom_rows, run.ctx.kind,
+                                run.ctx.code, run);
 }
 
 void bnd_end_propagation(BndEditRun& run) {
@@ -459,11 +430,11 @@ int bnd_check_and_store(BndEditRun& run) {
   CUI_BNDML_edit_context_s& c = run.ctx;
   if (c.boundary_data_shown) {
     CUI_BNDML_custom_text_s text = cui_bndml_typed_custom_text(run);
-    text.shown_intol = bnd_format(c.boundary_data.intol);
-    text.shown_outtol = bnd_format(c.boundary_data.outtol);
-    text.shown_stock = bnd_format(c.boundary_data.stock);
-    text.shown_feed = bnd_format(c.boundary_data.cut_feed.value);
-    text.shown_blank = bnd_format(c.boundary_data.blank_distance);
+    text.shown_intol = platform::real_text(c.boundary_data.intol);
+    text.shown_outtol = platform::real_text(c.boundary_data.outtol);
+    text.shown_stock = platform::real_text(c.boundary_data.stock);
+    text.shown_feed = platform::real_text(c.boundary_data.cut_feed.value);
+    text.shown_blank = platform::real_text(c.boundary_data.blank_distance);
     if (const int code = cui_bndml_check_custom_data(text, c.kind, &c.boundary_data); code != 0) {
       mtErrorDialog(platform::translate("Invalid Parameters"), {platform::translate(cui_bndml_custom_data_message(code))});
       return code;
@@ -589,7 +560,7 @@ int bnd_geom_type_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   MT_update_dialog_data(cb->dialog);
   run.ctx.geometry_type_index = run.geom_index;
   run.ctx.kind = cui_bndml_kind_of_type_index(run.geom_index);
-  bnd_custom_sensitivities(run, true);
+  bnd_custom_sensitivities(run);
   mtChangeItemLabel(cb->dialog, kBndSide, cui_bndml_material_side_label(run.ctx.kind));
   return 0;
 }
@@ -598,7 +569,7 @@ int bnd_toggle_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   BndEditRun& run = *bnd_run_of(client);
   bnd_end_propagation(run);
   MT_update_dialog_data(cb->dialog);
-  bnd_custom_sensitivities(run, true);
+  bnd_custom_sensitivities(run);
   return 0;
 }
 
@@ -760,36 +731,10 @@ void bnd_build_items(BndEditRun& run) {
   MT_add_callback(&row, MT_REASON_ACTIVATED, bnd_propagate_pressed, &run);
   add(row);
   add(UI_CAM_item(MT_KIND_SEPARATOR, ""));
-  MT_item_s custom = UI_CAM_item(c.boundary_data_shown ? MT_KIND_LABEL : MT_KIND_BUTTON, "Custom Boundary Data");
-  if (!c.boundary_data_shown) MT_add_callback(&custom, MT_REASON_ACTIVATED, bnd_end_loop_with_index, &run);
-  add(custom);
-  if (c.boundary_data_shown) {
-    struct ValueItem {
-      int type;
-      const char* label;
-      int* toggle;
-      std::string* text;
-    } values[] = {{MT_KIND_TOGGLE, "Tolerances", &run.use_tolerances, nullptr},
-                  {MT_KIND_TEXT, "Intol", nullptr, &run.intol},
-                  {MT_KIND_TEXT, "Outtol", nullptr, &run.outtol},
-                  {MT_KIND_TOGGLE, "##44Stock", &run.use_stock, nullptr},
-                  {MT_KIND_TEXT, "", nullptr, &run.stock},
-                  {MT_KIND_TOGGLE, "Blank Distance", &run.use_blank, nullptr},
-                  {MT_KIND_TEXT, "", nullptr, &run.blank},
-                  {MT_KIND_TOGGLE, "Cut Feed Rate", &run.use_feed, nullptr},
-                  {MT_KIND_TEXT, "", nullptr, &run.feed}};
-    for (const ValueItem& v : values) {
-      MT_item_s item = UI_CAM_item(v.type, v.label);
-      item.int_value = v.toggle;
-      item.text_value = v.text;
-      if (v.toggle) MT_add_callback(&item, MT_REASON_VALUE_CHANGED, bnd_toggle_changed, &run);
-      add(item);
-    }
-    MT_item_s unit = UI_CAM_item(MT_KIND_OPTION_MENU, "");
-    unit.options = cui_bndml_feed_unit_options(CUI_BNDML_kFeedUnitsEdit);
-    unit.int_value = &run.feed_unit;
-    add(unit);
-  }
+  UI_CAM_item_builder group(items);
+  run.custom_rows = cui_bndml_add_custom_boundary_group(group, run, c.boundary_data_shown != 0, "##44Stock",
+                                                        CUI_BNDML_kFeedUnitsEdit, bnd_end_loop_with_index,
+                                                        bnd_toggle_changed);
   add(UI_CAM_item(MT_KIND_SEPARATOR, ""));
   MT_item_s permanent = UI_CAM_item(MT_KIND_BUTTON, "Create Permanent Boundary");
   permanent.sensitive = !from_points && !(c.boundary && bnd_saved(c.boundary));
@@ -824,11 +769,7 @@ int bnd_shown(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   const bool face_code = bnd_face_code(run);
   MT_set_option_sensitivity(cb->dialog, kBndPropagateRow, 1, run.ctx.propagating != 0);
   MT_set_option_sensitivity(cb->dialog, run.tk(kBndEditRow), kBndRowAppend, face_code);
-  if (run.ctx.boundary_data_shown) {
-    bnd_set_sensitive(run, kBndIntol, run.use_tolerances != 0);
-    bnd_set_sensitive(run, kBndOuttol, run.use_tolerances != 0);
-    bnd_custom_sensitivities(run, true);
-  }
+  bnd_custom_sensitivities(run);
   return 0;
 }
 

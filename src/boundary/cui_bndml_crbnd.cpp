@@ -30,11 +30,6 @@
 
 namespace {
 
-constexpr int kCrShowGroup = 1000;
-constexpr int kCrRetrieveStart = 1001;
-constexpr int kCrEditStart = 1002;
-constexpr int kCrRetrieveEnd = 1003;
-constexpr int kCrEditEnd = 1004;
 constexpr int kCrConstruct = 1005;
 constexpr int kCrPlane = 1006;
 constexpr int kCrNoMore = 1007;
@@ -51,8 +46,9 @@ constexpr double kCrAngleTolerance = 0.5;  // degrees, the section's angular tol
 
 // Toolkit indexes of one build; 0 for an absent item (the selection is 0).
 struct CrItems {
-  int point_menu = 0, type = 0, plane = 0, side = 0, tool = 0, custom = 0, tolerances = 0, intol = 0, outtol = 0,
-      stock_toggle = 0, stock = 0, feed_toggle = 0, unit = 0, feed = 0, start_toggle = 0, start_row = 0,
+  int point_menu = 0, type = 0, plane = 0, side = 0, tool = 0;
+  UI_BND_tolerance_rows_s tolerances;
+  int stock_toggle = 0, stock = 0, feed_toggle = 0, unit = 0, feed = 0, start_toggle = 0, start_row = 0,
       end_toggle = 0, end_row = 0, chaining = 0, remove_last = 0, create_next = 0;
 };
 
@@ -73,15 +69,10 @@ struct CrRun {
   bool blank310() const { return c->kind == GEOM_TYPE_BLANK && c->code == CUI_BNDML_kCodeBlankFirst; }
   bool stock_items() const { return !check_or_trim() && c->member_data_shown && !blank310(); }
   int members() const { return c->boundary ? c->boundary->count : 0; }
+  CUI_BNDML_create_context_s& context() const { return *c; }
 };
 
 CrRun* cr_of(void* client) { return static_cast<CrRun*>(client); }
-
-std::string cr_format(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.10g", value);
-  return text;
-}
 
 // --- prompt and sensitivities ------------------------------------------------------
 
@@ -123,11 +114,7 @@ void cr_sensitivities(CrRun& run) {
   };
   set(run.idx.remove_last, run.members() > 0);
   set(run.idx.create_next, cr_next_sensitive(run));
-  set(run.idx.intol, run.use_tolerances != 0);
-  set(run.idx.outtol, run.use_tolerances != 0);
-  set(run.idx.stock, run.use_stock != 0);
-  set(run.idx.unit, run.use_feed != 0);
-  set(run.idx.feed, run.use_feed != 0);
+  cui_bndml_sense_member_data(run.dialog, run);
   set(run.idx.start_toggle, cr_post_toggle_sensitive(run, run.c->member_data.start_post_set));
   set(run.idx.end_toggle, cr_post_toggle_sensitive(run, run.c->member_data.end_post_set));
 }
@@ -410,7 +397,7 @@ int cr_next_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
     c.boundary = cr_new_ring(c);
   }
   if (c.code == CUI_BNDML_kCodeBlankFirst && !run.check_or_trim() && c.member_data_shown)
-    return cr_end_with(cb, kCrShowGroup);
+    return cr_end_with(cb, CUI_BNDML_kAnswerShowGroup);
   cr_after_members(run);
   return 0;
 }
@@ -422,25 +409,9 @@ int cr_remove_pressed(DLG_cb_data_s*, void* client, MT_call_data_s*) {
   return 0;
 }
 
-int cr_custom_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
-  CrRun& run = *cr_of(client);
-  MT_update_dialog_data(cb->dialog);
-  run.c->member_data.tool_position = run.tool_index;
-  run.c->member_data_shown = 1;
-  return cr_end_with(cb, kCrShowGroup);
-}
-
-int cr_start_row(DLG_cb_data_s* cb, void*, MT_call_data_s* call) {
-  return cr_end_with(cb, call && call->int_value == 1 ? kCrEditStart : kCrRetrieveStart);
-}
-
-int cr_end_row(DLG_cb_data_s* cb, void*, MT_call_data_s* call) {
-  return cr_end_with(cb, call && call->int_value == 1 ? kCrEditEnd : kCrRetrieveEnd);
-}
-
 int cr_button_answer(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   CrRun& run = *cr_of(client);
-  return cr_end_with(cb, cb->index == run.idx.chaining ? kCrChaining : kCrShowGroup);
+  return cr_end_with(cb, cb->index == run.idx.chaining ? kCrChaining : CUI_BNDML_kAnswerShowGroup);
 }
 
 int cr_option_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
@@ -508,17 +479,7 @@ void cr_values_from_context(CrRun& run) {
   run.type_index = c.boundary_type;
   run.plane_index = c.plane_type;
   run.side_index = c.material_side;
-  run.tool_index = std::clamp(m.tool_position, 0, 2);
-  run.use_tolerances = m.use_tolerances == 1;
-  run.use_stock = m.use_stock == 1;
-  run.use_feed = m.use_cut_feed == 1;
-  run.use_start = m.use_start_post == 1;
-  run.use_end = m.use_end_post == 1;
-  run.intol = cr_format(m.intol);
-  run.outtol = cr_format(m.outtol);
-  run.stock = cr_format(m.stock);
-  run.feed = cr_format(m.cut_feed.value);
-  run.feed_unit = std::clamp(m.cut_feed.unit, 0, 2);
+  cui_bndml_show_member_data(run, m);
 }
 
 void cr_build(CrRun& run) {
@@ -537,17 +498,6 @@ void cr_build(CrRun& run) {
     item.int_value = value;
     MT_add_callback(&item, MT_REASON_VALUE_CHANGED, cr_option_changed, &run);
     return add(item);
-  };
-  const auto add_toggle = [&](const char* label, int* value) {
-    MT_item_s toggle = UI_CAM_item(MT_KIND_TOGGLE, label);
-    toggle.int_value = value;
-    MT_add_callback(&toggle, MT_REASON_VALUE_CHANGED, cr_toggle_changed, &run);
-    return add(toggle);
-  };
-  const auto add_text = [&](const char* label, std::string* value) {
-    MT_item_s text = UI_CAM_item(MT_KIND_TEXT, label);
-    text.text_value = value;
-    return add(text);
   };
   MT_item_s selection = UI_CAM_item(MT_KIND_SELECTION, "");
   SEL_bind_selection_item(&selection, &run.selection);
@@ -581,20 +531,12 @@ void cr_build(CrRun& run) {
   items[run.idx.tool].sensitive = c.code != CUI_BNDML_kCodeFaceKind && !run.check_or_trim();
   add(UI_CAM_item(MT_KIND_SEPARATOR, ""));
   if (!run.check_or_trim()) {
-    if (!c.member_data_shown) {
-      MT_item_s custom = UI_CAM_item(MT_KIND_BUTTON, "Custom Member Data");
-      MT_add_callback(&custom, MT_REASON_ACTIVATED, cr_custom_pressed, &run);
-      run.idx.custom = add(custom);
-    } else {
-      run.idx.custom = add(UI_CAM_item(MT_KIND_LABEL, "Custom Member Data"));
-      run.idx.tolerances = add_toggle("Tolerances", &run.use_tolerances);
-      run.idx.intol = add_text("Intol", &run.intol);
-      run.idx.outtol = add_text("Outtol", &run.outtol);
-    }
+    UI_CAM_item_builder group(items);
+    run.idx.tolerances = cui_bndml_add_custom_group(group, run, "Custom Member Data", c.member_data_shown != 0,
+                                                    cui_bndml_open_member_group<CrRun>, cr_toggle_changed);
   }
   if (run.stock_items())
-    cui_bndml_add_member_data_rows(items, run, "##48Stock", CUI_BNDML_kFeedUnitsCreate, cr_toggle_changed, cr_start_row,
-                                   cr_end_row);
+    cui_bndml_add_member_data_rows(items, run, "##48Stock", CUI_BNDML_kFeedUnitsCreate, cr_toggle_changed);
   if (!run.check_or_trim()) add(UI_CAM_item(MT_KIND_SEPARATOR, ""));
   if (!run.points) {
     MT_item_s chaining = UI_CAM_item(MT_KIND_BUTTON, "Chaining");
@@ -679,18 +621,24 @@ int cr_loop(CrRun& run, CrRunGuard& guard) {
     if (answer == -2 || answer == UI_CAM_kAnswerCancel || answer == UI_CAM_kAnswerBack) return answer;
     APP_BND_MEMBER& m = c.member_data;
     switch (answer) {
-      case kCrRetrieveStart: cui_bndml_retrieve_post_command_set(c.code, &m.start_post_set, &m.use_start_post); break;
-      case kCrRetrieveEnd: cui_bndml_retrieve_post_command_set(c.code, &m.end_post_set, &m.use_end_post); break;
-      case kCrEditStart:
+      case CUI_BNDML_kAnswerRetrieveStart:
+        cui_bndml_retrieve_post_command_set(c.code, &m.start_post_set, &m.use_start_post);
+        break;
+      case CUI_BNDML_kAnswerRetrieveEnd:
+        cui_bndml_retrieve_post_command_set(c.code, &m.end_post_set, &m.use_end_post);
+        break;
+      case CUI_BNDML_kAnswerEditStart:
         cui_bndml_edit_post_command_set(c.boundary, c.code, &m.start_post_set, &m.use_start_post);
         break;
-      case kCrEditEnd: cui_bndml_edit_post_command_set(c.boundary, c.code, &m.end_post_set, &m.use_end_post); break;
+      case CUI_BNDML_kAnswerEditEnd:
+        cui_bndml_edit_post_command_set(c.boundary, c.code, &m.end_post_set, &m.use_end_post);
+        break;
       case kCrConstruct: cr_construct_points(run); break;
       case kCrPlane: cr_user_plane(run); break;
       case kCrChaining: cr_chaining(run); break;
       default: break;
     }
-    if (answer >= kCrRetrieveStart && answer <= kCrEditEnd) {
+    if (answer >= CUI_BNDML_kAnswerRetrieveStart && answer <= CUI_BNDML_kAnswerEditEnd) {
       run.use_start = m.use_start_post == 1;
       run.use_end = m.use_end_post == 1;
     }

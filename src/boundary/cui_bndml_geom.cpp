@@ -4,7 +4,6 @@
 // run Create Boundary on the same context. The items keep fixed numbers;
 // while the custom data are hidden every item after them is 10 lower.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <string>
@@ -83,6 +82,7 @@ struct GeoRun {
   std::string name, intol, outtol, stock, blank, feed;
   std::string shown_intol, shown_outtol, shown_stock, shown_blank, shown_feed;
   int holes = 0, islands = 0, chamfers = 0, convex = 1, concave = 1;
+  CUI_BNDML_boundary_rows_s custom_rows;  // while the custom data is shown
   bool refresh_registered = false;
 
   // The toolkit index of a full item number, and back.
@@ -110,12 +110,6 @@ void geo_refresh(void* client) {
   BNDDisplayPartGeometry(run.c.part_geometry, nullptr, run.c.list_color);
 }
 
-std::string geo_format(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.10g", value);
-  return text;
-}
-
 bool geo_face_kind_code(int code) { return code == CUI_BNDML_kCodeFace || code == CUI_BNDML_kCodeFaceKind; }
 
 // Material-side choices of the mode (3 counts as 2).
@@ -137,35 +131,15 @@ void geo_filter(GeoRun& run) {
 
 // --- sensitivities ------------------------------------------------------------------
 
+// The custom data the kind allows (what it does not allow is taken out of the
+// context's boundary data too, which the dialog does not read while closed)
+// and the group's sensitivities.
 void geo_custom_sensitivities(GeoRun& run) {
   CUI_BNDML_create_context_s& c = run.c;
   const bool blank = c.kind == GEOM_TYPE_BLANK;
-  const bool check_or_trim = c.kind == GEOM_TYPE_CHECK || c.kind == GEOM_TYPE_TRIM;
-  if (blank && c.code == CUI_BNDML_kCodeBlankFirst) {
-    c.boundary_data.use_stock = c.boundary_data.use_cut_feed = 0;
-    run.use_stock = run.use_feed = 0;
-  }
-  if (blank && geo_face_kind_code(c.code)) {
-    c.boundary_data.use_blank_distance = 0;
-    run.use_blank = 0;
-  }
-  if (!run.dialog || !c.boundary_data_shown) return;
-  const bool stock_on = !(blank && c.code == CUI_BNDML_kCodeBlankFirst);
-  const bool feed_on = !check_or_trim && stock_on;
-  const bool blank_on = c.kind == GEOM_TYPE_PART && geo_face_kind_code(c.code);
-  MT_dialog_s* d = run.dialog;
-  mtSetItemInt(d, kGeoStockToggle, run.use_stock);
-  mtSetItemInt(d, kGeoFeedToggle, run.use_feed);
-  mtSetItemInt(d, kGeoBlankToggle, run.use_blank);
-  mtChangeItemSensitivity(d, kGeoStockToggle, stock_on);
-  mtChangeItemSensitivity(d, kGeoFeedToggle, feed_on);
-  mtChangeItemSensitivity(d, kGeoBlankToggle, blank_on);
-  mtChangeItemSensitivity(d, kGeoIntol, run.use_tolerances != 0);
-  mtChangeItemSensitivity(d, kGeoOuttol, run.use_tolerances != 0);
-  mtChangeItemSensitivity(d, kGeoStock, stock_on && run.use_stock != 0);
-  mtChangeItemSensitivity(d, kGeoBlank, blank_on && run.use_blank != 0);
-  mtChangeItemSensitivity(d, kGeoFeed, feed_on && run.use_feed != 0);
-  mtChangeItemSensitivity(d, kGeoUnit, feed_on && run.use_feed != 0);
+  if (blank && c.code == CUI_BNDML_kCodeBlankFirst) c.boundary_data.use_stock = c.boundary_data.use_cut_feed = 0;
+  if (blank && geo_face_kind_code(c.code)) c.boundary_data.use_blank_distance = 0;
+  cui_bndml_sense_boundary_data(run.dialog, c.boundary_data_shown != 0, run.custom_rows, c.kind, c.code, run);
 }
 
 void geo_sensitivities(GeoRun& run) {
@@ -463,11 +437,11 @@ void geo_values_from_context(GeoRun& run) {
   run.use_stock = d.use_stock;
   run.use_blank = d.use_blank_distance;
   run.use_feed = d.use_cut_feed;
-  run.shown_intol = run.intol = geo_format(d.intol);
-  run.shown_outtol = run.outtol = geo_format(d.outtol);
-  run.shown_stock = run.stock = geo_format(d.stock);
-  run.shown_blank = run.blank = geo_format(d.blank_distance);
-  run.shown_feed = run.feed = geo_format(d.cut_feed.value);
+  run.shown_intol = run.intol = platform::real_text(d.intol);
+  run.shown_outtol = run.outtol = platform::real_text(d.outtol);
+  run.shown_stock = run.stock = platform::real_text(d.stock);
+  run.shown_blank = run.blank = platform::real_text(d.blank_distance);
+  run.shown_feed = run.feed = platform::real_text(d.cut_feed.value);
   run.feed_unit = std::clamp(d.cut_feed.unit, 0, 2);
   const BND_face_options_s& o = c.face_options;
   run.holes = o.ignore_holes;
@@ -505,34 +479,10 @@ void geo_build(GeoRun& run) {
   type.int_value = &run.type_index;
   add(with(type, geo_type_changed, MT_REASON_VALUE_CHANGED));
   add(UI_CAM_item(MT_KIND_SEPARATOR, ""));
-  if (!c.boundary_data_shown) {
-    add(with(UI_CAM_item(MT_KIND_BUTTON, "Custom Boundary Data"), geo_custom_pressed, MT_REASON_ACTIVATED));
-  } else {
-    add(UI_CAM_item(MT_KIND_LABEL, "Custom Boundary Data"));
-    const auto toggle = [&](const char* label, int* value) {
-      MT_item_s t = UI_CAM_item(MT_KIND_TOGGLE, label);
-      t.int_value = value;
-      add(with(t, geo_toggle_changed, MT_REASON_VALUE_CHANGED));
-    };
-    const auto text = [&](const char* label, std::string* value) {
-      MT_item_s t = UI_CAM_item(MT_KIND_TEXT, label);
-      t.text_value = value;
-      add(t);
-    };
-    toggle("Tolerances", &run.use_tolerances);
-    text("Intol", &run.intol);
-    text("Outtol", &run.outtol);
-    toggle("##46Stock", &run.use_stock);
-    text("", &run.stock);
-    toggle("Blank Distance", &run.use_blank);
-    text("", &run.blank);
-    toggle("Cut Feed Rate", &run.use_feed);
-    text("", &run.feed);
-    MT_item_s unit = UI_CAM_item(MT_KIND_OPTION_MENU, "");
-    unit.options = cui_bndml_feed_unit_options(CUI_BNDML_kFeedUnitsGeometry);
-    unit.int_value = &run.feed_unit;
-    add(unit);
-  }
+  UI_CAM_item_builder group(items);
+  run.custom_rows = cui_bndml_add_custom_boundary_group(group, run, c.boundary_data_shown != 0, "##46Stock",
+                                                        CUI_BNDML_kFeedUnitsGeometry, geo_custom_pressed,
+                                                        geo_toggle_changed);
   add(UI_CAM_item(MT_KIND_SEPARATOR, ""));
   add(UI_CAM_item(MT_KIND_LABEL, "Face Selection"));
   const auto face_toggle = [&](const char* label, int* value) {

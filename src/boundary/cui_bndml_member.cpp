@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <exception>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "boundary/cui_bndml_bnd_internal.hpp"
 #include "boundary/cui_bndml_items.hpp"
 #include "boundary/cui_bndml_stpt.hpp"
+#include "boundary/ui_bnd_custom_group.hpp"
 #include "framework/ui_cam_answers.hpp"
 #include "framework/ui_cam_member_stepper.hpp"
 #include "host/cam/events.hpp"
@@ -30,11 +30,6 @@
 namespace {
 
 // Private answers that end the event loop.
-constexpr int kMemShowGroup = 1000;
-constexpr int kMemRetrieveStart = 1001;
-constexpr int kMemEditStart = 1002;
-constexpr int kMemRetrieveEnd = 1003;
-constexpr int kMemEditEnd = 1004;
 constexpr int kMemStartPoint = 1005;
 constexpr int kMemEndPoint = 1006;
 constexpr int kMemShowMember = 1010;  // another member is loaded: items set from it
@@ -48,9 +43,10 @@ void mem_refresh(void* client);
 // Toolkit indexes of the entries of one build; 0 for an absent entry (the
 // selection always holds index 0).
 struct MemItems {
-  int tool = 0, custom = 0, tolerances = 0, intol = 0, outtol = 0, stock_toggle = 0, stock = 0, feed_toggle = 0,
-      unit = 0, feed = 0, start_toggle = 0, start_row = 0, end_toggle = 0, end_row = 0, points = 0, first_member = 0,
-      method = 0;
+  int tool = 0;
+  UI_BND_tolerance_rows_s tolerances;
+  int stock_toggle = 0, stock = 0, feed_toggle = 0, unit = 0, feed = 0, start_toggle = 0, start_row = 0,
+      end_toggle = 0, end_row = 0, points = 0, first_member = 0, method = 0;
 };
 
 struct MemRun {
@@ -69,6 +65,7 @@ struct MemRun {
   std::vector<unsigned> made_sets;
 
   bool shown() const { return ctx->member_data_shown != 0; }
+  CUI_BNDML_edit_context_s& context() const { return *ctx; }
   bool check_or_trim() const { return ctx->kind == GEOM_TYPE_CHECK || ctx->kind == GEOM_TYPE_TRIM; }
   bool blank310() const { return ctx->kind == GEOM_TYPE_BLANK && ctx->code == CUI_BNDML_kCodeBlankFirst; }
   const BND_classic_header_s* header() const { return BND_classic_header(ctx->boundary); }
@@ -102,12 +99,6 @@ void mem_refresh(void* client) {
   MemRun& run = *mem_of(client);
   BNDDisplayPartGeometry(run.ctx->part_geometry, run.ctx->boundary, 0);
   mem_draw(run);
-}
-
-std::string mem_format(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.10g", value);
-  return text;
 }
 
 // --- members -------------------------------------------------------------------------
@@ -175,18 +166,7 @@ bool mem_set_named(const RING_header_s* b, unsigned set) {
 // --- values --------------------------------------------------------------------------
 
 void mem_values_from_context(MemRun& run) {
-  const APP_BND_MEMBER& m = run.ctx->member_data;
-  run.tool_index = std::clamp(m.tool_position, 0, 2);
-  run.use_tolerances = m.use_tolerances == 1;
-  run.use_stock = m.use_stock == 1;
-  run.use_feed = m.use_cut_feed == 1;
-  run.use_start = m.use_start_post == 1;
-  run.use_end = m.use_end_post == 1;
-  run.intol = mem_format(m.intol);
-  run.outtol = mem_format(m.outtol);
-  run.stock = mem_format(m.stock);
-  run.feed = mem_format(m.cut_feed.value);
-  run.feed_unit = std::clamp(m.cut_feed.unit, 0, 2);
+  cui_bndml_show_member_data(run, run.ctx->member_data);
 }
 
 // Reads and checks the dialog's values into the context's member block;
@@ -272,23 +252,6 @@ int mem_end_with(DLG_cb_data_s* cb, int answer) {
   return 0;
 }
 
-int mem_custom_pressed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
-  MemRun& run = *mem_of(client);
-  MT_update_dialog_data(cb->dialog);
-  run.ctx->member_data.tool_position = run.tool_index;
-  run.ctx->member_data_shown = 1;
-  return mem_end_with(cb, kMemShowGroup);
-}
-
-// The rows end the event loop; the items keep what the user set meanwhile.
-int mem_start_row(DLG_cb_data_s* cb, void*, MT_call_data_s* call) {
-  return mem_end_with(cb, call && call->int_value == 1 ? kMemEditStart : kMemRetrieveStart);
-}
-
-int mem_end_row(DLG_cb_data_s* cb, void*, MT_call_data_s* call) {
-  return mem_end_with(cb, call && call->int_value == 1 ? kMemEditEnd : kMemRetrieveEnd);
-}
-
 void mem_first_member(MemRun& run) {
   CUI_BNDML_edit_context_s& c = *run.ctx;
   RING_header_s* b = c.boundary;
@@ -351,14 +314,7 @@ void mem_method_changed(DLG_cb_data_s*, void* client, bool chaining) {
 int mem_toggle_changed(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   MemRun& run = *mem_of(client);
   MT_update_dialog_data(cb->dialog);
-  const auto set = [&](int index, bool value) {
-    if (index) mtChangeItemSensitivity(cb->dialog, index, value);
-  };
-  set(run.idx.intol, run.use_tolerances != 0);
-  set(run.idx.outtol, run.use_tolerances != 0);
-  set(run.idx.stock, run.use_stock != 0);
-  set(run.idx.unit, run.use_feed != 0);
-  set(run.idx.feed, run.use_feed != 0);
+  cui_bndml_sense_member_data(cb->dialog, run);
   return 0;
 }
 
@@ -404,17 +360,6 @@ void mem_build(MemRun& run) {
   run.idx = MemItems{};
   run.items.clear();
   UI_CAM_item_builder items(run.items);
-  // A toggle whose change re-senses the group, and a text field.
-  const auto add_toggle = [&](const char* label, int* value) {
-    MT_item_s& toggle = items.add(MT_KIND_TOGGLE, label);
-    toggle.int_value = value;
-    MT_add_callback(&toggle, MT_REASON_VALUE_CHANGED, mem_toggle_changed, &run);
-    return items.last();
-  };
-  const auto add_text = [&](const char* label, std::string* value) {
-    items.add(MT_KIND_TEXT, label).text_value = value;
-    return items.last();
-  };
   MT_item_s& selection = items.add(MT_KIND_SELECTION);
   selection.pick_fn = mem_pick;
   selection.pick_client = &run;
@@ -427,18 +372,11 @@ void mem_build(MemRun& run) {
   run.idx.tool = items.last();
   items.separator();
   if (!run.check_or_trim()) {
-    if (!run.shown()) {
-      run.idx.custom = items.button("Custom Member Data", mem_custom_pressed, &run);
-    } else {
-      items.add(MT_KIND_LABEL, "Custom Member Data");
-      run.idx.custom = items.last();
-      run.idx.tolerances = add_toggle("Tolerances", &run.use_tolerances);
-      run.idx.intol = add_text("Intol", &run.intol);
-      run.idx.outtol = add_text("Outtol", &run.outtol);
-      if (!run.blank310())
-        cui_bndml_add_member_data_rows(run.items, run, "##47Stock", CUI_BNDML_kFeedUnitsMember, mem_toggle_changed,
-                                       mem_start_row, mem_end_row);
-    }
+    run.idx.tolerances =
+        cui_bndml_add_custom_group(items, run, "Custom Member Data", run.shown(), cui_bndml_open_member_group<MemRun>,
+                                   mem_toggle_changed);
+    if (run.shown() && !run.blank310())
+      cui_bndml_add_member_data_rows(run.items, run, "##47Stock", CUI_BNDML_kFeedUnitsMember, mem_toggle_changed);
     items.separator();
   }
   if (!run.from_points()) {
@@ -526,10 +464,10 @@ int mem_loop(MemRun& run) {
     const int answer = UI_CAM_answer_of_toolkit(toolkit_answer);
     if (answer == -2 || answer == UI_CAM_kAnswerCancel || answer == UI_CAM_kAnswerBack) return answer;
     switch (answer) {
-      case kMemRetrieveStart: mem_post_set(run, true, false); break;
-      case kMemEditStart: mem_post_set(run, true, true); break;
-      case kMemRetrieveEnd: mem_post_set(run, false, false); break;
-      case kMemEditEnd: mem_post_set(run, false, true); break;
+      case CUI_BNDML_kAnswerRetrieveStart: mem_post_set(run, true, false); break;
+      case CUI_BNDML_kAnswerEditStart: mem_post_set(run, true, true); break;
+      case CUI_BNDML_kAnswerRetrieveEnd: mem_post_set(run, false, false); break;
+      case CUI_BNDML_kAnswerEditEnd: mem_post_set(run, false, true); break;
       case kMemStartPoint:
       case kMemEndPoint: {
         RING_node_s* member = c.member;
@@ -565,16 +503,17 @@ int cui_bndml_check_member_data(const CUI_BNDML_member_text_s& text, APP_BND_MEM
   out.use_tolerances = text.use_tolerances;
   out.use_stock = text.use_stock;
   out.use_cut_feed = text.use_feed;
+  // A value left as the field showed it keeps the member's number.
   if (text.use_tolerances) {
-    if (!platform::read_typed_real(text.intol, out.intol, problem)) return 2;
+    if (!UI_BND_read_value(text.intol, data->intol, out.intol, problem)) return 2;
     if (out.intol < 0) return 4;
-    if (!platform::read_typed_real(text.outtol, out.outtol, problem)) return 3;
+    if (!UI_BND_read_value(text.outtol, data->outtol, out.outtol, problem)) return 3;
     if (out.outtol < 0) return 5;
     if (out.intol + out.outtol == 0) return 6;
   }
-  if (text.use_stock && !platform::read_typed_real(text.stock, out.stock, problem)) return 7;
+  if (text.use_stock && !UI_BND_read_value(text.stock, data->stock, out.stock, problem)) return 7;
   if (text.use_feed) {
-    if (!platform::read_typed_real(text.feed, out.cut_feed.value, problem)) return 8;
+    if (!UI_BND_read_value(text.feed, data->cut_feed.value, out.cut_feed.value, problem)) return 8;
     if (out.cut_feed.value <= 0) return 9;
     out.cut_feed.unit = text.feed_unit;
   }

@@ -1,10 +1,10 @@
 // What the radial boundary dialogs share (stepover types, the value check
 // and its messages, the radial display) and the two entry points.
 #include <algorithm>
-#include <cstdio>
 #include <stdexcept>
 
 #include "boundary/ui_rcbnd.hpp"
+#include "boundary/ui_bnd_custom_group.hpp"
 #include "boundary/ui_rcbnd_items.hpp"
 #include "framework/ui_cam_answers.hpp"
 #include "framework/ui_cam_items.hpp"
@@ -13,6 +13,7 @@
 #include "host/legacy/boundary_module.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 #include "platform/typed_input.hpp"
 
@@ -69,12 +70,13 @@ void UI_RCBND_show_message(int code) {
 
 int UI_RCBND_check_values(const UI_RCBND_typed_s& typed, UI_RCBND_values_s* values) {
   std::string problem;
+  // A value left as the field showed it keeps the stored number.
   values->tolerance_flag = typed.tolerance_flag;
   if (typed.tolerance_flag) {
     double right = 0.0, left = 0.0;
-    if (!platform::read_typed_real(typed.right, right, problem)) return UI_RCBND_kRightNotNumber;
+    if (!UI_BND_read_value(typed.right, values->right, right, problem)) return UI_RCBND_kRightNotNumber;
     if (right < 0.0) return UI_RCBND_kRightNegative;
-    if (!platform::read_typed_real(typed.left, left, problem)) return UI_RCBND_kLeftNotNumber;
+    if (!UI_BND_read_value(typed.left, values->left, left, problem)) return UI_RCBND_kLeftNotNumber;
     if (left < 0.0) return UI_RCBND_kLeftNegative;
     if (!(right + left != 0.0)) return UI_RCBND_kBothZero;
     values->right = right;
@@ -85,7 +87,7 @@ int UI_RCBND_check_values(const UI_RCBND_typed_s& typed, UI_RCBND_values_s* valu
     values->stepover_index = typed.stepover_index;
     double value = 0.0;
     // A value that does not read as a number is no value greater than 0.
-    if (!platform::read_typed_real(typed.stepover_value, value, problem) || !(value > 0.0))
+    if (!UI_BND_read_value(typed.stepover_value, values->stepover_value, value, problem) || !(value > 0.0))
       return UI_RCBND_kStepoverNotPositive;
     if (typed.stepover_index == UI_RCBND_kPercentIndex && value > 100.0) return UI_RCBND_kPercentOver100;
     values->stepover_value = value;
@@ -93,11 +95,7 @@ int UI_RCBND_check_values(const UI_RCBND_typed_s& typed, UI_RCBND_values_s* valu
   return UI_RCBND_kOk;
 }
 
-std::string UI_RCBND_format(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.10g", value);
-  return text;
-}
+std::string UI_RCBND_format(double value) { return platform::real_text(value); }
 
 const char* UI_RCBND_switch_type(double remembered[UI_RCBND_kStepoverTypes], int old_index, int new_index,
                                  std::string* field, bool show, const double* shown) {
@@ -194,26 +192,19 @@ void UI_RCBND_add_rows(std::vector<MT_item_s>& items, void* client, UI_RCBND_fie
   value.text_value = &f.value;
   value.sensitive = f.stepover_flag != 0;
   idx.value = add(value);
-  MT_item_s tolerances = UI_RCBND_item(MT_KIND_TOGGLE, "Tolerances");
-  tolerances.int_value = &f.tolerance_flag;
-  MT_add_callback(&tolerances, MT_REASON_VALUE_CHANGED, toggled, client);
-  idx.tolerances = add(tolerances);
-  MT_item_s right = UI_RCBND_item(MT_KIND_TEXT, "##59Right");
-  right.text_value = &f.right;
-  right.sensitive = f.tolerance_flag != 0;
-  idx.right = add(right);
-  MT_item_s left = UI_RCBND_item(MT_KIND_TEXT, "##61Left");
-  left.text_value = &f.left;
-  left.sensitive = f.tolerance_flag != 0;
-  idx.left = add(left);
+  UI_CAM_item_builder builder(items);
+  const UI_BND_tolerance_rows_s tolerances = UI_BND_add_tolerance_rows(
+      builder, UI_BND_kRightLeftTolerances, &f.tolerance_flag, &f.right, &f.left, toggled, client);
+  idx.tolerances = tolerances.toggle;
+  idx.right = tolerances.first;
+  idx.left = tolerances.second;
 }
 
 void UI_RCBND_row_sensitivities(MT_dialog_s* dialog, const UI_RCBND_rows_s& idx, const UI_RCBND_fields_s& f) {
   if (!dialog) return;
   mtChangeItemSensitivity(dialog, idx.type, f.stepover_flag != 0);
   mtChangeItemSensitivity(dialog, idx.value, f.stepover_flag != 0);
-  mtChangeItemSensitivity(dialog, idx.right, f.tolerance_flag != 0);
-  mtChangeItemSensitivity(dialog, idx.left, f.tolerance_flag != 0);
+  UI_BND_sense_tolerance_rows(dialog, {idx.tolerances, idx.right, idx.left}, f.tolerance_flag != 0);
 }
 
 void UI_RCBND_type_changed(MT_dialog_s* dialog, const UI_RCBND_rows_s& idx, UI_RCBND_fields_s& f,

@@ -2,6 +2,7 @@
 // run that recognises features and makes their processes with a report,
 // approving, redistributing and recreating the processes of feature-process
 // geometry groups, and the operation-template map the process dialog uses.
+#include <algorithm>
 #include <exception>
 #include <map>
 #include <optional>
@@ -368,12 +369,15 @@ void fp_show_report(const std::string& report) {
 // What the batch run sets up and always takes down again, in this order:
 // the update lock state, the hidden update, the own navigator and the
 // operation navigator refreshed, both builders destroyed, the template
-// switch off, the abort lock raised, the working indicator off, the status
-// area cleared; and the listing output back to the window. The working
-// indicator is on from the cleanup's start.
+// switch off, the abort lock level put back, the working indicator off, the
+// status area cleared; and the listing output back to the window. From the
+// cleanup's start the working indicator is on and the abort lock level is one
+// below the level found (never below 0), so the user's abort request stops
+// the run.
 class FpBatchCleanup {
  public:
-  explicit FpBatchCleanup(Nav::NavigatorView* view) : view_(view), working_(std::in_place) {}
+  explicit FpBatchCleanup(Nav::NavigatorView* view)
+      : view_(view), abortable_(std::in_place, std::max(ABORT_ask_lock_level() - 1, 0)), working_(std::in_place) {}
   FpBatchCleanup(const FpBatchCleanup&) = delete;
   FpBatchCleanup& operator=(const FpBatchCleanup&) = delete;
   ~FpBatchCleanup() {
@@ -387,7 +391,7 @@ class FpBatchCleanup {
       if (process) builders->Destroy(process);
     }, platform::report);
     fp_set_template_switch(false);
-    ABORT_increment_lock_level();
+    abortable_.reset();
     working_.reset();
     mtStatusAreaImmediate("");
     if (output_directed) ResetOutput();
@@ -411,6 +415,7 @@ class FpBatchCleanup {
 
  private:
   Nav::NavigatorView* view_;
+  std::optional<platform::AbortLockLevel> abortable_;
   std::optional<platform::WorkingIndicatorOn> working_;
   bool previous_lock_ = false;
   bool locked_ = false;
@@ -451,7 +456,6 @@ bool MfNavGenerateFeatureProcesses::DoExecute(Nav::NavigatorView* view, int colu
   Nav::NavigatorView* own = fp_view(this, view);
   const bool window_was_open = LISTUI_ask_wj_lwin_open();
   const bool show_window = CCD_ask_display_info_window() != 0;
-  ABORT_decrement_lock_level();
   int result = 0;
   bool new_features = false;
   std::string report;

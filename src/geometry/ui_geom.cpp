@@ -32,6 +32,7 @@
 #include "host/units.hpp"
 #include "platform/error.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 
 namespace {
 
@@ -169,12 +170,6 @@ std::vector<std::string> filter_methods(int kind) {
     case 8: case 9: return {"", "Bodies", "", "", "", "", "More.."};
     default: return {"Surface Regions", "Sheet Bodies", "", "Faces", "", "", "More.."};
   }
-}
-
-std::string number_text(double value) {
-  char text[40];
-  std::snprintf(text, sizeof text, "%.10g", value);
-  return text;
 }
 
 // The entries of one pass and the values they show when it comes up.
@@ -365,7 +360,7 @@ MT_item_s& last(GeomPass& pass) { return pass.items.back(); }
 
 void add_text(GeomPass& pass, UI_GEOM_s* g, int slot, const char* label, double value) {
   add_item(pass, g, slot, MT_KIND_TEXT, label);
-  pass.texts[slot] = number_text(value);
+  pass.texts[slot] = platform::real_text(value);
   last(pass).text_value = &pass.texts[slot];
 }
 

@@ -20,6 +20,7 @@
 #include "host/ring.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
+#include "platform/text.hpp"
 
 namespace {
 
@@ -93,9 +94,7 @@ void sensitive(host::DialogSession* d, const UI_GEOM_s* g, int slot, bool on) {
 
 void show_text(host::DialogSession* d, const UI_GEOM_s* g, int slot, double value) {
   if (!present(g, slot)) return;
-  char text[40];
-  std::snprintf(text, sizeof text, "%.10g", value);
-  mtSetItemText(d, g->index[slot], text);
+  mtSetItemText(d, g->index[slot], platform::real_text(value).c_str());
 }
 
 void show_int(host::DialogSession* d, const UI_GEOM_s* g, int slot, int value) {

@@ -40,6 +40,8 @@ std::string_view utf8_prefix(std::string_view text, std::size_t length) {
   return text.substr(0, end);
 }
 
+std::string real_text(double value) { return format("%.10g", value); }
+
 std::string excerpt(std::string_view text, std::size_t length) {
   if (text.size() <= length) return std::string(text);
   return std::string(utf8_prefix(text, length)) + "...";

@@ -16,6 +16,10 @@ std::string vformat(const char* format, va_list args);
 // The same from the arguments: a number formatted whole, however long.
 std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// A real number as a dialog shows it for editing and reads it back: up to
+// ten significant digits ("%.10g"), so 0.1 reads "0.1" and 1e60 "1e+60".
+std::string real_text(double value);
+
 // Copies `text` into a C buffer of `size` bytes, always terminated; answers
 // the number of characters copied (none into a null or empty buffer).
 std::size_t copy_bounded(char* buffer, std::size_t size, std::string_view text);

@@ -4,12 +4,12 @@
 // when it was picked.
 #include "wire_edm/ui_we_edit_geometry.hpp"
 
-#include <cstdio>
 #include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "boundary/cui_bndml_member.hpp"
+#include "boundary/ui_bnd_custom_group.hpp"
 #include "framework/ui_cam_answers.hpp"
 #include "framework/ui_cam_member_stepper.hpp"
 #include "geometry/ui_gm.hpp"
@@ -27,6 +27,7 @@
 #include "host/toolkit/help.hpp"
 #include "host/toolkit/message.hpp"
 #include "platform/guards.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 #include "platform/typed_input.hpp"
 #include "wire_edm/ui_we_select_geometry.hpp"
@@ -67,6 +68,7 @@ struct MemberRun {
   std::vector<MT_item_s> items;
   UI_CAM_member_stepper stepper;  // Selection Method, Previous, Next and OK
   std::string intol, outtol, stock;
+  UI_BND_tolerance_rows_s tolerances;
   int method = 0;
   RING_node_s* search_from = nullptr;  // the member the next search for the current member starts at
 };
@@ -85,12 +87,6 @@ RING_node_s* eg_find_member(const UI_WEDM_edit_member_context_s& c, RING_node_s*
     n = n->next ? n->next : ring->first;
   }
   return nullptr;
-}
-
-std::string eg_format(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.10g", value);
-  return text;
 }
 
 void eg_display(const UI_WEDM_edit_member_context_s& c) {
@@ -113,9 +109,9 @@ void eg_load(MemberRun& run, RING_node_s* member) {
   c.tool_position = WE_MEMBER_ask_tool_position(data);
   WE_MEMBER_ask_tolerances(data, &c.tolerances_on, &c.intol, &c.outtol);
   WE_MEMBER_ask_stock(data, &c.stock_on, &c.stock);
-  run.intol = eg_format(c.intol);
-  run.outtol = eg_format(c.outtol);
-  run.stock = eg_format(c.stock);
+  run.intol = platform::real_text(c.intol);
+  run.outtol = platform::real_text(c.outtol);
+  run.stock = platform::real_text(c.stock);
 }
 
 void eg_make_current(MemberRun& run, RING_node_s* from) {
@@ -129,9 +125,9 @@ void eg_read_unchecked(MemberRun& run) {
   UI_WEDM_edit_member_context_s& c = *run.ctx;
   std::string problem;
   double value = 0.0;
-  if (platform::read_typed_real(run.intol, value, problem)) c.intol = value;
-  if (platform::read_typed_real(run.outtol, value, problem)) c.outtol = value;
-  if (platform::read_typed_real(run.stock, value, problem)) c.stock = value;
+  if (UI_BND_read_value(run.intol, c.intol, value, problem)) c.intol = value;
+  if (UI_BND_read_value(run.outtol, c.outtol, value, problem)) c.outtol = value;
+  if (UI_BND_read_value(run.stock, c.stock, value, problem)) c.stock = value;
 }
 
 // The checks, in order, whatever the toggles: the first failure is shown.
@@ -141,12 +137,12 @@ bool eg_check(MemberRun& run) {
   std::string problem;
   double intol = 0.0, outtol = 0.0, stock = 0.0;
   const char* line = nullptr;
-  if (!platform::read_typed_real(run.intol, intol, problem)) line = "Non-numeric data has been entered for intol";
+  if (!UI_BND_read_value(run.intol, c.intol, intol, problem)) line = "Non-numeric data has been entered for intol";
   else if (intol < 0) line = "Intol must be non-negative";
-  else if (!platform::read_typed_real(run.outtol, outtol, problem)) line = "Non-numeric data has been entered for outtol";
+  else if (!UI_BND_read_value(run.outtol, c.outtol, outtol, problem)) line = "Non-numeric data has been entered for outtol";
   else if (outtol < 0) line = "Outtol must be non-negative";
   else if (intol + outtol == 0) line = "Both intol and outtol cannot be zero";
-  else if (!platform::read_typed_real(run.stock, stock, problem)) line = "Non-numeric data has been entered for stock";
+  else if (!UI_BND_read_value(run.stock, c.stock, stock, problem)) line = "Non-numeric data has been entered for stock";
   if (line) {
     mtErrorDialog(platform::translate("Invalid Parameters"), {platform::translate(line)});
     return false;
@@ -177,8 +173,7 @@ void eg_sense_values(MemberRun& run, bool all_on) {
   if (!run.dialog) return;
   const UI_WEDM_edit_member_context_s& c = *run.ctx;
   for (int index : {1, 4, 7, 11, 12}) mtChangeItemSensitivity(run.dialog, index, all_on);
-  mtChangeItemSensitivity(run.dialog, 2, all_on && c.tolerances_on);
-  mtChangeItemSensitivity(run.dialog, 3, all_on && c.tolerances_on);
+  UI_BND_sense_tolerance_rows(run.dialog, run.tolerances, all_on && c.tolerances_on);
   mtChangeItemSensitivity(run.dialog, 5, all_on && c.stock_on);
 }
 
@@ -285,9 +280,8 @@ void eg_build(MemberRun& run) {
     MT_add_callback(&toggle, MT_REASON_VALUE_CHANGED, eg_toggled, &run);
   };
   items.add(MT_KIND_LABEL, "Custom Member Values");
-  add_toggle("Tolerances", &c.tolerances_on);
-  items.add(MT_KIND_TEXT, "Intol").text_value = &run.intol;
-  items.add(MT_KIND_TEXT, "Outtol").text_value = &run.outtol;
+  run.tolerances = UI_BND_add_tolerance_rows(items, UI_BND_kInOutTolerances, &c.tolerances_on, &run.intol, &run.outtol,
+                                             eg_toggled, &run);
   add_toggle("##56Stock", &c.stock_on);
   items.add(MT_KIND_TEXT).text_value = &run.stock;
   items.separator();

@@ -221,6 +221,35 @@ TEST_F(EditMember, UnchangedOkWritesNothing) {
     EXPECT_EQ(std::memcmp(&before[i], BND_classic_member_app_data(n), sizeof(APP_BND_MEMBER)), 0);
 }
 
+// With the group shown (a member's values in use), values with more digits
+// than a field shows come back untouched from every member the steps leave.
+TEST_F(EditMember, UnchangedStepsWithTheGroupShownKeepEveryDigit) {
+  RING_header_s* b = make(3, 0, false, false);
+  for (RING_node_s* n = b->first; n; n = n->next) {
+    APP_BND_MEMBER* d = BND_classic_member_app_data(n);
+    d->use_tolerances = d->use_stock = d->use_cut_feed = 1;
+    d->intol = 1.0 / 3.0;
+    d->outtol = 2.0 / 3.0;
+    d->stock = 1.0 / 7.0;
+    d->cut_feed.value = 100.0 / 3.0;
+  }
+  std::vector<APP_BND_MEMBER> before;
+  for (RING_node_s* n = b->first; n; n = n->next) before.push_back(*BND_classic_member_app_data(n));
+  ui.press("Next").press("Next").press("Next").ok();
+  EXPECT_EQ(cui_bndml_edit_member_dialog(&ctx), -2);
+  EXPECT_NE(ui.dialogs().front().shown("Tolerances"), nullptr) << "the group shown";
+  EXPECT_EQ(ui.dialogs().front().shown("Intol")->value, "0.3333333333");
+  int i = 0;
+  for (RING_node_s* n = b->first; n; n = n->next, ++i) {
+    SCOPED_TRACE(i);
+    const APP_BND_MEMBER* d = BND_classic_member_app_data(n);
+    EXPECT_EQ(d->intol, before[i].intol);
+    EXPECT_EQ(d->outtol, before[i].outtol);
+    EXPECT_EQ(d->stock, before[i].stock);
+    EXPECT_EQ(d->cut_feed.value, before[i].cut_feed.value);
+  }
+}
+
 TEST_F(EditMember, ChainingWithTheGroupHiddenKeepsEachMembersData) {
   RING_header_s* b = make(4, 1, false, false);
   // Members 1 to 3 have their own tolerances in use.

@@ -677,6 +677,22 @@ std::string radial_state(const RCBND_s* b) {
   return text;
 }
 
+// Values with more digits than a field shows (ten significant digits) come
+// back from an untouched OK as they were.
+TEST_F(Radial, UnchangedOkKeepsEveryDigitOfTheValues) {
+  RCBND_s* b = add_boundary("B", 0, 2, 1.5);
+  RCBND_set_tolerance_flag(b, 1);
+  RCBND_set_tolerances(b, 1.0 / 3.0, 2.0 / 3.0);
+  RCBND_set_stepover_flag(b, 1);
+  RCBND_set_stepover(b, DPM_STEPOVER_MAXIMUM, 100.0 / 3.0);
+  ui.ok();
+  EXPECT_EQ(ui_rcbnd_edit_boundaries(dpm.get(), pool), -2);
+  EXPECT_EQ(ui.dialogs().back().shown("Right")->value, "0.3333333333");
+  EXPECT_EQ(b->right, 1.0 / 3.0);
+  EXPECT_EQ(b->left, 2.0 / 3.0);
+  EXPECT_EQ(b->stepover_value, 100.0 / 3.0);
+}
+
 TEST_F(Radial, UnchangedOkChangesNothing) {
   host::testing::make_sample_radial_part();
   RCBND_s* a = add_boundary("A", 0, 2, 1.5);

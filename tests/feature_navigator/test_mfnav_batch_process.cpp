@@ -234,6 +234,35 @@ TEST_F(MfNavBatchTest, ARefusedRecognitionBuilderSkipsToTheCleanUp) {
   ExpectCleanedUp();
 }
 
+// The run lowers the abort lock level by one (never below 0) so the user's
+// abort request stops the recognition; the level found comes back on every
+// way out, the interruption's among them.
+TEST_F(MfNavBatchTest, AnAbortStopsTheRecognitionAndTheLockLevelFoundComesBack) {
+  const struct {
+    int found;
+    bool interrupted;
+  } cases[] = {{0, true}, {1, true}, {3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.found);
+    ABORT_set_lock_level(c.found);
+    abort_level = c.found;
+    ABORT_request_abort();
+    const int recognised = host::cam::recognition_count();
+    const std::size_t messages = ui.messages().size();
+    EXPECT_EQ(Batch()->DoExecute(view(1), -1), !c.interrupted);
+    EXPECT_EQ(host::cam::recognition_count(), recognised + (c.interrupted ? 0 : 1));
+    EXPECT_EQ(ABORT_ask_abort(), !c.interrupted) << "the request taken only when it stopped the work";
+    ABORT_clear_abort();
+    if (c.interrupted) {
+      ASSERT_EQ(ui.messages().size(), messages + 1);
+      EXPECT_EQ(ui.messages().back().title, "Create Feature Process");
+      EXPECT_EQ(ui.messages().back().lines, (std::vector<std::string>{"interrupted by the user"}));
+    }
+    ExpectCleanedUp();
+  }
+  ABORT_set_lock_level(ABORT_kDefaultLockLevel);
+}
+
 TEST_F(MfNavBatchTest, TheDefaultTemplateTable) {
   const std::filesystem::path dir = host::temp_directory() / "metric_templates";
   std::filesystem::create_directories(dir);

@@ -26,6 +26,7 @@
 #include "host/cam/toolpath.hpp"
 #include "host/file.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/display_picture.hpp"
 #include "host/geom/display_outline.hpp"
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"

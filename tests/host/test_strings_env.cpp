@@ -2,6 +2,7 @@
 // variables read once per context, and customer defaults.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "adapters.hpp"
+#include "host/cam/library_db.hpp"
 #include "host/custdef.hpp"
 #include "host/env.hpp"
 #include "host/strings.hpp"
@@ -152,6 +154,28 @@ TEST_F(StringsTest, ExcerptKeepsShortTextAndCutsLongTextAtACharacter) {
     EXPECT_EQ(host::excerpt(c.text, c.length), c.expected) << c.text.substr(0, 20) << " at " << c.length;
   }
   EXPECT_EQ(host::excerpt(sixty + "b"), sixty + "...") << "60 bytes by default";
+}
+
+// Real values as editable texts: ten significant digits, and a large or a
+// tiny value keeps them in its exponent form; the tool databases' fixed
+// five decimals keep every digit of a large value too.
+TEST_F(StringsTest, RealValuesAsTextsKeepTheirDigits) {
+  const struct {
+    double value;
+    const char* editable;
+  } cases[] = {{0.1, "0.1"},
+               {1.0 / 3.0, "0.3333333333"},
+               {25.4, "25.4"},
+               {0.0, "0"},
+               {-123456789012.0, "-1.23456789e+11"},
+               {1.2345678901234e60, "1.23456789e+60"},
+               {1.7976931348623157e308, "1.797693135e+308"},
+               {1e-7, "1e-07"}};
+  for (const auto& c : cases) EXPECT_EQ(host::real_text(c.value), c.editable) << c.editable;
+  EXPECT_EQ(host::cam::library_real_text(2.5), "2.50000");
+  EXPECT_EQ(host::cam::library_real_text(std::ldexp(1.0, 200)),
+            "1606938044258990275541962092341162602522202993782792835301376.00000")
+      << "2^200: 61 digits, the point and five decimals";
 }
 
 TEST_F(StringsTest, BoundedCopyAlwaysTerminates) {

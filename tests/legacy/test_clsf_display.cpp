@@ -17,6 +17,7 @@
 #include "host/cam/work_area.hpp"
 #include "host/custdef.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/display_picture.hpp"
 #include "host/geom/part.hpp"
 #include "host/legacy/files.hpp"
 #include "host/legacy/listing.hpp"

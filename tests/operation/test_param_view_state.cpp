@@ -116,7 +116,7 @@ TEST_F(ViewStateTest, EarlierViewsMarkedDeletedOrGoneAreLeftAlone) {
 }
 
 TEST_F(ViewStateTest, TheLayersAreStoredOnlyOnRequest) {
-  host::cam::set_work_layer(7);
+  host::geom::set_work_layer(7);
   host::geom::set_layer_masks(mask_of(3).data(), mask_of(5).data());
   ASSERT_EQ(save("OP1_LAY1", 0), 1);
   EXPECT_FALSE(op.has_own(PARAM_kViewWorkLayer));
@@ -221,7 +221,7 @@ TEST_F(ViewStateTest, RestoreSetsTheMasksOnlyWhenTheSelectableMaskDiffers) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     host::geom::set_layer_masks(current_sel.data(), current_vis.data());
-    host::cam::set_work_layer(1);
+    host::geom::set_work_layer(1);
     ASSERT_EQ(DSS_LYT_open_layout(layout("L1"), 1, 1.0, 1), 0);
     op.set_int(PARAM_kViewWorkLayer, 12);
     op.set_int_list(PARAM_kViewSelectableMask, c.stored_selectable);

@@ -707,7 +707,7 @@ class TurningIpwSaveTest : public PathActionsTest {
     ipw.upper[0] = 20;
     ipw.upper[1] = 20;
     ipw.upper[2] = 75;
-    host::cam::set_work_layer(61);
+    host::geom::set_work_layer(61);
     host::cam::set_blank_geometry_color(42);
   }
   void save() {

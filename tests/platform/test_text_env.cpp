@@ -25,6 +25,23 @@ TEST(PlatformText, FormatFillsWholeNumbersAndLongTextsWithoutCutting) {
   EXPECT_EQ(platform::format("%.3f", 1.0 / 3.0), "0.333");
 }
 
+TEST(PlatformText, RealTextShowsTenSignificantDigitsWhateverTheSize) {
+  const struct {
+    double value;
+    const char* text;
+  } cases[] = {{0.1, "0.1"},
+               {1.0 / 3.0, "0.3333333333"},
+               {25.4, "25.4"},
+               {0.0, "0"},
+               {-2.5, "-2.5"},
+               {-123456789012.0, "-1.23456789e+11"},
+               {1e60, "1e+60"},
+               {1.2345678901234e60, "1.23456789e+60"},
+               {1.7976931348623157e308, "1.797693135e+308"},
+               {1e-7, "1e-07"}};
+  for (const auto& c : cases) EXPECT_EQ(platform::real_text(c.value), c.text) << c.text;
+}
+
 TEST(PlatformText, BoundedCopyAlwaysTerminatesAndSaysHowMuchItCopied) {
   char buffer[6];
   std::memset(buffer, 'x', sizeof buffer);

@@ -14,6 +14,7 @@
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/classic_boundary.hpp"
 #include "host/cam/face_boundary.hpp"
+#include "host/cam/param_writes.hpp"
 #include "host/cam/undo.hpp"
 #include "host/cam/wedm_bnd_data.hpp"
 #include "host/cam/wire_edm_feature.hpp"
@@ -529,6 +530,34 @@ TEST_F(WedmMembers, TheEntriesAreCheckedWhateverTheToggles) {
   ui.set("Tolerances", "on").set("Intol", "0").set("Outtol", "0").set("Tolerances", "off").ok().cancel();
   UI_WEDM_edit_member_dialog(&context);
   EXPECT_EQ(ui.messages().back().lines, std::vector<std::string>{"Both intol and outtol cannot be zero"});
+}
+
+// Stepping through every member and OK without typing keeps each member's
+// data as it was, a value with more digits than the field shows among them.
+TEST_F(WedmMembers, UnchangedStepsAndOkChangeNothing) {
+  make();
+  RING_node_s* first = boundary->members->first;
+  WE_MEMBER_app_data_s* d = WE_MEMBER_ask_app(first);
+  d->tolerances_on = 1;
+  d->intol = 1.0 / 3.0;
+  d->stock_on = 1;
+  d->stock = 2.0 / 3.0;
+  std::vector<WE_MEMBER_app_data_s> before;
+  for (int k = 1; k <= 5; ++k) before.push_back(*data(k));
+  const std::size_t writes = PARAM_ask_writes().size();
+  for (int k = 0; k < 5; ++k) ui.press("Next");
+  ui.ok();
+  UI_WEDM_edit_member_dialog(&context);
+  for (int k = 1; k <= 5; ++k) {
+    SCOPED_TRACE(k);
+    const WE_MEMBER_app_data_s& b = before[static_cast<std::size_t>(k - 1)];
+    EXPECT_EQ(data(k)->tolerances_on, b.tolerances_on);
+    EXPECT_EQ(data(k)->intol, b.intol);
+    EXPECT_EQ(data(k)->outtol, b.outtol);
+    EXPECT_EQ(data(k)->stock_on, b.stock_on);
+    EXPECT_EQ(data(k)->stock, b.stock);
+  }
+  EXPECT_EQ(PARAM_ask_writes().size(), writes) << "nothing written to the operation";
 }
 
 TEST_F(WedmMembers, OkStoresTolerancesAndStockOfTheCurrentMember) {

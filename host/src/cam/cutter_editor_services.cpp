@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/cam/cutter.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/tool_placement.hpp"
@@ -86,11 +87,7 @@ void write_default(ZQS::PARAM* tool, const Default& value) {
 
 std::string value_text(const ZQS::AttributeValue& value) {
   if (const int* i = std::get_if<int>(&value)) return std::to_string(*i);
-  if (const double* d = std::get_if<double>(&value)) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.10g", *d);
-    return buffer;
-  }
+  if (const double* d = std::get_if<double>(&value)) return host::real_text(*d);
   if (const std::string* s = std::get_if<std::string>(&value)) return *s;
   if (const bool* b = std::get_if<bool>(&value)) return *b ? "true" : "false";
   return "?";

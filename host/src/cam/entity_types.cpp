@@ -1,6 +1,8 @@
 // The part's entity types of the CAM core's objects (host/geom/part.hpp):
 // machining objects (type 105) and the other CAM objects, registered with the
-// part when the host loads.
+// part when the first CAM object is made.
+#include "host/cam/entity_types.hpp"
+
 #include "host/cam/events.hpp"
 #include "host/cam/fbm_geom.hpp"
 #include "host/cam/object_ids.hpp"
@@ -37,9 +39,9 @@ bool object_type(tag_t tag, int* type, int* subtype) {
   return true;
 }
 
-const bool kObjectTypesRegistered = [] {
-  host::geom::set_object_types({machining_subtype, object_type});
-  return true;
-}();
-
 }  // namespace
+
+void host::cam::register_object_types() {
+  static const bool registered = (host::geom::set_object_types({machining_subtype, object_type}), true);
+  (void)registered;
+}

@@ -7,6 +7,7 @@
 
 #include "host/cam/trackpoint.hpp"
 #include "host/cam/cycles.hpp"
+#include "host/cam/entity_types.hpp"
 #include "host/om/object_model.hpp"
 
 #include "host/cam/object_ids.hpp"
@@ -138,6 +139,7 @@ UDE_set::UDE_set(std::vector<std::string> event_names, int kind) : kind_(kind) {
     events_.push_back(std::move(name));
   }
   if (host::has_context()) {
+    host::cam::register_object_types();
     OM_adopt_object(this, CAM_CLASS_UDE_SET);
     adopted_ = true;
   }

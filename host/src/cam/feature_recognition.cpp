@@ -17,6 +17,7 @@
 #include "host/error.hpp"
 #include "host/file.hpp"
 #include "host/om/object_model.hpp"
+#include "host/toolkit/abort.hpp"
 #include "host/toolkit/listing.hpp"
 
 namespace {
@@ -154,6 +155,8 @@ void FeatureRecognitionBuilderInterface::SetMapFeatures(std::uint32_t builder, b
 std::vector<std::uint32_t> FeatureRecognitionBuilderInterface::Recognize(std::uint32_t builder) {
   CamBuilder::FeatureRecognitionBuilder& b = recognition_builder(builder);
   Record("CAM.FeatureRecognitionBuilder.Recognize()");
+  // Recognition is long work: the user's abort request stops it.
+  CERR_raise_on_abort();
   ++recognition_state().recognitions;
   std::vector<std::uint32_t> found;
   const std::vector<std::string>& wanted = b.types.ParametricTypes();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -398,8 +397,7 @@ std::vector<ZQS::DBC::ClassDef> default_tool_classes() {
 std::vector<ZQS::DBC_record_s> tool_records() {
   std::vector<ZQS::DBC_record_s> records;
   for (const TLIB_record_s& tool : host::cam::tool_library_records()) {
-    char diameter[40];
-    std::snprintf(diameter, sizeof diameter, "%.10g", tool.diameter);
+    const std::string diameter = host::real_text(tool.diameter);
     records.push_back({tool.class_name,
                        {{"LIBRF", tool.libref},
                         {"Name", tool.name},
@@ -946,11 +944,7 @@ bool library_lines_unchanged(const std::vector<std::string>& stored,
   return true;
 }
 
-std::string library_real_text(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.5f", value);
-  return text;
-}
+std::string library_real_text(double value) { return host::format("%.5f", value); }
 
 const ToolDatabaseIndex& tool_database_index(const fs::path& directory) {
   return library_database_index(directory, "tool_database");

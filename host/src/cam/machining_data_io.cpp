@@ -2,12 +2,12 @@
 // (host/cam/machining_data_io.hpp).
 #include "host/cam/machining_data_io.hpp"
 
-#include <cstdio>
 #include <map>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "adapters.hpp"
 #include "host/cam/tool_library.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
@@ -178,13 +178,11 @@ void DBC_load_tool_record(ZQS::DBC* tool_database, const char* libref, const cha
   const TLIB_record_s* record = TLIB_find_record(reference);
   if (!record)
     ERROR_raise(TLIB_kUnknownEntry, __FILE__, __LINE__, "The tool library has no record " + reference);
-  char text[64];
-  std::snprintf(text, sizeof text, "%.10g", record->units == 1 ? record->diameter / 25.4 : record->diameter);
-  tool_database->set_text_variable("cutter_diameter(0)", text);
+  tool_database->set_text_variable("cutter_diameter(0)",
+                                   host::real_text(record->units == 1 ? record->diameter / 25.4 : record->diameter));
   const auto& cutting = machining_data_io_state().cutting;
   if (const auto found = cutting.find(reference); found != cutting.end()) {
-    std::snprintf(text, sizeof text, "%.10g", found->second.length);
-    tool_database->set_text_variable("cutter_height(0)", text);
+    tool_database->set_text_variable("cutter_height(0)", host::real_text(found->second.length));
     tool_database->set_int_variable("cutter_num_flutes(0)", found->second.flutes);
   }
 }

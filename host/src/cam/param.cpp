@@ -8,7 +8,9 @@
 
 #include "host/om/object_model.hpp"
 
+#include "host/cam/entity_types.hpp"
 #include "host/cam/operation.hpp"
+#include "host/cam/param_undo.hpp"
 #include "host/cam/param_writes.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/undo.hpp"
@@ -58,6 +60,7 @@ const T& typed(const PARAM& param, int index, const AttributeValue& value) {
 PARAM::PARAM(std::string name, std::uint16_t class_id, PARAM* parent)
     : name_(std::move(name)), class_id_(class_id), parent_(parent) {
   if (host::has_context()) {
+    host::cam::register_object_types();
     OM_adopt_object(this, class_id);
     adopted_ = true;
   }

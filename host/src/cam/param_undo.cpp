@@ -2,6 +2,8 @@
 // a parameter object is recorded as an action the object owns, which puts the
 // value it held back. The log itself stands below the CAM core and knows
 // owners only by address.
+#include "host/cam/param_undo.hpp"
+
 #include <utility>
 
 #include "host/cam/param.hpp"

@@ -2,7 +2,7 @@
 // display's records show, gathered as a picture (display_picture.hpp) with
 // the legends that give its colours their meanings, and written as SVG
 // (display_picture_svg.cpp).
-#include "display_picture.hpp"
+#include "host/geom/display_picture.hpp"
 
 #include <algorithm>
 #include <array>
@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "display_picture.hpp"
 #include "geom/vector_ops.hpp"
 #include "host/cam/face_boundary.hpp"
 #include "host/cam/facets.hpp"

@@ -210,7 +210,7 @@ int DSS_LYT_open_layout(tag_t layout, int, double, int) {
 }
 
 int DISP_ask_work_layer() { return layouts_state().work_layer; }
-void host::cam::set_work_layer(int layer) { layouts_state().work_layer = layer; }
+void host::geom::set_work_layer(int layer) { layouts_state().work_layer = layer; }
 
 void LAYER_ask_global_work(int* layer) {
   if (layer) *layer = DISP_ask_work_layer();

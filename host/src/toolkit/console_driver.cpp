@@ -13,6 +13,7 @@
 #include "host/cam/ipw_model.hpp"
 #include "host/cam/nchsc.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/display_picture.hpp"
 #include "host/strings.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/event_loop.hpp"

@@ -21,10 +21,6 @@
 #include <string>
 #include <vector>
 
-namespace ZQS {
-class PARAM;
-}
-
 using UNDO_mark_t = int;
 constexpr UNDO_mark_t UNDO_kNoMark = 0;
 
@@ -64,9 +60,6 @@ void UNDO_undo_to_mark(UNDO_mark_t mark);
 void UNDO_delete_mark(UNDO_mark_t mark);
 int UNDO_ask_mark_count();
 
-// Records the old state of an attribute before a change (called by PARAM;
-// the CAM core records it as an action owned by the object).
-void UNDO_log_attribute(ZQS::PARAM* param, int index);
 // Whether a change made now is recorded: a mark is set to undo to and the log
 // is not undoing.
 bool UNDO_is_recording();
@@ -93,9 +86,7 @@ int UNDO_ZQ_restore_mark_importance(UNDO_mark_t mark);
 int UNDO_ask_mark_importance(UNDO_mark_t mark);
 // The visibility of a mark still set; -1 for none.
 int UNDO_ask_mark_visibility(UNDO_mark_t mark);
-// Drops the records of an object that goes away, and the actions it owns
-// (the CAM core's, for its parameter objects).
-void UNDO_forget_object(const ZQS::PARAM* param);
+// Drops the actions an owner that goes away recorded.
 void UNDO_forget_owner(const void* owner);
 
 // Undo handlers: `handler` runs with `data` when the changes made after this

@@ -539,19 +539,6 @@ void DISP_set_auto_refresh_suppression(int level);
 bool PART_ask_piece_part_enforcement();
 void PART_set_piece_part_enforcement(bool on);
 
-// ---------------------------------------------------------------------------
-// A picture of the graphics window: what is drawn now, seen from above
-// (x to the right, y up), written as an SVG file: the tool paths shown
-// (their motions as polylines, rapids dashed), the motions drawn while
-// paths were replayed, the temporary displays (lines, polylines, arcs,
-// markers, texts), the driver's drawings and the highlighted objects'
-// names. The file is written all or nothing: to an exclusive temporary
-// beside it, then renamed over it; a link, a FIFO or a device in its place
-// is refused. Answers true when written, else false with the reason.
-namespace host::geom {
-bool write_display_picture(const std::string& path, std::string* error);
-}  // namespace host::geom
-
 // The colour hidden geometry is drawn in (a mid grey of the palette).
 inline constexpr int DISPLAY_kHiddenColour = 130;
 int DISPLAY_ask_hidden_color();

@@ -92,18 +92,9 @@ int display_object_count(int type);
 void fail_view_save(int after);
 void fail_layout_save(bool fail);
 
-}  // namespace host::geom
-
-namespace host::cam {
-// Host side: the display's work layer (1 at first), set by the legacy layer's
-// routines (dsp461).
+// The layers: set by the routines of the legacy layer (the work layer, 1 at
+// first, by dsp461); the counts of the display calls above, for the record.
 void set_work_layer(int layer);
-}  // namespace host::cam
-
-namespace host::geom {
-
-// The layers: set by the routines of the legacy layer; the counts of the
-// display calls above, for the record.
 void set_layer_masks(const int selectable[LAYER_MASK_WORDS], const int visible[LAYER_MASK_WORDS]);
 void set_selectable_mask(const int mask[LAYER_MASK_WORDS]);
 void set_visible_mask(const int mask[LAYER_MASK_WORDS]);
