@@ -1,6 +1,7 @@
 #include "host/geom/part.hpp"
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <unordered_map>
 #include <stdexcept>
@@ -63,14 +64,17 @@ class KindIndex {
     tag_t tag;
     bool live;
   };
-  std::vector<Slot>::iterator position(tag_t tag) {
+  std::deque<Slot>::iterator position(tag_t tag) {
     return std::lower_bound(slots_.begin(), slots_.end(), tag, [](const Slot& s, tag_t t) { return s.tag < t; });
   }
   void pack() {
     std::erase_if(slots_, [](const Slot& s) { return !s.live; });
     dead_ = 0;
   }
-  std::vector<Slot> slots_;
+  // In fixed blocks that stay where they are as the kind grows: a growing
+  // array would leave its old copies as holes among the part's small
+  // records, which the next entities' records then fill far from the rest.
+  std::deque<Slot> slots_;
   std::size_t dead_ = 0;
 };
 
