@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "geometry/ui_gm_class.hpp"
 #include "geometry/ui_gm_preview_items.hpp"
@@ -34,9 +35,10 @@ struct TurnPreviewSetup {
       return i <= half ? host::geom::Vec3{double(i), double(i % 2) * 0.2, 0}
                        : host::geom::Vec3{double(count - i), 5.0 + double(i % 2) * 0.2, 0};
     };
-    for (int i = 0; i < count; ++i)
-      BND_add_item(boundary, host::geom::create_line(corner(i), corner((i + 1) % count), "pm" + std::to_string(i + 1)),
-                   at, view, nullptr, nullptr);
+    for (int i = 0; i < count; ++i) {
+      lines.push_back(host::geom::create_line(corner(i), corner((i + 1) % count), "pm" + std::to_string(i + 1)));
+      BND_add_item(boundary, lines.back(), at, view, nullptr, nullptr);
+    }
     GM_APP_ofs_s stock{};
     stock.on = 1, stock.method = 1, stock.mode = 1, stock.value = 0.1;
     for (RING_node_s* m = boundary->members->first; m; m = m->next)
@@ -54,6 +56,7 @@ struct TurnPreviewSetup {
   CMEM_pool_s* pool = CMEM_private_create_pool("bench turn preview", 1024);
   RING_header_s* list = GM_create_list(pool, GM_LIST_PART);
   BND_boundary_s* boundary = nullptr;
+  std::vector<tag_t> lines;  // the members' lines, in member order
   CMEM_pool_s* context_pool = CMEM_private_create_pool("bench turn preview context", 1024);
   UI_GM_s* gm = UI_GM_create(context_pool);
   ZQS::PARAM owner{"TURN", 0};
@@ -78,12 +81,15 @@ void BM_IgnoreMembersPick(benchmark::State& state) {
   host::ScopedHost host(ui);
   const int count = static_cast<int>(state.range(0));
   TurnPreviewSetup setup(count);
-  const std::string last = "pm" + std::to_string(count);
+  // The lines are picked by tag, as a click names the object under the
+  // cursor: a pick by name would make the script search the part's names,
+  // work of the script that grows with the part, not of the dialog.
+  const std::string second = std::to_string(setup.lines[1]), last = std::to_string(setup.lines.back());
   for (auto _ : state) {
     UI_GM_ignore_run_s run{};
     run.gm = setup.gm;
     run.boundary = setup.boundary;
-    ui.pick("pm2").pick(last).ok();
+    ui.pick(second).pick(last).ok();
     benchmark::DoNotOptimize(UI_GM_ignore_members_dialog(nullptr, &run));
     host::geom::clear_display_log();
   }

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "host/cam/cam_geometry.hpp"
@@ -24,23 +25,56 @@
 
 namespace {
 
+// An operation's list of n boundaries with its custom data in step.
+struct WedmSyncSetup {
+  explicit WedmSyncSetup(int boundaries) {
+    for (int i = 0; i < boundaries; ++i) GM_add_bnd_to_list(list, list->last, BND_create(BND_plane_s{}));
+    UI_PARAM_wedm_sync_custom_bnd_list(list, &operation);  // the entries made once
+  }
+  ZQS::PARAM operation{"WEDM", CAM_CLASS_WEDM_EXT};
+  platform::PoolGuard pool{"bench wedm sync"};
+  RING_header_s* list = GM_create_list(pool.get(), GM_LIST_TYPE_6);
+};
+
 void BM_WedmSyncCustomData(benchmark::State& state) {
   host::ScriptedDriver ui;
   ui.setRecording(false);
   host::ScopedHost scope(ui);
-  ZQS::PARAM operation{"WEDM", CAM_CLASS_WEDM_EXT};
   const int boundaries = static_cast<int>(state.range(0));
-  platform::PoolGuard pool("bench wedm sync");
-  RING_header_s* list = GM_create_list(pool.get(), GM_LIST_TYPE_6);
-  for (int i = 0; i < boundaries; ++i) GM_add_bnd_to_list(list, list->last, BND_create(BND_plane_s{}));
-  UI_PARAM_wedm_sync_custom_bnd_list(list, &operation);  // the entries made once
+  WedmSyncSetup setup(boundaries);
   for (auto _ : state) {
-    UI_PARAM_wedm_sync_custom_bnd_list(list, &operation);
-    if (ZQS::Cam::AskBndCustomData(&operation)->ObjectCount() != boundaries) state.SkipWithError("out of step");
+    UI_PARAM_wedm_sync_custom_bnd_list(setup.list, &setup.operation);
+    if (ZQS::Cam::AskBndCustomData(&setup.operation)->ObjectCount() != boundaries) state.SkipWithError("out of step");
   }
+  state.SetLabel("time vs BM_WedmSyncPlainWalk");
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_WedmSyncCustomData)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+// The reference for the sync: a plain loop reading what the sync must read
+// of each boundary (its list node and item, the item's tag and ring) and of
+// each entry (its object's item tag and ring), and nothing else. Its growth
+// per decade is what the memory alone costs once 10,000 boundaries no longer
+// fit the cache; the sync's time over it, flat across the sizes, says the
+// sync adds no growth of its own.
+void BM_WedmSyncPlainWalk(benchmark::State& state) {
+  host::ScriptedDriver ui;
+  ui.setRecording(false);
+  host::ScopedHost scope(ui);
+  const int boundaries = static_cast<int>(state.range(0));
+  WedmSyncSetup setup(boundaries);
+  const ZQS::JAM::ObjectList* entries = ZQS::Cam::AskBndCustomData(&setup.operation)->AskList();
+  for (auto _ : state) {
+    std::uintptr_t sum = 0;
+    for (const RING_node_s* n = setup.list->first; n; n = n->next)
+      if (const GM_item_s* item = GM_ask_item(n)) sum += item->object + reinterpret_cast<std::uintptr_t>(item->sub_ring);
+    for (std::uint32_t tag : entries->entries)
+      if (const WEDM_bnd_object_s* o = WEDM_ask_bnd_object(tag)) sum += o->boundary + reinterpret_cast<std::uintptr_t>(o->ring);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_WedmSyncPlainWalk)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 void BM_WedmSlugOffset(benchmark::State& state) {
   host::ScriptedDriver ui;

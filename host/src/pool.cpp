@@ -64,12 +64,15 @@ class BlockSet {
   }
 
  private:
+  // Blocks near each other in memory land in neighbouring slots: a pool's
+  // blocks are made and freed mostly in address order, so the table is read
+  // a cache line at a time, not at a random place per block (which costs a
+  // trip to memory per block once the table outgrows the cache). Each 64 KB
+  // stretch of memory starts at a place of its own in the table.
   static std::size_t hash(const void* p) {
-    auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
-    x ^= x >> 33;
-    x *= 0xff51afd7ed558ccdULL;
-    x ^= x >> 33;
-    return static_cast<std::size_t>(x);
+    const auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
+    const std::uint64_t stretch = (x >> 16) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>((x >> 4) + (stretch >> 24));
   }
   // The slot of the block, or the empty slot where it would go.
   std::size_t find(const void* block) const {

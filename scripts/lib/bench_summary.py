@@ -5,7 +5,8 @@ For every family measured at several sizes: its growth per decade of its
 size (the time at the largest size over the time at the smallest, scaled to
 a factor of ten in size), flagged when above the limit; for every benchmark
 that names a reference in its label ("time vs BM_Plain..." or "throughput vs
-BM_Plain..."), its ratio to the reference at the same size. With a second
+BM_Plain..."), its ratio to the reference at the same size; a reference's
+own growth is shown, marked, and not flagged (it measures the machine). With a second
 file (--before), each figure beside the one of that file.
 
   bench_summary.py RESULT.json [--before BEFORE.json] [--cpu] [--limit 12]
@@ -92,6 +93,12 @@ def describe(family, fixed, name):
     return family + ("[" + shown + "]" if shown else "") + " over " + (name if not name.startswith("arg") else "n")
 
 
+def references(results):
+    """The families other benchmarks name as their reference."""
+    return {m.group(1) for entry in results.values()
+            for m in [re.match(r"^(?:time|throughput) vs (\S+)", entry["label"] or "")] if m}
+
+
 def ratios(results):
     """[(benchmark, reference, kind, ratio)] for labels naming a reference."""
     out = []
@@ -126,6 +133,9 @@ def main():
     before = load(options.before, options.cpu) if options.before else {}
     now_series, before_series = series(now), series(before)
     flagged = 0
+    # A reference (a plain read, write or walk) measures the machine, not the
+    # user's work: its growth is shown and never flagged.
+    plain = references(now)
     width = max([len(describe(*k)) for k in now_series] + [10])
     print("Growth per decade of the work (time at the largest size over the smallest, per factor 10):")
     for key in sorted(now_series):
@@ -138,7 +148,9 @@ def main():
         if options.before:
             b = growth_per_decade(before_series[key]) if key in before_series else None
             line += "   before %s" % ("%7.1fx" % b if b else "      -")
-        if g > options.limit:
+        if key[0] in plain:
+            line += "   (reference)"
+        elif g > options.limit:
             line += "   ABOVE %gx" % options.limit
             flagged += 1
         print(line)

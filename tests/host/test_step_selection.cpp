@@ -4,6 +4,7 @@
 // does not take.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "dialog_builder.hpp"
@@ -69,6 +70,34 @@ TEST_F(StepSelection, PicksGoToTheActiveStepAndARefusedPickIsTakenOff) {
   EXPECT_TRUE(refused_point) << "the second step's filter takes lines only";
   EXPECT_EQ(log.selected, (std::vector<int>{0, 1, 1, 1}));
   EXPECT_EQ(log.changed, std::vector<int>{0}) << "only the user's change of step is told";
+}
+
+// A script picks an object by its name or by its tag (a click names the
+// object under the cursor); one number alone is a tag, never a place.
+TEST_F(StepSelection, AScriptPicksAnObjectByNameOrByTag) {
+  const tag_t a = host::geom::create_line({0, 0, 0}, {1, 0, 0}, "A");
+  const tag_t b = host::geom::create_line({0, 1, 0}, {1, 1, 0}, "B");
+  StepLog log;
+  DialogBuilder d;
+  std::vector<MT_step_definition_s> steps(2);
+  MT_init_step_filter_definition(&steps[0], "First", "Select the first", 1, "Any");
+  MT_init_step_filter_definition(&steps[1], "Second", "Select the second", 1, "Any");
+  const int index = d.add(MT_KIND_TOGGLE);
+  MT_init_step_selection(&d[index], "Steps", "steps.ubm", steps);
+  MT_add_callback(&d[index], MT_REASON_STEP_SELECTED, StepLog::on_selected, &log);
+  std::vector<tag_t> first, second;
+  ui.pick(std::to_string(b)).pick("A").run("objects", [&] {
+    MT_dialog_s* dialog = host::open_dialogs().back();
+    MT_steps_ask_selected_array(dialog, index, 0, &first);
+    MT_steps_ask_selected_array(dialog, index, 1, &second);
+  });
+  ui.ok();
+  EXPECT_EQ(d.show("Stepping"), MT_ANSWER_OK);
+  EXPECT_EQ(first, std::vector<tag_t>{b}) << "picked by its tag";
+  EXPECT_EQ(second, std::vector<tag_t>{a}) << "picked by its name";
+
+  ui.pick("999999");
+  EXPECT_THROW(d.show("Stepping"), host::UsageError) << "a tag of no object is refused, not read as a place";
 }
 
 }  // namespace step_selection_tests

@@ -82,4 +82,40 @@ TEST_F(WorkPartTest, EntitiesOfATypeAreListedAndCycledInTagOrderWithoutTheDelete
   host::geom::set_work_part("");
 }
 
+// Many entities of a kind deleted in runs (more than half of them, so the
+// index packs itself on the way) and new ones made after: the listing, the
+// cycle from any tag and the kinds stay exact.
+TEST_F(WorkPartTest, AKindKeepsItsOrderThroughManyDeletesAndLaterAdds) {
+  using host::geom::entities_of_type;
+  const tag_t part = host::geom::set_work_part("/parts/many.prt");
+  std::vector<tag_t> lines, kept;
+  for (int i = 0; i < 60; ++i) lines.push_back(host::geom::create_line({0, 0, 0}, {1.0 + i, 0, 0}));
+  const tag_t point = host::geom::create_point({0, 0, 0});
+  // Kept: the first two of every ten and the last line; the rest go, in runs
+  // of eight (the last run of seven, deleted from the end backwards).
+  for (int i = 0; i < 60; ++i)
+    if (i % 10 < 2 || i == 59) kept.push_back(lines[i]);
+  for (int i = 58; i >= 52; --i) host::geom::delete_entity(lines[i]);
+  for (int i = 0; i < 50; ++i)
+    if (i % 10 >= 2) host::geom::delete_entity(lines[i]);
+  const tag_t later = host::geom::create_line({0, 0, 0}, {0, 2, 0});
+  kept.push_back(later);
+  EXPECT_EQ(entities_of_type(ENTITY_LINE), kept);
+  EXPECT_EQ(entities_of_type(ENTITY_POINT), (std::vector<tag_t>{point}));
+
+  std::vector<tag_t> cycled;
+  for (tag_t t = RM_start_type_cycle_in_part(part, ENTITY_LINE); t != NULL_TAG; t = RM_cycle_by_type(part, ENTITY_LINE, t))
+    cycled.push_back(t);
+  EXPECT_EQ(cycled, kept);
+  EXPECT_EQ(RM_cycle_by_type(part, ENTITY_LINE, lines[2]), lines[10]) << "from a deleted tag to the next living one";
+  EXPECT_EQ(RM_cycle_by_type(part, ENTITY_LINE, lines[51]), lines[59]);
+
+  for (tag_t t : kept) host::geom::delete_entity(t);
+  EXPECT_TRUE(entities_of_type(ENTITY_LINE).empty());
+  EXPECT_EQ(RM_start_type_cycle_in_part(part, ENTITY_LINE), NULL_TAG);
+  const tag_t again = host::geom::create_line({0, 0, 0}, {0, 0, 3});
+  EXPECT_EQ(entities_of_type(ENTITY_LINE), (std::vector<tag_t>{again}));
+  host::geom::set_work_part("");
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <unordered_set>
 #include <utility>
 
 #include "geom/vector_ops.hpp"
@@ -29,7 +30,9 @@ struct DisplayState {
   // was cleared: a replay of millions of motions keeps the log's memory flat.
   RecentRecords<DisplayRecord> log;
   std::array<std::size_t, kRecordKinds> counts{};
-  std::set<tag_t> highlighted;
+  // Hashed: a highlight of each of many objects costs the same however many
+  // are lit; whoever reads them all gets them in tag order.
+  std::unordered_set<tag_t> highlighted;
   std::set<tag_t> objects_shown;
   std::set<tag_t> paths_shown;
   std::map<tag_t, std::pair<int, int>> displayable;  // tag -> type, subtype
@@ -38,6 +41,12 @@ struct DisplayState {
 };
 
 DisplayState& display_state() { return context().slot<DisplayState>(); }
+
+std::vector<tag_t> highlights_in_tag_order() {
+  std::vector<tag_t> tags(display_state().highlighted.begin(), display_state().highlighted.end());
+  std::sort(tags.begin(), tags.end());
+  return tags;
+}
 
 void record(DisplayRecord::Kind kind, tag_t tag = NULL_TAG, Vec3 point = {}, Vec3 vector = {}, int label = 0) {
   DisplayState& s = display_state();
@@ -600,10 +609,10 @@ void DSS_HILT_highlight_object(tag_t object) { DISP_highlight(object); }
 void DSS_HILT_unhighlight_object(tag_t object) { DISP_unhighlight(object); }
 
 void DSS_ATTN_clear_all() {
-  // Every highlight taken off, as DISP_unhighlight does one by one (without
-  // a copy of the set or a search per tag).
-  const std::set<tag_t> highlighted = std::exchange(host::geom::display_state().highlighted, {});
-  for (tag_t tag : highlighted) host::geom::record(DisplayRecord::Kind::Unhighlight, tag);
+  // Every highlight taken off, as DISP_unhighlight does one by one, in tag
+  // order (without a search per tag).
+  for (tag_t tag : host::geom::highlights_in_tag_order()) host::geom::record(DisplayRecord::Kind::Unhighlight, tag);
+  host::geom::display_state().highlighted.clear();
   DSS_TEMP_erase_temp_display();
 }
 void DSS_TEMP_set_predefined_label(int label) {
@@ -787,7 +796,7 @@ void PART_set_piece_part_enforcement(bool on) { settings().piece_part = on; }
 
 namespace host::geom {
 std::vector<tag_t> paths_shown() { return {display_state().paths_shown.begin(), display_state().paths_shown.end()}; }
-std::vector<tag_t> highlighted_tags() { return {display_state().highlighted.begin(), display_state().highlighted.end()}; }
+std::vector<tag_t> highlighted_tags() { return highlights_in_tag_order(); }
 }  // namespace host::geom
 
 int DISPLAY_ask_hidden_color() { return DISPLAY_kHiddenColour; }

@@ -1,8 +1,8 @@
 #include "host/geom/part.hpp"
 
 #include <algorithm>
+#include <deque>
 #include <map>
-#include <set>
 #include <unordered_map>
 #include <stdexcept>
 #include <string>
@@ -20,6 +20,65 @@
 namespace host::geom {
 namespace {
 
+// The tags of one kind in tag order, in one flat array: a listing or a
+// cycle reads them in one sweep of memory, not node by node. A deleted tag
+// is marked and skipped until the dead outnumber the living; then the array
+// is packed (so deleting is amortised constant time, like adding, since new
+// tags come last).
+class KindIndex {
+ public:
+  void insert(tag_t tag) {
+    if (slots_.empty() || slots_.back().tag < tag) {
+      slots_.push_back({tag, true});
+      return;
+    }
+    const auto at = position(tag);
+    if (at != slots_.end() && at->tag == tag) {
+      if (!at->live) --dead_;
+      at->live = true;
+      return;
+    }
+    slots_.insert(at, {tag, true});
+  }
+  void erase(tag_t tag) {
+    const auto at = position(tag);
+    if (at == slots_.end() || at->tag != tag || !at->live) return;
+    at->live = false;
+    if (2 * ++dead_ > slots_.size()) pack();
+  }
+  std::vector<tag_t> tags() const {
+    std::vector<tag_t> live;
+    live.reserve(slots_.size() - dead_);
+    for (const Slot& s : slots_)
+      if (s.live) live.push_back(s.tag);
+    return live;
+  }
+  // The first living tag after `after`, or NULL_TAG.
+  tag_t next_after(tag_t after) const {
+    auto at = std::upper_bound(slots_.begin(), slots_.end(), after, [](tag_t t, const Slot& s) { return t < s.tag; });
+    while (at != slots_.end() && !at->live) ++at;
+    return at == slots_.end() ? NULL_TAG : at->tag;
+  }
+
+ private:
+  struct Slot {
+    tag_t tag;
+    bool live;
+  };
+  std::deque<Slot>::iterator position(tag_t tag) {
+    return std::lower_bound(slots_.begin(), slots_.end(), tag, [](const Slot& s, tag_t t) { return s.tag < t; });
+  }
+  void pack() {
+    std::erase_if(slots_, [](const Slot& s) { return !s.live; });
+    dead_ = 0;
+  }
+  // In fixed blocks that stay where they are as the kind grows: a growing
+  // array would leave its old copies as holes among the part's small
+  // records, which the next entities' records then fill far from the rest.
+  std::deque<Slot> slots_;
+  std::size_t dead_ = 0;
+};
+
 struct PartState {
   std::map<tag_t, Entity> entities;  // in tag order: the order parts are walked in
   // The same entities by tag: a look-up costs the same however large the part.
@@ -27,8 +86,8 @@ struct PartState {
   // The same entities by type and by type and subtype, each in tag order: a
   // listing or a cycle of one kind costs what it finds, not the whole part.
   // An entity keeps the type and subtype it was made with.
-  std::unordered_map<int, std::set<tag_t>> by_type;
-  std::map<std::pair<int, int>, std::set<tag_t>> by_type_subtype;
+  std::unordered_map<int, KindIndex> by_type;
+  std::map<std::pair<int, int>, KindIndex> by_type_subtype;
   int updates = 0;
   tag_t work_part = NULL_TAG;
   std::string work_part_file;
@@ -210,13 +269,13 @@ std::vector<tag_t> entities_of_type(int type, int subtype) {
   const auto& index = part_state().by_type_subtype;
   const auto kind = index.find({type, subtype});
   if (kind == index.end()) return {};
-  return {kind->second.begin(), kind->second.end()};
+  return kind->second.tags();
 }
 std::vector<tag_t> entities_of_type(int type) {
   const auto& index = part_state().by_type;
   const auto kind = index.find(type);
   if (kind == index.end()) return {};
-  return {kind->second.begin(), kind->second.end()};
+  return kind->second.tags();
 }
 namespace {
 // The first entity of the type after the tag `after` (0: the first), in tag order.
@@ -224,8 +283,7 @@ tag_t next_of_type(int type, tag_t after) {
   const auto& index = part_state().by_type;
   const auto kind = index.find(type);
   if (kind == index.end()) return NULL_TAG;
-  const auto next = kind->second.upper_bound(after);
-  return next == kind->second.end() ? NULL_TAG : *next;
+  return kind->second.next_after(after);
 }
 }  // namespace
 int update_count() { return part_state().updates; }

@@ -435,12 +435,13 @@ void apply_action(DialogSession& session, const Action& action) {
       }
       // A selection step in the graphics window takes the pick first.
       if (script_pick(action.selector)) break;
-      // An object named (not a place): the dialog's selection of objects takes it.
+      // An object named or given by its tag (not a place, which takes three
+      // numbers): the dialog's selection of objects takes it.
       std::vector<std::string> words;
       split_words(action.selector, words, nullptr);
       double unused = 0.0, at[3] = {};
       std::string problem;
-      if (!words.empty() && !read_typed_real(words[0], unused, problem)) {
+      if (!words.empty() && (words.size() == 1 || !read_typed_real(words[0], unused, problem))) {
         if (words.size() != 1 && !three_numbers(words, 1, at))
           throw UsageError("a pick names an object and may give where: pick <name|tag> [x y z]");
         session.pickObject(words[0], words.size() == 1 ? nullptr : at);
