@@ -1169,34 +1169,21 @@ std::vector<UI_MFM_filter_criterion_t> UI_MFM_filter_common_criteria(
     const std::vector<const std::vector<UI_MFM_filter_criterion_t>*>& lists) {
   using Criterion = UI_MFM_filter_criterion_t;
   // Each list is sorted and intersected as small keys side by side (the
-  // text folded to lower case once, the text, the tag and the criterion
-  // they stand for): a comparison reads its two keys, not two criteria
-  // spread over the heap, and compares bytes without folding letters again;
-  // only the criteria kept are copied. The order is
-  // UI_MFM_filter_text_tag_less's: the texts folded as strcasecmp folds them
-  // (up to a NUL), then as they are, then the tags. A criterion with no
-  // text is never listed, so it is left out at once.
+  // text, the tag and the criterion they stand for): a comparison reads
+  // its two keys, not two criteria spread over the heap, and only the
+  // criteria kept are copied. A criterion with no text is never listed,
+  // so it is left out at once.
   struct Key {
-    std::string folded;
     std::string text;
     tag_t tag;
     const Criterion* criterion;
   };
-  const auto less = [](const Key& a, const Key& b) {
-    if (const int folded = a.folded.compare(b.folded); folded != 0) return folded < 0;
-    if (const int exact = a.text.compare(b.text); exact != 0) return exact < 0;
-    return a.tag < b.tag;
-  };
-  const auto fold = [](const std::string& text) {
-    std::string folded(text.c_str());
-    for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return folded;
-  };
+  const auto less = [](const Key& a, const Key& b) { return UI_MFM_filter_text_tag_less(a.text, a.tag, b.text, b.tag); };
   const auto sorted = [&](const std::vector<Criterion>& list) {
     std::vector<Key> keys;
     keys.reserve(list.size());
     for (const Criterion& k : list)
-      if (!k.display_text.empty()) keys.push_back({fold(k.display_text), k.display_text, k.object_tag, &k});
+      if (!k.display_text.empty()) keys.push_back({k.display_text, k.object_tag, &k});
     std::stable_sort(keys.begin(), keys.end(), less);
     return keys;
   };
