@@ -599,9 +599,7 @@ void MfNavDetailsItem::InitCreate(Nav::NavigatorView* view, const std::vector<OM
   SetDisplayName(attribute ? attribute->GetName().c_str() : "");
   if (!IsLogged()) OM__log(this);
   // The features are live objects (the view looks them up once for all its rows).
-  SetArrayLength(m_featuresAttId, static_cast<int>(features.size()));
-  for (std::size_t i = 0; i < features.size(); ++i)
-    SetReferencedObjectAt(m_featuresAttId, static_cast<int>(i), features[i]);
+  SetReferencedObjects(m_featuresAttId, features);
 }
 
 void MfNavDetailsItem::cascade_destroy() {

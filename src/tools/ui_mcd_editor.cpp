@@ -163,7 +163,6 @@ void refresh_mach_table(UI_MCD_editor_s& editor) {
                                            editor.filter.tool_material);
   ZQS::EASYTL_app* app = editor.tables[kMachData].app;
   int row = 0;
-  for (auto& values : editor.tables[kMachData].sort_values) values.clear();
   if (app) TL_delete_all_items(app->List());
   for (UI_MCD_record_s* record : *editor.current_list) {
     record->row = ++row;
@@ -185,7 +184,6 @@ void refresh_mach_table(UI_MCD_editor_s& editor) {
 void refill_tool_data_table(UI_MCD_editor_s& editor) {
   UI_MCD_store_s& store = editor_store();
   ZQS::EASYTL_app* app = editor.tables[kToolMachData].app;
-  for (auto& values : editor.tables[kToolMachData].sort_values) values.clear();
   if (app) TL_delete_all_items(app->List());
   int row = 0;
   for (UI_MCD_record_s* record : store.tool_mach_data) {
@@ -214,13 +212,11 @@ ZQS::EASYTL_app* make_table(UI_MCD_editor_s& editor, int kind, const std::vector
   // Every column sorts: by text, and numerically after the first in the
   // two machining-data tables.
   TL_set_column_property(list, 0, TL_COLUMN_SORTABLE, 1);
-  UI_MCD_table_s& table = editor.tables[static_cast<std::size_t>(kind)];
-  table.sort_values.assign(columns.size() + 1, {});
   for (const auto& [title, width] : columns) {
     const int column = app->AddColumn(platform::translate(title).c_str(), width);
     TL_set_column_property(list, column, TL_COLUMN_SORTABLE, 1);
     if (kind == kMachData || kind == kToolMachData)
-      TL_set_column_compare(list, column, ui_mcd_numeric_compare, &table.sort_values[static_cast<std::size_t>(column)]);
+      TL_set_column_numbers(list, column, ui_mcd_cell_number, UI_MCD_kTolerance, nullptr);
   }
   editor.tables[kind].kind = kind;
   editor.tables[kind].app = app;
@@ -293,7 +289,6 @@ void delete_tables(UI_MCD_editor_s& editor) {
   for (UI_MCD_table_s& table : editor.tables) {
     if (table.app) table.app->Delete();
     table.app = nullptr;
-    table.sort_values.clear();
   }
 }
 
@@ -587,7 +582,6 @@ void delete_record(UI_MCD_editor_s& editor, int page, std::uint32_t selected) {
     // The row's own record: tool machining data may share a reference.
     std::vector<UI_MCD_record_s*>& list = kind == kMachData ? *editor.current_list : store.tool_mach_data;
     if (UI_MCD_record_s* record = by_row(list, row)) remove_record(list, record);
-    for (auto& values : table.sort_values) values.clear();
     if (table.app) table.app->DeleteRow(selected);
     if (kind == kMachData) --editor.mach_rows;
     return;
@@ -902,18 +896,8 @@ bool is_update_error(int code) { return code >= LIB_kUpdateWriteFailed && code <
 
 }  // namespace
 
-int ui_mcd_numeric_compare(TL_tree_list* list, TL_item_s* a, TL_item_s* b, int column, void* data) {
-  auto* values = static_cast<UI_MCD_sort_values_s*>(data);
-  const auto number = [&](TL_item_s* row) {
-    if (!values) return editor_number(TL_ask_cell_text(list, row, column));
-    const auto [at, made] = values->try_emplace(row, 0.0);
-    if (made) at->second = editor_number(TL_ask_cell_text(list, row, column));
-    return at->second;
-  };
-  const double x = number(a);
-  const double y = number(b);
-  if (std::fabs(x - y) <= UI_MCD_kTolerance) return 0;
-  return x < y ? -1 : 1;
+double ui_mcd_cell_number(TL_tree_list* list, TL_item_s* row, int column, void*) {
+  return editor_number(TL_ask_cell_text(list, row, column));
 }
 
 UI_MCD_editor_s* ui_mcd_running_editor() { return ui_mcd_editor_state().running; }

@@ -11,7 +11,6 @@
 #include <array>
 #include <exception>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "tools/ui_mcd_store.hpp"
@@ -56,7 +55,6 @@ struct UI_MCD_filter_s {
 struct UI_MCD_table_s {
   int kind = 0;
   ZQS::EASYTL_app* app = nullptr;
-  std::vector<std::unordered_map<const TL_item_s*, double>> sort_values;  // per column
 };
 
 // One run of the editor.
@@ -81,15 +79,12 @@ struct UI_MCD_editor_s {
   std::exception_ptr failure;
 };
 
-// The numeric order of the machining-data tables' columns (a tree list's
-// column compare): the two cell texts as numbers, equal within 1e-10. With
-// data, a UI_MCD_sort_values_s of the column: each row's number is read
-// once per sort and kept there (the table empties it whenever its rows or
-// cells change).
+// A cell of the machining-data tables as a number (0 for a text that is
+// none): the tables' columns after the first sort by it, numbers equal
+// within UI_MCD_kTolerance (a tree list's column numbers).
 struct TL_tree_list;
 struct TL_item_s;
-using UI_MCD_sort_values_s = std::unordered_map<const TL_item_s*, double>;
-int ui_mcd_numeric_compare(TL_tree_list* list, TL_item_s* a, TL_item_s* b, int column, void* data);
+double ui_mcd_cell_number(TL_tree_list* list, TL_item_s* row, int column, void* data);
 
 // The running editor; null when none.
 UI_MCD_editor_s* ui_mcd_running_editor();

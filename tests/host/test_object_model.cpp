@@ -116,4 +116,50 @@ TEST_F(ObjectModelKinds, EachTextKindIsReadAndWrittenOnlyThroughItsOwnAccess) {
   EXPECT_EQ(object->GetWideString(Texts::wide), "wide");
 }
 
+// A class with a variable-length array of references and one of a fixed
+// length.
+class Links : public MethodicObject {
+ public:
+  static inline int class_id = -1;
+  static inline ZQS::OM::AttributeId links, pair;
+};
+
+TEST_F(ObjectModelKinds, AnArrayOfReferencesSetWholeHoldsEachObjectInOrder) {
+  ZQS::OM::ClassAttributeStruct attributes[2] = {};
+  attributes[0].owner_class_id = &Links::class_id;
+  attributes[0].attribute_id = &Links::links;
+  attributes[0].name = "links";
+  attributes[0].type_word = ZQS::OM::type_word(ZQS::OM::kKindReference, ZQS::OM::kArrayVariable);
+  attributes[1].owner_class_id = &Links::class_id;
+  attributes[1].attribute_id = &Links::pair;
+  attributes[1].name = "pair";
+  attributes[1].type_word = ZQS::OM::type_word(ZQS::OM::kKindReference, 2);
+  Registration registration(new ClassRegistrant(
+      "KindTest::Links", 0, nullptr, &Links::class_id, 0x80000002u, ZQS::OM::kRegistrantVersion, 2, attributes,
+      "ZQS::OM::MethodicObject", "KindTest", 0, nullptr, 0, [](void* memory) -> Object* { return ::new (memory) Links; },
+      [] { return sizeof(Links); }, nullptr, nullptr));
+  const auto make = [] { return OM_owned_ptr<Links>(static_cast<Links*>(ZQS::OM::ObjectFactory::CreateObject(Links::class_id, 1))); };
+  OM_owned_ptr<Links> holder = make(), a = make(), b = make();
+  ASSERT_NE(holder, nullptr);
+  holder->SetArrayLength(Links::links, 5);  // a longer array is replaced whole
+  holder->SetReferencedObjects(Links::links, {b.get(), nullptr, a.get()});
+  ASSERT_EQ(holder->GetArrayLength(Links::links), 3);
+  EXPECT_EQ(holder->GetReferencedObjectAt(Links::links, 0), b.get());
+  EXPECT_EQ(holder->GetReferencedObjectAt(Links::links, 1), nullptr);
+  EXPECT_EQ(holder->GetReferencedObjectAt(Links::links, 2), a.get());
+
+  // A fixed-length array is refused and keeps what it held.
+  holder->SetReferencedObjectAt(Links::pair, 0, a.get());
+  try {
+    holder->SetReferencedObjects(Links::pair, {b.get(), b.get(), b.get()});
+    ADD_FAILURE() << "a fixed-length array was set whole";
+  } catch (const host::Error& error) {
+    EXPECT_EQ(error.code(), OM_kAttributeError);
+  }
+  EXPECT_EQ(holder->GetArrayLength(Links::pair), 2);
+  EXPECT_EQ(holder->GetReferencedObjectAt(Links::pair, 0), a.get());
+  holder->SetReferencedObjects(Links::links, {});
+  EXPECT_EQ(holder->GetArrayLength(Links::links), 0);
+}
+
 }  // namespace

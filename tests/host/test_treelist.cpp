@@ -5,6 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "host/error.hpp"
 #include "host/toolkit/easy_tree_list.hpp"
 #include "host/toolkit/listbox.hpp"
@@ -202,6 +206,67 @@ TEST_F(TreeListTest, SortingOrdersEachRowsChildrenByTheColumnsComparison) {
   EXPECT_EQ(children(machine), (std::vector<std::string>{"T9", "T10", "T100"}));
   TL_sort_by_column(list, number, false);
   EXPECT_EQ(children(machine), (std::vector<std::string>{"T100", "T10", "T9"}));
+}
+
+double cell_number(TL_tree_list* list, TL_item_s* row, int column, void* data) {
+  ++*static_cast<int*>(data);
+  return std::atof(TL_ask_cell_text(list, row, column));
+}
+
+TEST_F(TreeListTest, AColumnOfNumbersAsksEachRowOnceASortAndKeepsEqualNumbersInTheirOrder) {
+  const int diameter = TL_insert_column(list, 0, "Diameter", 5, 60);
+  TL_set_column_property(list, diameter, TL_COLUMN_SORTABLE, 1);
+  TL_item_s* machine = add(nullptr, "MACHINE");
+  for (auto [name, n] : {std::pair{"A", "10"}, {"B", "9.5"}, {"C", "100"}, {"D", "10.0000000000001"}, {"E", "x"}})
+    TL_set_cell_text(list, add(machine, name), diameter, n);
+  int asked = 0;
+  TL_set_column_numbers(list, diameter, cell_number, 1e-10, &asked);
+  // A and D are equal within the tolerance: they keep their order both ways.
+  TL_sort_by_column(list, diameter, true);
+  EXPECT_EQ(children(machine), (std::vector<std::string>{"E", "B", "A", "D", "C"}));
+  EXPECT_EQ(asked, 5);
+  TL_sort_by_column(list, diameter, false);
+  EXPECT_EQ(children(machine), (std::vector<std::string>{"C", "A", "D", "B", "E"}));
+  EXPECT_EQ(asked, 10);
+  // A compare set afterwards replaces the numbers (none: the cell texts).
+  TL_set_column_compare(list, diameter, nullptr, nullptr);
+  TL_sort_by_column(list, diameter, true);
+  EXPECT_EQ(children(machine), (std::vector<std::string>{"A", "D", "C", "B", "E"}));
+  EXPECT_EQ(asked, 10);
+  EXPECT_THROW(TL_set_column_numbers(list, 7, cell_number, 0.0, &asked), host::Error);
+}
+
+// Rows are known by the pointers the list handed out, and only while they
+// live: across many rows, deleted ones among them and new ones after.
+TEST_F(TreeListTest, ARowIsKnownByItsOwnPointerWhileItLivesAndNoOtherPointerIsARow) {
+  std::vector<TL_item_s*> rows;
+  for (int i = 0; i < 300; ++i) rows.push_back(add(nullptr, "OP" + std::to_string(i)));
+  for (int i = 0; i < 300; i += 3) TL_delete_item(list, rows[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(TL_ask_item_count(list), 200);
+  int known = 0;
+  for (int i = 0; i < 300; ++i)
+    if (TL_is_item(list, rows[static_cast<std::size_t>(i)])) known += i % 3 == 0 ? 1000 : 1;
+  EXPECT_EQ(known, 200);  // every live row, no deleted one
+  TL_tree_list* other = ZQTL_create_tree_list(manager);
+  TL_item_s* elsewhere = TL_insert_item(other, TL_ITEM_ROOT, TL_ITEM_LAST, "ELSEWHERE", nullptr);
+  EXPECT_FALSE(TL_is_item(list, elsewhere));
+  EXPECT_FALSE(TL_is_item(other, rows[1]));
+  EXPECT_FALSE(TL_is_item(list, reinterpret_cast<TL_item_s*>(reinterpret_cast<char*>(rows[1]) + 8)));
+  EXPECT_FALSE(TL_is_item(list, reinterpret_cast<TL_item_s*>(reinterpret_cast<char*>(rows[299]) + 1)));
+
+  std::vector<std::string> expected;
+  for (int i = 0; i < 300; ++i)
+    if (i % 3 != 0) expected.push_back("OP" + std::to_string(i));
+  for (int i = 0; i < 150; ++i) {
+    add(nullptr, "NEW" + std::to_string(i));
+    expected.push_back("NEW" + std::to_string(i));
+  }
+  EXPECT_EQ(TL_ask_item_count(list), 350);
+  EXPECT_EQ(depth_first(list), expected);
+  TL_delete_all_items(list);
+  EXPECT_EQ(TL_ask_item_count(list), 0);
+  EXPECT_EQ(TL_ask_first_item(list), nullptr);
+  EXPECT_TRUE(TL_is_item(other, elsewhere));
 }
 
 TEST_F(TreeListTest, RedrawSwitchNestsAndDrawsOnceWhenSwitchedBackOn) {

@@ -1,6 +1,5 @@
 #include "host/geom/update.hpp"
 
-#include <set>
 #include <vector>
 
 #include "host/context.hpp"
@@ -15,7 +14,9 @@ struct PendingUpdate {
   std::vector<host::geom::ChangedObject> last_updated;
   std::vector<void (*)()> steps;
   std::vector<void (*)(tag_t)> delete_handlers;
-  std::set<tag_t> kept;  // the update rules refuse to delete them
+  // The objects the update rules refuse to delete: a flag by tag (tags are
+  // handed out in sequence), so asking costs one read however many there are.
+  std::vector<bool> kept;
   int running = 0;
   host::geom::UpdateRuns runs;
 };
@@ -116,12 +117,17 @@ namespace host::geom {
 UpdateRuns update_runs() { return pending().runs; }
 }  // namespace host::geom
 
-int UPDATE_allow_delete(tag_t object) { return pending().kept.contains(object) ? 1 : 0; }
+int UPDATE_allow_delete(tag_t object) {
+  const std::vector<bool>& kept = pending().kept;
+  return object < kept.size() && kept[object] ? 1 : 0;
+}
 
 void host::geom::refuse_delete(tag_t object, bool refuse) {
-  if (refuse)
-    pending().kept.insert(object);
-  else
-    pending().kept.erase(object);
+  std::vector<bool>& kept = pending().kept;
+  if (object >= kept.size()) {
+    if (!refuse) return;
+    kept.resize(static_cast<std::size_t>(object) + 1);
+  }
+  kept[object] = refuse;
 }
 

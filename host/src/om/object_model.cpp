@@ -482,6 +482,16 @@ void Object::SetReferencedObjectAt(const AttributeId& id, int index, Object* val
     v = std::monostate{};
 }
 
+void Object::SetReferencedObjects(const AttributeId& id, const std::vector<Object*>& values) {
+  const AttributeInfo& a = ObjectAccess::info(this, id, kKindReference, true);
+  if (a.array_length != kArrayVariable)
+    ERROR_raise(kAttributeError, __FILE__, __LINE__, "attribute " + a.name + " has a fixed length");
+  Array& array = ObjectAccess::record(this).arrays[id.Number()];
+  array.clear();
+  array.reserve(values.size());
+  for (Object* value : values) array.push_back(value ? Value(value->GetTag()) : Value(std::monostate{}));
+}
+
 double Object::GetRealAt(const AttributeId& id, int index) const {
   return get_or(ObjectAccess::element(this, id, kKindReal, index), 0.0);
 }

@@ -2,8 +2,21 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
+#include <new>
 #include <string>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TL_ROWS_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TL_ROWS_POISON 1
+#endif
+#endif
+#ifdef TL_ROWS_POISON
+#include <sanitizer/asan_interface.h>
+#endif
 
 #include "host/context.hpp"
 #include "host/error.hpp"
@@ -118,7 +131,7 @@ void free_subtree(TL_tree_list& list, TL_item_s& row) {
     if (r->node) NodeAccess::link(r->node, nullptr);
     if (list.scrolled == r) list.scrolled = nullptr;
     if (list.edit.item == r) list.edit = TL_cell_t{nullptr, -1};
-    list.rows.erase(r);
+    list.rows.remove(r);
     ++list.counters.deletes;
   }
 }
@@ -129,13 +142,13 @@ void delete_row(TL_tree_list& list, TL_item_s& row) {
   // Each node is told while its row is still in place; a node may delete
   // itself (its row then holds no node) or other rows meanwhile.
   for (TL_item_s* r : rows) {
-    if (!list.rows.count(r) || !r->node) continue;
+    if (!list.rows.contains(r) || !r->node) continue;
     ZQS::ZQTL_node* node = r->node;
     r->node = nullptr;
     NodeAccess::link(node, nullptr);
     node->OnRemoveFromTree(&list, r);
   }
-  if (!list.rows.count(&row)) return;
+  if (!list.rows.contains(&row)) return;
   unlink_sibling(row);
   free_subtree(list, row);
 }
@@ -143,7 +156,7 @@ void delete_row(TL_tree_list& list, TL_item_s& row) {
 void expand_row(TL_tree_list& list, TL_item_s& row, bool expand) {
   if (expand && !(row.state & TL_STATE_CHILDREN_INSERTED)) {
     if (row.node) row.node->OnExpand(&list, &row);
-    if (!list.rows.count(&row)) return;
+    if (!list.rows.contains(&row)) return;
     write_state(list, row, row.state | TL_STATE_CHILDREN_INSERTED);
   }
   const unsigned state = expand ? row.state | TL_STATE_EXPANDED : row.state & ~unsigned{TL_STATE_EXPANDED};
@@ -163,16 +176,37 @@ int compare_cells(TL_tree_list* list, TL_item_s* a, TL_item_s* b, int column, vo
   return std::strcmp(TL_ask_cell_text(list, a, column), TL_ask_cell_text(list, b, column));
 }
 
+// The children in the column's order (stable): by their numbers, each asked
+// once, when the column has them; else by its compare or the cell texts.
+std::vector<TL_item_s*> sorted_children(TL_tree_list& list, TL_item_s& parent, const TlColumn& column, int index,
+                                        bool ascending) {
+  std::vector<TL_item_s*> sorted;
+  if (column.number) {
+    std::vector<std::pair<double, TL_item_s*>> keyed;
+    for (TL_item_s* c = parent.first_child; c; c = c->next)
+      keyed.emplace_back(column.number(&list, c, index, column.compare_data), c);
+    const double tolerance = column.tolerance;
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+      if (std::fabs(a.first - b.first) <= tolerance) return false;
+      return ascending ? a.first < b.first : a.first > b.first;
+    });
+    for (const auto& [number, row] : keyed) sorted.push_back(row);
+    return sorted;
+  }
+  for (TL_item_s* c = parent.first_child; c; c = c->next) sorted.push_back(c);
+  TL_compare_fn compare = column.compare ? column.compare : compare_cells;
+  std::stable_sort(sorted.begin(), sorted.end(), [&](TL_item_s* a, TL_item_s* b) {
+    const int order = compare(&list, a, b, index, column.compare_data);
+    return ascending ? order < 0 : order > 0;
+  });
+  return sorted;
+}
+
 void sort_children(TL_tree_list& list, TL_item_s& parent, const TlColumn& column, int index, bool ascending) {
   if (parent.child_count > 1) {
     std::vector<TL_item_s*> children;
     for (TL_item_s* c = parent.first_child; c; c = c->next) children.push_back(c);
-    TL_compare_fn compare = column.compare ? column.compare : compare_cells;
-    std::vector<TL_item_s*> sorted = children;
-    std::stable_sort(sorted.begin(), sorted.end(), [&](TL_item_s* a, TL_item_s* b) {
-      const int order = compare(&list, a, b, index, column.compare_data);
-      return ascending ? order < 0 : order > 0;
-    });
+    const std::vector<TL_item_s*> sorted = sorted_children(list, parent, column, index, ascending);
     parent.first_child = parent.last_child = nullptr;
     parent.child_count = 0;
     TL_item_s* after = nullptr;
@@ -189,14 +223,107 @@ void sort_children(TL_tree_list& list, TL_item_s& parent, const TlColumn& column
 
 namespace host::tl {
 
+namespace {
+
+// A deleted row's slot reads as freed memory to the address sanitizer until
+// a new row takes it, as a freed row of its own allocation would.
+void mark_dead(void* slot, std::size_t size) {
+#ifdef TL_ROWS_POISON
+  ASAN_POISON_MEMORY_REGION(slot, size);
+#else
+  (void)slot;
+  (void)size;
+#endif
+}
+
+void mark_live(void* slot, std::size_t size) {
+#ifdef TL_ROWS_POISON
+  ASAN_UNPOISON_MEMORY_REGION(slot, size);
+#else
+  (void)slot;
+  (void)size;
+#endif
+}
+
+constexpr std::size_t kFirstBlockRows = 32;
+constexpr std::size_t kLargestBlockRows = 4096;
+
+}  // namespace
+
+RowStore::Slot::~Slot() {
+  if (live) row.~TL_item_s();
+}
+
+RowStore::~RowStore() { release_all(); }
+
+void RowStore::release_all() {
+  // Slots are given back to the sanitizer as plain memory before they are freed.
+  for (Block& block : blocks_) mark_live(block.slots.get(), block.capacity * sizeof(Slot));
+  blocks_.clear();
+  ranges_.clear();
+  free_.clear();
+  live_ = 0;
+}
+
+TL_item_s* RowStore::add() {
+  Slot* slot = nullptr;
+  if (!free_.empty()) {
+    slot = free_.back();
+    free_.pop_back();
+  } else {
+    if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) {
+      Block block;
+      block.capacity = blocks_.empty() ? kFirstBlockRows : std::min(2 * blocks_.back().capacity, kLargestBlockRows);
+      block.slots = std::make_unique<Slot[]>(block.capacity);
+      const Range range{reinterpret_cast<std::uintptr_t>(block.slots.get()), blocks_.size()};
+      ranges_.insert(std::upper_bound(ranges_.begin(), ranges_.end(), range,
+                                      [](const Range& a, const Range& b) { return a.first < b.first; }),
+                     range);
+      blocks_.push_back(std::move(block));
+    }
+    Block& block = blocks_.back();
+    slot = &block.slots[block.used++];
+  }
+  mark_live(&slot->row, sizeof(TL_item_s));
+  new (&slot->row) TL_item_s();
+  slot->live = true;
+  ++live_;
+  return &slot->row;
+}
+
+void RowStore::remove(TL_item_s* row) {
+  Slot* slot = slot_of(row);
+  if (!slot) return;
+  slot->row.~TL_item_s();
+  slot->live = false;
+  mark_dead(&slot->row, sizeof(TL_item_s));
+  if (--live_ == 0) {
+    release_all();
+    return;
+  }
+  free_.push_back(slot);
+}
+
+RowStore::Slot* RowStore::slot_of(const TL_item_s* row) const {
+  const auto at = reinterpret_cast<std::uintptr_t>(row);
+  auto range = std::upper_bound(ranges_.begin(), ranges_.end(), at,
+                                [](std::uintptr_t a, const Range& r) { return a < r.first; });
+  if (range == ranges_.begin()) return nullptr;
+  --range;
+  const Block& block = blocks_[range->block];
+  const std::size_t index = (at - range->first) / sizeof(Slot);
+  if (index >= block.used) return nullptr;
+  Slot* slot = &block.slots[index];
+  return slot->live && &slot->row == row ? slot : nullptr;
+}
+
 void usage_error(const std::string& text) { ERROR_raise(TL_ERROR_USAGE, __FILE__, __LINE__, text); }
 
 TL_item_s& checked_row(const TL_tree_list* list, const TL_item_s* item) {
   const TL_tree_list& l = checked_list(list);
   if (!item) usage_error("no row given");
-  auto it = l.rows.find(item);
-  if (it == l.rows.end()) usage_error("the row is not in this tree list");
-  return *it->second;
+  if (!l.rows.contains(item)) usage_error("the row is not in this tree list");
+  return const_cast<TL_item_s&>(*item);
 }
 
 void check_column(const TL_tree_list* list, int column) {
@@ -215,7 +342,7 @@ bool change_selection(TL_tree_list* list, TL_item_s* item, int column, bool sele
   if (static_cast<bool>(row.state & TL_STATE_SELECTED) == selected) return false;
   TL_cell_t cell{item, column};
   if (row.node && !row.node->OnPreSelected(list, &cell, selected)) return false;
-  if (!list->rows.count(item)) return false;
+  if (!list->rows.contains(item)) return false;
   const unsigned state = selected ? row.state | TL_STATE_SELECTED : row.state & ~unsigned{TL_STATE_SELECTED};
   write_state(*list, row, state);
   if (row.node) row.node->OnSelected(list, &cell, selected);
@@ -384,10 +511,12 @@ int TL_insert_column(TL_tree_list* list, int after, const char* title, int id, i
   column.id = id;
   column.width = width;
   l.columns.insert(l.columns.begin() + index, std::move(column));
-  for (auto& [key, row] : l.rows)
-    if (static_cast<int>(row->cells.size()) > index) row->cells.insert(row->cells.begin() + index, std::string());
-  for (auto& [key, row] : l.rows)
-    if (row->node) row->node->OnInsertColumn(list, row.get(), index);
+  l.rows.for_each([&](TL_item_s& row) {
+    if (static_cast<int>(row.cells.size()) > index) row.cells.insert(row.cells.begin() + index, std::string());
+  });
+  l.rows.for_each([&](TL_item_s& row) {
+    if (row.node) row.node->OnInsertColumn(list, &row, index);
+  });
   return index;
 }
 
@@ -447,6 +576,15 @@ int TL_ask_column_property(const TL_tree_list* list, int column, int property) {
 void TL_set_column_compare(TL_tree_list* list, int column, TL_compare_fn compare, void* data) {
   host::tl::check_column(list, column);
   list->columns[column].compare = compare;
+  list->columns[column].number = nullptr;
+  list->columns[column].compare_data = data;
+}
+
+void TL_set_column_numbers(TL_tree_list* list, int column, TL_number_fn number, double tolerance, void* data) {
+  host::tl::check_column(list, column);
+  list->columns[column].compare = nullptr;
+  list->columns[column].number = number;
+  list->columns[column].tolerance = tolerance;
   list->columns[column].compare_data = data;
 }
 
@@ -466,19 +604,17 @@ TL_item_s* TL_insert_item(TL_tree_list* list, TL_item_s* parent, TL_item_s* afte
   TL_item_s& p = parent_record(l, parent);
   TL_item_s* previous = place_after(l, p, after);
   if (node && node->HostRow()) host::tl::usage_error("the node already holds a row");
-  auto owned = std::make_unique<TL_item_s>();
-  TL_item_s* row = owned.get();
+  TL_item_s* row = l.rows.add();
   row->list = list;
   row->cells.emplace_back(text ? text : "");
   row->node = node;
-  l.rows.emplace(row, std::move(owned));
   link_after(p, previous, *row);
   ++l.counters.inserts;
   if (node) {
     NodeAccess::link(node, row);
     node->OnInsertIntoTree(list, row);
   }
-  return l.rows.count(row) ? row : nullptr;
+  return l.rows.contains(row) ? row : nullptr;
 }
 
 void TL_delete_item(TL_tree_list* list, TL_item_s* item) {
@@ -503,7 +639,7 @@ void TL_move_item(TL_tree_list* list, TL_item_s* item, TL_item_s* parent, TL_ite
   ++l.counters.moves;
 }
 
-bool TL_is_item(const TL_tree_list* list, const TL_item_s* item) { return list && item && list->rows.count(item) != 0; }
+bool TL_is_item(const TL_tree_list* list, const TL_item_s* item) { return list && item && list->rows.contains(item); }
 
 int TL_ask_item_count(const TL_tree_list* list) { return static_cast<int>(checked_list(list).rows.size()); }
 
@@ -615,8 +751,8 @@ void TL_select_item(TL_tree_list* list, TL_item_s* item, int code) {
         if (r != item) others.push_back(r);
       // A node told of its deselection may delete rows: only rows still held are deselected.
       for (TL_item_s* r : others)
-        if (list->rows.count(r)) host::tl::change_selection(list, r, 0, false);
-      if (list->rows.count(item)) host::tl::change_selection(list, item, 0, true);
+        if (list->rows.contains(r)) host::tl::change_selection(list, r, 0, false);
+      if (list->rows.contains(item)) host::tl::change_selection(list, item, 0, true);
       return;
     }
     default: host::tl::usage_error("unknown selection code " + std::to_string(code));
@@ -639,8 +775,8 @@ void TL_scroll_to_cell(TL_tree_list* list, TL_item_s* item, int column, int /*mo
   std::vector<TL_item_s*> ancestors;
   for (TL_item_s* up = row.parent; up != &list->root; up = up->parent) ancestors.push_back(up);
   for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it)
-    if (list->rows.count(*it)) expand_row(*list, **it, true);
-  if (list->rows.count(item)) list->scrolled = item;
+    if (list->rows.contains(*it)) expand_row(*list, **it, true);
+  if (list->rows.contains(item)) list->scrolled = item;
 }
 
 TL_item_s* TL_ask_scrolled_item(const TL_tree_list* list) { return checked_list(list).scrolled; }
@@ -691,7 +827,7 @@ bool TL_begin_label_edit(TL_tree_list* list, TL_item_s* item, int column) {
   list->edit = TL_cell_t{nullptr, -1};
   if (!row.node) return false;
   TL_cell_t cell{item, column};
-  if (!row.node->OnBeginLabelEdit(list, &cell) || !list->rows.count(item)) return false;
+  if (!row.node->OnBeginLabelEdit(list, &cell) || !list->rows.contains(item)) return false;
   list->edit = cell;
   return true;
 }
@@ -702,12 +838,12 @@ int TL_end_label_edit(TL_tree_list* list, const char* text) {
   TL_tree_list& l = checked_list(list);
   TL_cell_t cell = l.edit;
   l.edit = TL_cell_t{nullptr, -1};
-  if (!cell.item || !l.rows.count(cell.item)) return 0;
+  if (!cell.item || !l.rows.contains(cell.item)) return 0;
   ZQS::ZQTL_node* node = cell.item->node;
   if (!node) return 0;
   const std::string typed = text ? text : "";
   const int answer = node->OnEndLabelEdit(list, &cell, typed.c_str());
-  if (answer == TL_LABEL_EDIT_ACCEPTED && l.rows.count(cell.item)) TL_set_cell_text(list, cell.item, cell.column, typed.c_str());
+  if (answer == TL_LABEL_EDIT_ACCEPTED && l.rows.contains(cell.item)) TL_set_cell_text(list, cell.item, cell.column, typed.c_str());
   return answer;
 }
 

@@ -2,10 +2,11 @@
 // gestures and its rendering. Not part of the host's interface.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "host/toolkit/tree_app.hpp"
@@ -35,6 +36,66 @@ struct TL_item_s {
   bool button = false;  // shows an expand button although it has no children yet
 };
 
+namespace host::tl {
+
+// The rows of one list, in blocks the list owns. Checking a pointer a caller
+// hands in looks at the blocks' address ranges (a short array, searched by
+// halving) and the slot's live mark: no hashing, and the only record touched
+// beside that array is the row itself. Rows made one after another lie side
+// by side; a deleted row's slot is taken by a later row, and when the last
+// row goes the blocks go with it.
+class RowStore {
+ public:
+  RowStore() = default;
+  RowStore(const RowStore&) = delete;
+  RowStore& operator=(const RowStore&) = delete;
+  ~RowStore();
+
+  // A new row record, default-initialised.
+  TL_item_s* add();
+  // Destroys the row (one this store answered by add and holds).
+  void remove(TL_item_s* row);
+  // Whether the pointer is a row this store holds now.
+  bool contains(const TL_item_s* row) const { return slot_of(row) != nullptr; }
+  std::size_t size() const { return live_; }
+  // Calls `visit` with every row, in the order of the slots; rows a visit
+  // adds or removes are seen or skipped as their slots come.
+  template <class Visit>
+  void for_each(Visit&& visit) {
+    for (std::size_t b = 0; b < blocks_.size(); ++b)
+      for (std::size_t i = 0; b < blocks_.size() && i < blocks_[b].used; ++i)
+        if (blocks_[b].slots[i].live) visit(blocks_[b].slots[i].row);
+  }
+
+ private:
+  struct Slot {
+    Slot() {}
+    ~Slot();
+    union {
+      TL_item_s row;
+    };
+    bool live = false;
+  };
+  struct Block {
+    std::unique_ptr<Slot[]> slots;
+    std::size_t capacity = 0;
+    std::size_t used = 0;  // slots handed out at least once
+  };
+  struct Range {
+    std::uintptr_t first = 0;  // address of the block's first slot
+    std::size_t block = 0;
+  };
+  Slot* slot_of(const TL_item_s* row) const;
+  void release_all();
+
+  std::vector<Block> blocks_;   // in the order they were made
+  std::vector<Range> ranges_;   // by address, ascending
+  std::vector<Slot*> free_;     // slots of deleted rows
+  std::size_t live_ = 0;
+};
+
+}  // namespace host::tl
+
 struct TlColumn {
   std::string title;
   int id = 0;
@@ -43,13 +104,15 @@ struct TlColumn {
   bool editable = false;     // attribute record: edited in place
   bool tree_column = false;  // attribute record: draws the tree
   TL_compare_fn compare = nullptr;
-  void* compare_data = nullptr;
+  TL_number_fn number = nullptr;  // orders by a number per row instead of compare
+  double tolerance = 0.0;
+  void* compare_data = nullptr;   // handed to compare or number
 };
 
 struct TL_tree_list {
   ZQTL_tree_manager_s* manager = nullptr;
   TL_item_s root;  // parent of the top rows; not a row itself
-  std::unordered_map<const TL_item_s*, std::unique_ptr<TL_item_s>> rows;
+  host::tl::RowStore rows;
   std::vector<TlColumn> columns;
   TL_item_s* selected_first = nullptr;
   TL_item_s* selected_last = nullptr;

@@ -170,6 +170,9 @@ class Object {
   void SetPointerAt(const AttributeId& id, int index, void* value);
   Object* GetReferencedObjectAt(const AttributeId& id, int index) const;
   void SetReferencedObjectAt(const AttributeId& id, int index, Object* value);
+  // A variable-length array of references set whole: its length and every
+  // element, as SetArrayLength and SetReferencedObjectAt for each would.
+  void SetReferencedObjects(const AttributeId& id, const std::vector<Object*>& values);
   OM_function_s GetFunctionAt(const AttributeId& id, int index) const;
   void SetFunctionAt(const AttributeId& id, int index, OM_function_s value);
   // Character arrays hold a text up to the first NUL; a text longer than the

@@ -85,6 +85,8 @@ enum TlColumnProperty : int {
 
 // Order of two rows in a column: below 0, 0 or above 0.
 using TL_compare_fn = int (*)(TL_tree_list* list, TL_item_s* a, TL_item_s* b, int column, void* data);
+// A row's number in a column (its cell read as a number, say).
+using TL_number_fn = double (*)(TL_tree_list* list, TL_item_s* row, int column, void* data);
 
 // Row operations done on a list since it was made (or the counters reset).
 struct TL_counters_s {
@@ -144,6 +146,11 @@ void TL_set_column_property(TL_tree_list* list, int column, int property, int va
 int TL_ask_column_property(const TL_tree_list* list, int column, int property);
 // The order of a sortable column; without one, cell texts are compared.
 void TL_set_column_compare(TL_tree_list* list, int column, TL_compare_fn compare, void* data);
+// Orders a sortable column by a number for each row, asked once per row each
+// time the column is sorted (a compare is called once per comparison):
+// numbers within `tolerance` of each other are equal and keep their order.
+// It replaces the column's compare, and a compare set later replaces it.
+void TL_set_column_numbers(TL_tree_list* list, int column, TL_number_fn number, double tolerance, void* data);
 // Sorts the children of every row by a sortable column (stable).
 void TL_sort_by_column(TL_tree_list* list, int column, bool ascending);
 
