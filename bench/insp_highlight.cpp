@@ -1,7 +1,7 @@
 // Pointing out inspection objects: selecting and deselecting many tolerances
 // in one run of highlights shares one name index, so the work grows linearly
 // with the rows; the helper-curve walk of an extracted feature visits each
-// event once (up to 10^6 events).
+// event once (up to 10^6 events), set beside a plain read of the same events.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -67,8 +67,28 @@ void BM_HelperCurveWalk(benchmark::State& state) {
     state.ResumeTiming();
     InspOntItem::ShowHelperCurvePointsFromEvents(s.o.extract, true, 0.5, 6);
   }
+  state.SetLabel("time vs BM_PlainHelperPathWalk");
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_HelperCurveWalk)->RangeMultiplier(10)->Range(10000, 1000000)->Complexity(benchmark::oN);
+
+// The reference of the walk: the same path's events read in the same order
+// (their kind, number and point) and nothing drawn. 10^4 events lie within
+// the processor's caches and 10^6 do not; where the walk grows as this loop
+// does (the summary's "time vs" ratio stays flat), the growth is the
+// memory's.
+void BM_PlainHelperPathWalk(benchmark::State& state) {
+  InspSession s;
+  OPR_set_tool_path(s.o.extract, helper_path(state.range(0)));
+  const CAM_tool_path* path = OPR_ask_tool_path(s.o.extract);
+  for (auto _ : state) {
+    double sum = 0.0;
+    for (const PATH_event_s* event = path->first(); event; event = CAM_tool_path::next(event))
+      if (event->kind == PATH_EVENT_HELPER && event->number == ZQS::Cam::InspHelperPoint) sum += event->end.x;
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PlainHelperPathWalk)->RangeMultiplier(10)->Range(10000, 1000000)->Complexity(benchmark::oN);
 
 }  // namespace

@@ -220,6 +220,26 @@ TEST_F(InspLibraryTest, LookUpsByNameFindOnlyTheirKind) {
   EXPECT_EQ(CmmFeatUtil(nullptr).Cmm_GetFeatOpFromName("CIRCLE_1"), nullptr);
 }
 
+// Where two features share a datum label, or two outputs a tolerance, the
+// one made first answers, however many objects the index holds.
+TEST_F(InspLibraryTest, LookUpsByNameAnswerTheFirstOfAName) {
+  for (int i = 0; i < 200; ++i) {
+    auto* feature = static_cast<InspFeatOp*>(setup.create_operation(
+        InspFeatOpClassId, ("EXTRA_" + std::to_string(i)).c_str(), o.features, o.method, nullptr, nullptr));
+    feature->datum_label = i % 2 ? "A" : "D" + std::to_string(i);
+    auto* output = static_cast<InspOutputOp*>(setup.create_operation(
+        InspOutputOpClassId, ("EXTRA_OUTPUT_" + std::to_string(i)).c_str(), o.tolerances, nullptr, nullptr, nullptr));
+    output->SetToleranceName("POSITION_1");
+  }
+  const CmmFeatUtil util(&setup);
+  EXPECT_EQ(util.GetFeatOpFromDatum("A"), o.plane);
+  EXPECT_EQ(util.GetFeatOpFromDatum("D100"), util.Cmm_GetFeatOpFromName("EXTRA_100"));
+  EXPECT_EQ(util.GetFeatOpFromDatum("D101"), nullptr);
+  InspOutputOp* output = nullptr;
+  EXPECT_TRUE(util.Cmm_OutputOpExists("POSITION_1", &output));
+  EXPECT_EQ(output, o.output);
+}
+
 TEST_F(InspLibraryTest, LabelsAndToleranceNamesAreUndone) {
   const UNDO_mark_t mark = UNDO_set_mark("labels");
   o.circle->SetDisplayLabel(7);

@@ -1,6 +1,8 @@
 #include "host/cam/insp_util.hpp"
 
 #include <functional>
+#include <map>
+#include <unordered_map>
 
 #include "host/cam/setup.hpp"
 #include "host/context.hpp"
@@ -47,7 +49,7 @@ std::vector<PARAM*> program_order(const SETUP& setup) {
 }
 
 template <class T>
-void index_name(std::map<std::string, T*>& index, const std::string& name, T* op) {
+void index_name(std::unordered_map<std::string, T*>& index, const std::string& name, T* op) {
   if (!name.empty()) index.emplace(name, op);  // the first of a name wins
 }
 
@@ -70,7 +72,7 @@ CmmFeatUtil::CmmFeatUtil(const SETUP* setup) {
 }
 
 template <class T>
-static T* find_in(const std::map<std::string, T*>& index, const std::string& name) {
+static T* find_in(const std::unordered_map<std::string, T*>& index, const std::string& name) {
   const auto it = index.find(name);
   return it == index.end() ? nullptr : it->second;
 }

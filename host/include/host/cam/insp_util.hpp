@@ -4,7 +4,7 @@
 // inspection objects are made in, the current probe and sensor updates.
 #pragma once
 
-#include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -14,8 +14,9 @@ namespace ZQS::Cam {
 
 // Look-ups by name over the inspection operations of one setup. The
 // operations are indexed once when the object is made, so each look-up
-// costs a map search; make a new one after the setup changed. Names compare
-// exactly. Nothing found answers null (false).
+// costs one hash of the name, whatever the setup holds; make a new one
+// after the setup changed. Names compare exactly. Nothing found answers null
+// (false).
 class CmmFeatUtil {
  public:
   explicit CmmFeatUtil(const SETUP* setup);
@@ -33,10 +34,12 @@ class CmmFeatUtil {
   InspFeatOp* GetFeatOpFromDatum(const std::string& datum) const;
 
  private:
-  std::map<std::string, InspFeatOp*> features_;
-  std::map<std::string, InspTolOp*> tolerances_;
-  std::map<std::string, InspOutputOp*> outputs_;  // by tolerance name
-  std::map<std::string, InspFeatOp*> datums_;
+  template <class T>
+  using NameIndex = std::unordered_map<std::string, T*>;
+  NameIndex<InspFeatOp> features_;
+  NameIndex<InspTolOp> tolerances_;
+  NameIndex<InspOutputOp> outputs_;  // by tolerance name
+  NameIndex<InspFeatOp> datums_;
 };
 
 // The machine of a setup as the inspection library sees it: a copy of its
