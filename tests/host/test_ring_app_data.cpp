@@ -2,7 +2,9 @@
 // window's point, matrix and separator lines, and the curve evaluator.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <numbers>
+#include <vector>
 
 #include "host/geom/evaluate.hpp"
 #include "host/ring.hpp"
@@ -29,6 +31,31 @@ TEST(AppDataTest, KeysKeepTheirOwnRecordsAndReplaceOrRemoveThem) {
   EXPECT_EQ(APP_DATA__ask_app_data(&app, 19), nullptr);
   EXPECT_EQ(APP_DATA__ask_app_data(&app, 74), &b);
   EXPECT_EQ(APP_DATA__ask_app_data(nullptr, 74), nullptr);
+}
+
+// More records than the carrier holds in itself: each key keeps its record
+// whichever are removed (held ones, ones beyond, the last) and re-added.
+TEST(AppDataTest, ManyKeysKeepTheirRecordsThroughRemovals) {
+  int records[7] = {};
+  const int keys[7] = {19, 74, 14, 1201, 1202, 1203, 1205};
+  const std::vector<std::vector<int>> removals = {{0}, {6}, {0, 1, 2}, {3, 4, 5, 6}, {2, 0, 5}, {0, 1, 2, 3, 4, 5, 6}};
+  for (const std::vector<int>& removed : removals) {
+    APP_DATA_s app;
+    for (int i = 0; i < 7; ++i) APP_DATA__set_app_data(&app, keys[i], &records[i]);
+    ASSERT_EQ(app.entries.size(), 7u);
+    for (int i : removed) APP_DATA__set_app_data(&app, keys[i], nullptr);
+    EXPECT_EQ(app.entries.size(), 7 - removed.size());
+    for (int i = 0; i < 7; ++i) {
+      const bool gone = std::find(removed.begin(), removed.end(), i) != removed.end();
+      EXPECT_EQ(APP_DATA__ask_app_data(&app, keys[i]), gone ? nullptr : &records[i]) << "key " << keys[i];
+    }
+    // Removed again: nothing changes; re-added: found again.
+    for (int i : removed) APP_DATA__set_app_data(&app, keys[i], nullptr);
+    EXPECT_EQ(app.entries.size(), 7 - removed.size());
+    for (int i : removed) APP_DATA__set_app_data(&app, keys[i], &records[i]);
+    EXPECT_EQ(app.entries.size(), 7u);
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(APP_DATA__ask_app_data(&app, keys[i]), &records[i]) << "key " << keys[i];
+  }
 }
 
 TEST_F(HostTest, ListingWritesPointsMatricesAndSeparatorsByKind) {

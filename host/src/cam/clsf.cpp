@@ -56,7 +56,7 @@ constexpr int kDefaultPageLength = 60;
 const char* const kDefaultVersion = "CAM 1.0";
 
 struct CoreState {
-  std::set<std::string> blanked;  // hidden paths by name
+  std::set<std::string, std::less<>> blanked;  // hidden paths by name
   std::string name;               // CLSF_get_name's text
   int decimals = kDefaultDecimals;
   std::int64_t clock = 0;
@@ -283,7 +283,7 @@ CLSF_t* CLSF_create_object(CMEM_pool_s* pool) {
       read_start(r.text, path);
       path->start = path->end = r.handle;
       path->record_range[0] = path->record_range[1] = position;
-      path->hidden = core().blanked.count(path->name) ? 1 : 0;
+      path->hidden = core().blanked.count(std::string_view(path->name)) ? 1 : 0;
       SLIST_append(object->paths, path);
       object->made.insert(path);
       open = path;
@@ -462,7 +462,11 @@ bool CLSF_unblank_path(CLSF_t* clsf, CLSF_TP_t* path) {
 }
 
 bool CLSF_path_is_blanked(CLSF_t* clsf, const CLSF_TP_t* path) {
-  return clsf && path && core().blanked.count(path->name) > 0;
+  if (!clsf || !path) return false;
+  // Asked of every path when the manager's list is rebuilt: with nothing
+  // hidden no path is read, and a name is looked up as it is (no string made).
+  const auto& blanked = core().blanked;
+  return !blanked.empty() && blanked.count(std::string_view(path->name)) > 0;
 }
 
 bool CLSF_resequence(double start, double increment) {

@@ -634,6 +634,7 @@ void write_cl_output(const std::vector<PARAM*>& objects, const std::string& file
   // piece at a time (no string per line).
   std::string lines;
   constexpr std::size_t kPiece = std::size_t{1} << 16;
+  const CAM_event_lines listing(to);
   for (std::size_t i = 0; i < run.operations().size(); ++i) {
     const PARAM* operation = run.operations()[i];
     run.start_operation(i);
@@ -645,7 +646,7 @@ void write_cl_output(const std::vector<PARAM*>& objects, const std::string& file
     if (const CAM_tool_path* path = OPR_ask_tool_path(operation)) {
       for (const PATH_event_s* event = path->first(); event; event = CAM_tool_path::next(event)) {
         run.count_event();
-        CAM_append_event_lines(lines, *event, to);
+        listing.append(lines, *event);
         if (lines.size() >= kPiece) {
           run.write(lines);
           lines.clear();

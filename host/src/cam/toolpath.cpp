@@ -401,62 +401,47 @@ namespace {
 
 // ---- the listing's lines ---------------------------------------------------------
 
-// A number as "%.4f" writes it (correctly rounded, the same digits), through
-// std::to_chars: several times cheaper than the formatted print, whose cost
-// was most of a long listing's.
-void append_number(std::string& out, double v) {
+// The longest number put_number writes: the fixed form of the largest
+// double with four decimals (309 digits, a sign, a point, four decimals).
+constexpr std::size_t kNumberChars = 320;
+
+// Writes a number as "%.4f" writes it (correctly rounded, the same digits)
+// at `at`, which has room for kNumberChars, and answers its end. Through
+// std::to_chars and whole numbers: several times cheaper than the formatted
+// print, whose cost was most of a long listing's.
+char* put_number(char* at, double v) {
   // Most coordinates: scaled to whole ten-thousandths and written as two
   // integers. Below 1e9 the scaling's error is under 1e-3 of a unit, so the
   // rounding is exact unless the scaled value lies near a half: those, and
   // larger or non-finite values, take the exact conversion below.
   if (const double magnitude = std::fabs(v); magnitude < 1e9) {
     const double scaled = magnitude * 10000.0;
-    const double whole = std::floor(scaled);
-    if (const double fraction = scaled - whole; std::fabs(fraction - 0.5) > 0.01) {
-      const auto units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
-      char text[32];
-      char* end = text;
-      if (std::signbit(v)) *end++ = '-';
-      end = std::to_chars(end, text + sizeof text, units / 10000).ptr;
-      *end++ = '.';
-      const auto decimals = static_cast<unsigned>(units % 10000);
-      *end++ = static_cast<char>('0' + decimals / 1000);
-      *end++ = static_cast<char>('0' + decimals / 100 % 10);
-      *end++ = static_cast<char>('0' + decimals / 10 % 10);
-      *end++ = static_cast<char>('0' + decimals % 10);
-      out.append(text, end);
-      return;
+    // (the conversion truncates, which for a positive value is the floor)
+    const auto whole = static_cast<std::uint64_t>(scaled);
+    if (const double fraction = scaled - static_cast<double>(whole); std::fabs(fraction - 0.5) > 0.01) {
+      const std::uint64_t units = whole + (fraction > 0.5 ? 1 : 0);
+      if (std::signbit(v)) *at++ = '-';
+      at = std::to_chars(at, at + kNumberChars, units / 10000).ptr;
+      auto decimals = static_cast<unsigned>(units % 10000);
+      at[4] = static_cast<char>('0' + decimals % 10);
+      decimals /= 10;
+      at[3] = static_cast<char>('0' + decimals % 10);
+      decimals /= 10;
+      at[2] = static_cast<char>('0' + decimals % 10);
+      at[1] = static_cast<char>('0' + decimals / 10);
+      at[0] = '.';
+      return at + 5;
     }
   }
-  char text[400];  // the longest fixed form of a double with four decimals, and more
-  const std::to_chars_result r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed, 4);
-  if (r.ec == std::errc()) {
-    out.append(text, r.ptr);
-  } else {
-    const int n = std::snprintf(text, sizeof text, "%.4f", v);
-    out.append(text, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(sizeof text) - 1)));
-  }
+  const std::to_chars_result r = std::to_chars(at, at + kNumberChars, v, std::chars_format::fixed, 4);
+  if (r.ec == std::errc()) return r.ptr;
+  const int n = std::snprintf(at, kNumberChars, "%.4f", v);
+  return at + std::clamp(n, 0, static_cast<int>(kNumberChars) - 1);
 }
 
-// The units a listing is written in: the path's (the work part's) and the output's.
-struct ListingUnits {
-  int from = CL_UNITS_MM;
-  int to = CL_UNITS_MM;
-};
-ListingUnits listing_units(int units) {
-  const int part = CL_part_units();
-  return {part, units == CL_UNITS_MM || units == CL_UNITS_INCH ? units : part};
-}
-
-void append_length(std::string& out, const ListingUnits& u, CL_quantity_t quantity, double v) {
-  append_number(out, CL_convert(quantity, v, u.from, u.to));
-}
-void append_point(std::string& out, const ListingUnits& u, CL_quantity_t quantity, const host::geom::Vec3& p) {
-  append_length(out, u, quantity, p.x);
-  out += ',';
-  append_length(out, u, quantity, p.y);
-  out += ',';
-  append_length(out, u, quantity, p.z);
+char* put_text(char* at, std::string_view text) {
+  std::memcpy(at, text.data(), text.size());
+  return at + text.size();
 }
 
 bool is_arc(const PATH_event_s& e) {
@@ -464,54 +449,76 @@ bool is_arc(const PATH_event_s& e) {
          e.motion_kind == PATH_MOTION_HELICAL_CW || e.motion_kind == PATH_MOTION_HELICAL_CCW;
 }
 
-// Appends the listing lines of one event to `out`, each ended by a newline;
-// gouge markers and unknown events have none. Written in place, without a
-// string per line: a listing of millions of events costs the same per event.
-// An arc's CIRCLE record gives its centre, its axis (the arc runs
-// counter-clockwise about it: the tool axis, reversed for a clockwise arc)
-// and its radius.
-void append_event_lines(std::string& out, const PATH_event_s& e, const ListingUnits& u) {
+}  // namespace
+
+CAM_event_lines::CAM_event_lines(int units) : from_(CL_part_units()) {
+  to_ = units == CL_UNITS_MM || units == CL_UNITS_INCH ? units : from_;
+}
+
+// Each event's lines are put together in one buffer on the stack and
+// appended at once: a listing of millions of events makes no string per
+// line and costs the same per event. The most an event writes: RAPID, a
+// CIRCLE of seven numbers and a GOTO of three.
+void CAM_event_lines::append(std::string& out, const PATH_event_s& e) const {
+  char line[10 * (kNumberChars + 1) + 32];
+  char* at = line;
+  const bool convert = from_ != to_;
+  const auto number = [&](CL_quantity_t quantity, double v) {
+    at = put_number(at, convert ? CL_convert(quantity, v, from_, to_) : v);
+  };
+  const auto point = [&](CL_quantity_t quantity, const host::geom::Vec3& p) {
+    number(quantity, p.x);
+    *at++ = ',';
+    number(quantity, p.y);
+    *at++ = ',';
+    number(quantity, p.z);
+  };
   switch (e.kind) {
     case PATH_EVENT_TOOL_CHANGE:
-      out += "LOAD/TOOL,";
-      out += std::to_string(e.number);
+      at = put_text(at, "LOAD/TOOL,");
+      at = std::to_chars(at, at + kNumberChars, e.number).ptr;
       break;
     case PATH_EVENT_FEED:
-      out += "FEDRAT/";
-      out += CL_feed_word(u.to, false);
-      out += ',';
-      append_length(out, u, CL_QUANTITY_FEED_PER_MINUTE, e.value);
+      at = put_text(at, "FEDRAT/");
+      at = put_text(at, CL_feed_word(to_, false));
+      *at++ = ',';
+      number(CL_QUANTITY_FEED_PER_MINUTE, e.value);
       break;
     case PATH_EVENT_TOOL_AXIS:
-      out += "TLAXIS/";
-      append_point(out, u, CL_QUANTITY_TOOL_AXIS, e.axis);
+      at = put_text(at, "TLAXIS/");
+      point(CL_QUANTITY_TOOL_AXIS, e.axis);
       break;
     case PATH_EVENT_HELPER:
+      // The helper's text has no bound: it goes straight to the output.
       out += "$$ ";
       out += e.text;
-      break;
+      out += '\n';
+      return;
     case PATH_EVENT_MOTION:
-      if (e.motion_type == PATH_MOTION_RAPID) out += "RAPID\n";
+      if (e.motion_type == PATH_MOTION_RAPID) at = put_text(at, "RAPID\n");
       if (is_arc(e)) {
         const bool clockwise = e.motion_kind == PATH_MOTION_ARC_CW || e.motion_kind == PATH_MOTION_HELICAL_CW;
         const host::geom::Vec3 axis = host::geom::unitise(e.axis, 1e-12);
-        out += "CIRCLE/";
-        append_point(out, u, CL_QUANTITY_ARC_CENTRE, e.centre);
-        out += ',';
+        at = put_text(at, "CIRCLE/");
+        point(CL_QUANTITY_ARC_CENTRE, e.centre);
+        *at++ = ',';
         // (+ 0: a component reversed from 0 lists as 0, not -0)
-        append_point(out, u, CL_QUANTITY_TOOL_AXIS, (clockwise ? -axis : axis) + host::geom::Vec3{0, 0, 0});
-        out += ',';
-        append_length(out, u, CL_QUANTITY_RADIUS, e.radius);
-        out += '\n';
+        point(CL_QUANTITY_TOOL_AXIS, (clockwise ? -axis : axis) + host::geom::Vec3{0, 0, 0});
+        *at++ = ',';
+        number(CL_QUANTITY_RADIUS, e.radius);
+        *at++ = '\n';
       }
-      out += "GOTO/";
-      append_point(out, u, CL_QUANTITY_POSITION, e.end);
+      at = put_text(at, "GOTO/");
+      point(CL_QUANTITY_POSITION, e.end);
       break;
     default:
       return;  // gouge markers and unknown events are not listed
   }
-  out += '\n';
+  *at++ = '\n';
+  out.append(line, at);
 }
+
+namespace {
 
 // Opens the listing file for appending: creates it exclusively, or reopens
 // the very file this context created. Never follows a link. `created` says
@@ -625,13 +632,9 @@ constexpr std::size_t kEventsPerAbortPoll = 4096;
 
 }  // namespace
 
-void CAM_append_event_lines(std::string& text, const PATH_event_s& event, int units) {
-  append_event_lines(text, event, listing_units(units));
-}
-
 void CAM_list_event_lines(const PATH_event_s& event, std::vector<std::string>& lines, int units) {
   std::string text;
-  append_event_lines(text, event, listing_units(units));
+  CAM_event_lines(units).append(text, event);
   for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
     lines.emplace_back(text, start, end - start);
 }
@@ -639,11 +642,11 @@ void CAM_list_event_lines(const PATH_event_s& event, std::vector<std::string>& l
 std::vector<std::string> CAM_list_path_lines(const CAM_tool_path& path) {
   std::vector<std::string> lines;
   lines.reserve(path.size());
-  const ListingUnits units = listing_units(-1);
+  const CAM_event_lines listing;
   std::string text;
   for (const PATH_event_s* e = path.first(); e; e = CAM_tool_path::next(e)) {
     text.clear();
-    append_event_lines(text, *e, units);
+    listing.append(text, *e);
     for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
       lines.emplace_back(text, start, end - start);
   }
@@ -661,12 +664,12 @@ void SETUP_list_tool_path(PARAM* operation, const std::string& header, const std
   out += header;
   out += '\n';
   if (const CAM_tool_path* path = OPR_ask_tool_path(operation)) {
-    const ListingUnits units = listing_units(-1);
+    const CAM_event_lines listing;
     std::size_t listed = 0;
     for (const PATH_event_s* e = path->first(); e; e = CAM_tool_path::next(e)) {
       if (++listed % kEventsPerAbortPoll == 0 && UI_ask_user_abort())
         refuse(UI_kUserAbort, "Listing aborted on user request.");
-      append_event_lines(out, *e, units);
+      listing.append(out, *e);
       writer.flush_when_full();
     }
   }

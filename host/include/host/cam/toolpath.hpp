@@ -242,9 +242,18 @@ std::vector<std::string> CAM_list_path_lines(const CAM_tool_path& path);
 // inch listing of a metric path converts every length and writes
 // "FEDRAT/IPM,<f>".
 void CAM_list_event_lines(const PATH_event_s& event, std::vector<std::string>& lines, int units = -1);
-// The same lines appended to a text, each ended by a newline (no string per
-// line: writers of millions of events use this).
-void CAM_append_event_lines(std::string& text, const PATH_event_s& event, int units = -1);
+// The same lines appended to a text, each ended by a newline, in units
+// looked up once (no string per line and no look-up per event: writers of
+// millions of events use this).
+class CAM_event_lines {
+ public:
+  explicit CAM_event_lines(int units = -1);
+  void append(std::string& text, const PATH_event_s& event) const;
+
+ private:
+  int from_;  // the path's (the work part's) units
+  int to_;    // the output's
+};
 
 // The core's quality check of an operation's path: raises host::Error
 // PATH_kCutWithoutFeed for a cutting motion (cut, first cut, side cut,
