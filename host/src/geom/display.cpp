@@ -325,6 +325,21 @@ void check_count(int count, const void* data) {
   if (count < 0 || (count > 0 && !data)) usage_error("temporary display: bad count or missing points");
 }
 
+// A shape of a kind (its whole record or the compact one) with the
+// attributes it is drawn with.
+template <class Shape>
+Shape attributed(TempDisplay::Kind kind, const DSS_TEMP_attrib_s& attrib) {
+  check_view_option(attrib.view);
+  Shape shape;
+  shape.kind = kind;
+  shape.view = attrib.view;
+  shape.color = attrib.color;
+  shape.font = attrib.font;
+  shape.width = attrib.width;
+  shape.overlay = temp().overlay;
+  return shape;
+}
+
 // Draws a shape: it joins the open label and the screen.
 void draw(TempDisplay shape) {
   shape.label = temp().open_label;
@@ -340,16 +355,9 @@ void draw(TempDisplay shape) {
 // motion's segment, a marker), without making its whole record first.
 void draw_points(TempDisplay::Kind kind, const DSS_TEMP_attrib_s& attrib, int style, int count,
                  const double* xyz) {
-  check_view_option(attrib.view);
   TempState& t = temp();
-  StoredShape shape;
-  shape.kind = kind;
-  shape.view = attrib.view;
-  shape.color = attrib.color;
-  shape.font = attrib.font;
-  shape.width = attrib.width;
+  StoredShape shape = attributed<StoredShape>(kind, attrib);
   shape.style = style;
-  shape.overlay = t.overlay;
   shape.label = t.open_label;
   shape.show_through = t.show_through > 0;
   shape.id = t.next_id++;
@@ -362,15 +370,7 @@ void draw_points(TempDisplay::Kind kind, const DSS_TEMP_attrib_s& attrib, int st
 }
 
 TempDisplay shape_with(TempDisplay::Kind kind, const DSS_TEMP_attrib_s& attrib) {
-  check_view_option(attrib.view);
-  TempDisplay shape;
-  shape.kind = kind;
-  shape.view = attrib.view;
-  shape.color = attrib.color;
-  shape.font = attrib.font;
-  shape.width = attrib.width;
-  shape.overlay = temp().overlay;
-  return shape;
+  return attributed<TempDisplay>(kind, attrib);
 }
 
 std::vector<Vec3> points_of(int count, const double* xyz) {
