@@ -79,8 +79,24 @@ void BM_IpwModelMemory(benchmark::State& state) {
   }
   state.counters["columns"] = double(columns);
   state.counters["bytes_per_column"] = columns ? double(bytes) / double(columns) : 0.0;
+  state.SetLabel("time vs BM_PlainGridFill");
 }
 BENCHMARK(BM_IpwModelMemory)->Arg(100000)->Arg(1000000)->Arg(4000000)->ArgName("columns")->Unit(benchmark::kMillisecond);
+
+// The reference beside it: memory of the model's size (9 bytes a column)
+// allocated, written once and freed, nothing else. Its time is the first
+// touch of new memory: within the processor's cache at 10^5 columns
+// (0.9 MB), beyond it at 10^6, so it grows faster than the columns from the
+// first size to the next just as the model does; the ratio of the two
+// (scripts/run-bench prints it per size) is the model's own work per column.
+void BM_PlainGridFill(benchmark::State& state) {
+  const auto bytes = static_cast<std::size_t>(9 * state.range(0));
+  for (auto _ : state) {
+    std::vector<unsigned char> grid(bytes, 1);
+    benchmark::DoNotOptimize(grid.data());
+  }
+}
+BENCHMARK(BM_PlainGridFill)->Arg(100000)->Arg(1000000)->Arg(4000000)->ArgName("columns")->Unit(benchmark::kMillisecond);
 
 struct Dump {
   int file = 0;

@@ -6,6 +6,7 @@
 // reported beside it and stays flat.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 
 #include "heap_counter.hpp"
@@ -22,16 +23,11 @@
 
 namespace {
 
-void BM_TurningPathDrawnEventByEvent(benchmark::State& state) {
-  host::ScriptedDriver ui;
-  host::ScopedHost scope(ui);
-  host::testing::SampleSession sample;
-  const host::testing::SampleObjects& o = sample.objects();
-  const host::testing::SampleTurning turning = host::testing::add_sample_turning(sample.setup(), o);
-  PARAM* turn = sample.setup().create_operation(CAM_CLASS_TOPR, "TURN_OD", o.program, turning.lathe_rough,
-                                                turning.mcs_spindle, turning.od_tool);
+// A turning path of `events` events: feeds now and then (every other one
+// zero), cuts with a retract every tenth event.
+std::unique_ptr<CAM_tool_path> turning_path(std::int64_t events) {
   auto path = std::make_unique<CAM_tool_path>();
-  for (int64_t i = 0; i < state.range(0); ++i) {
+  for (std::int64_t i = 0; i < events; ++i) {
     PATH_event_s event;
     if (i % 100 == 0) {
       event.kind = PATH_EVENT_FEED;
@@ -42,7 +38,18 @@ void BM_TurningPathDrawnEventByEvent(benchmark::State& state) {
     }
     path->append(event);
   }
-  OPR_set_tool_path(turn, std::move(path));
+  return path;
+}
+
+void BM_TurningPathDrawnEventByEvent(benchmark::State& state) {
+  host::ScriptedDriver ui;
+  host::ScopedHost scope(ui);
+  host::testing::SampleSession sample;
+  const host::testing::SampleObjects& o = sample.objects();
+  const host::testing::SampleTurning turning = host::testing::add_sample_turning(sample.setup(), o);
+  PARAM* turn = sample.setup().create_operation(CAM_CLASS_TOPR, "TURN_OD", o.program, turning.lathe_rough,
+                                                turning.mcs_spindle, turning.od_tool);
+  OPR_set_tool_path(turn, turning_path(state.range(0)));
   ZQS::CamUI::OntToolPathDisplay* display = ZQS::CamUI::OntToolPathDisplayFactory::Create(turn);
   // What the display holds once drawn (each pass takes the last one down first).
   const std::size_t before = bench_heap::live_bytes();
@@ -56,11 +63,29 @@ void BM_TurningPathDrawnEventByEvent(benchmark::State& state) {
   OM_delete_object(display);
   state.counters["held_bytes_per_event"] = static_cast<double>(held) / static_cast<double>(state.range(0));
   state.SetComplexityN(state.range(0));
+  state.SetLabel("time vs BM_PlainTurningPathCopy");
 }
 BENCHMARK(BM_TurningPathDrawnEventByEvent)
     ->Arg(100000)
     ->Arg(1000000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// The reference beside it: the same path copied and freed, no display at
+// all. Drawing a path makes and walks new memory of a few hundred bytes per
+// event (the expanded copy, what each event knows, the segment drawn); past
+// the processor's cache that costs more per byte at 10^6 events than at
+// 10^5 in a plain copy as well, so the ratio of the two (printed by
+// scripts/run-bench) is what says whether the display's own work per event
+// stays the same.
+void BM_PlainTurningPathCopy(benchmark::State& state) {
+  const std::unique_ptr<CAM_tool_path> path = turning_path(state.range(0));
+  for (auto _ : state) {
+    auto copy = std::make_unique<CAM_tool_path>(*path);
+    benchmark::DoNotOptimize(copy->size());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PlainTurningPathCopy)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 }  // namespace

@@ -49,8 +49,31 @@ void BM_GougeMarkerRemoval(benchmark::State& state) {
     UI_SETUP__remove_gouged_markers(operation);
   }
   state.SetComplexityN(state.range(0));
+  state.SetLabel("time vs BM_PlainMarkedPathWalk");
 }
 BENCHMARK(BM_GougeMarkerRemoval)->RangeMultiplier(10)->Range(10000, 1000000)->Complexity(benchmark::oN);
+
+// The reference beside it: the same fresh path walked once, its markers
+// counted, nothing taken away. A path of 10^4 events (2.4 MB) is still in
+// the processor's cache when the walk starts, one of 10^5 or 10^6 is not,
+// so the walk alone grows faster than tenfold from 10^4 to 10^5; the ratio
+// of removal to this walk (scripts/run-bench prints it per size) is the
+// removal's own cost per event.
+void BM_PlainMarkedPathWalk(benchmark::State& state) {
+  std::size_t markers = 0;
+  std::unique_ptr<CAM_tool_path> path;
+  for (auto _ : state) {
+    state.PauseTiming();
+    path = marked_path(state.range(0));  // the last one freed untimed, as the removal's is
+    state.ResumeTiming();
+    for (const PATH_event_s* e = path->first(); e; e = CAM_tool_path::next(e))
+      markers += e->kind == PATH_EVENT_GOUGE_MARKER ? 1 : 0;
+    benchmark::DoNotOptimize(markers);
+  }
+  if (markers == 0) state.SkipWithError("no marker was walked");
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_PlainMarkedPathWalk)->RangeMultiplier(10)->Range(10000, 1000000)->Complexity(benchmark::oN);
 
 void BM_GougedMotionListing(benchmark::State& state) {
   host::testing::SizedSetupShape shape;

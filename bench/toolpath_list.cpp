@@ -44,7 +44,7 @@ class PathOwner {
   void replay() {
     host::geom::clear_display_log();
     UI_SETUP_replay_objects(ring_.get());
-    benchmark::DoNotOptimize(host::geom::display_log().size());
+    benchmark::DoNotOptimize(host::geom::display_log_records());
   }
 
  private:

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -444,10 +445,10 @@ TEST_F(LooseSquares, SegmentsOfLooseCurvesAreDrawnWithTheirSideMarks) {
     EXPECT_EQ(count_of(TempDisplay::Kind::Line), 10) << "two strokes per segment";
     // The front line, (0,0,0) to (10,0,0), followed by its face: an
     // arrowhead at its middle, back 0.5 along it, spread 0.15 either side.
-    const TempDisplay* stroke = nullptr;
+    std::optional<TempDisplay> stroke;
     for (const TempDisplay& t : host::geom::temp_displays())
-      if (t.kind == TempDisplay::Kind::Line && t.points[0].x == 5.0 && t.points[0].y == 0.0) stroke = &t;
-    ASSERT_NE(stroke, nullptr);
+      if (t.kind == TempDisplay::Kind::Line && t.points[0].x == 5.0 && t.points[0].y == 0.0) stroke = t;
+    ASSERT_TRUE(stroke.has_value());
     EXPECT_DOUBLE_EQ(stroke->points[1].x, 4.5);
     EXPECT_DOUBLE_EQ(std::fabs(stroke->points[1].y), 0.15);
   });

@@ -3,7 +3,10 @@
 // queries the highlighting of objects relies on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <stdexcept>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -200,6 +203,108 @@ TEST_F(TempDisplayTest, EachShapeRecordsWhatWasDrawn) {
   EXPECT_EQ(csys.axis_labels, (std::array<std::string, 3>{"X-PCS", "Y-PCS", "Z-PCS"}));
 
   EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::Temporary), 5);
+}
+
+// Lines, polylines and markers of up to two points are kept in a compact
+// record; the rest keep their whole record. Each reads back whole, with
+// every attribute it was drawn with, and the screen's operations (erase by
+// number, markers erased at a point) work on both kinds.
+TEST_F(TempDisplayTest, ShortShapesAreKeptCompactAndReadBackWhole) {
+  const double a[3] = {1, 2, 3}, b[3] = {4, 5, 6}, c[3] = {7, 8, 9};
+  const double two[6] = {1, 2, 3, 4, 5, 6}, three[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  const DSS_TEMP_attrib_s attrib{DSS_TEMP_VIEW_ALL, 181, 2, 3};
+  const int label = DSS_TEMP_new_label();
+  DSS_TEMP_enable_show_through();
+  DSS_TEMP_set_overlay(true);
+  DSS_TEMP_display_line(attrib, a, b);
+  DSS_TEMP_display_polyline(attrib, 2, two);
+  DSS_TEMP_display_markers(5, 1, c, attrib);
+  DSS_TEMP_display_polyline(attrib, 3, three);
+  TempDisplay::ToolSeen tool;
+  tool.name = "T1";
+  tool.radius = 5;
+  host::geom::display_tool_outline(attrib, 2, two, tool);
+  DSS_TEMP_set_overlay(false);
+  DSS_TEMP_disable_show_through();
+  DSS_TEMP_end_label();
+
+  struct Case {
+    TempKind kind;
+    int style;
+    std::vector<Vec3> points;
+    std::string tool;
+  };
+  const Case cases[] = {
+      {TempKind::Line, 0, {{1, 2, 3}, {4, 5, 6}}, ""},
+      {TempKind::Polyline, 0, {{1, 2, 3}, {4, 5, 6}}, ""},
+      {TempKind::Markers, 5, {{7, 8, 9}}, ""},
+      {TempKind::Polyline, 0, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}, ""},
+      {TempKind::Polyline, 0, {{1, 2, 3}, {4, 5, 6}}, "T1"},
+  };
+  const host::geom::TempDisplayList shown = host::geom::temp_displays();
+  ASSERT_EQ(shown.size(), std::size(cases));
+  std::uint64_t id = 0;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(i);
+    const TempDisplay t = shown.at(i);
+    EXPECT_EQ(t.kind, cases[i].kind);
+    EXPECT_EQ(t.style, cases[i].style);
+    EXPECT_EQ(t.label, label);
+    EXPECT_EQ(t.view, DSS_TEMP_VIEW_ALL);
+    EXPECT_EQ(t.color, 181);
+    EXPECT_EQ(t.font, 2);
+    EXPECT_EQ(t.width, 3);
+    EXPECT_TRUE(t.show_through);
+    EXPECT_TRUE(t.overlay);
+    ASSERT_EQ(t.points.size(), cases[i].points.size());
+    for (std::size_t k = 0; k < t.points.size(); ++k) expect_near(t.points[k], cases[i].points[k]);
+    EXPECT_EQ(t.tool.name, cases[i].tool);
+    EXPECT_GT(t.id, id) << "numbered in drawing order";
+    id = t.id;
+  }
+  EXPECT_DOUBLE_EQ(shown.back().tool.radius, 5.0);
+  EXPECT_THROW(shown.at(std::size(cases)), std::out_of_range);
+  EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const TempDisplay& t) { return t.kind == TempKind::Polyline; }),
+            3);
+
+  // The compact marker goes when erased at its point; a compact line and a
+  // whole polyline go by number; the list read before shows the screen now.
+  EXPECT_EQ(DSS_TEMP_erase_markers_at(5, c), 1);
+  EXPECT_TRUE(host::geom::erase_temp_display(shown[0].id));
+  EXPECT_TRUE(host::geom::erase_temp_display(shown[1].id));
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown.front().points.size(), 2u);
+  EXPECT_EQ(shown.back().tool.name, "T1");
+  EXPECT_EQ(host::geom::temp_displays_of_label(label).size(), 2u);
+}
+
+// The display log keeps its newest 65,536 records in order, however often it
+// is read while a long replay wraps round it.
+TEST_F(TempDisplayTest, TheDisplayLogKeepsTheNewestRecordsInOrderWhenReadWhileItWraps) {
+  constexpr int kFirst = 70000, kMore = 1000;
+  const double origin[3] = {0, 0, 0};
+  host::geom::clear_display_log();
+  auto motions = [&](int from, int count) {
+    for (int i = from; i < from + count; ++i) {
+      const double end[3] = {double(i), 0, 0};
+      DISP_replay_motion(NULL_TAG, end);
+    }
+  };
+  motions(0, kFirst);
+  const auto& log = host::geom::display_log();
+  ASSERT_EQ(log.size(), std::size_t{1} << 16);
+  EXPECT_EQ(log.front().point.x, kFirst - 65536.0);
+  EXPECT_EQ(log.back().point.x, kFirst - 1.0);
+  motions(kFirst, kMore);
+  const auto& again = host::geom::display_log();
+  ASSERT_EQ(again.size(), std::size_t{1} << 16);
+  EXPECT_EQ(again.front().point.x, kFirst + kMore - 65536.0);
+  EXPECT_EQ(again.back().point.x, kFirst + kMore - 1.0);
+  for (std::size_t i = 1; i < again.size(); ++i)
+    ASSERT_EQ(again[i].point.x, again[i - 1].point.x + 1) << "in order at " << i;
+  EXPECT_EQ(host::geom::display_log_records(), std::size_t{kFirst + kMore});
+  DISP_temp_marker(origin);
+  EXPECT_EQ(host::geom::display_log().back().kind, host::geom::DisplayRecord::Kind::Marker);
 }
 
 TEST_F(TempDisplayTest, HighlightListsSkipNullTagsAndKeepTheirContext) {

@@ -81,10 +81,10 @@ class LatheAvoid : public legacy_test::LegacyTest {
       if (t.kind == TempDisplay::Kind::Text) out.push_back(t.text);
     return out;
   }
-  static std::vector<const TempDisplay*> shapes(TempDisplay::Kind kind) {
-    std::vector<const TempDisplay*> out;
+  static std::vector<TempDisplay> shapes(TempDisplay::Kind kind) {
+    std::vector<TempDisplay> out;
     for (const TempDisplay& t : host::geom::temp_displays())
-      if (t.kind == kind) out.push_back(&t);
+      if (t.kind == kind) out.push_back(t);
     return out;
   }
 
@@ -613,13 +613,13 @@ TEST_F(LatheClearance, LinesAreDrawnWhereTheViewShowsThem) {
     um_show_clearance_line(&c.kind, line);
     const auto drawn = shapes(TempDisplay::Kind::Line);
     ASSERT_EQ(drawn.size(), 1u);
-    expect_at(drawn[0]->points.at(0), c.start[0], c.start[1], c.start[2]);
-    expect_at(drawn[0]->points.at(1), c.end[0], c.end[1], c.end[2]);
+    expect_at(drawn[0].points.at(0), c.start[0], c.start[1], c.start[2]);
+    expect_at(drawn[0].points.at(1), c.end[0], c.end[1], c.end[2]);
     const auto labels = shapes(TempDisplay::Kind::Text);
     ASSERT_EQ(labels.size(), 1u);
-    EXPECT_EQ(labels[0]->text, c.text);
-    EXPECT_EQ(labels[0]->scale, 0.1);
-    expect_at(labels[0]->points.at(0), c.label[0], c.label[1], c.label[2]);
+    EXPECT_EQ(labels[0].text, c.text);
+    EXPECT_EQ(labels[0].scale, 0.1);
+    expect_at(labels[0].points.at(0), c.label[0], c.label[1], c.label[2]);
   }
   // Out of the view, or not a number: nothing drawn.
   DSS_TEMP_erase_temp_display();

@@ -50,9 +50,9 @@ struct ObbtBuilder::Tree {
     int left = -1, right = -1;
   };
 
-  std::vector<TreeVec> corners;  // 3 per triangle
+  std::vector<TreeVec> corners;  // 3 per triangle; once built, in leaf order (a leaf's run first..first+count)
   std::vector<double> boxes;     // 6 per triangle: its lower then upper corner
-  std::vector<int> order;        // triangle indices, leaves' runs
+  std::vector<int> order;        // while building: triangle indices, leaves' runs
   std::vector<TreeNode> nodes;
   bool built = false;
   int depth_limit_ = 0;  // the depth asked of BuildTree
@@ -141,6 +141,13 @@ void ObbtBuilder::BuildTree(int depth, int leaf_size) {
   for (std::size_t i = 0; i < t.order.size(); ++i) t.order[i] = int(i);
   t.depth_limit_ = std::max(depth, 1);
   if (!t.order.empty()) t.build(0, int(t.order.size()), t.depth_limit_, std::max(leaf_size, 1));
+  // The triangles stored in leaf order: a leaf's triangles lie side by side
+  // in memory, so a query reads each leaf it opens in one run instead of a
+  // cache miss per triangle (a part of 10^5 facets is far beyond the cache).
+  std::vector<TreeVec> in_leaf_order(t.corners.size());
+  for (std::size_t i = 0; i < t.order.size(); ++i)
+    for (std::size_t k = 0; k < 3; ++k) in_leaf_order[3 * i + k] = t.corners[3 * std::size_t(t.order[i]) + k];
+  t.corners.swap(in_leaf_order);
   // Each triangle's box: a triangle whose box is no nearer than the best
   // found is passed over without measuring it.
   t.boxes.resize(2 * t.corners.size());
@@ -170,8 +177,7 @@ double ObbtBuilder::ClosestPoint(const double point[3], double closest[3], doubl
     const Tree::TreeNode& node = t.nodes[std::size_t(stack[--top])];
     if (Tree::box_distance2(node, p) >= best) continue;
     if (node.left < 0) {
-      for (int i = node.first; i < node.first + node.count; ++i) {
-        const int tri = t.order[std::size_t(i)];
+      for (int tri = node.first; tri < node.first + node.count; ++tri) {
         if (Tree::box_distance2(&t.boxes[6 * std::size_t(tri)], &t.boxes[6 * std::size_t(tri) + 3], p) >= best)
           continue;
         const TreeVec q = tree_closest_on_triangle(p, t.corners[std::size_t(3 * tri)], t.corners[std::size_t(3 * tri + 1)],

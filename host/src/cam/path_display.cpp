@@ -4,7 +4,9 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "geom/vector_ops.hpp"
@@ -118,14 +120,60 @@ PTHDSP* path_display_new_index(PATH_event_s* first, PATH_event_s* last, PATH_ent
 
 namespace ZQS {
 
+namespace {
+
+using EventSlot = PATH_entity::EventSlot;
+
+std::size_t slot_of(const PATH_event_s* event, std::size_t mask) {
+  // Events lie at least 8 bytes apart; Fibonacci hashing spreads their addresses.
+  const auto bits = reinterpret_cast<std::uintptr_t>(event) >> 3;
+  return static_cast<std::size_t>((static_cast<std::uint64_t>(bits) * 0x9E3779B97F4A7C15ull) >> 20) & mask;
+}
+
+// The place of an event in the table; null when the table does not hold it.
+const EventSlot* find_slot(const std::vector<EventSlot>& slots, const PATH_event_s* event) {
+  if (slots.empty() || !event) return nullptr;
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t i = slot_of(event, mask);; i = (i + 1) & mask) {
+    if (slots[i].event == event) return &slots[i];
+    if (!slots[i].event) return nullptr;
+  }
+}
+
+void put_slot(std::vector<EventSlot>& slots, EventSlot slot) {
+  const std::size_t mask = slots.size() - 1;
+  std::size_t i = slot_of(slot.event, mask);
+  while (slots[i].event && slots[i].event != slot.event) i = (i + 1) & mask;
+  slots[i] = slot;
+}
+
+// Adds an event at a place, the table doubled first when it would be more than half full.
+void add_slot(std::vector<EventSlot>& slots, std::size_t used, const PATH_event_s* event, std::size_t place) {
+  if (2 * (used + 1) > slots.size()) {
+    std::vector<EventSlot> old = std::exchange(slots, std::vector<EventSlot>(std::max<std::size_t>(16, 2 * slots.size())));
+    for (const EventSlot& s : old)
+      if (s.event) put_slot(slots, s);
+  }
+  put_slot(slots, {event, static_cast<std::uint32_t>(place)});
+}
+
+// A table with room for `count` events without growing.
+std::vector<EventSlot> slots_for(std::size_t count) {
+  std::size_t size = 16;
+  while (size < 2 * count) size *= 2;
+  return std::vector<EventSlot>(size);
+}
+
+}  // namespace
+
 const PATH_event_info_s* PATH_entity::info(const PATH_event_s* event) const {
-  auto it = info_.find(event);
-  return it == info_.end() ? nullptr : &it->second;
+  const EventSlot* slot = find_slot(info_slots_, event);
+  return slot ? &infos_[slot->place] : nullptr;
 }
 
 std::pair<PATH_event_s*, PATH_event_s*> PATH_entity::events_of(const PATH_event_s* master) const {
-  auto it = by_master_.find(master);
-  return it == by_master_.end() ? std::pair<PATH_event_s*, PATH_event_s*>{nullptr, nullptr} : it->second;
+  const EventSlot* slot = find_slot(master_slots_, master);
+  return slot ? made_from_[slot->place] : std::pair<PATH_event_s*, PATH_event_s*>{nullptr, nullptr};
 }
 
 // Builds an expanded path in one pass over the source: every event learns
@@ -139,8 +187,10 @@ struct PathEntityBuilder {
     PATH_entity* entity = make<PATH_entity>(CAM_CLASS_PATH_ENTITY);
     path_display_state().paths.insert(entity);
     const SourceFacts& f = facts();
-    entity->info_.reserve(source.size());
-    entity->by_master_.reserve(source.size());
+    entity->infos_.reserve(source.size());
+    entity->info_slots_ = slots_for(source.size());
+    entity->made_from_.reserve(source.size());
+    entity->master_slots_ = slots_for(source.size());
     PATH_event_s* previous_motion = nullptr;
     // A motion expanded into pieces gives each piece a t-value of its own
     // between its master's and the next master's, so that picks and index
@@ -192,11 +242,13 @@ struct PathEntityBuilder {
         info.has_feed = has_feed;
         info.feed = feed;
         info.feed_unit = feed_unit;
-        entity->info_.emplace(copy, info);
+        add_slot(entity->info_slots_, entity->infos_.size(), copy, entity->infos_.size());
+        entity->infos_.push_back(info);
         if (is_motion(copy)) previous_motion = copy;
       }
-      entity->by_master_.emplace(e, std::make_pair(first_copy, copy));
-      master_tvalues.push_back(entity->info_[first_copy].tvalue);
+      add_slot(entity->master_slots_, entity->made_from_.size(), e, entity->made_from_.size());
+      entity->made_from_.emplace_back(first_copy, copy);
+      master_tvalues.push_back(entity->info(first_copy)->tvalue);
       if (pieces > 1) splits.push_back({first_copy, pieces, master_tvalues.size() - 1});
       if (is_motion(e) || e->kind == PATH_EVENT_POSITION) at = e->end;
     }
@@ -206,12 +258,13 @@ struct PathEntityBuilder {
       const double step = next > base ? next - base : 1.0;
       PATH_event_s* piece = split.first;
       for (int k = 0; k < split.pieces && piece; ++k, piece = CAM_tool_path::next(piece))
-        entity->info_[piece].tvalue = base + step * k / split.pieces;
+        entity->infos_[find_slot(entity->info_slots_, piece)->place].tvalue = base + step * k / split.pieces;
     }
-    // The next motion of each event, in one walk back.
+    // The next motion of each event, in one walk back (the records are in path order).
     PATH_event_s* next_motion = nullptr;
-    for (PATH_event_s* e = entity->path_.last(); e; e = CAM_tool_path::previous(e)) {
-      entity->info_[e].next_motion = next_motion;
+    std::size_t place = entity->infos_.size();
+    for (PATH_event_s* e = entity->path_.last(); e && place > 0; e = CAM_tool_path::previous(e)) {
+      entity->infos_[--place].next_motion = next_motion;
       if (is_motion(e)) next_motion = e;
     }
     if (auto p = f.initial_positions.find(&source); p != f.initial_positions.end()) {

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 #include <map>
+#include <memory>
+#include <stdexcept>
 #include <optional>
 #include <set>
 #include <string>
@@ -215,8 +217,96 @@ namespace {
 
 constexpr int kYellow = 211;  // palette index of (255, 255, 0)
 
+// What the screen keeps of one temporary display. Lines, polylines and
+// markers of up to two points with nothing else to them (a path drawn
+// motion by motion is made of these) keep their points here; any other
+// shape keeps its whole record beside, points included. About a hundred
+// bytes for the first kind against several hundred for a whole record.
+struct StoredShape {
+  static constexpr std::size_t kInlinePoints = 2;
+  std::uint64_t id = 0;
+  int label = 0;
+  int view = 0;
+  int color = 0;
+  int font = 0;
+  int width = 0;
+  int style = 0;
+  TempDisplay::Kind kind = TempDisplay::Kind::Markers;
+  bool show_through = false;
+  bool overlay = false;
+  std::uint8_t inline_count = 0;  // points in `inline_points` (none when `whole` is set)
+  std::array<Vec3, kInlinePoints> inline_points{};
+  std::unique_ptr<TempDisplay> whole;
+
+  std::size_t point_count() const { return whole ? whole->points.size() : inline_count; }
+  // Takes away the points `drop` answers true for; answers how many went.
+  template <typename Drop>
+  std::size_t erase_points(Drop drop) {
+    if (whole) return std::erase_if(whole->points, drop);
+    const auto kept = std::remove_if(inline_points.begin(), inline_points.begin() + inline_count, drop);
+    const auto erased = static_cast<std::size_t>(inline_points.begin() + inline_count - kept);
+    inline_count = static_cast<std::uint8_t>(inline_count - erased);
+    return erased;
+  }
+};
+
+bool same(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+// Whether a shape is its attributes and at most two points, every other
+// field at its default, so that the compact record holds all of it.
+bool carries_only_points(const TempDisplay& shape) {
+  static const TempDisplay plain;
+  const auto& t = shape.tool;
+  return shape.points.size() <= StoredShape::kInlinePoints && shape.directions.empty() &&
+         same(shape.frame.x, plain.frame.x) && same(shape.frame.y, plain.frame.y) &&
+         same(shape.frame.z, plain.frame.z) && shape.radius == 0.0 && shape.end_radius == 0.0 &&
+         shape.length == 0.0 && shape.start_angle == 0.0 && shape.end_angle == 0.0 && shape.scale == 0.0 &&
+         shape.sizes == plain.sizes && shape.plane_filled == plain.plane_filled &&
+         shape.plane_transparency == plain.plane_transparency && shape.plane_outline == plain.plane_outline &&
+         shape.axis_labels == plain.axis_labels && shape.text.empty() && t.name.empty() &&
+         same(t.tip, plain.tool.tip) && same(t.axis, plain.tool.axis) && t.radius == 0.0 && t.holder_radius == 0.0;
+}
+
+StoredShape store(TempDisplay shape) {
+  StoredShape stored;
+  stored.id = shape.id;
+  stored.label = shape.label;
+  stored.view = shape.view;
+  stored.color = shape.color;
+  stored.font = shape.font;
+  stored.width = shape.width;
+  stored.style = shape.style;
+  stored.kind = shape.kind;
+  stored.show_through = shape.show_through;
+  stored.overlay = shape.overlay;
+  if (carries_only_points(shape)) {
+    stored.inline_count = static_cast<std::uint8_t>(shape.points.size());
+    std::copy(shape.points.begin(), shape.points.end(), stored.inline_points.begin());
+  } else {
+    stored.whole = std::make_unique<TempDisplay>(std::move(shape));
+  }
+  return stored;
+}
+
+TempDisplay whole_record(const StoredShape& stored) {
+  TempDisplay shape;
+  if (stored.whole) shape = *stored.whole;
+  shape.id = stored.id;
+  shape.label = stored.label;
+  shape.view = stored.view;
+  shape.color = stored.color;
+  shape.font = stored.font;
+  shape.width = stored.width;
+  shape.style = stored.style;
+  shape.kind = stored.kind;
+  shape.show_through = stored.show_through;
+  shape.overlay = stored.overlay;
+  if (!stored.whole) shape.points.assign(stored.inline_points.begin(), stored.inline_points.begin() + stored.inline_count);
+  return shape;
+}
+
 struct TempState {
-  std::vector<TempDisplay> shown;
+  std::vector<StoredShape> shown;
   std::uint64_t next_id = 1;
   int next_label = 1;
   int open_label = 0;
@@ -245,20 +335,12 @@ void check_count(int count, const void* data) {
   if (count < 0 || (count > 0 && !data)) usage_error("temporary display: bad count or missing points");
 }
 
-// Draws a shape: it joins the open label and the screen.
-void draw(TempDisplay shape) {
-  shape.label = temp().open_label;
-  shape.show_through = temp().show_through > 0;
-  shape.id = temp().next_id++;
-  const Vec3 at = shape.points.empty() ? Vec3{} : shape.points.front();
-  const int label = shape.label;
-  temp().shown.push_back(std::move(shape));
-  record(DisplayRecord::Kind::Temporary, NULL_TAG, at, {}, label);
-}
-
-TempDisplay shape_with(TempDisplay::Kind kind, const DSS_TEMP_attrib_s& attrib) {
+// A shape of a kind (its whole record or the compact one) with the
+// attributes it is drawn with.
+template <class Shape>
+Shape attributed(TempDisplay::Kind kind, const DSS_TEMP_attrib_s& attrib) {
   check_view_option(attrib.view);
-  TempDisplay shape;
+  Shape shape;
   shape.kind = kind;
   shape.view = attrib.view;
   shape.color = attrib.color;
@@ -266,6 +348,39 @@ TempDisplay shape_with(TempDisplay::Kind kind, const DSS_TEMP_attrib_s& attrib) 
   shape.width = attrib.width;
   shape.overlay = temp().overlay;
   return shape;
+}
+
+// Draws a shape: it joins the open label and the screen.
+void draw(TempDisplay shape) {
+  shape.label = temp().open_label;
+  shape.show_through = temp().show_through > 0;
+  shape.id = temp().next_id++;
+  const Vec3 at = shape.points.empty() ? Vec3{} : shape.points.front();
+  const int label = shape.label;
+  temp().shown.push_back(store(std::move(shape)));
+  record(DisplayRecord::Kind::Temporary, NULL_TAG, at, {}, label);
+}
+
+// The same for a shape that is its attributes and at most two points (a
+// motion's segment, a marker), without making its whole record first.
+void draw_points(TempDisplay::Kind kind, const DSS_TEMP_attrib_s& attrib, int style, int count,
+                 const double* xyz) {
+  TempState& t = temp();
+  StoredShape shape = attributed<StoredShape>(kind, attrib);
+  shape.style = style;
+  shape.label = t.open_label;
+  shape.show_through = t.show_through > 0;
+  shape.id = t.next_id++;
+  shape.inline_count = static_cast<std::uint8_t>(count);
+  for (int i = 0; i < count; ++i) shape.inline_points[static_cast<std::size_t>(i)] = Vec3::from(xyz + 3 * i);
+  const Vec3 at = count > 0 ? shape.inline_points[0] : Vec3{};
+  const int label = shape.label;
+  t.shown.push_back(std::move(shape));
+  record(DisplayRecord::Kind::Temporary, NULL_TAG, at, {}, label);
+}
+
+TempDisplay shape_with(TempDisplay::Kind kind, const DSS_TEMP_attrib_s& attrib) {
+  return attributed<TempDisplay>(kind, attrib);
 }
 
 std::vector<Vec3> points_of(int count, const double* xyz) {
@@ -281,12 +396,21 @@ Frame frame_of(const double matrix[9]) {
 
 }  // namespace
 
-const std::vector<TempDisplay>& temp_displays() { return temp().shown; }
+TempDisplayList temp_displays() { return {}; }
+
+std::size_t TempDisplayList::size() const { return temp().shown.size(); }
+
+TempDisplay TempDisplayList::iterator::operator*() const { return whole_record(temp().shown[index_]); }
+
+TempDisplay TempDisplayList::at(std::size_t index) const {
+  if (index >= size()) throw std::out_of_range("temporary display " + std::to_string(index) + " is not on the screen");
+  return (*this)[index];
+}
 
 std::vector<TempDisplay> temp_displays_of_label(int label) {
   std::vector<TempDisplay> of;
   for (const auto& shape : temp().shown)
-    if (shape.label == label) of.push_back(shape);
+    if (shape.label == label) of.push_back(whole_record(shape));
   return of;
 }
 
@@ -296,9 +420,9 @@ std::uint64_t next_temp_display_id() { return temp().next_id; }
 
 bool erase_temp_display(std::uint64_t id) {
   // The screen keeps its displays in drawing order, so in order of number.
-  std::vector<TempDisplay>& shown = temp().shown;
+  std::vector<StoredShape>& shown = temp().shown;
   const auto it = std::lower_bound(shown.begin(), shown.end(), id,
-                                   [](const TempDisplay& shape, std::uint64_t n) { return shape.id < n; });
+                                   [](const StoredShape& shape, std::uint64_t n) { return shape.id < n; });
   if (id == 0 || it == shown.end() || it->id != id) return false;
   shown.erase(it);
   return true;
@@ -324,6 +448,7 @@ void set_temp_view_option(int option) {
 
 }  // namespace host::geom
 
+using host::geom::StoredShape;
 using host::geom::TempDisplay;
 
 int DSS_TEMP_ask_current_view_option() { return host::geom::temp().view_option; }
@@ -366,7 +491,7 @@ void DSS_TEMP_delete_by_label(const DSS_TEMP_view_spec_s& view, int label, bool 
   auto& t = host::geom::temp();
   if (label == 0 || t.labels.count(label) == 0) return;
   // The open label stays open: shapes drawn next still belong to it.
-  std::erase_if(t.shown, [label](const TempDisplay& shape) { return shape.label == label; });
+  std::erase_if(t.shown, [label](const StoredShape& shape) { return shape.label == label; });
   t.protected_labels.erase(label);
   if (label != t.open_label) t.labels.erase(label);
   host::geom::record(DisplayRecord::Kind::DeleteLabel, NULL_TAG, {}, {}, label);
@@ -375,7 +500,7 @@ void DSS_TEMP_delete_by_label(const DSS_TEMP_view_spec_s& view, int label, bool 
 
 void DSS_TEMP_erase_temp_display() {
   auto& t = host::geom::temp();
-  std::erase_if(t.shown, [&t](const TempDisplay& shape) { return t.protected_labels.count(shape.label) == 0; });
+  std::erase_if(t.shown, [&t](const StoredShape& shape) { return t.protected_labels.count(shape.label) == 0; });
   host::geom::record(DisplayRecord::Kind::EraseTemporary);
 }
 
@@ -385,12 +510,13 @@ int DSS_TEMP_erase_markers_at(int kind, const double point[3]) {
   const double tolerance = EQ_ask_length_tolerance();
   int erased = 0;
   auto& shown = host::geom::temp().shown;
-  for (TempDisplay& shape : shown) {
+  for (StoredShape& shape : shown) {
     if (shape.kind != TempDisplay::Kind::Markers || shape.style != kind) continue;
-    erased += static_cast<int>(std::erase_if(
-        shape.points, [&](const Vec3& p) { return distance2(p, at) <= tolerance * tolerance; }));
+    erased += static_cast<int>(
+        shape.erase_points([&](const Vec3& p) { return distance2(p, at) <= tolerance * tolerance; }));
   }
-  std::erase_if(shown, [](const TempDisplay& s) { return s.kind == TempDisplay::Kind::Markers && s.points.empty(); });
+  std::erase_if(shown,
+                [](const StoredShape& s) { return s.kind == TempDisplay::Kind::Markers && s.point_count() == 0; });
   return erased;
 }
 
@@ -401,8 +527,10 @@ int DSS_TEMP_erase_arrows_at(int kind, const double point[3], const double vecto
   const double tolerance = EQ_ask_length_tolerance();
   int erased = 0;
   auto& shown = host::geom::temp().shown;
-  for (TempDisplay& shape : shown) {
-    if (shape.kind != TempDisplay::Kind::ConeHeads || shape.style != kind) continue;
+  for (StoredShape& stored : shown) {
+    // Arrows have directions, so they keep their whole record.
+    if (stored.kind != TempDisplay::Kind::ConeHeads || stored.style != kind || !stored.whole) continue;
+    TempDisplay& shape = *stored.whole;
     for (std::size_t i = 0; i < shape.points.size() && i < shape.directions.size();) {
       const Vec3 d = host::geom::unitise(shape.directions[i], host::geom::kDefaultNumberTolerance);
       if (distance2(shape.points[i], at) <= tolerance * tolerance && distance2(d, along) <= 1e-12) {
@@ -414,7 +542,8 @@ int DSS_TEMP_erase_arrows_at(int kind, const double point[3], const double vecto
       }
     }
   }
-  std::erase_if(shown, [](const TempDisplay& s) { return s.kind == TempDisplay::Kind::ConeHeads && s.points.empty(); });
+  std::erase_if(shown,
+                [](const StoredShape& s) { return s.kind == TempDisplay::Kind::ConeHeads && s.point_count() == 0; });
   return erased;
 }
 
@@ -463,6 +592,8 @@ void gt510(const int* mode, const int* color, const int* /*style*/, const int* /
 
 void DSS_TEMP_display_markers(int kind, int count, const double* points, const DSS_TEMP_attrib_s& attrib) {
   host::geom::check_count(count, points);
+  if (count <= static_cast<int>(StoredShape::kInlinePoints))
+    return host::geom::draw_points(TempDisplay::Kind::Markers, attrib, kind, count, points);
   TempDisplay shape = host::geom::shape_with(TempDisplay::Kind::Markers, attrib);
   shape.style = kind;
   shape.points = host::geom::points_of(count, points);
@@ -470,9 +601,8 @@ void DSS_TEMP_display_markers(int kind, int count, const double* points, const D
 }
 
 void DSS_TEMP_display_line(const DSS_TEMP_attrib_s& attrib, const double start[3], const double end[3]) {
-  TempDisplay shape = host::geom::shape_with(TempDisplay::Kind::Line, attrib);
-  shape.points = {Vec3::from(start), Vec3::from(end)};
-  host::geom::draw(std::move(shape));
+  const double points[6] = {start[0], start[1], start[2], end[0], end[1], end[2]};
+  host::geom::draw_points(TempDisplay::Kind::Line, attrib, 0, 2, points);
 }
 
 void DSS_TEMP_display_text(const DSS_TEMP_attrib_s& attrib, const double point[3], const std::string& text,
@@ -628,6 +758,9 @@ void DSS_TEMP_set_overlay(bool on) { host::geom::temp().overlay = on; }
 bool DSS_TEMP_ask_overlay() { return host::geom::temp().overlay; }
 
 void DSS_TEMP_display_polyline(const DSS_TEMP_attrib_s& attrib, int count, const double* points) {
+  host::geom::check_count(count, points);
+  if (count <= static_cast<int>(StoredShape::kInlinePoints))
+    return host::geom::draw_points(TempDisplay::Kind::Polyline, attrib, 0, count, points);
   host::geom::display_tool_outline(attrib, count, points, {});
 }
 

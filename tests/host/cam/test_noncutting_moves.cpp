@@ -241,7 +241,7 @@ TEST_F(NoncuttingMoves, TheClearanceListFindsItsInheritedPlaneAndIsDrawn) {
   CLGEOM_display_list(master->master_data.clearance);
   // A marker and two planes; nothing for the handle without data.
   EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::Temporary), 3);
-  const std::vector<host::geom::TempDisplay>& shown = host::geom::temp_displays();
+  const host::geom::TempDisplayList shown = host::geom::temp_displays();
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0].kind, host::geom::TempDisplay::Kind::Markers);
   EXPECT_EQ(shown[1].kind, host::geom::TempDisplay::Kind::Plane);

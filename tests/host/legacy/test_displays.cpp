@@ -61,7 +61,7 @@ TEST_F(LegacyDisplaysTest, TemporaryShapesAreDrawnAsAsked) {
   const double normal_xy[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   gt546(&default_color, at, normal_xy);
 
-  const std::vector<TempDisplay>& shown = host::geom::temp_displays();
+  const host::geom::TempDisplayList shown = host::geom::temp_displays();
   ASSERT_EQ(shown.size(), 7u);
   struct Expected {
     TempDisplay::Kind kind;

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -74,11 +73,22 @@ class PATH_entity : public OM::TaggedObject {
   // The first and last events made from a master; both null for none.
   std::pair<PATH_event_s*, PATH_event_s*> events_of(const PATH_event_s* master) const;
 
+  // An event's address and its place in a list beside: an open table of
+  // these (a power of two of slots, at most half of them used; an empty
+  // slot has no event) finds a place in one or two reads, with no node
+  // allocated per event.
+  struct EventSlot {
+    const PATH_event_s* event = nullptr;
+    std::uint32_t place = 0;
+  };
+
  private:
   friend struct PathEntityBuilder;
   CAM_tool_path path_;
-  std::unordered_map<const PATH_event_s*, PATH_event_info_s> info_;
-  std::unordered_map<const PATH_event_s*, std::pair<PATH_event_s*, PATH_event_s*>> by_master_;
+  std::vector<EventSlot> info_slots_;     // the events of path_
+  std::vector<PATH_event_info_s> infos_;  // in path order
+  std::vector<EventSlot> master_slots_;   // the events of the source path
+  std::vector<std::pair<PATH_event_s*, PATH_event_s*>> made_from_;  // in the source's order
   bool has_initial_ = false;
   host::geom::Vec3 initial_;
   double intol_ = 0.0;

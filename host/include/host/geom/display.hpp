@@ -7,8 +7,10 @@
 #pragma once
 
 #include <array>
+#include <compare>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -129,8 +131,52 @@ struct TempDisplay {
   std::uint64_t id = 0;  // its number in the context, from 1 in drawing order
 };
 
-// The temporary displays on the screen now, oldest first.
-const std::vector<TempDisplay>& temp_displays();
+// The temporary displays on the screen now, oldest first. The screen keeps
+// a compact record of each (a line or a few markers hold their points and
+// attributes, about a hundred bytes, so a path drawn motion by motion costs
+// little per motion); each is read back here as a whole TempDisplay. The
+// list reads the screen as it is when read, not when it was taken.
+class TempDisplayList {
+ public:
+  class iterator {
+   public:
+    using iterator_concept = std::random_access_iterator_tag;
+    using iterator_category = std::input_iterator_tag;  // it yields records by value
+    using value_type = TempDisplay;
+    using difference_type = std::ptrdiff_t;
+    using reference = TempDisplay;
+    iterator() = default;
+    explicit iterator(std::size_t index) : index_(index) {}
+    TempDisplay operator*() const;
+    TempDisplay operator[](difference_type n) const { return *(*this + n); }
+    iterator& operator++() { return ++index_, *this; }
+    iterator operator++(int) { return iterator(index_++); }
+    iterator& operator--() { return --index_, *this; }
+    iterator operator--(int) { return iterator(index_--); }
+    iterator& operator+=(difference_type n) { return index_ += static_cast<std::size_t>(n), *this; }
+    iterator& operator-=(difference_type n) { return index_ -= static_cast<std::size_t>(n), *this; }
+    friend iterator operator+(iterator it, difference_type n) { return it += n; }
+    friend iterator operator+(difference_type n, iterator it) { return it += n; }
+    friend iterator operator-(iterator it, difference_type n) { return it -= n; }
+    friend difference_type operator-(iterator a, iterator b) {
+      return static_cast<difference_type>(a.index_) - static_cast<difference_type>(b.index_);
+    }
+    friend auto operator<=>(iterator a, iterator b) = default;
+
+   private:
+    std::size_t index_ = 0;
+  };
+  std::size_t size() const;
+  bool empty() const { return size() == 0; }
+  TempDisplay operator[](std::size_t index) const { return *iterator(index); }
+  // Throws std::out_of_range past the end.
+  TempDisplay at(std::size_t index) const;
+  TempDisplay front() const { return (*this)[0]; }
+  TempDisplay back() const { return (*this)[size() - 1]; }
+  iterator begin() const { return iterator(0); }
+  iterator end() const { return iterator(size()); }
+};
+TempDisplayList temp_displays();
 // A tool drawn as temporary display: its outline (a polyline through `count`
 // points) that knows the tool it shows (TempDisplay::tool).
 void display_tool_outline(const DSS_TEMP_attrib_s& attrib, int count, const double* points,
