@@ -3,13 +3,13 @@
 #include <cstring>
 
 #include <cctype>
-#include <cstdio>
 
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/lists.hpp"
 #include "host/legacy/messages.hpp"
 #include "host/strings.hpp"
 #include "platform/counted_text.hpp"
+#include "platform/text.hpp"
 #include "platform/translate.hpp"
 
 namespace legacy_menu {
@@ -50,11 +50,7 @@ std::string fill(std::string_view format, std::initializer_list<std::string_view
   return out;
 }
 
-std::string real4(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.4f", value);
-  return buffer;
-}
+std::string real4(double value) { return platform::format("%.4f", value); }
 
 std::string word(std::string_view text) { return platform::display_label(text); }
 

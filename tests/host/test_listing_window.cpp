@@ -39,4 +39,14 @@ TEST_F(ListingWindow, LabelsAndProgramTextsLoseTheirPrefixOtherValuesStayAsGiven
   EXPECT_EQ(host::listing_lines()[1], "Count = 3");
 }
 
+// A value far beyond a fixed buffer keeps every digit: a listing that cut
+// it would show another number.
+TEST_F(ListingWindow, AVeryLargeRealIsListedWhole) {
+  host::clear_listing();
+  base_ListWin_OutputReal("##69Position", 1e70);
+  ASSERT_EQ(host::listing_lines().size(), 1u);
+  EXPECT_EQ(host::listing_lines()[0],
+            "Position = 10000000000000000725314363815292351261583744096465219555182101554790400.000000");
+}
+
 }  // namespace listing_window_test

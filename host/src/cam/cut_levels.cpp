@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "adapters.hpp"
 #include "geom/vector_ops.hpp"
 #include "host/geom/math.hpp"
 #include "host/geom/part.hpp"
@@ -139,10 +140,9 @@ void list(CLV_s* o) {
   const double top = ring->first ? node_height(o, ring->first) : 0.0;
   for (RING_node_s* n = ring->first; n; n = n->next) {
     const CLV_range_s* r = CLV_range_of(n);
-    char line[160];
-    std::snprintf(line, sizeof line, "Range %d: depth %.4f, local depth per cut %.4f, levels %d", r->number,
-                  top - node_height(o, n), r->local_depth, r->levels);
-    base_ListWin_OutputLine(line);
+    base_ListWin_OutputLine(host::format("Range %d: depth %.4f, local depth per cut %.4f, levels %d", r->number,
+                                         top - node_height(o, n), r->local_depth, r->levels)
+                                .c_str());
   }
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "adapters.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
@@ -215,9 +216,7 @@ void GBUFF__create_perm_line(int, int, const double start[3], const double end[3
 double GBUFF_ask_buffer_zmin(GBUFF_s* buffer) { return buffer->box[4]; }
 
 void GBUFF__print_attr_to_listwin(int index, unsigned attr, double x, double y) {
-  char line[128];
-  std::snprintf(line, sizeof line, "  [%3d] attr 0x%08x at (%.4f, %.4f)", index, attr, x, y);
-  base_ListWin_OutputLine(line);
+  base_ListWin_OutputLine(host::format("  [%3d] attr 0x%08x at (%.4f, %.4f)", index, attr, x, y).c_str());
 }
 
 // ---- the sample buffer --------------------------------------------------------------

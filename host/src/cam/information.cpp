@@ -1,11 +1,11 @@
 #include "host/cam/information.hpp"
 
-#include <cstdio>
 #include <string>
 #include <type_traits>
 #include <variant>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/setup.hpp"
@@ -28,11 +28,7 @@ constexpr ViewLabel kViews[] = {
     {CAM_VIEW_METHOD, "Method"},
 };
 
-std::string real_text(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6f", value);
-  return text;
-}
+std::string real_text(double value) { return host::format("%.6f", value); }
 
 // A tag by the name of the object it names; other tags by their number.
 std::string tag_text(ZQS::Tag tag) {

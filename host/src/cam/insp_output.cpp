@@ -1,8 +1,8 @@
 // The inspection output: a DMIS program of inspection operations.
-#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/cam/insp_util.hpp"
 #include "host/cam/setup.hpp"
 #include "host/context.hpp"
@@ -17,11 +17,7 @@ struct OutputState {
 };
 OutputState& insp_output_state() { return host::context().slot<OutputState>(); }
 
-std::string num(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.4f", value);
-  return text;
-}
+std::string num(double value) { return host::format("%.4f", value); }
 
 std::string xyz(const std::array<double, 3>& v) { return num(v[0]) + "," + num(v[1]) + "," + num(v[2]); }
 

@@ -1,9 +1,9 @@
 // The output chain of motion filters (host/cam/mf_chain.hpp).
 #include "host/cam/mf_chain.hpp"
 
-#include <cstdio>
 #include <map>
 
+#include "adapters.hpp"
 #include "host/context.hpp"
 #include "host/pool.hpp"
 
@@ -37,12 +37,6 @@ RING_node_s* add_configured(RING_header_s* list, const char* name, bool on, std:
   return node;
 }
 
-void write_line(MF_listing_writer_fn writer, const char* format, double a, double b, double c, double d = 0.0) {
-  char line[160];
-  std::snprintf(line, sizeof line, format, a, b, c, d);
-  writer(1, line);
-}
-
 int write_event(CEVENT_s* event, RING_node_s* node) {
   auto* w = static_cast<ChainWriter*>(APP_DATA__ask_app_data(&node->app_list, kChainWriterKey));
   if (w && w->writer && event) {
@@ -59,12 +53,12 @@ int write_event(CEVENT_s* event, RING_node_s* node) {
         const bool planar = m.arc_axis[0] != 0.0 || m.arc_axis[1] != 0.0 || m.arc_axis[2] != 0.0;
         const double* axis = planar ? m.arc_axis : m.tool_axis;
         const double sense = m.shape == MOTION_shape_circular_cw || m.shape == MOTION_shape_helical_cw ? -1.0 : 1.0;
-        char line[320];
-        std::snprintf(line, sizeof line, "CIRCLE/%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f", m.arc_centre[0], m.arc_centre[1],
-                      m.arc_centre[2], sense * axis[0] + 0.0, sense * axis[1] + 0.0, sense * axis[2] + 0.0, m.radius);
-        w->writer(1, line);
+        w->writer(1, host::format("CIRCLE/%.4f,%.4f,%.4f,%.4f,%.4f,%.4f,%.4f", m.arc_centre[0], m.arc_centre[1],
+                                  m.arc_centre[2], sense * axis[0] + 0.0, sense * axis[1] + 0.0, sense * axis[2] + 0.0,
+                                  m.radius)
+                         .c_str());
       }
-      write_line(w->writer, "GOTO/%.4f,%.4f,%.4f", m.end[0], m.end[1], m.end[2]);
+      w->writer(1, host::format("GOTO/%.4f,%.4f,%.4f", m.end[0], m.end[1], m.end[2]).c_str());
     }
   }
   return MF_output_event(event, node->next);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "adapters.hpp"
 #include "geom/vector_ops.hpp"
 #include "host/cam/output_manager.hpp"
 #include "host/cam/output_units.hpp"
@@ -22,11 +23,7 @@ using host::geom::Vec3;
 // less than a thousandth.
 constexpr double kArcToleranceMm = 0.01;
 
-std::string nc_length_text(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.4f", value);
-  return text;
-}
+std::string nc_length_text(double value) { return host::format("%.4f", value); }
 
 [[noreturn]] void refuse_record(const std::string& why) { ERROR_raise(ZAD_kRecordRefused, __FILE__, __LINE__, why); }
 

@@ -1,8 +1,8 @@
 #include "host/cam/ont_item_data.hpp"
 
-#include <cstdio>
 #include <memory>
 
+#include "adapters.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/path.hpp"
@@ -14,12 +14,8 @@ namespace {
 const char* length_unit() { return PART_ask_units() == PART_UNITS_INCH ? "in" : "mm"; }
 
 std::string number(double value, int type, const char* unit) {
-  char text[64];
-  if (type == ZQS::Cam::ONT_ITEM_DATA_WITH_UNIT && unit && *unit)
-    std::snprintf(text, sizeof text, "%.4f %s", value, unit);
-  else
-    std::snprintf(text, sizeof text, "%.4f", value);
-  return text;
+  if (type == ZQS::Cam::ONT_ITEM_DATA_WITH_UNIT && unit && *unit) return host::format("%.4f %s", value, unit);
+  return host::format("%.4f", value);
 }
 
 // The value of an attribute the object has; no text when it has none.
@@ -93,13 +89,9 @@ std::string OntItemData::GetDepthOfCutString(int type) const {
 
 std::string OntItemData::GetStepoverString(int type) const {
   if (!object_ || !object_->has_attribute(PARAM_ATT_STEPOVER_PERCENT)) return {};
-  char text[64];
   const double percent = object_->ask_real(PARAM_ATT_STEPOVER_PERCENT);
-  if (type == ONT_ITEM_DATA_WITH_UNIT)
-    std::snprintf(text, sizeof text, "%.4f %% Tool Flat", percent);
-  else
-    std::snprintf(text, sizeof text, "%.4f", percent);
-  return text;
+  if (type == ONT_ITEM_DATA_WITH_UNIT) return host::format("%.4f %% Tool Flat", percent);
+  return host::format("%.4f", percent);
 }
 
 std::string OntItemData::GetSpindleSpeedString(int type) const {

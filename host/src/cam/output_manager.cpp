@@ -568,11 +568,7 @@ class OutputRun {
   std::size_t events_ = 0;
 };
 
-std::string cl_number(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.4f", value);
-  return text;
-}
+std::string cl_number(double value) { return host::format("%.4f", value); }
 
 bool is_arc_motion(const PATH_event_s& event) {
   return event.motion_kind == PATH_MOTION_ARC_CW || event.motion_kind == PATH_MOTION_ARC_CCW ||

@@ -1,11 +1,11 @@
 // Listing of drafting annotations: host/geom/annotation_info.hpp.
 #include "host/geom/annotation_info.hpp"
 
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "adapters.hpp"
 #include "host/geom/part.hpp"
 #include "host/toolkit/listing.hpp"
 
@@ -33,9 +33,8 @@ void ANNOT_INFO_process_to_listing_window(const ANNOT_INFO_data_s* data) {
   if (!data || !data->filled) return;
   base_ListWin_OutputString("Annotation Type", data->subtype == DRAFTING_LABEL ? "Label" : "Note");
   for (const std::string& line : data->lines) base_ListWin_OutputString("Text", line.c_str());
-  char origin[96];
-  std::snprintf(origin, sizeof origin, "%.6f %.6f %.6f", data->origin.x, data->origin.y, data->origin.z);
-  base_ListWin_OutputString("Origin", origin);
+  base_ListWin_OutputString("Origin",
+                            host::format("%.6f %.6f %.6f", data->origin.x, data->origin.y, data->origin.z).c_str());
 }
 
 void ANNOT_INFO_free_data(ANNOT_INFO_data_s* data) { delete data; }

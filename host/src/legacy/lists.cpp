@@ -1,12 +1,12 @@
 #include "host/legacy/lists.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "adapters.hpp"
 #include "legacy/counted_text.hpp"
 
 namespace {
@@ -90,9 +90,7 @@ void m060(C_LIST* list, const int* slot, const int* width, const C_MSG_PTR* temp
           const double* value) {
   std::string entry;
   if (!value || !template_entry(templ, item, entry)) return;
-  char number[64];
-  std::snprintf(number, sizeof number, "%.4f", *value);
-  put_slot(list, slot, width, fill(entry, "%.4F", {number}));
+  put_slot(list, slot, width, fill(entry, "%.4F", {host::format("%.4f", *value)}));
 }
 
 void m066(C_LIST* list, const int* slot, const int* width, const C_MSG_PTR* templ, const int* item,

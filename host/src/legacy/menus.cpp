@@ -1,7 +1,6 @@
 #include "host/legacy/menus.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -282,9 +281,7 @@ void text_entry(const TextShape& shape, const C_MSG_PTR* title, const int* max_l
   std::string field = shown;
   Menu menu(shape.routine, lines, flags_of(flags));
   if (shape.has_number && number) {
-    char line[64];
-    std::snprintf(line, sizeof line, "Line Number %.4f", *number);
-    menu.label(line);
+    menu.label(host::format("Line Number %.4f", *number));
   }
   menu.textField("Text", &field, most);
   menu.alternate();

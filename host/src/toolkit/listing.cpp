@@ -83,9 +83,7 @@ void base_ListWin_OutputString(const char* label, const char* value) {
 }
 
 void base_ListWin_OutputReal(const char* label, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6f", value);
-  base_ListWin_OutputString(label, text);
+  base_ListWin_OutputString(label, host::format("%.6f", value).c_str());
 }
 
 void base_ListWin_OutputInteger(const char* label, int value) {
@@ -134,9 +132,7 @@ void listUIaddLine(std::string_view line) {
 
 namespace {
 std::string coordinates(const double p[3]) {
-  char text[128];
-  std::snprintf(text, sizeof text, "%.6f %.6f %.6f", p[0], p[1], p[2]);
-  return text;
+  return host::format("%.6f %.6f %.6f", p[0], p[1], p[2]);
 }
 }  // namespace
 
@@ -181,10 +177,7 @@ void dump_three(const char* label, const char* names, const double v[3]) {
   // the three values, two blanks after a label that does not end in one.
   std::string line = host::display_label(label ? label : "");
   if (!line.empty() && line.back() != ' ') line += "  ";
-  char values[160];
-  std::snprintf(values, sizeof values, "%c = %.6f  %c = %.6f  %c = %.6f", names[0], v[0], names[1], v[1], names[2],
-                v[2]);
-  line += values;
+  line += host::format("%c = %.6f  %c = %.6f  %c = %.6f", names[0], v[0], names[1], v[1], names[2], v[2]);
   base_ListWin_OutputLine(line.c_str());
 }
 }  // namespace
