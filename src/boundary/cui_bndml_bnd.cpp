@@ -137,20 +137,20 @@ void bnd_refresh(void* client) {
 // popped.
 class BndRunGuard {
  public:
-  explicit BndRunGuard(BndEditRun& run) : run_(run) { HELP_push_context(kBndHelp); }
+  explicit BndRunGuard(BndEditRun& run) : run_(run) {}
   ~BndRunGuard() {
     run_.unregister_refresh();
     if (run_.propagate_pool) CMEM_private_delete_pool(run_.propagate_pool);
     run_.propagate_pool = nullptr;
     run_.ctx.propagate = nullptr;
     DSS_REFRSH_refresh_display();
-    HELP_pop_context();
   }
   BndRunGuard(const BndRunGuard&) = delete;
   BndRunGuard& operator=(const BndRunGuard&) = delete;
 
  private:
   BndEditRun& run_;
+  platform::HelpContextGuard help_{kBndHelp};  // popped after the run is left
 };
 
 bool bnd_any_uses_custom_data(const RING_header_s* part_geometry) {

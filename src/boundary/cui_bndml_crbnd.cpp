@@ -574,7 +574,7 @@ void cr_user_plane(CrRun& run) {
 // discarded, the point frame freed, the help context popped.
 class CrRunGuard {
  public:
-  explicit CrRunGuard(CrRun& run) : run_(run) { HELP_push_context(kCrHelp); }
+  explicit CrRunGuard(CrRun& run) : run_(run) {}
   ~CrRunGuard() {
     CUI_BNDML_create_context_s& c = *run_.c;
     SEL_free_list(&run_.selection, 1);
@@ -591,7 +591,6 @@ class CrRunGuard {
       c.boundary = nullptr;
     }
     c.dialog = nullptr;
-    HELP_pop_context();
   }
   CrRunGuard(const CrRunGuard&) = delete;
   CrRunGuard& operator=(const CrRunGuard&) = delete;
@@ -599,6 +598,7 @@ class CrRunGuard {
 
  private:
   CrRun& run_;
+  platform::HelpContextGuard help_{kCrHelp};  // popped after the run is left
 };
 
 int cr_loop(CrRun& run, CrRunGuard& guard) {

@@ -22,6 +22,7 @@
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
 #include "platform/error.hpp"
+#include "platform/guards.hpp"
 #include "platform/text.hpp"
 #include "platform/translate.hpp"
 
@@ -517,22 +518,20 @@ void geo_build(GeoRun& run) {
 // Leaves the run on every way out.
 class GeoRunGuard {
  public:
-  explicit GeoRunGuard(GeoRun& run) : run_(run) {
-    HELP_push_context(kGeoHelp);
-    SEL_push_default_scope(kGeoScope);
-  }
+  explicit GeoRunGuard(GeoRun& run) : run_(run) {}
   ~GeoRunGuard() {
     run_.unregister_refresh();
     SEL_free_list(&run_.selection, 1);
     DSS_REFRSH_refresh_display();
-    SEL_pop_scope();
-    HELP_pop_context();
   }
   GeoRunGuard(const GeoRunGuard&) = delete;
   GeoRunGuard& operator=(const GeoRunGuard&) = delete;
 
  private:
   GeoRun& run_;
+  // Left after the run, in reverse order: the selection scope, then the help context.
+  platform::HelpContextGuard help_{kGeoHelp};
+  platform::SelectionScopeGuard scope_{kGeoScope};
 };
 
 int geo_loop(GeoRun& run) {

@@ -26,6 +26,7 @@
 #include "host/toolkit/selection.hpp"
 #include "host/toolkit/selection_record.hpp"
 #include "host/toolkit/selection_sync.hpp"
+#include "platform/guards.hpp"
 #include "platform/text.hpp"
 #include "platform/translate.hpp"
 
@@ -561,20 +562,20 @@ void rct_build(RctRun& run) {
 // an unfinished boundary erased and destroyed, the help context popped.
 class RctGuard {
  public:
-  explicit RctGuard(RctRun& run) : run_(run) { HELP_push_context(kRcTemporaryHelp); }
+  explicit RctGuard(RctRun& run) : run_(run) {}
   ~RctGuard() {
     SEL_free_list(&run_.selection, 1);
     if (run_.d->rcbnd) {
       RCBND_erase_and_destroy(run_.d->rcbnd);
       run_.d->rcbnd = nullptr;
     }
-    HELP_pop_context();
   }
   RctGuard(const RctGuard&) = delete;
   RctGuard& operator=(const RctGuard&) = delete;
 
  private:
   RctRun& run_;
+  platform::HelpContextGuard help_{kRcTemporaryHelp};  // popped after the run is left
 };
 
 }  // namespace
