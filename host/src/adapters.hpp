@@ -7,7 +7,6 @@
 // src/platform.
 #pragma once
 
-#include <cstdarg>
 #include <cstddef>
 #include <initializer_list>
 #include <memory>
@@ -18,6 +17,8 @@
 
 #include "host/pool.hpp"
 #include "host/ring.hpp"
+#include "textkit/mnemonic.hpp"
+#include "textkit/text.hpp"
 
 namespace host {
 
@@ -32,37 +33,16 @@ std::string display_label(std::string_view label);
 // environment's, read once per context and cached.
 std::optional<std::string> env_get(const std::string& name);
 
-// A printf-style format filled from a va_list, for the legacy printf-style
-// entry points (their formats are the callers' own literals, never data).
-std::string vformat(const char* format, va_list args);
-// The same from the arguments: a number formatted whole, however long.
-std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-// A real number as an editable text: up to ten significant digits ("%.10g"),
-// so 0.1 reads "0.1" and 1e60 "1e+60".
-std::string real_text(double value);
-
-// Copies `text` into a C buffer of `size` bytes, always terminated; answers
-// the number of characters copied.
-std::size_t copy_bounded(char* buffer, std::size_t size, std::string_view text);
-
-// The longest beginning of `text` of at most `length` bytes that does not
-// end inside a UTF-8 character (the whole text when it is short enough).
-std::string_view utf8_prefix(std::string_view text, std::size_t length);
-
-// Input quoted in a message: the text itself, or its first `length` bytes
-// and "..." when it is longer (never cut inside a UTF-8 character).
-constexpr std::size_t kExcerptLength = 60;
-std::string excerpt(std::string_view text, std::size_t length = kExcerptLength);
-
-// A label split into its "##NN" number and the text shown. A label without
-// the prefix has number -1; a prefix without digits, or with more digits than
-// fit, still gives the text after the prefix (number -1).
-struct Mnemonic {
-  int number = -1;
-  std::string text;
-};
-Mnemonic split_mnemonic(std::string_view label);
+// Text formatting and cutting (described in textkit/text.hpp) and a label's
+// "##NN" prefix split off (textkit/mnemonic.hpp): the plain text routines the
+// host shares with the library, by the names the host's sources use.
+using textkit::copy_bounded;
+using textkit::excerpt;
+using textkit::format;
+using textkit::kExcerptLength;
+using textkit::real_text;
+using textkit::vformat;
+using textkit::split_mnemonic;
 
 // Glob match of a whole text: '*' stands for any run of characters (none
 // included), '?' for one character (a whole UTF-8 character); every other

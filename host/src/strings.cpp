@@ -3,8 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <system_error>
-#include <cstdio>
-#include <cstring>
 
 #include "adapters.hpp"
 #include "context_state.hpp"
@@ -53,47 +51,7 @@ void set_translation(std::string text, std::string translated) {
   context().state().translations[std::move(text)] = std::move(translated);
 }
 
-Mnemonic split_mnemonic(std::string_view label) {
-  Mnemonic m;
-  if (label.size() < 2 || label[0] != '#' || label[1] != '#') {
-    m.text = std::string(label);
-    return m;
-  }
-  std::size_t pos = 2;
-  long number = 0;
-  bool overflow = false;
-  while (pos < label.size() && label[pos] >= '0' && label[pos] <= '9') {
-    if (number > 99999) overflow = true;  // more digits than a mnemonic number holds
-    if (!overflow) number = number * 10 + (label[pos] - '0');
-    ++pos;
-  }
-  m.number = (pos > 2 && !overflow) ? static_cast<int>(number) : -1;
-  m.text = std::string(label.substr(pos));
-  return m;
-}
-
 std::string display_label(std::string_view label) { return translate(split_mnemonic(label).text); }
-
-std::size_t copy_bounded(char* buffer, std::size_t size, std::string_view text) {
-  if (!buffer || size == 0) return 0;
-  std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
-  std::memcpy(buffer, text.data(), n);
-  buffer[n] = '\0';
-  return n;
-}
-
-std::string_view utf8_prefix(std::string_view text, std::size_t length) {
-  if (text.size() <= length) return text;
-  std::size_t end = length;
-  // Back to the first byte of the character the cut would split.
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
-}
-
-std::string excerpt(std::string_view text, std::size_t length) {
-  if (text.size() <= length) return std::string(text);
-  return std::string(utf8_prefix(text, length)) + "...";
-}
 
 namespace {
 
@@ -146,27 +104,6 @@ int l1021a_text(const char* pattern, const char* text, int mode) {
 bool ZQ_STRING_standard_filter(const char* pattern, const char* text) {
   return host::glob_match(pattern ? pattern : "", text ? text : "", true);
 }
-
-std::string host::vformat(const char* format, va_list args) {
-  va_list copy;
-  va_copy(copy, args);
-  const int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (length <= 0) return {};
-  std::string text(static_cast<std::size_t>(length), '\0');
-  std::vsnprintf(text.data(), text.size() + 1, format, args);
-  return text;
-}
-
-std::string host::format(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  std::string text = vformat(format, args);
-  va_end(args);
-  return text;
-}
-
-std::string host::real_text(double value) { return format("%.10g", value); }
 
 namespace host {
 

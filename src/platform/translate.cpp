@@ -1,6 +1,7 @@
 #include "platform/translate.hpp"
 
 #include "host/strings.hpp"
+#include "textkit/mnemonic.hpp"
 
 namespace platform {
 
@@ -14,18 +15,6 @@ std::string translate_fill(std::string_view message, std::initializer_list<std::
   return host::fill_message(translate(message), args);
 }
 
-namespace {
-
-// The text of a label after its "##NN" mnemonic prefix (all of it without one).
-std::string_view without_mnemonic(std::string_view label) {
-  if (label.substr(0, 2) != "##") return label;
-  std::size_t end = 2;
-  while (end < label.size() && label[end] >= '0' && label[end] <= '9') ++end;
-  return label.substr(end);
-}
-
-}  // namespace
-
-std::string display_label(std::string_view label) { return translate(without_mnemonic(label)); }
+std::string display_label(std::string_view label) { return translate(textkit::split_mnemonic(label).text); }
 
 }  // namespace platform

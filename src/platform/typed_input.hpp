@@ -1,22 +1,15 @@
 // Numbers a user types into the library's own text fields, read as the
-// toolkit reads its value fields.
-//
-// A real is written in decimal: an optional sign, digits with an optional
-// point, an optional exponent ("-1.5", ".5", "2e-3"). Words such as "nan" or
-// "inf" and hexadecimal floats ("0x1p3") are not numbers to a user, and a
-// number beyond what a double holds ("1e400") is out of range. An integer is
-// an optional sign and digits within the range of an int.
+// toolkit reads its value fields: by the one reader the host stand-ins share
+// (textkit/typed_input.hpp, which says what a real and an integer are).
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "textkit/typed_input.hpp"
 
 namespace platform {
 
 // Each answers true and sets `out`, or answers false and sets `problem` to
-// the reason, worded to follow the quoted text: "is not a number", "is not
-// an integer", "is out of range".
-bool read_typed_real(std::string_view text, double& out, std::string& problem);
-bool read_typed_int(std::string_view text, int& out, std::string& problem);
+// the reason: "is not a number", "is not an integer", "is out of range".
+using textkit::read_typed_int;
+using textkit::read_typed_real;
 
 }  // namespace platform

@@ -279,20 +279,6 @@ std::string read_text(const std::filesystem::path& path) {
   return std::move(*text);
 }
 
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
-
 std::vector<std::string> read_lines(const std::filesystem::path& path) { return split_lines(read_text(path)); }
 
 bool file_present(const std::filesystem::path& path) {

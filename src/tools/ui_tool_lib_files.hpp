@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "host/file.hpp"
+#include "textkit/lines.hpp"
 
 namespace tool_lib {
 
@@ -166,9 +167,10 @@ std::vector<std::string> read_lines(const std::filesystem::path& path);
 // Whether anything is at the path (a link, even a broken one, counts): a
 // file that is present but cannot be read is then refused by its reader.
 bool file_present(const std::filesystem::path& path);
-// The whole text of a file (same errors), and that text split into lines.
+// The whole text of a file (same errors), and that text split into lines
+// (textkit/lines.hpp).
 std::string read_text(const std::filesystem::path& path);
-std::vector<std::string> split_lines(const std::string& text);
+using textkit::split_lines;
 
 // A column of a class, with the position of the input column it is matched
 // to (-1: none).

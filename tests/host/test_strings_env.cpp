@@ -1,10 +1,11 @@
-// Strings (mnemonic prefix, translation, bounded copies), environment
-// variables read once per context, and customer defaults.
+// Strings (glob patterns, translation, message filling, the tool databases'
+// real texts), environment variables read once per context, and customer
+// defaults. The plain text routines the host shares are tested in
+// tests/textkit.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -21,32 +22,6 @@ namespace {
 using host::testing::HostTest;
 
 class StringsTest : public HostTest {};
-
-TEST_F(StringsTest, MnemonicPrefixIsSplitOff) {
-  struct Case {
-    const char* label;
-    int number;
-    const char* text;
-  };
-  const Case cases[] = {
-      {"##47Cut", 47, "Cut"},
-      {"##0Stock", 0, "Stock"},
-      {"##Cut", -1, "Cut"},
-      {"##", -1, ""},
-      {"##12", 12, ""},
-      {"##99999999999Cut", -1, "Cut"},  // more digits than a number holds
-      {"##3 Levels", 3, " Levels"},
-      {"#47Cut", -1, "#47Cut"},
-      {"Cut ##47", -1, "Cut ##47"},
-      {"Cut", -1, "Cut"},
-      {"", -1, ""},
-  };
-  for (const auto& c : cases) {
-    host::Mnemonic m = host::split_mnemonic(c.label);
-    EXPECT_EQ(m.number, c.number) << c.label;
-    EXPECT_EQ(m.text, c.text) << c.label;
-  }
-}
 
 // One glob serves the text pattern match and the standard filter.
 TEST_F(StringsTest, GlobPatternsMatchWholeTexts) {
@@ -132,73 +107,13 @@ TEST_F(StringsTest, MessagesAreFilledInOrderAndNeverReadAsFormats) {
   EXPECT_EQ(host::translate_fill("%d matches", {"3"}), "3%n Treffer");
 }
 
-TEST_F(StringsTest, ExcerptKeepsShortTextAndCutsLongTextAtACharacter) {
-  const std::string sixty(60, 'a');
-  struct Case {
-    std::string text;
-    std::size_t length;
-    std::string expected;
-  };
-  const Case cases[] = {
-      {"", 60, ""},
-      {"Intol", 60, "Intol"},
-      {sixty, 60, sixty},
-      {sixty + "b", 60, sixty + "..."},
-      {std::string(2'000'000, 'x'), 60, std::string(60, 'x') + "..."},
-      {"abcdef", 3, "abc..."},
-      {"ab\u00e9cd", 3, "ab..."},    // the two-byte e acute is not split
-      {"ab\u00e9cd", 4, "ab\u00e9..."},
-      {"\u20ac\u20ac", 4, "\u20ac..."},  // three-byte euro signs
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(host::excerpt(c.text, c.length), c.expected) << c.text.substr(0, 20) << " at " << c.length;
-  }
-  EXPECT_EQ(host::excerpt(sixty + "b"), sixty + "...") << "60 bytes by default";
-}
-
-// Real values as editable texts: ten significant digits, and a large or a
-// tiny value keeps them in its exponent form; the tool databases' fixed
-// five decimals keep every digit of a large value too.
-TEST_F(StringsTest, RealValuesAsTextsKeepTheirDigits) {
-  const struct {
-    double value;
-    const char* editable;
-  } cases[] = {{0.1, "0.1"},
-               {1.0 / 3.0, "0.3333333333"},
-               {25.4, "25.4"},
-               {0.0, "0"},
-               {-123456789012.0, "-1.23456789e+11"},
-               {1.2345678901234e60, "1.23456789e+60"},
-               {1.7976931348623157e308, "1.797693135e+308"},
-               {1e-7, "1e-07"}};
-  for (const auto& c : cases) EXPECT_EQ(host::real_text(c.value), c.editable) << c.editable;
+// The tool databases' real texts: fixed five decimals that keep every digit
+// of a large value too.
+TEST_F(StringsTest, LibraryRealTextsKeepEveryDigit) {
   EXPECT_EQ(host::cam::library_real_text(2.5), "2.50000");
   EXPECT_EQ(host::cam::library_real_text(std::ldexp(1.0, 200)),
             "1606938044258990275541962092341162602522202993782792835301376.00000")
       << "2^200: 61 digits, the point and five decimals";
-}
-
-TEST_F(StringsTest, BoundedCopyAlwaysTerminates) {
-  struct Case {
-    std::size_t size;
-    const char* text;
-    const char* expected;
-    std::size_t copied;
-  };
-  const Case cases[] = {
-      {8, "abc", "abc", 3}, {4, "abc", "abc", 3}, {4, "abcdef", "abc", 3}, {1, "abc", "", 0}, {8, "", "", 0},
-  };
-  for (const auto& c : cases) {
-    char buffer[16];
-    std::memset(buffer, 'x', sizeof buffer);
-    EXPECT_EQ(host::copy_bounded(buffer, c.size, c.text), c.copied) << c.text << " in " << c.size;
-    EXPECT_STREQ(buffer, c.expected);
-    EXPECT_EQ(buffer[c.size], 'x') << "wrote past the buffer of " << c.size;
-  }
-  char untouched = 'x';
-  EXPECT_EQ(host::copy_bounded(&untouched, 0, "abc"), 0u);
-  EXPECT_EQ(untouched, 'x');
-  EXPECT_EQ(host::copy_bounded(nullptr, 8, "abc"), 0u);
 }
 
 // Sets a process variable for the test and removes it after.

@@ -15,6 +15,7 @@
 #include "host/error.hpp"
 #include "host/expression.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "textkit/lines.hpp"
 
 namespace ZQS {
 
@@ -818,20 +819,6 @@ std::string file_text(const fs::path& path, bool* exists) {
   return std::move(*text);
 }
 
-std::vector<std::string> lines_of(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
-
 // The prefix and number of a reference that ends in digits after its last
 // '_' ("END_MILL_00012" gives "END_MILL_" and 12); false otherwise.
 bool split_numbered(const std::string& libref, std::string* prefix, int* number) {
@@ -860,7 +847,7 @@ LibraryFilesState& library_files() { return host::context().slot<LibraryFilesSta
 host::cam::ToolDatabaseIndex index_of_text(const std::string& text) {
   host::cam::ToolDatabaseIndex index;
   std::string current;
-  for (const std::string& line : lines_of(text)) {
+  for (const std::string& line : textkit::split_lines(text)) {
     if (std::string name = class_of_line(line); !name.empty()) {
       current = name;
     } else if (starts_with(line, "FORMAT")) {
@@ -895,7 +882,7 @@ std::string edited_text(const std::string& text, const std::vector<const host::c
   std::string out;
   out.reserve(text.size() + 256);
   std::string current;
-  for (const std::string& line : lines_of(text)) {
+  for (const std::string& line : textkit::split_lines(text)) {
     if (std::string name = class_of_line(line); !name.empty()) {
       current = name;
       classes.insert(name);
@@ -1339,7 +1326,7 @@ std::unique_ptr<ZQS::DBC> read_data_library(const std::string& text, const std::
   bool open = false;
   bool formatted = false;
   int number = 0;
-  for (const std::string& raw : lines_of(text)) {
+  for (const std::string& raw : textkit::split_lines(text)) {
     ++number;
     const std::string line = datalib_trim(raw);
     if (line.empty()) continue;

@@ -1,24 +1,17 @@
 // Numbers as a user types them, read one way for every value field of a
 // dialog and every coordinate answered to a graphics-window request. Private
-// to the host (its sources and its own tests); the library reads the texts
-// of its own fields with src/platform's copy.
-//
-// A real is written in decimal: an optional sign, digits with an optional
-// point, an optional exponent ("-1.5", ".5", "2e-3"). Words such as "nan" or
-// "inf" and hexadecimal floats ("0x1p3") are not numbers to a user, and a
-// number beyond what a double holds ("1e400") is out of range. An integer is
-// an optional sign and digits within the range of an int.
+// to the host (its sources and its own tests); the reader is the one the
+// library shares (textkit/typed_input.hpp, which says what a real and an
+// integer are).
 #pragma once
 
-#include <string>
-#include <string_view>
+#include "textkit/typed_input.hpp"
 
 namespace host {
 
 // Each answers true and sets `out`, or answers false and sets `problem` to
-// the reason, worded to follow the quoted text: "is not a number", "is not
-// an integer", "is out of range".
-bool read_typed_real(std::string_view text, double& out, std::string& problem);
-bool read_typed_int(std::string_view text, int& out, std::string& problem);
+// the reason: "is not a number", "is not an integer", "is out of range".
+using textkit::read_typed_int;
+using textkit::read_typed_real;
 
 }  // namespace host

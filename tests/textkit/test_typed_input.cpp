@@ -1,14 +1,14 @@
-// Numbers typed into the library's own text fields.
+// Numbers as a user types them into a value field or a text field.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
-#include "platform/typed_input.hpp"
+#include "textkit/typed_input.hpp"
 
 namespace {
 
-TEST(PlatformTypedInput, RealsAreDecimalNumbersWithinADouble) {
+TEST(TypedInput, RealsAreDecimalNumbersWithinADouble) {
   const struct {
     const char* text;
     bool read;
@@ -27,13 +27,13 @@ TEST(PlatformTypedInput, RealsAreDecimalNumbersWithinADouble) {
     SCOPED_TRACE(c.text);
     double value = 99.0;
     std::string problem;
-    EXPECT_EQ(platform::read_typed_real(c.text, value, problem), c.read);
+    EXPECT_EQ(textkit::read_typed_real(c.text, value, problem), c.read);
     EXPECT_EQ(value, c.read ? c.value : 99.0) << "a refused text leaves the value";
     EXPECT_EQ(problem, c.problem);
   }
 }
 
-TEST(PlatformTypedInput, IntegersAreDigitsWithinAnInt) {
+TEST(TypedInput, IntegersAreDigitsWithinAnInt) {
   const struct {
     const char* text;
     bool read;
@@ -54,7 +54,7 @@ TEST(PlatformTypedInput, IntegersAreDigitsWithinAnInt) {
     SCOPED_TRACE(c.text);
     int value = 99;
     std::string problem;
-    EXPECT_EQ(platform::read_typed_int(c.text, value, problem), c.read);
+    EXPECT_EQ(textkit::read_typed_int(c.text, value, problem), c.read);
     EXPECT_EQ(value, c.read ? c.value : 99);
     EXPECT_EQ(problem, c.problem);
   }

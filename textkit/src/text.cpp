@@ -1,9 +1,9 @@
-#include "platform/text.hpp"
+#include "textkit/text.hpp"
 
 #include <cstdio>
 #include <cstring>
 
-namespace platform {
+namespace textkit {
 
 std::string vformat(const char* format, va_list args) {
   va_list copy;
@@ -47,4 +47,4 @@ std::string excerpt(std::string_view text, std::size_t length) {
   return std::string(utf8_prefix(text, length)) + "...";
 }
 
-}  // namespace platform
+}  // namespace textkit

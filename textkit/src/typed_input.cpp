@@ -1,10 +1,10 @@
-#include "toolkit/typed_input.hpp"
+#include "textkit/typed_input.hpp"
 
 #include <cctype>
 #include <charconv>
 #include <system_error>
 
-namespace host {
+namespace textkit {
 namespace {
 
 bool is_digit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
@@ -79,4 +79,4 @@ bool read_typed_int(std::string_view text, int& out, std::string& problem) {
   return read_typed(text, out, problem, is_integer, "is not an integer");
 }
 
-}  // namespace host
+}  // namespace textkit
