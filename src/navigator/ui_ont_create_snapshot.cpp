@@ -43,8 +43,12 @@ std::vector<tag_t> UI_ONT_creation_snapshot_s::new_objects(int class_id) {
       take(root, after);
       state = kAfterTaken;
     }
+    // Both sets ascending: one walk through each, side by side, finds the
+    // tags the before set lacks (no search per tag).
+    auto known = before.begin();
     for (tag_t tag : after) {
-      if (std::binary_search(before.begin(), before.end(), tag)) continue;
+      while (known != before.end() && *known < tag) ++known;
+      if (known != before.end() && *known == tag) continue;
       if (CAM_is_of_class(CSO_ask_object_of_tag(tag), class_id)) found.push_back(tag);
     }
   }, [](const host::Error& error) {

@@ -1,11 +1,11 @@
 #include "navigator/ui_setup_objects.hpp"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <exception>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -200,12 +200,23 @@ int UI_SETUP__deletion_list(PARAM* const objects[], int count, std::uint32_t tag
   // A flag array rather than std::vector<bool>: the host fills a bool array.
   std::unique_ptr<bool[]> covered(new bool[static_cast<std::size_t>(count)]());
   SETUP_is_processed_already(objects, count, covered.get());
-  std::unordered_set<std::uint32_t> listed;
+  // The tags of the objects not covered, in the list's order; a tag listed
+  // twice is written at its first place. The distinct tags are kept sorted
+  // in one array with a written flag each (contiguous, two allocations
+  // whatever the count), not in a hash set with a node per tag.
+  int candidates = 0;
+  for (int i = 0; i < count; ++i)
+    if (objects[i] && !covered[static_cast<std::size_t>(i)]) tags[candidates++] = objects[i]->GetTag();
+  std::vector<std::uint32_t> distinct(tags, tags + candidates);
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  std::vector<char> written_already(distinct.size(), 0);
   int written = 0;
-  for (int i = 0; i < count; ++i) {
-    if (!objects[i] || covered[static_cast<std::size_t>(i)]) continue;
-    const std::uint32_t tag = objects[i]->GetTag();
-    if (listed.insert(tag).second) tags[written++] = tag;
+  for (int i = 0; i < candidates; ++i) {
+    const std::uint32_t tag = tags[i];
+    const auto at = static_cast<std::size_t>(std::lower_bound(distinct.begin(), distinct.end(), tag) - distinct.begin());
+    if (std::exchange(written_already[at], 1)) continue;
+    tags[written++] = tag;
   }
   return written;
 }

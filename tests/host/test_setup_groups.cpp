@@ -79,6 +79,10 @@ TEST_F(SetupGroupsTest, AnObjectBelowAnotherListedObjectIsProcessedAlready) {
   setup.cut(CAM_VIEW_PROGRAM, {o.program});
   PARAM* cut[] = {o.program, o.drilling};
   EXPECT_TRUE(SETUP_is_processed_already(o.drilling, cut, 2));
+  bool covered[] = {true, false};
+  SETUP_is_processed_already(cut, 2, covered);
+  EXPECT_FALSE(covered[0]);
+  EXPECT_TRUE(covered[1]) << "the list form looks the cut group up too";
 }
 
 // The whole list at once answers what each object's question answers.

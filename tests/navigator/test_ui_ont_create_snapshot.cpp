@@ -46,6 +46,22 @@ TEST_F(CreationSnapshotTest, NewObjectsOfAClassAreThoseBelowTheRootMadeAfterTheB
   EXPECT_EQ(snapshot.new_objects(CAM_CLASS_FBM_GEOM).size(), 2u);
 }
 
+// Objects of the before set that are gone by the after set (their tags lie
+// between tags of both sets) hide nothing new and are not new themselves.
+TEST_F(CreationSnapshotTest, ObjectsRemovedBetweenTheSetsHideNoNewObject) {
+  PARAM* gone = setup.create_group(CAM_CLASS_FBM_GEOM, "GONE", setup.geometry_root());
+  PARAM* kept = setup.create_group(CAM_CLASS_FBM_GEOM, "KEPT", setup.geometry_root());
+  PARAM* gone_too = setup.create_group(CAM_CLASS_MILL_GEOM, "GONE_TOO", o.workpiece);
+  snapshot.take_before();
+  setup.remove(gone);
+  setup.remove(gone_too);
+  PARAM* fresh = setup.create_group(CAM_CLASS_FBM_GEOM, "FRESH", kept);
+  PARAM* fresh_too = setup.create_group(CAM_CLASS_FBM_GEOM, "FRESH_TOO", setup.geometry_root());
+  EXPECT_THAT(snapshot.new_objects(CAM_CLASS_FBM_GEOM), ElementsAre(fresh->GetTag(), fresh_too->GetTag()));
+  EXPECT_THAT(snapshot.new_objects(CAM_CLASS_MILL_GEOM), ElementsAre(fresh->GetTag(), fresh_too->GetTag()));
+  EXPECT_EQ(snapshot.after.size(), snapshot.before.size());
+}
+
 TEST_F(CreationSnapshotTest, WithoutABeforeSetNothingCountsAsNew) {
   setup.create_group(CAM_CLASS_FBM_GEOM, "FBM_A", setup.geometry_root());
   EXPECT_THAT(snapshot.new_objects(CAM_CLASS_FBM_GEOM), IsEmpty());

@@ -190,6 +190,24 @@ TEST_F(VerifyTest, NavigatorSelectionComesInProgramOrderWithTheToleranceMinima) 
   EXPECT_EQ(v->has_special_oper, 1);
 }
 
+// The old list's operations below the group move to the new list in the
+// group's order, an operation listed twice twice; what the group does not
+// hold stays in the old list.
+TEST_F(VerifyTest, OrderingPlacesRepeatedOperationsTwiceAndLeavesOutsidersBehind) {
+  UI_VERIFY_s* v = make();
+  RING_header_s* old_list = RING_create_in_pool_private(pool, __FILE__, __LINE__);
+  RING_header_s* new_list = RING_create_in_pool_private(pool, __FILE__, __LINE__);
+  for (PARAM* object : {o.floor_finish, o.mill_d12, o.cavity_mill, o.floor_finish})
+    RING_append(old_list, RING_KIND_OBJECT, object);
+  UI_VERIFY__order_objects(v, sample.setup().program_root(), old_list, new_list);
+  EXPECT_EQ(names(new_list), (std::vector<std::string>{"CAVITY_MILL", "FLOOR_FINISH", "FLOOR_FINISH"}));
+  EXPECT_EQ(names(old_list), std::vector<std::string>{o.mill_d12->name()});
+  EXPECT_EQ(RING_count(old_list), 1);
+  EXPECT_EQ(RING_count(new_list), 3);
+  RING_delete(old_list);
+  RING_delete(new_list);
+}
+
 TEST_F(VerifyTest, EligibilityNeedsAPathWithAMotionAToolAndNoExclusion) {
   EXPECT_TRUE(UI_VERIFY__can_visualise(o.cavity_mill));
   EXPECT_FALSE(UI_VERIFY__can_visualise(nullptr));

@@ -2,9 +2,9 @@
 // of a list, moving an object between groups in two steps (release, move
 // into), and the 2D turning in-process workpiece's entities.
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "host/cam/setup.hpp"
@@ -88,7 +88,18 @@ bool SETUP_is_processed_already(const PARAM* object, PARAM* const objects[], int
 
 void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[]) {
   if (!objects || !covered || count <= 0) return;
-  const std::unordered_set<const PARAM*> listed(objects, objects + count);
+  // Only a group can lie above an object (a parent lists the object among
+  // its members), so only the listed objects with members are looked up:
+  // they are kept as one sorted array searched by halving, a few entries for
+  // thousands of listed operations, where a hash set of every listed object
+  // made a node per object scattered over the heap.
+  std::vector<const PARAM*> listed;
+  for (int i = 0; i < count; ++i)
+    if (!CAM_ask_members(objects[i]).empty()) listed.push_back(objects[i]);
+  std::sort(listed.begin(), listed.end(), std::less<>());
+  const auto is_listed = [&listed](const PARAM* p) {
+    return std::binary_search(listed.begin(), listed.end(), p, std::less<>());
+  };
   for (int i = 0; i < count; ++i) {
     covered[i] = false;
     const PARAM* object = objects[i];
@@ -96,7 +107,7 @@ void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[
     if (!setup) continue;
     for (int view = 0; view < CAM_GROUP_VIEW_COUNT && !covered[i]; ++view)
       for (const PARAM* p = setup->parent(object, view); p; p = setup->parent(p, view))
-        if (listed.contains(p)) {
+        if (is_listed(p)) {
           covered[i] = true;
           break;
         }
