@@ -355,6 +355,13 @@ std::vector<PARAM*> SETUP::tools() const {
 
 // ---- structure ------------------------------------------------------------------
 
+namespace {
+// Values are inherited along a group's own view, an operation's from its
+// method: whether an object of that home view takes its values from its
+// parent in the view.
+bool inherits_in(int home, int view) { return view == home || (view == CAM_VIEW_METHOD && home < 0); }
+}  // namespace
+
 void SETUP::attach(PARAM* object, int view, PARAM* parent, int position) {
   CAM_setup_node_s& node = *node_of(object);
   CAM_setup_node_s& group = *node_of(parent);
@@ -367,8 +374,7 @@ void SETUP::attach(PARAM* object, int view, PARAM* parent, int position) {
   node.position[view] = position;
   group.numbered = group.numbered >= at ? at + 1 : group.numbered;
   node.parent[view] = parent;
-  // Values are inherited along the group's own view, an operation's from its method.
-  if (view == home_view(object) || (view == CAM_VIEW_METHOD && home_view(object) < 0)) object->set_parent(parent);
+  if (inherits_in(home_view(object), view)) object->set_parent(parent);
 }
 
 int SETUP::detach(PARAM* object, int view) {
@@ -380,7 +386,7 @@ int SETUP::detach(PARAM* object, int view) {
   group.numbered = std::min(group.numbered, static_cast<std::size_t>(position));
   node.parent[view] = nullptr;
   node.position[view] = -1;
-  if (view == home_view(object) || (view == CAM_VIEW_METHOD && home_view(object) < 0)) object->set_parent(nullptr);
+  if (inherits_in(home_view(object), view)) object->set_parent(nullptr);
   return position;
 }
 
@@ -488,6 +494,7 @@ void SETUP::remove(const std::vector<PARAM*>& objects) {
     PARAM* object;
     int view;
     PARAM* parent;
+    bool inherits;  // the object inherits its values from that parent
   };
   std::vector<Leaving> leaving;
   std::unordered_map<PARAM*, std::unordered_set<const PARAM*>> leaving_group;
@@ -497,13 +504,14 @@ void SETUP::remove(const std::vector<PARAM*>& objects) {
     const std::size_t end = t + 1 < tops.size() ? tops[t + 1].second : gone.size();
     for (std::size_t i = tops[t].second; i < end; ++i) {
       PARAM* p = gone[i];
+      const int own_view = home_view(p);
       for (int view = 0; view < CAM_VIEW_COUNT; ++view) {
         PARAM* parent = node_of(p)->parent[view];
         if (!parent) continue;
         const auto top = top_of.find(parent);
         const bool inside = p != object && view == home && top != top_of.end() && top->second == t;
         if (!inside) {
-          leaving.push_back({p, view, parent});
+          leaving.push_back({p, view, parent, inherits_in(own_view, view)});
           leaving_group[parent].insert(p);
         }
       }
@@ -520,19 +528,16 @@ void SETUP::remove(const std::vector<PARAM*>& objects) {
     node.numbered = std::min(node.numbered, static_cast<std::size_t>(first - node.members.begin()));
     node.members.erase(std::remove_if(first, node.members.end(), leaves), node.members.end());
   }
-  const auto follows_parent = [](const PARAM* p, int view) {
-    return view == home_view(p) || (view == CAM_VIEW_METHOD && home_view(p) < 0);
-  };
   for (const Leaving& l : leaving) {
     CAM_setup_node_s& node = *node_of(l.object);
     node.parent[l.view] = nullptr;
     node.position[l.view] = -1;
-    if (follows_parent(l.object, l.view)) l.object->set_parent(nullptr);
+    if (l.inherits) l.object->set_parent(nullptr);
   }
-  UNDO_log_action(this, [leaving, before = std::move(before), follows_parent] {
+  UNDO_log_action(this, [leaving, before = std::move(before)] {
     for (const Leaving& l : leaving) {
       node_of(l.object)->parent[l.view] = l.parent;
-      if (follows_parent(l.object, l.view)) l.object->set_parent(l.parent);
+      if (l.inherits) l.object->set_parent(l.parent);
     }
     for (const auto& [group, members] : before) {
       CAM_setup_node_s& node = *node_of(group);
