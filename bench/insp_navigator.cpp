@@ -4,9 +4,8 @@
 // them and finds their output operations with one name index for the whole
 // selection; the output rows join the selection in one menu batch (the
 // menubar reads the whole selection once, not once per row), and the setup
-// renumbers the members of the tolerances' group only as far as each removal
-// needs. What remains above linear is moving the group's member list down
-// over each removed member, a copy of pointers.
+// removes the whole selection at once, compacting each group's member list
+// once (removed one by one, each removal would move the members after it).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -109,8 +108,11 @@ void BM_InspNavigatorDeleteTolerances(benchmark::State& state) {
     SETUP& setup = nav->s.setup;
     host::set_menubar_command(62482, [&](int) {
       std::unique_ptr<RING_header_s, void (*)(RING_header_s*)> selected(UI_ONT_ask_selected_nodes(ont), RING_delete);
-      for (RING_node_s* node = selected ? selected->first : nullptr; node; node = node->next, ++deleted)
-        setup.remove(static_cast<PARAM*>(node->app_data));
+      std::vector<PARAM*> objects;
+      for (RING_node_s* node = selected ? selected->first : nullptr; node; node = node->next)
+        objects.push_back(static_cast<PARAM*>(node->app_data));
+      setup.remove(objects);
+      deleted += objects.size();
       UI_ONT_refresh_all_trees(ont);
     });
     auto* item = static_cast<ZQS::CamUI::InspOntItem*>(UI_ONT__ask_item(made.front(), list));

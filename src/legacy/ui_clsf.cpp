@@ -490,9 +490,13 @@ void ui_clsf_apply_filter(UI_CLSF_manager_s* m, int editing_item) {
 }
 
 int ui_clsf_rebuild_list(UI_CLSF_manager_s* m) {
-  for (RING_node_s* n = SLIST_get_next_in_list(m->paths, nullptr); n; n = SLIST_get_next_in_list(m->paths, n)) {
-    CLSF_TP_t* path = SLIST_path(n);
-    if (CLSF_path_is_blanked(m->clsf, path)) path->hidden = 1;
+  // A path the CLSF blanks shows as hidden; with none blanked (the common
+  // case) the list is not read a second time after its filtering.
+  if (CLSF_any_path_blanked(m->clsf)) {
+    for (RING_node_s* n = SLIST_get_next_in_list(m->paths, nullptr); n; n = SLIST_get_next_in_list(m->paths, n)) {
+      CLSF_TP_t* path = SLIST_path(n);
+      if (CLSF_path_is_blanked(m->clsf, path)) path->hidden = 1;
+    }
   }
   if (!m->dialog) return 0;
   mtDeleteAllListItems(m->dialog, UI_CLSF_ITEM_LIST);

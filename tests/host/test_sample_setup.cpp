@@ -165,6 +165,35 @@ TEST_F(SampleSetupTest, TheInterfaceRecordKeepsDisplayedObjectsAndTheShownSelect
   EXPECT_TRUE(record.shown_selection.empty());
 }
 
+// The list answers whether an object is in it from an index of its own:
+// through removals, re-adds and a clear the two stay in step, each object
+// listed once, in the order taken.
+TEST_F(SampleSetupTest, TheDisplayListKeepsItsOrderAndOneEntryPerObjectThroughRemovals) {
+  UI_SETUP_display_list_s list;
+  const auto listed = [&list] {
+    std::vector<PARAM*> out;
+    for (int i = 0; i < list.count(); ++i) out.push_back(list.at(i));
+    return out;
+  };
+  for (PARAM* object : {o.program, o.cavity_mill, o.drilling, o.cavity_mill}) list.add(object);
+  list.add(nullptr);
+  EXPECT_EQ(listed(), (std::vector<PARAM*>{o.program, o.cavity_mill, o.drilling}));
+  EXPECT_TRUE(list.remove(o.cavity_mill));
+  EXPECT_FALSE(list.remove(o.cavity_mill));
+  EXPECT_FALSE(list.remove(o.floor_finish));
+  EXPECT_FALSE(list.contains(o.cavity_mill));
+  EXPECT_TRUE(list.contains(o.drilling));
+  list.add(o.cavity_mill);
+  list.add(o.program);
+  EXPECT_EQ(listed(), (std::vector<PARAM*>{o.program, o.drilling, o.cavity_mill}));
+  list.clear();
+  EXPECT_EQ(list.count(), 0);
+  EXPECT_FALSE(list.contains(o.program));
+  list.add(o.program);
+  EXPECT_EQ(listed(), (std::vector<PARAM*>{o.program}));
+  EXPECT_TRUE(list.contains(o.program));
+}
+
 TEST_F(SampleSetupTest, NamesOfTheSetupAreInUse) {
   EXPECT_TRUE(CAM_name_exists(CAM_CLASS_MILL_OPER, "drilling"));
   EXPECT_TRUE(CAM_name_exists(CAM_CLASS_NCTASK, "Mill_D12"));

@@ -268,6 +268,11 @@ TEST_F(SetupTest, RefusedChangesSayWhyAndChangeNothing) {
       {"object of another setup", [&] { setup.move(foreign, CAM_VIEW_PROGRAM, o.program); },
        "is not an object of this setup"},
       {"removing a system object", [&] { setup.remove(setup.null_group(CAM_VIEW_PROGRAM)); }, "system object"},
+      {"removing a selection with a system object last",
+       [&] { setup.remove(std::vector<PARAM*>{o.drilling, o.cavity_mill, setup.null_group(CAM_VIEW_PROGRAM)}); },
+       "system object"},
+      {"removing a selection with an object of another setup",
+       [&] { setup.remove(std::vector<PARAM*>{o.floor_finish, foreign}); }, "is not an object of this setup"},
       {"cutting a root", [&] { setup.cut(CAM_VIEW_PROGRAM, {setup.program_root()}); }, "system object"},
       {"cutting in the clipboard", [&] { setup.cut(CAM_VIEW_CLIPBOARD, {o.drilling}); }, "views 0 to 3"},
       {"creating a group of an operation class", [&] { setup.create_group(CAM_CLASS_MILL_OPER, "X"); },
@@ -321,6 +326,55 @@ TEST_F(SetupTest, RemovingAToolTakesItsOperationsAlong) {
   UNDO_undo_to_mark(mark);
   UNDO_delete_mark(mark);
   EXPECT_EQ(dump_all(setup), before);
+}
+
+// A selection removed at once leaves the setup as removing its objects one
+// after another does (one that went with an earlier one skipped), with every
+// member's position right, and the undo puts each view back as it was.
+TEST_F(SetupTest, RemovingASelectionAtOnceEqualsRemovingItsObjectsInTurn) {
+  struct Row {
+    const char* what;
+    std::vector<PARAM*> objects;
+  };
+  const std::vector<Row> rows = {
+      {"operations of one program", {o.cavity_mill, o.drilling}},
+      {"the first and last members", {o.drilling, o.floor_finish, o.cavity_mill}},
+      {"a program and an operation below it", {o.program, o.drilling}},
+      {"an operation, then the program above it", {o.drilling, o.program}},
+      {"a tool and an operation of another tool", {o.mill_d12, o.drilling}},
+      {"a method and a geometry group", {o.mill_finish, o.workpiece}},
+      {"one object twice", {o.floor_finish, o.floor_finish}},
+  };
+  const std::string before = dump_all(setup);
+  const std::size_t count = setup.object_count();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const UNDO_mark_t one_by_one = UNDO_set_mark("Delete");
+    for (PARAM* object : row.objects)
+      if (setup.holds(object)) setup.remove(object);
+    const std::string expected = dump_all(setup);
+    const std::size_t expected_count = setup.object_count();
+    const std::vector<std::string> expected_tools = {OPR_ask_tool(o.cavity_mill) ? "MILL_D12" : "",
+                                                     OPR_ask_tool(o.drilling) ? "DRILL_D6" : ""};
+    UNDO_undo_to_mark(one_by_one);
+    UNDO_delete_mark(one_by_one);
+    ASSERT_EQ(dump_all(setup), before);
+
+    const UNDO_mark_t at_once = UNDO_set_mark("Delete");
+    setup.remove(row.objects);
+    EXPECT_EQ(dump_all(setup), expected);
+    EXPECT_EQ(setup.object_count(), expected_count);
+    EXPECT_EQ((std::vector<std::string>{OPR_ask_tool(o.cavity_mill) ? "MILL_D12" : "",
+                                        OPR_ask_tool(o.drilling) ? "DRILL_D6" : ""}),
+              expected_tools);
+    for (PARAM* object : row.objects) EXPECT_FALSE(setup.holds(object)) << object->name();
+    UNDO_undo_to_mark(at_once);
+    UNDO_delete_mark(at_once);
+    EXPECT_EQ(dump_all(setup), before);
+    EXPECT_EQ(setup.object_count(), count);
+    EXPECT_EQ(OPR_ask_tool(o.cavity_mill), o.mill_d12);
+    EXPECT_EQ(OPR_ask_tool(o.drilling), o.drill_d6);
+  }
 }
 
 TEST_F(SetupTest, CreatingRenamingAndExpandingAreUndone) {

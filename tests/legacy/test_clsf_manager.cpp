@@ -23,6 +23,8 @@
 #include "host/geom/part.hpp"
 #include "host/legacy/files.hpp"
 #include "host/legacy/menu_state.hpp"
+#include "host/pool.hpp"
+#include "host/ring.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/listing.hpp"
 #include "host/toolkit/message.hpp"
@@ -230,6 +232,35 @@ TEST_F(ClsfManagerTest, HiddenAndShownFollowHideAndShow) {
   });
   EXPECT_EQ(hidden, (std::vector<std::string>{"ROUGH_A  Tool: MILL_D12", "FINISH_B  Tool: MILL_D6"}));
   EXPECT_EQ(shown, (std::vector<std::string>{"PROBE_C  Orphan", "ROUGH_D  Tool: BALL_D4", "SURF_E  Tool: BALL_D4"}));
+}
+
+// Paths the CLSF blanks after the manager read its list (through another
+// object of it) show as hidden when the list is rebuilt; the others stay shown.
+TEST_F(ClsfManagerTest, PathsBlankedAfterTheListWasReadShowAsHiddenOnRebuild) {
+  load();
+  const auto names_where = [](RING_header_s* list, bool hidden) {
+    std::vector<std::string> out;
+    for (RING_node_s* n = SLIST_get_next_in_list(list, nullptr); n; n = SLIST_get_next_in_list(list, n))
+      if ((SLIST_path(n)->hidden != 0) == hidden) out.push_back(SLIST_path(n)->name);
+    return out;
+  };
+  UI_CLSF_manager_s* m = ui_clsf_manager();
+  ui_clsf_init_filters(m);
+  m->pool = CMEM_private_create_pool("blanked paths", 0);
+  ui_clsf_load_paths(m);
+  EXPECT_EQ(names_where(m->paths, true), std::vector<std::string>{});
+  CLSF_t* other = CLSF_create_object(m->pool);
+  RING_header_s* other_paths = CLSF_ask_path_list(other);
+  for (RING_node_s* n = SLIST_get_next_in_list(other_paths, nullptr); n; n = SLIST_get_next_in_list(other_paths, n))
+    if (std::string(SLIST_path(n)->name) == "FINISH_B" || std::string(SLIST_path(n)->name) == "SURF_E")
+      EXPECT_TRUE(CLSF_blank_path(other, SLIST_path(n)));
+  ui_clsf_rebuild_list(m);
+  EXPECT_EQ(names_where(m->paths, true), (std::vector<std::string>{"FINISH_B", "SURF_E"}));
+  EXPECT_EQ(names_where(m->paths, false), (std::vector<std::string>{"ROUGH_A", "PROBE_C", "ROUGH_D"}));
+  CLSF_delete_object(other);
+  ui_clsf_free_paths(m);
+  CMEM_private_delete_pool(m->pool);
+  m->pool = nullptr;
 }
 
 // ---- cut, paste, delete -------------------------------------------------------------------------------

@@ -469,6 +469,8 @@ bool CLSF_path_is_blanked(CLSF_t* clsf, const CLSF_TP_t* path) {
   return !blanked.empty() && blanked.count(std::string_view(path->name)) > 0;
 }
 
+bool CLSF_any_path_blanked(CLSF_t* clsf) { return clsf && !core().blanked.empty(); }
+
 bool CLSF_resequence(double start, double increment) {
   ED_descriptor d{};
   int kind = 0, status = 0;

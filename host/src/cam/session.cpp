@@ -66,15 +66,17 @@ ZQS::PARAM* UI_SETUP_display_list_s::at(int index) const {
   return index >= 0 && index < count() ? objects_[static_cast<std::size_t>(index)] : nullptr;
 }
 
-bool UI_SETUP_display_list_s::contains(const ZQS::PARAM* object) const {
-  return std::find(objects_.begin(), objects_.end(), object) != objects_.end();
-}
+bool UI_SETUP_display_list_s::contains(const ZQS::PARAM* object) const { return listed_.contains(object); }
 
 void UI_SETUP_display_list_s::add(ZQS::PARAM* object) {
-  if (object && !contains(object)) objects_.push_back(object);
+  if (object && listed_.insert(object).second) objects_.push_back(object);
 }
 
-bool UI_SETUP_display_list_s::remove(const ZQS::PARAM* object) { return std::erase(objects_, object) != 0; }
+bool UI_SETUP_display_list_s::remove(const ZQS::PARAM* object) {
+  if (listed_.erase(object) == 0) return false;
+  std::erase(objects_, object);
+  return true;
+}
 
 void UI_SETUP_s::take_displayed(ZQS::PARAM* object) { displayed.add(object); }
 bool UI_SETUP_s::is_displayed(const ZQS::PARAM* object) const {

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -354,6 +355,13 @@ std::vector<PARAM*> SETUP::tools() const {
 
 // ---- structure ------------------------------------------------------------------
 
+namespace {
+// Values are inherited along a group's own view, an operation's from its
+// method: whether an object of that home view takes its values from its
+// parent in the view.
+bool inherits_in(int home, int view) { return view == home || (view == CAM_VIEW_METHOD && home < 0); }
+}  // namespace
+
 void SETUP::attach(PARAM* object, int view, PARAM* parent, int position) {
   CAM_setup_node_s& node = *node_of(object);
   CAM_setup_node_s& group = *node_of(parent);
@@ -366,8 +374,7 @@ void SETUP::attach(PARAM* object, int view, PARAM* parent, int position) {
   node.position[view] = position;
   group.numbered = group.numbered >= at ? at + 1 : group.numbered;
   node.parent[view] = parent;
-  // Values are inherited along the group's own view, an operation's from its method.
-  if (view == home_view(object) || (view == CAM_VIEW_METHOD && home_view(object) < 0)) object->set_parent(parent);
+  if (inherits_in(home_view(object), view)) object->set_parent(parent);
 }
 
 int SETUP::detach(PARAM* object, int view) {
@@ -379,7 +386,7 @@ int SETUP::detach(PARAM* object, int view) {
   group.numbered = std::min(group.numbered, static_cast<std::size_t>(position));
   node.parent[view] = nullptr;
   node.position[view] = -1;
-  if (view == home_view(object) || (view == CAM_VIEW_METHOD && home_view(object) < 0)) object->set_parent(nullptr);
+  if (inherits_in(home_view(object), view)) object->set_parent(nullptr);
   return position;
 }
 
@@ -459,25 +466,86 @@ void SETUP::take_out(PARAM* object, int view) {
   if (view == CAM_VIEW_GEOMETRY) SETUP_follow_mcs(*this, object);
 }
 
-void SETUP::remove(PARAM* object) {
-  CAM_setup_node_s& node = held(object, "the object");
-  if (node.system) refuse(quoted_name(object) + " is a system object and cannot be removed");
-  // Everything below the object in its own view goes with it.
-  std::vector<PARAM*> gone{object};
-  for (std::size_t i = 0; i < gone.size(); ++i)
-    for (PARAM* member : node_of(gone[i])->members) gone.push_back(member);
-  const std::unordered_set<const PARAM*> below(gone.begin() + 1, gone.end());
-  // Each object leaves the views in which its parent stays; what lies below
-  // the object keeps its place under it.
-  const int home = home_view(object);
-  for (PARAM* p : gone) {
-    for (int view = 0; view < CAM_VIEW_COUNT; ++view) {
-      PARAM* parent = node_of(p)->parent[view];
-      const bool inside = p != object && view == home && (parent == object || below.contains(parent));
-      if (parent && !inside) logged_detach(p, view);
-    }
-    follow_tool(p);
+void SETUP::remove(PARAM* object) { remove(std::vector<PARAM*>{object}); }
+
+void SETUP::remove(const std::vector<PARAM*>& objects) {
+  for (const PARAM* object : objects)
+    if (held(object, "the object").system) refuse(quoted_name(object) + " is a system object and cannot be removed");
+  // Everything below each object in its own view goes with it; an object
+  // that went with an earlier one is not taken twice. `top_of` numbers the
+  // object each one goes with.
+  std::vector<PARAM*> gone;
+  std::unordered_map<const PARAM*, std::size_t> top_of;
+  std::vector<std::pair<PARAM*, std::size_t>> tops;  // each object removed and where its part of `gone` begins
+  for (PARAM* object : objects) {
+    if (!top_of.emplace(object, tops.size()).second) continue;
+    tops.emplace_back(object, gone.size());
+    gone.push_back(object);
+    for (std::size_t i = tops.back().second; i < gone.size(); ++i)
+      for (PARAM* member : node_of(gone[i])->members)
+        if (top_of.emplace(member, tops.size() - 1).second) gone.push_back(member);
   }
+  // Each object leaves the views in which its parent stays; what lies below
+  // a removed object keeps its place under it. The groups' member lists are
+  // compacted once for all the objects leaving them (one at a time, each
+  // removal would move the members after it: quadratic for a large
+  // selection in one group), and the undo puts the lists back as they were.
+  struct Leaving {
+    PARAM* object;
+    int view;
+    PARAM* parent;
+    bool inherits;  // the object inherits its values from that parent
+  };
+  std::vector<Leaving> leaving;
+  std::unordered_map<PARAM*, std::unordered_set<const PARAM*>> leaving_group;
+  for (std::size_t t = 0; t < tops.size(); ++t) {
+    PARAM* object = tops[t].first;
+    const int home = home_view(object);
+    const std::size_t end = t + 1 < tops.size() ? tops[t + 1].second : gone.size();
+    for (std::size_t i = tops[t].second; i < end; ++i) {
+      PARAM* p = gone[i];
+      const int own_view = home_view(p);
+      for (int view = 0; view < CAM_VIEW_COUNT; ++view) {
+        PARAM* parent = node_of(p)->parent[view];
+        if (!parent) continue;
+        const auto top = top_of.find(parent);
+        const bool inside = p != object && view == home && top != top_of.end() && top->second == t;
+        if (!inside) {
+          leaving.push_back({p, view, parent, inherits_in(own_view, view)});
+          leaving_group[parent].insert(p);
+        }
+      }
+    }
+  }
+  std::vector<std::pair<PARAM*, std::vector<PARAM*>>> before;
+  before.reserve(leaving_group.size());
+  for (const auto& group_leaving : leaving_group) {
+    CAM_setup_node_s& node = *node_of(group_leaving.first);
+    before.emplace_back(group_leaving.first, node.members);
+    const auto leaves = [&group_leaving](const PARAM* m) { return group_leaving.second.contains(m); };
+    const auto first = std::find_if(node.members.begin(), node.members.end(), leaves);
+    // The members after the first one leaving moved down: their indexes are stale.
+    node.numbered = std::min(node.numbered, static_cast<std::size_t>(first - node.members.begin()));
+    node.members.erase(std::remove_if(first, node.members.end(), leaves), node.members.end());
+  }
+  for (const Leaving& l : leaving) {
+    CAM_setup_node_s& node = *node_of(l.object);
+    node.parent[l.view] = nullptr;
+    node.position[l.view] = -1;
+    if (l.inherits) l.object->set_parent(nullptr);
+  }
+  UNDO_log_action(this, [leaving, before = std::move(before)] {
+    for (const Leaving& l : leaving) {
+      node_of(l.object)->parent[l.view] = l.parent;
+      if (l.inherits) l.object->set_parent(l.parent);
+    }
+    for (const auto& [group, members] : before) {
+      CAM_setup_node_s& node = *node_of(group);
+      node.members = members;
+      node.numbered = 0;
+    }
+  });
+  for (PARAM* p : gone) follow_tool(p);
   for (PARAM* p : gone) node_of(p)->removed = true;
   UNDO_log_action(this, [gone] {
     for (PARAM* p : gone) node_of(p)->removed = false;

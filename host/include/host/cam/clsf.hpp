@@ -78,6 +78,9 @@ bool CLSF_delete_path(CLSF_t* clsf, CLSF_TP_t* path);
 bool CLSF_blank_path(CLSF_t* clsf, CLSF_TP_t* path);
 bool CLSF_unblank_path(CLSF_t* clsf, CLSF_TP_t* path);
 bool CLSF_path_is_blanked(CLSF_t* clsf, const CLSF_TP_t* path);
+// Whether any path of the CLSF is blanked: with none, a caller that marks
+// the blanked paths of its list need not read the list.
+bool CLSF_any_path_blanked(CLSF_t* clsf);
 // Renumbers the current CLSF from `start` by `increment`; false when there
 // is none or the increment is not above 0.
 bool CLSF_resequence(double start, double increment);

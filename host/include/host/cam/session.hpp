@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "host/cam/param_fwd.hpp"
@@ -24,10 +25,16 @@ class UI_SETUP_display_list_s {
   bool contains(const ZQS::PARAM* object) const;
   void add(ZQS::PARAM* object);     // an object already listed is not listed twice
   bool remove(const ZQS::PARAM* object);
-  void clear() { objects_.clear(); }
+  void clear() {
+    objects_.clear();
+    listed_.clear();
+  }
 
  private:
   std::vector<ZQS::PARAM*> objects_;
+  // The same objects, for asking whether one is listed without reading the
+  // list (a selection of thousands is taken one object at a time).
+  std::unordered_set<const ZQS::PARAM*> listed_;
 };
 
 // The setup's interface record, owned by the host. The navigator calls the

@@ -132,6 +132,12 @@ struct SETUP {
   // Takes the object out of every view; a group goes with everything below
   // it, and the operations below it leave the other views as well.
   void remove(PARAM* object);
+  // Removes each of the objects as remove() does, the groups they leave
+  // compacted once for all of them (a selection of thousands in one group
+  // costs what the group holds, not that many times it). An object below
+  // another of them goes with that one. Refuses, changing nothing, when one
+  // is not held or is a system object.
+  void remove(const std::vector<PARAM*>& objects);
   // Takes the object out of one view only (what lies below it stays below
   // it); insert() places it again.
   void take_out(PARAM* object, int view);
