@@ -34,20 +34,7 @@ struct alignas(std::max_align_t) BlockHeader {
 
 // The blocks a pool holds, found by address without touching them (a
 // pointer the pool does not hold is never read through).
-//
-// Blocks near each other in memory land in neighbouring slots: a pool's
-// blocks are made and freed mostly in address order, so the table is read
-// a cache line at a time, not at a random place per block (which costs a
-// trip to memory per block once the table outgrows the cache). Each 64 KB
-// stretch of memory starts at a place of its own in the table.
-struct BlockHome {
-  std::size_t operator()(const void* p) const {
-    const auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
-    const std::uint64_t stretch = (x >> 16) * 0x9E3779B97F4A7C15ULL;
-    return static_cast<std::size_t>((x >> 4) + (stretch >> 24));
-  }
-};
-using BlockSet = host::OpenSet<const void*, BlockHome>;
+using BlockSet = host::OpenSet<const void*, host::AddressHome>;
 
 }  // namespace host::pool_books
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,20 @@ class OpenSet {
   std::vector<Key> slots_;  // a power of two in size once anything was added
   std::size_t count_ = 0;   // keys in slots_
   bool holds_free_key_ = false;
+};
+
+// The home of an address. Objects near each other in memory land in
+// neighbouring slots: objects made and freed mostly in address order (a
+// pool's blocks) read the table a cache line at a time, not at a random
+// place each (which costs a trip to memory per object once the table
+// outgrows the cache). Each 64 KB stretch of memory starts at a place of
+// its own in the table.
+struct AddressHome {
+  std::size_t operator()(const void* p) const {
+    const auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
+    const std::uint64_t stretch = (x >> 16) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>((x >> 4) + (stretch >> 24));
+  }
 };
 
 }  // namespace host
