@@ -12,6 +12,7 @@
 #include "context_state.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
+#include "host/open_set.hpp"
 
 // The pool's books (named, not file-local: the pool type holds them).
 namespace host::pool_books {
@@ -32,65 +33,8 @@ struct alignas(std::max_align_t) BlockHeader {
 };
 
 // The blocks a pool holds, found by address without touching them (a
-// pointer the pool does not hold is never read through): an open-addressing
-// table of block addresses, at most half full.
-class BlockSet {
- public:
-  bool contains(const void* block) const { return !slots_.empty() && slots_[find(block)] == block; }
-  void insert(void* block) {
-    if (2 * (used_ + 1) > slots_.size()) grow();
-    const std::size_t at = find(block);
-    if (slots_[at] == block) return;
-    if (slots_[at] == nullptr) ++used_;
-    slots_[at] = block;
-  }
-  bool erase(const void* block) {
-    if (slots_.empty()) return false;
-    std::size_t at = find(block);
-    if (slots_[at] != block) return false;
-    // Backward-shift deletion: the entries after it in its run move up, so
-    // the table needs no markers for erased entries.
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t next = (at + 1) & mask; slots_[next] != nullptr; next = (next + 1) & mask) {
-      const std::size_t home = hash(slots_[next]) & mask;
-      if (((next - home) & mask) >= ((next - at) & mask)) {
-        slots_[at] = slots_[next];
-        at = next;
-      }
-    }
-    slots_[at] = nullptr;
-    --used_;
-    return true;
-  }
-
- private:
-  // Blocks near each other in memory land in neighbouring slots: a pool's
-  // blocks are made and freed mostly in address order, so the table is read
-  // a cache line at a time, not at a random place per block (which costs a
-  // trip to memory per block once the table outgrows the cache). Each 64 KB
-  // stretch of memory starts at a place of its own in the table.
-  static std::size_t hash(const void* p) {
-    const auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
-    const std::uint64_t stretch = (x >> 16) * 0x9E3779B97F4A7C15ULL;
-    return static_cast<std::size_t>((x >> 4) + (stretch >> 24));
-  }
-  // The slot of the block, or the empty slot where it would go.
-  std::size_t find(const void* block) const {
-    const std::size_t mask = slots_.size() - 1;
-    std::size_t at = hash(block) & mask;
-    while (slots_[at] != nullptr && slots_[at] != block) at = (at + 1) & mask;
-    return at;
-  }
-  void grow() {
-    std::vector<void*> old(std::max<std::size_t>(16, slots_.size() * 2), nullptr);
-    old.swap(slots_);
-    used_ = 0;
-    for (void* block : old)
-      if (block) insert(block);
-  }
-  std::vector<void*> slots_;
-  std::size_t used_ = 0;
-};
+// pointer the pool does not hold is never read through).
+using BlockSet = host::OpenSet<const void*, host::AddressHome>;
 
 }  // namespace host::pool_books
 

@@ -140,7 +140,7 @@ std::vector<tag_t> fb_neighbours(const FBND_face_bnd_s* f, tag_t face) {
   for (const auto& loop : e->loops)
     for (tag_t edge : loop)
       for (tag_t other : MODL_ask_edge_faces(edge))
-        if (other != face && f->index.count(other) && std::find(out.begin(), out.end(), other) == out.end())
+        if (other != face && f->index.contains(other) && std::find(out.begin(), out.end(), other) == out.end())
           out.push_back(other);
   return out;
 }
@@ -222,10 +222,10 @@ void FBND_delete(FBND_face_bnd_s* fbnd) {
 
 int FBND_ask_count_items(const FBND_face_bnd_s* fbnd) { return fbnd ? static_cast<int>(fbnd->faces.size()) : 0; }
 
-bool FBND_has_face(const FBND_face_bnd_s* fbnd, tag_t face) { return fbnd && fbnd->index.count(face) > 0; }
+bool FBND_has_face(const FBND_face_bnd_s* fbnd, tag_t face) { return fbnd && fbnd->index.contains(face); }
 
 bool FBND_append_item(FBND_face_bnd_s* fbnd, tag_t face, FBND_item_cb_fn callback, void* client_data) {
-  if (!fbnd || !fb_is_face(face) || !fbnd->index.insert(face).second) return false;
+  if (!fbnd || !fb_is_face(face) || !fbnd->index.insert(face)) return false;
   fbnd->faces.push_back(face);
   fbnd->sorted = false;
   if (callback) callback(fbnd, face, client_data);
@@ -283,7 +283,8 @@ bool FBND_sort_faces(FBND_face_bnd_s* fbnd, const ZQS::PARAM* /*operation*/) {
         break;
       }
   std::vector<tag_t> order{start};
-  std::unordered_set<tag_t> seen{start};
+  host::TagSet seen;
+  seen.insert(start);
   // From the start, the neighbour that came next in the faces' order goes first.
   std::unordered_map<tag_t, std::size_t> position;
   for (std::size_t i = 0; i < fbnd->faces.size(); ++i) position[fbnd->faces[i]] = i;
@@ -291,7 +292,7 @@ bool FBND_sort_faces(FBND_face_bnd_s* fbnd, const ZQS::PARAM* /*operation*/) {
   for (;;) {
     tag_t next = NULL_TAG;
     for (tag_t n : next_to[current])
-      if (!seen.count(n) && (next == NULL_TAG || position[n] < position[next])) next = n;
+      if (!seen.contains(n) && (next == NULL_TAG || position[n] < position[next])) next = n;
     if (next == NULL_TAG) break;
     order.push_back(next);
     seen.insert(next);
@@ -388,10 +389,11 @@ std::vector<tag_t> PX_face_ask_loop_edges(tag_t face, tag_t edge) {
 
 std::vector<tag_t> PX_face_ask_vert_adjacent_faces(tag_t face, const std::vector<tag_t>& loop_edges) {
   std::vector<tag_t> out;
-  std::unordered_set<tag_t> seen{face};
+  host::TagSet seen;
+  seen.insert(face);
   for (tag_t edge : loop_edges)
     for (tag_t other : MODL_ask_edge_faces(edge))
-      if (seen.insert(other).second) out.push_back(other);
+      if (seen.insert(other)) out.push_back(other);
   return out;
 }
 

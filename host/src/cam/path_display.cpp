@@ -5,7 +5,6 @@
 #include <numbers>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
+#include "host/open_set.hpp"
 #include "host/toolkit/selection_record.hpp"
 
 using host::geom::Vec3;
@@ -40,8 +40,10 @@ struct SourceFacts {
 };
 
 struct DisplayState {
-  std::unordered_set<const PATH_entity*> paths;
-  std::unordered_set<const PTHDSP*> indexes;
+  // Looked up by address in one array each: a path display of thousands of
+  // ranges reads no scattered set nodes.
+  host::OpenSet<const PATH_entity*, host::AddressHome> paths;
+  host::OpenSet<const PTHDSP*, host::AddressHome> indexes;
   int fail_where = -1;
   int fail_code = 0;
   int permanent = 0;
@@ -49,7 +51,7 @@ struct DisplayState {
   std::unordered_map<tag_t, PTHDSP*> entities;  // the entities of shown indexes
   int box_updates = 0;
   int links_made = 0;
-  std::unordered_set<const PATH_entity*> links;
+  host::OpenSet<const PATH_entity*, host::AddressHome> links;
   host::cam::PathLinkSetup last_link;
   int colours[CAM_kMotionColourSlots] = {};
 };
@@ -411,7 +413,7 @@ ZQS::PTHDSP* PTHDSP_create_index(PATH_event_s* first, PATH_event_s* last, ZQS::P
 
 void PTHDSP_display_range_perm(ZQS::PTHDSP* index, int /*option*/) {
   fail_if_asked(1);
-  if (!index || !path_display_state().indexes.count(index)) return;
+  if (!index || !path_display_state().indexes.contains(index)) return;
   path_display_show(index, 1);
   if (index->operation) DISP_show_tool_path(index->operation->GetTag());
 }
@@ -459,7 +461,7 @@ ZQS::PTHDSP* PTHDSP_create_index_list(ZQS::PTHDSP* list, PATH_event_s* first, PA
 }
 
 bool PTHDSP_append_index_list(ZQS::PTHDSP* list, PATH_event_s* first, PATH_event_s* last, int per_index, bool flag) {
-  if (!list || !path_display_state().indexes.count(list) || !list->path || !first || !last ||
+  if (!list || !path_display_state().indexes.contains(list) || !list->path || !first || !last ||
       !list->path->info(first) || !list->path->info(last))
     return false;
   if (PATH_EVENT__ask_tvalue(list->path, first) > PATH_EVENT__ask_tvalue(list->path, last)) return false;
@@ -473,7 +475,7 @@ void PTHDSP_display_perm_list(ZQS::PTHDSP* list) {
   int place = 0;
   for (PTHDSP* index = list; index; index = index->next) {
     ++place;
-    if (!path_display_state().indexes.count(index)) continue;
+    if (!path_display_state().indexes.contains(index)) continue;
     path_display_show(index, place);
     if (!shown && index->operation) DISP_show_tool_path(index->operation->GetTag());
     shown = true;
@@ -504,7 +506,7 @@ bool PTHDSP_list_has_event(const ZQS::PTHDSP* list, const PATH_event_s* event) {
 }
 
 tag_t PTHDSP_ask_entity(const ZQS::PTHDSP* index) {
-  return index && path_display_state().indexes.count(index) ? index->entity : NULL_TAG;
+  return index && path_display_state().indexes.contains(index) ? index->entity : NULL_TAG;
 }
 
 ZQS::PTHDSP* PTHDSP_ask_index_of_entity(tag_t entity) {
@@ -543,8 +545,9 @@ bool PTHDSP_list_has_entity(const ZQS::PTHDSP* list, tag_t entity) {
 
 void PTHDSP_cleanup_orphans() {
   std::vector<ZQS::PTHDSP*> orphans;
-  for (const ZQS::PTHDSP* index : path_display_state().indexes)
-    if (!index->path || !path_display_state().paths.count(index->path)) orphans.push_back(const_cast<ZQS::PTHDSP*>(index));
+  path_display_state().indexes.for_each([&orphans](const ZQS::PTHDSP* index) {
+    if (!index->path || !path_display_state().paths.contains(index->path)) orphans.push_back(const_cast<ZQS::PTHDSP*>(index));
+  });
   for (ZQS::PTHDSP* index : orphans) PTHDSP_delete_index(index, 0);
 }
 
@@ -557,7 +560,7 @@ PATH_event_s* PATH_ENTITY_ask_previous_event(const ZQS::PATH_entity*, const PATH
 namespace {
 
 ZQS::PTHDSP& known_index(ZQS::PTHDSP* index) {
-  if (!index || !path_display_state().indexes.count(index))
+  if (!index || !path_display_state().indexes.contains(index))
     ERROR_internal(__FILE__, __LINE__, "the path display does not know the index");
   return *index;
 }
@@ -663,7 +666,7 @@ void PATH__delete_link_td(ZQS::PATH_entity* path, PATH_event_s* /*first*/, PATH_
   path_display_state().links.erase(path);
 }
 
-bool PATH__has_link_td(const ZQS::PATH_entity* path) { return path_display_state().links.count(path) != 0; }
+bool PATH__has_link_td(const ZQS::PATH_entity* path) { return path_display_state().links.contains(path); }
 
 int PTHDSP_ask_live_count() { return static_cast<int>(path_display_state().indexes.size()); }
 

@@ -12,12 +12,12 @@
 #include <set>
 #include <string>
 #include <tuple>
-#include <unordered_set>
 #include <utility>
 
 #include "geom/vector_ops.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
+#include "host/geom/tag_set.hpp"
 #include "host/geom/temp_path_display.hpp"
 #include "host/recent_records.hpp"
 
@@ -32,9 +32,9 @@ struct DisplayState {
   // was cleared: a replay of millions of motions keeps the log's memory flat.
   RecentRecords<DisplayRecord> log;
   std::array<std::size_t, kRecordKinds> counts{};
-  // Hashed: a highlight of each of many objects costs the same however many
-  // are lit; whoever reads them all gets them in tag order.
-  std::unordered_set<tag_t> highlighted;
+  // Hashed in one array: a highlight of each of many objects costs the same
+  // however many are lit; whoever reads them all gets them in tag order.
+  TagSet highlighted;
   std::set<tag_t> objects_shown;
   std::set<tag_t> paths_shown;
   std::map<tag_t, std::pair<int, int>> displayable;  // tag -> type, subtype
@@ -45,7 +45,9 @@ struct DisplayState {
 DisplayState& display_state() { return context().slot<DisplayState>(); }
 
 std::vector<tag_t> highlights_in_tag_order() {
-  std::vector<tag_t> tags(display_state().highlighted.begin(), display_state().highlighted.end());
+  std::vector<tag_t> tags;
+  tags.reserve(display_state().highlighted.size());
+  display_state().highlighted.for_each([&tags](tag_t tag) { tags.push_back(tag); });
   std::sort(tags.begin(), tags.end());
   return tags;
 }
@@ -64,7 +66,7 @@ void clear_display_log() {
   display_state().log.clear();
   display_state().counts.fill(0);
 }
-bool is_highlighted(tag_t tag) { return display_state().highlighted.count(tag) != 0; }
+bool is_highlighted(tag_t tag) { return display_state().highlighted.contains(tag); }
 bool is_object_shown(tag_t tag) { return display_state().objects_shown.count(tag) != 0; }
 bool is_tool_path_shown(tag_t operation) { return display_state().paths_shown.count(operation) != 0; }
 

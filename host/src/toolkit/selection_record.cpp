@@ -177,13 +177,13 @@ void SEL_empty_pick(ZQUI_selection_s* selection) {
 }
 
 bool SEL_add_to_list(ZQUI_selection_s* selection, const SEL_selected_object_s& object) {
-  if (!selection || object.tag == NULL_TAG || !selection->on_list.insert(object.tag).second) return false;
+  if (!selection || object.tag == NULL_TAG || !selection->on_list.insert(object.tag)) return false;
   selection->objects.push_back(object);
   return true;
 }
 
 bool SEL_remove_from_list(ZQUI_selection_s* selection, tag_t object) {
-  if (!selection || selection->on_list.erase(object) == 0) return false;
+  if (!selection || !selection->on_list.erase(object)) return false;
   auto& list = selection->objects;
   list.erase(std::find_if(list.begin(), list.end(), [&](const SEL_selected_object_s& o) { return o.tag == object; }));
   return true;
@@ -191,15 +191,15 @@ bool SEL_remove_from_list(ZQUI_selection_s* selection, tag_t object) {
 
 int SEL_remove_from_list(ZQUI_selection_s* selection, const std::vector<tag_t>& objects) {
   if (!selection) return 0;
-  std::unordered_set<tag_t> going;
+  host::TagSet going;
   for (tag_t tag : objects)
-    if (selection->on_list.erase(tag) != 0) going.insert(tag);
-  std::erase_if(selection->objects, [&](const SEL_selected_object_s& o) { return going.count(o.tag) != 0; });
+    if (selection->on_list.erase(tag)) going.insert(tag);
+  std::erase_if(selection->objects, [&](const SEL_selected_object_s& o) { return going.contains(o.tag); });
   return static_cast<int>(going.size());
 }
 
 bool SEL_is_on_list(const ZQUI_selection_s* selection, tag_t object) {
-  return selection && selection->on_list.count(object) != 0;
+  return selection && selection->on_list.contains(object);
 }
 
 void SEL_free_list(ZQUI_selection_s* selection, int unhighlight) {

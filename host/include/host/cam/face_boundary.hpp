@@ -17,12 +17,12 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 #include "host/cam/boundary.hpp"
 #include "host/cam/param_fwd.hpp"
 #include "host/geom/part.hpp"
+#include "host/geom/tag_set.hpp"
 
 inline constexpr int FBND_kErrorBase = 997500;
 enum FBND_error_t : int {
@@ -49,7 +49,7 @@ using FBND_member_cb_fn = int (*)(BND_boundary_s* boundary, RING_node_s* member,
 // from, and, once created, the upper and lower boundaries.
 struct FBND_face_bnd_s {
   std::vector<tag_t> faces;
-  std::unordered_set<tag_t> index;  // the faces again, for look-ups
+  host::TagSet index;                // the faces again, for look-ups
   double origin[3] = {0, 0, 0};
   double matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   double cursor[3] = {0, 0, 0};

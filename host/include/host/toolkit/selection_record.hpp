@@ -10,11 +10,11 @@
 #pragma once
 
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "host/geom/part.hpp"
+#include "host/geom/tag_set.hpp"
 #include "host/toolkit/items.hpp"
 #include "host/toolkit/selection_sync.hpp"
 
@@ -107,7 +107,7 @@ struct ZQUI_selection_s {
   SEL_selection_cb_fn callback = nullptr;
   void* client_data = nullptr;
   std::vector<SEL_selected_object_s> objects;  // the selected-object list, oldest first
-  std::unordered_set<tag_t> on_list;           // the tags of `objects`, for membership tests
+  host::TagSet on_list;                        // the tags of `objects`, for membership tests
   std::vector<SEL_selected_object_s> pick;     // the objects of the pick being reported
   double pick_position[3] = {0, 0, 0};         // where the pick was made (absolute)
   int pick_view = 1;                           // the view sequence number the pick was made in

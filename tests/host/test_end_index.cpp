@@ -1,0 +1,44 @@
+// The toolkit's index of curve ends: a look-up finds every end within the
+// tolerance, in the point's cell or a neighbouring one, and none beyond it,
+// also after ends were added once look-ups had begun.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "toolkit/end_index.hpp"
+
+namespace {
+
+using host::toolkit_detail::EndIndex;
+
+TEST(EndIndex, FindsTheCurvesWithAnEndWithinTheToleranceInAscendingOrder) {
+  EndIndex index(0.1);
+  EXPECT_TRUE(index.near({0, 0, 0}).empty());  // nothing added yet
+  index.add({0, 0, 0}, 5);
+  index.add({0.09, 0, 0}, 2);      // in the next cell along x, within the tolerance
+  index.add({0, -0.05, 0.05}, 9);  // in neighbouring cells along y and z
+  index.add({0.2, 0, 0}, 7);       // two cells away
+  index.add({0.11, 0, 0}, 2);      // the other end of curve 2
+  index.add({0, 0, 0.1001}, 4);    // just beyond the tolerance
+  EXPECT_EQ(index.near({0, 0, 0}), (std::vector<int>{2, 5, 9}));
+  EXPECT_EQ(index.near({0.2, 0, 0}), (std::vector<int>{2, 7}));
+  EXPECT_EQ(index.near({0.1, 0.05, 0}), std::vector<int>{2});  // both ends near: reported once
+  EXPECT_EQ(index.near({-0.5, -0.5, -0.5}), std::vector<int>{});
+}
+
+TEST(EndIndex, EndsAddedAfterALookUpAreFoundByTheNext) {
+  EndIndex index(1.0);
+  for (int k = 0; k < 50; ++k) index.add({2.0 * k, 0, 0}, k);
+  EXPECT_EQ(index.near({20, 0, 0}), std::vector<int>{10});
+  // New ends in cells already holding ends and in new ones.
+  index.add({20.5, 0, 0}, 100);
+  index.add({-30, 0, 0}, 101);
+  EXPECT_EQ(index.near({20, 0, 0}), (std::vector<int>{10, 100}));
+  EXPECT_EQ(index.near({-30, 0, 0.5}), std::vector<int>{101});
+  for (int k = 0; k < 50; ++k) {
+    const std::vector<int> expected = k == 10 ? std::vector<int>{10, 100} : std::vector<int>{k};
+    ASSERT_EQ(index.near({2.0 * k, 0.2, 0}), expected) << k;
+  }
+}
+
+}  // namespace

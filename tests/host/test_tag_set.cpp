@@ -1,0 +1,73 @@
+// The set of tags kept in one array: every insertion and deletion answers
+// as an ordered set would, and a tag stays findable after others that
+// shared its run of slots were deleted before it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "host/geom/tag_set.hpp"
+
+namespace {
+
+std::vector<tag_t> held(const host::TagSet& set) {
+  std::vector<tag_t> tags;
+  set.for_each([&tags](tag_t tag) { tags.push_back(tag); });
+  std::sort(tags.begin(), tags.end());
+  return tags;
+}
+
+TEST(TagSet, InsertEraseAndContainsAnswerWhetherTheSetChanged) {
+  host::TagSet set;
+  EXPECT_TRUE(set.empty());
+  EXPECT_FALSE(set.contains(7));
+  EXPECT_FALSE(set.erase(7));
+  EXPECT_TRUE(set.insert(7));
+  EXPECT_FALSE(set.insert(7));
+  EXPECT_TRUE(set.insert(NULL_TAG));  // the null tag is held beside the slots
+  EXPECT_FALSE(set.insert(NULL_TAG));
+  EXPECT_TRUE(set.insert(0xFFFFFFFFu));
+  EXPECT_EQ(set.size(), 3u);
+  EXPECT_EQ(held(set), (std::vector<tag_t>{NULL_TAG, 7, 0xFFFFFFFFu}));
+  EXPECT_TRUE(set.erase(NULL_TAG));
+  EXPECT_FALSE(set.contains(NULL_TAG));
+  EXPECT_TRUE(set.erase(7));
+  EXPECT_FALSE(set.erase(7));
+  EXPECT_EQ(held(set), (std::vector<tag_t>{0xFFFFFFFFu}));
+  set.clear();
+  EXPECT_TRUE(set.empty());
+  EXPECT_FALSE(set.contains(0xFFFFFFFFu));
+  EXPECT_TRUE(set.insert(0xFFFFFFFFu));  // usable again after clearing
+}
+
+// Many insertions and deletions over a narrow range of tags, so that runs
+// of slots form, grow past several doublings and lose members in every
+// place; each answer and the contents are checked against an ordered set.
+TEST(TagSet, AgreesWithAnOrderedSetThroughMixedInsertionsAndDeletions) {
+  for (const tag_t range : {40u, 700u, 5000u}) {
+    SCOPED_TRACE(range);
+    host::TagSet set;
+    std::set<tag_t> model;
+    std::mt19937 random(11);
+    for (int step = 0; step < 30000; ++step) {
+      const tag_t tag = random() % range;
+      // Mostly insertions early on, mostly deletions later: the set fills, then empties.
+      const bool insert = random() % 100 < (step < 15000 ? 70u : 30u);
+      if (insert) {
+        ASSERT_EQ(set.insert(tag), model.insert(tag).second) << "step " << step << " tag " << tag;
+      } else {
+        ASSERT_EQ(set.erase(tag), model.erase(tag) == 1) << "step " << step << " tag " << tag;
+      }
+      ASSERT_EQ(set.size(), model.size()) << "step " << step;
+      if (step % 997 == 0) {
+        ASSERT_EQ(held(set), std::vector<tag_t>(model.begin(), model.end())) << "step " << step;
+        for (tag_t t = 0; t < range; ++t) ASSERT_EQ(set.contains(t), model.count(t) == 1) << "tag " << t;
+      }
+    }
+    EXPECT_EQ(held(set), std::vector<tag_t>(model.begin(), model.end()));
+  }
+}
+
+}  // namespace
