@@ -252,8 +252,9 @@ TEST_F(ClsfManagerTest, PathsBlankedAfterTheListWasReadShowAsHiddenOnRebuild) {
   CLSF_t* other = CLSF_create_object(m->pool);
   RING_header_s* other_paths = CLSF_ask_path_list(other);
   for (RING_node_s* n = SLIST_get_next_in_list(other_paths, nullptr); n; n = SLIST_get_next_in_list(other_paths, n))
-    if (std::string(SLIST_path(n)->name) == "FINISH_B" || std::string(SLIST_path(n)->name) == "SURF_E")
+    if (std::string(SLIST_path(n)->name) == "FINISH_B" || std::string(SLIST_path(n)->name) == "SURF_E") {
       EXPECT_TRUE(CLSF_blank_path(other, SLIST_path(n)));
+    }
   ui_clsf_rebuild_list(m);
   EXPECT_EQ(names_where(m->paths, true), (std::vector<std::string>{"FINISH_B", "SURF_E"}));
   EXPECT_EQ(names_where(m->paths, false), (std::vector<std::string>{"ROUGH_A", "PROBE_C", "ROUGH_D"}));

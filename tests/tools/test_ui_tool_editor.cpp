@@ -11,6 +11,7 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/error.hpp"
+#include "host/geom/display.hpp"
 #include "host/geom/part.hpp"
 #include "host/legacy/tool_checks.hpp"
 #include "host/toolkit/dialog.hpp"

@@ -109,7 +109,9 @@ TEST_F(TclTest, NamesLookedUpOnceSetValuesAndFollowTheirCommands) {
     tcl.set_number(x, next);
     tcl.set_number(x, next + 1.0);
     tcl.set_number(x, next + 2.0);
-    if (*script) EXPECT_EQ(tcl.evaluate(std::string(script) + "; catch show m; set m"), expected);
+    if (*script) {
+      EXPECT_EQ(tcl.evaluate(std::string(script) + "; catch show m; set m"), expected);
+    }
     tcl.set_number(x, next + 3.0);
     EXPECT_EQ(tcl.ask_value(x).number, next + 3.0);
     EXPECT_EQ(tcl.call("show", {}), "x=" + ZAD_TCL::number_text(next + 3.0));
