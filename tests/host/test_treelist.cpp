@@ -318,6 +318,47 @@ TEST_F(TreeListTest, InPlaceEditWaitsForTheTextOnceTheNodeAgrees) {
   EXPECT_THAT(log.starting("endedit"), ElementsAre("endedit DRILL_2 DRILL"));
 }
 
+// A node that makes its rows again while accepting an edit (as a details
+// panel does) shows the value itself: the typed text must not land in the
+// row that took the edited row's place, which a deleted row's slot gives
+// the next row made (the list hands a deleted row's slot to the next row).
+TEST_F(TreeListTest, AnEditAcceptedByRowsMadeAgainLeavesTheTypedTextOutOfTheirRows) {
+  add(nullptr, "KEPT");
+  TL_item_s* edited = add(nullptr, "DIAMETER");
+  TL_item_s* remade = nullptr;
+  TestNode* edited_node = node(edited);
+  edited_node->deletes_itself = false;  // its callback is running when its row goes
+  edited_node->edit_answer = TL_LABEL_EDIT_ACCEPTED;
+  edited_node->on_end_edit = [&](const char*) {
+    TL_delete_item(list, edited);
+    remade = add(nullptr, "DIAMETER 12.5000000000");
+  };
+  ASSERT_TRUE(TL_begin_label_edit(list, edited, 0));
+  EXPECT_EQ(TL_end_label_edit(list, "12.5"), TL_LABEL_EDIT_ACCEPTED);
+  ASSERT_NE(remade, nullptr);
+  EXPECT_STREQ(TL_ask_cell_text(list, remade, 0), "DIAMETER 12.5000000000");
+  OM_delete_object(edited_node);
+}
+
+// Rows held across a node's callback are known again by more than their
+// address: when a deselection deletes the row to be selected and another
+// row takes its place, the newcomer is not selected in its stead.
+TEST_F(TreeListTest, SelectOnlyLeavesARowThatTookTheChosenRowsPlaceAlone) {
+  TL_item_s* a = add(nullptr, "A");
+  TL_item_s* chosen = add(nullptr, "C");
+  TL_select_item(list, a, TL_SELECT_ADD);
+  TL_item_s* remade = nullptr;
+  node(a)->on_selected = [&](bool selected) {
+    if (selected || remade) return;
+    TL_delete_item(list, chosen);
+    remade = add(nullptr, "C again");
+  };
+  TL_select_item(list, chosen, TL_SELECT_ONLY);
+  ASSERT_NE(remade, nullptr);
+  EXPECT_EQ(TL_ask_item_state(list, remade, TL_STATE_SELECTED), 0u);
+  EXPECT_EQ(TL_ask_selected_count(list), 0);
+}
+
 TEST_F(TreeListTest, WrongRowsColumnsAndColoursAreRefusedAndChangeNothing) {
   TL_item_s* row = add(nullptr, "OP");
   TL_tree_list* other = ZQTL_create_tree_list(manager);
@@ -398,22 +439,22 @@ TEST_F(TreeListTest, KeyedListsFindEachRowByItsKeyTheFirstInTheListWhenKeysRepea
   ZQS::EASYTL_app* easy = ZQS::EASYTL_appFactory::Create(list, "Name", nullptr, {}, nullptr);
   TL_tree_list* box_list = ZQTL_create_tree_list(manager);
   ZQS::ZQTL_LISTBOX_app* box = ZQS::ZQTL_LISTBOX_appFactory_Create(box_list, "Name", 0, 0, nullptr, nullptr, {});
-  auto check = [](auto* app) {
-    TL_tree_list* rows = app->List();
+  auto check = [](auto* keyed) {
+    TL_tree_list* rows = keyed->List();
     auto text_of = [&](std::uint32_t key) -> std::string {
-      TL_item_s* row = app->FindRow(key);
+      TL_item_s* row = keyed->FindRow(key);
       return row ? TL_ask_cell_text(rows, row, 0) : "(none)";
     };
-    for (auto [key, text] : {std::pair{1u, "A"}, {2u, "B"}, {3u, "C"}, {2u, "B2"}}) app->AddRow(key, text);
+    for (auto [key, text] : {std::pair{1u, "A"}, {2u, "B"}, {3u, "C"}, {2u, "B2"}}) keyed->AddRow(key, text);
     EXPECT_EQ(text_of(1), "A");
     EXPECT_EQ(text_of(2), "B") << "the first of two rows with one key";
     EXPECT_EQ(text_of(9), "(none)");
-    TL_delete_item(rows, app->FindRow(2));  // deleted by the list, not the application
+    TL_delete_item(rows, keyed->FindRow(2));  // deleted by the list, not the application
     EXPECT_EQ(text_of(2), "B2");
     TL_delete_all_items(rows);
     EXPECT_EQ(text_of(1), "(none)");
     EXPECT_EQ(text_of(3), "(none)");
-    app->AddRow(3, "C");
+    keyed->AddRow(3, "C");
     EXPECT_EQ(text_of(3), "C");
   };
   check(easy);

@@ -51,6 +51,7 @@ class TestNode : public ZQS::ZQTL_node {
   bool follows_box = true;              // a click on the check box sets the image it asks for
   std::function<void(int)> on_command;  // run by OnMenuCommand
   std::function<void(const char*)> on_end_edit;  // run by OnEndLabelEdit before it answers
+  std::function<void(bool)> on_selected;          // run by OnSelected after it logs
 
   static int ClassId();
   static TestNode* make(const std::string& name);
@@ -74,6 +75,7 @@ class TestNode : public ZQS::ZQTL_node {
   }
   void OnSelected(TL_tree_list*, TL_cell_t* cell, bool selected) override {
     log(std::string("selected") + (selected ? "+" : "-") + "@" + std::to_string(cell->column));
+    if (on_selected) on_selected(selected);
   }
   void OnDefaultAction(TL_tree_list*, TL_cell_t*) override { log("default"); }
   void OnStateChange(TL_tree_list* list, TL_item_s* row, unsigned old_state, unsigned new_state) override {

@@ -34,6 +34,10 @@ struct TL_item_s {
   std::string icon_closed;
   std::string icon_open;
   bool button = false;  // shows an expand button although it has no children yet
+  // Which row this is: a deleted row's slot is taken by a later row at the
+  // same address, so a row held across a node's callback is known again by
+  // its address and this number together.
+  std::uint64_t serial = 0;
 };
 
 namespace host::tl {
@@ -57,6 +61,12 @@ class RowStore {
   void remove(TL_item_s* row);
   // Whether the pointer is a row this store holds now.
   bool contains(const TL_item_s* row) const { return slot_of(row) != nullptr; }
+  // Whether the pointer is still the row it was when `serial` was read from
+  // it (not deleted, its slot not taken by a later row meanwhile).
+  bool holds(const TL_item_s* row, std::uint64_t serial) const {
+    const Slot* slot = slot_of(row);
+    return slot && slot->row.serial == serial;
+  }
   std::size_t size() const { return live_; }
   // Calls `visit` with every row, in the order of the slots; rows a visit
   // adds or removes are seen or skipped as their slots come.
@@ -92,6 +102,7 @@ class RowStore {
   std::vector<Range> ranges_;   // by address, ascending
   std::vector<Slot*> free_;     // slots of deleted rows
   std::size_t live_ = 0;
+  std::uint64_t last_serial_ = 0;
 };
 
 }  // namespace host::tl
@@ -121,6 +132,7 @@ struct TL_tree_list {
   int redraw_prevented = 0;
   TL_item_s* scrolled = nullptr;
   TL_cell_t edit{nullptr, -1};
+  std::uint64_t edit_serial = 0;  // the edited row's
   TL_counters_s counters;
   ZQS::ZQTL_tree_list_application* application = nullptr;  // set on the list itself, over the manager's
   ZQS::ZQTL_tree_list_application* macro_handler = nullptr;
