@@ -185,7 +185,7 @@ bool CUI_choose_pattern_file(std::string* path, std::size_t max_chars, const cha
     const std::string chosen(buffer.c_str());
     std::string chosen_part;
     if (!CUI_pattern_file_name_part(chosen, max_chars, &chosen_part)) {
-      mtErrorDialog(error_title, {"File specification is wrong. Please enter the file specification again."});
+      mtErrorDialog(error_title, {"File name is wrong. Please enter the file name again."});
       continue;
     }
     *path = chosen;

@@ -234,7 +234,7 @@ TEST_F(DisplayParamsDialogTest, CancelAfterAChosenFileChangesNothing) {
   EXPECT_EQ(run(), kCancel);
   ASSERT_EQ(ui.messages().size(), 1u);
   EXPECT_EQ(ui.messages()[0].title, "Pattern File");
-  EXPECT_EQ(ui.messages()[0].lines[0], "File specification is wrong. Please enter the file specification again.");
+  EXPECT_EQ(ui.messages()[0].lines[0], "File name is wrong. Please enter the file name again.");
   EXPECT_STREQ(o.pattern_name, before.c_str());
 }
 

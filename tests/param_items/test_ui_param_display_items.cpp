@@ -269,7 +269,7 @@ TEST_F(DisplayItemsTest, CancelAfterAChosenFileAndRefusedNamesChangeNothing) {
   ASSERT_EQ(ui.messages().size(), 2u);
   EXPECT_EQ(ui.messages()[1].title, "Error");
   EXPECT_EQ(ui.messages()[1].lines,
-            (std::vector<std::string>{"File specification is wrong. Please enter the file specification again."}));
+            (std::vector<std::string>{"File name is wrong. Please enter the file name again."}));
   EXPECT_TRUE(inherits(OPR_PARAM_DISP_PATTERN));
   EXPECT_EQ(pattern->file_name, "");
   EXPECT_EQ(pattern->display, 0);
