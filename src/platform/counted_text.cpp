@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "textkit/lines.hpp"
+
 namespace platform {
 
 bool read_counted(const C_MSG_PTR* text, std::string& out) {
@@ -26,34 +28,12 @@ C_MSG_PTR counted(std::string_view value) {
 }
 
 std::vector<std::string> list_entries(const C_LIST* list, int* short_by) {
-  std::vector<std::string> entries;
-  if (short_by) *short_by = 0;
-  if (!list || list->count <= 0) return entries;
-  // The text ends at its first NUL or at the end of the buffer.
-  const std::string_view text(list->text, strnlen(list->text, C_LIST_CHARS));
-  if (list->slot_width > 0) {
-    // Trailing blanks of a slot are not shown.
-    const auto trim_right = [](std::string_view s) {
-      const std::size_t end = s.find_last_not_of(' ');
-      return end == std::string_view::npos ? std::string() : std::string(s.substr(0, end + 1));
-    };
-    const std::size_t width = static_cast<std::size_t>(list->slot_width);
-    for (std::size_t from = 0; static_cast<int>(entries.size()) < list->count && from < C_LIST_CHARS; from += width) {
-      // A slot past the text is not there; a slot cut by the buffer shows what it holds.
-      if (from >= text.size()) break;
-      entries.push_back(trim_right(text.substr(from, width)));
-    }
-  } else {
-    std::size_t from = 0;
-    while (static_cast<int>(entries.size()) < list->count) {
-      std::size_t star = text.find('*', from);
-      if (star == std::string_view::npos) break;  // an entry is only there when it is closed
-      entries.push_back(std::string(text.substr(from, star - from)));
-      from = star + 1;
-    }
+  if (!list) {
+    if (short_by) *short_by = 0;
+    return {};
   }
-  if (short_by) *short_by = list->count - static_cast<int>(entries.size());
-  return entries;
+  return textkit::list_text_entries(std::string_view(list->text, sizeof list->text), list->count, list->slot_width,
+                                    short_by);
 }
 
 bool write_list(C_LIST* list, std::string_view entries) {
