@@ -19,8 +19,8 @@
 #include "host/cam/param.hpp"
 #include "host/context.hpp"
 #include "host/geom/part.hpp"
-#include "host/pool.hpp"
 #include "host/toolkit/scripted_driver.hpp"
+#include "param_dialog_bench.hpp"
 
 namespace {
 
@@ -33,15 +33,7 @@ constexpr int kPicks = 1000;
 int run_dialog(PARAM* object) {
   CAM_item_id_s item{};
   UI_CSTD_set_item_id(&item, 4203, "Optimization Geometry");
-  CMEM_pool_s* pool = CMEM_private_create_pool("optimization geometry bench", 1024);
-  auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
-  dialog->param = object;
-  struct Done {
-    UI_PARAM_s* dialog;
-    ~Done() { UI_CSTD_entry<2>(&dialog->head)(&dialog->head); }
-  } done{dialog};
-  return UI_CSTD_entry<50>(&dialog->head)(&dialog->head, &item, 1, nullptr, "Minimizing Tool Travel", "Resequence",
-                                          nullptr);
+  return param_dialog_bench::run(object, &item, 1, "Minimizing Tool Travel", "Resequence");
 }
 
 void BM_OptimGeometrySelection(benchmark::State& state) {

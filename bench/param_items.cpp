@@ -15,8 +15,8 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/context.hpp"
-#include "host/pool.hpp"
 #include "host/toolkit/scripted_driver.hpp"
+#include "param_dialog_bench.hpp"
 
 namespace {
 
@@ -58,15 +58,7 @@ std::vector<CAM_item_id_s> item_list() {
 }
 
 int run_dialog(PARAM* object, std::vector<CAM_item_id_s>& list) {
-  CMEM_pool_s* pool = CMEM_private_create_pool("param items bench", 1024);
-  auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
-  dialog->param = object;
-  struct Done {
-    UI_PARAM_s* dialog;
-    ~Done() { UI_CSTD_entry<2>(&dialog->head)(&dialog->head); }
-  } done{dialog};
-  return UI_CSTD_entry<50>(&dialog->head)(&dialog->head, list.data(), static_cast<int>(list.size()), nullptr,
-                                          "Items", "Specify values", nullptr);
+  return param_dialog_bench::run(object, list.data(), static_cast<int>(list.size()), "Items", "Specify values");
 }
 
 void BM_ParamItemsDialog(benchmark::State& state) {

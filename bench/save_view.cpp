@@ -15,8 +15,8 @@
 #include "host/cam/undo.hpp"
 #include "host/context.hpp"
 #include "host/geom/layouts.hpp"
-#include "host/pool.hpp"
 #include "host/toolkit/scripted_driver.hpp"
+#include "param_dialog_bench.hpp"
 #include "param_items/ui_param_view_state.hpp"
 
 namespace {
@@ -33,14 +33,7 @@ void fill_part(const std::string& name, int layouts) {
 int run_save_view(PARAM* object) {
   CAM_item_id_s item{};
   UI_CSTD_set_item_id(&item, UI_PARAM_kSaveViewItem, "Save View");
-  CMEM_pool_s* pool = CMEM_private_create_pool("save view bench", 1024);
-  auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
-  dialog->param = object;
-  struct Done {
-    UI_PARAM_s* dialog;
-    ~Done() { UI_CSTD_entry<2>(&dialog->head)(&dialog->head); }
-  } done{dialog};
-  return UI_CSTD_entry<50>(&dialog->head)(&dialog->head, &item, 1, nullptr, "Save View", "Save the layout", nullptr);
+  return param_dialog_bench::run(object, &item, 1, "Save View", "Save the layout");
 }
 
 // The whole item: the proposal when the dialog opens, then the save of the
