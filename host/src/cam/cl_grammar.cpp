@@ -119,18 +119,21 @@ constexpr int kNotPlainMotion = -3;
 int clean_values(const char*& p, const char* end) {
 #if defined(__SSE2__)
   if (end - p < 32) return kNotPlainMotion;
-  std::uint32_t digit = 0, point = 0, comma = 0, sign = 0;
-  const auto mask = [](__m128i lanes) { return static_cast<std::uint32_t>(_mm_movemask_epi8(lanes)); };
-  for (int half = 0; half < 2; ++half) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * half));
-    const int shift = 16 * half;
-    // (signed bytes: one above 127 is below '0')
-    digit |= mask(_mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(x, _mm_set1_epi8('9' + 1))))
-             << shift;
-    point |= mask(_mm_cmpeq_epi8(x, _mm_set1_epi8('.'))) << shift;
-    comma |= mask(_mm_cmpeq_epi8(x, _mm_set1_epi8(','))) << shift;
-    sign |= mask(_mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('+')), _mm_cmpeq_epi8(x, _mm_set1_epi8('-')))) << shift;
-  }
+  // The lanes of the 16 bytes at `at` that a test marks, as bits.
+  const auto lanes = [](const char* at, auto test) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(test(x)));
+  };
+  const auto mask = [&](auto test) { return lanes(p, test) | lanes(p + 16, test) << 16; };
+  // (signed bytes: one above 127 is below '0')
+  const std::uint32_t digit = mask([](__m128i x) {
+    return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(x, _mm_set1_epi8('9' + 1)));
+  });
+  const std::uint32_t point = mask([](__m128i x) { return _mm_cmpeq_epi8(x, _mm_set1_epi8('.')); });
+  std::uint32_t comma = mask([](__m128i x) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(',')); });
+  const std::uint32_t sign = mask([](__m128i x) {
+    return _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('+')), _mm_cmpeq_epi8(x, _mm_set1_epi8('-')));
+  });
   const std::uint32_t value = digit | point | comma | sign;
   if (value == ~std::uint32_t{0}) return kNotPlainMotion;  // longer than the window
   const int length = std::countr_one(value);
@@ -373,7 +376,9 @@ bool scan_record(const char* from, const char* end, bool motions, Scanned* recor
   } else {
     known = true;  // no motion (or a text file): any text
   }
-  p = first_control(p, end);
+  // What was read so far (a motion word, plain values) is text; a record of
+  // plain values mostly ends where they do.
+  if (p == end || (*p != '\n' && *p != '\r')) p = first_control(p, end);
   const char* text_end = p;
   if (p < end && *p == '\r') ++p;
   if (p == end || *p != '\n') return false;
