@@ -320,6 +320,8 @@ void StreamingFileWrite::write(std::string_view text) {
   if (text.size() >= kBuffered) {
     flush();
     write_all(fd_, text, path_);
+    written_ += text.size();
+    start_writeback();
     return;
   }
   buffer_.append(text);
@@ -329,7 +331,23 @@ void StreamingFileWrite::write(std::string_view text) {
 void StreamingFileWrite::flush() {
   if (buffer_.empty()) return;
   write_all(fd_, buffer_, path_);
+  written_ += buffer_.size();
   buffer_.clear();
+  start_writeback();
+}
+
+void StreamingFileWrite::start_writeback() {
+#if defined(SYNC_FILE_RANGE_WRITE)
+  // The disk is given what is written as it goes, without waiting for it,
+  // so that commit's flush to disk has less left to wait for (at tens of
+  // megabytes it waited tens of milliseconds for the whole file). What
+  // commit promises is unchanged; where the system cannot, commit does it all.
+  constexpr std::uint64_t kWritebackBytes = std::uint64_t{4} << 20;
+  if (written_ - handed_ < kWritebackBytes) return;
+  if (::sync_file_range(fd_, static_cast<off_t>(handed_), static_cast<off_t>(written_ - handed_),
+                        SYNC_FILE_RANGE_WRITE) == 0)
+    handed_ = written_;
+#endif
 }
 
 void StreamingFileWrite::commit() {

@@ -105,6 +105,35 @@ TEST_F(FileTest, WriteReplacesTheFileInOneStep) {
   EXPECT_EQ(host::testing::read_text_file(file), "");
 }
 
+// A streamed file of many megabytes, written in small pieces and in pieces
+// larger than the writer's buffer, is the old file until the commit and then
+// exactly what was written, byte for byte, in the normal mode; its writing
+// to disk is started as it goes, which changes nothing of that.
+TEST_F(FileTest, AStreamedFileIsTheOldOneUntilItsCommitAndThenAllThatWasWritten) {
+  const fs::path dir = host::temp_directory();
+  const fs::path target = dir / "long.cls";
+  host::testing::write_text_file(target.string(), "old\n");
+  const unsigned mode = mode_of(target);
+  std::string expected;
+  {
+    host::StreamingFileWrite out(target);
+    for (int piece = 0; expected.size() < (std::size_t{10} << 20); ++piece) {
+      // Lines of every length up to a few hundred bytes, and now and then a
+      // piece of 200 000 bytes, which goes to the file past the buffer.
+      const std::string text =
+          piece % 997 == 0 ? std::string(200000, static_cast<char>('a' + piece % 26))
+                           : std::to_string(piece) + std::string(static_cast<std::size_t>(piece % 300), 'x') + "\n";
+      out.write(text);
+      expected += text;
+    }
+    EXPECT_EQ(host::testing::read_text_file(target.string()), "old\n") << "nothing is in place before the commit";
+    out.commit();
+  }
+  EXPECT_TRUE(host::testing::read_text_file(target.string()) == expected) << "the file is all that was written";
+  EXPECT_EQ(mode_of(target), mode) << "a file replaced by a streamed one keeps its mode";
+  EXPECT_EQ(names_in(dir), std::set<std::string>{"long.cls"}) << "no temporary file is left";
+}
+
 TEST_F(FileTest, FailedWriteLeavesNoFileAndNoTemporaryFile) {
   const fs::path dir = host::temp_directory();
   fs::create_directory(dir / "taken");  // a directory where the file should go: the rename fails

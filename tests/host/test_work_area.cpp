@@ -583,6 +583,25 @@ TEST_F(WorkAreaFileTest, LoadSaveAndReloadGiveTheSameRecords) {
   EXPECT_EQ(status, ED_BAD_MODE);
 }
 
+// A line's number field is the characters a number holds up to its TAB, in
+// any form a number is written in; a field with any other character is no
+// number field, and the line is text numbered after the one before.
+TEST_F(WorkAreaFileTest, LineNumbersAreReadInEveryFormUpToTheirTab) {
+  const std::string motion = "GOTO/999.1250,312.5000,-1.0000";
+  const std::string text = "-5\t" + motion + "\n"
+                           "0040\tB\n"
+                           "4.5e1\t" + motion + "\n"
+                           "+50\tD\n"
+                           "60x\tE\n"
+                           "123456789012345\tF\n"
+                           "1234567890123456\t" + motion + "\n"
+                           "\t" + motion + "\n";
+  ASSERT_EQ(load("numbers.cls", text), ED_OK);
+  EXPECT_THAT(numbers(), ElementsAre(-5.0, 40.0, 45.0, 50.0, 60.0, 123456789012345.0, 1234567890123456.0,
+                                     1234567890123466.0));
+  EXPECT_THAT(texts(), ElementsAre(motion, "B", motion, "D", "60x\tE", "F", motion, "\t" + motion));
+}
+
 // The file is replaced through a new file beside it: a file replaced keeps
 // its permissions, a new one is readable by all, and a symbolic link at the
 // name is refused with the reason, the file it points at untouched.

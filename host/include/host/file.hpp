@@ -88,11 +88,14 @@ class StreamingFileWrite {
 
  private:
   void flush();
+  void start_writeback();
   std::filesystem::path path_;
   std::string temporary_;
   int fd_ = -1;
   int watch_ = -1;  // the temporary file's watch (removed should the process be ended)
   std::string buffer_;
+  std::uint64_t written_ = 0;  // bytes written to the file so far
+  std::uint64_t handed_ = 0;   // of them, those whose writing to disk was started
 };
 
 // Prepares the process for the writers, once, at the host's start: the

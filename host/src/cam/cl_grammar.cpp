@@ -12,6 +12,10 @@
 
 #include "adapters.hpp"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace host::cl {
 
 namespace {
@@ -103,12 +107,67 @@ bool each_field(std::string_view fields, int most, int* count, F field) {
 // plain_motion's answer for a text it cannot judge alone.
 constexpr int kNotPlainMotion = -3;
 
+// The plain values of a motion record from `p` read in one step from
+// masks of the 32 bytes there, where they hold the whole of them: fields of
+// a sign at most at their start and digits with one point at most, commas
+// between, no blanks, and the line's end right after. Answers their count
+// with `p` at the line's end, or kNotPlainMotion (`p` untouched) for any
+// other text and where the masks cannot be had: the reading field by field
+// (plain_values) decides then. A record's fields are read a byte at a time
+// otherwise, each byte waiting for the one before; the masks have no such
+// chain, and this is what a load does for most records of a file.
+int clean_values(const char*& p, const char* end) {
+#if defined(__SSE2__)
+  if (end - p < 32) return kNotPlainMotion;
+  // The lanes of the 16 bytes at `at` that a test marks, as bits.
+  const auto lanes = [](const char* at, auto test) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(test(x)));
+  };
+  const auto mask = [&](auto test) { return lanes(p, test) | lanes(p + 16, test) << 16; };
+  // (signed bytes: one above 127 is below '0')
+  const std::uint32_t digit = mask([](__m128i x) {
+    return _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('0' - 1)), _mm_cmplt_epi8(x, _mm_set1_epi8('9' + 1)));
+  });
+  const std::uint32_t point = mask([](__m128i x) { return _mm_cmpeq_epi8(x, _mm_set1_epi8('.')); });
+  std::uint32_t comma = mask([](__m128i x) { return _mm_cmpeq_epi8(x, _mm_set1_epi8(',')); });
+  const std::uint32_t sign = mask([](__m128i x) {
+    return _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('+')), _mm_cmpeq_epi8(x, _mm_set1_epi8('-')));
+  });
+  const std::uint32_t value = digit | point | comma | sign;
+  if (value == ~std::uint32_t{0}) return kNotPlainMotion;  // longer than the window
+  const int length = std::countr_one(value);
+  if (p[length] != '\n' && p[length] != '\r') return kNotPlainMotion;
+  const std::uint32_t within = (std::uint32_t{1} << length) - 1;
+  comma &= within;
+  // A sign only where a field begins.
+  if ((sign & within & ~((comma << 1) | 1)) != 0) return kNotPlainMotion;
+  int count = 0;
+  int from = 0;
+  for (std::uint32_t commas = comma;; commas &= commas - 1) {
+    const int to = commas ? std::countr_zero(commas) : length;
+    const std::uint32_t field = (std::uint32_t{1} << to) - (std::uint32_t{1} << from);
+    const std::uint32_t points = point & field;
+    if ((digit & field) == 0 || (points & (points - 1)) != 0 || ++count > kMaxMotionValues) return kNotPlainMotion;
+    if (!commas) break;
+    from = to + 1;
+  }
+  p += length;
+  return count;
+#else
+  (void)p;
+  (void)end;
+  return kNotPlainMotion;
+#endif
+}
+
 // Reads plain numbers (blanks, a sign, digits with one point at most, blanks)
 // separated by commas from `p` up to `end`, and leaves `p` where it stopped:
 // at `end` or at the byte after a number that is no comma. Answers how many
 // there were; -1 when another follows the most a motion holds,
 // kNotPlainMotion when a field is not a plain number.
 int plain_values(const char*& at, const char* end) {
+  if (const int count = clean_values(at, end); count != kNotPlainMotion) return count;
   // A copy of the place: written back through the reference at every byte
   // otherwise (the bytes read could alias it).
   const char* p = at;
@@ -137,19 +196,38 @@ int plain_values(const char*& at, const char* end) {
   }
 }
 
+// The motion word (GOTO/, GODLTA/, MSYS/) a record from `p` begins with,
+// null for any other record: what a load asks of every record, compared
+// without going through the other words.
+template <std::size_t I>
+bool begins_with(const char* p, const char* end) {
+  static_assert(kWords[I].motion_kind != 0);
+  constexpr std::string_view spelling = kWords[I].spelling;
+  return static_cast<std::size_t>(end - p) >= spelling.size() && std::memcmp(p, spelling.data(), spelling.size()) == 0;
+}
+const WordEntry* motion_word(const char* p, const char* end) {
+  constexpr std::size_t kGoTo = 5, kGoDelta = 6, kMsys = 7;
+  if (p == end) return nullptr;
+  if (*p == 'G') {
+    if (begins_with<kGoTo>(p, end)) return &kWords[kGoTo];
+    if (begins_with<kGoDelta>(p, end)) return &kWords[kGoDelta];
+  } else if (*p == 'M' && begins_with<kMsys>(p, end)) {
+    return &kWords[kMsys];
+  }
+  return nullptr;
+}
+
 // The kind of a motion record (as motion_kind) when its values are all plain
 // numbers: one pass over the text, which then holds only text bytes.
 // kNotPlainMotion for any other text, a record that is no motion among them.
 int plain_motion(std::string_view text) {
-  // Most records are no motion: their first letter says so.
-  if (text.empty() || (text.front() != 'G' && text.front() != 'M')) return kNotPlainMotion;
-  const WordEntry& word = entry_of(text);
-  if (word.motion_kind == 0) return kNotPlainMotion;
-  const char* p = text.data() + word.spelling.size();
   const char* const end = text.data() + text.size();
+  const WordEntry* word = motion_word(text.data(), end);
+  if (!word) return kNotPlainMotion;
+  const char* p = text.data() + word->spelling.size();
   const int count = plain_values(p, end);
   if (count < 0) return count;
-  return p == end ? motion_kind_of(word.motion_kind, count) : kNotPlainMotion;
+  return p == end ? motion_kind_of(word->motion_kind, count) : kNotPlainMotion;
 }
 
 // The first byte from `p` that is no text (below 32 but TAB, or 127), or
@@ -286,24 +364,21 @@ bool scan_record(const char* from, const char* end, bool motions, Scanned* recor
   const char* p = from;
   int kind = 0;
   bool known = !motions;  // the kind is known once the values are read
-  if (motions && p < end && (*p == 'G' || *p == 'M')) {
-    const WordEntry& word = entry_of(std::string_view(p, static_cast<std::size_t>(end - p)));
-    if (word.motion_kind != 0) {
-      p += word.spelling.size();
-      const int count = plain_values(p, end);
-      if (count != kNotPlainMotion) {
-        // A record of plain values: what follows them is its line end or
-        // more text, which makes it a motion of another form.
-        known = count < 0 || (p < end && (*p == '\n' || *p == '\r'));
-        kind = count < 0 ? count : motion_kind_of(word.motion_kind, count);
-      }
-    } else {
-      known = true;  // no motion: any text
+  if (const WordEntry* word = motions ? motion_word(p, end) : nullptr) {
+    p += word->spelling.size();
+    const int count = plain_values(p, end);
+    if (count != kNotPlainMotion) {
+      // A record of plain values: what follows them is its line end or
+      // more text, which makes it a motion of another form.
+      known = count < 0 || (p < end && (*p == '\n' || *p == '\r'));
+      kind = count < 0 ? count : motion_kind_of(word->motion_kind, count);
     }
   } else {
-    known = true;
+    known = true;  // no motion (or a text file): any text
   }
-  p = first_control(p, end);
+  // What was read so far (a motion word, plain values) is text; a record of
+  // plain values mostly ends where they do.
+  if (p == end || (*p != '\n' && *p != '\r')) p = first_control(p, end);
   const char* text_end = p;
   if (p < end && *p == '\r') ++p;
   if (p == end || *p != '\n') return false;

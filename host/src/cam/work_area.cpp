@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -907,6 +908,35 @@ void ed42(const char* text, const int* length, const int* /*channel*/, const int
 
 namespace {
 
+// A line number of one to seven digits before its TAB, the usual number
+// field, read from the eight bytes at `from` at once: answers its length
+// with the number, or 0 for any other field and where eight bytes are not
+// left (the field is read a byte at a time then). A byte at a time, each
+// digit waits for the one before.
+int plain_line_number(const char* from, const char* end, std::uint64_t* number) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (end - from < 8) return 0;
+    constexpr std::uint64_t kOnes = 0x0101010101010101u, kTops = 0x8080808080808080u;
+    std::uint64_t x;
+    std::memcpy(&x, from, 8);
+    const std::uint64_t low = x & ~kTops;
+    const std::uint64_t digit = (low + kOnes * (0x80 - '0')) & ~(low + kOnes * (0x80 - '9' - 1)) & ~x & kTops;
+    const std::uint64_t stop = ~digit & kTops;
+    if (stop == 0) return 0;  // eight digits or more
+    const int length = std::countr_zero(stop) / 8;
+    if (length == 0 || from[length] != '\t') return 0;
+    // The digits' values, the first the highest, moved up so that zeros
+    // lead them; then pairs, fours and all eight put together.
+    std::uint64_t v = ((x - kOnes * '0') & (~std::uint64_t{0} >> (64 - 8 * length))) << (64 - 8 * length);
+    v = (v & 0x0F0F0F0F0F0F0F0Fu) * 2561 >> 8;
+    v = (v & 0x00FF00FF00FF00FFu) * 6553601 >> 16;
+    v = (v & 0x0000FFFF0000FFFFu) * 42949672960001 >> 32;
+    *number = v;
+    return length;
+  }
+  return 0;
+}
+
 struct Loaded {
   std::unique_ptr<WorkArea> area;
   int status = ED_OK;
@@ -963,13 +993,17 @@ Loaded load_file(const std::string& path, int kind) {
   auto number_field = [](const char* from, const char* end, std::int64_t* digits) -> std::size_t {
     const char* p = from;
     std::uint64_t n = 0;  // wraps past 15 digits, where it is not used
+    if (const int length = plain_line_number(from, end, &n); length > 0) {
+      *digits = static_cast<std::int64_t>(n);
+      return static_cast<std::size_t>(length);
+    }
+    // The digits first, a test each (the usual field is nothing else).
+    for (; p < end && static_cast<unsigned char>(*p - '0') < 10; ++p) n = n * 10 + static_cast<unsigned char>(*p - '0');
     bool digits_only = true;
     for (; p < end; ++p) {
       const char c = *p;
-      const bool digit = c >= '0' && c <= '9';
-      if (!digit && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') break;
-      digits_only &= digit;
-      n = n * 10 + static_cast<unsigned char>(c - '0');
+      if ((c < '0' || c > '9') && c != '.' && c != '-' && c != '+' && c != 'e' && c != 'E') break;
+      digits_only = false;
     }
     const auto length = static_cast<std::size_t>(p - from);
     *digits = digits_only && length <= 15 ? static_cast<std::int64_t>(n) : -1;

@@ -204,6 +204,48 @@ TEST(ClGrammar, TheOnePassScanOfALineAgreesWithTheLineReadOnItsOwn) {
   }
 }
 
+// A line read in one pass amid a long file (many bytes after its end, as
+// in the middle of a load's piece) gives what its text read on its own by
+// the value check gives: the values of each motion word in every form, at
+// every length up to and past the 32 bytes the pass takes in at once.
+TEST(ClGrammar, TheOnePassScanAmidAFileAgreesWithTheValueCheckForEveryFormOfValues) {
+  std::vector<std::string> values = {
+      "1,2,3", "999.1250,312.5000,-1.0000", "-.5,+1.,2", "1.2.3,4,5", "1,,2", ",1,2", "1,2,", "1,2,3,",
+      "+,1,2", "-.,1,2", ".,1,2", "1-2,3,4", "--1,2,3", "1,+-2,3", "1,2,3-", "1 ,2,3", "1,2, 3",
+      "1,2,3 ", "1,2,3x", "1,2,3/", "1,2,3\x80", "1,2\x80,3", "1e2,2,3", "1,2,3,4,5,6", "1,2,3,4,5,6,7",
+      "1,2,3,4,5,6,7,8,9", "1,2,3,4,5,6,7,8,9,10", "1,2,3,4,5,6,7,8,9,x", "123456789.1234,1,2",
+      "1234567890123456789012345678901", "12345678901234567890123456789012", "1.2345678901234567890123456789,1,2",
+      "1.234567890123456789012345678,1,2", "1234567890.1234567890.1234567890", "0000000000000000000000000000,1,2",
+      "1,2,3\t", "1,2,3\x01", ""};
+  // Every length of values around the 32 bytes taken in at once.
+  for (std::size_t n = 20; n <= 36; ++n) {
+    values.push_back("1." + std::string(n, '5') + ",2,3");
+    values.push_back("1,2," + std::string(n, '7'));
+    values.push_back("1,2," + std::string(n, '7') + ".");
+  }
+  const std::string after = "\n" + std::string(40, 'y') + "\n";
+  for (const char* word : {"GOTO/", "GODLTA/", "MSYS/", "GOTOX/", "FEDRAT/"}) {
+    for (const std::string& v : values) {
+      const std::string text = word + v;
+      const int expected = !host::cl::is_text(text) ? host::cl::kNotText : host::cl::motion_kind(text);
+      EXPECT_EQ(host::cl::check_record(text, true), expected) << text;
+      for (const char* line_end : {"\n", "\r\n"}) {
+        const std::string bytes = text + line_end + after;
+        host::cl::Scanned record;
+        const bool whole = host::cl::scan_record(bytes.data(), bytes.data() + bytes.size(), true, &record);
+        if (expected == host::cl::kNotText) {
+          EXPECT_FALSE(whole) << text << ": a line that is not text is read on its own";
+          continue;
+        }
+        ASSERT_TRUE(whole) << text;
+        EXPECT_EQ(record.text, text);
+        EXPECT_EQ(record.kind, expected) << text;
+        EXPECT_EQ(record.next, bytes.data() + text.size() + std::strlen(line_end)) << text;
+      }
+    }
+  }
+}
+
 TEST(ClGrammar, MotionRecordsAreWrittenWithTheirWordAndDecimalPlaces) {
   const double values[9] = {1.0, -2.5, 3.25, 0.0, 0.0, 1.0, 0.0, 1.0, 0.0};
   EXPECT_EQ(host::cl::format_motion(1, values, 2), "GOTO/1.00,-2.50,3.25");
