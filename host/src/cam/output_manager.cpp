@@ -626,10 +626,17 @@ void write_cl_output(const std::vector<PARAM*>& objects, const std::string& file
   const auto put_command = [&run](const PostCommand& command) {
     run.line(command.coolant.empty() ? "UDE/" + command.name : "COOLNT/" + command.coolant);
   };
-  // The events' lines are written in place into one text, handed on a
-  // piece at a time (no string per line).
-  std::string lines;
+  // The events' lines are written in place into one buffer, handed on a
+  // piece at a time (no string per line, no copy per event).
   constexpr std::size_t kPiece = std::size_t{1} << 16;
+  std::string lines(kPiece + CAM_event_lines::kMostChars, '\0');
+  char* const piece = lines.data();
+  char* at = piece;
+  const auto hand_on = [&] {
+    run.write(std::string_view(piece, static_cast<std::size_t>(at - piece)));
+    at = piece;
+  };
+  std::string helper;
   const CAM_event_lines listing(to);
   for (std::size_t i = 0; i < run.operations().size(); ++i) {
     const PARAM* operation = run.operations()[i];
@@ -642,14 +649,18 @@ void write_cl_output(const std::vector<PARAM*>& objects, const std::string& file
     if (const CAM_tool_path* path = OPR_ask_tool_path(operation)) {
       for (const PATH_event_s* event = path->first(); event; event = CAM_tool_path::next(event)) {
         run.count_event();
-        listing.append(lines, *event);
-        if (lines.size() >= kPiece) {
-          run.write(lines);
-          lines.clear();
+        if (char* end = listing.put(at, *event)) {
+          at = end;
+          if (static_cast<std::size_t>(at - piece) >= kPiece) hand_on();
+          continue;
         }
+        // A helper's text has no bound: it follows what is written so far.
+        hand_on();
+        helper.clear();
+        listing.append(helper, *event);
+        run.write(helper);
       }
-      run.write(lines);
-      lines.clear();
+      hand_on();
     }
     for (const PostCommand& command : post_commands(operation, false)) put_command(command);
     run.line("END-OF-PATH");

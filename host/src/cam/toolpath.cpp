@@ -405,6 +405,12 @@ namespace {
 // double with four decimals (309 digits, a sign, a point, four decimals).
 constexpr std::size_t kNumberChars = 320;
 
+// "00" to "99": two decimals written at once.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Writes a number as "%.4f" writes it (correctly rounded, the same digits)
 // at `at`, which has room for kNumberChars, and answers its end. Through
 // std::to_chars and whole numbers: several times cheaper than the formatted
@@ -422,14 +428,10 @@ char* put_number(char* at, double v) {
       const std::uint64_t units = whole + (fraction > 0.5 ? 1 : 0);
       if (std::signbit(v)) *at++ = '-';
       at = std::to_chars(at, at + kNumberChars, units / 10000).ptr;
-      auto decimals = static_cast<unsigned>(units % 10000);
-      at[4] = static_cast<char>('0' + decimals % 10);
-      decimals /= 10;
-      at[3] = static_cast<char>('0' + decimals % 10);
-      decimals /= 10;
-      at[2] = static_cast<char>('0' + decimals % 10);
-      at[1] = static_cast<char>('0' + decimals / 10);
+      const auto decimals = static_cast<unsigned>(units % 10000);
       at[0] = '.';
+      std::memcpy(at + 1, kDigitPairs + 2 * (decimals / 100), 2);
+      std::memcpy(at + 3, kDigitPairs + 2 * (decimals % 100), 2);
       return at + 5;
     }
   }
@@ -457,11 +459,23 @@ CAM_event_lines::CAM_event_lines(int units) : from_(CL_part_units()) {
 
 // Each event's lines are put together in one buffer on the stack and
 // appended at once: a listing of millions of events makes no string per
-// line and costs the same per event. The most an event writes: RAPID, a
-// CIRCLE of seven numbers and a GOTO of three.
+// line and costs the same per event.
 void CAM_event_lines::append(std::string& out, const PATH_event_s& e) const {
-  char line[10 * (kNumberChars + 1) + 32];
-  char* at = line;
+  if (e.kind == PATH_EVENT_HELPER) {
+    // The helper's text has no bound: it goes straight to the output.
+    out += "$$ ";
+    out += e.text;
+    out += '\n';
+    return;
+  }
+  char line[kMostChars];
+  out.append(line, put(line, e));
+}
+
+// The most an event writes: RAPID, a CIRCLE of seven numbers and a GOTO of three.
+static_assert(CAM_event_lines::kMostChars >= 10 * (kNumberChars + 1) + 32);
+
+char* CAM_event_lines::put(char* at, const PATH_event_s& e) const {
   const bool convert = from_ != to_;
   const auto number = [&](CL_quantity_t quantity, double v) {
     at = put_number(at, convert ? CL_convert(quantity, v, from_, to_) : v);
@@ -489,11 +503,7 @@ void CAM_event_lines::append(std::string& out, const PATH_event_s& e) const {
       point(CL_QUANTITY_TOOL_AXIS, e.axis);
       break;
     case PATH_EVENT_HELPER:
-      // The helper's text has no bound: it goes straight to the output.
-      out += "$$ ";
-      out += e.text;
-      out += '\n';
-      return;
+      return nullptr;
     case PATH_EVENT_MOTION:
       if (e.motion_type == PATH_MOTION_RAPID) at = put_text(at, "RAPID\n");
       if (is_arc(e)) {
@@ -512,10 +522,10 @@ void CAM_event_lines::append(std::string& out, const PATH_event_s& e) const {
       point(CL_QUANTITY_POSITION, e.end);
       break;
     default:
-      return;  // gouge markers and unknown events are not listed
+      return at;  // gouge markers and unknown events are not listed
   }
   *at++ = '\n';
-  out.append(line, at);
+  return at;
 }
 
 namespace {

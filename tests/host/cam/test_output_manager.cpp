@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -466,6 +467,46 @@ TEST_F(OutputManager, ClOutputWritesTheClsfOfTheOperationsWithTheirPostCommands)
   int status = -99;
   ed2000(&unit, &spec, &kind, &status);
   EXPECT_EQ(status, ED_OK);
+}
+
+// A path far longer than one piece of the writer's buffer, with helper
+// texts (which have no bound) among its motions, some long: the file holds
+// every event's lines in order, as the listing writes them, nothing lost or
+// doubled where a piece is handed on.
+TEST_F(OutputManager, ClOutputOfALongPathHoldsEveryEventsLinesInOrder) {
+  auto path = std::make_unique<CAM_tool_path>();
+  PATH_event_s feed;
+  feed.kind = PATH_EVENT_FEED;
+  feed.value = 250;
+  path->append(feed);
+  for (int i = 0; i < 20000; ++i) {
+    PATH_event_s motion;
+    motion.motion_type = i % 7 == 0 ? PATH_MOTION_RAPID : PATH_MOTION_CUT;
+    motion.end = {i * 0.125, -i / 3.0, 1e6 + i};
+    path->append(motion);
+    if (i % 997 == 0) {
+      PATH_event_s helper;
+      helper.kind = PATH_EVENT_HELPER;
+      helper.text = "NOTE " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 5) * 40000, 'x');
+      path->append(helper);
+    }
+  }
+  std::string expected;
+  const CAM_event_lines lines(CL_UNITS_MM);
+  for (const PATH_event_s* e = path->first(); e; e = CAM_tool_path::next(e)) lines.append(expected, *e);
+  ASSERT_GT(expected.size(), std::size_t{20} << 16);
+  PARAM* operation = files.operations().front();
+  OPR_set_tool_path(operation, std::move(path));
+  const std::string file = (files.dir() / "long.cls").string();
+  host::cam::write_cl_output({operation}, file, SETUP_PART_UNITS_METRIC);
+  const std::string written = files.read(file);
+  const std::size_t at = written.find("GOTO/0.0000,0.0000,1000000.0000\n");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t from = written.rfind("FEDRAT/", at);
+  ASSERT_NE(from, std::string::npos);
+  EXPECT_EQ(written.compare(from, expected.size(), expected), 0);
+  // after them only the operation's closing post command and the path's end
+  EXPECT_EQ(written.substr(from + expected.size()), "COOLNT/OFF\nEND-OF-PATH\n");
 }
 
 TEST_F(OutputManager, PostprocessWritesTheNcProgramOfTheHandlersEvents) {

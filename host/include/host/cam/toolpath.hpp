@@ -247,8 +247,16 @@ void CAM_list_event_lines(const PATH_event_s& event, std::vector<std::string>& l
 // millions of events use this).
 class CAM_event_lines {
  public:
+  // The most one event's lines take but a helper's, whose text has no bound:
+  // ten numbers of the longest form and the words between them.
+  static constexpr std::size_t kMostChars = 3242;
   explicit CAM_event_lines(int units = -1);
   void append(std::string& text, const PATH_event_s& event) const;
+  // The lines of an event but a helper written at `at`, which has room for
+  // kMostChars, and their end (`at` for an event that is not listed); null
+  // for a helper, whose lines only append writes. A writer of millions of
+  // events writes them straight into its own buffer this way.
+  char* put(char* at, const PATH_event_s& event) const;
 
  private:
   int from_;  // the path's (the work part's) units
