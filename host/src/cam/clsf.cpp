@@ -92,6 +92,7 @@ struct Filter {
   void* context = nullptr;
   SLIST_filter_t filter = nullptr;
   std::vector<Entry> order;
+  std::vector<std::size_t> changed;  // places in `order` whose mark the last filtering changed
   std::uint64_t order_edits = 0;
   bool order_known = false;
 
@@ -195,17 +196,25 @@ int SLIST_apply_filter(RING_header_s* list) {
   }
   std::vector<Filter::Entry>& order = f->order_of(list);
   // The paths lie apart in memory; asking for one a few rows ahead lets its
-  // read overlap the filtering of the rows before it.
+  // read overlap the filtering of the rows before it. The nodes whose mark
+  // changes are written afterwards, in a pass of their own that asks for
+  // them ahead too, instead of one write waiting on its node at a time.
   constexpr std::size_t kAhead = 8;
   int passing = 0;
+  f->changed.clear();
   for (std::size_t i = 0; i < order.size(); ++i) {
     if (i + kAhead < order.size()) __builtin_prefetch(order[i + kAhead].path);
-    Filter::Entry& e = order[i];
-    const bool refused = !f->filter(f->context, e.path);
+    const bool refused = !f->filter(f->context, order[i].path);
     passing += refused ? 0 : 1;
-    if (refused == e.refused) continue;
-    e.refused = refused;
-    e.node->marks = refused ? e.node->marks | kMarkRefused : e.node->marks & ~kMarkRefused;
+    if (refused != order[i].refused) f->changed.push_back(i);
+  }
+  // Each changed place turns over, in the array and on its node together.
+  const std::vector<std::size_t>& changed = f->changed;
+  for (std::size_t k = 0; k < changed.size(); ++k) {
+    if (k + kAhead < changed.size()) __builtin_prefetch(order[changed[k + kAhead]].node, 1);
+    Filter::Entry& e = order[changed[k]];
+    e.refused = !e.refused;
+    e.node->marks = e.refused ? e.node->marks | kMarkRefused : e.node->marks & ~kMarkRefused;
   }
   return passing;
 }
