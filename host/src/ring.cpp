@@ -32,6 +32,7 @@ RING_node_s* RING_append(RING_header_s* ring, int app_kind, void* app_data) {
     ring->first = node;
   ring->last = node;
   ++ring->count;
+  ++ring->edits;
   return node;
 }
 
@@ -54,6 +55,7 @@ RING_node_s* RING_insert_before(RING_header_s* ring, RING_node_s* before, int ap
   node->app_data = app_data;
   link_before(ring, node, before);
   ++ring->count;
+  ++ring->edits;
   return node;
 }
 
@@ -61,6 +63,7 @@ void RING_move_before(RING_header_s* ring, RING_node_s* node, RING_node_s* befor
   if (!ring || !node || node == before) return;
   unlink(ring, node);
   link_before(ring, node, before);
+  ++ring->edits;
 }
 
 void RING_disconnect_node(RING_header_s* ring, RING_node_s* node) {
@@ -68,6 +71,7 @@ void RING_disconnect_node(RING_header_s* ring, RING_node_s* node) {
   (node->previous ? node->previous->next : ring->first) = node->next;
   (node->next ? node->next->previous : ring->last) = node->previous;
   --ring->count;
+  ++ring->edits;
   if (ring->pool)
     CMEM_private_free_in_pool(ring->pool, node);
   else

@@ -49,34 +49,43 @@ bool command_can_execute(const MfNavApp& app, int id, Nav::NavigatorView* view) 
 void MfNavApp::HideByType(UI_MFNAV_view_t view) {
   Nav::NavigatorView* active = GetActiveView();
   if (!active) return;
-  const std::vector<Nav::NavigatorItem*> rows = active->GetSelectedItems();
+  // The selected rows only ever switch flags off, so the walk stops once
+  // every flag is off: no further row can change the answer. Without a
+  // selected row every flag is off as well.
   bool f[kFlagCount];
-  std::fill(std::begin(f), std::end(f), !rows.empty());
+  std::fill(std::begin(f), std::end(f), true);
+  const auto all_off = [&] { return std::none_of(std::begin(f), std::end(f), [](bool on) { return on; }); };
+  bool any_row = false;
   if (view == UI_MFNAV_FEATURE_VIEW) {
     f[kCreateProcess] = f[kValidGroups] = false;
-    for (Nav::NavigatorItem* row : rows) {
+    active->FindSelectedItem([&](Nav::NavigatorItem* row) {
+      any_row = true;
       auto* item = dynamic_cast<MfNavItem*>(row);
-      if (!item || usable_feature(item->GetNcfeat())) continue;
+      if (!item || usable_feature(item->GetNcfeat())) return false;
       f[kTag] = f[kF2] = f[kInformation] = f[kExport] = false;
-    }
+      return all_off();
+    });
   } else {
-    f[kCreateProcess] = f[kCreateProcess] && MFM_is_allowed_to_create_process();
-    for (Nav::NavigatorItem* row : rows) {
+    f[kCreateProcess] = MFM_is_allowed_to_create_process();
+    active->FindSelectedItem([&](Nav::NavigatorItem* row) {
+      any_row = true;
       auto* item = dynamic_cast<MfNavItem*>(row);
       if (!item) {
         std::fill(std::begin(f), std::end(f), false);
-        continue;
+        return true;
       }
       const NCFEAT* feature = item->GetNcfeat();
       if (!feature) {
         f[kTag] = f[kF2] = f[kValidGroups] = f[kExport] = false;
         if (!item->GetFbmGeom()) f[kCreateProcess] = f[kInformation] = false;
-        continue;
+        return all_off();
       }
       f[kCreateProcess] = false;
       if (!usable_feature(feature)) f[kTag] = f[kF2] = f[kValidGroups] = f[kInformation] = f[kExport] = false;
-    }
+      return all_off();
+    });
   }
+  if (!any_row) std::fill(std::begin(f), std::end(f), false);
   sensitive(19599, true);
   sensitive(19600, true);
   sensitive(19584, f[kTag]);
@@ -90,7 +99,7 @@ void MfNavApp::HideByType(UI_MFNAV_view_t view) {
   sensitive(19602, true);
   set_toggle("ZQ_CAM_MFNAV_FEATURE_VIEW", view == UI_MFNAV_FEATURE_VIEW);
   set_toggle("ZQ_CAM_MFNAV_GROUP_VIEW", view == UI_MFNAV_GROUP_VIEW);
-  const bool process = rows.empty() || command_can_execute(*this, 19593, active) ||
+  const bool process = !any_row || command_can_execute(*this, 19593, active) ||
                        command_can_execute(*this, 19594, active);
   sensitive(19593, process);
 }

@@ -2,6 +2,7 @@
 // feature groups go under one undo mark, after the features the part's
 // update rules keep are taken out of the selection and named to the user.
 #include <exception>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,11 +62,10 @@ bool MfNavDeleteFeatures::CanExecute(Nav::NavigatorView* view, int column) {
   (void)column;
   Nav::NavigatorView* on = GetView() ? GetView() : view;
   if (!on) return false;
-  for (Nav::NavigatorItem* item : on->GetSelectedItems()) {
+  return on->FindSelectedItem([](Nav::NavigatorItem* item) {
     OM::Object* object = OM_ask_object_of_tag(item->GetObjectTag());
-    if (dynamic_cast<NCFEAT*>(object) || is_deletable_group(object)) return true;
-  }
-  return false;
+    return dynamic_cast<NCFEAT*>(object) || is_deletable_group(object);
+  }) != nullptr;
 }
 
 bool MfNavDeleteFeatures::HasVXReferencers(OM::Object* object) {
@@ -102,17 +102,21 @@ bool MfNavDeleteFeatures::CanDelete(std::vector<std::uint32_t>& tags) {
   }
   tags.resize(kept);
 
+  // The names are moved into the message, not copied: a selection of tens of
+  // thousands of kept features would otherwise be copied twice over.
   std::vector<std::string> lines;
+  lines.reserve(by_knowledge.size() + by_others.size() + 5);
   if (!by_knowledge.empty()) {
     lines.push_back(knowledge_text);
     lines.emplace_back();
-    lines.insert(lines.end(), by_knowledge.begin(), by_knowledge.end());
+    lines.insert(lines.end(), std::make_move_iterator(by_knowledge.begin()),
+                 std::make_move_iterator(by_knowledge.end()));
   }
   if (!by_others.empty()) {
     if (!lines.empty()) lines.emplace_back();
     lines.push_back(reference_text);
     lines.emplace_back();
-    lines.insert(lines.end(), by_others.begin(), by_others.end());
+    lines.insert(lines.end(), std::make_move_iterator(by_others.begin()), std::make_move_iterator(by_others.end()));
   }
   if (lines.empty()) return true;
   const std::string title = platform::translate("Delete Machining Features");

@@ -105,10 +105,11 @@ void MfNavCreateFeatureProcess::ResetTemplates() { g_operation_templates.clear()
 
 bool MfNavCreateFeatureProcess::IsAvailable(Nav::NavigatorView* view, int column) {
   (void)column;
-  for (const std::uint32_t tag : fp_view_tags(fp_view(this, view)))
-    if (const auto* feature = dynamic_cast<const NCFEAT*>(OM_ask_object_of_tag(tag)); feature && feature->IsActive())
-      return true;
-  return false;
+  const Nav::NavigatorView* on = fp_view(this, view);
+  return on && on->FindSelectedItem([](Nav::NavigatorItem* item) {
+    const auto* feature = dynamic_cast<const NCFEAT*>(OM_ask_object_of_tag(item->GetObjectTag()));
+    return feature && feature->IsActive();
+  }) != nullptr;
 }
 
 bool MfNavCreateFeatureProcess::DoExecute(Nav::NavigatorView* view, int column) {

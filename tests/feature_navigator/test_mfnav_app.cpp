@@ -361,6 +361,43 @@ TEST_F(MfNavTest, HideByTypeGivesEachSelectionItsSensitivityPerView) {
   }
 }
 
+// With several rows selected a flag is on only when it is on for each of
+// them alone, whatever their order: a row that switches a flag off counts
+// wherever it stands, also after one that switched others off.
+TEST_F(MfNavTest, HideByTypeOfSeveralRowsIsOnOnlyWhereEachRowAloneIs) {
+  Start();
+  drop_commands(app, {19593, 19594});
+  features.holes[1]->SetStatus(4);
+  features.holes[2]->SetValid(false);
+  const tag_t part = PART_ask_work_part();
+  for (int view_index : {0, 1}) {
+    ZQS::Nav::NavigatorView* v = view(view_index);
+    v->Clear();
+    app->SetActiveView(v);
+    TL_item_s* rows[] = {add_feature(v, features.holes[0]), add_feature(v, features.holes[1]),
+                         add_feature(v, features.holes[2]), add_feature(v, features.hole_group),
+                         add_plain(v, part, "PART")};
+    const auto shown_for = [&](std::initializer_list<TL_item_s*> selected) {
+      for (TL_item_s* row : rows) TL_select_item(list(view_index), row, TL_SELECT_REMOVE);
+      for (TL_item_s* row : selected) TL_select_item(list(view_index), row, TL_SELECT_ADD);
+      app->HideByType(static_cast<UI_MFNAV_view_t>(view_index));
+      return flags_shown();
+    };
+    Flags alone[std::size(rows)];
+    for (std::size_t i = 0; i < std::size(rows); ++i) alone[i] = shown_for({rows[i]});
+    for (std::size_t a = 0; a < std::size(rows); ++a)
+      for (std::size_t b = 0; b < std::size(rows); ++b) {
+        if (a == b) continue;
+        SCOPED_TRACE("view " + std::to_string(view_index) + " rows " + std::to_string(a) + " then " +
+                     std::to_string(b));
+        Flags both{};
+        for (std::size_t k = 0; k < both.size(); ++k) both[k] = alone[a][k] && alone[b][k];
+        EXPECT_EQ(shown_for({rows[a], rows[b]}), both);
+        EXPECT_EQ(shown_for({rows[a], rows[b], rows[0]}), both) << "a usable feature after them changes nothing";
+      }
+  }
+}
+
 // The menubar is set in one order: the buttons, the view toggles, then
 // Create Feature Process last (Delete only where its command exists).
 TEST_F(MfNavTest, HideByTypeSetsTheMenubarInItsOrder) {

@@ -122,6 +122,33 @@ TEST_F(MfNavDeleteTest, DeletesAFeatureGroup) {
   EXPECT_FALSE(sample.setup().holds(group));
 }
 
+// "Delete" may run when any selected row is a feature or a feature group,
+// wherever it stands in the selection; rows of other objects alone do not
+// make it available.
+TEST_F(MfNavDeleteTest, AvailableWhenAnySelectedRowIsAFeatureOrGroup) {
+  TL_item_s* operation = add_plain(v, sample.objects().drilling->GetTag(), "DRILLING");
+  TL_item_s* feature = add_feature(v, features.holes[0]);
+  TL_item_s* group = add_plain(v, features.pocket_group->GetTag(), "POCKET_GROUP");
+  struct Case {
+    const char* what;
+    std::vector<TL_item_s*> selected;
+    bool available;
+  };
+  const Case cases[] = {
+      {"nothing selected", {}, false},
+      {"an operation only", {operation}, false},
+      {"a feature first", {feature, operation}, true},
+      {"a feature after an operation", {operation, feature}, true},
+      {"a group after an operation", {operation, group}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (TL_item_s* row : {operation, feature, group}) TL_select_item(list(0), row, TL_SELECT_REMOVE);
+    for (TL_item_s* row : c.selected) TL_select_item(list(0), row, TL_SELECT_ADD);
+    EXPECT_EQ(app->FindCommand(19597)->CanExecute(v, -1), c.available);
+  }
+}
+
 TEST_F(MfNavDeleteTest, UndeletableFeaturesAreNamedInTheWarningOrTheMessageList) {
   struct Case {
     const char* what;

@@ -219,6 +219,70 @@ TEST_F(ClsfTest, FilteredListsSelectionsAndMoves) {
   SLIST_free(cut);
 }
 
+// A refiltering answers for the list as it is now: paths moved in or out,
+// deleted or appended since the last filtering, and paths whose own text
+// changed meanwhile; a node's selection and its filtered-out mark are
+// independent of each other.
+TEST_F(ClsfTest, RefilteringFollowsTheListAsItIsNow) {
+  int calls = 0;
+  SLIST_filter_using(paths, &calls, orphans_only);
+  ASSERT_EQ(SLIST_apply_filter(paths), 1);
+  ASSERT_THAT(names(paths, true), ElementsAre("ORPHAN"));
+
+  // The same list again, nothing changed: every path is asked again.
+  calls = 0;
+  EXPECT_EQ(SLIST_apply_filter(paths), 1);
+  EXPECT_EQ(calls, 4);
+
+  // A path that became an orphan passes; one that got a tool no longer does.
+  path("SPOT")->tool[0] = '\0';
+  std::strcpy(path("ORPHAN")->tool, "T9");
+  EXPECT_EQ(SLIST_apply_filter(paths), 1);
+  EXPECT_THAT(names(paths, true), ElementsAre("SPOT"));
+  std::strcpy(path("ORPHAN")->tool, "");
+
+  // Moved out to another list and back to another place.
+  RING_header_s* cut = SLIST_create(pool);
+  SLIST_move(cut, nullptr, paths, node("SPOT"));
+  EXPECT_EQ(SLIST_apply_filter(paths), 1);
+  EXPECT_THAT(names(paths, true), ElementsAre("ORPHAN"));
+  SLIST_move(paths, nullptr, cut, cut->first);
+  EXPECT_EQ(SLIST_apply_filter(paths), 2);
+  EXPECT_THAT(names(paths, true), ElementsAre("SPOT", "ORPHAN"));
+
+  // Deleted, then a new path appended: the count and order follow.
+  SLIST_delete(paths, node("ORPHAN"));
+  EXPECT_EQ(SLIST_apply_filter(paths), 1);
+  auto* added = host::pool_new<CLSF_TP_t>(pool, __FILE__, __LINE__);
+  std::strcpy(added->name, "ADDED");
+  SLIST_append(paths, added);
+  calls = 0;
+  EXPECT_EQ(SLIST_apply_filter(paths), 2);
+  EXPECT_EQ(calls, 4);
+  EXPECT_THAT(names(paths, true), ElementsAre("SPOT", "ADDED"));
+
+  // A selected path that the filter refuses stays selected and is skipped
+  // by the filtered walk; passing again, it is seen again.
+  RING_node_s* rough = node("ROUGH");
+  SLIST_set_is_selected(rough, true);
+  EXPECT_FALSE(SLIST_passes(rough));
+  EXPECT_TRUE(SLIST_is_selected(rough));
+  EXPECT_EQ(SLIST_get_next_selected(paths, nullptr), rough);
+  path("ROUGH")->tool[0] = '\0';
+  EXPECT_EQ(SLIST_apply_filter(paths), 3);
+  EXPECT_TRUE(SLIST_passes(rough));
+  EXPECT_TRUE(SLIST_is_selected(rough));
+  SLIST_set_is_selected(rough, false);
+  EXPECT_TRUE(SLIST_passes(rough)) << "clearing the selection leaves the filter's mark";
+  EXPECT_FALSE(SLIST_is_selected(rough));
+
+  // Without a filter every path passes again.
+  SLIST_filter_using(paths, nullptr, nullptr);
+  EXPECT_EQ(SLIST_apply_filter(paths), 4);
+  EXPECT_THAT(names(paths, true), ElementsAre("SPOT", "ROUGH", "FINISH", "ADDED"));
+  SLIST_free(cut);
+}
+
 TEST_F(ClsfTest, SavingWritesTheFileOrTellsWhyNot) {
   ASSERT_TRUE(CLSF_delete_path(clsf, path("SPOT")));
   EXPECT_EQ(CLSF_save(), 0);

@@ -208,6 +208,44 @@ TEST_F(TreeListTest, SortingOrdersEachRowsChildrenByTheColumnsComparison) {
   EXPECT_EQ(children(machine), (std::vector<std::string>{"T100", "T10", "T9"}));
 }
 
+// A sort orders the children of every row at every depth: the top rows,
+// rows under a row with a single child, and the children of rows that moved.
+TEST_F(TreeListTest, SortingReachesEveryDepth) {
+  const int key = TL_insert_column(list, 0, "Key", 5, 60);
+  TL_set_column_property(list, key, TL_COLUMN_SORTABLE, 1);
+  const auto keyed = [&](TL_item_s* parent, const char* name, const char* text) {
+    TL_item_s* row = add(parent, name);
+    TL_set_cell_text(list, row, key, text);
+    return row;
+  };
+  TL_item_s* second = keyed(nullptr, "R2", "2");
+  keyed(second, "X3", "3");
+  TL_item_s* x1 = keyed(second, "X1", "1");
+  keyed(x1, "W2", "2");
+  keyed(x1, "W1", "1");
+  TL_item_s* first = keyed(nullptr, "R1", "1");
+  TL_item_s* only = keyed(first, "Y", "5");
+  keyed(only, "Z2", "2");
+  keyed(only, "Z1", "1");
+
+  TL_sort_by_column(list, key, true);
+  EXPECT_EQ(children(nullptr), (std::vector<std::string>{"R1", "R2"}));
+  EXPECT_EQ(children(second), (std::vector<std::string>{"X1", "X3"}));
+  EXPECT_EQ(children(x1), (std::vector<std::string>{"W1", "W2"}));
+  EXPECT_EQ(children(first), (std::vector<std::string>{"Y"}));
+  EXPECT_EQ(children(only), (std::vector<std::string>{"Z1", "Z2"}));
+  TL_sort_by_column(list, key, false);
+  EXPECT_EQ(children(nullptr), (std::vector<std::string>{"R2", "R1"}));
+  EXPECT_EQ(children(second), (std::vector<std::string>{"X3", "X1"}));
+  EXPECT_EQ(children(x1), (std::vector<std::string>{"W2", "W1"}));
+  EXPECT_EQ(children(only), (std::vector<std::string>{"Z2", "Z1"}));
+  // The walk in order sees every row once, children after their parent.
+  std::vector<std::string> order;
+  for (TL_item_s* r = TL_ask_first_item(list); r; r = TL_ask_next_item(list, r))
+    order.push_back(TL_ask_cell_text(list, r, 0));
+  EXPECT_EQ(order, (std::vector<std::string>{"R2", "X3", "X1", "W2", "W1", "R1", "Y", "Z2", "Z1"}));
+}
+
 double cell_number(TL_tree_list* list, TL_item_s* row, int column, void* data) {
   ++*static_cast<int*>(data);
   return std::atof(TL_ask_cell_text(list, row, column));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,10 @@ struct RING_node_s {
   RING_node_s* previous = nullptr;
   RING_node_s* next = nullptr;
   int app_kind = 0;         // kind of the application data (host convention)
+  // Flags the ring's owner keeps on the node itself (a path list's filtered
+  // out and selected marks): a walk that reads or sets them touches only the
+  // node, not a record beside it.
+  unsigned marks = 0;
   void* app_data = nullptr;
   APP_DATA_s app_list;      // records under keys
 };
@@ -32,6 +37,10 @@ struct RING_header_s {
   int list_type = 1;
   void* record = nullptr;  // the header record (a boundary's or chain's own data); not owned
   APP_DATA_s app_list;     // records under keys
+  // Counts the changes of the ring's nodes or their order made by the ring
+  // calls: an owner that keeps the nodes in an array of its own knows from it
+  // whether the array still holds.
+  std::uint64_t edits = 0;
 };
 
 // A ring allocated with the general allocator; free it with RING_delete.

@@ -43,8 +43,9 @@ namespace {
 
 constexpr int kUnit = 1;
 constexpr int kKindPath = 1201;  // ring data kind of a path node
-constexpr int kKeySelected = 1202;
-constexpr int kKeyPasses = 1203;
+// A path list's marks on its nodes: refused by the last filtering, selected.
+constexpr unsigned kMarkRefused = 1u << 0;
+constexpr unsigned kMarkSelected = 1u << 1;
 constexpr int kKeyFilter = 1204;
 constexpr int kDefaultDecimals = 4;
 // The listing's expansion modes (as the CLSF listing reads them).
@@ -77,12 +78,34 @@ struct CoreState {
 
 CoreState& core() { return host::context().slot<CoreState>(); }
 
-// A mark for the selection and filter keys: present means yes.
-char kYes = 1;
-
+// A path list's filter, and the list as its last filtering found it: the
+// nodes in order with their paths and refused marks side by side, kept while
+// the list's order is unchanged (its edit count). Refiltering walks this
+// array instead of chasing the nodes, reads each path once, and writes a
+// node only when its mark changes.
 struct Filter {
+  struct Entry {
+    RING_node_s* node;
+    CLSF_TP_t* path;
+    bool refused;
+  };
   void* context = nullptr;
   SLIST_filter_t filter = nullptr;
+  std::vector<Entry> order;
+  std::vector<std::size_t> changed;  // places in `order` whose mark the last filtering changed
+  std::uint64_t order_edits = 0;
+  bool order_known = false;
+
+  std::vector<Entry>& order_of(const RING_header_s* list) {
+    if (order_known && order_edits == list->edits) return order;
+    order.clear();
+    order.reserve(static_cast<std::size_t>(list->count));
+    for (RING_node_s* n = list->first; n; n = n->next)
+      order.push_back({n, static_cast<CLSF_TP_t*>(n->app_data), (n->marks & kMarkRefused) != 0});
+    order_edits = list->edits;
+    order_known = true;
+    return order;
+  }
 };
 
 // Records of a cut path, held by its object until pasted.
@@ -166,18 +189,38 @@ void SLIST_filter_using(RING_header_s* list, void* context, SLIST_filter_t filte
 
 int SLIST_apply_filter(RING_header_s* list) {
   if (!list) return 0;
-  const auto* f = static_cast<Filter*>(APP_DATA__ask_app_data(&list->app_list, kKeyFilter));
+  auto* f = static_cast<Filter*>(APP_DATA__ask_app_data(&list->app_list, kKeyFilter));
+  if (!f || !f->filter) {
+    for (RING_node_s* n = list->first; n; n = n->next) n->marks &= ~kMarkRefused;
+    return list->count;
+  }
+  std::vector<Filter::Entry>& order = f->order_of(list);
+  // The paths lie apart in memory; asking for one a few rows ahead lets its
+  // read overlap the filtering of the rows before it. The nodes whose mark
+  // changes are written afterwards, in a pass of their own that asks for
+  // them ahead too, instead of one write waiting on its node at a time.
+  constexpr std::size_t kAhead = 8;
   int passing = 0;
-  for (RING_node_s* n = list->first; n; n = n->next) {
-    const bool passes = !f || !f->filter || f->filter(f->context, static_cast<CLSF_TP_t*>(n->app_data));
-    APP_DATA__set_app_data(&n->app_list, kKeyPasses, passes ? nullptr : &kYes);
-    passing += passes ? 1 : 0;
+  f->changed.clear();
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (i + kAhead < order.size()) __builtin_prefetch(order[i + kAhead].path);
+    const bool refused = !f->filter(f->context, order[i].path);
+    passing += refused ? 0 : 1;
+    if (refused != order[i].refused) f->changed.push_back(i);
+  }
+  // Each changed place turns over, in the array and on its node together.
+  const std::vector<std::size_t>& changed = f->changed;
+  for (std::size_t k = 0; k < changed.size(); ++k) {
+    if (k + kAhead < changed.size()) __builtin_prefetch(order[changed[k + kAhead]].node, 1);
+    Filter::Entry& e = order[changed[k]];
+    e.refused = !e.refused;
+    e.node->marks = e.refused ? e.node->marks | kMarkRefused : e.node->marks & ~kMarkRefused;
   }
   return passing;
 }
 
 // A node passes unless the last filtering refused it.
-bool SLIST_passes(const RING_node_s* node) { return node && !APP_DATA__ask_app_data(&node->app_list, kKeyPasses); }
+bool SLIST_passes(const RING_node_s* node) { return node && !(node->marks & kMarkRefused); }
 
 RING_node_s* SLIST_get_next(RING_header_s* list, RING_node_s* node) {
   RING_node_s* n = node ? node->next : (list ? list->first : nullptr);
@@ -211,11 +254,11 @@ RING_node_s* SLIST_get_node_by_position(RING_header_s* list, int position) {
 CLSF_TP_t* SLIST_path(const RING_node_s* node) { return node ? static_cast<CLSF_TP_t*>(node->app_data) : nullptr; }
 
 bool SLIST_is_selected(const RING_node_s* node) {
-  return node && APP_DATA__ask_app_data(&node->app_list, kKeySelected);
+  return node && (node->marks & kMarkSelected);
 }
 
 void SLIST_set_is_selected(RING_node_s* node, bool selected) {
-  if (node) APP_DATA__set_app_data(&node->app_list, kKeySelected, selected ? &kYes : nullptr);
+  if (node) node->marks = selected ? node->marks | kMarkSelected : node->marks & ~kMarkSelected;
 }
 
 void SLIST_clear_all_selected(RING_header_s* list) {
@@ -252,6 +295,8 @@ void SLIST_move(RING_header_s* to, RING_node_s* after, RING_header_s* from, RING
   (node->next ? node->next->previous : to->last) = node;
   (after ? after->next : to->first) = node;
   ++to->count;
+  ++from->edits;
+  ++to->edits;
   APP_DATA__set_app_data(&node->app_list, kKeyOwner, to);
 }
 

@@ -637,9 +637,18 @@ std::vector<NavigatorItem*> NavigatorView::GetSelectedItems() const {
   std::vector<NavigatorItem*> items;
   if (!list_) return items;
   items.reserve(static_cast<std::size_t>(TL_ask_selected_count(list_)));
-  for (TL_item_s* row = TL_ask_first_selected_item(list_); row; row = TL_ask_next_selected_item(list_, row))
-    if (auto* item = dynamic_cast<NavigatorItem*>(TL_ask_item_data(list_, row))) items.push_back(item);
+  FindSelectedItem([&](NavigatorItem* item) {
+    items.push_back(item);
+    return false;
+  });
   return items;
+}
+
+NavigatorItem* NavigatorView::FindSelectedItem(const std::function<bool(NavigatorItem*)>& wanted) const {
+  if (!list_) return nullptr;
+  for (TL_item_s* row = TL_ask_first_selected_item(list_); row; row = TL_ask_next_selected_item(list_, row))
+    if (auto* item = dynamic_cast<NavigatorItem*>(TL_ask_item_data(list_, row)); item && wanted(item)) return item;
+  return nullptr;
 }
 
 std::vector<NavigatorItem*> NavigatorView::GetItems() const {

@@ -186,24 +186,26 @@ int compare_cells(TL_tree_list* list, TL_item_s* a, TL_item_s* b, int column, vo
   return std::strcmp(TL_ask_cell_text(list, a, column), TL_ask_cell_text(list, b, column));
 }
 
-// The children in the column's order (stable): by their numbers, each asked
-// once, when the column has them; else by its compare or the cell texts.
-std::vector<TL_item_s*> sorted_children(TL_tree_list& list, TL_item_s& parent, const TlColumn& column, int index,
-                                        bool ascending) {
-  std::vector<TL_item_s*> sorted;
+// The children (in their present order) in the column's order (stable): by
+// their numbers, each asked once, when the column has them; else by its
+// compare or the cell texts.
+std::vector<TL_item_s*> sorted_children(TL_tree_list& list, const std::vector<TL_item_s*>& children,
+                                        const TlColumn& column, int index, bool ascending) {
   if (column.number) {
     std::vector<std::pair<double, TL_item_s*>> keyed;
-    for (TL_item_s* c = parent.first_child; c; c = c->next)
-      keyed.emplace_back(column.number(&list, c, index, column.compare_data), c);
+    keyed.reserve(children.size());
+    for (TL_item_s* c : children) keyed.emplace_back(column.number(&list, c, index, column.compare_data), c);
     const double tolerance = column.tolerance;
     std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
       if (std::fabs(a.first - b.first) <= tolerance) return false;
       return ascending ? a.first < b.first : a.first > b.first;
     });
+    std::vector<TL_item_s*> sorted;
+    sorted.reserve(keyed.size());
     for (const auto& [number, row] : keyed) sorted.push_back(row);
     return sorted;
   }
-  for (TL_item_s* c = parent.first_child; c; c = c->next) sorted.push_back(c);
+  std::vector<TL_item_s*> sorted = children;
   TL_compare_fn compare = column.compare ? column.compare : compare_cells;
   std::stable_sort(sorted.begin(), sorted.end(), [&](TL_item_s* a, TL_item_s* b) {
     const int order = compare(&list, a, b, index, column.compare_data);
@@ -212,11 +214,16 @@ std::vector<TL_item_s*> sorted_children(TL_tree_list& list, TL_item_s& parent, c
   return sorted;
 }
 
+// Sorts the children of `parent` and, below them, every row's children. The
+// sibling chain is followed once, into an array; the rows are then read from
+// the array (their addresses known in advance, so that reading one need not
+// wait for the one before) to key, relink and descend.
 void sort_children(TL_tree_list& list, TL_item_s& parent, const TlColumn& column, int index, bool ascending) {
-  if (parent.child_count > 1) {
-    std::vector<TL_item_s*> children;
-    for (TL_item_s* c = parent.first_child; c; c = c->next) children.push_back(c);
-    const std::vector<TL_item_s*> sorted = sorted_children(list, parent, column, index, ascending);
+  std::vector<TL_item_s*> children;
+  children.reserve(static_cast<std::size_t>(parent.child_count));
+  for (TL_item_s* c = parent.first_child; c; c = c->next) children.push_back(c);
+  if (children.size() > 1) {
+    std::vector<TL_item_s*> sorted = sorted_children(list, children, column, index, ascending);
     parent.first_child = parent.last_child = nullptr;
     parent.child_count = 0;
     TL_item_s* after = nullptr;
@@ -225,8 +232,10 @@ void sort_children(TL_tree_list& list, TL_item_s& parent, const TlColumn& column
       after = sorted[i];
       if (sorted[i] != children[i]) ++list.counters.moves;
     }
+    children = std::move(sorted);
   }
-  for (TL_item_s* c = parent.first_child; c; c = c->next) sort_children(list, *c, column, index, ascending);
+  for (TL_item_s* c : children)
+    if (c->first_child) sort_children(list, *c, column, index, ascending);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 // list is the one the window shows.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -301,6 +302,10 @@ class NavigatorView : public OM::MethodicObject, public UI::IObserver {
   NavigatorItem* GetItemOfTag(std::uint32_t tag) const;
   // The items of the selected rows, in the order they were selected.
   std::vector<NavigatorItem*> GetSelectedItems() const;
+  // The first item of the selected rows (in the order they were selected)
+  // that `wanted` accepts; null when none does. The rows after it are not
+  // read: a question whether any selected row qualifies stops at the first.
+  NavigatorItem* FindSelectedItem(const std::function<bool(NavigatorItem*)>& wanted) const;
   // Every item of the view, depth first.
   std::vector<NavigatorItem*> GetItems() const;
   // Every column sets the item's cell.
