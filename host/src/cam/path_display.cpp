@@ -169,8 +169,9 @@ std::vector<EventSlot> slots_for(std::size_t count) {
 }  // namespace
 
 const PATH_event_info_s* PATH_entity::info(const PATH_event_s* event) const {
-  const EventSlot* slot = find_slot(info_slots_, event);
-  return slot ? &infos_[slot->place] : nullptr;
+  if (!event || event->expanded_place_ >= infos_.size()) return nullptr;
+  const InfoRecord& record = infos_[event->expanded_place_];
+  return record.event == event ? &record.info : nullptr;
 }
 
 std::pair<PATH_event_s*, PATH_event_s*> PATH_entity::events_of(const PATH_event_s* master) const {
@@ -190,7 +191,6 @@ struct PathEntityBuilder {
     path_display_state().paths.insert(entity);
     const SourceFacts& f = facts();
     entity->infos_.reserve(source.size());
-    entity->info_slots_ = slots_for(source.size());
     entity->made_from_.reserve(source.size());
     entity->master_slots_ = slots_for(source.size());
     PATH_event_s* previous_motion = nullptr;
@@ -244,8 +244,8 @@ struct PathEntityBuilder {
         info.has_feed = has_feed;
         info.feed = feed;
         info.feed_unit = feed_unit;
-        add_slot(entity->info_slots_, entity->infos_.size(), copy, entity->infos_.size());
-        entity->infos_.push_back(info);
+        copy->expanded_place_ = static_cast<std::uint32_t>(entity->infos_.size());
+        entity->infos_.push_back({copy, info});
         if (is_motion(copy)) previous_motion = copy;
       }
       add_slot(entity->master_slots_, entity->made_from_.size(), e, entity->made_from_.size());
@@ -260,13 +260,13 @@ struct PathEntityBuilder {
       const double step = next > base ? next - base : 1.0;
       PATH_event_s* piece = split.first;
       for (int k = 0; k < split.pieces && piece; ++k, piece = CAM_tool_path::next(piece))
-        entity->infos_[find_slot(entity->info_slots_, piece)->place].tvalue = base + step * k / split.pieces;
+        entity->infos_[piece->expanded_place_].info.tvalue = base + step * k / split.pieces;
     }
     // The next motion of each event, in one walk back (the records are in path order).
     PATH_event_s* next_motion = nullptr;
     std::size_t place = entity->infos_.size();
     for (PATH_event_s* e = entity->path_.last(); e && place > 0; e = CAM_tool_path::previous(e)) {
-      entity->infos_[--place].next_motion = next_motion;
+      entity->infos_[--place].info.next_motion = next_motion;
       if (is_motion(e)) next_motion = e;
     }
     if (auto p = f.initial_positions.find(&source); p != f.initial_positions.end()) {

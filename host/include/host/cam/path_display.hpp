@@ -85,8 +85,14 @@ class PATH_entity : public OM::TaggedObject {
  private:
   friend struct PathEntityBuilder;
   CAM_tool_path path_;
-  std::vector<EventSlot> info_slots_;     // the events of path_
-  std::vector<PATH_event_info_s> infos_;  // in path order
+  // What each event of path_ knows, in path order, beside the event it is
+  // for: an event finds its record by the place it keeps (one read, no
+  // table), and the event beside the record tells a stranger from its own.
+  struct InfoRecord {
+    const PATH_event_s* event = nullptr;
+    PATH_event_info_s info;
+  };
+  std::vector<InfoRecord> infos_;
   std::vector<EventSlot> master_slots_;   // the events of the source path
   std::vector<std::pair<PATH_event_s*, PATH_event_s*>> made_from_;  // in the source's order
   bool has_initial_ = false;
