@@ -127,6 +127,35 @@ TEST_F(PathDisplayTest, AnExpandedPathKnowsOnlyItsOwnEvents) {
   EXPECT_EQ(path->info(nullptr), nullptr);
 }
 
+// Every event of the source finds the events each expansion made from it
+// (its pieces from first to last), and only those; the twin's own events
+// are no masters of the path.
+TEST_F(PathDisplayTest, EveryEventOfTheSourceFindsTheEventsMadeFromIt) {
+  const ZQS::PATH_entity* path = expand(3, false);
+  paths.push_back(OPR_expand_given_path(sample.objects().cavity_mill, sources.back().get()));
+  const ZQS::PATH_entity* twin = paths.back();
+  const std::vector<int> pieces = {1, 3, 1};
+  for (const ZQS::PATH_entity* p : {path, twin}) {
+    const PATH_event_s* made = p->events().first();
+    std::size_t k = 0;
+    for (const PATH_event_s* master = sources.back()->first(); master; master = CAM_tool_path::next(master), ++k) {
+      SCOPED_TRACE(k);
+      PATH_event_s* first = nullptr;
+      PATH_event_s* last = nullptr;
+      ASSERT_TRUE(PATH_ENTITY_ask_events_of_master(p, master, &first, &last));
+      EXPECT_EQ(first, made);
+      for (int piece = 1; piece < pieces.at(k); ++piece) made = CAM_tool_path::next(made);
+      EXPECT_EQ(last, made);
+      EXPECT_EQ(PATH_EVENT__ask_master(p, last), master);
+      made = CAM_tool_path::next(made);
+    }
+    EXPECT_EQ(made, nullptr);
+  }
+  PATH_event_s* first = nullptr;
+  EXPECT_FALSE(PATH_ENTITY_ask_events_of_master(path, twin->events().first(), &first, nullptr));
+  EXPECT_EQ(first, nullptr);
+}
+
 // The walk over a list of indexes goes from the index it starts at to the
 // tail, one index a step, and then answers none.
 TEST_F(PathDisplayTest, TheIndexIteratorWalksFromItsStartToTheTail) {

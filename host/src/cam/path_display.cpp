@@ -149,16 +149,6 @@ void put_slot(std::vector<EventSlot>& slots, EventSlot slot) {
   slots[i] = slot;
 }
 
-// Adds an event at a place, the table doubled first when it would be more than half full.
-void add_slot(std::vector<EventSlot>& slots, std::size_t used, const PATH_event_s* event, std::size_t place) {
-  if (2 * (used + 1) > slots.size()) {
-    std::vector<EventSlot> old = std::exchange(slots, std::vector<EventSlot>(std::max<std::size_t>(16, 2 * slots.size())));
-    for (const EventSlot& s : old)
-      if (s.event) put_slot(slots, s);
-  }
-  put_slot(slots, {event, static_cast<std::uint32_t>(place)});
-}
-
 // A table with room for `count` events without growing.
 std::vector<EventSlot> slots_for(std::size_t count) {
   std::size_t size = 16;
@@ -175,6 +165,12 @@ const PATH_event_info_s* PATH_entity::info(const PATH_event_s* event) const {
 }
 
 std::pair<PATH_event_s*, PATH_event_s*> PATH_entity::events_of(const PATH_event_s* master) const {
+  std::call_once(master_slots_made_, [this] {
+    master_slots_ = slots_for(made_from_.size());
+    for (std::size_t place = 0; place < made_from_.size(); ++place)
+      put_slot(master_slots_, {infos_[made_from_[place].first->expanded_place_].info.master,
+                               static_cast<std::uint32_t>(place)});
+  });
   const EventSlot* slot = find_slot(master_slots_, master);
   return slot ? made_from_[slot->place] : std::pair<PATH_event_s*, PATH_event_s*>{nullptr, nullptr};
 }
@@ -192,7 +188,6 @@ struct PathEntityBuilder {
     const SourceFacts& f = facts();
     entity->infos_.reserve(source.size());
     entity->made_from_.reserve(source.size());
-    entity->master_slots_ = slots_for(source.size());
     PATH_event_s* previous_motion = nullptr;
     // A motion expanded into pieces gives each piece a t-value of its own
     // between its master's and the next master's, so that picks and index
@@ -248,7 +243,6 @@ struct PathEntityBuilder {
         entity->infos_.push_back({copy, info});
         if (is_motion(copy)) previous_motion = copy;
       }
-      add_slot(entity->master_slots_, entity->made_from_.size(), e, entity->made_from_.size());
       entity->made_from_.emplace_back(first_copy, copy);
       master_tvalues.push_back(entity->info(first_copy)->tvalue);
       if (pieces > 1) splits.push_back({first_copy, pieces, master_tvalues.size() - 1});

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -93,7 +94,11 @@ class PATH_entity : public OM::TaggedObject {
     PATH_event_info_s info;
   };
   std::vector<InfoRecord> infos_;
-  std::vector<EventSlot> master_slots_;   // the events of the source path
+  // The events of the source path, made on the first question about them:
+  // most expanded paths are drawn and never asked, and the table's writes
+  // land all over memory.
+  mutable std::once_flag master_slots_made_;
+  mutable std::vector<EventSlot> master_slots_;
   std::vector<std::pair<PATH_event_s*, PATH_event_s*>> made_from_;  // in the source's order
   bool has_initial_ = false;
   host::geom::Vec3 initial_;
