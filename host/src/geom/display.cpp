@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <deque>
 #include <numbers>
 #include <map>
 #include <memory>
@@ -308,7 +309,10 @@ TempDisplay whole_record(const StoredShape& stored) {
 }
 
 struct TempState {
-  std::vector<StoredShape> shown;
+  // In drawing order. Blocks of shapes, not one array: a path drawn motion
+  // by motion adds a million shapes, which an array would copy into ever
+  // larger fresh memory as it grows.
+  std::deque<StoredShape> shown;
   std::uint64_t next_id = 1;
   int next_label = 1;
   int open_label = 0;
@@ -422,7 +426,7 @@ std::uint64_t next_temp_display_id() { return temp().next_id; }
 
 bool erase_temp_display(std::uint64_t id) {
   // The screen keeps its displays in drawing order, so in order of number.
-  std::vector<StoredShape>& shown = temp().shown;
+  auto& shown = temp().shown;
   const auto it = std::lower_bound(shown.begin(), shown.end(), id,
                                    [](const StoredShape& shape, std::uint64_t n) { return shape.id < n; });
   if (id == 0 || it == shown.end() || it->id != id) return false;
