@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <deque>
 #include <numbers>
 #include <map>
 #include <memory>
@@ -309,10 +308,7 @@ TempDisplay whole_record(const StoredShape& stored) {
 }
 
 struct TempState {
-  // In drawing order. Blocks of shapes, not one array: a path drawn motion
-  // by motion adds a million shapes, which an array would copy into ever
-  // larger fresh memory as it grows.
-  std::deque<StoredShape> shown;
+  std::vector<StoredShape> shown;
   std::uint64_t next_id = 1;
   int next_label = 1;
   int open_label = 0;
@@ -426,7 +422,7 @@ std::uint64_t next_temp_display_id() { return temp().next_id; }
 
 bool erase_temp_display(std::uint64_t id) {
   // The screen keeps its displays in drawing order, so in order of number.
-  auto& shown = temp().shown;
+  std::vector<StoredShape>& shown = temp().shown;
   const auto it = std::lower_bound(shown.begin(), shown.end(), id,
                                    [](const StoredShape& shape, std::uint64_t n) { return shape.id < n; });
   if (id == 0 || it == shown.end() || it->id != id) return false;
