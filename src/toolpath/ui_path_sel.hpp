@@ -77,8 +77,14 @@ struct UI_PATH_SEL_s {
   UI_PATH_SEL_ranges_s* ranges = nullptr;
   UI_PATH_SEL_debug_s* debug = nullptr;
   // The selected ranges by the t-value of their last event, so that the
-  // range of an event is found in O(log r) rather than by walking the list.
-  std::map<double, ZQS::PTHDSP*> by_last;
+  // range of an event is found in O(log r) rather than by walking the list;
+  // each keeps the t-value of its first event too, so that a pick compares
+  // t-values without asking the path for them again.
+  struct Range {
+    ZQS::PTHDSP* range = nullptr;
+    double first_t = 0.0;
+  };
+  std::map<double, Range> by_last;
   int gesture = 0;  // the gesture being served (0 outside one)
 };
 

@@ -1,6 +1,7 @@
 #include "toolpath/ui_path_sel_internal.hpp"
 
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "host/error.hpp"
@@ -39,18 +40,31 @@ void reregister_range(UI_PATH_SEL_s* sel, PTHDSP* range, PATH_event_s* start, PA
   register_range(sel, range);
 }
 
-void extend_range(UI_PATH_SEL_s* sel, PTHDSP* range, PATH_event_s* start, PATH_event_s* end) {
-  if (end) sel->by_last.erase(tval_of(sel, range->last));
+using RangeEntry = std::map<double, UI_PATH_SEL_s::Range>::iterator;
+
+// Extends the range of an entry of the lookup at its start (to `start`,
+// whose t-value is `t`) or at its end (to `end`, likewise), keeping the
+// entry in step.
+void extend_range(UI_PATH_SEL_s* sel, RangeEntry entry, PATH_event_s* start, PATH_event_s* end, double t) {
+  PTHDSP* range = entry->second.range;
   PTHDSP_index_update(range, start, end);
   PTHDSP_update_box(range, start ? start : end);
-  if (end) sel->by_last[tval_of(sel, range->last)] = range;
+  if (start) {
+    entry->second.first_t = t;
+    return;
+  }
+  const UI_PATH_SEL_s::Range moved = entry->second;
+  sel->by_last.erase(entry);
+  sel->by_last[t] = moved;
 }
 
-PTHDSP* insert_range(UI_PATH_SEL_s* sel, PTHDSP* at, PATH_event_s* first, PATH_event_s* last, bool after) {
+// A new range over first..last (t-values first_t..last_t) beside `at`.
+PTHDSP* insert_range(UI_PATH_SEL_s* sel, PTHDSP* at, PATH_event_s* first, PATH_event_s* last, bool after,
+                     double first_t, double last_t) {
   const int segs = sel->parms->num_segs;
   PTHDSP* made = after ? PTHDSP_insert_after(at, first, last, segs, true) : PTHDSP_insert_before(at, first, last, segs, true);
   register_range(sel, made);
-  sel->by_last[tval_of(sel, made->last)] = made;
+  sel->by_last[last_t] = {made, first_t};
   return made;
 }
 
@@ -168,7 +182,8 @@ void UI_PATH_SEL__append(CARR_ptrarray_t_tag* array, void* item) {
 
 void UI_PATH_SEL__rebuild_lookup(UI_PATH_SEL_s* sel) {
   sel->by_last.clear();
-  for (PTHDSP* range = sel->ranges->selected; range; range = range->next) sel->by_last[tval_of(sel, range->last)] = range;
+  for (PTHDSP* range = sel->ranges->selected; range; range = range->next)
+    sel->by_last[tval_of(sel, range->last)] = {range, tval_of(sel, range->first)};
 }
 
 void UI_PATH_SEL__debug(UI_PATH_SEL_s* sel, int point, PATH_event_s* event) {
@@ -202,39 +217,44 @@ bool UI_PATH_SEL__add_event(UI_PATH_SEL_s* sel, PATH_event_s* event) {
   bool added = false;
   ZQS::PATH_entity* path = sel_path(sel);
   if (event && path && path->info(event)) {
+    // The t-values of the ranges come from the lookup, and whether an event
+    // follows a range's last event from the event's own link: a pick reads
+    // the picked event and the lookup, not the events at the ranges' ends.
     const double t = tval_of(sel, event);
+    PATH_event_s* previous = PATH_ENTITY_ask_previous_event(path, event);
     UI_PATH_SEL_ranges_s* r = sel->ranges;
     if (!r->selected) {
       PTHDSP* range = PTHDSP_create_index(event, event, path, 1, sel->parms->opr);
       ES_set_highlit(range->GetTag(), true);
       register_range(sel, range);
       r->selected = range;
-      sel->by_last[t] = range;
+      sel->by_last[t] = {range, t};
       added = true;
-    } else if (PTHDSP* tail = sel->by_last.rbegin()->second; t > tval_of(sel, tail->last)) {
-      if (PATH_ENTITY_ask_next_event(path, tail->last) == event)
-        extend_range(sel, tail, nullptr, event);
+    } else if (const auto tail = std::prev(sel->by_last.end()); t > tail->first) {
+      PTHDSP* range = tail->second.range;
+      if (previous && previous == range->last)
+        extend_range(sel, tail, nullptr, event, t);
       else
-        insert_range(sel, tail, event, event, true);
+        insert_range(sel, range, event, event, true, t, t);
       added = true;
     } else {
       // The first range ending at or after the event, and the one before it.
       auto at = sel->by_last.lower_bound(t);
-      PTHDSP* range = at->second;
-      PTHDSP* before = at == sel->by_last.begin() ? nullptr : std::prev(at)->second;
-      if (before && PATH_ENTITY_ask_next_event(path, before->last) == event) {
+      PTHDSP* range = at->second.range;
+      PTHDSP* before = at == sel->by_last.begin() ? nullptr : std::prev(at)->second.range;
+      if (before && previous && previous == before->last) {
         // Right after the range before: extended, unless the next range begins with it.
         if (range->first != event) {
-          extend_range(sel, before, nullptr, event);
+          extend_range(sel, std::prev(at), nullptr, event, t);
           added = true;
         }
-      } else if (t >= tval_of(sel, range->first)) {
+      } else if (t >= at->second.first_t) {
         added = false;  // selected already
-      } else if (PATH_ENTITY_ask_previous_event(path, range->first) == event) {
-        extend_range(sel, range, event, nullptr);
+      } else if (PATH_ENTITY_ask_next_event(path, event) == range->first) {
+        extend_range(sel, at, event, nullptr, t);
         added = true;
       } else {
-        PTHDSP* made = insert_range(sel, range, event, event, false);
+        PTHDSP* made = insert_range(sel, range, event, event, false, t, t);
         if (range == r->selected) r->selected = made;
         added = true;
       }
@@ -250,8 +270,8 @@ bool UI_PATH_SEL__remove_event(UI_PATH_SEL_s* sel, PATH_event_s* event) {
   if (!event || !path || !path->info(event) || !sel->ranges->selected) return false;
   const double t = tval_of(sel, event);
   auto at = sel->by_last.lower_bound(t);
-  if (at == sel->by_last.end() || t < tval_of(sel, at->second->first)) return false;
-  PTHDSP* range = at->second;
+  if (at == sel->by_last.end() || t < at->second.first_t) return false;
+  PTHDSP* range = at->second.range;
   UI_PATH_SEL_ranges_s* r = sel->ranges;
   if (range->first == range->last) {
     if (sel->by_last.size() == 1) {
@@ -263,17 +283,23 @@ bool UI_PATH_SEL__remove_event(UI_PATH_SEL_s* sel, PATH_event_s* event) {
       PTHDSP_delete_index(range, 0);
     }
   } else if (event == range->first) {
-    reregister_range(sel, range, PATH_ENTITY_ask_next_event(path, event), nullptr);
+    PATH_event_s* next = PATH_ENTITY_ask_next_event(path, event);
+    reregister_range(sel, range, next, nullptr);
+    at->second.first_t = tval_of(sel, next);
   } else if (event == range->last) {
+    const double first_t = at->second.first_t;
     sel->by_last.erase(at);
     reregister_range(sel, range, nullptr, PATH_ENTITY_ask_previous_event(path, event));
-    sel->by_last[tval_of(sel, range->last)] = range;
+    sel->by_last[tval_of(sel, range->last)] = {range, first_t};
   } else {
     PATH_event_s* old_last = range->last;
+    const double old_last_t = at->first;
+    const double first_t = at->second.first_t;
     sel->by_last.erase(at);
     reregister_range(sel, range, nullptr, PATH_ENTITY_ask_previous_event(path, event));
-    sel->by_last[tval_of(sel, range->last)] = range;
-    insert_range(sel, range, PATH_ENTITY_ask_next_event(path, event), old_last, true);
+    sel->by_last[tval_of(sel, range->last)] = {range, first_t};
+    PATH_event_s* next = PATH_ENTITY_ask_next_event(path, event);
+    insert_range(sel, range, next, old_last, true, tval_of(sel, next), old_last_t);
   }
   UI_PATH_SEL__debug(sel, UI_PATH_SEL_AFTER_REMOVE, event);
   return true;
@@ -316,7 +342,7 @@ int UI_PATH_SEL__filter_proc(ZQUI_selection_s* selection, tag_t object, void*) {
   bool selected = false;
   if (range->path == sel_path(sel) && range->last) {
     const auto at = sel->by_last.find(tval_of(sel, range->last));
-    selected = at != sel->by_last.end() && at->second == range;
+    selected = at != sel->by_last.end() && at->second.range == range;
   }
   return is_deselect_gesture(selection->gestures.last_gesture) ? selected : !selected;
 }

@@ -90,6 +90,72 @@ TEST_F(PathDisplayTest, APathLooksUpItsOwnEventForAnEventItWasExpandedFrom) {
   EXPECT_EQ(PATH_ENTITY_ask_event(path, nullptr, -1), nullptr);
 }
 
+// What an expanded path knows, it knows of its own events only: the events
+// of a second expansion of the same source (each at the same place of its
+// path), the source's events and copies of the path's own events are
+// strangers to it, with no record and a t-value of 0.
+TEST_F(PathDisplayTest, AnExpandedPathKnowsOnlyItsOwnEvents) {
+  const ZQS::PATH_entity* path = expand(3, true);
+  ASSERT_NE(path, nullptr);
+  paths.push_back(OPR_expand_given_path(sample.objects().cavity_mill, sources.back().get()));
+  const ZQS::PATH_entity* twin = paths.back();
+  ASSERT_NE(twin, nullptr);
+  const CAM_tool_path copy(path->events());
+  const std::vector<double> want = tvalues(path);
+  ASSERT_EQ(want.size(), 5u);
+  EXPECT_EQ(want.front(), 2.0);
+  EXPECT_EQ(want.back(), 8.0);
+  ASSERT_EQ(tvalues(twin), want);
+  const PATH_event_s* own = path->events().first();
+  const PATH_event_s* other = twin->events().first();
+  const PATH_event_s* copied = copy.first();
+  for (std::size_t k = 0; k < want.size(); ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_NE(path->info(own), nullptr);
+    EXPECT_EQ(path->info(own)->tvalue, want[k]);
+    EXPECT_EQ(twin->info(other)->tvalue, want[k]);
+    EXPECT_EQ(path->info(other), nullptr) << "the twin's event at the same place";
+    EXPECT_EQ(twin->info(own), nullptr);
+    EXPECT_EQ(path->info(copied), nullptr) << "a copy of its own event";
+    EXPECT_EQ(PATH_EVENT__ask_tvalue(path, other), 0.0);
+    own = CAM_tool_path::next(own);
+    other = CAM_tool_path::next(other);
+    copied = CAM_tool_path::next(copied);
+  }
+  for (const PATH_event_s* e = sources.back()->first(); e; e = CAM_tool_path::next(e))
+    EXPECT_EQ(path->info(e), nullptr) << "an event of the source";
+  EXPECT_EQ(path->info(nullptr), nullptr);
+}
+
+// Every event of the source finds the events each expansion made from it
+// (its pieces from first to last), and only those; the twin's own events
+// are no masters of the path.
+TEST_F(PathDisplayTest, EveryEventOfTheSourceFindsTheEventsMadeFromIt) {
+  const ZQS::PATH_entity* path = expand(3, false);
+  paths.push_back(OPR_expand_given_path(sample.objects().cavity_mill, sources.back().get()));
+  const ZQS::PATH_entity* twin = paths.back();
+  const std::vector<int> pieces = {1, 3, 1};
+  for (const ZQS::PATH_entity* p : {path, twin}) {
+    const PATH_event_s* made = p->events().first();
+    std::size_t k = 0;
+    for (const PATH_event_s* master = sources.back()->first(); master; master = CAM_tool_path::next(master), ++k) {
+      SCOPED_TRACE(k);
+      PATH_event_s* first = nullptr;
+      PATH_event_s* last = nullptr;
+      ASSERT_TRUE(PATH_ENTITY_ask_events_of_master(p, master, &first, &last));
+      EXPECT_EQ(first, made);
+      for (int piece = 1; piece < pieces.at(k); ++piece) made = CAM_tool_path::next(made);
+      EXPECT_EQ(last, made);
+      EXPECT_EQ(PATH_EVENT__ask_master(p, last), master);
+      made = CAM_tool_path::next(made);
+    }
+    EXPECT_EQ(made, nullptr);
+  }
+  PATH_event_s* first = nullptr;
+  EXPECT_FALSE(PATH_ENTITY_ask_events_of_master(path, twin->events().first(), &first, nullptr));
+  EXPECT_EQ(first, nullptr);
+}
+
 // The walk over a list of indexes goes from the index it starts at to the
 // tail, one index a step, and then answers none.
 TEST_F(PathDisplayTest, TheIndexIteratorWalksFromItsStartToTheTail) {

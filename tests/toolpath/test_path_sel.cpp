@@ -292,6 +292,59 @@ TEST_F(PathSel, RemovingAnEventShrinksOrSplitsItsRange) {
   EXPECT_EQ(PTHDSP_ask_live_count(), live_before);
 }
 
+// Long runs of picks and unpicks on the twelve events, each step checked
+// against the set of events that should be selected: a pick answers whether
+// the event was new, an unpick whether it was selected; the ranges stay
+// disjoint runs of consecutive events in path order that cover the set, and
+// the lookup holds every range under its last event's t-value with its first
+// event's t-value beside it (a later pick reads only these).
+TEST_F(PathSel, RunsOfPicksAndUnpicksKeepTheRangesAndTheirLookupInStep) {
+  struct Run {
+    const char* name;
+    std::vector<int> steps;  // a place to pick, or -1 - place to unpick
+  } runs[] = {
+      {"grown at the front, picked again", {5, 4, 4, 3, 3, 5, 2, -1 - 2, 2, 1}},
+      {"grown at the back, picked again", {5, 6, 6, 7, 5, 7, -1 - 7, 7, 8}},
+      {"front taken off, then put back", {3, 4, 5, -1 - 3, 3, -1 - 4, 4, 4, 2}},
+      {"split, then the pieces grown", {2, 3, 4, 5, 6, -1 - 4, 4, -1 - 3, 3, -1 - 5, 5, 1, 7}},
+      {"between ranges from both sides", {2, 8, 3, 7, 4, 6, 5, 5, -1 - 5, -1 - 6, 6, 9}},
+      {"head and tail emptied and refilled", {0, 11, 1, 10, -1 - 0, -1 - 11, 0, 11, -1 - 1, -1 - 10, 1, 10}},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.name);
+    make();
+    std::vector<bool> want(events.size(), false);
+    for (std::size_t step = 0; step < run.steps.size(); ++step) {
+      SCOPED_TRACE(step);
+      const bool pick = run.steps[step] >= 0;
+      const int place = pick ? run.steps[step] : -1 - run.steps[step];
+      const bool was = want[static_cast<std::size_t>(place)];
+      EXPECT_EQ(UI_PATH_SEL_update_event_selection(sel, ev(place), pick), pick ? !was : was);
+      want[static_cast<std::size_t>(place)] = pick;
+      std::vector<bool> have(events.size(), false);
+      int last_end = -1;
+      std::size_t entries = 0;
+      for (const ZQS::PTHDSP* r = sel->ranges->selected; r; r = r->next, ++entries) {
+        const int first = place_of(r->first), last = place_of(r->last);
+        ASSERT_GT(first, last_end) << "ranges in order, disjoint";
+        ASSERT_LE(first, last);
+        for (int k = first; k <= last; ++k) have[static_cast<std::size_t>(k)] = true;
+        last_end = last;
+        const auto entry = sel->by_last.find(PATH_EVENT__ask_tvalue(path, r->last));
+        ASSERT_NE(entry, sel->by_last.end()) << "range " << first;
+        EXPECT_EQ(entry->second.range, r);
+        EXPECT_EQ(entry->second.first_t, PATH_EVENT__ask_tvalue(path, r->first)) << "range " << first;
+      }
+      EXPECT_EQ(sel->by_last.size(), entries);
+      EXPECT_EQ(have, want);
+      expect_registered();
+    }
+    UI_PATH_SEL_delete(sel);
+    sel = nullptr;
+  }
+  EXPECT_EQ(PTHDSP_ask_live_count(), live_before);
+}
+
 TEST_F(PathSel, SelectedEventsArraysAndBadInput) {
   make();
   EXPECT_EQ(UI_PATH_SEL_ask_selected_events(sel), nullptr);

@@ -149,16 +149,6 @@ void put_slot(std::vector<EventSlot>& slots, EventSlot slot) {
   slots[i] = slot;
 }
 
-// Adds an event at a place, the table doubled first when it would be more than half full.
-void add_slot(std::vector<EventSlot>& slots, std::size_t used, const PATH_event_s* event, std::size_t place) {
-  if (2 * (used + 1) > slots.size()) {
-    std::vector<EventSlot> old = std::exchange(slots, std::vector<EventSlot>(std::max<std::size_t>(16, 2 * slots.size())));
-    for (const EventSlot& s : old)
-      if (s.event) put_slot(slots, s);
-  }
-  put_slot(slots, {event, static_cast<std::uint32_t>(place)});
-}
-
 // A table with room for `count` events without growing.
 std::vector<EventSlot> slots_for(std::size_t count) {
   std::size_t size = 16;
@@ -169,11 +159,18 @@ std::vector<EventSlot> slots_for(std::size_t count) {
 }  // namespace
 
 const PATH_event_info_s* PATH_entity::info(const PATH_event_s* event) const {
-  const EventSlot* slot = find_slot(info_slots_, event);
-  return slot ? &infos_[slot->place] : nullptr;
+  if (!event || event->expanded_place_ >= infos_.size()) return nullptr;
+  const InfoRecord& record = infos_[event->expanded_place_];
+  return record.event == event ? &record.info : nullptr;
 }
 
 std::pair<PATH_event_s*, PATH_event_s*> PATH_entity::events_of(const PATH_event_s* master) const {
+  std::call_once(master_slots_made_, [this] {
+    master_slots_ = slots_for(made_from_.size());
+    for (std::size_t place = 0; place < made_from_.size(); ++place)
+      put_slot(master_slots_, {infos_[made_from_[place].first->expanded_place_].info.master,
+                               static_cast<std::uint32_t>(place)});
+  });
   const EventSlot* slot = find_slot(master_slots_, master);
   return slot ? made_from_[slot->place] : std::pair<PATH_event_s*, PATH_event_s*>{nullptr, nullptr};
 }
@@ -190,9 +187,7 @@ struct PathEntityBuilder {
     path_display_state().paths.insert(entity);
     const SourceFacts& f = facts();
     entity->infos_.reserve(source.size());
-    entity->info_slots_ = slots_for(source.size());
     entity->made_from_.reserve(source.size());
-    entity->master_slots_ = slots_for(source.size());
     PATH_event_s* previous_motion = nullptr;
     // A motion expanded into pieces gives each piece a t-value of its own
     // between its master's and the next master's, so that picks and index
@@ -244,11 +239,10 @@ struct PathEntityBuilder {
         info.has_feed = has_feed;
         info.feed = feed;
         info.feed_unit = feed_unit;
-        add_slot(entity->info_slots_, entity->infos_.size(), copy, entity->infos_.size());
-        entity->infos_.push_back(info);
+        copy->expanded_place_ = static_cast<std::uint32_t>(entity->infos_.size());
+        entity->infos_.push_back({copy, info});
         if (is_motion(copy)) previous_motion = copy;
       }
-      add_slot(entity->master_slots_, entity->made_from_.size(), e, entity->made_from_.size());
       entity->made_from_.emplace_back(first_copy, copy);
       master_tvalues.push_back(entity->info(first_copy)->tvalue);
       if (pieces > 1) splits.push_back({first_copy, pieces, master_tvalues.size() - 1});
@@ -260,13 +254,13 @@ struct PathEntityBuilder {
       const double step = next > base ? next - base : 1.0;
       PATH_event_s* piece = split.first;
       for (int k = 0; k < split.pieces && piece; ++k, piece = CAM_tool_path::next(piece))
-        entity->infos_[find_slot(entity->info_slots_, piece)->place].tvalue = base + step * k / split.pieces;
+        entity->infos_[piece->expanded_place_].info.tvalue = base + step * k / split.pieces;
     }
     // The next motion of each event, in one walk back (the records are in path order).
     PATH_event_s* next_motion = nullptr;
     std::size_t place = entity->infos_.size();
     for (PATH_event_s* e = entity->path_.last(); e && place > 0; e = CAM_tool_path::previous(e)) {
-      entity->infos_[--place].next_motion = next_motion;
+      entity->infos_[--place].info.next_motion = next_motion;
       if (is_motion(e)) next_motion = e;
     }
     if (auto p = f.initial_positions.find(&source); p != f.initial_positions.end()) {

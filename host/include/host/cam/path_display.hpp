@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -85,9 +86,19 @@ class PATH_entity : public OM::TaggedObject {
  private:
   friend struct PathEntityBuilder;
   CAM_tool_path path_;
-  std::vector<EventSlot> info_slots_;     // the events of path_
-  std::vector<PATH_event_info_s> infos_;  // in path order
-  std::vector<EventSlot> master_slots_;   // the events of the source path
+  // What each event of path_ knows, in path order, beside the event it is
+  // for: an event finds its record by the place it keeps (one read, no
+  // table), and the event beside the record tells a stranger from its own.
+  struct InfoRecord {
+    const PATH_event_s* event = nullptr;
+    PATH_event_info_s info;
+  };
+  std::vector<InfoRecord> infos_;
+  // The events of the source path, made on the first question about them:
+  // most expanded paths are drawn and never asked, and the table's writes
+  // land all over memory.
+  mutable std::once_flag master_slots_made_;
+  mutable std::vector<EventSlot> master_slots_;
   std::vector<std::pair<PATH_event_s*, PATH_event_s*>> made_from_;  // in the source's order
   bool has_initial_ = false;
   host::geom::Vec3 initial_;

@@ -84,28 +84,48 @@ struct PATH_gouge_data_s {
   double end[3] = {0, 0, 0};
 };
 
+namespace ZQS {
+class PATH_entity;
+struct PathEntityBuilder;
+}  // namespace ZQS
+
+// What a walk of a path reads of every event (its kind, the links and the
+// end point) comes first, side by side in the event's first 64 bytes: a walk
+// reads one or two cache lines per event instead of two or three apart. The
+// rarer data (centre, axis, text, gouge data) follow.
 struct PATH_event_s {
   int kind = PATH_EVENT_MOTION;
   // Motions: kind, type and end point; arcs and helices also a centre and a
   // radius; the tool axis at the end point.
   int motion_kind = PATH_MOTION_LINE;
   int motion_type = PATH_MOTION_UNDEFINED;
-  host::geom::Vec3 end;
-  host::geom::Vec3 centre;
-  double radius = 0.0;
-  host::geom::Vec3 axis{0, 0, 1};
   int number = 0;     // feed index, tool number
-  double value = 0.0; // feed rate
-  std::string text;   // tool name, helper text
-  PATH_gouge_data_s gouge;
+
+ private:
+  friend class CAM_tool_path;
+  friend class ZQS::PATH_entity;
+  friend struct ZQS::PathEntityBuilder;
+  PATH_event_s* previous_ = nullptr;
+  PATH_event_s* next_ = nullptr;
+
+ public:
+  host::geom::Vec3 end;
   // The core's class of a motion event (PATH_event_type_t below); 0: the
   // class follows from the motion kind.
   int event_type = 0;
 
  private:
-  friend class CAM_tool_path;
-  PATH_event_s* previous_ = nullptr;
-  PATH_event_s* next_ = nullptr;
+  // The event's place in the records of the expanded path that holds it
+  // (PATH_entity), checked against the record before use.
+  std::uint32_t expanded_place_ = 0;
+
+ public:
+  host::geom::Vec3 centre;
+  double radius = 0.0;
+  host::geom::Vec3 axis{0, 0, 1};
+  double value = 0.0; // feed rate
+  std::string text;   // tool name, helper text
+  PATH_gouge_data_s gouge;
 };
 
 // One tool path: events in order. A stored event keeps its address until
