@@ -53,9 +53,10 @@ namespace host::geom {
 
 // The fields are laid out for walks over many entities: what every look-up
 // reads (tag, type, subtype, state) shares the first cache line with the
-// start of the curve, a curve ends within the first three lines and a face's
-// surface fills the next three, so reading a curve or a surface touches
-// three or four lines, not six.
+// start of the curve, a line's ends and range end within the second line, an
+// arc within the third, and a face's surface fills the next three; so
+// reading a line touches two cache lines, an arc three and a face four, not
+// six.
 struct alignas(64) Entity {
   tag_t tag = NULL_TAG;
   int type = 0;
