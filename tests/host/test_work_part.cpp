@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/context.hpp"
@@ -116,6 +117,81 @@ TEST_F(WorkPartTest, AKindKeepsItsOrderThroughManyDeletesAndLaterAdds) {
   const tag_t again = host::geom::create_line({0, 0, 0}, {0, 0, 3});
   EXPECT_EQ(entities_of_type(ENTITY_LINE), (std::vector<tag_t>{again}));
   host::geom::set_work_part("");
+}
+
+// Entities found by tag and by name while many are deleted and others made
+// after them (more than fill a block of the store, the newer ones taking the
+// places the deleted left): the living keep their place and their fields,
+// the deleted are gone, the new start with nothing of those before them,
+// and a walk by name goes in tag order, not in the order they are stored.
+TEST_F(WorkPartTest, EntitiesAreFoundByTagAndNameThroughDeletesAndReusedPlaces) {
+  using host::geom::Entity;
+  using host::geom::find;
+  constexpr int kCount = 150;
+  const std::size_t before = host::geom::entity_count();
+  std::vector<tag_t> lines;
+  for (int i = 0; i < kCount; ++i)
+    lines.push_back(host::geom::create_line({0, 0, 0}, {1.0 + i, 0, 0}, i % 2 ? "ODD" : "L" + std::to_string(i)));
+  const tag_t face = host::geom::create_face(host::geom::Surface::plane({0, 0, 0}, {}, 0, 1, 0, 1), "FACE");
+  host::geom::set_face_loops(face, {{lines[0], lines[2]}});
+  const tag_t note = host::geom::create_note({0, 0, 0}, "a note's text", "NOTE");
+  ASSERT_EQ(host::geom::entity_count(), before + kCount + 2);
+
+  // The living, by address and by what they hold, before the deletes.
+  std::vector<std::pair<tag_t, const Entity*>> living;
+  for (int i = 0; i < kCount; i += 3) living.emplace_back(lines[i], find(lines[i]));
+  for (int i = 0; i < kCount; ++i)
+    if (i % 3 != 0) host::geom::delete_entity(lines[i]);
+  host::geom::delete_entity(face);
+  host::geom::delete_entity(note);
+  EXPECT_EQ(host::geom::entity_count(), before + living.size());
+  EXPECT_EQ(find(lines[1]), nullptr);
+  EXPECT_FALSE(host::geom::exists(face));
+  EXPECT_EQ(host::geom::find_by_name("NOTE"), NULL_TAG);
+
+  // New entities take the freed places; none inherits anything.
+  std::vector<tag_t> made;
+  for (int i = 0; i < kCount; ++i)
+    made.push_back(host::geom::create_face(host::geom::Surface::plane({0, 0, 0}, {}, 0, 2, 0, 2), i % 7 ? "" : "ODD"));
+  const tag_t group = host::geom::create_group({lines[0]}, "ODD");
+  const tag_t point = host::geom::create_point({1, 2, 3});
+  for (tag_t tag : made) {
+    const Entity* e = find(tag);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->tag, tag);
+    EXPECT_EQ(e->type, ENTITY_SOLID);
+    EXPECT_TRUE(e->loops.empty()) << "tag " << tag;
+    EXPECT_EQ(e->surface.u1, 2.0);
+  }
+  EXPECT_EQ(find(group)->members, (std::vector<tag_t>{lines[0]}));
+  EXPECT_TRUE(find(point)->text.empty());
+  EXPECT_EQ(find(point)->point.z, 3.0);
+  EXPECT_EQ(host::geom::entity_count(), before + living.size() + kCount + 2);
+
+  for (const auto& [tag, entity] : living) {
+    EXPECT_EQ(find(tag), entity) << "a living entity stays where it was";
+    EXPECT_EQ(entity->tag, tag);
+    EXPECT_EQ(entity->type, ENTITY_LINE);
+  }
+  EXPECT_EQ(find(lines[3])->curve.end.x, 4.0);
+  EXPECT_EQ(host::geom::find_by_name("L3"), NULL_TAG) << "an odd-numbered name was given to no line";
+  EXPECT_EQ(host::geom::find_by_name("L6"), lines[6]);
+  EXPECT_EQ(host::geom::find_by_name("L8"), NULL_TAG) << "deleted";
+
+  // The lines named ODD that live (every third of the odd ones), then the
+  // faces of that name made in the places of lines deleted before them, then
+  // the group made last.
+  std::vector<tag_t> odd;
+  for (tag_t t = host::geom::find_by_name("ODD"); t != NULL_TAG; t = host::geom::next_by_name("ODD", t)) odd.push_back(t);
+  std::vector<tag_t> expected;
+  for (int i = 3; i < kCount; i += 6) expected.push_back(lines[i]);
+  for (int i = 0; i < kCount; i += 7) expected.push_back(made[i]);
+  expected.push_back(group);
+  EXPECT_EQ(odd, expected);
+  EXPECT_EQ(host::geom::next_by_name("ODD", group), NULL_TAG);
+  EXPECT_EQ(host::geom::find_by_name(""), NULL_TAG);
+  EXPECT_EQ(find(NULL_TAG), nullptr);
+  EXPECT_EQ(find(host::new_tag() + 1000), nullptr) << "a tag beyond every entity";
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "host/geom/part.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <unordered_map>
 #include <stdexcept>
 #include <string>
@@ -79,10 +81,63 @@ class KindIndex {
   std::size_t dead_ = 0;
 };
 
+// The part's entities in fixed blocks of slots that never move (a pointer to
+// an entity stays good while it lives), found by tag through one flat array
+// indexed by tag. Entities made one after another sit side by side, so a walk
+// over them reads memory in order; and the part makes no allocation of its
+// own per entity, so the small records others make beside each entity (ring
+// nodes, member records) are not spread apart by the part's. A deleted
+// entity's slot is emptied and taken by a later one.
+class EntityStore {
+ public:
+  Entity* find(tag_t tag) {
+    if (tag >= slot_of_.size() || slot_of_[tag] == 0) return nullptr;
+    return &at(slot_of_[tag] - 1);
+  }
+  Entity& add(Entity&& e) {
+    std::uint32_t slot = 0;
+    if (!free_.empty()) {
+      slot = free_.back();
+      free_.pop_back();
+    } else {
+      if (used_ % kBlock == 0) blocks_.push_back(std::make_unique<Entity[]>(kBlock));
+      slot = static_cast<std::uint32_t>(used_++);
+    }
+    if (e.tag >= slot_of_.size()) slot_of_.resize(std::max<std::size_t>(e.tag + 1, 2 * slot_of_.size()), 0);
+    slot_of_[e.tag] = slot + 1;
+    ++live_;
+    return at(slot) = std::move(e);
+  }
+  void erase(tag_t tag) {
+    if (tag >= slot_of_.size() || slot_of_[tag] == 0) return;
+    const std::uint32_t slot = slot_of_[tag] - 1;
+    slot_of_[tag] = 0;
+    at(slot) = Entity{};  // its strings and lists go now, not when the slot is taken again
+    free_.push_back(slot);
+    --live_;
+  }
+  std::size_t size() const { return live_; }
+  // The first entity after the tag `after` in tag order that `match` takes;
+  // NULL_TAG when there is none.
+  template <class Match>
+  tag_t first_after(tag_t after, Match match) {
+    for (std::size_t tag = std::size_t{after} + 1; tag < slot_of_.size(); ++tag)
+      if (slot_of_[tag] != 0 && match(at(slot_of_[tag] - 1))) return static_cast<tag_t>(tag);
+    return NULL_TAG;
+  }
+
+ private:
+  static constexpr std::size_t kBlock = 64;
+  Entity& at(std::uint32_t slot) { return blocks_[slot / kBlock][slot % kBlock]; }
+  std::vector<std::unique_ptr<Entity[]>> blocks_;
+  std::vector<std::uint32_t> slot_of_;  // by tag: its slot + 1; 0 for no entity
+  std::vector<std::uint32_t> free_;     // emptied slots
+  std::size_t used_ = 0;                // slots ever handed out
+  std::size_t live_ = 0;
+};
+
 struct PartState {
-  std::map<tag_t, Entity> entities;  // in tag order: the order parts are walked in
-  // The same entities by tag: a look-up costs the same however large the part.
-  std::unordered_map<tag_t, Entity*> by_tag;
+  EntityStore entities;
   // The same entities by type and by type and subtype, each in tag order: a
   // listing or a cycle of one kind costs what it finds, not the whole part.
   // An entity keeps the type and subtype it was made with.
@@ -108,7 +163,7 @@ tag_t add(Entity e) {
   tag_t tag = e.tag;
   s.by_type[e.type].insert(tag);
   s.by_type_subtype[{e.type, e.subtype}].insert(tag);
-  s.by_tag[tag] = &s.entities.emplace(tag, std::move(e)).first->second;
+  s.entities.add(std::move(e));
   return tag;
 }
 
@@ -233,36 +288,23 @@ tag_t create_note(const Vec3& at, const std::string& text, const std::string& na
   return add(std::move(e));
 }
 
-Entity* find(tag_t tag) {
-  const auto& by_tag = part_state().by_tag;
-  const auto it = by_tag.find(tag);
-  return it == by_tag.end() ? nullptr : it->second;
-}
+Entity* find(tag_t tag) { return part_state().entities.find(tag); }
 
-tag_t find_by_name(const std::string& name) {
-  for (const auto& [tag, e] : part_state().entities)
-    if (!name.empty() && e.name == name) return tag;
-  return NULL_TAG;
-}
+tag_t find_by_name(const std::string& name) { return next_by_name(name, NULL_TAG); }
 
 tag_t next_by_name(const std::string& name, tag_t after) {
   if (name.empty()) return NULL_TAG;
-  const auto& m = part_state().entities;
-  for (auto it = m.upper_bound(after); it != m.end(); ++it)
-    if (it->second.name == name) return it->first;
-  return NULL_TAG;
+  return part_state().entities.first_after(after, [&name](const Entity& e) { return e.name == name; });
 }
 
 bool exists(tag_t tag) { return find(tag) != nullptr; }
 void delete_entity(tag_t tag) {
   PartState& s = part_state();
-  const auto found = s.entities.find(tag);
-  if (found == s.entities.end()) return;
-  const Entity& e = found->second;
-  s.by_type[e.type].erase(tag);
-  s.by_type_subtype[{e.type, e.subtype}].erase(tag);
-  s.by_tag.erase(tag);
-  s.entities.erase(found);
+  const Entity* e = s.entities.find(tag);
+  if (!e) return;
+  s.by_type[e->type].erase(tag);
+  s.by_type_subtype[{e->type, e->subtype}].erase(tag);
+  s.entities.erase(tag);
 }
 std::size_t entity_count() { return part_state().entities.size(); }
 std::vector<tag_t> entities_of_type(int type, int subtype) {

@@ -12,15 +12,17 @@ struct CurvePoint {
   Vec3 tangent;  // derivative by the curve parameter
 };
 
+// What a line reads (its kind, range and ends) comes first, in 72 bytes: a
+// walk over many lines reads two cache lines of each, not three.
 struct Curve {
   enum class Kind { Line, Arc };
   Kind kind = Kind::Line;
+  double t0 = 0.0, t1 = 1.0;  // the parameter range of the bounded curve
   // Line: start + t * (end - start), t in [0, 1] between the two ends.
   Vec3 start, end;
   // Arc: centre + r cos t * axis_x + r sin t * axis_y, t in radians.
   Vec3 centre, axis_x{1, 0, 0}, axis_y{0, 1, 0};
   double radius = 0.0;
-  double t0 = 0.0, t1 = 1.0;  // the parameter range of the bounded curve
 
   static Curve line(const Vec3& a, const Vec3& b);
   static Curve arc(const Vec3& centre, const Vec3& axis_x, const Vec3& axis_y, double radius, double t0, double t1);

@@ -51,30 +51,36 @@ enum PxCurveClass : int {
 
 namespace host::geom {
 
-struct Entity {
+// The fields are laid out for walks over many entities: what every look-up
+// reads (tag, type, subtype, state) shares the first cache line with the
+// start of the curve, a line's ends and range end within the second line, an
+// arc within the third, and a face's surface fills the next three; so
+// reading a line touches two cache lines, an arc three and a face four, not
+// six.
+struct alignas(64) Entity {
   tag_t tag = NULL_TAG;
   int type = 0;
   int subtype = 0;
-  std::string name;
   int state = ENTITY_STATE_EXISTING;
-  bool smart = false;        // a smart (parametric) object
-  int update_option = 0;     // how a smart object is updated
-  int visibility_option = 1; // 0: not shown on its own (a point the point constructor made for its caller)
   int curve_class = 0;       // edges: the kernel curve class
-  Vec3 point;                // points; directions: origin; planes: origin
-  Vec3 vector;               // directions: vector; planes: normal
+  int visibility_option = 1; // 0: not shown on its own (a point the point constructor made for its caller)
   Curve curve;               // lines, arcs, edges
-  Surface surface;           // faces
-  std::vector<tag_t> members;  // groups: the member objects in the order added
-  // Faces: their loops of edges (or curves), each in order round the loop,
-  // the outer loop first; none: the face is bounded by its surface's outline.
-  std::vector<std::vector<tag_t>> loops;
-  std::string text;          // drafting notes and labels: their text (point: where it stands)
   int color = 0;             // the part's creation colour for the type when it was made
+  int update_option = 0;     // how a smart object is updated
   // Solids of subtype 0: 0 a body; above 0 a feature record of the solid
   // (from 40 on a feature that can be suppressed), and whether it is.
   int detail = 0;
   bool suppressed = false;
+  bool smart = false;        // a smart (parametric) object
+  Surface surface;           // faces
+  Vec3 point;                // points; directions: origin; planes: origin
+  Vec3 vector;               // directions: vector; planes: normal
+  std::string name;
+  std::string text;          // drafting notes and labels: their text (point: where it stands)
+  std::vector<tag_t> members;  // groups: the member objects in the order added
+  // Faces: their loops of edges (or curves), each in order round the loop,
+  // the outer loop first; none: the face is bounded by its surface's outline.
+  std::vector<std::vector<tag_t>> loops;
   unsigned short display_data[8] = {};  // RM_ask_display_data's record
 };
 
