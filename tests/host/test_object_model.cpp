@@ -3,6 +3,7 @@
 // own kind.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -160,6 +161,64 @@ TEST_F(ObjectModelKinds, AnArrayOfReferencesSetWholeHoldsEachObjectInOrder) {
   EXPECT_EQ(holder->GetReferencedObjectAt(Links::pair, 0), a.get());
   holder->SetReferencedObjects(Links::links, {});
   EXPECT_EQ(holder->GetArrayLength(Links::links), 0);
+}
+
+// A class registered before its base, each with an attribute of its own: the
+// base's attribute is numbered after the derived class's, yet an object of
+// the derived class holds both from their defaults, reads and writes each as
+// its own, and the undo log gives both back.
+class Layered : public MethodicObject {
+ public:
+  static inline int class_id = -1;
+  static inline int base_class_id = -1;
+  static inline ZQS::OM::AttributeId own, inherited;
+};
+
+TEST_F(ObjectModelKinds, AClassRegisteredBeforeItsBaseHoldsAndRestoresTheAttributesOfBoth) {
+  static const int kOwnDefault = 7;
+  static const int kInheritedDefault = 11;
+  ZQS::OM::ClassAttributeStruct own[1] = {};
+  own[0].owner_class_id = &Layered::class_id;
+  own[0].attribute_id = &Layered::own;
+  own[0].name = "own";
+  own[0].type_word = ZQS::OM::type_word(ZQS::OM::kKindInt);
+  own[0].default_value = &kOwnDefault;
+  ZQS::OM::ClassAttributeStruct inherited[1] = {};
+  inherited[0].owner_class_id = &Layered::base_class_id;
+  inherited[0].attribute_id = &Layered::inherited;
+  inherited[0].name = "inherited";
+  inherited[0].type_word = ZQS::OM::type_word(ZQS::OM::kKindInt);
+  inherited[0].default_value = &kInheritedDefault;
+  const auto create = [](void* memory) -> Object* { return ::new (memory) Layered; };
+  const auto size = [] { return sizeof(Layered); };
+  Registration derived(new ClassRegistrant("OrderTest::Derived", 0, nullptr, &Layered::class_id, 0x80000003u,
+                                           ZQS::OM::kRegistrantVersion, 1, own, "OrderTest::Base", "OrderTest", 0,
+                                           nullptr, 0, create, size, nullptr, nullptr));
+  Registration base(new ClassRegistrant("OrderTest::Base", 0, nullptr, &Layered::base_class_id, 0x80000004u,
+                                        ZQS::OM::kRegistrantVersion, 1, inherited, "ZQS::OM::MethodicObject",
+                                        "OrderTest", 0, nullptr, 0, create, size, nullptr, nullptr));
+  ASSERT_GT(Layered::inherited.Number(), Layered::own.Number());
+
+  OM_owned_ptr<Layered> object(static_cast<Layered*>(ZQS::OM::ObjectFactory::CreateObject(Layered::class_id, 1)));
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->GetInt(Layered::own), kOwnDefault);
+  EXPECT_EQ(object->GetInt(Layered::inherited), kInheritedDefault);
+
+  const int step = OM_undo_begin_step();
+  OM__log(object.get());
+  object->SetInt(Layered::own, 1);
+  object->SetInt(Layered::inherited, 2);
+  EXPECT_EQ(object->GetInt(Layered::own), 1);
+  EXPECT_EQ(object->GetInt(Layered::inherited), 2);
+  OM_undo_to_step(step);
+  EXPECT_EQ(object->GetInt(Layered::own), kOwnDefault);
+  EXPECT_EQ(object->GetInt(Layered::inherited), kInheritedDefault);
+
+  // Its tag names it while it lives, and nothing once it is deleted.
+  const std::uint32_t tag = object->GetTag();
+  EXPECT_EQ(OM_ask_object_of_tag(tag), object.get());
+  object.reset();
+  EXPECT_EQ(OM_ask_object_of_tag(tag), nullptr);
 }
 
 }  // namespace

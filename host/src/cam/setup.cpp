@@ -129,18 +129,20 @@ std::string take_copy_name(std::string_view name, std::set<std::string>& taken) 
 }  // namespace
 
 // An object's place in its setup (kept by the setup).
+// What walks read most (the members, whether the object is still held, the
+// parents) comes first, in the line next to the object's own record.
 struct CAM_setup_node_s {
-  std::array<PARAM*, CAM_VIEW_COUNT> parent{};
-  std::array<int, CAM_VIEW_COUNT> position{-1, -1, -1, -1, -1};  // index among the parent's members
-  std::vector<PARAM*> members;                                   // groups: members in the group's own view
-  // Members before this index hold their index in `position`; the rest are
-  // renumbered when one of them is next asked for, so that members leaving
-  // one by one do not each renumber all that follow them.
-  std::size_t numbered = 0;
+  std::vector<PARAM*> members;  // groups: members in the group's own view
   bool expanded = false;
   bool system = false;
   bool null_group = false;
   bool removed = false;
+  std::array<PARAM*, CAM_VIEW_COUNT> parent{};
+  std::array<int, CAM_VIEW_COUNT> position{-1, -1, -1, -1, -1};  // index among the parent's members
+  // Members before this index hold their index in `position`; the rest are
+  // renumbered when one of them is next asked for, so that members leaving
+  // one by one do not each renumber all that follow them.
+  std::size_t numbered = 0;
 };
 
 struct SETUP::Entry {

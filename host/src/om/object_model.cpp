@@ -15,6 +15,7 @@
 
 #include "host/context.hpp"
 #include "host/error.hpp"
+#include "host/om/index_map.hpp"
 #include "host/om/om_errors.hpp"
 
 namespace ZQS::OM {
@@ -158,33 +159,44 @@ Value initial_value(const ClassAttributeStruct& a) {
 // Per-context objects and undo log.
 using Array = std::vector<Value>;
 
+// An object's attribute values by attribute number, in one block each (see
+// host/om/index_map.hpp): every attribute read looks its number up here.
 struct ObjectRecord {
   Object* object = nullptr;
   void* memory = nullptr;
-  std::map<int, Value> values;
-  std::map<int, Array> arrays;
+  host::IndexMap<Value> values;
+  host::IndexMap<Array> arrays;
 };
 
 struct LogEntry {
   int step;
   std::uint32_t tag;
-  std::map<int, Value> saved;
-  std::map<int, Array> saved_arrays;
+  host::IndexMap<Value> saved;
+  host::IndexMap<Array> saved_arrays;
 };
 
 // The live objects by tag. Tags are handed out one after another from 1, so
 // a tag is an index: a look-up costs no search and no hashing, and growing
-// the table copies pointers only. Records never move while they live.
+// the table copies pointers only. Records never move while they live. The
+// objects themselves are kept by tag beside the records as well: the most
+// frequent question, the object of a tag, reads one array and no record.
 class ObjectTable {
  public:
   ObjectRecord* find(std::uint32_t tag) const { return tag < records_.size() ? records_[tag].get() : nullptr; }
+  Object* object_of(std::uint32_t tag) const { return tag < objects_.size() ? objects_[tag] : nullptr; }
   ObjectRecord& put(std::uint32_t tag, ObjectRecord record) {
-    if (tag >= records_.size()) records_.resize(static_cast<std::size_t>(tag) + 1);
+    if (tag >= records_.size()) {
+      records_.resize(static_cast<std::size_t>(tag) + 1);
+      objects_.resize(records_.size(), nullptr);
+    }
     records_[tag] = std::make_unique<ObjectRecord>(std::move(record));
+    objects_[tag] = records_[tag]->object;
     return *records_[tag];
   }
   void erase(std::uint32_t tag) {
-    if (tag < records_.size()) records_[tag].reset();
+    if (tag >= records_.size()) return;
+    records_[tag].reset();
+    objects_[tag] = nullptr;
   }
   // The tag of the first live object after `tag` in tag order; 0 when none.
   std::uint32_t next_after(std::uint32_t tag) const {
@@ -199,10 +211,14 @@ class ObjectTable {
       if (records_[i]) visit(static_cast<std::uint32_t>(i), *records_[i]);
   }
   // Empties the table, handing back the records in tag order.
-  std::vector<std::unique_ptr<ObjectRecord>> take_all() { return std::exchange(records_, {}); }
+  std::vector<std::unique_ptr<ObjectRecord>> take_all() {
+    objects_.clear();
+    return std::exchange(records_, {});
+  }
 
  private:
   std::vector<std::unique_ptr<ObjectRecord>> records_;
+  std::vector<Object*> objects_;  // records_[tag]->object, or null
 };
 
 struct ObjectStore {
@@ -546,9 +562,10 @@ Object* ObjectFactory::CreateObject(int class_id, int memory_type) {
     for (int number : reg.find(*it)->attribute_numbers) {
       const AttributeInfo& a = reg.attributes[number];
       if (a.array_length == 0)
-        rec.values[number] = a.initial;
+        rec.values.append(number, a.initial);
       else
-        rec.arrays[number] = Array(a.array_length == kArrayVariable ? 0 : static_cast<std::size_t>(a.array_length));
+        rec.arrays.append(number,
+                          Array(a.array_length == kArrayVariable ? 0 : static_cast<std::size_t>(a.array_length)));
     }
   const std::size_t size = reg.sizeOf(*r);
   if (size == 0)  // a class registered without a size is abstract: only its subclasses are made
@@ -671,8 +688,7 @@ void OM_delete_object(Object* object) {
 }
 
 Object* OM_ask_object_of_tag(std::uint32_t tag) {
-  const ObjectRecord* r = store().objects.find(tag);
-  return r ? r->object : nullptr;
+  return store().objects.object_of(tag);
 }
 
 void OM__log(Object* object) {

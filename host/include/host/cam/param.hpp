@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/cam/items_list.hpp"
+#include "host/om/index_map.hpp"
 #include "host/om/object_model.hpp"
 
 struct SETUP;                // a setup of the CAM core (host/cam/setup.hpp)
@@ -151,6 +152,18 @@ struct PARAM_component_s {
 // CAM core's own sample objects) are given a tag by their constructor so that
 // references and tag look-ups find them, and are forgotten when destroyed.
 class PARAM : public OM::TaggedObject {
+  // First, beside the tag: what every walk of a setup reads of each object
+  // (its place in the setup, its name, its class, its own attribute values),
+  // so that a walk over thousands of objects meets one or two cache lines of
+  // each, not one line here and others hundreds of bytes further on.
+  friend struct ::SETUP;
+  CAM_setup_node_s* setup_node_ = nullptr;
+  SETUP* setup_ = nullptr;
+  std::string name_;
+  std::uint16_t class_id_;
+  PARAM* parent_;
+  host::IndexMap<AttributeValue> own_;  // by index
+
  public:
   PARAM();  // for the object factory
   PARAM(std::string name, std::uint16_t class_id, PARAM* parent = nullptr);
@@ -327,10 +340,6 @@ class PARAM : public OM::TaggedObject {
   AttributeValue effective(int index) const;
   void store(int index, AttributeValue value, PARAM_att_type_t expected);
 
-  std::string name_;
-  std::uint16_t class_id_;
-  PARAM* parent_;
-  std::map<int, AttributeValue> own_;
   std::set<std::string> kbe_;
   std::string builder_dialog_;
   std::vector<CAM_item_id_s> custom_list_;
@@ -341,9 +350,6 @@ class PARAM : public OM::TaggedObject {
   bool suppressed_geometry_ = false;
   int associated_kind_ = -1;
   bool adopted_ = false;
-  friend struct ::SETUP;
-  SETUP* setup_ = nullptr;
-  CAM_setup_node_s* setup_node_ = nullptr;
   std::unique_ptr<OPR_path_s> path_;
 };
 
