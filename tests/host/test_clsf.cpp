@@ -280,6 +280,12 @@ TEST_F(ClsfTest, RefilteringFollowsTheListAsItIsNow) {
   SLIST_filter_using(paths, nullptr, nullptr);
   EXPECT_EQ(SLIST_apply_filter(paths), 4);
   EXPECT_THAT(names(paths, true), ElementsAre("SPOT", "ROUGH", "FINISH", "ADDED"));
+
+  // The filter back on: the paths it refused before, and refuses again, are
+  // skipped again, though the list did not change in between.
+  SLIST_filter_using(paths, &calls, orphans_only);
+  EXPECT_EQ(SLIST_apply_filter(paths), 3);
+  EXPECT_THAT(names(paths, true), ElementsAre("SPOT", "ROUGH", "ADDED"));
   SLIST_free(cut);
 }
 

@@ -192,6 +192,8 @@ int SLIST_apply_filter(RING_header_s* list) {
   auto* f = static_cast<Filter*>(APP_DATA__ask_app_data(&list->app_list, kKeyFilter));
   if (!f || !f->filter) {
     for (RING_node_s* n = list->first; n; n = n->next) n->marks &= ~kMarkRefused;
+    // The marks kept beside the nodes no longer hold: the next filtering reads the nodes again.
+    if (f) f->order_known = false;
     return list->count;
   }
   std::vector<Filter::Entry>& order = f->order_of(list);
