@@ -47,7 +47,6 @@ class IndexMap {
       return before;
     }
     bool operator==(const Iterator& other) const { return at_ == other.at_; }
-    std::size_t place() const { return at_; }
 
    private:
     Map* map_ = nullptr;
