@@ -13,16 +13,7 @@ int e7009(tag_t entity, EVAL_curve_s* data) {
   if (!e) return 1;
   bool curve = e->type == ENTITY_LINE || e->type == ENTITY_ARC || (e->type == ENTITY_SOLID && e->subtype == SOLID_EDGE);
   if (!curve) return 1;
-  // A line is evaluated from its ends and range alone: copying only those
-  // leaves the arc fields, which a line never reads, unread in the part.
-  const host::geom::Curve& c = e->curve;
-  if (c.kind == host::geom::Curve::Kind::Line) {
-    data->curve = host::geom::Curve::line(c.start, c.end);
-    data->curve.t0 = c.t0;
-    data->curve.t1 = c.t1;
-  } else {
-    data->curve = c;
-  }
+  data->curve = e->curve;
   data->prepared = true;
   return 0;
 }
