@@ -35,6 +35,8 @@ struct NodeAccess {
 namespace {
 
 using ZQS::NodeAccess;
+using host::tl::HeldRow;
+using host::tl::hold;
 
 struct TreeStore {
   std::vector<std::unique_ptr<ZQTL_tree_manager_s>> managers;
@@ -142,31 +144,31 @@ void free_subtree(TL_tree_list& list, TL_item_s& row) {
 void delete_row(TL_tree_list& list, TL_item_s& row) {
   std::vector<TL_item_s*> rows;
   collect_post_order(row, rows);
-  std::vector<std::uint64_t> serials;
-  serials.reserve(rows.size());
-  for (const TL_item_s* r : rows) serials.push_back(r->serial);
-  const std::uint64_t row_serial = row.serial;
+  std::vector<HeldRow> held;
+  held.reserve(rows.size());
+  for (TL_item_s* r : rows) held.push_back(hold(r));
+  const HeldRow whole = hold(&row);
   // Each node is told while its row is still in place; a node may delete
   // itself (its row then holds no node) or other rows meanwhile, and rows it
   // adds may take the deleted rows' places.
-  for (std::size_t k = 0; k < rows.size(); ++k) {
-    TL_item_s* r = rows[k];
-    if (!list.rows.holds(r, serials[k]) || !r->node) continue;
+  for (const HeldRow& h : held) {
+    TL_item_s* r = h.row;
+    if (!list.rows.holds(h) || !r->node) continue;
     ZQS::ZQTL_node* node = r->node;
     r->node = nullptr;
     NodeAccess::link(node, nullptr);
     node->OnRemoveFromTree(&list, r);
   }
-  if (!list.rows.holds(&row, row_serial)) return;
+  if (!list.rows.holds(whole)) return;
   unlink_sibling(row);
   free_subtree(list, row);
 }
 
 void expand_row(TL_tree_list& list, TL_item_s& row, bool expand) {
   if (expand && !(row.state & TL_STATE_CHILDREN_INSERTED)) {
-    const std::uint64_t serial = row.serial;
+    const HeldRow held = hold(&row);
     if (row.node) row.node->OnExpand(&list, &row);
-    if (!list.rows.holds(&row, serial)) return;
+    if (!list.rows.holds(held)) return;
     write_state(list, row, row.state | TL_STATE_CHILDREN_INSERTED);
   }
   const unsigned state = expand ? row.state | TL_STATE_EXPANDED : row.state & ~unsigned{TL_STATE_EXPANDED};
@@ -766,14 +768,14 @@ void TL_select_item(TL_tree_list* list, TL_item_s* item, int code) {
     case TL_SELECT_REMOVE: host::tl::change_selection(list, item, 0, false); return;
     case TL_SELECT_ADD: host::tl::change_selection(list, item, 0, true); return;
     case TL_SELECT_ONLY: {
-      std::vector<std::pair<TL_item_s*, std::uint64_t>> others;
+      std::vector<host::tl::HeldRow> others;
       for (TL_item_s* r = list->selected_first; r; r = r->selected_next)
-        if (r != item) others.emplace_back(r, r->serial);
-      const std::uint64_t serial = item->serial;
+        if (r != item) others.push_back(host::tl::hold(r));
+      const host::tl::HeldRow chosen = host::tl::hold(item);
       // A node told of its deselection may delete rows: only rows still held are deselected.
-      for (const auto& [r, held] : others)
-        if (list->rows.holds(r, held)) host::tl::change_selection(list, r, 0, false);
-      if (list->rows.holds(item, serial)) host::tl::change_selection(list, item, 0, true);
+      for (const host::tl::HeldRow& other : others)
+        if (list->rows.holds(other)) host::tl::change_selection(list, other.row, 0, false);
+      if (list->rows.holds(chosen)) host::tl::change_selection(list, item, 0, true);
       return;
     }
     default: host::tl::usage_error("unknown selection code " + std::to_string(code));
@@ -793,13 +795,13 @@ int TL_ask_selected_count(const TL_tree_list* list) { return checked_list(list).
 void TL_scroll_to_cell(TL_tree_list* list, TL_item_s* item, int column, int /*mode*/) {
   TL_item_s& row = host::tl::checked_row(list, item);
   host::tl::check_column(list, column);
-  std::vector<std::pair<TL_item_s*, std::uint64_t>> ancestors;
-  for (TL_item_s* up = row.parent; up != &list->root; up = up->parent) ancestors.emplace_back(up, up->serial);
-  const std::uint64_t serial = row.serial;
+  std::vector<host::tl::HeldRow> ancestors;
+  for (TL_item_s* up = row.parent; up != &list->root; up = up->parent) ancestors.push_back(host::tl::hold(up));
+  const host::tl::HeldRow scrolled = host::tl::hold(item);
   // Expanding a row may make or delete rows: only rows still held are expanded.
   for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it)
-    if (list->rows.holds(it->first, it->second)) expand_row(*list, *it->first, true);
-  if (list->rows.holds(item, serial)) list->scrolled = item;
+    if (list->rows.holds(*it)) expand_row(*list, *it->row, true);
+  if (list->rows.holds(scrolled)) list->scrolled = item;
 }
 
 TL_item_s* TL_ask_scrolled_item(const TL_tree_list* list) { return checked_list(list).scrolled; }
@@ -850,10 +852,10 @@ bool TL_begin_label_edit(TL_tree_list* list, TL_item_s* item, int column) {
   list->edit = TL_cell_t{nullptr, -1};
   if (!row.node) return false;
   TL_cell_t cell{item, column};
-  const std::uint64_t serial = row.serial;
-  if (!row.node->OnBeginLabelEdit(list, &cell) || !list->rows.holds(item, serial)) return false;
+  const host::tl::HeldRow edited = host::tl::hold(item);
+  if (!row.node->OnBeginLabelEdit(list, &cell) || !list->rows.holds(edited)) return false;
   list->edit = cell;
-  list->edit_serial = serial;
+  list->edit_serial = edited.serial;
   return true;
 }
 
@@ -862,9 +864,9 @@ TL_cell_t TL_ask_label_edit(const TL_tree_list* list) { return checked_list(list
 int TL_end_label_edit(TL_tree_list* list, const char* text) {
   TL_tree_list& l = checked_list(list);
   TL_cell_t cell = l.edit;
-  const std::uint64_t serial = l.edit_serial;
+  const host::tl::HeldRow edited{cell.item, l.edit_serial};
   l.edit = TL_cell_t{nullptr, -1};
-  if (!cell.item || !l.rows.holds(cell.item, serial)) return 0;
+  if (!cell.item || !l.rows.holds(edited)) return 0;
   ZQS::ZQTL_node* node = cell.item->node;
   if (!node) return 0;
   const std::string typed = text ? text : "";
@@ -872,7 +874,7 @@ int TL_end_label_edit(TL_tree_list* list, const char* text) {
   // A node that made its rows again while accepting shows the value itself:
   // the typed text goes only into the row that was edited, never into a
   // later row that took its place.
-  if (answer == TL_LABEL_EDIT_ACCEPTED && l.rows.holds(cell.item, serial))
+  if (answer == TL_LABEL_EDIT_ACCEPTED && l.rows.holds(edited))
     TL_set_cell_text(list, cell.item, cell.column, typed.c_str());
   return answer;
 }

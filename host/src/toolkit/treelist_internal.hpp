@@ -42,6 +42,14 @@ struct TL_item_s {
 
 namespace host::tl {
 
+// A row held across a node's callback: its address and which row was there
+// (a deleted row's slot is taken by a later row at the same address).
+struct HeldRow {
+  TL_item_s* row = nullptr;
+  std::uint64_t serial = 0;
+};
+inline HeldRow hold(TL_item_s* row) { return {row, row->serial}; }
+
 // The rows of one list, in blocks the list owns. Checking a pointer a caller
 // hands in looks at the blocks' address ranges (a short array, searched by
 // halving) and the slot's live mark: no hashing, and the only record touched
@@ -61,11 +69,11 @@ class RowStore {
   void remove(TL_item_s* row);
   // Whether the pointer is a row this store holds now.
   bool contains(const TL_item_s* row) const { return slot_of(row) != nullptr; }
-  // Whether the pointer is still the row it was when `serial` was read from
-  // it (not deleted, its slot not taken by a later row meanwhile).
-  bool holds(const TL_item_s* row, std::uint64_t serial) const {
-    const Slot* slot = slot_of(row);
-    return slot && slot->row.serial == serial;
+  // Whether the held row is still there (not deleted, its slot not taken by
+  // a later row meanwhile).
+  bool holds(const HeldRow& held) const {
+    const Slot* slot = slot_of(held.row);
+    return slot && slot->row.serial == held.serial;
   }
   std::size_t size() const { return live_; }
   // Calls `visit` with every row, in the order of the slots; rows a visit
