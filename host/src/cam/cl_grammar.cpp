@@ -196,23 +196,33 @@ int plain_values(const char*& at, const char* end) {
   }
 }
 
-// The motion word (GOTO/, GODLTA/, MSYS/) a record from `p` begins with,
-// null for any other record: what a load asks of every record, compared
-// without going through the other words.
-template <std::size_t I>
+// The entry of a word in the table.
+constexpr const WordEntry& entry_for(Word word) {
+  for (const WordEntry& e : kWords)
+    if (e.word == word) return e;
+  return kOther;
+}
+template <Word W>
+constexpr const WordEntry* kEntry = &entry_for(W);
+
+// Whether the record from `p` begins with the motion word (compared inline,
+// without going through the other words).
+template <Word W>
 bool begins_with(const char* p, const char* end) {
-  static_assert(kWords[I].motion_kind != 0);
-  constexpr std::string_view spelling = kWords[I].spelling;
+  static_assert(kEntry<W>->motion_kind != 0);
+  constexpr std::string_view spelling = kEntry<W>->spelling;
   return static_cast<std::size_t>(end - p) >= spelling.size() && std::memcmp(p, spelling.data(), spelling.size()) == 0;
 }
+
+// The motion word (GOTO/, GODLTA/, MSYS/) a record from `p` begins with,
+// null for any other record: what a load asks of every record.
 const WordEntry* motion_word(const char* p, const char* end) {
-  constexpr std::size_t kGoTo = 5, kGoDelta = 6, kMsys = 7;
   if (p == end) return nullptr;
   if (*p == 'G') {
-    if (begins_with<kGoTo>(p, end)) return &kWords[kGoTo];
-    if (begins_with<kGoDelta>(p, end)) return &kWords[kGoDelta];
-  } else if (*p == 'M' && begins_with<kMsys>(p, end)) {
-    return &kWords[kMsys];
+    if (begins_with<Word::go_to>(p, end)) return kEntry<Word::go_to>;
+    if (begins_with<Word::go_delta>(p, end)) return kEntry<Word::go_delta>;
+  } else if (*p == 'M' && begins_with<Word::msys>(p, end)) {
+    return kEntry<Word::msys>;
   }
   return nullptr;
 }
@@ -262,11 +272,7 @@ const char* first_control(const char* p, const char* end) {
 
 Word word_of(std::string_view text) { return entry_of(text).word; }
 
-std::string_view spelling(Word word) {
-  for (const auto& w : kWords)
-    if (w.word == word) return w.spelling;
-  return {};
-}
+std::string_view spelling(Word word) { return entry_for(word).spelling; }
 
 std::string_view after_word(std::string_view text, Word word) {
   const WordEntry& entry = entry_of(text);
