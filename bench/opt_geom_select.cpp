@@ -20,7 +20,7 @@
 #include "host/context.hpp"
 #include "host/geom/part.hpp"
 #include "host/toolkit/scripted_driver.hpp"
-#include "param_dialog_bench.hpp"
+#include "param_dialog_run.hpp"
 
 namespace {
 
@@ -33,7 +33,7 @@ constexpr int kPicks = 1000;
 int run_dialog(PARAM* object) {
   CAM_item_id_s item{};
   UI_CSTD_set_item_id(&item, 4203, "Optimization Geometry");
-  return param_dialog_bench::run(object, &item, 1, "Minimizing Tool Travel", "Resequence");
+  return param_dialog::run(object, &item, 1, "Minimizing Tool Travel", "Resequence");
 }
 
 void BM_OptimGeometrySelection(benchmark::State& state) {

@@ -16,7 +16,7 @@
 #include "host/cam/param.hpp"
 #include "host/context.hpp"
 #include "host/toolkit/scripted_driver.hpp"
-#include "param_dialog_bench.hpp"
+#include "param_dialog_run.hpp"
 
 namespace {
 
@@ -58,7 +58,7 @@ std::vector<CAM_item_id_s> item_list() {
 }
 
 int run_dialog(PARAM* object, std::vector<CAM_item_id_s>& list) {
-  return param_dialog_bench::run(object, list.data(), static_cast<int>(list.size()), "Items", "Specify values");
+  return param_dialog::run(object, list.data(), static_cast<int>(list.size()), "Items", "Specify values");
 }
 
 void BM_ParamItemsDialog(benchmark::State& state) {

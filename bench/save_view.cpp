@@ -16,7 +16,7 @@
 #include "host/context.hpp"
 #include "host/geom/layouts.hpp"
 #include "host/toolkit/scripted_driver.hpp"
-#include "param_dialog_bench.hpp"
+#include "param_dialog_run.hpp"
 #include "param_items/ui_param_view_state.hpp"
 
 namespace {
@@ -33,7 +33,7 @@ void fill_part(const std::string& name, int layouts) {
 int run_save_view(PARAM* object) {
   CAM_item_id_s item{};
   UI_CSTD_set_item_id(&item, UI_PARAM_kSaveViewItem, "Save View");
-  return param_dialog_bench::run(object, &item, 1, "Save View", "Save the layout");
+  return param_dialog::run(object, &item, 1, "Save View", "Save the layout");
 }
 
 // The whole item: the proposal when the dialog opens, then the save of the

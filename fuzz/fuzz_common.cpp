@@ -10,7 +10,7 @@
 #include "host/cam/undo.hpp"
 #include "host/file.hpp"
 #include "host/loader.hpp"
-#include "host/pool.hpp"
+#include "param_dialog_run.hpp"
 
 namespace camui::fuzz {
 
@@ -41,15 +41,7 @@ std::filesystem::path Session::write_file(const std::string& name, std::string_v
 }
 
 int run_param_dialog(ZQS::PARAM* object, const CAM_item_id_s* items, int count) {
-  CMEM_pool_s* pool = CMEM_private_create_pool("fuzz dialog", 1024);
-  auto* dialog = UI_CSTD_new_instance<UI_PARAM_s>(pool, UI_PARAM_ask_descriptor()->entries, __FILE__, __LINE__);
-  dialog->param = object;
-  struct Deleted {
-    UI_PARAM_s* dialog;
-    ~Deleted() { UI_CSTD_entry<2>(&dialog->head)(&dialog->head); }
-  } deleted{dialog};
-  return UI_CSTD_entry<50>(&dialog->head)(&dialog->head, const_cast<CAM_item_id_s*>(items), count, nullptr, "Items",
-                                          "Specify values", nullptr);
+  return param_dialog::run(object, const_cast<CAM_item_id_s*>(items), count, "Items", "Specify values");
 }
 
 ED_descriptor make_work_file(int kind, const std::vector<std::string>& lines) {
