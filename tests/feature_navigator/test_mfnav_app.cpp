@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -316,12 +317,28 @@ Flags flags_shown() {
   return f;
 }
 
-TEST_F(MfNavTest, HideByTypeGivesEachSelectionItsSensitivityPerView) {
-  Start();
-  drop_commands(app, {19593, 19594});
-  features.holes[1]->SetStatus(4);
-  features.holes[2]->SetValid(false);
-  const tag_t part = PART_ask_work_part();
+// Hide-by-type over five rows of a view: a usable hole, an obsolete one, an
+// invalid one, the hole group and the part; no process commands.
+class MfNavHideByTypeTest : public MfNavTest {
+ protected:
+  void SetUp() override {
+    MfNavTest::SetUp();
+    Start();
+    drop_commands(app, {19593, 19594});
+    features.holes[1]->SetStatus(4);
+    features.holes[2]->SetValid(false);
+  }
+  // The view emptied, made active and given the five rows, in that order.
+  std::array<TL_item_s*, 5> rows_in(int view_index) {
+    ZQS::Nav::NavigatorView* v = view(view_index);
+    v->Clear();
+    app->SetActiveView(v);
+    return {add_feature(v, features.holes[0]), add_feature(v, features.holes[1]), add_feature(v, features.holes[2]),
+            add_feature(v, features.hole_group), add_plain(v, PART_ask_work_part(), "PART")};
+  }
+};
+
+TEST_F(MfNavHideByTypeTest, EachSelectionGetsItsSensitivityPerView) {
   enum Row { kNone, kUsable, kObsolete, kInvalid, kGroup, kPart };
   struct Case {
     int view;
@@ -345,12 +362,7 @@ TEST_F(MfNavTest, HideByTypeGivesEachSelectionItsSensitivityPerView) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.view) + " row " + std::to_string(c.row));
-    ZQS::Nav::NavigatorView* v = view(c.view);
-    v->Clear();
-    app->SetActiveView(v);
-    TL_item_s* rows[] = {add_feature(v, features.holes[0]), add_feature(v, features.holes[1]),
-                         add_feature(v, features.holes[2]), add_feature(v, features.hole_group),
-                         add_plain(v, part, "PART")};
+    const std::array<TL_item_s*, 5> rows = rows_in(c.view);
     if (c.row != kNone) select(c.view, {rows[c.row - 1]});
     app->HideByType(static_cast<UI_MFNAV_view_t>(c.view));
     EXPECT_EQ(flags_shown(), c.expected);
@@ -364,19 +376,9 @@ TEST_F(MfNavTest, HideByTypeGivesEachSelectionItsSensitivityPerView) {
 // With several rows selected a flag is on only when it is on for each of
 // them alone, whatever their order: a row that switches a flag off counts
 // wherever it stands, also after one that switched others off.
-TEST_F(MfNavTest, HideByTypeOfSeveralRowsIsOnOnlyWhereEachRowAloneIs) {
-  Start();
-  drop_commands(app, {19593, 19594});
-  features.holes[1]->SetStatus(4);
-  features.holes[2]->SetValid(false);
-  const tag_t part = PART_ask_work_part();
+TEST_F(MfNavHideByTypeTest, SeveralRowsAreOnOnlyWhereEachRowAloneIs) {
   for (int view_index : {0, 1}) {
-    ZQS::Nav::NavigatorView* v = view(view_index);
-    v->Clear();
-    app->SetActiveView(v);
-    TL_item_s* rows[] = {add_feature(v, features.holes[0]), add_feature(v, features.holes[1]),
-                         add_feature(v, features.holes[2]), add_feature(v, features.hole_group),
-                         add_plain(v, part, "PART")};
+    const std::array<TL_item_s*, 5> rows = rows_in(view_index);
     const auto shown_for = [&](std::initializer_list<TL_item_s*> selected) {
       for (TL_item_s* row : rows) TL_select_item(list(view_index), row, TL_SELECT_REMOVE);
       for (TL_item_s* row : selected) TL_select_item(list(view_index), row, TL_SELECT_ADD);
