@@ -174,21 +174,24 @@ class Layered : public MethodicObject {
   static inline ZQS::OM::AttributeId own, inherited;
 };
 
+// An integer attribute of a class, with its default.
+ZQS::OM::ClassAttributeStruct int_attribute(int* owner, ZQS::OM::AttributeId* id, const char* name,
+                                            const int* default_value) {
+  ZQS::OM::ClassAttributeStruct a = {};
+  a.owner_class_id = owner;
+  a.attribute_id = id;
+  a.name = name;
+  a.type_word = ZQS::OM::type_word(ZQS::OM::kKindInt);
+  a.default_value = default_value;
+  return a;
+}
+
 TEST_F(ObjectModelKinds, AClassRegisteredBeforeItsBaseHoldsAndRestoresTheAttributesOfBoth) {
   static const int kOwnDefault = 7;
   static const int kInheritedDefault = 11;
-  ZQS::OM::ClassAttributeStruct own[1] = {};
-  own[0].owner_class_id = &Layered::class_id;
-  own[0].attribute_id = &Layered::own;
-  own[0].name = "own";
-  own[0].type_word = ZQS::OM::type_word(ZQS::OM::kKindInt);
-  own[0].default_value = &kOwnDefault;
-  ZQS::OM::ClassAttributeStruct inherited[1] = {};
-  inherited[0].owner_class_id = &Layered::base_class_id;
-  inherited[0].attribute_id = &Layered::inherited;
-  inherited[0].name = "inherited";
-  inherited[0].type_word = ZQS::OM::type_word(ZQS::OM::kKindInt);
-  inherited[0].default_value = &kInheritedDefault;
+  ZQS::OM::ClassAttributeStruct own[1] = {int_attribute(&Layered::class_id, &Layered::own, "own", &kOwnDefault)};
+  ZQS::OM::ClassAttributeStruct inherited[1] = {
+      int_attribute(&Layered::base_class_id, &Layered::inherited, "inherited", &kInheritedDefault)};
   const auto create = [](void* memory) -> Object* { return ::new (memory) Layered; };
   const auto size = [] { return sizeof(Layered); };
   Registration derived(new ClassRegistrant("OrderTest::Derived", 0, nullptr, &Layered::class_id, 0x80000003u,
