@@ -52,18 +52,23 @@ std::vector<std::string> offered_names(int mode, int kind) {
 
 // Tells the objects that refer to the set that it changed: each attribute
 // that holds it (as the part's records say) gets state 3.
+// Both lists are walked record by record up to the first index that names
+// nothing (no record names tag 0), not counted first: counting would read the
+// whole setup once more for the set's list, and each referrer's references
+// once more for its own.
 void mark_referrers(ZQS::Tag set) {
   std::array<int, 2> codes{};
   RM__record_type_codes(RM_EVENT_SET_REFERENCES, codes.data());
   const unsigned set_tag = set;
-  const int related = rm503(&set_tag, &codes[1]);
-  for (int i = 1; i <= related; ++i) {
+  for (int i = 1;; ++i) {
     const unsigned object_tag = rm424(&set_tag, &codes[1], &i);
-    auto* object = object_tag ? dynamic_cast<PARAM*>(OM_ask_object_of_tag(object_tag)) : nullptr;
+    if (object_tag == 0) break;
+    auto* object = dynamic_cast<PARAM*>(OM_ask_object_of_tag(object_tag));
     if (!object) continue;
-    const int references = rm503(&object_tag, &codes[0]);
-    for (int j = 1; j <= references; ++j) {
-      if (rm424(&object_tag, &codes[0], &j) != set) continue;
+    for (int j = 1;; ++j) {
+      const unsigned named = rm424(&object_tag, &codes[0], &j);
+      if (named == 0) break;
+      if (named != set) continue;
       const int field = 2, count = 1;
       int attribute = 0;
       rm422(&object_tag, &codes[0], &j, &field, &count, &attribute);

@@ -189,6 +189,27 @@ TEST_F(PathTest, EventSetsAreFoundByTheirTag) {
   EXPECT_EQ(UDE_set_ask(extra)->count(), 3);
 }
 
+// A deleted set and a set whose creation was undone are no sets any more;
+// sets made beside them still are.
+TEST_F(PathTest, EventSetsDeletedOrUndoneAreNotFound) {
+  const ZQS::Tag kept = UDE_set_create({"Stop"});
+  const ZQS::Tag deleted = UDE_set_create({"Stop"});
+  UDE_set_delete(deleted);
+  EXPECT_EQ(UDE_set_ask(deleted), nullptr);
+  const UNDO_mark_t mark = UNDO_set_mark("event sets");
+  const ZQS::Tag undone = UDE_set_create({"Go"});
+  ASSERT_NE(UDE_set_ask(undone), nullptr);
+  UNDO_undo_to_mark(mark);
+  UNDO_delete_mark(mark);
+  EXPECT_EQ(UDE_set_ask(undone), nullptr);
+  EXPECT_EQ(OM_ask_object_of_tag(undone), nullptr);
+  ASSERT_NE(UDE_set_ask(kept), nullptr);
+  EXPECT_EQ(UDE_set_ask(kept)->events(), (std::vector<std::string>{"Stop"}));
+  const ZQS::Tag later = UDE_set_create({"Go"});
+  ASSERT_NE(UDE_set_ask(later), nullptr);
+  EXPECT_EQ(UDE_set_ask(later)->events(), (std::vector<std::string>{"Go"}));
+}
+
 TEST_F(PathTest, MachineFeedAndRounding) {
   EXPECT_DOUBLE_EQ(NCMCT_ask_tool_change_time(o.drilling), host::testing::kSampleToolChangeSeconds);
   EXPECT_DOUBLE_EQ(NCMCT_ask_tool_change_time(nullptr), host::testing::kSampleToolChangeSeconds);  // current setup

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <unordered_map>
 
 #include "host/cam/trackpoint.hpp"
 #include "host/cam/cycles.hpp"
@@ -26,6 +27,10 @@ const bool kEventsRegistered = [] {
 
 struct EventSets {
   std::vector<std::unique_ptr<ZQS::UDE_set>> sets;
+  // The sets by tag: readers of every object's tag attributes ask whether a
+  // tag names a set, and most name tools or groups; a miss here answers them
+  // without finding (and reading) the object the tag names.
+  std::unordered_map<ZQS::Tag, ZQS::UDE_set*> by_tag;
   std::map<std::pair<ZQS::Tag, int>, int> statuses;  // (operation, 114 or 115) -> status
   bool post_active = false;
   std::vector<ZAD_POST_ude_s> post_events;
@@ -233,11 +238,15 @@ ZQS::Tag UDE_set_create(std::vector<std::string> event_names, int kind) {
   auto& sets = event_sets().sets;
   sets.push_back(std::make_unique<ZQS::UDE_set>(std::move(event_names), kind));
   ZQS::UDE_set* made = sets.back().get();
-  UNDO_log_action(made, [made] {
-    auto& all = event_sets().sets;
-    all.erase(std::remove_if(all.begin(), all.end(), [made](const auto& set) { return set.get() == made; }), all.end());
+  const ZQS::Tag tag = made->GetTag();
+  event_sets().by_tag[tag] = made;
+  UNDO_log_action(made, [made, tag] {
+    EventSets& all = event_sets();
+    all.by_tag.erase(tag);
+    all.sets.erase(std::remove_if(all.sets.begin(), all.sets.end(), [made](const auto& set) { return set.get() == made; }),
+                   all.sets.end());
   });
-  return made->GetTag();
+  return tag;
 }
 
 void UDE_set_delete(ZQS::Tag tag) {
@@ -246,8 +255,9 @@ void UDE_set_delete(ZQS::Tag tag) {
 
 ZQS::UDE_set* UDE_set_ask(ZQS::Tag tag) {
   if (tag == 0) return nullptr;
-  auto* set = dynamic_cast<ZQS::UDE_set*>(OM_ask_object_of_tag(tag));
-  return set && !set->deleted() ? set : nullptr;
+  const auto& by_tag = event_sets().by_tag;
+  const auto found = by_tag.find(tag);
+  return found != by_tag.end() && !found->second->deleted() ? found->second : nullptr;
 }
 
 ZQS::Tag UDE_set_dup(ZQS::Tag tag, int kind) {
