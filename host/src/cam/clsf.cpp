@@ -9,10 +9,10 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
 #include <string_view>
 #include <vector>
 
@@ -119,10 +119,16 @@ struct Held {
 };
 
 // The object's private part, made in its pool beside it: the records of its
-// cut paths and the paths it made (a path of another object is refused).
+// cut paths and the paths it made, side by side in one block of the pool (a
+// path of another object is refused).
 struct Object : CLSF_t {
   Held held;
-  std::unordered_set<const CLSF_TP_t*> made;
+  CLSF_TP_t* made = nullptr;
+  std::size_t made_count = 0;
+  bool made_here(const CLSF_TP_t* path) const {
+    const std::less<const CLSF_TP_t*> before;
+    return made && !before(path, made) && before(path, made + made_count);
+  }
 };
 
 Object* object_of(CLSF_t* clsf) { return static_cast<Object*>(clsf); }
@@ -153,7 +159,7 @@ bool node_in(const RING_header_s* list, const RING_node_s* node) {
   return list && node && APP_DATA__ask_app_data(&node->app_list, kKeyOwner) == list;
 }
 
-bool owns(CLSF_t* clsf, const CLSF_TP_t* path) { return clsf && object_of(clsf)->made.count(path) > 0; }
+bool owns(CLSF_t* clsf, const CLSF_TP_t* path) { return clsf && object_of(clsf)->made_here(path); }
 
 }  // namespace
 
@@ -320,30 +326,39 @@ CLSF_t* CLSF_create_object(CMEM_pool_s* pool) {
   if (!object) return nullptr;
   object->pool = pool;
   object->paths = SLIST_create(pool);
-  CLSF_TP_t* open = nullptr;
+  // The paths are read first and then placed side by side in one block of
+  // the pool, in list order: a walk of the list (a refiltering reads every
+  // path's name) reads them one after the other, not a pool block apart.
+  std::vector<CLSF_TP_t> read;
+  bool open = false;
   int position = 0;
   host::work_area_visit(kUnit, [&](const host::WorkRecordView& r) {
     ++position;
     if (is_start(r.text)) {
-      auto* path = host::pool_new<CLSF_TP_t>(pool, __FILE__, __LINE__);
-      if (!path) return false;
-      read_start(r.text, path);
-      path->start = path->end = r.handle;
-      path->record_range[0] = path->record_range[1] = position;
-      path->hidden = core().blanked.count(std::string_view(path->name)) ? 1 : 0;
-      SLIST_append(object->paths, path);
-      object->made.insert(path);
-      open = path;
+      CLSF_TP_t& path = read.emplace_back();
+      read_start(r.text, &path);
+      path.start = path.end = r.handle;
+      path.record_range[0] = path.record_range[1] = position;
+      path.hidden = core().blanked.count(std::string_view(path.name)) ? 1 : 0;
+      open = true;
       return true;
     }
     if (!open) return true;
-    open->end = r.handle;
-    open->record_range[1] = position;
+    CLSF_TP_t& path = read.back();
+    path.end = r.handle;
+    path.record_range[1] = position;
     const host::cl::Word word = host::cl::word_of(r.text);
-    if (word == host::cl::Word::nurbs) open->nurbs = 1;
-    if (word == host::cl::Word::end_of_path) open = nullptr;
+    if (word == host::cl::Word::nurbs) path.nurbs = 1;
+    if (word == host::cl::Word::end_of_path) open = false;
     return true;
   });
+  if (read.empty()) return object;
+  CLSF_TP_t* made = host::pool_new_array<CLSF_TP_t>(pool, read.size(), __FILE__, __LINE__);
+  if (!made) return object;
+  std::copy(read.begin(), read.end(), made);
+  object->made = made;
+  object->made_count = read.size();
+  for (std::size_t i = 0; i < read.size(); ++i) SLIST_append(object->paths, made + i);
   return object;
 }
 
@@ -352,13 +367,19 @@ RING_header_s* CLSF_ask_path_list(CLSF_t* clsf) { return clsf ? clsf->paths : nu
 void CLSF_delete_object(CLSF_t* clsf) {
   if (!clsf || !clsf->pool) return;
   CMEM_pool_s* pool = clsf->pool;
-  // The paths belong to the pool; the list and the object go now.
-  std::vector<CLSF_TP_t*> paths;
-  for (RING_node_s* n = clsf->paths ? clsf->paths->first : nullptr; n; n = n->next)
-    paths.push_back(static_cast<CLSF_TP_t*>(n->app_data));
+  Object* object = object_of(clsf);
+  // The paths belong to the pool; the list and the object go now, with the
+  // block of the paths made here and any other path of the list. A path
+  // still cut may be read until the pool goes: its block stays until then.
+  std::vector<CLSF_TP_t*> others;
+  for (RING_node_s* n = clsf->paths ? clsf->paths->first : nullptr; n; n = n->next) {
+    auto* path = static_cast<CLSF_TP_t*>(n->app_data);
+    if (!object->made_here(path)) others.push_back(path);
+  }
   SLIST_free(clsf->paths);
-  for (CLSF_TP_t* p : paths) CMEM_private_free_in_pool(pool, p);
-  CMEM_private_free_in_pool(pool, object_of(clsf));
+  for (CLSF_TP_t* p : others) CMEM_private_free_in_pool(pool, p);
+  if (object->made && object->held.cut.empty()) CMEM_private_free_in_pool(pool, object->made);
+  CMEM_private_free_in_pool(pool, object);
 }
 
 bool CLSF_exists() { return host::work_area_kind(kUnit) == ED_KIND_CLSF; }
