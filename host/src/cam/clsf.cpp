@@ -79,32 +79,38 @@ struct CoreState {
 CoreState& core() { return host::context().slot<CoreState>(); }
 
 // A path list's filter, and the list as its last filtering found it: the
-// nodes in order with their paths and refused marks side by side, kept while
-// the list's order is unchanged (its edit count). Refiltering walks this
-// array instead of chasing the nodes, reads each path once, and writes a
-// node only when its mark changes.
+// paths in order with their refused marks, each in a flat array of its own,
+// and the nodes beside them, kept while the list's order is unchanged (its
+// edit count). Refiltering walks the paths and the marks (nine bytes a path,
+// so that the arrays of a long list stay in the cache), reads each path
+// once, and reads and writes a node only when its mark changes.
 struct Filter {
-  struct Entry {
-    RING_node_s* node;
-    CLSF_TP_t* path;
-    bool refused;
-  };
   void* context = nullptr;
   SLIST_filter_t filter = nullptr;
-  std::vector<Entry> order;
-  std::vector<std::size_t> changed;  // places in `order` whose mark the last filtering changed
+  std::vector<CLSF_TP_t*> paths;
+  std::vector<unsigned char> refused;
+  std::vector<RING_node_s*> nodes;
+  std::vector<std::size_t> changed;  // places whose mark the last filtering changed
   std::uint64_t order_edits = 0;
   bool order_known = false;
 
-  std::vector<Entry>& order_of(const RING_header_s* list) {
-    if (order_known && order_edits == list->edits) return order;
-    order.clear();
-    order.reserve(static_cast<std::size_t>(list->count));
-    for (RING_node_s* n = list->first; n; n = n->next)
-      order.push_back({n, static_cast<CLSF_TP_t*>(n->app_data), (n->marks & kMarkRefused) != 0});
+  // The arrays, read again from the list when its order changed.
+  void follow(const RING_header_s* list) {
+    if (order_known && order_edits == list->edits) return;
+    const auto count = static_cast<std::size_t>(list->count);
+    paths.clear();
+    refused.clear();
+    nodes.clear();
+    paths.reserve(count);
+    refused.reserve(count);
+    nodes.reserve(count);
+    for (RING_node_s* n = list->first; n; n = n->next) {
+      paths.push_back(static_cast<CLSF_TP_t*>(n->app_data));
+      refused.push_back((n->marks & kMarkRefused) != 0 ? 1 : 0);
+      nodes.push_back(n);
+    }
     order_edits = list->edits;
     order_known = true;
-    return order;
   }
 };
 
@@ -202,27 +208,30 @@ int SLIST_apply_filter(RING_header_s* list) {
     if (f) f->order_known = false;
     return list->count;
   }
-  std::vector<Filter::Entry>& order = f->order_of(list);
+  f->follow(list);
   // The paths lie apart in memory; asking for one a few rows ahead lets its
   // read overlap the filtering of the rows before it. The nodes whose mark
   // changes are written afterwards, in a pass of their own that asks for
   // them ahead too, instead of one write waiting on its node at a time.
   constexpr std::size_t kAhead = 8;
+  const std::vector<CLSF_TP_t*>& paths = f->paths;
+  std::vector<unsigned char>& refused = f->refused;
   int passing = 0;
   f->changed.clear();
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i + kAhead < order.size()) __builtin_prefetch(order[i + kAhead].path);
-    const bool refused = !f->filter(f->context, order[i].path);
-    passing += refused ? 0 : 1;
-    if (refused != order[i].refused) f->changed.push_back(i);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (i + kAhead < paths.size()) __builtin_prefetch(paths[i + kAhead]);
+    const unsigned char now = f->filter(f->context, paths[i]) ? 0 : 1;
+    passing += 1 - now;
+    if (now != refused[i]) f->changed.push_back(i);
   }
   // Each changed place turns over, in the array and on its node together.
   const std::vector<std::size_t>& changed = f->changed;
   for (std::size_t k = 0; k < changed.size(); ++k) {
-    if (k + kAhead < changed.size()) __builtin_prefetch(order[changed[k + kAhead]].node, 1);
-    Filter::Entry& e = order[changed[k]];
-    e.refused = !e.refused;
-    e.node->marks = e.refused ? e.node->marks | kMarkRefused : e.node->marks & ~kMarkRefused;
+    if (k + kAhead < changed.size()) __builtin_prefetch(f->nodes[changed[k + kAhead]], 1);
+    const std::size_t i = changed[k];
+    refused[i] = refused[i] ? 0 : 1;
+    RING_node_s* node = f->nodes[i];
+    node->marks = refused[i] ? node->marks | kMarkRefused : node->marks & ~kMarkRefused;
   }
   return passing;
 }
