@@ -1,6 +1,8 @@
 // "Delete" of the feature navigator: the selected machining features and
 // feature groups go under one undo mark, after the features the part's
 // update rules keep are taken out of the selection and named to the user.
+#include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <iterator>
 #include <string>
@@ -89,16 +91,30 @@ bool MfNavDeleteFeatures::CanDelete(std::vector<std::uint32_t>& tags) {
       "The following features cannot be deleted because they are referenced by other objects. \nDelete the "
       "references before deleting the machining features.");
   std::vector<std::string> by_knowledge, by_others;
-  // One pass that keeps what may go: every kept feature is looked at once,
-  // whatever stands beside it.
+  // The update rules answer from a mark per tag, so they are asked first:
+  // an object they let go is never read. Only the places they hold are
+  // read, in a pass of their own that asks for the object a few places
+  // ahead, so that reading one need not wait for the one before.
+  std::vector<std::size_t> held;
+  for (std::size_t i = 0; i < tags.size(); ++i)
+    if (UPDATE_allow_delete(tags[i]) != 0) held.push_back(i);
+  constexpr std::size_t kAhead = 8;
+  std::vector<std::size_t> named;  // the held places that are features: out of the selection
+  for (std::size_t k = 0; k < held.size(); ++k) {
+    if (k + kAhead < held.size()) __builtin_prefetch(OM_ask_object_of_tag(tags[held[k + kAhead]]));
+    NCFEAT* feature = MFM_ask_feature(tags[held[k]]);
+    if (!feature) continue;
+    (HasVXReferencers(feature) ? by_knowledge : by_others).push_back(feature->GetName());
+    named.push_back(held[k]);
+  }
+  // One pass keeps the rest in their order (the named places ascend).
   std::size_t kept = 0;
-  for (std::uint32_t tag : tags) {
-    NCFEAT* feature = MFM_ask_feature(tag);
-    if (feature && UPDATE_allow_delete(tag) != 0) {
-      (HasVXReferencers(feature) ? by_knowledge : by_others).push_back(feature->GetName());
+  for (std::size_t i = 0, next = 0; i < tags.size(); ++i) {
+    if (next < named.size() && named[next] == i) {
+      ++next;
       continue;
     }
-    tags[kept++] = tag;
+    tags[kept++] = tags[i];
   }
   tags.resize(kept);
 

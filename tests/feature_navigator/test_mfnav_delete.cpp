@@ -214,6 +214,18 @@ TEST_F(MfNavDeleteTest, AdjacentUndeletableFeaturesAreBothKeptAndOnlyUndeletable
   EXPECT_EQ(ui.messages().back().lines,
             (std::vector<std::string>{kDeleteReferenceText, "", "KEPT_A", "KEPT_B"}));
 
+  // What the update rules hold but is no feature (a feature group) is not
+  // named and stays in the selection, in its place among the others.
+  const std::uint32_t group = features.hole_group->GetTag();
+  host::geom::refuse_delete(group, true);
+  TL_item_s* d = feature_row("FREE_D", false);
+  tags = {tag_of(c), tag_of(a), group, tag_of(b), tag_of(d)};
+  EXPECT_FALSE(command->CanDelete(tags));
+  EXPECT_EQ(tags, (std::vector<std::uint32_t>{tag_of(c), group, tag_of(d)}));
+  EXPECT_EQ(ui.messages().back().lines,
+            (std::vector<std::string>{kDeleteReferenceText, "", "KEPT_A", "KEPT_B"}));
+  host::geom::refuse_delete(group, false);
+
   select(0, {a, b});
   EXPECT_TRUE(run_delete());
   EXPECT_TRUE(in_part(tag_of(a)) && in_part(tag_of(b)));

@@ -177,6 +177,34 @@ TEST_F(ClsfTest, DeletedPathsLeaveTheFileAndHiddenMarksOutliveTheObject) {
   EXPECT_EQ(CLSF_save(), CLSF_SAVE_NO_CLSF);
 }
 
+// Two objects over one CLSF: each acts on its own paths only (the first and
+// the last of its list among them), and a path cut by an object that then
+// goes may still be read until the pool goes.
+TEST_F(ClsfTest, AnObjectActsOnItsOwnPathsOnlyAndACutPathOutlivesItsObject) {
+  CLSF_t* other = CLSF_create_object(pool);
+  ASSERT_NE(other, nullptr);
+  RING_header_s* others = CLSF_ask_path_list(other);
+  EXPECT_EQ(names(others, false), names(paths, false));
+  CLSF_TP_t* cut = nullptr;
+  for (RING_node_s* n = SLIST_get_next_in_list(others, nullptr); n; n = SLIST_get_next_in_list(others, n)) {
+    CLSF_TP_t* own = SLIST_path(n);
+    CLSF_TP_t* mine = path(own->name);
+    SCOPED_TRACE(own->name);
+    ASSERT_NE(own, mine);
+    EXPECT_FALSE(CLSF_blank_path(clsf, own));
+    EXPECT_FALSE(CLSF_blank_path(other, mine));
+    EXPECT_TRUE(CLSF_blank_path(other, own));
+    EXPECT_TRUE(CLSF_unblank_path(other, own));
+    if (std::string(own->name) == "FINISH") cut = own;
+  }
+  ASSERT_NE(cut, nullptr);
+  EXPECT_FALSE(CLSF_cut_path(clsf, cut));
+  ASSERT_TRUE(CLSF_cut_path(other, cut));
+  CLSF_delete_object(other);
+  EXPECT_STREQ(cut->name, "FINISH");
+  EXPECT_STREQ(cut->tool, "BALL6");
+}
+
 // Keeps only orphans, as the manager's "Orphans" filter does.
 bool orphans_only(void* calls, CLSF_TP_t* path) {
   ++*static_cast<int*>(calls);

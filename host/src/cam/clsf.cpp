@@ -9,10 +9,10 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
 #include <string_view>
 #include <vector>
 
@@ -79,32 +79,38 @@ struct CoreState {
 CoreState& core() { return host::context().slot<CoreState>(); }
 
 // A path list's filter, and the list as its last filtering found it: the
-// nodes in order with their paths and refused marks side by side, kept while
-// the list's order is unchanged (its edit count). Refiltering walks this
-// array instead of chasing the nodes, reads each path once, and writes a
-// node only when its mark changes.
+// paths in order with their refused marks, each in a flat array of its own,
+// and the nodes beside them, kept while the list's order is unchanged (its
+// edit count). Refiltering walks the paths and the marks (nine bytes a path,
+// so that the arrays of a long list stay in the cache), reads each path
+// once, and reads and writes a node only when its mark changes.
 struct Filter {
-  struct Entry {
-    RING_node_s* node;
-    CLSF_TP_t* path;
-    bool refused;
-  };
   void* context = nullptr;
   SLIST_filter_t filter = nullptr;
-  std::vector<Entry> order;
-  std::vector<std::size_t> changed;  // places in `order` whose mark the last filtering changed
+  std::vector<CLSF_TP_t*> paths;
+  std::vector<unsigned char> refused;
+  std::vector<RING_node_s*> nodes;
+  std::vector<std::size_t> changed;  // places whose mark the last filtering changed
   std::uint64_t order_edits = 0;
   bool order_known = false;
 
-  std::vector<Entry>& order_of(const RING_header_s* list) {
-    if (order_known && order_edits == list->edits) return order;
-    order.clear();
-    order.reserve(static_cast<std::size_t>(list->count));
-    for (RING_node_s* n = list->first; n; n = n->next)
-      order.push_back({n, static_cast<CLSF_TP_t*>(n->app_data), (n->marks & kMarkRefused) != 0});
+  // The arrays, read again from the list when its order changed.
+  void follow(const RING_header_s* list) {
+    if (order_known && order_edits == list->edits) return;
+    const auto count = static_cast<std::size_t>(list->count);
+    paths.clear();
+    refused.clear();
+    nodes.clear();
+    paths.reserve(count);
+    refused.reserve(count);
+    nodes.reserve(count);
+    for (RING_node_s* n = list->first; n; n = n->next) {
+      paths.push_back(static_cast<CLSF_TP_t*>(n->app_data));
+      refused.push_back((n->marks & kMarkRefused) != 0 ? 1 : 0);
+      nodes.push_back(n);
+    }
     order_edits = list->edits;
     order_known = true;
-    return order;
   }
 };
 
@@ -119,10 +125,16 @@ struct Held {
 };
 
 // The object's private part, made in its pool beside it: the records of its
-// cut paths and the paths it made (a path of another object is refused).
+// cut paths and the paths it made, side by side in one block of the pool (a
+// path of another object is refused).
 struct Object : CLSF_t {
   Held held;
-  std::unordered_set<const CLSF_TP_t*> made;
+  CLSF_TP_t* made = nullptr;
+  std::size_t made_count = 0;
+  bool made_here(const CLSF_TP_t* path) const {
+    const std::less<const CLSF_TP_t*> before;
+    return made && !before(path, made) && before(path, made + made_count);
+  }
 };
 
 Object* object_of(CLSF_t* clsf) { return static_cast<Object*>(clsf); }
@@ -153,7 +165,7 @@ bool node_in(const RING_header_s* list, const RING_node_s* node) {
   return list && node && APP_DATA__ask_app_data(&node->app_list, kKeyOwner) == list;
 }
 
-bool owns(CLSF_t* clsf, const CLSF_TP_t* path) { return clsf && object_of(clsf)->made.count(path) > 0; }
+bool owns(CLSF_t* clsf, const CLSF_TP_t* path) { return clsf && object_of(clsf)->made_here(path); }
 
 }  // namespace
 
@@ -196,27 +208,30 @@ int SLIST_apply_filter(RING_header_s* list) {
     if (f) f->order_known = false;
     return list->count;
   }
-  std::vector<Filter::Entry>& order = f->order_of(list);
+  f->follow(list);
   // The paths lie apart in memory; asking for one a few rows ahead lets its
   // read overlap the filtering of the rows before it. The nodes whose mark
   // changes are written afterwards, in a pass of their own that asks for
   // them ahead too, instead of one write waiting on its node at a time.
   constexpr std::size_t kAhead = 8;
+  const std::vector<CLSF_TP_t*>& paths = f->paths;
+  std::vector<unsigned char>& refused = f->refused;
   int passing = 0;
   f->changed.clear();
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (i + kAhead < order.size()) __builtin_prefetch(order[i + kAhead].path);
-    const bool refused = !f->filter(f->context, order[i].path);
-    passing += refused ? 0 : 1;
-    if (refused != order[i].refused) f->changed.push_back(i);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (i + kAhead < paths.size()) __builtin_prefetch(paths[i + kAhead]);
+    const unsigned char now = f->filter(f->context, paths[i]) ? 0 : 1;
+    passing += 1 - now;
+    if (now != refused[i]) f->changed.push_back(i);
   }
   // Each changed place turns over, in the array and on its node together.
   const std::vector<std::size_t>& changed = f->changed;
   for (std::size_t k = 0; k < changed.size(); ++k) {
-    if (k + kAhead < changed.size()) __builtin_prefetch(order[changed[k + kAhead]].node, 1);
-    Filter::Entry& e = order[changed[k]];
-    e.refused = !e.refused;
-    e.node->marks = e.refused ? e.node->marks | kMarkRefused : e.node->marks & ~kMarkRefused;
+    if (k + kAhead < changed.size()) __builtin_prefetch(f->nodes[changed[k + kAhead]], 1);
+    const std::size_t i = changed[k];
+    refused[i] = refused[i] ? 0 : 1;
+    RING_node_s* node = f->nodes[i];
+    node->marks = refused[i] ? node->marks | kMarkRefused : node->marks & ~kMarkRefused;
   }
   return passing;
 }
@@ -320,30 +335,39 @@ CLSF_t* CLSF_create_object(CMEM_pool_s* pool) {
   if (!object) return nullptr;
   object->pool = pool;
   object->paths = SLIST_create(pool);
-  CLSF_TP_t* open = nullptr;
+  // The paths are read first and then placed side by side in one block of
+  // the pool, in list order: a walk of the list (a refiltering reads every
+  // path's name) reads them one after the other, not a pool block apart.
+  std::vector<CLSF_TP_t> read;
+  bool open = false;
   int position = 0;
   host::work_area_visit(kUnit, [&](const host::WorkRecordView& r) {
     ++position;
     if (is_start(r.text)) {
-      auto* path = host::pool_new<CLSF_TP_t>(pool, __FILE__, __LINE__);
-      if (!path) return false;
-      read_start(r.text, path);
-      path->start = path->end = r.handle;
-      path->record_range[0] = path->record_range[1] = position;
-      path->hidden = core().blanked.count(std::string_view(path->name)) ? 1 : 0;
-      SLIST_append(object->paths, path);
-      object->made.insert(path);
-      open = path;
+      CLSF_TP_t& path = read.emplace_back();
+      read_start(r.text, &path);
+      path.start = path.end = r.handle;
+      path.record_range[0] = path.record_range[1] = position;
+      path.hidden = core().blanked.count(std::string_view(path.name)) ? 1 : 0;
+      open = true;
       return true;
     }
     if (!open) return true;
-    open->end = r.handle;
-    open->record_range[1] = position;
+    CLSF_TP_t& path = read.back();
+    path.end = r.handle;
+    path.record_range[1] = position;
     const host::cl::Word word = host::cl::word_of(r.text);
-    if (word == host::cl::Word::nurbs) open->nurbs = 1;
-    if (word == host::cl::Word::end_of_path) open = nullptr;
+    if (word == host::cl::Word::nurbs) path.nurbs = 1;
+    if (word == host::cl::Word::end_of_path) open = false;
     return true;
   });
+  if (read.empty()) return object;
+  CLSF_TP_t* made = host::pool_new_array<CLSF_TP_t>(pool, read.size(), __FILE__, __LINE__);
+  if (!made) return object;
+  std::copy(read.begin(), read.end(), made);
+  object->made = made;
+  object->made_count = read.size();
+  for (std::size_t i = 0; i < read.size(); ++i) SLIST_append(object->paths, made + i);
   return object;
 }
 
@@ -352,13 +376,19 @@ RING_header_s* CLSF_ask_path_list(CLSF_t* clsf) { return clsf ? clsf->paths : nu
 void CLSF_delete_object(CLSF_t* clsf) {
   if (!clsf || !clsf->pool) return;
   CMEM_pool_s* pool = clsf->pool;
-  // The paths belong to the pool; the list and the object go now.
-  std::vector<CLSF_TP_t*> paths;
-  for (RING_node_s* n = clsf->paths ? clsf->paths->first : nullptr; n; n = n->next)
-    paths.push_back(static_cast<CLSF_TP_t*>(n->app_data));
+  Object* object = object_of(clsf);
+  // The paths belong to the pool; the list and the object go now, with the
+  // block of the paths made here and any other path of the list. A path
+  // still cut may be read until the pool goes: its block stays until then.
+  std::vector<CLSF_TP_t*> others;
+  for (RING_node_s* n = clsf->paths ? clsf->paths->first : nullptr; n; n = n->next) {
+    auto* path = static_cast<CLSF_TP_t*>(n->app_data);
+    if (!object->made_here(path)) others.push_back(path);
+  }
   SLIST_free(clsf->paths);
-  for (CLSF_TP_t* p : paths) CMEM_private_free_in_pool(pool, p);
-  CMEM_private_free_in_pool(pool, object_of(clsf));
+  for (CLSF_TP_t* p : others) CMEM_private_free_in_pool(pool, p);
+  if (object->made && object->held.cut.empty()) CMEM_private_free_in_pool(pool, object->made);
+  CMEM_private_free_in_pool(pool, object);
 }
 
 bool CLSF_exists() { return host::work_area_kind(kUnit) == ED_KIND_CLSF; }
