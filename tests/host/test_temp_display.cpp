@@ -288,26 +288,33 @@ TEST_F(TempDisplayTest, LongShapesKeepTheirPointsWhileOthersAreRedrawnAndErased)
   const DSS_TEMP_attrib_s attrib{DSS_TEMP_VIEW_WORK, 6, 1, 0};
   const double outline[12] = {0, 0, 1, 10, 0, 1, 10, 10, 1, 0, 10, 1};
   const double row[9] = {1, 1, 0, 2, 2, 0, 3, 3, 0};
+  auto draw_squares = [&attrib](int label_count, double z) {
+    const int label = DSS_TEMP_new_label();
+    for (int level = 0; level < label_count; ++level) {
+      const double square[15] = {0, 0, z + level, 5, 0, z + level, 5, 5, z + level, 0, 5, z + level, 0, 0, z + level};
+      DSS_TEMP_display_polyline(attrib, 5, square);
+    }
+    DSS_TEMP_end_label();
+    return label;
+  };
+  // Shapes drawn before the kept ones and deleted after them: the kept
+  // shapes' points move down to where these were.
+  const int before = draw_squares(1000, -5000.0);
   const int kept = DSS_TEMP_new_label();
   DSS_TEMP_protect_label(kept);
   DSS_TEMP_display_polyline(attrib, 4, outline);
   DSS_TEMP_display_markers(7, 3, row, attrib);
   DSS_TEMP_end_label();
+  DSS_TEMP_delete_by_label(kWork, before, false);
 
   auto expect_points = [](const TempDisplay& shape, const double* xyz, std::size_t count) {
     ASSERT_EQ(shape.points.size(), count);
     for (std::size_t k = 0; k < count; ++k) expect_near(shape.points[k], Vec3::from(xyz + 3 * k));
   };
-  constexpr int kRounds = 40, kLevels = 60;
+  constexpr int kRounds = 12, kLevels = 1100;
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(round);
-    const int label = DSS_TEMP_new_label();
-    for (int level = 0; level < kLevels; ++level) {
-      const double z = round * 1000.0 + level;
-      const double square[15] = {0, 0, z, 5, 0, z, 5, 5, z, 0, 5, z, 0, 0, z};
-      DSS_TEMP_display_polyline(attrib, 5, square);
-    }
-    DSS_TEMP_end_label();
+    const int label = draw_squares(kLevels, round * 1000.0);
     const std::vector<TempDisplay> levels = host::geom::temp_displays_of_label(label);
     ASSERT_EQ(levels.size(), static_cast<std::size_t>(kLevels));
     for (int level = 0; level < kLevels; level += kLevels - 1) {
