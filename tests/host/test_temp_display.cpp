@@ -205,10 +205,11 @@ TEST_F(TempDisplayTest, EachShapeRecordsWhatWasDrawn) {
   EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::Temporary), 5);
 }
 
-// Lines, polylines and markers of up to two points are kept in a compact
-// record; the rest keep their whole record. Each reads back whole, with
-// every attribute it was drawn with, and the screen's operations (erase by
-// number, markers erased at a point) work on both kinds.
+// Lines, polylines and markers (attributes and points, nothing else) are
+// kept in a compact record; the rest (a tool's outline) keep their whole
+// record. Each reads back whole, with every attribute it was drawn with, and
+// the screen's operations (erase by number, markers erased at a point) work
+// on both kinds.
 TEST_F(TempDisplayTest, ShortShapesAreKeptCompactAndReadBackWhole) {
   const double a[3] = {1, 2, 3}, b[3] = {4, 5, 6}, c[3] = {7, 8, 9};
   const double two[6] = {1, 2, 3, 4, 5, 6}, three[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
@@ -276,6 +277,68 @@ TEST_F(TempDisplayTest, ShortShapesAreKeptCompactAndReadBackWhole) {
   EXPECT_EQ(shown.front().points.size(), 2u);
   EXPECT_EQ(shown.back().tool.name, "T1");
   EXPECT_EQ(host::geom::temp_displays_of_label(label).size(), 2u);
+}
+
+// Compact shapes of more than two points keep them in one array of the
+// screen's. A screen redrawn round after round (the shapes of a label
+// deleted and drawn again) gives back what deleted shapes held, and the
+// shapes that stay keep their own points through it; markers erased at a
+// point out of a long row keep the others, down to one.
+TEST_F(TempDisplayTest, LongShapesKeepTheirPointsWhileOthersAreRedrawnAndErased) {
+  const DSS_TEMP_attrib_s attrib{DSS_TEMP_VIEW_WORK, 6, 1, 0};
+  const double outline[12] = {0, 0, 1, 10, 0, 1, 10, 10, 1, 0, 10, 1};
+  const double row[9] = {1, 1, 0, 2, 2, 0, 3, 3, 0};
+  auto draw_squares = [&attrib](int label_count, double z) {
+    const int label = DSS_TEMP_new_label();
+    for (int level = 0; level < label_count; ++level) {
+      const double square[15] = {0, 0, z + level, 5, 0, z + level, 5, 5, z + level, 0, 5, z + level, 0, 0, z + level};
+      DSS_TEMP_display_polyline(attrib, 5, square);
+    }
+    DSS_TEMP_end_label();
+    return label;
+  };
+  // Shapes drawn before the kept ones and deleted after them: the kept
+  // shapes' points move down to where these were.
+  const int before = draw_squares(1000, -5000.0);
+  const int kept = DSS_TEMP_new_label();
+  DSS_TEMP_protect_label(kept);
+  DSS_TEMP_display_polyline(attrib, 4, outline);
+  DSS_TEMP_display_markers(7, 3, row, attrib);
+  DSS_TEMP_end_label();
+  DSS_TEMP_delete_by_label(kWork, before, false);
+
+  auto expect_points = [](const TempDisplay& shape, const double* xyz, std::size_t count) {
+    ASSERT_EQ(shape.points.size(), count);
+    for (std::size_t k = 0; k < count; ++k) expect_near(shape.points[k], Vec3::from(xyz + 3 * k));
+  };
+  constexpr int kRounds = 12, kLevels = 1100;
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE(round);
+    const int label = draw_squares(kLevels, round * 1000.0);
+    const std::vector<TempDisplay> levels = host::geom::temp_displays_of_label(label);
+    ASSERT_EQ(levels.size(), static_cast<std::size_t>(kLevels));
+    for (int level = 0; level < kLevels; level += kLevels - 1) {
+      ASSERT_EQ(levels[level].points.size(), 5u);
+      EXPECT_EQ(levels[level].points[2].z, round * 1000.0 + level);
+      EXPECT_EQ(levels[level].points[2].x, 5.0);
+    }
+    DSS_TEMP_delete_by_label(kWork, label, false);
+    const host::geom::TempDisplayList shown = host::geom::temp_displays();
+    ASSERT_EQ(shown.size(), 2u);
+    expect_points(shown.at(0), outline, 4);
+    expect_points(shown.at(1), row, 3);
+  }
+
+  // Out of the row of three: the middle marker, then the first.
+  EXPECT_EQ(DSS_TEMP_erase_markers_at(7, row + 3), 1);
+  const double two_left[6] = {1, 1, 0, 3, 3, 0};
+  expect_points(host::geom::temp_displays().at(1), two_left, 2);
+  EXPECT_EQ(DSS_TEMP_erase_markers_at(7, row), 1);
+  expect_points(host::geom::temp_displays().at(1), row + 6, 1);
+  expect_points(host::geom::temp_displays().at(0), outline, 4);
+  DSS_TEMP_unprotect_label(kept);
+  DSS_TEMP_erase_temp_display();
+  EXPECT_EQ(host::geom::temp_displays().size(), 0u);
 }
 
 // The display log keeps its newest 65,536 records in order, however often it

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -219,11 +220,13 @@ namespace {
 
 constexpr int kYellow = 211;  // palette index of (255, 255, 0)
 
-// What the screen keeps of one temporary display. Lines, polylines and
-// markers of up to two points with nothing else to them (a path drawn
-// motion by motion is made of these) keep their points here; any other
-// shape keeps its whole record beside, points included. About a hundred
-// bytes for the first kind against several hundred for a whole record.
+// What the screen keeps of one temporary display. A shape that is its
+// attributes and points with nothing else to them (a path drawn motion by
+// motion, a cut level's outline, a row of markers) keeps up to two points
+// here and more in the screen's one array of points (TempState::points,
+// `first_point` on); any other shape keeps its whole record beside, points
+// included. About a hundred bytes and no allocation for the first kind
+// against several hundred bytes and two allocations for a whole record.
 struct StoredShape {
   static constexpr std::size_t kInlinePoints = 2;
   std::uint64_t id = 0;
@@ -236,30 +239,48 @@ struct StoredShape {
   TempDisplay::Kind kind = TempDisplay::Kind::Markers;
   bool show_through = false;
   bool overlay = false;
-  std::uint8_t inline_count = 0;  // points in `inline_points` (none when `whole` is set)
+  // Points of a compact shape: up to kInlinePoints in `inline_points`, more
+  // in the screen's array (none when `whole` is set).
+  std::uint32_t count = 0;
+  std::uint32_t first_point = 0;
   std::array<Vec3, kInlinePoints> inline_points{};
   std::unique_ptr<TempDisplay> whole;
 
-  std::size_t point_count() const { return whole ? whole->points.size() : inline_count; }
+  bool spilled() const { return !whole && count > kInlinePoints; }
+  std::size_t point_count() const { return whole ? whole->points.size() : count; }
+  // The points of a compact shape, `points` being the screen's array.
+  std::span<Vec3> compact_points(std::vector<Vec3>& points) {
+    return spilled() ? std::span<Vec3>(points.data() + first_point, count)
+                     : std::span<Vec3>(inline_points.data(), count);
+  }
+  std::span<const Vec3> compact_points(const std::vector<Vec3>& points) const {
+    return spilled() ? std::span<const Vec3>(points.data() + first_point, count)
+                     : std::span<const Vec3>(inline_points.data(), count);
+  }
   // Takes away the points `drop` answers true for; answers how many went.
+  // Points kept in the screen's array stay there (the shape holds fewer).
   template <typename Drop>
-  std::size_t erase_points(Drop drop) {
+  std::size_t erase_points(std::vector<Vec3>& points, Drop drop) {
     if (whole) return std::erase_if(whole->points, drop);
-    const auto kept = std::remove_if(inline_points.begin(), inline_points.begin() + inline_count, drop);
-    const auto erased = static_cast<std::size_t>(inline_points.begin() + inline_count - kept);
-    inline_count = static_cast<std::uint8_t>(inline_count - erased);
+    const std::span<Vec3> own = compact_points(points);
+    const auto kept = std::remove_if(own.begin(), own.end(), drop);
+    const auto erased = static_cast<std::size_t>(own.end() - kept);
+    const bool was_spilled = spilled();
+    count -= static_cast<std::uint32_t>(erased);
+    // Few enough to keep here: back from the screen's array.
+    if (was_spilled && count <= kInlinePoints) std::copy(own.begin(), own.begin() + count, inline_points.begin());
     return erased;
   }
 };
 
 bool same(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
-// Whether a shape is its attributes and at most two points, every other
-// field at its default, so that the compact record holds all of it.
+// Whether a shape is its attributes and points, every other field at its
+// default, so that the compact record holds all of it.
 bool carries_only_points(const TempDisplay& shape) {
   static const TempDisplay plain;
   const auto& t = shape.tool;
-  return shape.points.size() <= StoredShape::kInlinePoints && shape.directions.empty() &&
+  return shape.directions.empty() &&
          same(shape.frame.x, plain.frame.x) && same(shape.frame.y, plain.frame.y) &&
          same(shape.frame.z, plain.frame.z) && shape.radius == 0.0 && shape.end_radius == 0.0 &&
          shape.length == 0.0 && shape.start_angle == 0.0 && shape.end_angle == 0.0 && shape.scale == 0.0 &&
@@ -269,7 +290,20 @@ bool carries_only_points(const TempDisplay& shape) {
          same(t.tip, plain.tool.tip) && same(t.axis, plain.tool.axis) && t.radius == 0.0 && t.holder_radius == 0.0;
 }
 
-StoredShape store(TempDisplay shape) {
+// Gives a compact shape its `count` points (point(i) the i-th): up to two
+// in the shape, more at the end of the screen's array of points.
+template <typename Point>
+void keep_points(StoredShape& shape, std::vector<Vec3>& points, std::size_t count, Point point) {
+  shape.count = static_cast<std::uint32_t>(count);
+  if (count <= StoredShape::kInlinePoints) {
+    for (std::size_t i = 0; i < count; ++i) shape.inline_points[i] = point(i);
+    return;
+  }
+  shape.first_point = static_cast<std::uint32_t>(points.size());
+  for (std::size_t i = 0; i < count; ++i) points.push_back(point(i));
+}
+
+StoredShape store(TempDisplay shape, std::vector<Vec3>& points) {
   StoredShape stored;
   stored.id = shape.id;
   stored.label = shape.label;
@@ -282,15 +316,14 @@ StoredShape store(TempDisplay shape) {
   stored.show_through = shape.show_through;
   stored.overlay = shape.overlay;
   if (carries_only_points(shape)) {
-    stored.inline_count = static_cast<std::uint8_t>(shape.points.size());
-    std::copy(shape.points.begin(), shape.points.end(), stored.inline_points.begin());
+    keep_points(stored, points, shape.points.size(), [&shape](std::size_t i) { return shape.points[i]; });
   } else {
     stored.whole = std::make_unique<TempDisplay>(std::move(shape));
   }
   return stored;
 }
 
-TempDisplay whole_record(const StoredShape& stored) {
+TempDisplay whole_record(const StoredShape& stored, const std::vector<Vec3>& points) {
   TempDisplay shape;
   if (stored.whole) shape = *stored.whole;
   shape.id = stored.id;
@@ -303,12 +336,19 @@ TempDisplay whole_record(const StoredShape& stored) {
   shape.kind = stored.kind;
   shape.show_through = stored.show_through;
   shape.overlay = stored.overlay;
-  if (!stored.whole) shape.points.assign(stored.inline_points.begin(), stored.inline_points.begin() + stored.inline_count);
+  if (!stored.whole) {
+    const std::span<const Vec3> own = stored.compact_points(points);
+    shape.points.assign(own.begin(), own.end());
+  }
   return shape;
 }
 
 struct TempState {
   std::vector<StoredShape> shown;
+  // The points of the compact shapes with more than two, each shape's side
+  // by side in drawing order; what erased shapes held is given back when it
+  // outgrows what the shapes on the screen hold (settle_points).
+  std::vector<Vec3> points;
   std::uint64_t next_id = 1;
   int next_label = 1;
   int open_label = 0;
@@ -323,6 +363,28 @@ struct TempState {
 };
 
 TempState& temp() { return context().slot<TempState>(); }
+
+// After shapes left the screen: when the array of points holds more than
+// twice what the remaining shapes use, their points move down over what
+// the others held (the shapes' points lie in drawing order, as the shapes
+// do), so that a screen redrawn again and again neither grows nor takes
+// fresh memory for each redraw.
+void settle_points(TempState& t) {
+  constexpr std::size_t kSmallest = 4096;
+  if (t.points.size() <= kSmallest) return;
+  std::size_t used = 0;
+  for (const StoredShape& shape : t.shown) used += shape.spilled() ? shape.count : 0;
+  if (t.points.size() <= 2 * used) return;
+  std::size_t next = 0;
+  for (StoredShape& shape : t.shown) {
+    if (!shape.spilled()) continue;
+    const Vec3* from = t.points.data() + shape.first_point;
+    std::copy(from, from + shape.count, t.points.data() + next);
+    shape.first_point = static_cast<std::uint32_t>(next);
+    next += shape.count;
+  }
+  t.points.resize(next);
+}
 
 [[noreturn]] void usage_error(const std::string& text) {
   ERROR_raise(host::kSevereErrorCode, __FILE__, __LINE__, text);
@@ -359,12 +421,13 @@ void draw(TempDisplay shape) {
   shape.id = temp().next_id++;
   const Vec3 at = shape.points.empty() ? Vec3{} : shape.points.front();
   const int label = shape.label;
-  temp().shown.push_back(store(std::move(shape)));
+  TempState& t = temp();
+  t.shown.push_back(store(std::move(shape), t.points));
   record(DisplayRecord::Kind::Temporary, NULL_TAG, at, {}, label);
 }
 
-// The same for a shape that is its attributes and at most two points (a
-// motion's segment, a marker), without making its whole record first.
+// The same for a shape that is its attributes and points (a motion's
+// segment, markers, a polyline), without making its whole record first.
 void draw_points(TempDisplay::Kind kind, const DSS_TEMP_attrib_s& attrib, int style, int count,
                  const double* xyz) {
   TempState& t = temp();
@@ -373,9 +436,9 @@ void draw_points(TempDisplay::Kind kind, const DSS_TEMP_attrib_s& attrib, int st
   shape.label = t.open_label;
   shape.show_through = t.show_through > 0;
   shape.id = t.next_id++;
-  shape.inline_count = static_cast<std::uint8_t>(count);
-  for (int i = 0; i < count; ++i) shape.inline_points[static_cast<std::size_t>(i)] = Vec3::from(xyz + 3 * i);
-  const Vec3 at = count > 0 ? shape.inline_points[0] : Vec3{};
+  keep_points(shape, t.points, static_cast<std::size_t>(count),
+              [xyz](std::size_t i) { return Vec3::from(xyz + 3 * i); });
+  const Vec3 at = count > 0 ? Vec3::from(xyz) : Vec3{};
   const int label = shape.label;
   t.shown.push_back(std::move(shape));
   record(DisplayRecord::Kind::Temporary, NULL_TAG, at, {}, label);
@@ -402,7 +465,7 @@ TempDisplayList temp_displays() { return {}; }
 
 std::size_t TempDisplayList::size() const { return temp().shown.size(); }
 
-TempDisplay TempDisplayList::iterator::operator*() const { return whole_record(temp().shown[index_]); }
+TempDisplay TempDisplayList::iterator::operator*() const { return whole_record(temp().shown[index_], temp().points); }
 
 TempDisplay TempDisplayList::at(std::size_t index) const {
   if (index >= size()) throw std::out_of_range("temporary display " + std::to_string(index) + " is not on the screen");
@@ -412,7 +475,7 @@ TempDisplay TempDisplayList::at(std::size_t index) const {
 std::vector<TempDisplay> temp_displays_of_label(int label) {
   std::vector<TempDisplay> of;
   for (const auto& shape : temp().shown)
-    if (shape.label == label) of.push_back(whole_record(shape));
+    if (shape.label == label) of.push_back(whole_record(shape, temp().points));
   return of;
 }
 
@@ -427,6 +490,7 @@ bool erase_temp_display(std::uint64_t id) {
                                    [](const StoredShape& shape, std::uint64_t n) { return shape.id < n; });
   if (id == 0 || it == shown.end() || it->id != id) return false;
   shown.erase(it);
+  settle_points(temp());
   return true;
 }
 bool is_temp_label_protected(int label) { return temp().protected_labels.count(label) != 0; }
@@ -494,6 +558,7 @@ void DSS_TEMP_delete_by_label(const DSS_TEMP_view_spec_s& view, int label, bool 
   if (label == 0 || t.labels.count(label) == 0) return;
   // The open label stays open: shapes drawn next still belong to it.
   std::erase_if(t.shown, [label](const StoredShape& shape) { return shape.label == label; });
+  host::geom::settle_points(t);
   t.protected_labels.erase(label);
   if (label != t.open_label) t.labels.erase(label);
   host::geom::record(DisplayRecord::Kind::DeleteLabel, NULL_TAG, {}, {}, label);
@@ -503,6 +568,7 @@ void DSS_TEMP_delete_by_label(const DSS_TEMP_view_spec_s& view, int label, bool 
 void DSS_TEMP_erase_temp_display() {
   auto& t = host::geom::temp();
   std::erase_if(t.shown, [&t](const StoredShape& shape) { return t.protected_labels.count(shape.label) == 0; });
+  host::geom::settle_points(t);
   host::geom::record(DisplayRecord::Kind::EraseTemporary);
 }
 
@@ -511,14 +577,15 @@ int DSS_TEMP_erase_markers_at(int kind, const double point[3]) {
   const Vec3 at = Vec3::from(point);
   const double tolerance = EQ_ask_length_tolerance();
   int erased = 0;
-  auto& shown = host::geom::temp().shown;
-  for (StoredShape& shape : shown) {
+  auto& t = host::geom::temp();
+  for (StoredShape& shape : t.shown) {
     if (shape.kind != TempDisplay::Kind::Markers || shape.style != kind) continue;
     erased += static_cast<int>(
-        shape.erase_points([&](const Vec3& p) { return distance2(p, at) <= tolerance * tolerance; }));
+        shape.erase_points(t.points, [&](const Vec3& p) { return distance2(p, at) <= tolerance * tolerance; }));
   }
-  std::erase_if(shown,
+  std::erase_if(t.shown,
                 [](const StoredShape& s) { return s.kind == TempDisplay::Kind::Markers && s.point_count() == 0; });
+  host::geom::settle_points(t);
   return erased;
 }
 
@@ -546,6 +613,7 @@ int DSS_TEMP_erase_arrows_at(int kind, const double point[3], const double vecto
   }
   std::erase_if(shown,
                 [](const StoredShape& s) { return s.kind == TempDisplay::Kind::ConeHeads && s.point_count() == 0; });
+  host::geom::settle_points(host::geom::temp());
   return erased;
 }
 
@@ -594,12 +662,7 @@ void gt510(const int* mode, const int* color, const int* /*style*/, const int* /
 
 void DSS_TEMP_display_markers(int kind, int count, const double* points, const DSS_TEMP_attrib_s& attrib) {
   host::geom::check_count(count, points);
-  if (count <= static_cast<int>(StoredShape::kInlinePoints))
-    return host::geom::draw_points(TempDisplay::Kind::Markers, attrib, kind, count, points);
-  TempDisplay shape = host::geom::shape_with(TempDisplay::Kind::Markers, attrib);
-  shape.style = kind;
-  shape.points = host::geom::points_of(count, points);
-  host::geom::draw(std::move(shape));
+  host::geom::draw_points(TempDisplay::Kind::Markers, attrib, kind, count, points);
 }
 
 void DSS_TEMP_display_line(const DSS_TEMP_attrib_s& attrib, const double start[3], const double end[3]) {
@@ -761,9 +824,7 @@ bool DSS_TEMP_ask_overlay() { return host::geom::temp().overlay; }
 
 void DSS_TEMP_display_polyline(const DSS_TEMP_attrib_s& attrib, int count, const double* points) {
   host::geom::check_count(count, points);
-  if (count <= static_cast<int>(StoredShape::kInlinePoints))
-    return host::geom::draw_points(TempDisplay::Kind::Polyline, attrib, 0, count, points);
-  host::geom::display_tool_outline(attrib, count, points, {});
+  host::geom::draw_points(TempDisplay::Kind::Polyline, attrib, 0, count, points);
 }
 
 void host::geom::display_tool_outline(const DSS_TEMP_attrib_s& attrib, int count, const double* points,

@@ -132,9 +132,10 @@ struct TempDisplay {
 };
 
 // The temporary displays on the screen now, oldest first. The screen keeps
-// a compact record of each (a line or a few markers hold their points and
-// attributes, about a hundred bytes, so a path drawn motion by motion costs
-// little per motion); each is read back here as a whole TempDisplay. The
+// a compact record of each (a line, markers or a polyline hold their points
+// and attributes, about a hundred bytes and no allocation, so a path drawn
+// motion by motion costs little per motion); each is read back here as a
+// whole TempDisplay. The
 // list reads the screen as it is when read, not when it was taken.
 class TempDisplayList {
  public:
