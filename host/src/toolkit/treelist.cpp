@@ -177,6 +177,11 @@ void expand_row(TL_tree_list& list, TL_item_s& row, bool expand) {
   ++list.counters.expansions;
 }
 
+host::tl::RowLooks& looks_of(TL_item_s& row) {
+  if (!row.looks) row.looks = std::make_unique<host::tl::RowLooks>();
+  return *row.looks;
+}
+
 bool valid_color(const char* color) {
   if (std::strlen(color) != 7 || color[0] != '#') return false;
   for (int i = 1; i < 7; ++i)
@@ -283,6 +288,7 @@ void RowStore::release_all() {
   blocks_.clear();
   ranges_.clear();
   free_.clear();
+  filling_ = 0;
   live_ = 0;
 }
 
@@ -292,7 +298,8 @@ TL_item_s* RowStore::add() {
     slot = free_.back();
     free_.pop_back();
   } else {
-    if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) {
+    while (filling_ < blocks_.size() && blocks_[filling_].used == blocks_[filling_].capacity) ++filling_;
+    if (filling_ == blocks_.size()) {
       Block block;
       block.capacity = blocks_.empty() ? kFirstBlockRows : std::min(2 * blocks_.back().capacity, kLargestBlockRows);
       block.slots = std::make_unique<Slot[]>(block.capacity);
@@ -302,11 +309,11 @@ TL_item_s* RowStore::add() {
                      range);
       blocks_.push_back(std::move(block));
     }
-    Block& block = blocks_.back();
+    Block& block = blocks_[filling_];
     slot = &block.slots[block.used++];
   }
   mark_live(&slot->row, sizeof(TL_item_s));
-  new (&slot->row) TL_item_s();
+  new (&slot->row) TL_item_s(&cells_);
   slot->row.serial = ++last_serial_;
   slot->live = true;
   ++live_;
@@ -320,7 +327,10 @@ void RowStore::remove(TL_item_s* row) {
   slot->live = false;
   mark_dead(&slot->row, sizeof(TL_item_s));
   if (--live_ == 0) {
-    release_all();
+    // Every slot is free again: the next rows fill the blocks from the start.
+    for (Block& block : blocks_) block.used = 0;
+    filling_ = 0;
+    free_.clear();
     return;
   }
   free_.push_back(slot);
@@ -628,6 +638,7 @@ TL_item_s* TL_insert_item(TL_tree_list* list, TL_item_s* parent, TL_item_s* afte
   if (node && node->HostRow()) host::tl::usage_error("the node already holds a row");
   TL_item_s* row = l.rows.add();
   row->list = list;
+  row->cells.reserve(std::max<std::size_t>(l.columns.size(), 1));
   row->cells.emplace_back(text ? text : "");
   row->node = node;
   link_after(p, previous, *row);
@@ -826,22 +837,30 @@ void TL_set_item_color(TL_tree_list* list, TL_item_s* item, const char* color) {
   TL_item_s& row = host::tl::checked_row(list, item);
   if (color && *color && !valid_color(color))
     host::tl::usage_error(std::string("the row colour \"") + color + "\" is not a colour like #000000");
-  row.color = color ? color : "";
+  if (!color || !*color) {
+    if (row.looks) row.looks->color.clear();
+    return;
+  }
+  looks_of(row).color = color;
 }
 
 const char* TL_ask_item_color(const TL_tree_list* list, const TL_item_s* item) {
-  return host::tl::checked_row(list, item).color.c_str();
+  const TL_item_s& row = host::tl::checked_row(list, item);
+  return row.looks ? row.looks->color.c_str() : "";
 }
 
 void TL_set_item_icons(TL_tree_list* list, TL_item_s* item, const char* closed, const char* open) {
   TL_item_s& row = host::tl::checked_row(list, item);
-  row.icon_closed = closed ? closed : "";
-  row.icon_open = open ? open : "";
+  if (!row.looks && (!closed || !*closed) && (!open || !*open)) return;
+  host::tl::RowLooks& looks = looks_of(row);
+  looks.icon_closed = closed ? closed : "";
+  looks.icon_open = open ? open : "";
 }
 
 const char* TL_ask_item_icon(const TL_tree_list* list, const TL_item_s* item, bool open) {
   const TL_item_s& row = host::tl::checked_row(list, item);
-  return open ? row.icon_open.c_str() : row.icon_closed.c_str();
+  if (!row.looks) return "";
+  return open ? row.looks->icon_open.c_str() : row.looks->icon_closed.c_str();
 }
 
 // In-place editing.

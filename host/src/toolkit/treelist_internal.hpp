@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,18 @@
 #include "host/toolkit/tree_dialog.hpp"
 #include "host/toolkit/treelist.hpp"
 
+namespace host::tl {
+struct RowLooks {
+  std::string color;
+  std::string icon_closed;
+  std::string icon_open;
+};
+}  // namespace host::tl
 
 struct TL_item_s {
+  TL_item_s() = default;
+  explicit TL_item_s(std::pmr::memory_resource* cell_memory) : cells(cell_memory) {}
+
   TL_tree_list* list = nullptr;
   TL_item_s* parent = nullptr;  // the list's root record for a top row
   TL_item_s* first_child = nullptr;
@@ -26,14 +37,17 @@ struct TL_item_s {
   int child_count = 0;
   int position = 0;                // place among the siblings, valid while the parent's places are
   bool positions_valid = true;     // as a parent: the places of the children are numbered
+  bool button = false;             // shows an expand button although it has no children yet
   unsigned state = 0;
   int state_image = 0;
   ZQS::ZQTL_node* node = nullptr;
-  std::vector<std::string> cells;  // by column index; missing ones are empty
-  std::string color;
-  std::string icon_closed;
-  std::string icon_open;
-  bool button = false;  // shows an expand button although it has no children yet
+  // By column index; missing ones are empty. Made with room for the list's
+  // columns from the list's pool of cell arrays (see RowStore): writing a
+  // row's cells takes one array, and no allocation of the heap's per row.
+  std::pmr::vector<std::string> cells;
+  // The colour and icons few rows have, out of line: the records a walk
+  // reads stay small and side by side.
+  std::unique_ptr<host::tl::RowLooks> looks;
   // Which row this is: a deleted row's slot is taken by a later row at the
   // same address, so a row held across a node's callback is known again by
   // its address and this number together.
@@ -54,8 +68,11 @@ inline HeldRow hold(TL_item_s* row) { return {row, row->serial}; }
 // hands in looks at the blocks' address ranges (a short array, searched by
 // halving) and the slot's live mark: no hashing, and the only record touched
 // beside that array is the row itself. Rows made one after another lie side
-// by side; a deleted row's slot is taken by a later row, and when the last
-// row goes the blocks go with it.
+// by side; a deleted row's slot is taken by a later row. When the last row
+// goes the blocks stay for the rows of the next fill (a navigator deletes
+// and makes its rows again on each refresh), as do the arrays of the rows'
+// cells in the store's pool: refilling a list takes no memory from the
+// system again. The blocks and the pool go with the list.
 class RowStore {
  public:
   RowStore() = default;
@@ -63,7 +80,7 @@ class RowStore {
   RowStore& operator=(const RowStore&) = delete;
   ~RowStore();
 
-  // A new row record, default-initialised.
+  // A new row record, default-initialised, its cells in the store's pool.
   TL_item_s* add();
   // Destroys the row (one this store answered by add and holds).
   void remove(TL_item_s* row);
@@ -106,7 +123,11 @@ class RowStore {
   Slot* slot_of(const TL_item_s* row) const;
   void release_all();
 
+  // The rows' cell arrays; before the blocks, so that rows still live when
+  // the store goes give their cells back to it.
+  std::pmr::unsynchronized_pool_resource cells_;
   std::vector<Block> blocks_;   // in the order they were made
+  std::size_t filling_ = 0;     // the first block that may have slots never handed out
   std::vector<Range> ranges_;   // by address, ascending
   std::vector<Slot*> free_;     // slots of deleted rows
   std::size_t live_ = 0;
