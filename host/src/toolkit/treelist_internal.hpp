@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <memory_resource>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,8 +67,8 @@ inline HeldRow hold(TL_item_s* row) { return {row, row->serial}; }
 
 // The rows of one list, in blocks the list owns. Checking a pointer a caller
 // hands in looks at the blocks' address ranges (a short array, searched by
-// halving) and the slot's live mark: no hashing, and the only record touched
-// beside that array is the row itself. Rows made one after another lie side
+// halving) and the slot's live mark, kept in an array of the block beside
+// the slots: no hashing, and the row itself is not read. Rows made one after another lie side
 // by side; a deleted row's slot is taken by a later row. When the last row
 // goes the blocks stay for the rows of the next fill (a navigator deletes
 // and makes its rows again on each refresh), as do the arrays of the rows'
@@ -85,12 +86,11 @@ class RowStore {
   // Destroys the row (one this store answered by add and holds).
   void remove(TL_item_s* row);
   // Whether the pointer is a row this store holds now.
-  bool contains(const TL_item_s* row) const { return slot_of(row) != nullptr; }
+  bool contains(const TL_item_s* row) const { return place_of(row).has_value(); }
   // Whether the held row is still there (not deleted, its slot not taken by
   // a later row meanwhile).
   bool holds(const HeldRow& held) const {
-    const Slot* slot = slot_of(held.row);
-    return slot && slot->row.serial == held.serial;
+    return place_of(held.row) && held.row->serial == held.serial;
   }
   std::size_t size() const { return live_; }
   // Calls `visit` with every row, in the order of the slots; rows a visit
@@ -99,20 +99,21 @@ class RowStore {
   void for_each(Visit&& visit) {
     for (std::size_t b = 0; b < blocks_.size(); ++b)
       for (std::size_t i = 0; b < blocks_.size() && i < blocks_[b].used; ++i)
-        if (blocks_[b].slots[i].live) visit(blocks_[b].slots[i].row);
+        if (blocks_[b].live[i]) visit(blocks_[b].slots[i].row);
   }
 
  private:
+  // Room for a row, made and destroyed by the store.
   struct Slot {
     Slot() {}
-    ~Slot();
+    ~Slot() {}
     union {
       TL_item_s row;
     };
-    bool live = false;
   };
   struct Block {
     std::unique_ptr<Slot[]> slots;
+    std::unique_ptr<bool[]> live;  // by slot: a row is there
     std::size_t capacity = 0;
     std::size_t used = 0;  // slots handed out at least once
   };
@@ -120,7 +121,12 @@ class RowStore {
     std::uintptr_t first = 0;  // address of the block's first slot
     std::size_t block = 0;
   };
-  Slot* slot_of(const TL_item_s* row) const;
+  struct Place {
+    std::size_t block = 0;
+    std::size_t index = 0;
+  };
+  // Where the row lies, when it is a row the store holds now.
+  std::optional<Place> place_of(const TL_item_s* row) const;
   void release_all();
 
   // The rows' cell arrays; before the blocks, so that rows still live when
@@ -129,7 +135,7 @@ class RowStore {
   std::vector<Block> blocks_;   // in the order they were made
   std::size_t filling_ = 0;     // the first block that may have slots never handed out
   std::vector<Range> ranges_;   // by address, ascending
-  std::vector<Slot*> free_;     // slots of deleted rows
+  std::vector<Place> free_;     // slots of deleted rows
   std::size_t live_ = 0;
   std::uint64_t last_serial_ = 0;
 };
