@@ -232,6 +232,13 @@ TEST_F(InspLibraryTest, LookUpsByNameAnswerTheFirstOfAName) {
     output->SetToleranceName("POSITION_1");
   }
   const CmmFeatUtil util(&setup);
+  int named = 0;
+  for (int i = 0; i < 200; ++i) {
+    const std::string name = "EXTRA_" + std::to_string(i);
+    const InspFeatOp* feature = util.Cmm_GetFeatOpFromName(name);
+    named += feature && feature->name() == name;
+  }
+  EXPECT_EQ(named, 200);
   EXPECT_EQ(util.GetFeatOpFromDatum("A"), o.plane);
   EXPECT_EQ(util.GetFeatOpFromDatum("D100"), util.Cmm_GetFeatOpFromName("EXTRA_100"));
   EXPECT_EQ(util.GetFeatOpFromDatum("D101"), nullptr);

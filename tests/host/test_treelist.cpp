@@ -305,6 +305,30 @@ TEST_F(TreeListTest, ARowIsKnownByItsOwnPointerWhileItLivesAndNoOtherPointerIsAR
   EXPECT_EQ(TL_ask_item_count(list), 0);
   EXPECT_EQ(TL_ask_first_item(list), nullptr);
   EXPECT_TRUE(TL_is_item(other, elsewhere));
+  for (TL_item_s* row : rows) EXPECT_FALSE(TL_is_item(list, row));
+
+  // The list filled again takes the emptied places: a new row shows nothing
+  // of the row that had its place before (cells, colour, icons, state).
+  TL_insert_column(list, 0, "Second", 1, 50);
+  std::vector<TL_item_s*> again;
+  for (int i = 0; i < 3; ++i) {
+    TL_item_s* row = add(nullptr, "AGAIN" + std::to_string(i));
+    TL_set_cell_text(list, row, 1, "X");
+    TL_set_item_color(list, row, "#ff0000");
+    TL_set_item_icons(list, row, "closed", "open");
+    TL_set_item_state(list, row, TL_STATE_SELECTED, TL_STATE_SELECTED);
+    again.push_back(row);
+  }
+  TL_delete_all_items(list);
+  for (TL_item_s* row : again) EXPECT_FALSE(TL_is_item(list, row));
+  TL_item_s* fresh = add(nullptr, "FRESH");
+  EXPECT_STREQ(TL_ask_cell_text(list, fresh, 0), "FRESH");
+  EXPECT_STREQ(TL_ask_cell_text(list, fresh, 1), "");
+  EXPECT_STREQ(TL_ask_item_color(list, fresh), "");
+  EXPECT_STREQ(TL_ask_item_icon(list, fresh, true), "");
+  EXPECT_EQ(TL_ask_item_state(list, fresh, TL_STATE_SELECTED), 0u);
+  EXPECT_EQ(TL_ask_first_selected_item(list), nullptr);
+  EXPECT_EQ(TL_ask_item_count(list), 1);
 }
 
 TEST_F(TreeListTest, RedrawSwitchNestsAndDrawsOnceWhenSwitchedBackOn) {
@@ -501,6 +525,22 @@ TEST_F(TreeListTest, KeyedListsFindEachRowByItsKeyTheFirstInTheListWhenKeysRepea
   EXPECT_STREQ(TL_ask_cell_text(list, easy->FindRow(3), 0), "C3");
   easy->DeleteRow(3);
   EXPECT_EQ(easy->RowCount(), 0);
+  // Many keys, every third row deleted by the list: the others are still
+  // found by their keys and the deleted ones are not.
+  for (std::uint32_t key = 1; key <= 1000; ++key) easy->AddRow(key * 7919u, ("K" + std::to_string(key)).c_str());
+  for (std::uint32_t key = 3; key <= 1000; key += 3) TL_delete_item(list, easy->FindRow(key * 7919u));
+  int found = 0, wrong = 0;
+  for (std::uint32_t key = 1; key <= 1000; ++key) {
+    TL_item_s* row = easy->FindRow(key * 7919u);
+    if (key % 3 == 0) {
+      wrong += row != nullptr;
+      continue;
+    }
+    found += row && TL_ask_cell_text(list, row, 0) == "K" + std::to_string(key);
+  }
+  EXPECT_EQ(found, 667);
+  EXPECT_EQ(wrong, 0);
+  TL_delete_all_items(list);
   // Deleted before their rows: the rows left behind tell them nothing when they go.
   easy->AddRow(4, "D");
   box->AddRow(4, "D");

@@ -458,6 +458,8 @@ TEST_F(FringePlotTest, TreeClosestPointsMatchAWalkOverEveryTriangle) {
   ASSERT_EQ(tree.triangle_count(), 2 * n * n);
   ZQS::ModlFacet::ObbtBuilder brute(model);
   brute.BuildTree(1, 1);  // one leaf: every triangle is tried
+  ZQS::ModlFacet::ObbtBuilder small_leaves(model);
+  small_leaves.BuildTree(13, 3);
   for (int q = 0; q < 200; ++q) {
     const double p[3] = {-5 + 50 * std::fmod(q * 0.618, 1.0), -5 + 50 * std::fmod(q * 0.414, 1.0),
                          -3 + 6 * std::fmod(q * 0.732, 1.0)};
@@ -466,6 +468,7 @@ TEST_F(FringePlotTest, TreeClosestPointsMatchAWalkOverEveryTriangle) {
     const double slow = brute.ClosestPoint(p, b, db);
     ASSERT_GE(fast, 0);
     EXPECT_NEAR(fast, slow, 1e-9) << q;
+    EXPECT_NEAR(small_leaves.ClosestPoint(p, b, db), slow, 1e-9) << q;
     EXPECT_NEAR(std::sqrt((a[0] - p[0]) * (a[0] - p[0]) + (a[1] - p[1]) * (a[1] - p[1]) + (a[2] - p[2]) * (a[2] - p[2])),
                 std::sqrt(fast), 1e-9);
   }

@@ -44,76 +44,109 @@ TreeVec tree_closest_on_triangle(const TreeVec& p, const TreeVec& a, const TreeV
 }  // namespace
 
 struct ObbtBuilder::Tree {
+  // A box in single precision, rounded outwards: it holds the box of
+  // doubles it was made from, so a distance measured to it is never larger
+  // than to that box and passes nothing over that could be nearer. Half the
+  // bytes of doubles: a query reads half as much memory to test a box.
+  struct Box {
+    float lower[3], upper[3];
+  };
+  // Nodes in depth-first order: a node's left child is the node after it.
   struct TreeNode {
-    TreeVec lower{}, upper{};
-    int first = 0, count = 0;  // triangles of a leaf
-    int left = -1, right = -1;
+    Box box;
+    int first_or_right = 0;  // a leaf's first triangle, else the right child
+    int count = 0;           // triangles of a leaf; 0 for an inner node
+  };
+  // A triangle while the tree is built: its centre and where it came from,
+  // side by side so that splitting reads one array in order.
+  struct Item {
+    TreeVec centre;
+    int triangle = 0;
   };
 
   std::vector<TreeVec> corners;  // 3 per triangle; once built, in leaf order (a leaf's run first..first+count)
-  std::vector<double> boxes;     // 6 per triangle: its lower then upper corner
-  std::vector<int> order;        // while building: triangle indices, leaves' runs
+  std::vector<Box> boxes;        // a box per triangle, in leaf order
+  std::vector<Item> items;       // while building: the triangles, leaves' runs
   std::vector<TreeNode> nodes;
   bool built = false;
   int depth_limit_ = 0;  // the depth asked of BuildTree
 
-  TreeVec centre(int t) const {
-    const TreeVec& a = corners[std::size_t(3 * t)];
-    const TreeVec& b = corners[std::size_t(3 * t + 1)];
-    const TreeVec& c = corners[std::size_t(3 * t + 2)];
+  TreeVec centre(std::size_t t) const {
+    const TreeVec& a = corners[3 * t];
+    const TreeVec& b = corners[3 * t + 1];
+    const TreeVec& c = corners[3 * t + 2];
     return {(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3};
   }
 
+  // Splits the items first..first+count into nodes; the boxes are set once
+  // the triangles lie in leaf order (bound_nodes).
   int build(int first, int count, int depth, int leaf_size) {
-    TreeNode node;
-    node.lower = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
-                  std::numeric_limits<double>::max()};
-    node.upper = {std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest(),
-                  std::numeric_limits<double>::lowest()};
-    for (int i = first; i < first + count; ++i)
-      for (int k = 0; k < 3; ++k) {
-        const TreeVec& p = corners[std::size_t(3 * order[std::size_t(i)] + k)];
-        for (int c = 0; c < 3; ++c) {
-          node.lower[std::size_t(c)] = std::min(node.lower[std::size_t(c)], p[std::size_t(c)]);
-          node.upper[std::size_t(c)] = std::max(node.upper[std::size_t(c)], p[std::size_t(c)]);
-        }
-      }
-    node.first = first;
-    node.count = count;
     const int index = int(nodes.size());
-    nodes.push_back(node);
+    nodes.push_back(TreeNode{{}, first, count});
     // Split until a box holds at most leaf_size triangles; `depth` levels
     // are the tree's start, not its limit, so that a query stays O(log F)
     // however many facets the part has. A depth of 1 keeps one leaf.
     if (count <= leaf_size || (depth <= 1 && depth_limit_ == 1)) return index;
-    // Split at the median centre along the longest side.
-    int axis = 0;
-    for (int c = 1; c < 3; ++c)
-      if (node.upper[std::size_t(c)] - node.lower[std::size_t(c)] >
-          node.upper[std::size_t(axis)] - node.lower[std::size_t(axis)])
-        axis = c;
+    // Split at the median centre along the longest side of the centres' box.
+    TreeVec lower = items[std::size_t(first)].centre, upper = lower;
+    for (int i = first + 1; i < first + count; ++i)
+      for (std::size_t c = 0; c < 3; ++c) {
+        lower[c] = std::min(lower[c], items[std::size_t(i)].centre[c]);
+        upper[c] = std::max(upper[c], items[std::size_t(i)].centre[c]);
+      }
+    std::size_t axis = 0;
+    for (std::size_t c = 1; c < 3; ++c)
+      if (upper[c] - lower[c] > upper[axis] - lower[axis]) axis = c;
     const int half = count / 2;
-    std::nth_element(order.begin() + first, order.begin() + first + half, order.begin() + first + count,
-                     [&](int a, int b) { return centre(a)[std::size_t(axis)] < centre(b)[std::size_t(axis)]; });
-    const int left = build(first, half, depth - 1, leaf_size);
+    std::nth_element(items.begin() + first, items.begin() + first + half, items.begin() + first + count,
+                     [axis](const Item& a, const Item& b) { return a.centre[axis] < b.centre[axis]; });
+    build(first, half, depth - 1, leaf_size);
     const int right = build(first + half, count - half, depth - 1, leaf_size);
-    nodes[std::size_t(index)].left = left;
-    nodes[std::size_t(index)].right = right;
+    nodes[std::size_t(index)].first_or_right = right;
     nodes[std::size_t(index)].count = 0;
     return index;
   }
 
-  // The squared distance from p to the box lower..upper (0 inside it).
-  static double box_distance2(const double* lower, const double* upper, const TreeVec& p) {
+  static float below(double x) {
+    if (x >= double(std::numeric_limits<float>::max())) return std::numeric_limits<float>::max();
+    if (x <= double(std::numeric_limits<float>::lowest())) return -std::numeric_limits<float>::infinity();
+    const float f = float(x);
+    return double(f) > x ? std::nextafter(f, -std::numeric_limits<float>::infinity()) : f;
+  }
+  static float above(double x) { return -below(-x); }
+
+  static void widen(Box& box, const Box& other) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      box.lower[c] = std::min(box.lower[c], other.lower[c]);
+      box.upper[c] = std::max(box.upper[c], other.upper[c]);
+    }
+  }
+
+  // Every node's box from the boxes below it: children come after their
+  // parent, so one pass from the last node up reads each box once.
+  void bound_nodes() {
+    for (std::size_t n = nodes.size(); n-- > 0;) {
+      TreeNode& node = nodes[n];
+      if (node.count > 0) {
+        node.box = boxes[std::size_t(node.first_or_right)];
+        for (int tri = node.first_or_right + 1; tri < node.first_or_right + node.count; ++tri)
+          widen(node.box, boxes[std::size_t(tri)]);
+        continue;
+      }
+      node.box = nodes[n + 1].box;
+      widen(node.box, nodes[std::size_t(node.first_or_right)].box);
+    }
+  }
+
+  // The squared distance from p to the box (0 inside it).
+  static double box_distance2(const Box& box, const TreeVec& p) {
     double d = 0;
     for (std::size_t c = 0; c < 3; ++c) {
-      const double out = p[c] < lower[c] ? lower[c] - p[c] : (p[c] > upper[c] ? p[c] - upper[c] : 0.0);
+      const double lower = box.lower[c], upper = box.upper[c];
+      const double out = p[c] < lower ? lower - p[c] : (p[c] > upper ? p[c] - upper : 0.0);
       d += out * out;
     }
     return d;
-  }
-  static double box_distance2(const TreeNode& node, const TreeVec& p) {
-    return box_distance2(node.lower.data(), node.upper.data(), p);
   }
 };
 
@@ -135,28 +168,35 @@ ObbtBuilder::~ObbtBuilder() = default;
 int ObbtBuilder::triangle_count() const { return int(tree_->corners.size() / 3); }
 
 void ObbtBuilder::BuildTree(int depth, int leaf_size) {
+  // A query opens few leaves but reads every triangle box of each: leaves of
+  // a few triangles (a run of boxes within two cache lines) keep what a
+  // query reads near the point asked, however large the leaves asked for.
+  constexpr int kLeafRun = 8;
   Tree& t = *tree_;
   t.nodes.clear();
-  t.order.resize(t.corners.size() / 3);
-  for (std::size_t i = 0; i < t.order.size(); ++i) t.order[i] = int(i);
+  const std::size_t count = t.corners.size() / 3;
+  t.items.resize(count);
+  for (std::size_t i = 0; i < count; ++i) t.items[i] = Tree::Item{t.centre(i), int(i)};
   t.depth_limit_ = std::max(depth, 1);
-  if (!t.order.empty()) t.build(0, int(t.order.size()), t.depth_limit_, std::max(leaf_size, 1));
+  if (count > 0) t.build(0, int(count), t.depth_limit_, std::min(std::max(leaf_size, 1), kLeafRun));
   // The triangles stored in leaf order: a leaf's triangles lie side by side
   // in memory, so a query reads each leaf it opens in one run instead of a
   // cache miss per triangle (a part of 10^5 facets is far beyond the cache).
   std::vector<TreeVec> in_leaf_order(t.corners.size());
-  for (std::size_t i = 0; i < t.order.size(); ++i)
-    for (std::size_t k = 0; k < 3; ++k) in_leaf_order[3 * i + k] = t.corners[3 * std::size_t(t.order[i]) + k];
+  for (std::size_t i = 0; i < count; ++i)
+    for (std::size_t k = 0; k < 3; ++k) in_leaf_order[3 * i + k] = t.corners[3 * std::size_t(t.items[i].triangle) + k];
   t.corners.swap(in_leaf_order);
+  t.items = {};
   // Each triangle's box: a triangle whose box is no nearer than the best
   // found is passed over without measuring it.
-  t.boxes.resize(2 * t.corners.size());
-  for (std::size_t tri = 0; tri < t.corners.size() / 3; ++tri)
+  t.boxes.resize(count);
+  for (std::size_t tri = 0; tri < count; ++tri)
     for (std::size_t c = 0; c < 3; ++c) {
       const double a = t.corners[3 * tri][c], b = t.corners[3 * tri + 1][c], d = t.corners[3 * tri + 2][c];
-      t.boxes[6 * tri + c] = std::min({a, b, d});
-      t.boxes[6 * tri + 3 + c] = std::max({a, b, d});
+      t.boxes[tri].lower[c] = Tree::below(std::min({a, b, d}));
+      t.boxes[tri].upper[c] = Tree::above(std::max({a, b, d}));
     }
+  t.bound_nodes();
   t.built = true;
 }
 
@@ -174,12 +214,12 @@ double ObbtBuilder::ClosestPoint(const double point[3], double closest[3], doubl
   int top = 0;
   stack[top++] = 0;
   while (top > 0) {
-    const Tree::TreeNode& node = t.nodes[std::size_t(stack[--top])];
-    if (Tree::box_distance2(node, p) >= best) continue;
-    if (node.left < 0) {
-      for (int tri = node.first; tri < node.first + node.count; ++tri) {
-        if (Tree::box_distance2(&t.boxes[6 * std::size_t(tri)], &t.boxes[6 * std::size_t(tri) + 3], p) >= best)
-          continue;
+    const int at = stack[--top];
+    const Tree::TreeNode& node = t.nodes[std::size_t(at)];
+    if (Tree::box_distance2(node.box, p) >= best) continue;
+    if (node.count > 0) {
+      for (int tri = node.first_or_right; tri < node.first_or_right + node.count; ++tri) {
+        if (Tree::box_distance2(t.boxes[std::size_t(tri)], p) >= best) continue;
         const TreeVec q = tree_closest_on_triangle(p, t.corners[std::size_t(3 * tri)], t.corners[std::size_t(3 * tri + 1)],
                                                    t.corners[std::size_t(3 * tri + 2)]);
         const TreeVec d = tree_sub(q, p);
@@ -188,14 +228,15 @@ double ObbtBuilder::ClosestPoint(const double point[3], double closest[3], doubl
       }
       continue;
     }
-    const double dl = Tree::box_distance2(t.nodes[std::size_t(node.left)], p);
-    const double dr = Tree::box_distance2(t.nodes[std::size_t(node.right)], p);
+    const int left = at + 1, right = node.first_or_right;
+    const double dl = Tree::box_distance2(t.nodes[std::size_t(left)].box, p);
+    const double dr = Tree::box_distance2(t.nodes[std::size_t(right)].box, p);
     if (dl < dr) {
-      stack[top++] = node.right;
-      stack[top++] = node.left;
+      stack[top++] = right;
+      stack[top++] = left;
     } else {
-      stack[top++] = node.left;
-      stack[top++] = node.right;
+      stack[top++] = left;
+      stack[top++] = right;
     }
   }
   if (best_triangle < 0) return -1.0;

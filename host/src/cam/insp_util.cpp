@@ -2,7 +2,7 @@
 
 #include <functional>
 #include <map>
-#include <unordered_map>
+#include <string>
 
 #include "host/cam/setup.hpp"
 #include "host/context.hpp"
@@ -49,47 +49,84 @@ std::vector<PARAM*> program_order(const SETUP& setup) {
 }
 
 template <class T>
-void index_name(std::unordered_map<std::string, T*>& index, const std::string& name, T* op) {
-  if (!name.empty()) index.emplace(name, op);  // the first of a name wins
+const std::string& indexed_name(const T* op) {
+  return op->name();
 }
+const std::string& indexed_datum(const ZQS::Cam::InspFeatOp* feature) { return feature->datum_label; }
+const std::string& indexed_tolerance_name(const ZQS::Cam::InspOutputOp* output) { return output->AskToleranceName(); }
 
 }  // namespace
 
 namespace ZQS::Cam {
 
-CmmFeatUtil::CmmFeatUtil(const SETUP* setup) {
-  if (!setup) return;
-  for (PARAM* object : setup->objects()) {
-    if (auto* feature = dynamic_cast<InspFeatOp*>(object)) {
-      index_name(features_, feature->name(), feature);
-      index_name(datums_, feature->datum_label, feature);
-    } else if (auto* tolerance = dynamic_cast<InspTolOp*>(object)) {
-      index_name(tolerances_, tolerance->name(), tolerance);
-    } else if (auto* output = dynamic_cast<InspOutputOp*>(object)) {
-      index_name(outputs_, output->AskToleranceName(), output);
-    }
+template <class T>
+void CmmFeatUtil::NameIndex<T>::grow() {
+  std::vector<Entry> old = std::move(slots_);
+  slots_.assign(old.empty() ? 16 : 2 * old.size(), Entry{});
+  const std::size_t mask = slots_.size() - 1;
+  for (const Entry& entry : old) {
+    if (!entry.op) continue;
+    std::size_t i = entry.hash & mask;
+    while (slots_[i].op) i = (i + 1) & mask;
+    slots_[i] = entry;
   }
 }
 
 template <class T>
-static T* find_in(const std::unordered_map<std::string, T*>& index, const std::string& name) {
-  const auto it = index.find(name);
-  return it == index.end() ? nullptr : it->second;
+void CmmFeatUtil::NameIndex<T>::add(T* op) {
+  const std::string& name = name_of_(op);
+  if (name.empty()) return;
+  if (2 * (used_ + 1) > slots_.size()) grow();
+  const std::size_t hash = std::hash<std::string>{}(name);
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = hash & mask;
+  for (; slots_[i].op; i = (i + 1) & mask)
+    if (slots_[i].hash == hash && name_of_(slots_[i].op) == name) return;  // the first of a name wins
+  slots_[i] = Entry{hash, op};
+  ++used_;
 }
 
-InspFeatOp* CmmFeatUtil::Cmm_GetFeatOpFromName(const std::string& name) const { return find_in(features_, name); }
-InspTolOp* CmmFeatUtil::Cmm_GetTolOpFromName(const std::string& name) const { return find_in(tolerances_, name); }
-InspFeatOp* CmmFeatUtil::GetFeatOpFromDatum(const std::string& datum) const { return find_in(datums_, datum); }
+template <class T>
+T* CmmFeatUtil::NameIndex<T>::find(const std::string& name) const {
+  if (slots_.empty()) return nullptr;
+  const std::size_t hash = std::hash<std::string>{}(name);
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t i = hash & mask; slots_[i].op; i = (i + 1) & mask)
+    if (slots_[i].hash == hash && name_of_(slots_[i].op) == name) return slots_[i].op;
+  return nullptr;
+}
+
+CmmFeatUtil::CmmFeatUtil(const SETUP* setup)
+    : features_(indexed_name<InspFeatOp>),
+      tolerances_(indexed_name<InspTolOp>),
+      outputs_(indexed_tolerance_name),
+      datums_(indexed_datum) {
+  if (!setup) return;
+  for (PARAM* object : setup->objects()) {
+    if (auto* feature = dynamic_cast<InspFeatOp*>(object)) {
+      features_.add(feature);
+      datums_.add(feature);
+    } else if (auto* tolerance = dynamic_cast<InspTolOp*>(object)) {
+      tolerances_.add(tolerance);
+    } else if (auto* output = dynamic_cast<InspOutputOp*>(object)) {
+      outputs_.add(output);
+    }
+  }
+}
+
+InspFeatOp* CmmFeatUtil::Cmm_GetFeatOpFromName(const std::string& name) const { return features_.find(name); }
+InspTolOp* CmmFeatUtil::Cmm_GetTolOpFromName(const std::string& name) const { return tolerances_.find(name); }
+InspFeatOp* CmmFeatUtil::GetFeatOpFromDatum(const std::string& datum) const { return datums_.find(datum); }
 
 bool CmmFeatUtil::Cmm_OutputOpExists(const std::string& tolerance_name, InspOutputOp** output) const {
-  InspOutputOp* found = find_in(outputs_, tolerance_name);
+  InspOutputOp* found = outputs_.find(tolerance_name);
   if (output) *output = found;
   return found != nullptr;
 }
 
 bool CmmFeatUtil::Cmm_GetFeatOpNameFromTolName(const std::string& tolerance_name, std::string* first,
                                                std::string* second) const {
-  const InspTolOp* tolerance = find_in(tolerances_, tolerance_name);
+  const InspTolOp* tolerance = tolerances_.find(tolerance_name);
   if (first) *first = tolerance ? tolerance->feature_names[0] : "";
   if (second) *second = tolerance ? tolerance->feature_names[1] : "";
   return tolerance != nullptr;

@@ -91,7 +91,8 @@ std::string render_tree_list(TL_tree_list* list) {
       pad(line, table[r][k], widths[k]);
     }
     while (!line.empty() && line.back() == ' ') line.pop_back();
-    if (row && !row->color.empty() && row->color != "#000000") line += "  {" + row->color + "}";
+    const std::string* color = row && row->looks ? &row->looks->color : nullptr;
+    if (color && !color->empty() && *color != "#000000") line += "  {" + *color + "}";
     out += line + "\n";
   }
   if (rows.empty()) out += "  (no rows)\n";

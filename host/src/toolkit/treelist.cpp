@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -177,6 +178,11 @@ void expand_row(TL_tree_list& list, TL_item_s& row, bool expand) {
   ++list.counters.expansions;
 }
 
+host::tl::RowLooks& looks_of(TL_item_s& row) {
+  if (!row.looks) row.looks = std::make_unique<host::tl::RowLooks>();
+  return *row.looks;
+}
+
 bool valid_color(const char* color) {
   if (std::strlen(color) != 7 || color[0] != '#') return false;
   for (int i = 1; i < 7; ++i)
@@ -271,72 +277,78 @@ constexpr std::size_t kLargestBlockRows = 4096;
 
 }  // namespace
 
-RowStore::Slot::~Slot() {
-  if (live) row.~TL_item_s();
-}
-
 RowStore::~RowStore() { release_all(); }
 
 void RowStore::release_all() {
   // Slots are given back to the sanitizer as plain memory before they are freed.
-  for (Block& block : blocks_) mark_live(block.slots.get(), block.capacity * sizeof(Slot));
+  for (Block& block : blocks_) {
+    mark_live(block.slots.get(), block.capacity * sizeof(Slot));
+    for (std::size_t i = 0; i < block.used; ++i)
+      if (block.live[i]) block.slots[i].row.~TL_item_s();
+  }
   blocks_.clear();
   ranges_.clear();
   free_.clear();
+  filling_ = 0;
   live_ = 0;
 }
 
 TL_item_s* RowStore::add() {
-  Slot* slot = nullptr;
+  Place place;
   if (!free_.empty()) {
-    slot = free_.back();
+    place = free_.back();
     free_.pop_back();
   } else {
-    if (blocks_.empty() || blocks_.back().used == blocks_.back().capacity) {
+    while (filling_ < blocks_.size() && blocks_[filling_].used == blocks_[filling_].capacity) ++filling_;
+    if (filling_ == blocks_.size()) {
       Block block;
       block.capacity = blocks_.empty() ? kFirstBlockRows : std::min(2 * blocks_.back().capacity, kLargestBlockRows);
       block.slots = std::make_unique<Slot[]>(block.capacity);
+      block.live = std::make_unique<bool[]>(block.capacity);
       const Range range{reinterpret_cast<std::uintptr_t>(block.slots.get()), blocks_.size()};
       ranges_.insert(std::upper_bound(ranges_.begin(), ranges_.end(), range,
                                       [](const Range& a, const Range& b) { return a.first < b.first; }),
                      range);
       blocks_.push_back(std::move(block));
     }
-    Block& block = blocks_.back();
-    slot = &block.slots[block.used++];
+    place = Place{filling_, blocks_[filling_].used++};
   }
-  mark_live(&slot->row, sizeof(TL_item_s));
-  new (&slot->row) TL_item_s();
-  slot->row.serial = ++last_serial_;
-  slot->live = true;
+  Block& block = blocks_[place.block];
+  TL_item_s* row = &block.slots[place.index].row;
+  mark_live(row, sizeof(TL_item_s));
+  new (row) TL_item_s(&cells_);
+  row->serial = ++last_serial_;
+  block.live[place.index] = true;
   ++live_;
-  return &slot->row;
+  return row;
 }
 
 void RowStore::remove(TL_item_s* row) {
-  Slot* slot = slot_of(row);
-  if (!slot) return;
-  slot->row.~TL_item_s();
-  slot->live = false;
-  mark_dead(&slot->row, sizeof(TL_item_s));
+  const std::optional<Place> place = place_of(row);
+  if (!place) return;
+  row->~TL_item_s();
+  blocks_[place->block].live[place->index] = false;
+  mark_dead(row, sizeof(TL_item_s));
   if (--live_ == 0) {
-    release_all();
+    // Every slot is free again: the next rows fill the blocks from the start.
+    for (Block& b : blocks_) b.used = 0;
+    filling_ = 0;
+    free_.clear();
     return;
   }
-  free_.push_back(slot);
+  free_.push_back(*place);
 }
 
-RowStore::Slot* RowStore::slot_of(const TL_item_s* row) const {
+std::optional<RowStore::Place> RowStore::place_of(const TL_item_s* row) const {
   const auto at = reinterpret_cast<std::uintptr_t>(row);
   auto range = std::upper_bound(ranges_.begin(), ranges_.end(), at,
                                 [](std::uintptr_t a, const Range& r) { return a < r.first; });
-  if (range == ranges_.begin()) return nullptr;
+  if (range == ranges_.begin()) return std::nullopt;
   --range;
   const Block& block = blocks_[range->block];
   const std::size_t index = (at - range->first) / sizeof(Slot);
-  if (index >= block.used) return nullptr;
-  Slot* slot = &block.slots[index];
-  return slot->live && &slot->row == row ? slot : nullptr;
+  if (index >= block.used || !block.live[index] || &block.slots[index].row != row) return std::nullopt;
+  return Place{range->block, index};
 }
 
 void usage_error(const std::string& text) { ERROR_raise(TL_ERROR_USAGE, __FILE__, __LINE__, text); }
@@ -628,6 +640,7 @@ TL_item_s* TL_insert_item(TL_tree_list* list, TL_item_s* parent, TL_item_s* afte
   if (node && node->HostRow()) host::tl::usage_error("the node already holds a row");
   TL_item_s* row = l.rows.add();
   row->list = list;
+  row->cells.reserve(std::max<std::size_t>(l.columns.size(), 1));
   row->cells.emplace_back(text ? text : "");
   row->node = node;
   link_after(p, previous, *row);
@@ -826,22 +839,30 @@ void TL_set_item_color(TL_tree_list* list, TL_item_s* item, const char* color) {
   TL_item_s& row = host::tl::checked_row(list, item);
   if (color && *color && !valid_color(color))
     host::tl::usage_error(std::string("the row colour \"") + color + "\" is not a colour like #000000");
-  row.color = color ? color : "";
+  if (!color || !*color) {
+    if (row.looks) row.looks->color.clear();
+    return;
+  }
+  looks_of(row).color = color;
 }
 
 const char* TL_ask_item_color(const TL_tree_list* list, const TL_item_s* item) {
-  return host::tl::checked_row(list, item).color.c_str();
+  const TL_item_s& row = host::tl::checked_row(list, item);
+  return row.looks ? row.looks->color.c_str() : "";
 }
 
 void TL_set_item_icons(TL_tree_list* list, TL_item_s* item, const char* closed, const char* open) {
   TL_item_s& row = host::tl::checked_row(list, item);
-  row.icon_closed = closed ? closed : "";
-  row.icon_open = open ? open : "";
+  if (!row.looks && (!closed || !*closed) && (!open || !*open)) return;
+  host::tl::RowLooks& looks = looks_of(row);
+  looks.icon_closed = closed ? closed : "";
+  looks.icon_open = open ? open : "";
 }
 
 const char* TL_ask_item_icon(const TL_tree_list* list, const TL_item_s* item, bool open) {
   const TL_item_s& row = host::tl::checked_row(list, item);
-  return open ? row.icon_open.c_str() : row.icon_closed.c_str();
+  if (!row.looks) return "";
+  return open ? row.looks->icon_open.c_str() : row.looks->icon_closed.c_str();
 }
 
 // In-place editing.

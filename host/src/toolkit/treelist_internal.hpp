@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <memory_resource>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +15,18 @@
 #include "host/toolkit/tree_dialog.hpp"
 #include "host/toolkit/treelist.hpp"
 
+namespace host::tl {
+struct RowLooks {
+  std::string color;
+  std::string icon_closed;
+  std::string icon_open;
+};
+}  // namespace host::tl
 
 struct TL_item_s {
+  TL_item_s() = default;
+  explicit TL_item_s(std::pmr::memory_resource* cell_memory) : cells(cell_memory) {}
+
   TL_tree_list* list = nullptr;
   TL_item_s* parent = nullptr;  // the list's root record for a top row
   TL_item_s* first_child = nullptr;
@@ -26,14 +38,17 @@ struct TL_item_s {
   int child_count = 0;
   int position = 0;                // place among the siblings, valid while the parent's places are
   bool positions_valid = true;     // as a parent: the places of the children are numbered
+  bool button = false;             // shows an expand button although it has no children yet
   unsigned state = 0;
   int state_image = 0;
   ZQS::ZQTL_node* node = nullptr;
-  std::vector<std::string> cells;  // by column index; missing ones are empty
-  std::string color;
-  std::string icon_closed;
-  std::string icon_open;
-  bool button = false;  // shows an expand button although it has no children yet
+  // By column index; missing ones are empty. Made with room for the list's
+  // columns from the list's pool of cell arrays (see RowStore): writing a
+  // row's cells takes one array, and no allocation of the heap's per row.
+  std::pmr::vector<std::string> cells;
+  // The colour and icons few rows have, out of line: the records a walk
+  // reads stay small and side by side.
+  std::unique_ptr<host::tl::RowLooks> looks;
   // Which row this is: a deleted row's slot is taken by a later row at the
   // same address, so a row held across a node's callback is known again by
   // its address and this number together.
@@ -52,10 +67,13 @@ inline HeldRow hold(TL_item_s* row) { return {row, row->serial}; }
 
 // The rows of one list, in blocks the list owns. Checking a pointer a caller
 // hands in looks at the blocks' address ranges (a short array, searched by
-// halving) and the slot's live mark: no hashing, and the only record touched
-// beside that array is the row itself. Rows made one after another lie side
-// by side; a deleted row's slot is taken by a later row, and when the last
-// row goes the blocks go with it.
+// halving) and the slot's live mark, kept in an array of the block beside
+// the slots: no hashing, and the row itself is not read. Rows made one after another lie side
+// by side; a deleted row's slot is taken by a later row. When the last row
+// goes the blocks stay for the rows of the next fill (a navigator deletes
+// and makes its rows again on each refresh), as do the arrays of the rows'
+// cells in the store's pool: refilling a list takes no memory from the
+// system again. The blocks and the pool go with the list.
 class RowStore {
  public:
   RowStore() = default;
@@ -63,17 +81,16 @@ class RowStore {
   RowStore& operator=(const RowStore&) = delete;
   ~RowStore();
 
-  // A new row record, default-initialised.
+  // A new row record, default-initialised, its cells in the store's pool.
   TL_item_s* add();
   // Destroys the row (one this store answered by add and holds).
   void remove(TL_item_s* row);
   // Whether the pointer is a row this store holds now.
-  bool contains(const TL_item_s* row) const { return slot_of(row) != nullptr; }
+  bool contains(const TL_item_s* row) const { return place_of(row).has_value(); }
   // Whether the held row is still there (not deleted, its slot not taken by
   // a later row meanwhile).
   bool holds(const HeldRow& held) const {
-    const Slot* slot = slot_of(held.row);
-    return slot && slot->row.serial == held.serial;
+    return place_of(held.row) && held.row->serial == held.serial;
   }
   std::size_t size() const { return live_; }
   // Calls `visit` with every row, in the order of the slots; rows a visit
@@ -82,20 +99,21 @@ class RowStore {
   void for_each(Visit&& visit) {
     for (std::size_t b = 0; b < blocks_.size(); ++b)
       for (std::size_t i = 0; b < blocks_.size() && i < blocks_[b].used; ++i)
-        if (blocks_[b].slots[i].live) visit(blocks_[b].slots[i].row);
+        if (blocks_[b].live[i]) visit(blocks_[b].slots[i].row);
   }
 
  private:
+  // Room for a row, made and destroyed by the store.
   struct Slot {
     Slot() {}
-    ~Slot();
+    ~Slot() {}
     union {
       TL_item_s row;
     };
-    bool live = false;
   };
   struct Block {
     std::unique_ptr<Slot[]> slots;
+    std::unique_ptr<bool[]> live;  // by slot: a row is there
     std::size_t capacity = 0;
     std::size_t used = 0;  // slots handed out at least once
   };
@@ -103,12 +121,21 @@ class RowStore {
     std::uintptr_t first = 0;  // address of the block's first slot
     std::size_t block = 0;
   };
-  Slot* slot_of(const TL_item_s* row) const;
+  struct Place {
+    std::size_t block = 0;
+    std::size_t index = 0;
+  };
+  // Where the row lies, when it is a row the store holds now.
+  std::optional<Place> place_of(const TL_item_s* row) const;
   void release_all();
 
+  // The rows' cell arrays; before the blocks, so that rows still live when
+  // the store goes give their cells back to it.
+  std::pmr::unsynchronized_pool_resource cells_;
   std::vector<Block> blocks_;   // in the order they were made
+  std::size_t filling_ = 0;     // the first block that may have slots never handed out
   std::vector<Range> ranges_;   // by address, ascending
-  std::vector<Slot*> free_;     // slots of deleted rows
+  std::vector<Place> free_;     // slots of deleted rows
   std::size_t live_ = 0;
   std::uint64_t last_serial_ = 0;
 };

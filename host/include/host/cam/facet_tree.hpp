@@ -1,6 +1,6 @@
 // The facet library's closest-point structure over one facet model: a
-// bounding-volume tree of its triangles (boxes split at the median of their
-// longest side) answering the point of the model closest to a query point,
+// bounding-volume tree of its triangles (split at the median of their
+// centres along the centres' longest extent) answering the point of the model closest to a query point,
 // in the model's units (kernel units for part facet bodies).
 #pragma once
 
@@ -19,8 +19,9 @@ class ObbtBuilder {
   ObbtBuilder(const ObbtBuilder&) = delete;
   ObbtBuilder& operator=(const ObbtBuilder&) = delete;
   // Builds the tree: boxes are split until each holds at most `leaf_size`
-  // triangles (`depth` levels at least; a depth of 1 keeps one leaf of
-  // every triangle). Values below 1 count as 1.
+  // triangles, and at most a few whatever `leaf_size` says (`depth` levels
+  // at least; a depth of 1 keeps one leaf of every triangle). Values below
+  // 1 count as 1.
   void BuildTree(int depth, int leaf_size);
   // The closest point of the model to `point` and the unit direction from
   // the point to it (the triangle's normal when the point lies on it);

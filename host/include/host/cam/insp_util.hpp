@@ -4,7 +4,7 @@
 // inspection objects are made in, the current probe and sensor updates.
 #pragma once
 
-#include <unordered_map>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -34,8 +34,28 @@ class CmmFeatUtil {
   InspFeatOp* GetFeatOpFromDatum(const std::string& datum) const;
 
  private:
+  // Operations by a name of theirs (the first of a name wins; no empty
+  // names) in one flat table of the names' hashes: made without a node per
+  // name, and a look-up reads one short run of the table and then only the
+  // operation whose hash matches, to compare its name.
   template <class T>
-  using NameIndex = std::unordered_map<std::string, T*>;
+  class NameIndex {
+   public:
+    using NameOf = const std::string& (*)(const T*);
+    explicit NameIndex(NameOf name_of) : name_of_(name_of) {}
+    void add(T* op);
+    T* find(const std::string& name) const;
+
+   private:
+    struct Entry {
+      std::size_t hash = 0;
+      T* op = nullptr;  // null: a free slot
+    };
+    void grow();
+    std::vector<Entry> slots_;  // a power of two of them, at most half used
+    std::size_t used_ = 0;
+    NameOf name_of_;
+  };
   NameIndex<InspFeatOp> features_;
   NameIndex<InspTolOp> tolerances_;
   NameIndex<InspOutputOp> outputs_;  // by tolerance name

@@ -4,14 +4,16 @@
 // O(n), not O(n^2).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "host/toolkit/treelist.hpp"
 
 namespace host::tl {
 
+// One flat table of (key, row) pairs, open addressing with linear probing:
+// a look-up reads one short run of the table, no node or list per key.
 class KeyedRows {
  public:
   // A row keyed by `key` joined the list, or left it.
@@ -23,12 +25,20 @@ class KeyedRows {
   // Every row still in the list, in no particular order.
   template <class F>
   void each(F f) const {
-    for (const auto& [key, rows] : rows_)
-      for (TL_item_s* row : rows) f(row);
+    for (const Entry& entry : slots_)
+      if (entry.row) f(entry.row);
   }
 
  private:
-  std::unordered_map<std::uint32_t, std::vector<TL_item_s*>> rows_;
+  struct Entry {
+    std::uint32_t key = 0;
+    TL_item_s* row = nullptr;  // null: a free slot
+  };
+  std::size_t home(std::uint32_t key) const;
+  void grow();
+
+  std::vector<Entry> slots_;  // a power of two of them, at most half used
+  std::size_t used_ = 0;
 };
 
 }  // namespace host::tl
