@@ -55,6 +55,20 @@ class OpenSet {
     return !slots_.empty() && slots_[find(key)] == key;
   }
 
+  // Reads the run of slots that starts at `home` (a value of Home, before the
+  // mask) up to the first free slot: every key of that home lies in it, so a
+  // key found by something other than equality (a row by its key, an object
+  // by its name's hash) is found here. Stops at the first key `visit` answers
+  // true for, and answers whether there was one.
+  template <class Visit>
+  bool find_in_run(std::size_t home, Visit&& visit) const {
+    if (slots_.empty()) return false;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = home & mask; slots_[at] != Key{}; at = (at + 1) & mask)
+      if (visit(slots_[at])) return true;
+    return false;
+  }
+
   std::size_t size() const { return count_ + (holds_free_key_ ? 1 : 0); }
   bool empty() const { return size() == 0; }
 

@@ -60,40 +60,27 @@ const std::string& indexed_tolerance_name(const ZQS::Cam::InspOutputOp* output) 
 namespace ZQS::Cam {
 
 template <class T>
-void CmmFeatUtil::NameIndex<T>::grow() {
-  std::vector<Entry> old = std::move(slots_);
-  slots_.assign(old.empty() ? 16 : 2 * old.size(), Entry{});
-  const std::size_t mask = slots_.size() - 1;
-  for (const Entry& entry : old) {
-    if (!entry.op) continue;
-    std::size_t i = entry.hash & mask;
-    while (slots_[i].op) i = (i + 1) & mask;
-    slots_[i] = entry;
-  }
+T* CmmFeatUtil::NameIndex<T>::in_run(const std::string& name, std::size_t hash) const {
+  T* found = nullptr;
+  entries_.find_in_run(hash, [&](const Entry& entry) {
+    if (entry.hash != hash || name_of_(entry.op) != name) return false;
+    found = entry.op;
+    return true;
+  });
+  return found;
 }
 
 template <class T>
 void CmmFeatUtil::NameIndex<T>::add(T* op) {
   const std::string& name = name_of_(op);
   if (name.empty()) return;
-  if (2 * (used_ + 1) > slots_.size()) grow();
   const std::size_t hash = std::hash<std::string>{}(name);
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t i = hash & mask;
-  for (; slots_[i].op; i = (i + 1) & mask)
-    if (slots_[i].hash == hash && name_of_(slots_[i].op) == name) return;  // the first of a name wins
-  slots_[i] = Entry{hash, op};
-  ++used_;
+  if (!in_run(name, hash)) entries_.insert({hash, op});  // the first of a name wins
 }
 
 template <class T>
 T* CmmFeatUtil::NameIndex<T>::find(const std::string& name) const {
-  if (slots_.empty()) return nullptr;
-  const std::size_t hash = std::hash<std::string>{}(name);
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hash & mask; slots_[i].op; i = (i + 1) & mask)
-    if (slots_[i].hash == hash && name_of_(slots_[i].op) == name) return slots_[i].op;
-  return nullptr;
+  return in_run(name, std::hash<std::string>{}(name));
 }
 
 CmmFeatUtil::CmmFeatUtil(const SETUP* setup)

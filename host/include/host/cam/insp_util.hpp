@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "host/open_set.hpp"
+
 #include "host/cam/insp_operations.hpp"
 
 namespace ZQS::Cam {
@@ -36,8 +38,9 @@ class CmmFeatUtil {
  private:
   // Operations by a name of theirs (the first of a name wins; no empty
   // names) in one flat table of the names' hashes: made without a node per
-  // name, and a look-up reads one short run of the table and then only the
-  // operation whose hash matches, to compare its name.
+  // name (an open set homed by the hash), and a look-up reads one short run
+  // of the table and then only the operation whose hash matches, to compare
+  // its name.
   template <class T>
   class NameIndex {
    public:
@@ -49,11 +52,15 @@ class CmmFeatUtil {
    private:
     struct Entry {
       std::size_t hash = 0;
-      T* op = nullptr;  // null: a free slot
+      T* op = nullptr;  // never null in the set: {0, null} marks a free slot
+      bool operator==(const Entry&) const = default;
     };
-    void grow();
-    std::vector<Entry> slots_;  // a power of two of them, at most half used
-    std::size_t used_ = 0;
+    struct HashHome {
+      std::size_t operator()(const Entry& entry) const { return entry.hash; }
+    };
+    // The entry of that name and hash; null when there is none.
+    T* in_run(const std::string& name, std::size_t hash) const;
+    host::OpenSet<Entry, HashHome> entries_;
     NameOf name_of_;
   };
   NameIndex<InspFeatOp> features_;

@@ -6,14 +6,14 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "host/open_set.hpp"
 #include "host/toolkit/treelist.hpp"
 
 namespace host::tl {
 
-// One flat table of (key, row) pairs, open addressing with linear probing:
-// a look-up reads one short run of the table, no node or list per key.
+// One flat table of (key, row) pairs (an open set, homed by the key): a
+// look-up reads the key's short run of the table, no node or list per key.
 class KeyedRows {
  public:
   // A row keyed by `key` joined the list, or left it.
@@ -25,20 +25,21 @@ class KeyedRows {
   // Every row still in the list, in no particular order.
   template <class F>
   void each(F f) const {
-    for (const Entry& entry : slots_)
-      if (entry.row) f(entry.row);
+    entries_.for_each([&](const Entry& entry) { f(entry.row); });
   }
 
  private:
   struct Entry {
     std::uint32_t key = 0;
-    TL_item_s* row = nullptr;  // null: a free slot
+    TL_item_s* row = nullptr;  // never null in the set: {0, null} marks a free slot
+    bool operator==(const Entry&) const = default;
   };
-  std::size_t home(std::uint32_t key) const;
-  void grow();
-
-  std::vector<Entry> slots_;  // a power of two of them, at most half used
-  std::size_t used_ = 0;
+  // Fibonacci hashing: keys that count up spread over the table.
+  static std::size_t home(std::uint32_t key) { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32); }
+  struct EntryHome {
+    std::size_t operator()(const Entry& entry) const { return home(entry.key); }
+  };
+  host::OpenSet<Entry, EntryHome> entries_;
 };
 
 }  // namespace host::tl
