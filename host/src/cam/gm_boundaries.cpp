@@ -4,6 +4,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,18 +22,47 @@ struct BoundaryDeleter {
   void operator()(BND_boundary_s* boundary) const { BND_delete(boundary); }
 };
 
+// The boundaries' machine data records (6.9 KB each, read only when asked or
+// written), kept in blocks of their own: held inline in each object they put
+// 7 KB between the objects, the list items and the rings made one after the
+// other, so a walk over 10,000 boundaries touched 74 MB and missed the cache
+// at every step. A freed record is taken again by the next object.
+class MachineDataBlocks {
+ public:
+  GM_APP_machine_data_s* make(const GM_APP_machine_data_s& data) {
+    if (free_.empty()) grow();
+    GM_APP_machine_data_s* record = free_.back();
+    free_.pop_back();
+    *record = data;
+    return record;
+  }
+  void release(GM_APP_machine_data_s* record) {
+    if (record) free_.push_back(record);
+  }
+
+ private:
+  static constexpr std::size_t kPerBlock = 32;
+  void grow() {
+    auto& block = blocks_.emplace_back(std::make_unique<GM_APP_machine_data_s[]>(kPerBlock));
+    for (std::size_t i = kPerBlock; i-- > 0;) free_.push_back(&block[i]);  // taken in address order
+  }
+  std::vector<std::unique_ptr<GM_APP_machine_data_s[]>> blocks_;
+  std::vector<GM_APP_machine_data_s*> free_;
+};
+
 struct BoundaryObject {
   std::unique_ptr<BND_boundary_s, BoundaryDeleter> shape;
-  GM_APP_machine_data_s data;
+  GM_APP_machine_data_s* data = nullptr;       // in the machine data blocks
   std::vector<GM_APP_machine_data_s> members;  // grown to the members when asked or written
 };
 
 struct Boundaries {
-  std::map<std::uint32_t, BoundaryObject> objects;
-  std::map<const BND_boundary_s*, std::uint32_t> tag_of;  // the object of each boundary the core keeps
-  std::deque<GM_item_s> items;                             // the items of boundary lists
-  std::deque<GM_four_axis_pair_s> pairs;                   // the records of four-axis pair items
-  std::deque<RING_header_s> pair_rings;                    // their sub-rings (no nodes; the record names the pair)
+  MachineDataBlocks machine_data;  // before the objects: they name its records
+  std::unordered_map<std::uint32_t, BoundaryObject> objects;
+  std::unordered_map<const BND_boundary_s*, std::uint32_t> tag_of;  // the object of each boundary the core keeps
+  std::deque<GM_item_s> items;                                      // the items of boundary lists
+  std::deque<GM_four_axis_pair_s> pairs;                            // the records of four-axis pair items
+  std::deque<RING_header_s> pair_rings;  // their sub-rings (no nodes; the record names the pair)
   std::map<std::pair<std::uint32_t, int>, std::vector<NCGEOM_bnd_machine_data_s>> written;  // (object, type)
 };
 
@@ -47,7 +77,7 @@ BoundaryObject* find(std::uint32_t tag) {
 // boundary's data.
 std::vector<GM_APP_machine_data_s>& member_data(BoundaryObject& b) {
   const std::size_t count = static_cast<std::size_t>(BND_ask_count_members(b.shape.get()));
-  if (b.members.size() != count) b.members.resize(count, b.data);
+  if (b.members.size() != count) b.members.resize(count, *b.data);
   return b.members;
 }
 
@@ -60,7 +90,7 @@ std::uint32_t adopt(BND_boundary_s* shape, const GM_APP_machine_data_s& data) {
   const std::uint32_t tag = host::new_tag();
   BoundaryObject& b = boundaries().objects[tag];
   b.shape.reset(shape);
-  b.data = data;
+  b.data = boundaries().machine_data.make(data);
   boundaries().tag_of[shape] = tag;
   return tag;
 }
@@ -83,7 +113,7 @@ std::uint32_t GM_ask_boundary_tag(const BND_boundary_s* boundary) {
 GM_APP_machine_data_s* GM_APP_ask_machine_data(std::uint32_t tag, int member) {
   BoundaryObject* b = find(tag);
   if (!b) return nullptr;
-  if (member < 0) return &b->data;
+  if (member < 0) return b->data;
   std::vector<GM_APP_machine_data_s>& members = member_data(*b);
   return static_cast<std::size_t>(member) < members.size() ? &members[static_cast<std::size_t>(member)] : nullptr;
 }
@@ -92,7 +122,7 @@ bool GM_APP_set_boundary_machine_data(const BND_boundary_s* boundary, const GM_A
   auto it = boundaries().tag_of.find(boundary);
   if (it == boundaries().tag_of.end()) return false;
   BoundaryObject* b = find(it->second);
-  b->data = data;
+  *b->data = data;
   b->members.clear();  // the members take the boundary's data until they get their own
   return true;
 }
@@ -175,6 +205,7 @@ void GM_delete_list_boundaries(RING_header_s* list) {
     if (!item || item->type != GM_ITEM_BOUNDARY || item->object == 0) continue;
     if (BoundaryObject* b = find(item->object)) {
       boundaries().tag_of.erase(b->shape.get());
+      boundaries().machine_data.release(b->data);
       boundaries().objects.erase(item->object);
     }
     item->object = 0;
@@ -248,7 +279,7 @@ void GM_APP_write_item_machine_data(const RING_node_s* node, void* context) {
   if (!c || !c->object || !b) return;
   // The boundary's record and one per member, each with the custom data the
   // core holds on the boundary ring and on the member's node folded in.
-  NCGEOM_bnd_machine_data_s kept{tag, b->data, member_data(*b)};
+  NCGEOM_bnd_machine_data_s kept{tag, *b->data, member_data(*b)};
   const RING_header_s* ring = b->shape->members;
   GM_APP_fold_list_data(ring, &kept.data);
   std::size_t k = 0;
