@@ -2,10 +2,11 @@
 // Each ring header or node that carries data holds one record under
 // GM_APP_DATA_KEY; every datum in it is present or not. The records belong
 // to the context (a node freed later leaves its record unreferenced).
+#include <cstddef>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "host/cam/gm_app_data.hpp"
 #include "host/context.hpp"
@@ -32,16 +33,51 @@ struct Data {
   std::optional<int> tool_position;
   std::optional<Post> start_post, end_post;
   std::optional<unsigned char> ignore_fine_finish_offset;
-  // Member records (the stock and offset records are large: held apart).
-  std::unique_ptr<GM_APP_ofs_s> stock_data, offset_data;
+  // Member records (the stock and offset records are large: held apart, in
+  // the store's blocks of them; null when absent).
+  GM_APP_ofs_s* stock_data = nullptr;
+  GM_APP_ofs_s* offset_data = nullptr;
   std::optional<GM_APP_main_corner_data_s> stock_corner_data, offset_corner_data;
   std::optional<GM_APP_ffnsh_ofs_s> fine_finish_stock_data, fine_finish_offset_data;
   std::optional<GM_APP_fine_finish_corner_data_s> fine_finish_stock_corner_data, fine_finish_offset_corner_data;
   std::optional<int> ignore_member_per_oper, ignore_member_per_geom_group;
 };
 
+// Records of one type made in blocks of their own and kept with the context:
+// the records made one after the other (one per member) lie side by side,
+// and the large stock and offset records (3 KB each) lie apart from the small
+// ones a walk over the members reads, instead of between them. A record
+// given back is taken by the next one made.
+template <class Record>
+class Records {
+ public:
+  Record* make() {
+    if (!free_.empty()) {
+      Record* record = free_.back();
+      free_.pop_back();
+      *record = Record{};
+      return record;
+    }
+    if (blocks_.empty() || used_ == kPerBlock) {
+      blocks_.push_back(std::make_unique<Record[]>(kPerBlock));
+      used_ = 0;
+    }
+    return &blocks_.back()[used_++];
+  }
+  void give_back(Record* record) {
+    if (record) free_.push_back(record);
+  }
+
+ private:
+  static constexpr std::size_t kPerBlock = 64;
+  std::vector<std::unique_ptr<Record[]>> blocks_;
+  std::size_t used_ = 0;  // records made from the last block
+  std::vector<Record*> free_;
+};
+
 struct Store {
-  std::deque<Data> records;
+  Records<GM_APP_ofs_s> large;  // before the records that name them
+  Records<Data> records;
 };
 
 Store& store() { return host::context().slot<Store>(); }
@@ -52,7 +88,7 @@ const Data* find(const APP_DATA_s* app) {
 Data* find_or_make(APP_DATA_s* app) {
   if (!app) return nullptr;
   if (auto* d = static_cast<Data*>(APP_DATA__ask_app_data(app, GM_APP_DATA_KEY))) return d;
-  Data* d = &store().records.emplace_back();
+  Data* d = store().records.make();
   APP_DATA__set_app_data(app, GM_APP_DATA_KEY, d);
   return d;
 }
@@ -428,16 +464,26 @@ GM_APP_OPTIONAL_RECORD(ignore_member_per_geom_group, int)
 
 #define GM_APP_LARGE_RECORD(name)                                                            \
   void GM_APP_set_##name##_to_item(RING_header_s*, RING_node_s* m, const GM_APP_ofs_s* data) { \
-    if (Data* d = data ? make(m) : nullptr) d->name = std::make_unique<GM_APP_ofs_s>(*data);   \
+    Data* d = data ? make(m) : nullptr;                                                      \
+    if (!d) return;                                                                          \
+    if (!d->name) d->name = store().large.make();                                            \
+    *d->name = *data;                                                                        \
+  }                                                                                          \
+  const GM_APP_ofs_s* GM_APP_##name##_of_item(const RING_node_s* m) {                        \
+    const Data* d = of(m);                                                                   \
+    return d ? d->name : nullptr;                                                            \
   }                                                                                          \
   bool GM_APP_ask_##name##_on_item(const RING_node_s* m, GM_APP_ofs_s* data) {               \
-    const Data* d = of(m);                                                                   \
-    if (!d || !d->name) return false;                                                        \
-    if (data) *data = *d->name;                                                              \
+    const GM_APP_ofs_s* record = GM_APP_##name##_of_item(m);                                 \
+    if (!record) return false;                                                               \
+    if (data) *data = *record;                                                               \
     return true;                                                                             \
   }                                                                                          \
   void GM_APP_delete_##name##_on_item(RING_node_s* m) {                                      \
-    if (Data* d = existing(m)) d->name.reset();                                              \
+    Data* d = existing(m);                                                                   \
+    if (!d) return;                                                                          \
+    store().large.give_back(d->name);                                                        \
+    d->name = nullptr;                                                                       \
   }
 GM_APP_LARGE_RECORD(stock_data)
 GM_APP_LARGE_RECORD(offset_data)

@@ -238,6 +238,59 @@ TEST_F(GmBoundaries, CustomDataStoresKeepWhatTheyAreGivenAndTheWritersKeepEveryR
   EXPECT_TRUE(GM_APP_ask_offset_data_on_item(second, nullptr)) << "the other records stay";
 }
 
+// The stock and offset records of members read in place: what was last set,
+// each member's own, gone once deleted (and not found again by a member set
+// after it, which gets a record of its own values).
+TEST_F(GmBoundaries, MemberStockAndOffsetRecordsReadInPlaceHoldWhatWasLastSet) {
+  const std::uint32_t tag = boundary(3, 0.0);
+  RING_header_s* ring = GM_ask_boundary(tag)->members;
+  RING_node_s* first = ring->first;
+  RING_node_s* second = first->next;
+  RING_node_s* third = second->next;
+  EXPECT_EQ(GM_APP_stock_data_of_item(first), nullptr);
+  EXPECT_EQ(GM_APP_offset_data_of_item(nullptr), nullptr);
+
+  GM_APP_ofs_s record;
+  GM_APP_init_ofs_data(&record);
+  record.on = 1, record.mode = 5, record.variable.count = 2, record.variable.entries[1].distance = 2.5;
+  GM_APP_set_stock_data_to_item(ring, first, &record);
+  record.variable.entries[1].distance = 7.0;
+  GM_APP_set_offset_data_to_item(ring, first, &record);
+  record.value = 3.0;
+  GM_APP_set_stock_data_to_item(ring, second, &record);
+
+  const GM_APP_ofs_s* stock = GM_APP_stock_data_of_item(first);
+  ASSERT_NE(stock, nullptr);
+  EXPECT_EQ(stock->variable.entries[1].distance, 2.5);
+  EXPECT_EQ(stock->value, 0.0);
+  ASSERT_NE(GM_APP_offset_data_of_item(first), nullptr);
+  EXPECT_EQ(GM_APP_offset_data_of_item(first)->variable.entries[1].distance, 7.0);
+  ASSERT_NE(GM_APP_stock_data_of_item(second), nullptr);
+  EXPECT_EQ(GM_APP_stock_data_of_item(second)->value, 3.0);
+  EXPECT_EQ(GM_APP_offset_data_of_item(second), nullptr);
+  GM_APP_ofs_s copy;
+  ASSERT_TRUE(GM_APP_ask_stock_data_on_item(first, &copy));
+  EXPECT_EQ(copy.variable.entries[1].distance, 2.5) << "the copy and the record in place agree";
+
+  record.value = 4.0;
+  GM_APP_set_stock_data_to_item(ring, first, &record);
+  EXPECT_EQ(GM_APP_stock_data_of_item(first)->value, 4.0) << "set again: the last set holds";
+  GM_APP_delete_stock_data_on_item(first);
+  EXPECT_EQ(GM_APP_stock_data_of_item(first), nullptr);
+  EXPECT_FALSE(GM_APP_ask_stock_data_on_item(first, nullptr));
+  ASSERT_NE(GM_APP_offset_data_of_item(first), nullptr) << "the offset record stays";
+
+  GM_APP_ofs_s other;
+  GM_APP_init_ofs_data(&other);
+  other.on = 1, other.value = 0.25;
+  GM_APP_set_stock_data_to_item(ring, third, &other);
+  ASSERT_NE(GM_APP_stock_data_of_item(third), nullptr);
+  EXPECT_EQ(GM_APP_stock_data_of_item(third)->value, 0.25);
+  EXPECT_EQ(GM_APP_stock_data_of_item(third)->variable.count, 0) << "nothing of the deleted record";
+  EXPECT_EQ(GM_APP_stock_data_of_item(first), nullptr);
+  EXPECT_EQ(GM_APP_stock_data_of_item(second)->value, 3.0);
+}
+
 // The predicates count a record part as present when it differs from what
 // its initialiser gives.
 TEST_F(GmBoundaries, PredicatesTellRecordsThatDifferFromTheirInitialValue) {
