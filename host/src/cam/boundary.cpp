@@ -4,27 +4,16 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <new>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define BND_RECORDS_POISON 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BND_RECORDS_POISON 1
-#endif
-#endif
-#ifdef BND_RECORDS_POISON
-#include <sanitizer/asan_interface.h>
-#endif
 
 #include "geom/vector_ops.hpp"
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/face_loops.hpp"
 #include "host/pool.hpp"
+#include "record_blocks.hpp"
 
 namespace host::cam {
 namespace {
@@ -54,90 +43,40 @@ void erase_polygon(const BND_boundary_s* boundary) {
 
 namespace {
 
-// Records of one type in blocks of 64, a freed record kept for the next one
-// made: records made one after the other (a boundary's members, the
-// boundaries of a list) lie side by side in address order, not between the
-// entities, ring nodes and list items made with them, so a walk over them
-// reads neighbouring memory. The blocks live as long as the process (a
-// record may outlive any one host context).
-class RecordBlocks {
- public:
-  RecordBlocks(std::size_t size, std::size_t align)
-      : align_(std::max(align, alignof(Free))), size_((std::max(size, sizeof(Free)) + align_ - 1) / align_ * align_) {}
-
-  void* take() {
-    std::lock_guard lock(mutex_);
-    if (!free_) grow();
-    Free* record = free_;
-    mark_live(record + 1, size_ - sizeof(Free));
-    free_ = record->next;
-    return record;
-  }
-  void give(void* record) {
-    if (!record) return;
-    std::lock_guard lock(mutex_);
-    free_ = ::new (record) Free{free_};
-    mark_dead(free_ + 1, size_ - sizeof(Free));
-  }
-
- private:
-  struct Free {
-    Free* next;
-  };
-  static constexpr std::size_t kPerBlock = 64;
-  // A freed record reads as freed memory to the address sanitizer (all but
-  // its link to the next free one) until it is taken again.
-  static void mark_dead([[maybe_unused]] void* at, [[maybe_unused]] std::size_t size) {
-#ifdef BND_RECORDS_POISON
-    ASAN_POISON_MEMORY_REGION(at, size);
-#endif
-  }
-  static void mark_live([[maybe_unused]] void* at, [[maybe_unused]] std::size_t size) {
-#ifdef BND_RECORDS_POISON
-    ASAN_UNPOISON_MEMORY_REGION(at, size);
-#endif
-  }
-  void grow() {
-    auto* block = static_cast<std::byte*>(::operator new(kPerBlock * size_, std::align_val_t{align_}));
-    blocks_.push_back(block);
-    for (std::size_t i = kPerBlock; i-- > 0;) {  // the first record of the block taken first
-      free_ = ::new (block + i * size_) Free{free_};
-      mark_dead(free_ + 1, size_ - sizeof(Free));
-    }
-  }
-  std::mutex mutex_;
-  std::size_t align_;
-  std::size_t size_;
-  Free* free_ = nullptr;
-  std::vector<std::byte*> blocks_;  // held for the process's life
-};
-
+// Boundaries and members in blocks of their own (record_blocks.hpp). The
+// blocks live as long as the process: a boundary may outlive any one host
+// context.
 template <class Record>
-RecordBlocks& record_blocks() {
-  static auto* blocks = new RecordBlocks(sizeof(Record), alignof(Record));  // never freed: records outlive statics
-  return *blocks;
+struct SharedRecordBlocks {
+  std::mutex mutex;
+  host::cam::RecordBlocks<Record> blocks;
+};
+template <class Record>
+SharedRecordBlocks<Record>& shared_blocks() {
+  static auto* shared = new SharedRecordBlocks<Record>;  // never freed: records outlive statics
+  return *shared;
+}
+template <class Record>
+void* take_place(std::size_t size) {
+  if (size != sizeof(Record)) return ::operator new(size);
+  SharedRecordBlocks<Record>& shared = shared_blocks<Record>();
+  std::lock_guard lock(shared.mutex);
+  return shared.blocks.take();
+}
+template <class Record>
+void give_place(void* place, std::size_t size) {
+  if (size != sizeof(Record)) return ::operator delete(place);
+  SharedRecordBlocks<Record>& shared = shared_blocks<Record>();
+  std::lock_guard lock(shared.mutex);
+  shared.blocks.give(place);
 }
 
 }  // namespace
 
-void* BND_member_s::operator new(std::size_t size) {
-  return size == sizeof(BND_member_s) ? record_blocks<BND_member_s>().take() : ::operator new(size);
-}
-void BND_member_s::operator delete(void* record, std::size_t size) {
-  if (size == sizeof(BND_member_s))
-    record_blocks<BND_member_s>().give(record);
-  else
-    ::operator delete(record);
-}
-void* BND_boundary_s::operator new(std::size_t size) {
-  return size == sizeof(BND_boundary_s) ? record_blocks<BND_boundary_s>().take() : ::operator new(size);
-}
-void BND_boundary_s::operator delete(void* record, std::size_t size) {
-  if (size == sizeof(BND_boundary_s))
-    record_blocks<BND_boundary_s>().give(record);
-  else
-    ::operator delete(record);
-}
+void* BND_member_s::operator new(std::size_t size) { return take_place<BND_member_s>(size); }
+void BND_member_s::operator delete(void* record, std::size_t size) { give_place<BND_member_s>(record, size); }
+void* BND_boundary_s::operator new(std::size_t size) { return take_place<BND_boundary_s>(size); }
+void BND_boundary_s::operator delete(void* record, std::size_t size) { give_place<BND_boundary_s>(record, size); }
 
 using host::geom::Vec3;
 

@@ -2,15 +2,14 @@
 // Each ring header or node that carries data holds one record under
 // GM_APP_DATA_KEY; every datum in it is present or not. The records belong
 // to the context (a node freed later leaves its record unreferenced).
-#include <cstddef>
 #include <cstring>
-#include <memory>
 #include <optional>
-#include <vector>
+#include <type_traits>
 
 #include "host/cam/gm_app_data.hpp"
 #include "host/context.hpp"
 #include "host/ring.hpp"
+#include "record_blocks.hpp"
 
 namespace {
 
@@ -43,42 +42,15 @@ struct Data {
   std::optional<int> ignore_member_per_oper, ignore_member_per_geom_group;
 };
 
-// Records of one type made in blocks of their own and kept with the context:
-// the records made one after the other (one per member) lie side by side,
-// and the large stock and offset records (3 KB each) lie apart from the small
-// ones a walk over the members reads, instead of between them. A record
-// given back is taken by the next one made.
-template <class Record>
-class Records {
- public:
-  Record* make() {
-    if (!free_.empty()) {
-      Record* record = free_.back();
-      free_.pop_back();
-      *record = Record{};
-      return record;
-    }
-    if (blocks_.empty() || used_ == kPerBlock) {
-      blocks_.push_back(std::make_unique<Record[]>(kPerBlock));
-      used_ = 0;
-    }
-    return &blocks_.back()[used_++];
-  }
-  void give_back(Record* record) {
-    if (record) free_.push_back(record);
-  }
-
- private:
-  static constexpr std::size_t kPerBlock = 64;
-  std::vector<std::unique_ptr<Record[]>> blocks_;
-  std::size_t used_ = 0;  // records made from the last block
-  std::vector<Record*> free_;
-};
-
+// The records in blocks of their own (record_blocks.hpp): a member's record
+// (about 400 bytes) and its stock and offset records (3.3 KB each) made
+// between those a walk over the members reads put 3.7 KB from one member's
+// record to the next.
 struct Store {
-  Records<GM_APP_ofs_s> large;  // before the records that name them
-  Records<Data> records;
+  host::cam::RecordBlocks<GM_APP_ofs_s> large;
+  host::cam::RecordBlocks<Data> records;
 };
+static_assert(std::is_trivially_destructible_v<Data>, "the store does not destroy the records it holds");
 
 Store& store() { return host::context().slot<Store>(); }
 
@@ -482,7 +454,7 @@ GM_APP_OPTIONAL_RECORD(ignore_member_per_geom_group, int)
   void GM_APP_delete_##name##_on_item(RING_node_s* m) {                                      \
     Data* d = existing(m);                                                                   \
     if (!d) return;                                                                          \
-    store().large.give_back(d->name);                                                        \
+    store().large.release(d->name);                                                        \
     d->name = nullptr;                                                                       \
   }
 GM_APP_LARGE_RECORD(stock_data)

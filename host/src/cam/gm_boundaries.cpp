@@ -15,6 +15,7 @@
 #include "host/context.hpp"
 #include "host/geom/part.hpp"
 #include "host/ring.hpp"
+#include "record_blocks.hpp"
 
 namespace {
 
@@ -22,42 +23,17 @@ struct BoundaryDeleter {
   void operator()(BND_boundary_s* boundary) const { BND_delete(boundary); }
 };
 
-// The boundaries' machine data records (6.9 KB each, read only when asked or
-// written), kept in blocks of their own: held inline in each object they put
-// 7 KB between the objects, the list items and the rings made one after the
-// other, so a walk over 10,000 boundaries touched 74 MB and missed the cache
-// at every step. A freed record is taken again by the next object.
-class MachineDataBlocks {
- public:
-  GM_APP_machine_data_s* make(const GM_APP_machine_data_s& data) {
-    if (free_.empty()) grow();
-    GM_APP_machine_data_s* record = free_.back();
-    free_.pop_back();
-    *record = data;
-    return record;
-  }
-  void release(GM_APP_machine_data_s* record) {
-    if (record) free_.push_back(record);
-  }
-
- private:
-  static constexpr std::size_t kPerBlock = 32;
-  void grow() {
-    auto& block = blocks_.emplace_back(std::make_unique<GM_APP_machine_data_s[]>(kPerBlock));
-    for (std::size_t i = kPerBlock; i-- > 0;) free_.push_back(&block[i]);  // taken in address order
-  }
-  std::vector<std::unique_ptr<GM_APP_machine_data_s[]>> blocks_;
-  std::vector<GM_APP_machine_data_s*> free_;
-};
-
 struct BoundaryObject {
   std::unique_ptr<BND_boundary_s, BoundaryDeleter> shape;
-  GM_APP_machine_data_s* data = nullptr;       // in the machine data blocks
+  // Its machine data (6.9 KB, read only when asked or written) in blocks of
+  // its own: held inline it put 7 KB between the objects, list items and
+  // rings made one after the other, so 10,000 boundaries spanned 74 MB.
+  GM_APP_machine_data_s* data = nullptr;
   std::vector<GM_APP_machine_data_s> members;  // grown to the members when asked or written
 };
 
 struct Boundaries {
-  MachineDataBlocks machine_data;  // before the objects: they name its records
+  host::cam::RecordBlocks<GM_APP_machine_data_s> machine_data;  // before the objects: they name its records
   std::unordered_map<std::uint32_t, BoundaryObject> objects;
   std::unordered_map<const BND_boundary_s*, std::uint32_t> tag_of;  // the object of each boundary the core keeps
   std::deque<GM_item_s> items;                                      // the items of boundary lists
