@@ -38,14 +38,15 @@ bool pv_offset_side(const UI_GM_s* gm) { return gm->turning && gm->turning->offs
 // One member's custom data of the dialog's side, from the source to the copy.
 void pv_copy_member(bool stock_side, RING_header_s* from_ring, const RING_node_s* from, RING_header_s* to_ring,
                     RING_node_s* to) {
+  // The stock and offset records (3 KB each) go from the source's record to
+  // the copy's in one copy, not through one of their own.
   double value = 0.0;
-  GM_APP_ofs_s record{};
   GM_APP_main_corner_data_s corner{};
   GM_APP_ffnsh_ofs_s ff{};
   GM_APP_fine_finish_corner_data_s ff_corner{};
   int ignore = 0;
   if (GM_APP_ask_offset_on_item(from_ring, from, &value)) GM_APP_set_offset_to_item(to_ring, to, value);
-  if (GM_APP_ask_offset_data_on_item(from, &record)) GM_APP_set_offset_data_to_item(to_ring, to, &record);
+  if (const GM_APP_ofs_s* record = GM_APP_offset_data_of_item(from)) GM_APP_set_offset_data_to_item(to_ring, to, record);
   if (GM_APP_ask_offset_corner_data_on_item(from, &corner)) GM_APP_set_offset_corner_data_to_item(to_ring, to, &corner);
   if (GM_APP_ask_fine_finish_offset_data_on_item(from, &ff)) GM_APP_set_fine_finish_offset_data_to_item(to_ring, to, &ff);
   if (GM_APP_ask_fine_finish_offset_corner_data_on_item(from, &ff_corner))
@@ -54,7 +55,7 @@ void pv_copy_member(bool stock_side, RING_header_s* from_ring, const RING_node_s
     GM_APP_set_ignore_member_per_geom_group_to_item(to_ring, to, &ignore);
   if (!stock_side) return;
   if (GM_APP_ask_stock_on_item(from_ring, from, &value)) GM_APP_set_stock_to_item(to_ring, to, value);
-  if (GM_APP_ask_stock_data_on_item(from, &record)) GM_APP_set_stock_data_to_item(to_ring, to, &record);
+  if (const GM_APP_ofs_s* record = GM_APP_stock_data_of_item(from)) GM_APP_set_stock_data_to_item(to_ring, to, record);
   if (GM_APP_ask_stock_corner_data_on_item(from, &corner)) GM_APP_set_stock_corner_data_to_item(to_ring, to, &corner);
   int unit = 0, on = 0;
   std::uint32_t set = 0;
@@ -230,20 +231,22 @@ const char* UI_GM_preview_mark(UI_GM_s* gm, BND_boundary_s* copy, RING_node_s* m
   RING_header_s* ring = copy->members;
   RING_node_s* previous = m->previous ? m->previous : (copy->type == 0 ? copy->members->last : nullptr);
   if (previous == m) previous = nullptr;
-  GM_APP_ofs_s record{};
+  // The stock and offset records are read in place (3 KB each: no copy per member).
+  const GM_APP_ofs_s* offset_record = GM_APP_offset_data_of_item(m);
+  const GM_APP_ofs_s* stock_record = GM_APP_stock_data_of_item(m);
   GM_APP_ffnsh_ofs_s ff{};
   double rate = 0.0;
   int unit = 0, on = 0;
   std::uint32_t set = 0;
   unsigned char flag = 0;
-  const bool offset_data = (GM_APP_ask_offset_data_on_item(m, &record) && record.on) ||
+  const bool offset_data = (offset_record && offset_record->on) ||
                            pv_corner_on(GM_APP_ask_offset_corner_data_on_item, m) ||
                            (GM_APP_ask_fine_finish_offset_data_on_item(m, &ff) && ff.on) ||
                            pv_corner_on(GM_APP_ask_offset_corner_data_on_item, previous);
   const bool stock_data = GM_APP_ask_cut_feedrate_on_item(ring, m, &rate, &unit) ||
                           (GM_APP_ask_start_post_on_item(ring, m, &on, &set) && on) ||
                           (GM_APP_ask_end_post_on_item(ring, m, &on, &set) && on) ||
-                          (GM_APP_ask_stock_data_on_item(m, &record) && record.on) ||
+                          (stock_record && stock_record->on) ||
                           pv_corner_on(GM_APP_ask_stock_corner_data_on_item, m) ||
                           (GM_APP_ask_fine_finish_stock_data_on_item(m, &ff) && ff.on) ||
                           (GM_APP_ask_ignore_fine_finish_offset_on_item(m, &flag) && flag) ||

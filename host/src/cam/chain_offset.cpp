@@ -99,9 +99,8 @@ double MCHN_member_allowance(const BND_boundary_s* boundary, const RING_node_s* 
   if (GM_APP_ask_stock_on_list(ring, &value)) total += value;
   if (GM_APP_ask_offset_on_list(ring, &value)) total += value;
   if (turning_list) {
-    GM_APP_ofs_s r{};
-    if (GM_APP_ask_stock_data_on_item(member, &r)) total += co_record_allowance(r, fraction);
-    if (GM_APP_ask_offset_data_on_item(member, &r)) total += co_record_allowance(r, fraction);
+    if (const GM_APP_ofs_s* r = GM_APP_stock_data_of_item(member)) total += co_record_allowance(*r, fraction);
+    if (const GM_APP_ofs_s* r = GM_APP_offset_data_of_item(member)) total += co_record_allowance(*r, fraction);
   } else {
     if (GM_APP_ask_stock_on_item(ring, member, &value)) total += value;
     if (GM_APP_ask_offset_on_item(ring, member, &value)) total += value;
@@ -166,14 +165,13 @@ RING_header_s* MCHN_sample_one_bnd(const BND_boundary_s* boundary, const double 
       // that the allowance changes there and only there.
       std::vector<double> fractions = {1.0};
       if (turning_list) {
-        GM_APP_ofs_s r{};
         for (bool stock : {true, false}) {
-          const bool has = stock ? GM_APP_ask_stock_data_on_item(m, &r) : GM_APP_ask_offset_data_on_item(m, &r);
-          if (!has || !r.on || r.mode != 5) continue;
-          const int count = std::clamp(r.variable.count, 0, GM_APP_kVariableEntries);
+          const GM_APP_ofs_s* r = stock ? GM_APP_stock_data_of_item(m) : GM_APP_offset_data_of_item(m);
+          if (!r || !r->on || r->mode != 5) continue;
+          const int count = std::clamp(r->variable.count, 0, GM_APP_kVariableEntries);
           for (int k = 0; k < count; ++k)
-            if (r.variable.entries[k].position > 0.0 && r.variable.entries[k].position < 1.0)
-              fractions.push_back(r.variable.entries[k].position);
+            if (r->variable.entries[k].position > 0.0 && r->variable.entries[k].position < 1.0)
+              fractions.push_back(r->variable.entries[k].position);
         }
         std::sort(fractions.begin(), fractions.end());
       }

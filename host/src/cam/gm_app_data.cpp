@@ -3,13 +3,13 @@
 // GM_APP_DATA_KEY; every datum in it is present or not. The records belong
 // to the context (a node freed later leaves its record unreferenced).
 #include <cstring>
-#include <deque>
-#include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "host/cam/gm_app_data.hpp"
 #include "host/context.hpp"
 #include "host/ring.hpp"
+#include "record_blocks.hpp"
 
 namespace {
 
@@ -32,17 +32,25 @@ struct Data {
   std::optional<int> tool_position;
   std::optional<Post> start_post, end_post;
   std::optional<unsigned char> ignore_fine_finish_offset;
-  // Member records (the stock and offset records are large: held apart).
-  std::unique_ptr<GM_APP_ofs_s> stock_data, offset_data;
+  // Member records (the stock and offset records are large: held apart, in
+  // the store's blocks of them; null when absent).
+  GM_APP_ofs_s* stock_data = nullptr;
+  GM_APP_ofs_s* offset_data = nullptr;
   std::optional<GM_APP_main_corner_data_s> stock_corner_data, offset_corner_data;
   std::optional<GM_APP_ffnsh_ofs_s> fine_finish_stock_data, fine_finish_offset_data;
   std::optional<GM_APP_fine_finish_corner_data_s> fine_finish_stock_corner_data, fine_finish_offset_corner_data;
   std::optional<int> ignore_member_per_oper, ignore_member_per_geom_group;
 };
 
+// The records in blocks of their own (record_blocks.hpp): a member's record
+// (about 400 bytes) and its stock and offset records (3.3 KB each) made
+// between those a walk over the members reads put 3.7 KB from one member's
+// record to the next.
 struct Store {
-  std::deque<Data> records;
+  host::cam::RecordBlocks<GM_APP_ofs_s> large;
+  host::cam::RecordBlocks<Data> records;
 };
+static_assert(std::is_trivially_destructible_v<Data>, "the store does not destroy the records it holds");
 
 Store& store() { return host::context().slot<Store>(); }
 
@@ -52,7 +60,7 @@ const Data* find(const APP_DATA_s* app) {
 Data* find_or_make(APP_DATA_s* app) {
   if (!app) return nullptr;
   if (auto* d = static_cast<Data*>(APP_DATA__ask_app_data(app, GM_APP_DATA_KEY))) return d;
-  Data* d = &store().records.emplace_back();
+  Data* d = store().records.make();
   APP_DATA__set_app_data(app, GM_APP_DATA_KEY, d);
   return d;
 }
@@ -428,16 +436,26 @@ GM_APP_OPTIONAL_RECORD(ignore_member_per_geom_group, int)
 
 #define GM_APP_LARGE_RECORD(name)                                                            \
   void GM_APP_set_##name##_to_item(RING_header_s*, RING_node_s* m, const GM_APP_ofs_s* data) { \
-    if (Data* d = data ? make(m) : nullptr) d->name = std::make_unique<GM_APP_ofs_s>(*data);   \
+    Data* d = data ? make(m) : nullptr;                                                      \
+    if (!d) return;                                                                          \
+    if (!d->name) d->name = store().large.make();                                            \
+    *d->name = *data;                                                                        \
+  }                                                                                          \
+  const GM_APP_ofs_s* GM_APP_##name##_of_item(const RING_node_s* m) {                        \
+    const Data* d = of(m);                                                                   \
+    return d ? d->name : nullptr;                                                            \
   }                                                                                          \
   bool GM_APP_ask_##name##_on_item(const RING_node_s* m, GM_APP_ofs_s* data) {               \
-    const Data* d = of(m);                                                                   \
-    if (!d || !d->name) return false;                                                        \
-    if (data) *data = *d->name;                                                              \
+    const GM_APP_ofs_s* record = GM_APP_##name##_of_item(m);                                 \
+    if (!record) return false;                                                               \
+    if (data) *data = *record;                                                               \
     return true;                                                                             \
   }                                                                                          \
   void GM_APP_delete_##name##_on_item(RING_node_s* m) {                                      \
-    if (Data* d = existing(m)) d->name.reset();                                              \
+    Data* d = existing(m);                                                                   \
+    if (!d) return;                                                                          \
+    store().large.release(d->name);                                                        \
+    d->name = nullptr;                                                                       \
   }
 GM_APP_LARGE_RECORD(stock_data)
 GM_APP_LARGE_RECORD(offset_data)

@@ -3,7 +3,10 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "host/context.hpp"
 #include "host/geom/part.hpp"
 #include "host/ring.hpp"
+#include "record_blocks.hpp"
 
 namespace {
 
@@ -23,16 +27,58 @@ struct BoundaryDeleter {
 
 struct BoundaryObject {
   std::unique_ptr<BND_boundary_s, BoundaryDeleter> shape;
-  GM_APP_machine_data_s data;
+  // Its machine data (6.9 KB, read only when asked or written) in blocks of
+  // its own: held inline it put 7 KB between the objects, list items and
+  // rings made one after the other, so 10,000 boundaries spanned 74 MB.
+  GM_APP_machine_data_s* data = nullptr;
   std::vector<GM_APP_machine_data_s> members;  // grown to the members when asked or written
 };
 
+// The nodes of the maps by tag and by boundary in blocks of their own
+// (record_blocks.hpp), one block store per node type for the process (under
+// a lock: contexts may live on other threads), not between the list nodes,
+// items and rings made with each object.
+template <class T>
+struct BlockNodes {
+  using value_type = T;
+  BlockNodes() = default;
+  template <class U>
+  BlockNodes(const BlockNodes<U>&) {}
+  T* allocate(std::size_t n) {
+    if (n != 1) return std::allocator<T>{}.allocate(n);
+    Shared& shared = Shared::get();
+    std::lock_guard lock(shared.mutex);
+    return static_cast<T*>(shared.blocks.take());
+  }
+  void deallocate(T* p, std::size_t n) {
+    if (n != 1) return std::allocator<T>{}.deallocate(p, n);
+    Shared& shared = Shared::get();
+    std::lock_guard lock(shared.mutex);
+    shared.blocks.give(p);
+  }
+  friend bool operator==(const BlockNodes&, const BlockNodes&) { return true; }
+
+ private:
+  struct Shared {
+    std::mutex mutex;
+    host::cam::RecordBlocks<T> blocks;
+    static Shared& get() {
+      static auto* shared = new Shared;  // never freed: maps may outlive statics
+      return *shared;
+    }
+  };
+};
+template <class Key, class Value>
+using BlockNodeMap = std::unordered_map<Key, Value, std::hash<Key>, std::equal_to<Key>,
+                                        BlockNodes<std::pair<const Key, Value>>>;
+
 struct Boundaries {
-  std::map<std::uint32_t, BoundaryObject> objects;
-  std::map<const BND_boundary_s*, std::uint32_t> tag_of;  // the object of each boundary the core keeps
-  std::deque<GM_item_s> items;                             // the items of boundary lists
-  std::deque<GM_four_axis_pair_s> pairs;                   // the records of four-axis pair items
-  std::deque<RING_header_s> pair_rings;                    // their sub-rings (no nodes; the record names the pair)
+  host::cam::RecordBlocks<GM_APP_machine_data_s> machine_data;  // before the objects: they name its records
+  BlockNodeMap<std::uint32_t, BoundaryObject> objects;
+  BlockNodeMap<const BND_boundary_s*, std::uint32_t> tag_of;  // the object of each boundary the core keeps
+  std::deque<GM_item_s> items;                                      // the items of boundary lists
+  std::deque<GM_four_axis_pair_s> pairs;                            // the records of four-axis pair items
+  std::deque<RING_header_s> pair_rings;  // their sub-rings (no nodes; the record names the pair)
   std::map<std::pair<std::uint32_t, int>, std::vector<NCGEOM_bnd_machine_data_s>> written;  // (object, type)
 };
 
@@ -47,7 +93,7 @@ BoundaryObject* find(std::uint32_t tag) {
 // boundary's data.
 std::vector<GM_APP_machine_data_s>& member_data(BoundaryObject& b) {
   const std::size_t count = static_cast<std::size_t>(BND_ask_count_members(b.shape.get()));
-  if (b.members.size() != count) b.members.resize(count, b.data);
+  if (b.members.size() != count) b.members.resize(count, *b.data);
   return b.members;
 }
 
@@ -60,7 +106,7 @@ std::uint32_t adopt(BND_boundary_s* shape, const GM_APP_machine_data_s& data) {
   const std::uint32_t tag = host::new_tag();
   BoundaryObject& b = boundaries().objects[tag];
   b.shape.reset(shape);
-  b.data = data;
+  b.data = boundaries().machine_data.make(data);
   boundaries().tag_of[shape] = tag;
   return tag;
 }
@@ -83,7 +129,7 @@ std::uint32_t GM_ask_boundary_tag(const BND_boundary_s* boundary) {
 GM_APP_machine_data_s* GM_APP_ask_machine_data(std::uint32_t tag, int member) {
   BoundaryObject* b = find(tag);
   if (!b) return nullptr;
-  if (member < 0) return &b->data;
+  if (member < 0) return b->data;
   std::vector<GM_APP_machine_data_s>& members = member_data(*b);
   return static_cast<std::size_t>(member) < members.size() ? &members[static_cast<std::size_t>(member)] : nullptr;
 }
@@ -92,7 +138,7 @@ bool GM_APP_set_boundary_machine_data(const BND_boundary_s* boundary, const GM_A
   auto it = boundaries().tag_of.find(boundary);
   if (it == boundaries().tag_of.end()) return false;
   BoundaryObject* b = find(it->second);
-  b->data = data;
+  *b->data = data;
   b->members.clear();  // the members take the boundary's data until they get their own
   return true;
 }
@@ -175,6 +221,7 @@ void GM_delete_list_boundaries(RING_header_s* list) {
     if (!item || item->type != GM_ITEM_BOUNDARY || item->object == 0) continue;
     if (BoundaryObject* b = find(item->object)) {
       boundaries().tag_of.erase(b->shape.get());
+      boundaries().machine_data.release(b->data);
       boundaries().objects.erase(item->object);
     }
     item->object = 0;
@@ -248,7 +295,7 @@ void GM_APP_write_item_machine_data(const RING_node_s* node, void* context) {
   if (!c || !c->object || !b) return;
   // The boundary's record and one per member, each with the custom data the
   // core holds on the boundary ring and on the member's node folded in.
-  NCGEOM_bnd_machine_data_s kept{tag, b->data, member_data(*b)};
+  NCGEOM_bnd_machine_data_s kept{tag, *b->data, member_data(*b)};
   const RING_header_s* ring = b->shape->members;
   GM_APP_fold_list_data(ring, &kept.data);
   std::size_t k = 0;

@@ -70,6 +70,84 @@ TEST_F(GmBoundaries, WorkingDataAndTheDataOfBoundariesAndMembers) {
   EXPECT_EQ(GM_ask_boundary(tag + 1000), nullptr);
 }
 
+// Each object's machine data is its own record for as long as the object
+// lives: records stay where they are while more objects are made (past a
+// block of them), a write reaches one object only, and the objects made after
+// a list's boundaries were deleted start from the data they are made with,
+// not from what the deleted ones held.
+TEST_F(GmBoundaries, EachObjectKeepsItsOwnMachineDataWhileOthersComeAndGo) {
+  RING_header_s* list = GM_create_list(pool.get(), GM_LIST_PART);
+  std::vector<std::uint32_t> tags;
+  std::vector<GM_APP_machine_data_s*> records;
+  for (int i = 0; i < 100; ++i) {
+    tags.push_back(boundary(1, 0.5 * i));
+    records.push_back(GM_APP_ask_machine_data(tags.back(), -1));
+    CAMGEOM_append_item(list, tags.back());
+  }
+  for (int i = 0; i < 100; ++i) {
+    ASSERT_EQ(GM_APP_ask_machine_data(tags[i], -1), records[i]) << "object " << i << " kept its record in place";
+    EXPECT_EQ(records[i]->stock, 0.5 * i);
+  }
+  GM_APP_machine_data_s data = *records[40];
+  data.stock = 99.0;
+  ASSERT_TRUE(GM_APP_set_boundary_machine_data(GM_ask_boundary(tags[40]), data));
+  EXPECT_EQ(GM_APP_ask_machine_data(tags[40], -1)->stock, 99.0);
+  EXPECT_EQ(GM_APP_ask_machine_data(tags[39], -1)->stock, 19.5);
+  EXPECT_EQ(GM_APP_ask_machine_data(tags[41], -1)->stock, 20.5);
+
+  GM_delete_list_boundaries(list);
+  for (std::uint32_t tag : tags) {
+    EXPECT_EQ(GM_ask_boundary(tag), nullptr);
+    EXPECT_EQ(GM_APP_ask_machine_data(tag, -1), nullptr);
+  }
+  for (int i = 0; i < 100; ++i) {
+    const std::uint32_t tag = boundary(2, -1.0 - i);
+    ASSERT_EQ(GM_APP_ask_machine_data(tag, -1)->stock, -1.0 - i);
+    EXPECT_EQ(GM_APP_ask_machine_data(tag, 1)->stock, -1.0 - i) << "members start from the new object's data";
+    EXPECT_EQ(GM_ask_boundary_tag(GM_ask_boundary(tag)), tag);
+  }
+}
+
+// Boundary and member records of deleted boundaries are made again: a
+// boundary or member made after others were deleted starts from its own
+// defaults, and deleting one touches none of the records still alive.
+TEST_F(GmBoundaries, BoundariesAndMembersMadeAfterOthersWereDeletedStartNew) {
+  std::vector<BND_boundary_s*> made;
+  for (int i = 0; i < 150; ++i) {
+    BND_boundary_s* b = BND_create(BND_plane_s{});
+    b->from_face = true;
+    b->face = static_cast<tag_t>(1000 + i);
+    b->type = 1;
+    const double start[3] = {double(i), 0, 0}, end[3] = {double(i), 1, 0};
+    for (int k = 0; k < 3; ++k) BND_add_extended_item(b, start, end);
+    made.push_back(b);
+  }
+  for (std::size_t i = 0; i < made.size(); i += 2) BND_delete(made[i]);
+  for (std::size_t i = 0; i < made.size(); i += 2) {
+    BND_boundary_s* b = BND_create(BND_plane_s{});
+    EXPECT_FALSE(b->from_face);
+    EXPECT_EQ(b->face, NULL_TAG);
+    EXPECT_EQ(b->type, 0);
+    EXPECT_EQ(BND_ask_count_members(b), 0);
+    const auto* member = static_cast<const BND_member_s*>(BND_ITEM__append_to_end(b)->app_data);
+    EXPECT_FALSE(member->extended);
+    EXPECT_EQ(member->start[0], 0.0);
+    EXPECT_EQ(member->end_parameter, 1.0);
+    made[i] = b;
+  }
+  for (std::size_t i = 1; i < made.size(); i += 2) {
+    ASSERT_EQ(made[i]->face, static_cast<tag_t>(1000 + i));
+    ASSERT_EQ(BND_ask_count_members(made[i]), 3);
+    for (const RING_node_s* n = made[i]->members->first; n; n = n->next) {
+      const auto* member = static_cast<const BND_member_s*>(n->app_data);
+      EXPECT_TRUE(member->extended);
+      EXPECT_EQ(member->start[0], double(i));
+      EXPECT_EQ(member->end[1], 1.0);
+    }
+  }
+  for (BND_boundary_s* b : made) BND_delete(b);
+}
+
 TEST_F(GmBoundaries, WritingBackKeepsTheDataOfEveryBoundaryAndMember) {
   RING_header_s* list = GM_create_list(pool.get(), GM_LIST_PART);
   ASSERT_TRUE(GM_is_boundary_list(list));
@@ -158,6 +236,59 @@ TEST_F(GmBoundaries, CustomDataStoresKeepWhatTheyAreGivenAndTheWritersKeepEveryR
   EXPECT_FALSE(GM_APP_ask_stock_on_list(ring, nullptr));
   EXPECT_FALSE(GM_APP_ask_stock_corner_data_on_item(second, nullptr));
   EXPECT_TRUE(GM_APP_ask_offset_data_on_item(second, nullptr)) << "the other records stay";
+}
+
+// The stock and offset records of members read in place: what was last set,
+// each member's own, gone once deleted (and not found again by a member set
+// after it, which gets a record of its own values).
+TEST_F(GmBoundaries, MemberStockAndOffsetRecordsReadInPlaceHoldWhatWasLastSet) {
+  const std::uint32_t tag = boundary(3, 0.0);
+  RING_header_s* ring = GM_ask_boundary(tag)->members;
+  RING_node_s* first = ring->first;
+  RING_node_s* second = first->next;
+  RING_node_s* third = second->next;
+  EXPECT_EQ(GM_APP_stock_data_of_item(first), nullptr);
+  EXPECT_EQ(GM_APP_offset_data_of_item(nullptr), nullptr);
+
+  GM_APP_ofs_s record;
+  GM_APP_init_ofs_data(&record);
+  record.on = 1, record.mode = 5, record.variable.count = 2, record.variable.entries[1].distance = 2.5;
+  GM_APP_set_stock_data_to_item(ring, first, &record);
+  record.variable.entries[1].distance = 7.0;
+  GM_APP_set_offset_data_to_item(ring, first, &record);
+  record.value = 3.0;
+  GM_APP_set_stock_data_to_item(ring, second, &record);
+
+  const GM_APP_ofs_s* stock = GM_APP_stock_data_of_item(first);
+  ASSERT_NE(stock, nullptr);
+  EXPECT_EQ(stock->variable.entries[1].distance, 2.5);
+  EXPECT_EQ(stock->value, 0.0);
+  ASSERT_NE(GM_APP_offset_data_of_item(first), nullptr);
+  EXPECT_EQ(GM_APP_offset_data_of_item(first)->variable.entries[1].distance, 7.0);
+  ASSERT_NE(GM_APP_stock_data_of_item(second), nullptr);
+  EXPECT_EQ(GM_APP_stock_data_of_item(second)->value, 3.0);
+  EXPECT_EQ(GM_APP_offset_data_of_item(second), nullptr);
+  GM_APP_ofs_s copy;
+  ASSERT_TRUE(GM_APP_ask_stock_data_on_item(first, &copy));
+  EXPECT_EQ(copy.variable.entries[1].distance, 2.5) << "the copy and the record in place agree";
+
+  record.value = 4.0;
+  GM_APP_set_stock_data_to_item(ring, first, &record);
+  EXPECT_EQ(GM_APP_stock_data_of_item(first)->value, 4.0) << "set again: the last set holds";
+  GM_APP_delete_stock_data_on_item(first);
+  EXPECT_EQ(GM_APP_stock_data_of_item(first), nullptr);
+  EXPECT_FALSE(GM_APP_ask_stock_data_on_item(first, nullptr));
+  ASSERT_NE(GM_APP_offset_data_of_item(first), nullptr) << "the offset record stays";
+
+  GM_APP_ofs_s other;
+  GM_APP_init_ofs_data(&other);
+  other.on = 1, other.value = 0.25;
+  GM_APP_set_stock_data_to_item(ring, third, &other);
+  ASSERT_NE(GM_APP_stock_data_of_item(third), nullptr);
+  EXPECT_EQ(GM_APP_stock_data_of_item(third)->value, 0.25);
+  EXPECT_EQ(GM_APP_stock_data_of_item(third)->variable.count, 0) << "nothing of the deleted record";
+  EXPECT_EQ(GM_APP_stock_data_of_item(first), nullptr);
+  EXPECT_EQ(GM_APP_stock_data_of_item(second)->value, 3.0);
 }
 
 // The predicates count a record part as present when it differs from what

@@ -239,6 +239,12 @@ GM_APP_MEMBER_RECORD(ignore_fine_finish_offset, unsigned char)
 GM_APP_MEMBER_RECORD(ignore_member_per_oper, int)
 GM_APP_MEMBER_RECORD(ignore_member_per_geom_group, int)
 #undef GM_APP_MEMBER_RECORD
+// The member's stock (offset) record read where the core keeps it, null when
+// the member has none: for walks over the members that read a few of its
+// fields, where a copy of the whole 3 KB record per member would cost more
+// than the walk.
+const GM_APP_ofs_s* GM_APP_stock_data_of_item(const RING_node_s* member);
+const GM_APP_ofs_s* GM_APP_offset_data_of_item(const RING_node_s* member);
 
 // What the core keeps of a boundary or member folded into one machine-data
 // record over `base`: every datum present replaces its part of the record

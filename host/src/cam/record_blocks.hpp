@@ -1,0 +1,99 @@
+// Records of one type made in blocks of their own, 64 to a block, a record
+// given back kept for the next one made. Records made one after the other
+// (a boundary's members, the boundaries of a list, their data) lie side by
+// side in the order they were made, not between whatever else was allocated
+// with them, so a walk over them reads neighbouring memory; and large
+// records kept apart from small ones do not spread the small ones out.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <new>
+#include <utility>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define HOST_RECORD_BLOCKS_POISON 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HOST_RECORD_BLOCKS_POISON 1
+#endif
+#endif
+#ifdef HOST_RECORD_BLOCKS_POISON
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace host::cam {
+
+// The blocks go with the store; records still made then are not destroyed
+// (a store holds records that need no destructor, or outlives them all).
+template <class Record>
+class RecordBlocks {
+ public:
+  RecordBlocks() = default;
+  RecordBlocks(const RecordBlocks&) = delete;
+  RecordBlocks& operator=(const RecordBlocks&) = delete;
+  ~RecordBlocks() {
+    for (std::byte* block : blocks_) {
+      mark_live(block, kPerBlock * kSize);
+      ::operator delete(block, std::align_val_t{kAlign});
+    }
+  }
+
+  // A record made in the first free place.
+  template <class... Args>
+  Record* make(Args&&... args) {
+    return ::new (take()) Record(std::forward<Args>(args)...);
+  }
+  // The record destroyed and its place kept for the next one.
+  void release(Record* record) {
+    if (!record) return;
+    record->~Record();
+    give(record);
+  }
+
+  // The place of one record, for a class's own operator new and delete.
+  void* take() {
+    if (!free_) grow();
+    Free* place = free_;
+    mark_live(place + 1, kSize - sizeof(Free));
+    free_ = place->next;
+    return place;
+  }
+  void give(void* place) {
+    if (!place) return;
+    free_ = ::new (place) Free{free_};
+    mark_dead(free_ + 1, kSize - sizeof(Free));
+  }
+
+ private:
+  struct Free {
+    Free* next;
+  };
+  static constexpr std::size_t kPerBlock = 64;
+  static constexpr std::size_t kAlign = std::max(alignof(Record), alignof(Free));
+  static constexpr std::size_t kSize = (std::max(sizeof(Record), sizeof(Free)) + kAlign - 1) / kAlign * kAlign;
+
+  // A free place reads as freed memory to the address sanitizer (all but its
+  // link to the next free one) until it is taken again.
+  static void mark_dead([[maybe_unused]] void* at, [[maybe_unused]] std::size_t size) {
+#ifdef HOST_RECORD_BLOCKS_POISON
+    ASAN_POISON_MEMORY_REGION(at, size);
+#endif
+  }
+  static void mark_live([[maybe_unused]] void* at, [[maybe_unused]] std::size_t size) {
+#ifdef HOST_RECORD_BLOCKS_POISON
+    ASAN_UNPOISON_MEMORY_REGION(at, size);
+#endif
+  }
+  void grow() {
+    auto* block = static_cast<std::byte*>(::operator new(kPerBlock * kSize, std::align_val_t{kAlign}));
+    blocks_.push_back(block);
+    for (std::size_t i = kPerBlock; i-- > 0;) give(block + i * kSize);  // the block's first place taken first
+  }
+
+  std::vector<std::byte*> blocks_;
+  Free* free_ = nullptr;
+};
+
+}  // namespace host::cam
