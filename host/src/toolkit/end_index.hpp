@@ -75,7 +75,15 @@ class EndIndex {
     auto c = [&](double v, int d) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor(v / cell_)) + d) & 0x1FFFFF; };
     return (c(p.x, dx) << 42) | (c(p.y, dy) << 21) | c(p.z, dz);
   }
-  std::size_t home(Key k) const { return static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> 32) & (runs_.size() - 1); }
+  // The eight cells of a block two cells wide along each axis have
+  // neighbouring homes, so that the cells of one look-up share a few cache
+  // lines of the table.
+  std::size_t home(Key k) const {
+    constexpr Key kLowBits = (Key{1} << 42) | (Key{1} << 21) | 1;
+    const Key block = (k & ~kLowBits) * 0x9E3779B97F4A7C15ull >> 32;
+    const Key within = (k >> 40 & 4) | (k >> 20 & 2) | (k & 1);
+    return static_cast<std::size_t>(block << 3 | within) & (runs_.size() - 1);
+  }
   // The cell's slot: its own, or the free one where it would go.
   std::size_t slot(Key k) const {
     std::size_t at = home(k);
@@ -92,11 +100,14 @@ class EndIndex {
   // first added, so that ends added near one another (a chain's curves, one
   // after the next) are read from neighbouring runs.
   void group() const {
+    // Ends mostly share their cell with another (a chain's curves meet):
+    // room for half as many cells as ends first, doubled when they fill it.
     std::size_t size = 16;
-    while (size < 2 * ends_.size()) size *= 2;
+    while (size < ends_.size()) size *= 2;
     runs_.assign(size, Run{});
     std::vector<std::uint32_t> first_added;  // the cells' slots
     for (const End& e : ends_) {
+      if (2 * (first_added.size() + 1) > runs_.size()) grow(first_added);
       const std::size_t at = slot(e.key);
       Run& run = runs_[at];
       if (run.held == 0) first_added.push_back(static_cast<std::uint32_t>(at));
@@ -114,6 +125,17 @@ class EndIndex {
     for (const End& e : ends_) placed[runs_[slot(e.key)].end++] = e;
     ends_.swap(placed);
     grouped_ = true;
+  }
+  // Twice the room; the cells counted so far move to their new slots (in
+  // the order they were first added).
+  void grow(std::vector<std::uint32_t>& first_added) const {
+    std::vector<Run> old(2 * runs_.size());
+    old.swap(runs_);
+    for (std::uint32_t& at : first_added) {
+      const Run& run = old[at];
+      at = static_cast<std::uint32_t>(slot(run.held - 1));
+      runs_[at] = run;
+    }
   }
   double cell_;
   double tolerance_;
