@@ -252,4 +252,40 @@ TEST_F(WorkPartTest, AnEdgeAnswersItsFacesInOrderAndAFaceOrEdgeItsBody) {
   EXPECT_EQ(MODL_ask_body_of(faces[0]), NULL_TAG) << "a deleted body is no body";
 }
 
+// An entity's type and subtype are those it was made with, for every kind;
+// a deleted one's tag answers none (1, zeros), and the entity made in its
+// place answers its own.
+TEST_F(WorkPartTest, EntitiesAnswerTheTypeAndSubtypeTheyWereMadeWith) {
+  using host::geom::Curve;
+  using host::geom::Surface;
+  struct Made {
+    tag_t tag;
+    int type, subtype;
+  };
+  const Made made[] = {
+      {host::geom::create_point({1, 2, 3}), ENTITY_POINT, 0},
+      {host::geom::create_line({0, 0, 0}, {1, 0, 0}), ENTITY_LINE, 0},
+      {host::geom::create_face(Surface::plane({0, 0, 0}, {}, 0, 1, 0, 1)), ENTITY_SOLID, SOLID_FACE},
+      {host::geom::create_edge(Curve::line({0, 0, 0}, {0, 1, 0}), PX_CURVE_LINE), ENTITY_SOLID, SOLID_EDGE},
+      {host::geom::create_note({0, 0, 0}, "text", "", DRAFTING_LABEL), ENTITY_DRAFTING, DRAFTING_LABEL},
+      {host::geom::create_entity(ENTITY_CONIC, CONIC_HYPERBOLA), ENTITY_CONIC, CONIC_HYPERBOLA},
+  };
+  for (const Made& m : made) {
+    int type = -1, subtype = -1;
+    EXPECT_EQ(RM_ask_entity_type_and_subtype(m.tag, &type, &subtype), 0);
+    EXPECT_EQ(type, m.type) << "tag " << m.tag;
+    EXPECT_EQ(subtype, m.subtype) << "tag " << m.tag;
+  }
+  host::geom::delete_entity(made[2].tag);
+  int type = -1, subtype = -1;
+  EXPECT_EQ(RM_ask_entity_type_and_subtype(made[2].tag, &type, &subtype), 1);
+  EXPECT_EQ(type, 0);
+  EXPECT_EQ(subtype, 0);
+  const tag_t again = host::geom::create_feature_record(45);  // in the freed place
+  EXPECT_EQ(RM_ask_entity_type_and_subtype(again, &type, &subtype), 0);
+  EXPECT_EQ(type, ENTITY_SOLID);
+  EXPECT_EQ(subtype, SOLID_BODY);
+  EXPECT_EQ(RM_ask_entity_type(made[4].tag), ENTITY_DRAFTING);
+}
+
 }  // namespace

@@ -92,8 +92,16 @@ class KindIndex {
 class EntityStore {
  public:
   Entity* find(tag_t tag) {
-    if (tag >= slot_of_.size() || slot_of_[tag] == 0) return nullptr;
-    return &at(slot_of_[tag] - 1);
+    if (tag >= slot_of_.size() || slot_of_[tag].slot == 0) return nullptr;
+    return &at(slot_of_[tag].slot - 1);
+  }
+  // The entity's type and subtype from the array by tag, without reading
+  // the entity itself; false when the tag names none.
+  bool kind(tag_t tag, int* type, int* subtype) const {
+    if (tag >= slot_of_.size() || slot_of_[tag].slot == 0) return false;
+    *type = slot_of_[tag].type;
+    *subtype = slot_of_[tag].subtype;
+    return true;
   }
   Entity& add(Entity&& e) {
     std::uint32_t slot = 0;
@@ -104,15 +112,15 @@ class EntityStore {
       if (used_ % kBlock == 0) blocks_.push_back(std::make_unique<Entity[]>(kBlock));
       slot = static_cast<std::uint32_t>(used_++);
     }
-    if (e.tag >= slot_of_.size()) slot_of_.resize(std::max<std::size_t>(e.tag + 1, 2 * slot_of_.size()), 0);
-    slot_of_[e.tag] = slot + 1;
+    if (e.tag >= slot_of_.size()) slot_of_.resize(std::max<std::size_t>(e.tag + 1, 2 * slot_of_.size()));
+    slot_of_[e.tag] = {slot + 1, e.type, e.subtype};
     ++live_;
     return at(slot) = std::move(e);
   }
   void erase(tag_t tag) {
-    if (tag >= slot_of_.size() || slot_of_[tag] == 0) return;
-    const std::uint32_t slot = slot_of_[tag] - 1;
-    slot_of_[tag] = 0;
+    if (tag >= slot_of_.size() || slot_of_[tag].slot == 0) return;
+    const std::uint32_t slot = slot_of_[tag].slot - 1;
+    slot_of_[tag] = {};
     at(slot) = Entity{};  // its strings and lists go now, not when the slot is taken again
     free_.push_back(slot);
     --live_;
@@ -123,15 +131,23 @@ class EntityStore {
   template <class Match>
   tag_t first_after(tag_t after, Match match) {
     for (std::size_t tag = std::size_t{after} + 1; tag < slot_of_.size(); ++tag)
-      if (slot_of_[tag] != 0 && match(at(slot_of_[tag] - 1))) return static_cast<tag_t>(tag);
+      if (slot_of_[tag].slot != 0 && match(at(slot_of_[tag].slot - 1))) return static_cast<tag_t>(tag);
     return NULL_TAG;
   }
 
  private:
   static constexpr std::size_t kBlock = 64;
   Entity& at(std::uint32_t slot) { return blocks_[slot / kBlock][slot % kBlock]; }
+  // By tag: the entity's slot + 1 (0 for no entity), and its type and
+  // subtype (which it keeps from its making), so that asking an entity's
+  // kind reads this array in tag order and not the entity's record.
+  struct Place {
+    std::uint32_t slot = 0;
+    int type = 0;
+    int subtype = 0;
+  };
   std::vector<std::unique_ptr<Entity[]>> blocks_;
-  std::vector<std::uint32_t> slot_of_;  // by tag: its slot + 1; 0 for no entity
+  std::vector<Place> slot_of_;
   std::vector<std::uint32_t> free_;     // emptied slots
   std::size_t used_ = 0;                // slots ever handed out
   std::size_t live_ = 0;
@@ -444,11 +460,7 @@ int RM_ask_entity_type_and_subtype(tag_t tag, int* type, int* subtype) {
     *subtype = machining;
     return 0;
   }
-  if (const Entity* e = host::geom::find(tag)) {
-    *type = e->type;
-    *subtype = e->subtype;
-    return 0;
-  }
+  if (host::geom::part_state().entities.kind(tag, type, subtype)) return 0;
   return object_types.object_type && object_types.object_type(tag, type, subtype) ? 0 : 1;
 }
 
