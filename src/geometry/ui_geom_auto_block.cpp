@@ -106,17 +106,24 @@ void compose(int object, const Matrix& change) {
 // The model axes of the machine coordinate system (rows of the orientation).
 Vec3 machine_axis(const UI_GEOM_auto_block_s* block, int axis) { return at(block->machine_orientation + 3 * axis); }
 
-// The extent of the part along one machine axis: min and max.
-void extent_along(const RING_header_s* list, const UI_GEOM_auto_block_s* block, int axis, double* low, double* high) {
-  // A system whose Z axis is the machine axis (Z, then X, then Y), origin 0.
+// The extents of the part along the machine axes, min and max of each, in
+// one pass over its objects.
+void extents(const RING_header_s* list, const UI_GEOM_auto_block_s* block, double low[3], double high[3]) {
+  // Along each axis the Z axis of a system whose Z is that machine axis (Z,
+  // then X, then Y).
   const Vec3 x = machine_axis(block, 0), y = machine_axis(block, 1), z = machine_axis(block, 2);
-  double orientation[9];
-  double xa[3], ya[3], za[3];
   const Vec3 rows[3][3] = {{y, z, x}, {z, x, y}, {x, y, z}};
-  rows[axis][0].to(xa), rows[axis][1].to(ya), rows[axis][2].to(za);
-  MTX3_init_x_y_z(xa, ya, za, orientation);
+  double directions[9];
+  for (int axis = 0; axis < 3; ++axis) {
+    double orientation[9];
+    double xa[3], ya[3], za[3];
+    rows[axis][0].to(xa), rows[axis][1].to(ya), rows[axis][2].to(za);
+    MTX3_init_x_y_z(xa, ya, za, orientation);
+    std::copy(orientation + 6, orientation + 9, directions + 3 * axis);
+  }
   const double origin[3] = {0, 0, 0};
-  if (CAMGEOM_find_list_maxmin_z(list, origin, orientation, 2, false, high, low) != 0) *low = *high = 0.0;
+  if (CAMGEOM_find_list_extents(list, origin, 3, directions, high, low) != 0)
+    for (int axis = 0; axis < 3; ++axis) low[axis] = high[axis] = 0.0;
 }
 
 }  // namespace
@@ -133,7 +140,7 @@ bool UI_GEOM_auto_block_build(ZQS::PARAM* operation, CMEM_pool_s* pool, UI_GEOM_
   RING_header_s* part = CAMGEOM_create_list_in_pool(pool, pool);
   NCGEOM_read_camgeom_list_wo_app(operation, part, kPartGeometry);
   double low[3], high[3];
-  for (int axis = 0; axis < 3; ++axis) extent_along(part, block, axis, &low[axis], &high[axis]);
+  extents(part, block, low, high);
   CAMGEOM_delete_list(part);
   RING_delete(part);
   // The corners along the machine axes, then absolute (rotation only).

@@ -3,6 +3,7 @@
 // also after ends were added once look-ups had begun.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "toolkit/end_index.hpp"
@@ -10,14 +11,15 @@
 namespace {
 
 using host::toolkit_detail::EndIndex;
+using host::toolkit_detail::EndIndexPoint;
 
 TEST(EndIndex, FindsTheCurvesWithAnEndWithinTheToleranceInAscendingOrder) {
   EndIndex index(0.1);
   EXPECT_TRUE(index.near({0, 0, 0}).empty());  // nothing added yet
   index.add({0, 0, 0}, 5);
-  index.add({0.09, 0, 0}, 2);      // in the next cell along x, within the tolerance
-  index.add({0, -0.05, 0.05}, 9);  // in neighbouring cells along y and z
-  index.add({0.2, 0, 0}, 7);       // two cells away
+  index.add({0.09, 0, 0}, 2);      // along x, within the tolerance
+  index.add({0, -0.05, 0.05}, 9);  // below along y and above along z
+  index.add({0.2, 0, 0}, 7);       // twice the tolerance away
   index.add({0.11, 0, 0}, 2);      // the other end of curve 2
   index.add({0, 0, 0.1001}, 4);    // just beyond the tolerance
   EXPECT_EQ(index.near({0, 0, 0}), (std::vector<int>{2, 5, 9}));
@@ -39,6 +41,30 @@ TEST(EndIndex, EndsAddedAfterALookUpAreFoundByTheNext) {
     const std::vector<int> expected = k == 10 ? std::vector<int>{10, 100} : std::vector<int>{k};
     ASSERT_EQ(index.near({2.0 * k, 0.2, 0}), expected) << k;
   }
+}
+
+// Wherever a point lies in its cell (at a cell's edge, a quarter in, the
+// middle, three quarters in, negative coordinates too), every end within the
+// tolerance of it is found, along each axis and diagonally, and none just
+// beyond it.
+TEST(EndIndex, FindsEndsWithinTheToleranceWhereverThePointLiesInItsCell) {
+  constexpr double kTolerance = 0.5;
+  const double places[] = {0.0, 0.25, 0.5, 0.75, 1.0, 1.5, -0.25, -0.5, -1.0, 3.999999};
+  const double within = 0.999 * kTolerance, beyond = 1.001 * kTolerance;
+  const EndIndexPoint directions[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1},
+                                      {0.6, 0.8, 0}, {-0.6, 0, -0.8}, {0.48, -0.6, 0.64}};
+  for (const double x : places)
+    for (const double y : {0.0, 0.5, -0.75}) {
+      const EndIndexPoint p{x, y, x / 2};
+      EndIndex index(kTolerance);
+      std::vector<int> expected;
+      for (int k = 0; k < static_cast<int>(std::size(directions)); ++k) {
+        index.add(p + directions[k] * within, 2 * k);
+        index.add(p + directions[k] * beyond, 2 * k + 1);
+        expected.push_back(2 * k);
+      }
+      EXPECT_EQ(index.near(p), expected) << "at " << x << ", " << y;
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <stdexcept>
 #include <numbers>
 #include <string>
@@ -385,6 +386,25 @@ TEST_F(TempDisplayTest, HighlightListsSkipNullTagsAndKeepTheirContext) {
   EXPECT_TRUE(host::geom::is_highlighted(face)) << "only the listed objects are cleared";
   DSS_HILT_highlight_list(0, nullptr, true, 2);  // an empty list
   EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::Highlight), 2);
+}
+
+// Each lit object keeps the context it was lit in until it is unlit, whatever
+// its tag: tags the session made, tags far beyond them, and the largest.
+TEST_F(TempDisplayTest, HighlightContextsAreKeptForAnyTagUntilUnlit) {
+  const tag_t made = host::geom::create_point({0, 0, 0});
+  const tag_t tags[] = {made, made + 1, tag_t{1} << 19, (tag_t{1} << 20) - 1, tag_t{1} << 20, (tag_t{1} << 20) + 7,
+                        0xFFFFFFF0u, 0xFFFFFFFFu};
+  for (std::size_t i = 0; i < std::size(tags); ++i) {
+    EXPECT_EQ(host::geom::highlight_context(tags[i]), 0) << i;
+    DSS_HILT_highlight_list(1, &tags[i], true, static_cast<int>(i) + 3);
+  }
+  for (std::size_t i = 0; i < std::size(tags); ++i) EXPECT_EQ(host::geom::highlight_context(tags[i]), static_cast<int>(i) + 3) << i;
+  DSS_HILT_highlight_list(1, &tags[1], true, 9);  // lit again in another context
+  EXPECT_EQ(host::geom::highlight_context(tags[1]), 9);
+  for (std::size_t i = 0; i < std::size(tags); i += 2) DSS_HILT_highlight_list(1, &tags[i], false, 0);
+  for (std::size_t i = 0; i < std::size(tags); ++i)
+    EXPECT_EQ(host::geom::highlight_context(tags[i]), i % 2 ? (i == 1 ? 9 : static_cast<int>(i) + 3) : 0) << i;
+  EXPECT_EQ(host::geom::highlight_context(tag_t{3} << 20), 0) << "never lit";
 }
 
 TEST_F(TempDisplayTest, OverrideColoursAreSetRemovedAndRefusedOutsideThePalette) {

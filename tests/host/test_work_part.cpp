@@ -194,4 +194,98 @@ TEST_F(WorkPartTest, EntitiesAreFoundByTagAndNameThroughDeletesAndReusedPlaces) 
   EXPECT_EQ(find(host::new_tag() + 1000), nullptr) << "a tag beyond every entity";
 }
 
+// The faces of an edge in the order their loops were given, however many:
+// a face given its loops again comes last, one whose loops leave the edge
+// goes and the later ones move up; a deleted face is not answered.
+// The body of a face or edge follows set_body, 0 taking it out.
+TEST_F(WorkPartTest, AnEdgeAnswersItsFacesInOrderAndAFaceOrEdgeItsBody) {
+  using host::geom::Curve;
+  using host::geom::Surface;
+  const tag_t edge = host::geom::create_edge(Curve::line({0, 0, 0}, {1, 0, 0}), PX_CURVE_LINE);
+  const tag_t other = host::geom::create_edge(Curve::line({1, 0, 0}, {1, 1, 0}), PX_CURVE_LINE);
+  std::vector<tag_t> faces;
+  for (int i = 0; i < 5; ++i) {
+    faces.push_back(host::geom::create_face(Surface::plane({0, 0, double(i)}, {}, 0, 1, 0, 1)));
+    host::geom::set_face_loops(faces.back(), {{edge, other}});
+  }
+  const tag_t alone = host::geom::create_edge(Curve::line({0, 0, 0}, {0, 1, 0}), PX_CURVE_LINE);
+  EXPECT_EQ(MODL_ask_edge_faces(edge), faces);
+  EXPECT_TRUE(MODL_ask_edge_faces(alone).empty());
+  EXPECT_TRUE(MODL_ask_edge_faces(host::new_tag() + 1000).empty()) << "a tag beyond every entity";
+
+  struct Step {
+    std::size_t face;
+    std::vector<std::vector<tag_t>> loops;
+    std::vector<std::size_t> edge_faces;  // by place in `faces`
+    std::vector<std::size_t> other_faces;
+  };
+  const Step steps[] = {
+      {3, {{edge, other}}, {0, 1, 2, 4, 3}, {0, 1, 2, 4, 3}},  // given again: now last
+      {0, {{other}}, {1, 2, 4, 3}, {1, 2, 4, 3, 0}},          // the first of five goes
+      {2, {{other}}, {1, 4, 3}, {1, 4, 3, 0, 2}},             // one of the first two goes, a further one moves up
+      {4, {{}}, {1, 3}, {1, 3, 0, 2}},                        // from both edges
+      {1, {{alone}}, {3}, {3, 0, 2}},
+      {0, {{edge, alone}}, {3, 0}, {3, 2}},
+  };
+  for (const Step& step : steps) {
+    host::geom::set_face_loops(faces[step.face], step.loops);
+    std::vector<tag_t> edge_faces, other_faces;
+    for (std::size_t f : step.edge_faces) edge_faces.push_back(faces[f]);
+    for (std::size_t f : step.other_faces) other_faces.push_back(faces[f]);
+    EXPECT_EQ(MODL_ask_edge_faces(edge), edge_faces) << "face " << step.face;
+    EXPECT_EQ(MODL_ask_edge_faces(other), other_faces) << "face " << step.face;
+  }
+  EXPECT_EQ(MODL_ask_edge_faces(alone), (std::vector<tag_t>{faces[1], faces[0]}));
+  host::geom::delete_entity(faces[3]);
+  EXPECT_EQ(MODL_ask_edge_faces(edge), std::vector<tag_t>{faces[0]});
+
+  const tag_t body = host::geom::create_feature_record(0, "BODY");
+  EXPECT_EQ(MODL_ask_body_of(edge), NULL_TAG);
+  host::geom::set_body(body, {edge, faces[0], host::new_tag() + 1000});
+  EXPECT_EQ(MODL_ask_body_of(edge), body);
+  EXPECT_EQ(MODL_ask_body_of(faces[0]), body);
+  EXPECT_EQ(MODL_ask_body_of(other), NULL_TAG);
+  host::geom::set_body(NULL_TAG, {edge});
+  EXPECT_EQ(MODL_ask_body_of(edge), NULL_TAG);
+  EXPECT_EQ(MODL_ask_body_of(faces[0]), body);
+  host::geom::delete_entity(body);
+  EXPECT_EQ(MODL_ask_body_of(faces[0]), NULL_TAG) << "a deleted body is no body";
+}
+
+// An entity's type and subtype are those it was made with, for every kind;
+// a deleted one's tag answers none (1, zeros), and the entity made in its
+// place answers its own.
+TEST_F(WorkPartTest, EntitiesAnswerTheTypeAndSubtypeTheyWereMadeWith) {
+  using host::geom::Curve;
+  using host::geom::Surface;
+  struct Made {
+    tag_t tag;
+    int type, subtype;
+  };
+  const Made made[] = {
+      {host::geom::create_point({1, 2, 3}), ENTITY_POINT, 0},
+      {host::geom::create_line({0, 0, 0}, {1, 0, 0}), ENTITY_LINE, 0},
+      {host::geom::create_face(Surface::plane({0, 0, 0}, {}, 0, 1, 0, 1)), ENTITY_SOLID, SOLID_FACE},
+      {host::geom::create_edge(Curve::line({0, 0, 0}, {0, 1, 0}), PX_CURVE_LINE), ENTITY_SOLID, SOLID_EDGE},
+      {host::geom::create_note({0, 0, 0}, "text", "", DRAFTING_LABEL), ENTITY_DRAFTING, DRAFTING_LABEL},
+      {host::geom::create_entity(ENTITY_CONIC, CONIC_HYPERBOLA), ENTITY_CONIC, CONIC_HYPERBOLA},
+  };
+  for (const Made& m : made) {
+    int type = -1, subtype = -1;
+    EXPECT_EQ(RM_ask_entity_type_and_subtype(m.tag, &type, &subtype), 0);
+    EXPECT_EQ(type, m.type) << "tag " << m.tag;
+    EXPECT_EQ(subtype, m.subtype) << "tag " << m.tag;
+  }
+  host::geom::delete_entity(made[2].tag);
+  int type = -1, subtype = -1;
+  EXPECT_EQ(RM_ask_entity_type_and_subtype(made[2].tag, &type, &subtype), 1);
+  EXPECT_EQ(type, 0);
+  EXPECT_EQ(subtype, 0);
+  const tag_t again = host::geom::create_feature_record(45);  // in the freed place
+  EXPECT_EQ(RM_ask_entity_type_and_subtype(again, &type, &subtype), 0);
+  EXPECT_EQ(type, ENTITY_SOLID);
+  EXPECT_EQ(subtype, SOLID_BODY);
+  EXPECT_EQ(RM_ask_entity_type(made[4].tag), ENTITY_DRAFTING);
+}
+
 }  // namespace

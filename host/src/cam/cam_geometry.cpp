@@ -512,27 +512,43 @@ void CAMGEOM_display_entity(std::uint32_t entity, int colour, int mode) {
 
 int CAMGEOM_find_list_maxmin_z(const RING_header_s* list, const double origin[3], const double orientation[9],
                                int /*option*/, bool /*flag*/, double* max_z, double* min_z) {
+  const double z[3] = {0, 0, 1};
+  double high = 0.0, low = 0.0;
+  const int answer = CAMGEOM_find_list_extents(list, origin, 1, orientation ? orientation + 6 : z, &high, &low);
+  if (max_z) *max_z = high;
+  if (min_z) *min_z = low;
+  return answer;
+}
+
+int CAMGEOM_find_list_extents(const RING_header_s* list, const double origin[3], int count, const double* directions,
+                              double* max, double* min) {
+  const Vec3 base = origin ? Vec3::from(origin) : Vec3{};
+  std::fill(max, max + count, 0.0);
+  std::fill(min, min + count, 0.0);
+  // Each object's points are measured as they are sampled, in one short
+  // buffer: the list is read once, whatever the number of directions.
   std::vector<Vec3> points;
+  bool measured = false;
+  auto measure = [&](const host::geom::Entity& e) {
+    points.clear();
+    sample_entity(e, points);
+    for (const Vec3& p : points)
+      for (int k = 0; k < count; ++k) {
+        const double h = host::geom::dot(p - base, Vec3::from(directions + 3 * k));
+        if (!measured || h > max[k]) max[k] = h;
+        if (!measured || h < min[k]) min[k] = h;
+        measured = measured || k + 1 == count;
+      }
+  };
   for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next) {
     const host::geom::Entity* entity = host::geom::find(CAMGEOM_ask_item_tag(n));
     if (entity && entity->type == ENTITY_SOLID && entity->subtype == SOLID_BODY) {
-      for (tag_t face : host::geom::entities_of_type(ENTITY_SOLID, SOLID_FACE))
-        sample_entity(*host::geom::find(face), points);
+      for (tag_t face : host::geom::entities_of_type(ENTITY_SOLID, SOLID_FACE)) measure(*host::geom::find(face));
     } else if (entity) {
-      sample_entity(*entity, points);
+      measure(*entity);
     }
   }
-  double high = 0.0, low = 0.0;
-  const Vec3 base = origin ? Vec3::from(origin) : Vec3{};
-  const Vec3 z = orientation ? Vec3::from(orientation + 6) : Vec3{0, 0, 1};
-  for (std::size_t k = 0; k < points.size(); ++k) {
-    const double h = host::geom::dot(points[k] - base, z);
-    if (k == 0 || h > high) high = h;
-    if (k == 0 || h < low) low = h;
-  }
-  if (max_z) *max_z = high;
-  if (min_z) *min_z = low;
-  return points.empty() ? 1 : 0;
+  return measured ? 0 : 1;
 }
 
 int CAMGEOM_calc_non_aligned_box(const RING_node_s* node, int /*option*/, double centre[3], double axes[9],

@@ -17,6 +17,7 @@
 #include "host/geom/curve.hpp"
 #include "host/geom/math.hpp"
 #include "host/geom/part.hpp"
+#include "host/open_set.hpp"
 #include "host/ring.hpp"
 
 using host::geom::Vec3;
@@ -46,6 +47,44 @@ struct TopologyEdgeUseHash {
   }
 };
 
+// Numbers of distinct keys in one flat table (open addressing, at most half
+// full): a slot holds a number + 1, and the caller compares its key with the
+// key it numbered, so that numbering thousands of edges allocates one array
+// and reads one short run of slots per key, not a bucket and a node.
+class TopologyNumbering {
+ public:
+  explicit TopologyNumbering(std::size_t keys = 0) {
+    std::size_t size = 16;
+    while (size < 2 * keys) size *= 2;
+    slots_.assign(size, 0);
+  }
+  // The number of the key equal to this one (`same(number)`), or else
+  // `fresh`, which the key then takes.
+  template <class Same>
+  int number(std::size_t hash, int fresh, Same same) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = (hash * 0x9E3779B97F4A7C15ull >> 32) & mask;; at = (at + 1) & mask) {
+      if (slots_[at] == 0) {
+        slots_[at] = static_cast<std::uint32_t>(fresh) + 1;
+        return fresh;
+      }
+      const int held = static_cast<int>(slots_[at] - 1);
+      if (same(held)) return held;
+    }
+  }
+  // The number of the key `same` takes; -1 when none was numbered.
+  template <class Same>
+  int find(std::size_t hash, Same same) const {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = (hash * 0x9E3779B97F4A7C15ull >> 32) & mask; slots_[at] != 0; at = (at + 1) & mask)
+      if (same(static_cast<int>(slots_[at] - 1))) return static_cast<int>(slots_[at] - 1);
+    return -1;
+  }
+
+ private:
+  std::vector<std::uint32_t> slots_;
+};
+
 struct TopologyFaceEdge {
   tag_t edge = NULL_TAG;
   double t0 = 0.0, t1 = 0.0;
@@ -70,7 +109,7 @@ using namespace host_topology_detail;
 struct CTP_shell_s {
   std::vector<RING_node_s*> nodes;
   std::vector<TopologyFace> faces;
-  std::unordered_map<const RING_node_s*, int> index_of;
+  TopologyNumbering index_of;  // each face's place, numbered by its node (`nodes`)
   // The faces using each edge of the shell, by the edge's number (`use`),
   // once each in face order: use_faces[use_start[u]] up to use_start[u + 1].
   // Classing an edge reads them directly; only indexing hashes the keys.
@@ -99,6 +138,14 @@ TopologyStore& topology_state() { return host::context().slot<TopologyStore>(); 
 TopologyOfList* topology_of(const RING_header_s* list) {
   auto it = topology_state().find(list);
   return it == topology_state().end() ? nullptr : &it->second;
+}
+
+std::size_t topology_node_hash(const RING_node_s* node) { return std::hash<const RING_node_s*>{}(node); }
+
+// The face's place in the shell; -1 for a face of no shell or of another.
+int topology_index_of(const CTP_shell_s& shell, const RING_node_s* face) {
+  return shell.index_of.find(topology_node_hash(face),
+                             [&](int i) { return shell.nodes[static_cast<std::size_t>(i)] == face; });
 }
 
 int topology_side_of(const RING_node_s* node) {
@@ -183,23 +230,27 @@ struct TopologyUnion {
 // stands, and which faces use each edge.
 void topology_index_shell(CTP_shell_s& shell) {
   shell.nodes.clear();
-  shell.index_of.clear();
-  shell.index_of.reserve(shell.faces.size());
+  shell.index_of = TopologyNumbering(shell.faces.size());
   // Number the edges by key, counting the faces that use each (once each).
-  std::unordered_map<TopologyEdgeKey, int, TopologyEdgeKeyHash> number_of;
-  number_of.reserve(4 * shell.faces.size());
+  std::size_t edges = 0;
+  for (const TopologyFace& face : shell.faces) edges += face.edges.size();
+  TopologyNumbering number_of(edges);
+  std::vector<const TopologyEdgeKey*> key_of;  // by number
+  key_of.reserve(edges);
   std::vector<int> users, last_user;
   for (std::size_t i = 0; i < shell.faces.size(); ++i) {
     const int index = static_cast<int>(i);
     shell.nodes.push_back(shell.faces[i].node);
-    shell.index_of[shell.faces[i].node] = index;
+    shell.index_of.number(topology_node_hash(shell.faces[i].node), index, [](int) { return false; });
     for (TopologyFaceEdge& edge : shell.faces[i].edges) {
-      const auto [it, fresh] = number_of.emplace(edge.key, static_cast<int>(users.size()));
-      if (fresh) {
+      const int fresh = static_cast<int>(users.size());
+      edge.use = number_of.number(TopologyEdgeKeyHash{}(edge.key), fresh,
+                                  [&](int u) { return *key_of[static_cast<std::size_t>(u)] == edge.key; });
+      if (edge.use == fresh) {
+        key_of.push_back(&edge.key);
         users.push_back(0);
         last_user.push_back(-1);
       }
-      edge.use = it->second;
       if (last_user[static_cast<std::size_t>(edge.use)] != index) {
         last_user[static_cast<std::size_t>(edge.use)] = index;
         ++users[static_cast<std::size_t>(edge.use)];
@@ -275,23 +326,47 @@ int CTP_build(RING_header_s* list, double distance_tolerance) {
   // again joins only faces listed as often, in a shell of repeats.
   std::vector<TopologyFace> faces;
   std::vector<int> repeat;
-  std::unordered_map<tag_t, int> seen;
+  TopologyNumbering seen(static_cast<std::size_t>(RING_count(list)));
+  std::vector<tag_t> seen_tags;  // by number, with how often each came
+  std::vector<int> seen_count;
   for (RING_node_s* n = list->first; n; n = n->next) {
     const host::geom::Entity* e = nullptr;
     const tag_t tag = CAMGEOM_ask_item_tag(n);
     if (!topology_is_face(tag, &e)) continue;
     faces.push_back(topology_describe_face(n, *e, tolerance));
-    repeat.push_back(seen[tag]++);
+    const int fresh = static_cast<int>(seen_tags.size());
+    const int number = seen.number(tag, fresh, [&](int k) { return seen_tags[static_cast<std::size_t>(k)] == tag; });
+    if (number == fresh) {
+      seen_tags.push_back(tag);
+      seen_count.push_back(0);
+    }
+    repeat.push_back(seen_count[static_cast<std::size_t>(number)]++);
   }
   TopologyUnion joined{std::vector<int>(faces.size())};
   for (std::size_t i = 0; i < faces.size(); ++i) joined.parent[i] = static_cast<int>(i);
-  std::unordered_map<std::pair<TopologyEdgeKey, int>, int, TopologyEdgeUseHash> first_user;
-  first_user.reserve(4 * faces.size());
+  // The first face using each edge (by key and repeat) joins the later ones.
+  struct FirstUse {
+    const TopologyEdgeKey* key;
+    int face;
+  };
+  std::size_t edges = 0;
+  for (const TopologyFace& face : faces) edges += face.edges.size();
+  TopologyNumbering first_user(edges);
+  std::vector<FirstUse> uses;  // by number
+  uses.reserve(edges);
   for (std::size_t i = 0; i < faces.size(); ++i)
     for (const TopologyFaceEdge& edge : faces[i].edges) {
       if (edge.degenerate) continue;
-      auto [it, fresh] = first_user.emplace(std::make_pair(edge.key, repeat[i]), static_cast<int>(i));
-      if (!fresh) joined.join(static_cast<int>(i), it->second);
+      const int face = static_cast<int>(i);
+      const int fresh = static_cast<int>(uses.size());
+      const int use = first_user.number(TopologyEdgeUseHash{}({edge.key, repeat[i]}), fresh, [&](int u) {
+        const FirstUse& first = uses[static_cast<std::size_t>(u)];
+        return repeat[static_cast<std::size_t>(first.face)] == repeat[i] && *first.key == edge.key;
+      });
+      if (use == fresh)
+        uses.push_back({&edge.key, face});
+      else
+        joined.join(face, uses[static_cast<std::size_t>(use)].face);
     }
   std::vector<CTP_shell_s*> shell_of_root(faces.size(), nullptr);
   for (std::size_t i = 0; i < faces.size(); ++i) {
@@ -327,8 +402,8 @@ const std::vector<RING_node_s*>& CTP_ask_shell_faces(const CTP_shell_s* shell) {
 
 int CTP_classify_face(const CTP_shell_s* shell, const RING_node_s* face) {
   if (!shell) return 0;
-  auto it = shell->index_of.find(face);
-  return it == shell->index_of.end() ? 0 : topology_face_class(*shell, shell->faces[it->second]);
+  const int index = topology_index_of(*shell, face);
+  return index < 0 ? 0 : topology_face_class(*shell, shell->faces[static_cast<std::size_t>(index)]);
 }
 
 void CTP_count_fclass(const CTP_shell_s* shell, int counts[CTP_FACE_CLASSES]) {
@@ -340,9 +415,9 @@ void CTP_count_fclass(const CTP_shell_s* shell, int counts[CTP_FACE_CLASSES]) {
 bool CTP_ask_edge_segment(const CTP_shell_s* shell, const RING_node_s* face, std::uint32_t edge, int index,
                           CTP_segment_s* segment) {
   if (!shell || !segment || index != 1) return false;
-  auto it = shell->index_of.find(face);
-  if (it == shell->index_of.end()) return false;
-  for (const TopologyFaceEdge& fe : shell->faces[it->second].edges)
+  const int place = topology_index_of(*shell, face);
+  if (place < 0) return false;
+  for (const TopologyFaceEdge& fe : shell->faces[static_cast<std::size_t>(place)].edges)
     if (fe.edge == edge) {
       *segment = CTP_segment_s{fe.edge, fe.t0, fe.t1, topology_side_of(face), fe.flip};
       return true;
@@ -353,10 +428,10 @@ bool CTP_ask_edge_segment(const CTP_shell_s* shell, const RING_node_s* face, std
 int CTP_classify_edge(const CTP_shell_s* shell, const RING_node_s* face, const CTP_segment_s& segment,
                       double angle_tolerance) {
   if (!shell) return 0;
-  auto it = shell->index_of.find(face);
-  if (it == shell->index_of.end()) return 0;
-  for (const TopologyFaceEdge& fe : shell->faces[it->second].edges)
-    if (fe.edge == segment.edge) return topology_edge_use_class(*shell, it->second, fe, angle_tolerance);
+  const int index = topology_index_of(*shell, face);
+  if (index < 0) return 0;
+  for (const TopologyFaceEdge& fe : shell->faces[static_cast<std::size_t>(index)].edges)
+    if (fe.edge == segment.edge) return topology_edge_use_class(*shell, index, fe, angle_tolerance);
   return 0;
 }
 
@@ -452,15 +527,12 @@ void CTP_free(const RING_header_s* list) { topology_state().erase(list); }
 int CAMGEOM_bind_exploded_list(RING_header_s* list) {
   TopologyOfList* topology = topology_of(list);
   if (!topology) return 0;
-  std::unordered_map<const RING_node_s*, bool> in_list;
-  for (const RING_node_s* n = list->first; n; n = n->next) in_list[n] = true;
+  host::OpenSet<const void*, host::AddressHome> in_list;
+  for (const RING_node_s* n = list->first; n; n = n->next) in_list.insert(n);
   int bound = 0;
   for (CTP_shell_s& shell : topology->shells) {
-    std::vector<TopologyFace> kept;
-    for (TopologyFace& f : shell.faces)
-      if (in_list.count(f.node)) kept.push_back(std::move(f));
-    const bool changed = kept.size() != shell.faces.size();
-    shell.faces = std::move(kept);
+    // The faces still listed keep their order and stay where they are.
+    const bool changed = std::erase_if(shell.faces, [&](const TopologyFace& f) { return !in_list.contains(f.node); }) != 0;
     if (changed) topology_index_shell(shell);
     bound += static_cast<int>(shell.faces.size());
   }

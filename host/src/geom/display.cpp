@@ -14,6 +14,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "geom/vector_ops.hpp"
 #include "host/context.hpp"
@@ -343,6 +344,39 @@ TempDisplay whole_record(const StoredShape& stored, const std::vector<Vec3>& poi
   return shape;
 }
 
+// The highlight context of each lit object (0: none). The tags this session
+// hands out are dense and small, so those below a bound keep their context
+// in an array by tag, read in place without a search (a list of thousands
+// of faces and edges lit one after another reads it in order); any other
+// tag keeps it in a map.
+class HighlightContexts {
+ public:
+  void set(tag_t tag, int context) {
+    if (tag >= kInPlace) {
+      far_[tag] = context;
+      return;
+    }
+    if (tag >= near_.size()) near_.resize(std::clamp<std::size_t>(2 * near_.size(), tag + 1, kInPlace), 0);
+    near_[tag] = context;
+  }
+  void erase(tag_t tag) {
+    if (tag < near_.size())
+      near_[tag] = 0;
+    else
+      far_.erase(tag);
+  }
+  int get(tag_t tag) const {
+    if (tag < near_.size()) return near_[tag];
+    const auto it = far_.find(tag);
+    return it == far_.end() ? 0 : it->second;
+  }
+
+ private:
+  static constexpr tag_t kInPlace = tag_t{1} << 20;  // at most 4 MB in place
+  std::vector<int> near_;
+  std::map<tag_t, int> far_;
+};
+
 struct TempState {
   std::vector<StoredShape> shown;
   // The points of the compact shapes with more than two, each shape's side
@@ -355,7 +389,7 @@ struct TempState {
   std::set<int> labels;  // labels taken and not deleted
   std::set<int> protected_labels;
   std::map<tag_t, int> override_colors;
-  std::map<tag_t, int> highlight_contexts;
+  HighlightContexts highlight_contexts;
   int attention_color = kYellow;
   int view_option = DSS_TEMP_VIEW_WORK;
   int show_through = 0;  // enables not yet disabled
@@ -501,8 +535,7 @@ int override_color(tag_t tag) {
 }
 
 int highlight_context(tag_t tag) {
-  auto it = temp().highlight_contexts.find(tag);
-  return it == temp().highlight_contexts.end() ? 0 : it->second;
+  return temp().highlight_contexts.get(tag);
 }
 
 void set_attention_color(int color) { temp().attention_color = color; }
@@ -707,7 +740,7 @@ void DSS_HILT_highlight_list(int count, const tag_t* tags, bool on, int context)
   for (int i = 0; i < count; ++i) {
     if (tags[i] == NULL_TAG) continue;
     if (on) {
-      contexts[tags[i]] = context;
+      contexts.set(tags[i], context);
       DISP_highlight(tags[i]);
     } else {
       contexts.erase(tags[i]);

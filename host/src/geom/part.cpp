@@ -1,6 +1,7 @@
 #include "host/geom/part.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -91,8 +92,16 @@ class KindIndex {
 class EntityStore {
  public:
   Entity* find(tag_t tag) {
-    if (tag >= slot_of_.size() || slot_of_[tag] == 0) return nullptr;
-    return &at(slot_of_[tag] - 1);
+    if (tag >= slot_of_.size() || slot_of_[tag].slot == 0) return nullptr;
+    return &at(slot_of_[tag].slot - 1);
+  }
+  // The entity's type and subtype from the array by tag, without reading
+  // the entity itself; false when the tag names none.
+  bool kind(tag_t tag, int* type, int* subtype) const {
+    if (tag >= slot_of_.size() || slot_of_[tag].slot == 0) return false;
+    *type = slot_of_[tag].type;
+    *subtype = slot_of_[tag].subtype;
+    return true;
   }
   Entity& add(Entity&& e) {
     std::uint32_t slot = 0;
@@ -103,15 +112,15 @@ class EntityStore {
       if (used_ % kBlock == 0) blocks_.push_back(std::make_unique<Entity[]>(kBlock));
       slot = static_cast<std::uint32_t>(used_++);
     }
-    if (e.tag >= slot_of_.size()) slot_of_.resize(std::max<std::size_t>(e.tag + 1, 2 * slot_of_.size()), 0);
-    slot_of_[e.tag] = slot + 1;
+    if (e.tag >= slot_of_.size()) slot_of_.resize(std::max<std::size_t>(e.tag + 1, 2 * slot_of_.size()));
+    slot_of_[e.tag] = {slot + 1, e.type, e.subtype};
     ++live_;
     return at(slot) = std::move(e);
   }
   void erase(tag_t tag) {
-    if (tag >= slot_of_.size() || slot_of_[tag] == 0) return;
-    const std::uint32_t slot = slot_of_[tag] - 1;
-    slot_of_[tag] = 0;
+    if (tag >= slot_of_.size() || slot_of_[tag].slot == 0) return;
+    const std::uint32_t slot = slot_of_[tag].slot - 1;
+    slot_of_[tag] = {};
     at(slot) = Entity{};  // its strings and lists go now, not when the slot is taken again
     free_.push_back(slot);
     --live_;
@@ -122,18 +131,81 @@ class EntityStore {
   template <class Match>
   tag_t first_after(tag_t after, Match match) {
     for (std::size_t tag = std::size_t{after} + 1; tag < slot_of_.size(); ++tag)
-      if (slot_of_[tag] != 0 && match(at(slot_of_[tag] - 1))) return static_cast<tag_t>(tag);
+      if (slot_of_[tag].slot != 0 && match(at(slot_of_[tag].slot - 1))) return static_cast<tag_t>(tag);
     return NULL_TAG;
   }
 
  private:
   static constexpr std::size_t kBlock = 64;
   Entity& at(std::uint32_t slot) { return blocks_[slot / kBlock][slot % kBlock]; }
+  // By tag: the entity's slot + 1 (0 for no entity), and its type and
+  // subtype (which it keeps from its making), so that asking an entity's
+  // kind reads this array in tag order and not the entity's record.
+  struct Place {
+    std::uint32_t slot = 0;
+    int type = 0;
+    int subtype = 0;
+  };
   std::vector<std::unique_ptr<Entity[]>> blocks_;
-  std::vector<std::uint32_t> slot_of_;  // by tag: its slot + 1; 0 for no entity
+  std::vector<Place> slot_of_;
   std::vector<std::uint32_t> free_;     // emptied slots
   std::size_t used_ = 0;                // slots ever handed out
   std::size_t live_ = 0;
+};
+
+// The faces whose loops hold each edge, in the order they were given: by
+// the edge's tag in one flat array, the first two in place (an edge of a
+// solid bounds two faces) and any further ones in a list of their own, so
+// that asking an edge's faces reads one slot and allocates nothing.
+class EdgeFaceIndex {
+ public:
+  template <class Visit>
+  void for_each(tag_t edge, Visit visit) const {
+    if (edge >= first_two_.size()) return;
+    for (const tag_t face : first_two_[edge])
+      if (face != NULL_TAG) visit(face);
+    if (const auto more = more_.find(edge); more != more_.end())
+      for (const tag_t face : more->second) visit(face);
+  }
+  // Once per face: a face given again keeps its place.
+  void add(tag_t edge, tag_t face) {
+    bool held = false;
+    for_each(edge, [&](tag_t f) { held = held || f == face; });
+    if (held) return;
+    if (edge >= first_two_.size()) first_two_.resize(std::max<std::size_t>(edge + 1, 2 * first_two_.size()));
+    for (tag_t& slot : first_two_[edge])
+      if (slot == NULL_TAG) {
+        slot = face;
+        return;
+      }
+    more_[edge].push_back(face);
+  }
+  // The others keep their order: the first further face moves into place.
+  void remove(tag_t edge, tag_t face) {
+    if (edge >= first_two_.size()) return;
+    const auto more = more_.find(edge);
+    if (more != more_.end()) {
+      if (std::erase(more->second, face) != 0) {
+        if (more->second.empty()) more_.erase(more);
+        return;
+      }
+    }
+    std::array<tag_t, 2>& two = first_two_[edge];
+    if (two[0] == face) {
+      two[0] = two[1];
+    } else if (two[1] != face) {
+      return;
+    }
+    two[1] = NULL_TAG;
+    if (more == more_.end()) return;
+    two[1] = more->second.front();
+    more->second.erase(more->second.begin());
+    if (more->second.empty()) more_.erase(more);
+  }
+
+ private:
+  std::vector<std::array<tag_t, 2>> first_two_;
+  std::unordered_map<tag_t, std::vector<tag_t>> more_;  // the third face of an edge on
 };
 
 struct PartState {
@@ -148,9 +220,11 @@ struct PartState {
   std::string work_part_file;
   int work_part_units = PART_UNITS_MM;  // the one record of the units (host/units.hpp)
   std::map<int, int> creation_colors;
-  // Topology indexes: the faces whose loops hold an edge, and the body of a face or edge.
-  std::unordered_map<tag_t, std::vector<tag_t>> edge_faces;
-  std::unordered_map<tag_t, tag_t> body_of;
+  // Topology indexes: the faces whose loops hold an edge, and the body of a
+  // face or edge, both in flat arrays by tag (edges and faces made one after
+  // another sit side by side, so a walk round a body reads them in order).
+  EdgeFaceIndex edge_faces;
+  std::vector<tag_t> body_of;  // by tag; NULL_TAG for none
 };
 
 PartState& part_state() { return context().slot<PartState>(); }
@@ -258,26 +332,23 @@ void set_face_loops(tag_t face, std::vector<std::vector<tag_t>> loops) {
   Entity* e = find(face);
   if (!e || e->type != ENTITY_SOLID || e->subtype != SOLID_FACE)
     throw std::invalid_argument("set_face_loops: tag " + std::to_string(face) + " names no face");
-  auto& index = part_state().edge_faces;
+  EdgeFaceIndex& index = part_state().edge_faces;
   for (const auto& loop : e->loops)
-    for (tag_t edge : loop) {
-      auto it = index.find(edge);
-      if (it != index.end()) std::erase(it->second, face);
-    }
+    for (tag_t edge : loop) index.remove(edge, face);
   e->loops = std::move(loops);
   for (const auto& loop : e->loops)
-    for (tag_t edge : loop) {
-      std::vector<tag_t>& faces = index[edge];
-      if (std::find(faces.begin(), faces.end(), face) == faces.end()) faces.push_back(face);
-    }
+    for (tag_t edge : loop) index.add(edge, face);
 }
 
 void set_body(tag_t body, const std::vector<tag_t>& faces_and_edges) {
   auto& bodies = part_state().body_of;
   for (tag_t tag : faces_and_edges) {
     if (!exists(tag)) continue;
-    if (body == NULL_TAG) bodies.erase(tag);
-    else bodies[tag] = body;
+    if (tag >= bodies.size()) {
+      if (body == NULL_TAG) continue;
+      bodies.resize(std::max<std::size_t>(tag + 1, 2 * bodies.size()), NULL_TAG);
+    }
+    bodies[tag] = body;
   }
 }
 
@@ -389,11 +460,7 @@ int RM_ask_entity_type_and_subtype(tag_t tag, int* type, int* subtype) {
     *subtype = machining;
     return 0;
   }
-  if (const Entity* e = host::geom::find(tag)) {
-    *type = e->type;
-    *subtype = e->subtype;
-    return 0;
-  }
+  if (host::geom::part_state().entities.kind(tag, type, subtype)) return 0;
   return object_types.object_type && object_types.object_type(tag, type, subtype) ? 0 : 1;
 }
 
@@ -643,11 +710,9 @@ void SUP_set_suppress_frec(tag_t feature, bool suppressed) {
 
 std::vector<tag_t> MODL_ask_edge_faces(tag_t edge) {
   std::vector<tag_t> faces;
-  const auto& index = host::geom::part_state().edge_faces;
-  auto it = index.find(edge);
-  if (it == index.end()) return faces;
-  for (tag_t face : it->second)
+  host::geom::part_state().edge_faces.for_each(edge, [&faces](tag_t face) {
     if (host::geom::exists(face)) faces.push_back(face);
+  });
   return faces;
 }
 
@@ -665,6 +730,6 @@ std::vector<tag_t> MODL_ask_adjacent_faces(tag_t face) {
 
 tag_t MODL_ask_body_of(tag_t face_or_edge) {
   const auto& bodies = host::geom::part_state().body_of;
-  auto it = bodies.find(face_or_edge);
-  return it == bodies.end() || !host::geom::exists(it->second) ? NULL_TAG : it->second;
+  const tag_t body = face_or_edge < bodies.size() ? bodies[face_or_edge] : NULL_TAG;
+  return host::geom::exists(body) ? body : NULL_TAG;
 }

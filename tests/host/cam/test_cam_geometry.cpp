@@ -9,6 +9,8 @@
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
+#include "host/geom/curve.hpp"
+#include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host_test.hpp"
@@ -112,6 +114,39 @@ TEST_F(CamGeometryTest, OperationFlagsHoldOnlyForTheirClasses) {
   EXPECT_FALSE(OPR_is_geometry_not_editable(&workpiece));
   OPR_set_geometry_not_editable(&oper, false);
   EXPECT_FALSE(OPR_is_geometry_not_editable(&oper));
+}
+
+// The extents of a list along several directions at once are those along
+// each on its own: points, lines, arcs and faces sampled alike, from the
+// origin given; a list with nothing measurable answers 1 and zeros.
+TEST_F(CamGeometryTest, ExtentsAlongSeveralDirectionsAreThoseAlongEachAlone) {
+  using host::geom::Vec3;
+  RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
+  const double directions[] = {1, 0, 0, 0, 0.6, 0.8, 0, 0, -1, 0.48, -0.6, 0.64};
+  double high[4], low[4];
+  EXPECT_EQ(CAMGEOM_find_list_extents(list, nullptr, 4, directions, high, low), 1);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(high[k], 0.0);
+    EXPECT_EQ(low[k], 0.0);
+  }
+
+  CAMGEOM_append_item(list, host::geom::create_point({3, -4, 7}));
+  CAMGEOM_append_item(list, host::geom::create_line({-2, 1, 0}, {5, 9, -3}));
+  CAMGEOM_append_item(list, host::geom::create_arc({1, 1, 2}, 4, 0, 2));
+  CAMGEOM_append_item(list, host::geom::create_face(host::geom::Surface::plane({0, -6, 1}, {}, 0, 2, 0, 3)));
+  const double origin[3] = {1, 2, 3};
+  ASSERT_EQ(CAMGEOM_find_list_extents(list, origin, 4, directions, high, low), 0);
+  for (int k = 0; k < 4; ++k) {
+    // A coordinate system whose Z row is the direction.
+    const double orientation[9] = {0, 0, 0, 0, 0, 0, directions[3 * k], directions[3 * k + 1], directions[3 * k + 2]};
+    double max_z = 0, min_z = 0;
+    ASSERT_EQ(CAMGEOM_find_list_maxmin_z(list, origin, orientation, 2, false, &max_z, &min_z), 0);
+    EXPECT_EQ(high[k], max_z) << "direction " << k;
+    EXPECT_EQ(low[k], min_z) << "direction " << k;
+    EXPECT_LT(low[k], high[k]);
+  }
+  EXPECT_EQ(high[0], 5.0 - 1) << "the line's far end along x";
+  EXPECT_EQ(low[2], -7.0 + 3) << "the point's height, turned";
 }
 
 }  // namespace cam_geometry_tests

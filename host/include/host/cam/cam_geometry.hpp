@@ -166,6 +166,11 @@ void CAMGEOM_display_entity(std::uint32_t entity, int colour, int mode);
 // 0; 1 (and 0 and 0) when the list holds nothing measurable.
 int CAMGEOM_find_list_maxmin_z(const RING_header_s* list, const double origin[3], const double orientation[9],
                                int option, bool flag, double* max_z, double* min_z);
+// The same along several directions at once (`count` of them, three
+// numbers each), in one pass over the list's objects: max[k] and min[k]
+// along directions[3k..3k+2]. Answers 0; 1 (and 0s) when nothing is measurable.
+int CAMGEOM_find_list_extents(const RING_header_s* list, const double origin[3], int count, const double* directions,
+                              double* max, double* min);
 // Highlights (on) or unhighlights the object of one item, of every item.
 void CAMGEOM_highlight_item(const RING_node_s* node, bool on);
 void CAMGEOM_highlight_list(const RING_header_s* list, bool on);
