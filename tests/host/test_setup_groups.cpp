@@ -120,6 +120,14 @@ TEST_F(SetupGroupsTest, TheListFormAnswersAsEachObjectsQuestion) {
       EXPECT_EQ(covered[at], row.expected[at]) << row.list[at]->name();
     }
   }
+  // An object the setup holds no more lies below nothing.
+  setup.remove(o.drilling);
+  PARAM* with_removed[] = {o.program, o.drilling, o.cavity_mill};
+  bool covered[3] = {};
+  SETUP_is_processed_already(with_removed, 3, covered);
+  EXPECT_FALSE(covered[1]);
+  EXPECT_EQ(covered[1], SETUP_is_processed_already(o.drilling, with_removed, 3));
+  EXPECT_TRUE(covered[2]);
   bool none[1] = {};
   SETUP_is_processed_already(nullptr, 0, none);  // nothing to answer
 }

@@ -1021,6 +1021,57 @@ SETUP* SETUP_ask_setup_of_tag(std::uint32_t tag) {
 std::uint32_t SETUP_ask_tag(const SETUP* setup) { return setup ? setup->tag() : 0; }
 
 PARAM* SETUP_ask_root(const SETUP* setup, int view) { return setup ? setup->root(view) : nullptr; }
+
+void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[]) {
+  if (!objects || !covered || count <= 0) return;
+  // One pass over the objects reads all that is needed of each: whether it
+  // has members, and its parents in the four views (none for an object that
+  // no setup holds), straight from its node. What follows reads only this
+  // array and the groups above, so that thousands of objects are read from
+  // memory once, not once per pass.
+  //
+  // Only a group can lie above an object (a parent lists the object among
+  // its members), so only the listed objects with members are looked up:
+  // they are kept as one sorted array searched by halving, a few entries for
+  // thousands of listed operations, where a hash set of every listed object
+  // made a node per object scattered over the heap.
+  using Parents = std::array<const PARAM*, CAM_GROUP_VIEW_COUNT>;
+  std::vector<Parents> parents(static_cast<std::size_t>(count));
+  std::vector<const PARAM*> listed;
+  for (int i = 0; i < count; ++i) {
+    const PARAM* object = objects[i];
+    if (!object || !object->setup()) continue;
+    const CAM_setup_node_s& node = *SETUP::node_of(object);
+    if (!node.members.empty()) listed.push_back(object);
+    if (node.removed) continue;  // held no more: no parents
+    std::copy_n(node.parent.begin(), CAM_GROUP_VIEW_COUNT, parents[static_cast<std::size_t>(i)].begin());
+  }
+  std::sort(listed.begin(), listed.end(), std::less<>());
+  const auto is_listed = [&listed](const PARAM* p) {
+    return std::binary_search(listed.begin(), listed.end(), p, std::less<>());
+  };
+  // Objects listed side by side mostly share their parents: the answer for
+  // the chain of groups above a parent is kept per view and used again for
+  // the next object with that parent, so that each object costs one look at
+  // its parents, not a search per group above it.
+  Parents chain_above{};
+  std::array<bool, CAM_GROUP_VIEW_COUNT> chain_listed{};
+  for (int i = 0; i < count; ++i) {
+    covered[i] = false;
+    const Parents& first = parents[static_cast<std::size_t>(i)];
+    for (int view = 0; view < CAM_GROUP_VIEW_COUNT && !covered[i]; ++view) {
+      if (!first[view]) continue;
+      if (first[view] != chain_above[view]) {
+        chain_above[view] = first[view];
+        chain_listed[view] = false;
+        for (const PARAM* p = first[view]; p && !chain_listed[view]; p = CAM_ask_parent_in_view(p, view))
+          chain_listed[view] = is_listed(p);
+      }
+      covered[i] = chain_listed[view];
+    }
+  }
+}
+
 PARAM* CAM_ask_tree_root(int view) { return SETUP_ask_root(SETUP_ask_current_setup(), view); }
 SETUP* CAM_ask_setup_of_object(const PARAM* object) { return object ? object->setup() : nullptr; }
 

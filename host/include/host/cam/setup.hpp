@@ -227,6 +227,8 @@ struct SETUP {
  private:
   struct Entry;
   class Records;
+  // Reads the parents of thousands of objects in one pass over their nodes.
+  friend void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[]);
   static CAM_setup_node_s* node_of(const PARAM* object);
   CAM_setup_node_s& held(const PARAM* object, const char* what) const;
   void check_view(int view) const;
