@@ -185,16 +185,15 @@ class SETUP::Records {
       throw;
     }
     entry->built_in_place = true;
-    entries_.push_back(entry);
-    return *entry;
+    return listed(entry, kRecordBytes);
   }
   // An object made elsewhere, owned from now on.
   Entry& add(std::unique_ptr<PARAM> object) {
-    void* bytes = take(kEntryBytes);
-    auto* entry = new (bytes) Entry;
-    entry->object = object.release();
-    entries_.push_back(entry);
-    return *entry;
+    auto* entry = new (take(kEntryBytes)) Entry;
+    entry->object = object.get();
+    Entry& made = listed(entry, kEntryBytes);
+    static_cast<void>(object.release());  // the entry owns it now
+    return made;
   }
   // Destroys the newest object (its creation was refused).
   void drop_last() {
@@ -225,6 +224,21 @@ class SETUP::Records {
   };
   static_assert(kRecordBytes <= kBlockBytes);
 
+  // Lists a new entry; should that fail, the entry and an object built in
+  // place with it are destroyed and the record given back.
+  Entry& listed(Entry* entry, std::size_t size) {
+    try {
+      entries_.push_back(entry);
+    } catch (...) {
+      if (entry->built_in_place)
+        destroy(entry);
+      else
+        entry->~Entry();  // the caller still owns the object
+      give_back(entry, size);
+      throw;
+    }
+    return *entry;
+  }
   static void destroy(Entry* entry) {
     if (entry->built_in_place)
       entry->object->~PARAM();
