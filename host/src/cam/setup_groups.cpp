@@ -1,8 +1,6 @@
 // Services of the setup beside its structure: group kinds, covered objects
 // of a list, moving an object between groups in two steps (release, move
 // into), and the 2D turning in-process workpiece's entities.
-#include <algorithm>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
