@@ -298,6 +298,50 @@ TEST_F(SetupTest, RefusedChangesSayWhyAndChangeNothing) {
   }
 }
 
+// Objects made plainly, made by their class's maker (inspection operations)
+// and adopted, with refused creations between them, over many hundred
+// objects: each keeps its own name, class and values, the setup answers them
+// in creation order, and a refused creation leaves nothing behind.
+TEST_F(SetupTest, ObjectsOfEveryMakingKeepTheirOwnValuesInCreationOrder) {
+  std::vector<PARAM*> made = setup.objects();
+  const std::size_t sample_objects = made.size();
+  const std::size_t program_members = CAM_ask_members(o.program).size();
+  for (int i = 0; i < 400; ++i) {
+    const std::string name = "MADE_" + std::to_string(i);
+    PARAM* object = nullptr;
+    switch (i % 4) {
+      case 0: object = setup.create_group(CAM_CLASS_NCTASK, name, o.program); break;
+      case 1:
+        object = setup.create_operation(CAM_CLASS_MILL_OPER, name, o.program, nullptr, nullptr, nullptr);
+        break;
+      case 2:
+        object = setup.create_operation(ZQS::Cam::InspFeatOpClassId, name, o.program, nullptr, nullptr, nullptr);
+        EXPECT_NE(dynamic_cast<ZQS::Cam::InspFeatOp*>(object), nullptr) << name;
+        break;
+      default: object = setup.adopt(std::make_unique<ZQS::PARAM>(name, CAM_CLASS_MILL_OPER)); break;
+    }
+    made.push_back(object);
+    if (i % 7 == 0) EXPECT_THROW(setup.create_group(CAM_CLASS_MILL_OPER, "REFUSED"), host::Error);
+  }
+  for (std::size_t i = 0; i < made.size(); ++i) made[i]->set_real(PARAM_ATT_PART_STOCK, static_cast<double>(i));
+
+  EXPECT_EQ(setup.objects(), made);
+  EXPECT_EQ(setup.object_count(), made.size());
+  EXPECT_EQ(setup.find("REFUSED"), nullptr);
+  for (std::size_t i = sample_objects; i < made.size(); ++i) {
+    const int k = static_cast<int>(i - sample_objects);
+    SCOPED_TRACE(k);
+    EXPECT_EQ(made[i]->name(), "MADE_" + std::to_string(k));
+    EXPECT_EQ(made[i]->class_id(), k % 4 == 0 ? CAM_CLASS_NCTASK
+                                   : k % 4 == 2 ? ZQS::Cam::InspFeatOpClassId
+                                                : CAM_CLASS_MILL_OPER);
+    EXPECT_TRUE(setup.holds(made[i]));
+    EXPECT_EQ(made[i]->ask_real(PARAM_ATT_PART_STOCK), static_cast<double>(i));
+    EXPECT_EQ(setup.parent(made[i], CAM_VIEW_PROGRAM), k % 4 == 3 ? nullptr : o.program);
+  }
+  EXPECT_EQ(CAM_ask_members(o.program).size(), program_members + 300);  // all but the adopted ones are placed
+}
+
 TEST_F(SetupTest, RemovingAProgramTakesItsOperationsOutOfEveryViewUntilUndo) {
   const std::string before = dump_all(setup);
   const std::size_t count = setup.object_count();

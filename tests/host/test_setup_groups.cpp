@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "host/cam/feeds.hpp"
@@ -85,17 +86,50 @@ TEST_F(SetupGroupsTest, AnObjectBelowAnotherListedObjectIsProcessedAlready) {
   EXPECT_TRUE(covered[1]) << "the list form looks the cut group up too";
 }
 
-// The whole list at once answers what each object's question answers.
+// The whole list at once answers what each object's question answers,
+// whether neighbours in the list share their parents (and the groups above
+// them) or not, and whichever view, or how far up, the listed group lies.
 TEST_F(SetupGroupsTest, TheListFormAnswersAsEachObjectsQuestion) {
-  PARAM* list[] = {o.cavity_mill, o.program, o.mill_finish, o.floor_finish, o.mill_d12, o.workpiece, o.drilling};
-  constexpr int kCount = 7;
-  bool covered[kCount] = {};
-  SETUP_is_processed_already(list, kCount, covered);
-  for (int i = 0; i < kCount; ++i)
-    EXPECT_EQ(covered[i], SETUP_is_processed_already(list[i], list, kCount)) << list[i]->name();
-  EXPECT_TRUE(covered[0]);
+  struct Row {
+    const char* what;
+    std::vector<PARAM*> list;
+    std::vector<bool> expected;
+  };
+  const Row rows[] = {
+      {"mixed groups and operations",
+       {o.cavity_mill, o.program, o.mill_finish, o.floor_finish, o.mill_d12, o.workpiece, o.drilling},
+       {true, false, false, true, false, false, true}},
+      {"neighbours under one tool, the next under another",
+       {o.cavity_mill, o.floor_finish, o.drilling, o.mill_d12},
+       {true, true, false, false}},
+      {"a group two levels up in the geometry view", {o.cavity_mill, o.floor_finish, o.drilling, o.mcs_mill},
+       {true, true, true, false}},
+      {"neighbours sharing their parents, none listed", {o.cavity_mill, o.floor_finish, o.drilling},
+       {false, false, false}},
+      {"the same parent again after another", {o.cavity_mill, o.drilling, o.floor_finish, o.mill_rough},
+       {true, false, false, false}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const int count = static_cast<int>(row.list.size());
+    std::unique_ptr<bool[]> covered(new bool[row.list.size()]());
+    SETUP_is_processed_already(row.list.data(), count, covered.get());
+    for (int i = 0; i < count; ++i) {
+      const auto at = static_cast<std::size_t>(i);
+      EXPECT_EQ(covered[at], SETUP_is_processed_already(row.list[at], row.list.data(), count)) << row.list[at]->name();
+      EXPECT_EQ(covered[at], row.expected[at]) << row.list[at]->name();
+    }
+  }
+  // An object the setup holds no more lies below nothing.
+  setup.remove(o.drilling);
+  PARAM* with_removed[] = {o.program, o.drilling, o.cavity_mill};
+  bool covered[3] = {};
+  SETUP_is_processed_already(with_removed, 3, covered);
   EXPECT_FALSE(covered[1]);
-  SETUP_is_processed_already(nullptr, 0, covered);  // nothing to answer
+  EXPECT_EQ(covered[1], SETUP_is_processed_already(o.drilling, with_removed, 3));
+  EXPECT_TRUE(covered[2]);
+  bool none[1] = {};
+  SETUP_is_processed_already(nullptr, 0, none);  // nothing to answer
 }
 
 TEST_F(SetupGroupsTest, ReleaseAndMoveIntoMoveAnObjectBetweenGroups) {

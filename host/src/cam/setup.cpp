@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -146,11 +149,123 @@ struct CAM_setup_node_s {
 };
 
 struct SETUP::Entry {
-  std::unique_ptr<PARAM> object;
   CAM_setup_node_s node;
+  PARAM* object = nullptr;
+  bool built_in_place = false;  // the object lies right after the entry; else it was made elsewhere
 };
 
-SETUP::SETUP() {
+// The entries of a setup in creation order, each with its object right after
+// it in the same record, the records laid end to end in large blocks that
+// never move. A walk over a setup reads of each object its node and the first
+// line of its own record; kept side by side, and consecutive objects one
+// record apart, the walk reads memory in order. Each object allocated on its
+// own (with the node in an allocation of its own) put the object's other
+// allocations between consecutive objects, well over a kilobyte apart, so
+// that a setup of thousands of objects left the cache and every object cost
+// cache and TLB misses. An object made elsewhere (a class's maker, adopt)
+// keeps its own allocation and only its entry lies here.
+class SETUP::Records {
+ public:
+  Records() = default;
+  ~Records() {
+    for (Entry* entry : entries_) destroy(entry);
+  }
+  Records(const Records&) = delete;
+  Records& operator=(const Records&) = delete;
+
+  // A plain object built in place after its entry.
+  Entry& add(std::string name, std::uint16_t class_id) {
+    void* bytes = take(kRecordBytes);
+    auto* entry = new (bytes) Entry;
+    try {
+      entry->object = new (static_cast<std::byte*>(bytes) + kObjectOffset) PARAM(std::move(name), class_id);
+    } catch (...) {
+      entry->~Entry();
+      give_back(bytes, kRecordBytes);
+      throw;
+    }
+    entry->built_in_place = true;
+    return listed(entry, kRecordBytes);
+  }
+  // An object made elsewhere, owned from now on.
+  Entry& add(std::unique_ptr<PARAM> object) {
+    auto* entry = new (take(kEntryBytes)) Entry;
+    entry->object = object.get();
+    Entry& made = listed(entry, kEntryBytes);
+    static_cast<void>(object.release());  // the entry owns it now
+    return made;
+  }
+  // Destroys the newest object (its creation was refused).
+  void drop_last() {
+    Entry* entry = entries_.back();
+    entries_.pop_back();
+    const std::size_t size = entry->built_in_place ? kRecordBytes : kEntryBytes;
+    destroy(entry);
+    give_back(entry, size);
+  }
+
+  std::vector<Entry*>::const_iterator begin() const { return entries_.begin(); }
+  std::vector<Entry*>::const_iterator end() const { return entries_.end(); }
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  // Records start on cache lines: the node's members and parents in the
+  // record's first two lines, the object's first line (its tag, setup and
+  // name) a whole line of its own.
+  static constexpr std::size_t kAlign = 64;
+  static_assert(alignof(Entry) <= kAlign && alignof(PARAM) <= kAlign);
+  static constexpr std::size_t kEntryBytes = (sizeof(Entry) + kAlign - 1) / kAlign * kAlign;
+  static constexpr std::size_t kObjectOffset = kEntryBytes;
+  static constexpr std::size_t kRecordBytes = (kObjectOffset + sizeof(PARAM) + kAlign - 1) / kAlign * kAlign;
+  // About ninety records of a plain object in a block.
+  static constexpr std::size_t kBlockBytes = 64 * 1024;
+  struct Block {
+    alignas(kAlign) std::byte bytes[kBlockBytes];
+  };
+  static_assert(kRecordBytes <= kBlockBytes);
+
+  // Lists a new entry; should that fail, the entry and an object built in
+  // place with it are destroyed and the record given back.
+  Entry& listed(Entry* entry, std::size_t size) {
+    try {
+      entries_.push_back(entry);
+    } catch (...) {
+      if (entry->built_in_place)
+        destroy(entry);
+      else
+        entry->~Entry();  // the caller still owns the object
+      give_back(entry, size);
+      throw;
+    }
+    return *entry;
+  }
+  static void destroy(Entry* entry) {
+    if (entry->built_in_place)
+      entry->object->~PARAM();
+    else
+      delete entry->object;
+    entry->~Entry();
+  }
+  void* take(std::size_t size) {
+    if (blocks_.empty() || kBlockBytes - used_ < size) {
+      blocks_.push_back(std::unique_ptr<Block>(new Block));  // left unfilled: records are built in it
+      used_ = 0;
+    }
+    void* at = blocks_.back()->bytes + used_;
+    used_ += size;
+    return at;
+  }
+  // The newest record's bytes are taken again by the next record.
+  void give_back(void* at, std::size_t size) {
+    if (!blocks_.empty() && static_cast<std::byte*>(at) + size == blocks_.back()->bytes + used_) used_ -= size;
+  }
+
+  std::vector<Entry*> entries_;
+  std::vector<std::unique_ptr<Block>> blocks_;
+  std::size_t used_ = 0;  // bytes taken of the newest block
+};
+
+SETUP::SETUP() : entries_(std::make_unique<Records>()) {
   for (int view = 0; view < CAM_VIEW_COUNT; ++view) {
     roots_[view] = make(kViewRoots[view].class_id, kViewRoots[view].name);
     node_of(roots_[view])->system = true;
@@ -175,7 +290,7 @@ SETUP::~SETUP() {
     UNDO_forget_owner(this);
     if (SETUP_ask_current_setup() == this) SETUP_set_current_setup(nullptr);
   }
-  for (auto& entry : entries_) {
+  for (Entry* entry : *entries_) {
     entry->object->setup_ = nullptr;
     entry->object->setup_node_ = nullptr;
   }
@@ -193,16 +308,13 @@ std::map<std::int16_t, host::cam::ObjectMaker>& object_makers() {
 void host::cam::set_object_maker(std::int16_t class_id, ObjectMaker maker) { object_makers()[class_id] = maker; }
 
 PARAM* SETUP::make(std::int16_t class_id, std::string name) {
-  auto entry = std::make_unique<Entry>();
   const auto maker = object_makers().find(class_id);
   const auto id = static_cast<std::uint16_t>(class_id);
-  entry->object = maker != object_makers().end() ? maker->second(std::move(name), id)
-                                                 : std::make_unique<PARAM>(std::move(name), id);
-  PARAM* param = entry->object.get();
-  param->setup_ = this;
-  param->setup_node_ = &entry->node;
-  entries_.push_back(std::move(entry));
-  return param;
+  Entry& entry = maker != object_makers().end() ? entries_->add(maker->second(std::move(name), id))
+                                                : entries_->add(std::move(name), id);
+  entry.object->setup_ = this;
+  entry.object->setup_node_ = &entry.node;
+  return entry.object;
 }
 
 // Undo takes an object made after the mark out again (the record goes with
@@ -214,12 +326,10 @@ void SETUP::log_made(PARAM* object) {
 PARAM* SETUP::adopt(std::unique_ptr<PARAM> object) {
   if (!object) refuse("no object to take into the setup");
   if (object->setup_) refuse(quoted_name(object.get()) + " belongs to a setup already");
-  auto entry = std::make_unique<Entry>();
-  entry->object = std::move(object);
-  PARAM* param = entry->object.get();
+  Entry& entry = entries_->add(std::move(object));
+  PARAM* param = entry.object;
   param->setup_ = this;
-  param->setup_node_ = &entry->node;
-  entries_.push_back(std::move(entry));
+  param->setup_node_ = &entry.node;
   log_made(param);
   return param;
 }
@@ -331,27 +441,27 @@ bool SETUP::may_hold(const PARAM* group, const PARAM* object) const {
 
 std::vector<PARAM*> SETUP::objects() const {
   std::vector<PARAM*> out;
-  out.reserve(entries_.size());
-  for (const auto& entry : entries_)
-    if (!entry->node.removed) out.push_back(entry->object.get());
+  out.reserve(entries_->size());
+  for (const Entry* entry : *entries_)
+    if (!entry->node.removed) out.push_back(entry->object);
   return out;
 }
 
 std::size_t SETUP::object_count() const {
   return static_cast<std::size_t>(
-      std::count_if(entries_.begin(), entries_.end(), [](const auto& entry) { return !entry->node.removed; }));
+      std::count_if(entries_->begin(), entries_->end(), [](const Entry* entry) { return !entry->node.removed; }));
 }
 
 PARAM* SETUP::find(std::string_view name) const {
-  for (const auto& entry : entries_)
-    if (!entry->node.removed && entry->object->name() == name) return entry->object.get();
+  for (const Entry* entry : *entries_)
+    if (!entry->node.removed && entry->object->name() == name) return entry->object;
   return nullptr;
 }
 
 std::vector<PARAM*> SETUP::tools() const {
   std::vector<PARAM*> out;
-  for (const auto& entry : entries_)
-    if (!entry->node.removed && kind_of(entry->object.get()) == Kind::tool) out.push_back(entry->object.get());
+  for (const Entry* entry : *entries_)
+    if (!entry->node.removed && kind_of(entry->object) == Kind::tool) out.push_back(entry->object);
   return out;
 }
 
@@ -728,7 +838,7 @@ void SETUP::place(int view, const std::vector<PARAM*>& objects, PARAM* reference
 
 std::string SETUP::copy_name(std::string_view name) const {
   std::set<std::string> taken;
-  for (const auto& entry : entries_)
+  for (const Entry* entry : *entries_)
     if (!entry->node.removed) taken.insert(upper(entry->object->name()));
   return take_copy_name(name, taken);
 }
@@ -801,7 +911,7 @@ std::vector<PARAM*> SETUP::paste(int view, const std::vector<PARAM*>& objects, P
     check_object_to_place(object, view, group);
   }
   std::set<std::string> taken;
-  for (const auto& entry : entries_)
+  for (const Entry* entry : *entries_)
     if (!entry->node.removed) taken.insert(upper(entry->object->name()));
   // Everything to copy is read before the first copy is placed.
   std::vector<PARAM*> copies;
@@ -875,7 +985,7 @@ PARAM* SETUP::place_new(std::int16_t class_id, std::string name, Place place) {
   try {
     place(object);
   } catch (...) {
-    entries_.pop_back();
+    entries_->drop_last();
     throw;
   }
   log_made(object);
@@ -925,6 +1035,57 @@ SETUP* SETUP_ask_setup_of_tag(std::uint32_t tag) {
 std::uint32_t SETUP_ask_tag(const SETUP* setup) { return setup ? setup->tag() : 0; }
 
 PARAM* SETUP_ask_root(const SETUP* setup, int view) { return setup ? setup->root(view) : nullptr; }
+
+void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[]) {
+  if (!objects || !covered || count <= 0) return;
+  // One pass over the objects reads all that is needed of each: whether it
+  // has members, and its parents in the four views (none for an object that
+  // no setup holds), straight from its node. What follows reads only this
+  // array and the groups above, so that thousands of objects are read from
+  // memory once, not once per pass.
+  //
+  // Only a group can lie above an object (a parent lists the object among
+  // its members), so only the listed objects with members are looked up:
+  // they are kept as one sorted array searched by halving, a few entries for
+  // thousands of listed operations, where a hash set of every listed object
+  // made a node per object scattered over the heap.
+  using Parents = std::array<const PARAM*, CAM_GROUP_VIEW_COUNT>;
+  std::vector<Parents> parents(static_cast<std::size_t>(count));
+  std::vector<const PARAM*> listed;
+  for (int i = 0; i < count; ++i) {
+    const PARAM* object = objects[i];
+    if (!object || !object->setup()) continue;
+    const CAM_setup_node_s& node = *SETUP::node_of(object);
+    if (!node.members.empty()) listed.push_back(object);
+    if (node.removed) continue;  // held no more: no parents
+    std::copy_n(node.parent.begin(), CAM_GROUP_VIEW_COUNT, parents[static_cast<std::size_t>(i)].begin());
+  }
+  std::sort(listed.begin(), listed.end(), std::less<>());
+  const auto is_listed = [&listed](const PARAM* p) {
+    return std::binary_search(listed.begin(), listed.end(), p, std::less<>());
+  };
+  // Objects listed side by side mostly share their parents: the answer for
+  // the chain of groups above a parent is kept per view and used again for
+  // the next object with that parent, so that each object costs one look at
+  // its parents, not a search per group above it.
+  Parents chain_above{};
+  std::array<bool, CAM_GROUP_VIEW_COUNT> chain_listed{};
+  for (int i = 0; i < count; ++i) {
+    covered[i] = false;
+    const Parents& first = parents[static_cast<std::size_t>(i)];
+    for (int view = 0; view < CAM_GROUP_VIEW_COUNT && !covered[i]; ++view) {
+      if (!first[view]) continue;
+      if (first[view] != chain_above[view]) {
+        chain_above[view] = first[view];
+        chain_listed[view] = false;
+        for (const PARAM* p = first[view]; p && !chain_listed[view]; p = CAM_ask_parent_in_view(p, view))
+          chain_listed[view] = is_listed(p);
+      }
+      covered[i] = chain_listed[view];
+    }
+  }
+}
+
 PARAM* CAM_ask_tree_root(int view) { return SETUP_ask_root(SETUP_ask_current_setup(), view); }
 SETUP* CAM_ask_setup_of_object(const PARAM* object) { return object ? object->setup() : nullptr; }
 

@@ -1,8 +1,6 @@
 // Services of the setup beside its structure: group kinds, covered objects
 // of a list, moving an object between groups in two steps (release, move
 // into), and the 2D turning in-process workpiece's entities.
-#include <algorithm>
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -84,34 +82,6 @@ bool SETUP_is_processed_already(const PARAM* object, PARAM* const objects[], int
       if (setup->is_below(object, other, view)) return true;
   }
   return false;
-}
-
-void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[]) {
-  if (!objects || !covered || count <= 0) return;
-  // Only a group can lie above an object (a parent lists the object among
-  // its members), so only the listed objects with members are looked up:
-  // they are kept as one sorted array searched by halving, a few entries for
-  // thousands of listed operations, where a hash set of every listed object
-  // made a node per object scattered over the heap.
-  std::vector<const PARAM*> listed;
-  for (int i = 0; i < count; ++i)
-    if (!CAM_ask_members(objects[i]).empty()) listed.push_back(objects[i]);
-  std::sort(listed.begin(), listed.end(), std::less<>());
-  const auto is_listed = [&listed](const PARAM* p) {
-    return std::binary_search(listed.begin(), listed.end(), p, std::less<>());
-  };
-  for (int i = 0; i < count; ++i) {
-    covered[i] = false;
-    const PARAM* object = objects[i];
-    const SETUP* setup = CAM_ask_setup_of_object(object);
-    if (!setup) continue;
-    for (int view = 0; view < CAM_GROUP_VIEW_COUNT && !covered[i]; ++view)
-      for (const PARAM* p = setup->parent(object, view); p; p = setup->parent(p, view))
-        if (is_listed(p)) {
-          covered[i] = true;
-          break;
-        }
-  }
 }
 
 bool NCGRP_release(PARAM* group, PARAM* object) {

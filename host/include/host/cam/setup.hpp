@@ -226,6 +226,9 @@ struct SETUP {
 
  private:
   struct Entry;
+  class Records;
+  // Reads the parents of thousands of objects in one pass over their nodes.
+  friend void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[]);
   static CAM_setup_node_s* node_of(const PARAM* object);
   CAM_setup_node_s& held(const PARAM* object, const char* what) const;
   void check_view(int view) const;
@@ -257,7 +260,8 @@ struct SETUP {
   void set_approval(PARAM* object, bool approve);
   void set_approval_below(const std::vector<PARAM*>& objects, bool approved);
 
-  std::vector<std::unique_ptr<Entry>> entries_;
+  // Every object of the setup with its place in it, in creation order.
+  std::unique_ptr<Records> entries_;
   std::array<PARAM*, CAM_VIEW_COUNT> roots_{};
   std::array<PARAM*, CAM_GROUP_VIEW_COUNT> null_groups_{};
   int clipboard_mode_ = 0;
