@@ -78,9 +78,16 @@ class EndIndex {
   // The eight cells of a block two cells wide along each axis have
   // neighbouring homes, so that the cells of one look-up share a few cache
   // lines of the table.
+  // The block's number is mixed so that every bit of it reaches the low
+  // bits the mask keeps: a multiplication alone leaves them to the key's
+  // low bits only, and ends along one axis (whose cell number sits in the
+  // key's high bits) then all share a few homes, one run of the table.
   std::size_t home(Key k) const {
     constexpr Key kLowBits = (Key{1} << 42) | (Key{1} << 21) | 1;
-    const Key block = (k & ~kLowBits) * 0x9E3779B97F4A7C15ull >> 32;
+    Key block = k & ~kLowBits;
+    block = (block ^ (block >> 33)) * 0xFF51AFD7ED558CCDull;
+    block = (block ^ (block >> 33)) * 0xC4CEB9FE1A85EC53ull;
+    block ^= block >> 33;
     const Key within = (k >> 40 & 4) | (k >> 20 & 2) | (k & 1);
     return static_cast<std::size_t>(block << 3 | within) & (runs_.size() - 1);
   }
