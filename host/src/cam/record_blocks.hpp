@@ -58,12 +58,18 @@ class RecordBlocks {
     Free* place = free_;
     mark_live(place + 1, kSize - sizeof(Free));
     free_ = place->next;
+    ++live_;
     return place;
   }
   void give(void* place) {
     if (!place) return;
-    free_ = ::new (place) Free{free_};
-    mark_dead(free_ + 1, kSize - sizeof(Free));
+    push_free(place);
+    --live_;
+    ++given_;
+    // Put in order when all are free again and enough were given back since
+    // the last time to pay for it (a record made and freed alone, over and
+    // over, beside many free blocks, does not walk them every time).
+    if (live_ == 0 && 2 * given_ >= blocks_.size() * kPerBlock) restore_order();
   }
 
  private:
@@ -86,14 +92,30 @@ class RecordBlocks {
     ASAN_UNPOISON_MEMORY_REGION(at, size);
 #endif
   }
+  void push_free(void* place) {
+    free_ = ::new (place) Free{free_};
+    mark_dead(free_ + 1, kSize - sizeof(Free));
+  }
+  // Every place free again: the next records are made in address order, as
+  // in new blocks. Places given back in another order than they were taken
+  // would otherwise be taken in that order, and the records of the next
+  // list would lie scattered over all the blocks.
+  void restore_order() {
+    given_ = 0;
+    free_ = nullptr;
+    for (std::size_t b = blocks_.size(); b-- > 0;)
+      for (std::size_t i = kPerBlock; i-- > 0;) push_free(blocks_[b] + i * kSize);
+  }
   void grow() {
     auto* block = static_cast<std::byte*>(::operator new(kPerBlock * kSize, std::align_val_t{kAlign}));
     blocks_.push_back(block);
-    for (std::size_t i = kPerBlock; i-- > 0;) give(block + i * kSize);  // the block's first place taken first
+    for (std::size_t i = kPerBlock; i-- > 0;) push_free(block + i * kSize);  // the block's first place taken first
   }
 
   std::vector<std::byte*> blocks_;
   Free* free_ = nullptr;
+  std::size_t live_ = 0;   // places taken and not given back
+  std::size_t given_ = 0;  // places given back since they were last put in order
 };
 
 }  // namespace host::cam
