@@ -7,12 +7,11 @@
 // chosen points into the listing window.
 #pragma once
 
-#include <map>
-
 #include "host/carr.hpp"
 #include "host/cam/path_display.hpp"
 #include "host/pool.hpp"
 #include "host/toolkit/selection_record.hpp"
+#include "toolpath/ui_path_sel_lookup.hpp"
 
 using OPR = ZQS::PARAM;
 
@@ -80,11 +79,7 @@ struct UI_PATH_SEL_s {
   // range of an event is found in O(log r) rather than by walking the list;
   // each keeps the t-value of its first event too, so that a pick compares
   // t-values without asking the path for them again.
-  struct Range {
-    ZQS::PTHDSP* range = nullptr;
-    double first_t = 0.0;
-  };
-  std::map<double, Range> by_last;
+  UI_PATH_SEL_lookup_s by_last;
   int gesture = 0;  // the gesture being served (0 outside one)
 };
 

@@ -1,7 +1,5 @@
 #include "toolpath/ui_path_sel_internal.hpp"
 
-#include <iterator>
-#include <map>
 #include <string>
 
 #include "host/error.hpp"
@@ -40,22 +38,21 @@ void reregister_range(UI_PATH_SEL_s* sel, PTHDSP* range, PATH_event_s* start, PA
   register_range(sel, range);
 }
 
-using RangeEntry = std::map<double, UI_PATH_SEL_s::Range>::iterator;
-
 // Extends the range of an entry of the lookup at its start (to `start`,
 // whose t-value is `t`) or at its end (to `end`, likewise), keeping the
-// entry in step.
-void extend_range(UI_PATH_SEL_s* sel, RangeEntry entry, PATH_event_s* start, PATH_event_s* end, double t) {
-  PTHDSP* range = entry->second.range;
-  PTHDSP_index_update(range, start, end);
-  PTHDSP_update_box(range, start ? start : end);
+// entry in step; the range keeps its place among the others.
+void extend_range(UI_PATH_SEL_s* sel, UI_PATH_SEL_lookup_s::Place entry, PATH_event_s* start, PATH_event_s* end,
+                  double t) {
+  UI_PATH_SEL_lookup_s::Entry& ends = sel->by_last[entry];
+  PTHDSP_index_update(ends.range, start, end);
+  PTHDSP_update_box(ends.range, start ? start : end);
   if (start) {
-    entry->second.first_t = t;
+    ends.first_t = t;
+    ends.first = start;
     return;
   }
-  const UI_PATH_SEL_s::Range moved = entry->second;
-  sel->by_last.erase(entry);
-  sel->by_last[t] = moved;
+  ends.last = end;
+  sel->by_last.rekey(entry, t);
 }
 
 // A new range over first..last (t-values first_t..last_t) beside `at`.
@@ -64,7 +61,7 @@ PTHDSP* insert_range(UI_PATH_SEL_s* sel, PTHDSP* at, PATH_event_s* first, PATH_e
   const int segs = sel->parms->num_segs;
   PTHDSP* made = after ? PTHDSP_insert_after(at, first, last, segs, true) : PTHDSP_insert_before(at, first, last, segs, true);
   register_range(sel, made);
-  sel->by_last[last_t] = {made, first_t};
+  sel->by_last.insert({last_t, first_t, made, first, last});
   return made;
 }
 
@@ -183,7 +180,7 @@ void UI_PATH_SEL__append(CARR_ptrarray_t_tag* array, void* item) {
 void UI_PATH_SEL__rebuild_lookup(UI_PATH_SEL_s* sel) {
   sel->by_last.clear();
   for (PTHDSP* range = sel->ranges->selected; range; range = range->next)
-    sel->by_last[tval_of(sel, range->last)] = {range, tval_of(sel, range->first)};
+    sel->by_last.insert({tval_of(sel, range->last), tval_of(sel, range->first), range, range->first, range->last});
 }
 
 void UI_PATH_SEL__debug(UI_PATH_SEL_s* sel, int point, PATH_event_s* event) {
@@ -217,9 +214,10 @@ bool UI_PATH_SEL__add_event(UI_PATH_SEL_s* sel, PATH_event_s* event) {
   bool added = false;
   ZQS::PATH_entity* path = sel_path(sel);
   if (event && path && path->info(event)) {
-    // The t-values of the ranges come from the lookup, and whether an event
-    // follows a range's last event from the event's own link: a pick reads
-    // the picked event and the lookup, not the events at the ranges' ends.
+    // The t-values and end events of the ranges come from the lookup, and
+    // whether an event follows a range's last event from the event's own
+    // link: a pick reads the picked event and the lookup, not the ranges'
+    // records nor the events at their ends.
     const double t = tval_of(sel, event);
     PATH_event_s* previous = PATH_ENTITY_ask_previous_event(path, event);
     UI_PATH_SEL_ranges_s* r = sel->ranges;
@@ -228,29 +226,30 @@ bool UI_PATH_SEL__add_event(UI_PATH_SEL_s* sel, PATH_event_s* event) {
       ES_set_highlit(range->GetTag(), true);
       register_range(sel, range);
       r->selected = range;
-      sel->by_last[t] = {range, t};
+      sel->by_last.insert({t, t, range, event, event});
       added = true;
-    } else if (const auto tail = std::prev(sel->by_last.end()); t > tail->first) {
-      PTHDSP* range = tail->second.range;
-      if (previous && previous == range->last)
+    } else if (const auto tail = sel->by_last.last(); t > sel->by_last[tail].last_t) {
+      const UI_PATH_SEL_lookup_s::Entry& ends = sel->by_last[tail];
+      if (previous && previous == ends.last)
         extend_range(sel, tail, nullptr, event, t);
       else
-        insert_range(sel, range, event, event, true, t, t);
+        insert_range(sel, ends.range, event, event, true, t, t);
       added = true;
     } else {
       // The first range ending at or after the event, and the one before it.
-      auto at = sel->by_last.lower_bound(t);
-      PTHDSP* range = at->second.range;
-      PTHDSP* before = at == sel->by_last.begin() ? nullptr : std::prev(at)->second.range;
-      if (before && previous && previous == before->last) {
+      const auto at = sel->by_last.lower_bound(t);
+      const UI_PATH_SEL_lookup_s::Entry& ends = sel->by_last[at];
+      PTHDSP* range = ends.range;
+      const PATH_event_s* before_last = sel->by_last.is_first(at) ? nullptr : sel->by_last[sel->by_last.previous(at)].last;
+      if (before_last && previous && previous == before_last) {
         // Right after the range before: extended, unless the next range begins with it.
-        if (range->first != event) {
-          extend_range(sel, std::prev(at), nullptr, event, t);
+        if (ends.first != event) {
+          extend_range(sel, sel->by_last.previous(at), nullptr, event, t);
           added = true;
         }
-      } else if (t >= at->second.first_t) {
+      } else if (t >= ends.first_t) {
         added = false;  // selected already
-      } else if (PATH_ENTITY_ask_next_event(path, event) == range->first) {
+      } else if (PATH_ENTITY_ask_next_event(path, event) == ends.first) {
         extend_range(sel, at, event, nullptr, t);
         added = true;
       } else {
@@ -269,9 +268,9 @@ bool UI_PATH_SEL__remove_event(UI_PATH_SEL_s* sel, PATH_event_s* event) {
   ZQS::PATH_entity* path = sel_path(sel);
   if (!event || !path || !path->info(event) || !sel->ranges->selected) return false;
   const double t = tval_of(sel, event);
-  auto at = sel->by_last.lower_bound(t);
-  if (at == sel->by_last.end() || t < at->second.first_t) return false;
-  PTHDSP* range = at->second.range;
+  const auto at = sel->by_last.lower_bound(t);
+  if (sel->by_last.is_end(at) || t < sel->by_last[at].first_t) return false;
+  PTHDSP* range = sel->by_last[at].range;
   UI_PATH_SEL_ranges_s* r = sel->ranges;
   if (range->first == range->last) {
     if (sel->by_last.size() == 1) {
@@ -285,19 +284,19 @@ bool UI_PATH_SEL__remove_event(UI_PATH_SEL_s* sel, PATH_event_s* event) {
   } else if (event == range->first) {
     PATH_event_s* next = PATH_ENTITY_ask_next_event(path, event);
     reregister_range(sel, range, next, nullptr);
-    at->second.first_t = tval_of(sel, next);
+    sel->by_last[at].first_t = tval_of(sel, next);
+    sel->by_last[at].first = range->first;
   } else if (event == range->last) {
-    const double first_t = at->second.first_t;
-    sel->by_last.erase(at);
+    // Shorter at its end, the range keeps its place among the others.
     reregister_range(sel, range, nullptr, PATH_ENTITY_ask_previous_event(path, event));
-    sel->by_last[tval_of(sel, range->last)] = {range, first_t};
+    sel->by_last[at].last = range->last;
+    sel->by_last.rekey(at, tval_of(sel, range->last));
   } else {
     PATH_event_s* old_last = range->last;
-    const double old_last_t = at->first;
-    const double first_t = at->second.first_t;
-    sel->by_last.erase(at);
+    const double old_last_t = sel->by_last[at].last_t;
     reregister_range(sel, range, nullptr, PATH_ENTITY_ask_previous_event(path, event));
-    sel->by_last[tval_of(sel, range->last)] = {range, first_t};
+    sel->by_last[at].last = range->last;
+    sel->by_last.rekey(at, tval_of(sel, range->last));
     PATH_event_s* next = PATH_ENTITY_ask_next_event(path, event);
     insert_range(sel, range, next, old_last, true, tval_of(sel, next), old_last_t);
   }
@@ -341,8 +340,8 @@ int UI_PATH_SEL__filter_proc(ZQUI_selection_s* selection, tag_t object, void*) {
   if (!sel || !range) return 0;
   bool selected = false;
   if (range->path == sel_path(sel) && range->last) {
-    const auto at = sel->by_last.find(tval_of(sel, range->last));
-    selected = at != sel->by_last.end() && at->second.range == range;
+    const UI_PATH_SEL_lookup_s::Entry* at = sel->by_last.find(tval_of(sel, range->last));
+    selected = at && at->range == range;
   }
   return is_deselect_gesture(selection->gestures.last_gesture) ? selected : !selected;
 }

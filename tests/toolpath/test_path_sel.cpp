@@ -297,7 +297,7 @@ TEST_F(PathSel, RemovingAnEventShrinksOrSplitsItsRange) {
 // the event was new, an unpick whether it was selected; the ranges stay
 // disjoint runs of consecutive events in path order that cover the set, and
 // the lookup holds every range under its last event's t-value with its first
-// event's t-value beside it (a later pick reads only these).
+// event's t-value and both end events beside it (a later pick reads only these).
 TEST_F(PathSel, RunsOfPicksAndUnpicksKeepTheRangesAndTheirLookupInStep) {
   struct Run {
     const char* name;
@@ -330,10 +330,12 @@ TEST_F(PathSel, RunsOfPicksAndUnpicksKeepTheRangesAndTheirLookupInStep) {
         ASSERT_LE(first, last);
         for (int k = first; k <= last; ++k) have[static_cast<std::size_t>(k)] = true;
         last_end = last;
-        const auto entry = sel->by_last.find(PATH_EVENT__ask_tvalue(path, r->last));
-        ASSERT_NE(entry, sel->by_last.end()) << "range " << first;
-        EXPECT_EQ(entry->second.range, r);
-        EXPECT_EQ(entry->second.first_t, PATH_EVENT__ask_tvalue(path, r->first)) << "range " << first;
+        const UI_PATH_SEL_lookup_s::Entry* entry = sel->by_last.find(PATH_EVENT__ask_tvalue(path, r->last));
+        ASSERT_NE(entry, nullptr) << "range " << first;
+        EXPECT_EQ(entry->range, r);
+        EXPECT_EQ(entry->first_t, PATH_EVENT__ask_tvalue(path, r->first)) << "range " << first;
+        EXPECT_EQ(entry->first, r->first) << "range " << first;
+        EXPECT_EQ(entry->last, r->last) << "range " << first;
       }
       EXPECT_EQ(sel->by_last.size(), entries);
       EXPECT_EQ(have, want);

@@ -1,0 +1,66 @@
+// The selected ranges of a path selection by the t-value of their last
+// event, each with its first event's t-value and its two end events beside
+// it, so that a pick compares with a range's ends without reading the
+// range's record (which lies wherever the object model put it). Kept as a short
+// array of blocks, each a sorted array of at most kBlock entries, with the
+// greatest key of every block in an array of its own: a look-up searches
+// that array (a few KB, read by every pick) and then one block, so a pick
+// reads a few cache lines of memory laid out in order rather than a tree
+// node per level allocated among the ranges' own records. An insertion
+// moves at most one block's entries, and memory is taken a block at a time.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+struct PATH_event_s;
+namespace ZQS {
+class PTHDSP;
+}
+
+class UI_PATH_SEL_lookup_s {
+ public:
+  struct Entry {
+    double last_t = 0.0;
+    double first_t = 0.0;
+    ZQS::PTHDSP* range = nullptr;
+    PATH_event_s* first = nullptr;  // the range's first and last events
+    PATH_event_s* last = nullptr;
+  };
+  // A place in the lookup; any insertion or erasure invalidates it.
+  struct Place {
+    std::size_t block = 0;
+    std::size_t at = 0;
+  };
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  // Empties the lookup and gives its memory back.
+  void clear();
+
+  bool is_end(Place place) const { return place.block >= blocks_.size(); }
+  bool is_first(Place place) const { return place.block == 0 && place.at == 0; }
+  // The place of the greatest key; the lookup must not be empty.
+  Place last() const { return {blocks_.size() - 1, blocks_.back().size() - 1}; }
+  // The place before `place`, which must not be the first.
+  Place previous(Place place) const;
+  // The first entry whose key is not below t (an end place when none is).
+  Place lower_bound(double t) const;
+  Entry& operator[](Place place) { return blocks_[place.block][place.at]; }
+  const Entry& operator[](Place place) const { return blocks_[place.block][place.at]; }
+  // The entry keyed exactly t; null when there is none.
+  const Entry* find(double t) const;
+
+  // Adds an entry under its key, which no entry holds yet.
+  void insert(const Entry& entry);
+  void erase(Place place);
+  // Gives the entry at `place` the key t, which must leave it between its
+  // neighbours (a range grown or shrunk at its end).
+  void rekey(Place place, double t);
+
+ private:
+  static constexpr std::size_t kBlock = 64;
+  std::vector<std::vector<Entry>> blocks_;  // none empty
+  std::vector<double> block_last_;          // the greatest key of each block
+  std::size_t size_ = 0;
+};
