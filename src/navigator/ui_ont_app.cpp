@@ -1049,37 +1049,44 @@ int UI_ONT_app::AskViewOfTreeList(const TL_tree_list* list) const {
   return -1;
 }
 
+// The first pair of the table with the key, or a free pair when none.
+template <class Pair, class Home, class Key>
+Pair first_pair_with(const host::OpenSet<Pair, Home>& table, Key key) {
+  Pair found{};
+  table.find_in_run(host::AddressHome{}(key), [&](const auto& pair) {
+    if (pair.key != key) return false;
+    found = pair;
+    return true;
+  });
+  return found;
+}
+
 TL_item_s* UI_ONT_app::AskRowOfObject(int view, const PARAM* object) {
   if (!valid_view(view) || !object) return nullptr;
-  const RowIndex& index = rows_[static_cast<std::size_t>(view)];
-  auto it = index.find(object);
-  if (it == index.end()) return nullptr;
-  TL_item_s* first = it->second.row;
   TL_tree_list* list = AskTreeList(view);
-  for (TL_item_s* other : it->second.more)
-    if (before_in_walk(list, other, first)) first = other;
+  TL_item_s* first = nullptr;
+  rows_[static_cast<std::size_t>(view)].find_in_run(host::AddressHome{}(object), [&](const auto& pair) {
+    if (pair.key == object && (!first || before_in_walk(list, pair.value, first))) first = pair.value;
+    return false;
+  });
   return first;
 }
 
 TL_item_s* UI_ONT_app::AskChildRowOfObject(int view, TL_item_s* parent, const PARAM* object, int* position) {
   if (position) *position = -1;
   if (!valid_view(view) || !object) return nullptr;
-  const RowIndex& index = rows_[static_cast<std::size_t>(view)];
-  auto it = index.find(object);
-  if (it == index.end()) return nullptr;
   TL_tree_list* list = AskTreeList(view);
   TL_item_s* found = nullptr;
   int place = -1;
-  auto consider = [&](TL_item_s* row) {
-    if (TL_ask_parent(list, row) != parent) return;
-    const int p = TL_ask_child_position(list, row);
+  rows_[static_cast<std::size_t>(view)].find_in_run(host::AddressHome{}(object), [&](const auto& pair) {
+    if (pair.key != object || TL_ask_parent(list, pair.value) != parent) return false;
+    const int p = TL_ask_child_position(list, pair.value);
     if (!found || p < place) {
-      found = row;
+      found = pair.value;
       place = p;
     }
-  };
-  consider(it->second.row);
-  for (TL_item_s* row : it->second.more) consider(row);
+    return false;
+  });
   if (found && position) *position = place;
   return found;
 }
@@ -1087,37 +1094,26 @@ TL_item_s* UI_ONT_app::AskChildRowOfObject(int view, TL_item_s* parent, const PA
 void UI_ONT_app::RememberRow(TL_tree_list* list, const PARAM* object, TL_item_s* row) {
   const int view = AskViewOfTreeList(list);
   if (view < 0 || !object || !row) return;
-  object_of_row_[static_cast<std::size_t>(view)][row] = object;
-  Rows& rows = rows_[static_cast<std::size_t>(view)][object];
-  if (!rows.row)
-    rows.row = row;
-  else
-    rows.more.push_back(row);
+  ObjectOfRow& objects = object_of_row_[static_cast<std::size_t>(view)];
+  // A row remembered again belongs to its latest object only.
+  const auto known = first_pair_with(objects, static_cast<const TL_item_s*>(row));
+  if (known.key) {
+    objects.erase(known);
+    rows_[static_cast<std::size_t>(view)].erase({known.value, row});
+  }
+  objects.insert({row, object});
+  rows_[static_cast<std::size_t>(view)].insert({object, row});
 }
 
 // The row's object is looked up by row: the object itself may be gone.
 void UI_ONT_app::ForgetRow(TL_tree_list* list, TL_item_s* row) {
   const int view = AskViewOfTreeList(list);
   if (view < 0 || !row) return;
-  auto& objects = object_of_row_[static_cast<std::size_t>(view)];
-  auto known = objects.find(row);
-  if (known == objects.end()) return;
-  const PARAM* object = known->second;
+  ObjectOfRow& objects = object_of_row_[static_cast<std::size_t>(view)];
+  const auto known = first_pair_with(objects, static_cast<const TL_item_s*>(row));
+  if (!known.key) return;
   objects.erase(known);
-  RowIndex& index = rows_[static_cast<std::size_t>(view)];
-  auto it = index.find(object);
-  if (it == index.end()) return;
-  Rows& rows = it->second;
-  if (rows.row == row) {
-    if (rows.more.empty()) {
-      index.erase(it);
-      return;
-    }
-    rows.row = rows.more.back();
-    rows.more.pop_back();
-    return;
-  }
-  std::erase(rows.more, row);
+  rows_[static_cast<std::size_t>(view)].erase({known.value, row});
 }
 
 void UI_ONT_app::RememberObject(Remembered kind, int view, PARAM* object) {
@@ -1125,20 +1121,20 @@ void UI_ONT_app::RememberObject(Remembered kind, int view, PARAM* object) {
   if (!object) return;
   RememberedIndex& index =
       (kind == Remembered::Selected ? remembered_selected_ : remembered_expanded_)[static_cast<std::size_t>(view)];
-  if (index.count(object)) return;
+  if (first_pair_with(index, static_cast<const PARAM*>(object)).key) return;
   RING_header_s* ring = kind == Remembered::Selected ? AskTempSelectedRing(view) : AskTempExpandedRing(view);
-  index[object] = RING_append(ring, RING_KIND_OBJECT, object);
+  index.insert({object, RING_append(ring, RING_KIND_OBJECT, object)});
 }
 
 bool UI_ONT_app::TakeRememberedObject(Remembered kind, int view, PARAM* object) {
   if (!valid_view(view) || !object) return false;
   RememberedIndex& index =
       (kind == Remembered::Selected ? remembered_selected_ : remembered_expanded_)[static_cast<std::size_t>(view)];
-  auto it = index.find(object);
-  if (it == index.end()) return false;
+  const auto known = first_pair_with(index, static_cast<const PARAM*>(object));
+  if (!known.key) return false;
   RING_header_s* ring = kind == Remembered::Selected ? AskTempSelectedRing(view) : AskTempExpandedRing(view);
-  RING_disconnect_node(ring, it->second);
-  index.erase(it);
+  RING_disconnect_node(ring, known.value);
+  index.erase(known);
   return true;
 }
 

@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "host/cam/param_fwd.hpp"
+#include "host/open_set.hpp"
 #include "host/om/framework_classes.hpp"
 #include "navigator/ui_ont.hpp"
 
@@ -237,14 +237,27 @@ class UI_ONT_app : public ZQTL_tree_list_application {
   void Log();
   void CreateTrees();
 
-  struct Rows {
-    TL_item_s* row = nullptr;
-    std::vector<TL_item_s*> more;  // further rows of the object (rare, during a rebuild)
+  // The indexes are flat tables of pairs (open sets homed by the first of
+  // the pair): a view build, refresh, filter or select reads one short run of
+  // a table per row, not a bucket and a node allocated per row elsewhere.
+  // An object with several rows (rare, during a rebuild) has a pair per row.
+  template <class Key, class Value>
+  struct Pair {
+    Key key = nullptr;
+    Value value = nullptr;  // never null in a table: {null, null} marks a free slot
+    bool operator==(const Pair&) const = default;
   };
-  using RowIndex = std::unordered_map<const PARAM*, Rows>;
-  using RememberedIndex = std::unordered_map<const PARAM*, RING_node_s*>;
+  template <class P>
+  struct PairHome {
+    std::size_t operator()(const P& pair) const { return host::AddressHome{}(pair.key); }
+  };
+  template <class Key, class Value>
+  using PairTable = host::OpenSet<Pair<Key, Value>, PairHome<Pair<Key, Value>>>;
+  using RowIndex = PairTable<const PARAM*, TL_item_s*>;            // object -> each of its rows
+  using ObjectOfRow = PairTable<const TL_item_s*, const PARAM*>;   // row -> its object
+  using RememberedIndex = PairTable<const PARAM*, RING_node_s*>;   // object -> its ring node
   std::array<RowIndex, UI_ONT_kViews> rows_;
-  std::array<std::unordered_map<const TL_item_s*, const PARAM*>, UI_ONT_kViews> object_of_row_;
+  std::array<ObjectOfRow, UI_ONT_kViews> object_of_row_;
   std::array<RememberedIndex, UI_ONT_kViews> remembered_selected_;
   std::array<RememberedIndex, UI_ONT_kViews> remembered_expanded_;
   std::array<std::vector<NAV_column*>, UI_ONT_kViews> columns_;

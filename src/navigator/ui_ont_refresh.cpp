@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "host/cam/object_ids.hpp"
@@ -18,6 +17,7 @@
 #include "host/custdef.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
+#include "host/open_set.hpp"
 #include "host/toolkit/treelist.hpp"
 #include "navigator/CamUI_InspOnt.hpp"
 #include "navigator/ui_ont_app.hpp"
@@ -107,7 +107,8 @@ RowColor highlight_color{CP_ask_ont_highlight_color};
 // group's Time (a sum over its subtree) is the same each time it is asked:
 // the ancestors of rows whose Time changed are rewritten once per pass, not
 // once per changed row, which kept a refresh after a large paste quadratic.
-std::unordered_set<const TL_item_s*>* g_time_rows_of_pass = nullptr;
+using RowSet = host::OpenSet<const TL_item_s*, host::AddressHome>;
+RowSet* g_time_rows_of_pass = nullptr;
 
 class RefreshScope {
  public:
@@ -127,7 +128,7 @@ class RefreshScope {
  private:
   UI_ONT_app* app_;
   bool hook_taken_ = false;
-  std::unordered_set<const TL_item_s*> time_rows_;
+  RowSet time_rows_;
 };
 
 TL_item_s* insert_subtree(UI_ONT_app* app, TL_tree_list* list, int view, PARAM* object, TL_item_s* parent,
@@ -150,11 +151,12 @@ void rebuild_subtree(UI_ONT_app* app, TL_tree_list* list, int view, PARAM* objec
   const std::vector<PARAM*> members = CAM_ask_members(object);
   const bool filter = app->AskFilterActivity();
   // Child rows of objects that left the group, or that the filter hides, go.
-  const std::unordered_set<const PARAM*> member_set(members.begin(), members.end());
+  host::OpenSet<const PARAM*, host::AddressHome> member_set;
+  for (const PARAM* member : members) member_set.insert(member);
   for (TL_item_s* child = TL_ask_first_child(list, row); child;) {
     TL_item_s* next = TL_ask_next_sibling(list, child);
     PARAM* child_object = object_of_row(list, child);
-    if (!member_set.count(child_object) || !shown(app, filter, child_object)) TL_delete_item(list, child);
+    if (!member_set.contains(child_object) || !shown(app, filter, child_object)) TL_delete_item(list, child);
     child = next;
   }
   // Members without a row get one, after the row of the member before them.
@@ -302,7 +304,7 @@ void UI_ONT__refresh_time_column(TL_tree_list* list, int column, TL_item_s* row)
   if (TL_ask_column_id(list, column) != UI_ONT_COLUMN_TIME) return;
   for (TL_item_s* parent = TL_ask_parent(list, row); parent; parent = TL_ask_parent(list, parent)) {
     // Up to date in this pass already, and so are the rows above it.
-    if (g_time_rows_of_pass && !g_time_rows_of_pass->insert(parent).second) return;
+    if (g_time_rows_of_pass && !g_time_rows_of_pass->insert(parent)) return;
     PARAM* object = object_of_row(list, parent);
     if (!object) return;
     const std::string value = cell_value(object, UI_ONT_COLUMN_TIME);

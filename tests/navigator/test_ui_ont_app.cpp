@@ -373,3 +373,104 @@ TEST_F(AppTest, RowsShowTheirClassIconExceptTheViewRootsAndStateIconsByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// The objects of a ring, in its order.
+std::vector<const void*> ring_objects(const RING_header_s* ring) {
+  std::vector<const void*> out;
+  for (const RING_node_s* node = ring->first; node; node = node->next) out.push_back(node->app_data);
+  return out;
+}
+
+// Rows indexed by object across enough objects that the index grows and
+// loses entries from the middle of its runs: every row stays found by its
+// object, an object with several rows answers the first in the list's order
+// (or among a parent's children, the first by place), and a forgotten row is
+// no longer answered.
+TEST_F(AppTest, RowsAreFoundByTheirObjectAfterManyAreRememberedAndForgotten) {
+  TL_tree_list* l = list(UI_ONT_MACHINING_METHOD_VIEW);
+  const int view = UI_ONT_MACHINING_METHOD_VIEW;
+  constexpr int kObjects = 300;
+  std::vector<std::int64_t> storage(kObjects);  // distinct addresses standing for objects
+  auto object = [&](int i) { return reinterpret_cast<const PARAM*>(&storage[static_cast<std::size_t>(i)]); };
+  TL_item_s* parent = TL_insert_item(l, TL_ITEM_ROOT, TL_ITEM_LAST, "parent", nullptr);
+  std::vector<TL_item_s*> rows;
+  for (int i = 0; i < kObjects; ++i) {
+    rows.push_back(TL_insert_item(l, parent, TL_ITEM_LAST, "row", nullptr));
+    app->RememberRow(l, object(i), rows.back());
+  }
+  // Object 0 gains a row before its first, at the top; object 1 a later one
+  // among the same children and one at the top.
+  TL_item_s* top_of_0 = TL_insert_item(l, TL_ITEM_ROOT, TL_ITEM_FIRST, "top", nullptr);
+  TL_item_s* top_of_1 = TL_insert_item(l, TL_ITEM_ROOT, TL_ITEM_FIRST, "top", nullptr);
+  TL_item_s* last_of_1 = TL_insert_item(l, parent, TL_ITEM_LAST, "row", nullptr);
+  app->RememberRow(l, object(0), top_of_0);
+  app->RememberRow(l, object(1), last_of_1);
+  app->RememberRow(l, object(1), top_of_1);
+  app->RememberRow(l, object(1), top_of_1);  // again: still one row
+
+  EXPECT_EQ(app->AskRowOfObject(view, object(0)), top_of_0);
+  EXPECT_EQ(app->AskRowOfObject(view, object(1)), top_of_1);
+  int place = -2;
+  EXPECT_EQ(app->AskChildRowOfObject(view, parent, object(1), &place), rows[1]);
+  EXPECT_EQ(place, 1);
+  EXPECT_EQ(app->AskChildRowOfObject(view, rows[0], object(1), &place), nullptr);
+  EXPECT_EQ(place, -1);
+  EXPECT_EQ(app->AskRowOfObject(UI_ONT_PROGRAM_ORDER_VIEW, object(2)), nullptr) << "another view's index";
+
+  // Every other row forgotten; the rest still answer.
+  for (int i = 0; i < kObjects; i += 2) app->ForgetRow(l, rows[static_cast<std::size_t>(i)]);
+  app->ForgetRow(l, top_of_1);
+  app->ForgetRow(l, top_of_1);  // no longer known: nothing happens
+  EXPECT_EQ(app->AskRowOfObject(view, object(0)), top_of_0);
+  EXPECT_EQ(app->AskRowOfObject(view, object(1)), rows[1]) << "the first of its remaining rows";
+  for (int i = 2; i < kObjects; ++i)
+    ASSERT_EQ(app->AskRowOfObject(view, object(i)), i % 2 ? rows[static_cast<std::size_t>(i)] : nullptr) << i;
+
+  // A row remembered for another object belongs to that object from then on.
+  app->RememberRow(l, object(2), rows[3]);
+  EXPECT_EQ(app->AskRowOfObject(view, object(2)), rows[3]);
+  EXPECT_EQ(app->AskRowOfObject(view, object(3)), nullptr);
+  app->ForgetRow(l, rows[3]);
+  EXPECT_EQ(app->AskRowOfObject(view, object(2)), nullptr);
+
+  for (int i = 0; i < kObjects; ++i) app->ForgetRow(l, rows[static_cast<std::size_t>(i)]);
+  for (TL_item_s* row : {top_of_0, last_of_1}) app->ForgetRow(l, row);
+  for (int i = 0; i < kObjects; ++i) ASSERT_EQ(app->AskRowOfObject(view, object(i)), nullptr) << i;
+  TL_delete_item(l, top_of_0);
+  TL_delete_item(l, top_of_1);
+  TL_delete_item(l, parent);
+}
+
+// The objects remembered across a rebuild: each once in its view's ring, in
+// the order remembered, taken out one at a time, and cleared per kind.
+TEST_F(AppTest, RememberedObjectsAreKeptOnceAndTakenOnce) {
+  using Kind = ZQS::UI_ONT_app::Remembered;
+  const int view = UI_ONT_GEOMETRY_VIEW;
+  constexpr int kObjects = 100;
+  std::vector<std::int64_t> storage(kObjects);
+  auto object = [&](int i) { return reinterpret_cast<PARAM*>(&storage[static_cast<std::size_t>(i)]); };
+  app->ClearRememberedObjects(Kind::Selected, view);
+  app->ClearRememberedObjects(Kind::Expanded, view);
+  for (int i = 0; i < kObjects; ++i) app->RememberObject(Kind::Selected, view, object(i));
+  app->RememberObject(Kind::Selected, view, object(5));
+  app->RememberObject(Kind::Expanded, view, object(7));
+  EXPECT_EQ(RING_count(app->AskTempSelectedRing(view)), kObjects);
+
+  for (int i = 0; i < kObjects; i += 3) ASSERT_TRUE(app->TakeRememberedObject(Kind::Selected, view, object(i))) << i;
+  EXPECT_FALSE(app->TakeRememberedObject(Kind::Selected, view, object(0))) << "taken already";
+  EXPECT_FALSE(app->TakeRememberedObject(Kind::Selected, UI_ONT_MACHINE_TOOL_VIEW, object(1))) << "another view";
+  std::vector<const void*> left;
+  for (int i = 0; i < kObjects; ++i)
+    if (i % 3) left.push_back(object(i));
+  EXPECT_EQ(ring_objects(app->AskTempSelectedRing(view)), left);
+
+  app->ClearRememberedObjects(Kind::Selected, view);
+  EXPECT_EQ(RING_count(app->AskTempSelectedRing(view)), 0);
+  EXPECT_FALSE(app->TakeRememberedObject(Kind::Selected, view, object(1)));
+  EXPECT_TRUE(app->TakeRememberedObject(Kind::Expanded, view, object(7))) << "the other kind is kept";
+  EXPECT_FALSE(app->TakeRememberedObject(Kind::Expanded, view, object(7)));
+}
+
+}  // namespace
