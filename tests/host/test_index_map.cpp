@@ -61,4 +61,68 @@ TEST(IndexMap, AskingForAMissingIndexMakesAnEmptyValueInItsPlace) {
   EXPECT_EQ(contents(map), (Pairs{{2, "two!"}, {4, "four"}, {6, "six"}}));
 }
 
+// Many indexes arriving out of order make the block grow several times while
+// values are moved within it and into each new block; erasures then close
+// the gaps. The values own heap text, so a value lost, copied twice or freed
+// twice shows as a wrong content or a sanitizer report.
+TEST(IndexMap, KeepsEveryValueThroughGrowthAndErasures) {
+  const auto text = [](int index) { return "attribute value number " + std::to_string(index); };
+  host::IndexMap<std::string> map;
+  std::map<int, std::string> expected;
+  for (int k = 0; k < 100; ++k) {
+    const int index = (k * 37) % 100;  // every index once, scattered
+    map.append(index, text(index));
+    expected[index] = text(index);
+  }
+  for (int index = 0; index < 100; index += 3) EXPECT_EQ(map.erase(index), expected.erase(index));
+  map[150] = text(150);
+  expected[150] = text(150);
+  EXPECT_EQ(contents(map), Pairs(expected.begin(), expected.end()));
+  for (const auto& [index, value] : expected) {
+    const auto found = map.find(index);
+    ASSERT_NE(found, map.end()) << "index " << index;
+    EXPECT_EQ(found->second, value);
+  }
+  while (!expected.empty()) {
+    EXPECT_EQ(map.erase(expected.begin()->first), 1u);
+    expected.erase(expected.begin());
+  }
+  EXPECT_TRUE(map.empty());
+  EXPECT_EQ(map.begin(), map.end());
+  map.append(7, text(7));
+  EXPECT_EQ(contents(map), (Pairs{{7, text(7)}}));
+}
+
+// The undo log keeps copies of an object's maps and puts them back: a copy
+// holds its own values, and assigning over a map replaces all it held.
+TEST(IndexMap, CopiesAreIndependentAndAssignmentReplacesTheWholeMap) {
+  host::IndexMap<std::string> original;
+  for (int index : {3, 1, 2}) original.append(index, std::string(40, static_cast<char>('a' + index)));
+  const Pairs before = contents(original);
+
+  host::IndexMap<std::string> copy = original;
+  copy[2] = "changed";
+  copy.erase(1);
+  copy.append(9, "nine");
+  EXPECT_EQ(contents(original), before);
+  EXPECT_EQ(contents(copy), (Pairs{{2, "changed"}, {3, std::string(40, 'd')}, {9, "nine"}}));
+
+  copy = original;
+  EXPECT_EQ(contents(copy), before);
+  copy = host::IndexMap<std::string>();
+  EXPECT_TRUE(copy.empty());
+  copy = original;
+
+  host::IndexMap<std::string> moved = std::move(copy);
+  EXPECT_EQ(contents(moved), before);
+  host::IndexMap<std::string> target;
+  target.append(5, "five");
+  target = std::move(moved);
+  EXPECT_EQ(contents(target), before);
+  target = host::IndexMap<std::string>(original);
+  EXPECT_EQ(contents(target), before);
+  const host::IndexMap<std::string> empty;
+  EXPECT_EQ(contents(host::IndexMap<std::string>(empty)), Pairs{});
+}
+
 }  // namespace
