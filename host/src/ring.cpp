@@ -66,6 +66,18 @@ void RING_move_before(RING_header_s* ring, RING_node_s* node, RING_node_s* befor
   ++ring->edits;
 }
 
+void RING_rotate_to_first(RING_header_s* ring, RING_node_s* node) {
+  if (!ring || !node || node == ring->first) return;
+  RING_node_s* before = node->previous;
+  ring->last->next = ring->first;
+  ring->first->previous = ring->last;
+  before->next = nullptr;
+  node->previous = nullptr;
+  ring->first = node;
+  ring->last = before;
+  ++ring->edits;
+}
+
 void RING_disconnect_node(RING_header_s* ring, RING_node_s* node) {
   if (!ring || !node) return;
   (node->previous ? node->previous->next : ring->first) = node->next;

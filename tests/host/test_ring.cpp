@@ -2,6 +2,7 @@
 // pool freed with their pool.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "adapters.hpp"
@@ -60,6 +61,30 @@ TEST_F(RingTest, DisconnectRelinksNeighbours) {
     EXPECT_EQ(kinds(ring), c.left) << "disconnecting position " << c.position;
     RING_delete(ring);
   }
+}
+
+// Turning the ring keeps every link both ways and the order from the new
+// first node round; the ring's edit count moves only when the order changes.
+TEST_F(RingTest, RotateToFirstKeepsTheOrderRound) {
+  struct Case {
+    int position;
+    std::vector<int> order;
+  };
+  const Case cases[] = {{0, {1, 2, 3, 4}}, {1, {2, 3, 4, 1}}, {2, {3, 4, 1, 2}}, {3, {4, 1, 2, 3}}};
+  for (const auto& c : cases) {
+    RING_header_s* ring = RING_create_private(__FILE__, __LINE__);
+    for (int k = 1; k <= 4; ++k) RING_append(ring, k, nullptr);
+    const std::uint64_t edits = ring->edits;
+    RING_rotate_to_first(ring, nth(ring, c.position));
+    EXPECT_EQ(kinds(ring), c.order) << "turning to position " << c.position;
+    EXPECT_EQ(ring->edits != edits, c.position != 0) << "turning to position " << c.position;
+    RING_delete(ring);
+  }
+  RING_header_s* single = RING_create_private(__FILE__, __LINE__);
+  RING_append(single, 7, nullptr);
+  RING_rotate_to_first(single, single->first);
+  EXPECT_EQ(kinds(single), std::vector<int>{7});
+  RING_delete(single);
 }
 
 TEST_F(RingTest, EmptiedRingTakesNewNodes) {

@@ -54,6 +54,10 @@ RING_node_s* RING_insert_before(RING_header_s* ring, RING_node_s* before, int ap
 // Moves a node of the ring before `before` (null: to the end); nothing when
 // the node is `before` itself.
 void RING_move_before(RING_header_s* ring, RING_node_s* node, RING_node_s* before);
+// Turns the ring so that `node`, one of its nodes, comes first: the nodes
+// before it go to the end in their order. Relinks only the two ends, so it
+// costs the same whatever the ring's length.
+void RING_rotate_to_first(RING_header_s* ring, RING_node_s* node);
 // Frees the nodes and the header (not the application data).
 void RING_delete(RING_header_s* ring);
 int RING_count(const RING_header_s* ring);

@@ -11,6 +11,7 @@
 #include "host/geom/display_outline.hpp"
 #include "host/geom/evaluate.hpp"
 #include "host/geom/math.hpp"
+#include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host/units.hpp"
 
@@ -149,9 +150,13 @@ int classic_kind_color(int kind) {
 bool classic_member_ends(const RING_node_s* member, double start[3], double end[3]) {
   const BND_classic_member_s* m = BND_classic_member(member);
   if (!m || m->eid == 0) return false;
-  EVAL_curve_s data;
-  if (e7009(static_cast<tag_t>(m->eid), &data) != 0) return false;
-  return e7000(&data, m->start_parameter, start) == 0 && e7000(&data, m->end_parameter, end) == 0;
+  // Evaluated in place: a drawing walks every member, and copying each
+  // curve would read the whole curve record, not only a line's ends.
+  const host::geom::Curve* curve = host::geom::find_curve(static_cast<tag_t>(m->eid));
+  if (!curve) return false;
+  curve->evaluate(m->start_parameter).point.to(start);
+  curve->evaluate(m->end_parameter).point.to(end);
+  return true;
 }
 
 void classic_delete_members_if(RING_header_s* boundary, bool (*test)(const RING_node_s*)) {
@@ -514,7 +519,7 @@ void BNDUpdateMemberMidPoint(RING_node_s* member) {
 void BNDSetFirstMemberOfBoundary(RING_header_s* boundary, RING_node_s* member) {
   if (!BND_is_classic_boundary(boundary) || !member) return;
   // The members before it go to the end, in their order.
-  while (boundary->first && boundary->first != member) RING_move_before(boundary, boundary->first, nullptr);
+  RING_rotate_to_first(boundary, member);
 }
 
 void BNDCreateTrimmedMember(RING_header_s* boundary, int at_start) {

@@ -9,11 +9,9 @@
 int e7009(tag_t entity, EVAL_curve_s* data) {
   if (!data) return 1;
   data->prepared = false;
-  const host::geom::Entity* e = host::geom::find(entity);
-  if (!e) return 1;
-  bool curve = e->type == ENTITY_LINE || e->type == ENTITY_ARC || (e->type == ENTITY_SOLID && e->subtype == SOLID_EDGE);
+  const host::geom::Curve* curve = host::geom::find_curve(entity);
   if (!curve) return 1;
-  data->curve = e->curve;
+  data->curve = *curve;
   data->prepared = true;
   return 0;
 }

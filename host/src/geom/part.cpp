@@ -361,6 +361,13 @@ tag_t create_note(const Vec3& at, const std::string& text, const std::string& na
 
 Entity* find(tag_t tag) { return part_state().entities.find(tag); }
 
+const Curve* find_curve(tag_t tag) {
+  const Entity* e = find(tag);
+  if (!e) return nullptr;
+  const bool curve = e->type == ENTITY_LINE || e->type == ENTITY_ARC || (e->type == ENTITY_SOLID && e->subtype == SOLID_EDGE);
+  return curve ? &e->curve : nullptr;
+}
+
 tag_t find_by_name(const std::string& name) { return next_by_name(name, NULL_TAG); }
 
 tag_t next_by_name(const std::string& name, tag_t after) {

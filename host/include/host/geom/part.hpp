@@ -109,6 +109,10 @@ tag_t create_feature_record(int detail, const std::string& name = {});
 
 // Null when the tag names nothing (deleted or never made).
 Entity* find(tag_t tag);
+// The curve of a line, an arc or a solid's edge, read in place (a walk over
+// many curves reads only the lines of each record it evaluates, no copy);
+// null when the tag names no such entity.
+const Curve* find_curve(tag_t tag);
 tag_t find_by_name(const std::string& name);
 // The next entity of that name after the tag `after` (0: the first), in tag
 // order; NULL_TAG when there is none (or for an empty name).
