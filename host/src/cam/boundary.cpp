@@ -2,10 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <map>
-#include <mutex>
-#include <new>
 #include <vector>
 
 #include "geom/vector_ops.hpp"
@@ -13,7 +10,6 @@
 #include "host/geom/display.hpp"
 #include "host/geom/face_loops.hpp"
 #include "host/pool.hpp"
-#include "record_blocks.hpp"
 
 namespace host::cam {
 namespace {
@@ -38,45 +34,6 @@ void erase_polygon(const BND_boundary_s* boundary) {
 }
 
 }  // namespace host::cam
-
-// ---- records in blocks ---------------------------------------------------------------------------
-
-namespace {
-
-// Boundaries and members in blocks of their own (record_blocks.hpp). The
-// blocks live as long as the process: a boundary may outlive any one host
-// context.
-template <class Record>
-struct SharedRecordBlocks {
-  std::mutex mutex;
-  host::cam::RecordBlocks<Record> blocks;
-};
-template <class Record>
-SharedRecordBlocks<Record>& shared_blocks() {
-  static auto* shared = new SharedRecordBlocks<Record>;  // never freed: records outlive statics
-  return *shared;
-}
-template <class Record>
-void* take_place(std::size_t size) {
-  if (size != sizeof(Record)) return ::operator new(size);
-  SharedRecordBlocks<Record>& shared = shared_blocks<Record>();
-  std::lock_guard lock(shared.mutex);
-  return shared.blocks.take();
-}
-template <class Record>
-void give_place(void* place, std::size_t size) {
-  if (size != sizeof(Record)) return ::operator delete(place);
-  SharedRecordBlocks<Record>& shared = shared_blocks<Record>();
-  std::lock_guard lock(shared.mutex);
-  shared.blocks.give(place);
-}
-
-}  // namespace
-
-void* BND_member_s::operator new(std::size_t size) { return take_place<BND_member_s>(size); }
-void BND_member_s::operator delete(void* record, std::size_t size) { give_place<BND_member_s>(record, size); }
-void* BND_boundary_s::operator new(std::size_t size) { return take_place<BND_boundary_s>(size); }
-void BND_boundary_s::operator delete(void* record, std::size_t size) { give_place<BND_boundary_s>(record, size); }
 
 using host::geom::Vec3;
 

@@ -3,9 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
-#include <functional>
 #include <memory>
-#include <mutex>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -34,48 +32,10 @@ struct BoundaryObject {
   std::vector<GM_APP_machine_data_s> members;  // grown to the members when asked or written
 };
 
-// The nodes of the maps by tag and by boundary in blocks of their own
-// (record_blocks.hpp), one block store per node type for the process (under
-// a lock: contexts may live on other threads), not between the list nodes,
-// items and rings made with each object.
-template <class T>
-struct BlockNodes {
-  using value_type = T;
-  BlockNodes() = default;
-  template <class U>
-  BlockNodes(const BlockNodes<U>&) {}
-  T* allocate(std::size_t n) {
-    if (n != 1) return std::allocator<T>{}.allocate(n);
-    Shared& shared = Shared::get();
-    std::lock_guard lock(shared.mutex);
-    return static_cast<T*>(shared.blocks.take());
-  }
-  void deallocate(T* p, std::size_t n) {
-    if (n != 1) return std::allocator<T>{}.deallocate(p, n);
-    Shared& shared = Shared::get();
-    std::lock_guard lock(shared.mutex);
-    shared.blocks.give(p);
-  }
-  friend bool operator==(const BlockNodes&, const BlockNodes&) { return true; }
-
- private:
-  struct Shared {
-    std::mutex mutex;
-    host::cam::RecordBlocks<T> blocks;
-    static Shared& get() {
-      static auto* shared = new Shared;  // never freed: maps may outlive statics
-      return *shared;
-    }
-  };
-};
-template <class Key, class Value>
-using BlockNodeMap = std::unordered_map<Key, Value, std::hash<Key>, std::equal_to<Key>,
-                                        BlockNodes<std::pair<const Key, Value>>>;
-
 struct Boundaries {
   host::cam::RecordBlocks<GM_APP_machine_data_s> machine_data;  // before the objects: they name its records
-  BlockNodeMap<std::uint32_t, BoundaryObject> objects;
-  BlockNodeMap<const BND_boundary_s*, std::uint32_t> tag_of;  // the object of each boundary the core keeps
+  std::unordered_map<std::uint32_t, BoundaryObject> objects;
+  std::unordered_map<const BND_boundary_s*, std::uint32_t> tag_of;  // the object of each boundary the core keeps
   std::deque<GM_item_s> items;                                      // the items of boundary lists
   std::deque<GM_four_axis_pair_s> pairs;                            // the records of four-axis pair items
   std::deque<RING_header_s> pair_rings;  // their sub-rings (no nodes; the record names the pair)

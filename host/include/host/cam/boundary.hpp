@@ -4,7 +4,6 @@
 // members that the core added itself.
 #pragma once
 
-#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -29,11 +28,6 @@ struct BND_member_s {
   // member's geometry is its entity's curve (or its straight ends).
   int geometry_type = 0;
   double through[3] = {0, 0, 0};
-  // Made in blocks of member records (boundary.cpp): the members of a
-  // boundary, made one after the other, lie side by side for the walks
-  // over them, whatever else is allocated in between.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* record, std::size_t size);
 };
 
 struct BND_plane_s {
@@ -69,9 +63,6 @@ struct BND_boundary_s {
   // How the members show the tool position (NCGEOM__get_bnd_display_tpos_func); null: not shown.
   int (*item_display)() = nullptr;
   bool completed = false;  // BND_complete_adding_items or BND_construct_from_points ran
-  // Made in blocks of boundary records (boundary.cpp), as the members are.
-  static void* operator new(std::size_t size);
-  static void operator delete(void* record, std::size_t size);
 };
 
 // Called for each member added, with the caller's data.
