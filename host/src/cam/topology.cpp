@@ -47,42 +47,47 @@ struct TopologyEdgeUseHash {
   }
 };
 
-// Numbers of distinct keys in one flat table (open addressing, at most half
-// full): a slot holds a number + 1, and the caller compares its key with the
-// key it numbered, so that numbering thousands of edges allocates one array
-// and reads one short run of slots per key, not a bucket and a node.
+// Numbers of distinct keys in the host's open set: an entry holds a key's
+// hash and its number + 1, and the caller compares its key with the key it
+// numbered, so that numbering thousands of edges allocates one array (grown
+// as it fills) and reads one short run of it per key, not a bucket and a node.
 class TopologyNumbering {
  public:
-  explicit TopologyNumbering(std::size_t keys = 0) {
-    std::size_t size = 16;
-    while (size < 2 * keys) size *= 2;
-    slots_.assign(size, 0);
-  }
   // The number of the key equal to this one (`same(number)`), or else
   // `fresh`, which the key then takes.
   template <class Same>
   int number(std::size_t hash, int fresh, Same same) {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = (hash * 0x9E3779B97F4A7C15ull >> 32) & mask;; at = (at + 1) & mask) {
-      if (slots_[at] == 0) {
-        slots_[at] = static_cast<std::uint32_t>(fresh) + 1;
-        return fresh;
-      }
-      const int held = static_cast<int>(slots_[at] - 1);
-      if (same(held)) return held;
-    }
+    const int held = find(hash, same);
+    if (held >= 0) return held;
+    numbers_.insert({fold(hash), static_cast<std::uint32_t>(fresh) + 1});
+    return fresh;
   }
   // The number of the key `same` takes; -1 when none was numbered.
   template <class Same>
   int find(std::size_t hash, Same same) const {
-    const std::size_t mask = slots_.size() - 1;
-    for (std::size_t at = (hash * 0x9E3779B97F4A7C15ull >> 32) & mask; slots_[at] != 0; at = (at + 1) & mask)
-      if (same(static_cast<int>(slots_[at] - 1))) return static_cast<int>(slots_[at] - 1);
-    return -1;
+    const Entry probe{fold(hash), 0};
+    int found = -1;
+    numbers_.find_in_run(EntryHome{}(probe), [&](const Entry& entry) {
+      if (entry.hash != probe.hash || !same(static_cast<int>(entry.number - 1))) return false;
+      found = static_cast<int>(entry.number - 1);
+      return true;
+    });
+    return found;
   }
 
  private:
-  std::vector<std::uint32_t> slots_;
+  struct Entry {
+    std::uint32_t hash = 0;
+    std::uint32_t number = 0;  // the number + 1: {0, 0} marks a free slot
+    bool operator==(const Entry&) const = default;
+  };
+  struct EntryHome {
+    std::size_t operator()(const Entry& entry) const {
+      return static_cast<std::size_t>((entry.hash * 0x9E3779B97F4A7C15ull) >> 32);
+    }
+  };
+  static std::uint32_t fold(std::size_t hash) { return static_cast<std::uint32_t>(hash ^ (hash >> 32)); }
+  host::OpenSet<Entry, EntryHome> numbers_;
 };
 
 struct TopologyFaceEdge {
@@ -230,11 +235,11 @@ struct TopologyUnion {
 // stands, and which faces use each edge.
 void topology_index_shell(CTP_shell_s& shell) {
   shell.nodes.clear();
-  shell.index_of = TopologyNumbering(shell.faces.size());
+  shell.index_of = TopologyNumbering();
   // Number the edges by key, counting the faces that use each (once each).
   std::size_t edges = 0;
   for (const TopologyFace& face : shell.faces) edges += face.edges.size();
-  TopologyNumbering number_of(edges);
+  TopologyNumbering number_of;
   std::vector<const TopologyEdgeKey*> key_of;  // by number
   key_of.reserve(edges);
   std::vector<int> users, last_user;
@@ -326,7 +331,7 @@ int CTP_build(RING_header_s* list, double distance_tolerance) {
   // again joins only faces listed as often, in a shell of repeats.
   std::vector<TopologyFace> faces;
   std::vector<int> repeat;
-  TopologyNumbering seen(static_cast<std::size_t>(RING_count(list)));
+  TopologyNumbering seen;
   std::vector<tag_t> seen_tags;  // by number, with how often each came
   std::vector<int> seen_count;
   for (RING_node_s* n = list->first; n; n = n->next) {
@@ -351,7 +356,7 @@ int CTP_build(RING_header_s* list, double distance_tolerance) {
   };
   std::size_t edges = 0;
   for (const TopologyFace& face : faces) edges += face.edges.size();
-  TopologyNumbering first_user(edges);
+  TopologyNumbering first_user;
   std::vector<FirstUse> uses;  // by number
   uses.reserve(edges);
   for (std::size_t i = 0; i < faces.size(); ++i)
