@@ -321,7 +321,9 @@ TEST_F(SetupTest, ObjectsOfEveryMakingKeepTheirOwnValuesInCreationOrder) {
       default: object = setup.adopt(std::make_unique<ZQS::PARAM>(name, CAM_CLASS_MILL_OPER)); break;
     }
     made.push_back(object);
-    if (i % 7 == 0) EXPECT_THROW(setup.create_group(CAM_CLASS_MILL_OPER, "REFUSED"), host::Error);
+    if (i % 7 == 0) {
+      EXPECT_THROW(setup.create_group(CAM_CLASS_MILL_OPER, "REFUSED"), host::Error);
+    }
   }
   for (std::size_t i = 0; i < made.size(); ++i) made[i]->set_real(PARAM_ATT_PART_STOCK, static_cast<double>(i));
 

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
-#include <functional>
 #include <vector>
 
 #include "cam/record_blocks.hpp"
@@ -14,17 +12,25 @@ struct Record {
   double weight = 0;
 };
 
-// Address order of what a store hands out, compared without reading freed
-// memory: only places of live records are compared.
-bool ascending(const std::vector<Record*>& records) {
-  return std::is_sorted(records.begin(), records.end(), std::less<Record*>());
+// How many records lie right after the one made before them: records made in
+// order fill a block of 64 place by place, and only where a block ends may
+// the next record lie elsewhere (blocks are allocated wherever the heap has
+// room). Only live records are compared.
+std::size_t next_to_previous(const std::vector<Record*>& records) {
+  std::size_t adjacent = 0;
+  for (std::size_t i = 1; i < records.size(); ++i)
+    if (records[i] == records[i - 1] + 1) ++adjacent;
+  return adjacent;
 }
+
+// 200 records fill three blocks of 64 and part of a fourth: three block ends.
+constexpr std::size_t kSideBySide = 199 - 3;
 
 TEST(RecordBlocks, RecordsMadeAfterAllWereFreedInAnotherOrderLieInAddressOrderAgain) {
   host::cam::RecordBlocks<Record> store;
   std::vector<Record*> first;
   for (int i = 0; i < 200; ++i) first.push_back(store.make(Record{i, 0.5 * i}));
-  ASSERT_TRUE(ascending(first));  // made one after the other: side by side
+  ASSERT_EQ(next_to_previous(first), kSideBySide);  // made one after the other: side by side
   for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i]->value, static_cast<int>(i));
 
   // Freed in an order other than they were made: every other one, then the rest from the end.
@@ -33,7 +39,7 @@ TEST(RecordBlocks, RecordsMadeAfterAllWereFreedInAnotherOrderLieInAddressOrderAg
 
   std::vector<Record*> again;
   for (int i = 0; i < 200; ++i) again.push_back(store.make(Record{1000 + i, 0}));
-  EXPECT_TRUE(ascending(again));
+  EXPECT_EQ(next_to_previous(again), kSideBySide);
   for (std::size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i]->value, 1000 + static_cast<int>(i));
   for (Record* r : again) store.release(r);
 }
@@ -47,11 +53,14 @@ TEST(RecordBlocks, ARecordFreedAndAnotherMadeWhileOthersLiveLeaveTheOthersAsThey
   Record* next = store.make(Record{99, 1});
   EXPECT_EQ(next->value, 99);
   EXPECT_EQ(kept->value, 10);  // the others untouched
-  for (std::size_t i = 0; i < made.size(); ++i)
-    if (i != 5) EXPECT_EQ(made[i]->value, static_cast<int>(i));
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    if (i == 5) continue;  // given back above
+    EXPECT_EQ(made[i]->value, static_cast<int>(i));
+  }
   store.release(next);
-  for (std::size_t i = 0; i < made.size(); ++i)
+  for (std::size_t i = 0; i < made.size(); ++i) {
     if (i != 5) store.release(made[i]);
+  }
 }
 
 }  // namespace
