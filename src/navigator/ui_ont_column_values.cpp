@@ -24,13 +24,62 @@
 #include "host/cam/path.hpp"
 #include "host/cam/setup.hpp"
 #include "host/clock.hpp"
+#include "host/open_set.hpp"
 #include "host/strings.hpp"
 #include "host/units.hpp"
 #include "navigator/ui_ont_columns.hpp"
 #include "platform/text.hpp"
 #include "platform/translate.hpp"
 
+// The figures kept during a pass: an object's subtree sum (`kind`
+// UI_ONT_SUM_TIME or UI_ONT_SUM_LENGTH of `attribute` falling back to
+// `fallback`), its tool changes, or whether it is a tool change itself.
+struct UI_ONT_FiguresOfPass::Table {
+  struct Figure {
+    const PARAM* object = nullptr;  // never null in the table: a free slot has none
+    int attribute = 0, fallback = 0, kind = 0;
+    double value = 0.0;
+    bool operator==(const Figure&) const = default;
+  };
+  struct FigureHome {
+    std::size_t operator()(const Figure& figure) const { return host::AddressHome{}(figure.object); }
+  };
+
+  std::optional<double> find(const PARAM* object, int attribute, int fallback, int kind) const {
+    std::optional<double> found;
+    figures.find_in_run(host::AddressHome{}(object), [&](const Figure& figure) {
+      if (figure.object != object || figure.attribute != attribute || figure.fallback != fallback ||
+          figure.kind != kind)
+        return false;
+      found = figure.value;
+      return true;
+    });
+    return found;
+  }
+  void keep(const PARAM* object, int attribute, int fallback, int kind, double value) {
+    figures.insert({object, attribute, fallback, kind, value});
+  }
+
+  host::OpenSet<Figure, FigureHome> figures;
+};
+
 namespace {
+
+// The figures of the pass that runs (null outside a pass).
+UI_ONT_FiguresOfPass::Table* g_figures_of_pass = nullptr;
+
+// Kinds of the kept figures other than sums.
+constexpr int kToolChangesFigure = -1;  // the subtree's tool changes
+constexpr int kIsToolChangeFigure = -2;  // 1 when the operation changes the tool
+
+// The figure kept in the pass that runs, if any.
+std::optional<double> kept_figure(const PARAM* object, int kind, int attribute = 0, int fallback = 0) {
+  if (!g_figures_of_pass) return std::nullopt;
+  return g_figures_of_pass->find(object, attribute, fallback, kind);
+}
+void keep_figure(const PARAM* object, double value, int kind, int attribute = 0, int fallback = 0) {
+  if (g_figures_of_pass) g_figures_of_pass->keep(object, attribute, fallback, kind, value);
+}
 
 constexpr std::size_t kNameSize = UI_ONT_kNameTextSize;
 constexpr std::size_t kFormatSize = UI_ONT_kFormatTextSize;
@@ -259,6 +308,7 @@ PARAM* last_operation_with_tool(const PARAM* group, const PARAM* null_group) {
 }
 
 int count_tool_changes(PARAM* object) {
+  if (const auto kept = kept_figure(object, kToolChangesFigure)) return static_cast<int>(*kept);
   // Start events: 1600, else 114, else 121; end events: 115, else 122.
   auto first_held = [object](std::initializer_list<int> attributes) {
     for (int attribute : attributes)
@@ -273,6 +323,7 @@ int count_tool_changes(PARAM* object) {
     if (UI_ONT__is_tool_change(member, nullptr)) ++count;
     count += count_tool_changes(member);
   }
+  keep_figure(object, count, kToolChangesFigure);
   return count;
 }
 
@@ -518,8 +569,11 @@ bool UI_ONT__is_tool_change(PARAM* object, char* icon) {
   PARAM* tool = OPR_ask_tool(object);
   if (!tool || OPR_is_suppressed(object)) return false;
   if (icon) put(icon, UI_ZID_arssion_ask_default_icon(tool), kNameSize);
+  if (const auto kept = kept_figure(object, kIsToolChangeFigure)) return *kept != 0.0;
   const PARAM* previous = UI_ONT__ask_previous_operation_with_tool(object);
-  return !previous || OPR_ask_tool(previous) != tool;
+  const bool changes = !previous || OPR_ask_tool(previous) != tool;
+  keep_figure(object, changes ? 1.0 : 0.0, kIsToolChangeFigure);
+  return changes;
 }
 
 int UI_ONT__count_extra_tool_changes(PARAM* object, int attribute) {
@@ -543,13 +597,32 @@ void UI_ONT__sum_tool_path_value(PARAM* object, int attribute, int fallback, int
   if (!object || !total || (kind != UI_ONT_SUM_TIME && kind != UI_ONT_SUM_LENGTH)) return;
   const auto& members = CAM_ask_members(object);
   if (!members.empty()) {
-    for (PARAM* member : members) UI_ONT__sum_tool_path_value(member, attribute, fallback, kind, total);
+    // A group adds the sum of its members, kept for the pass (the same sum
+    // whether kept or not: the members are always added up on their own).
+    if (const auto kept = kept_figure(object, kind, attribute, fallback)) {
+      *total += *kept;
+      return;
+    }
+    double sum = 0.0;
+    for (PARAM* member : members) UI_ONT__sum_tool_path_value(member, attribute, fallback, kind, &sum);
+    keep_figure(object, sum, kind, attribute, fallback);
+    *total += sum;
     return;
   }
   if (reads_real(object, attribute))
     *total += object->ask_real(attribute);
   else if (reads_real(object, fallback))
     *total += object->ask_real(fallback);
+}
+
+UI_ONT_FiguresOfPass::UI_ONT_FiguresOfPass() {
+  if (g_figures_of_pass) return;
+  table_ = std::make_unique<Table>();
+  g_figures_of_pass = table_.get();
+}
+
+UI_ONT_FiguresOfPass::~UI_ONT_FiguresOfPass() {
+  if (table_) g_figures_of_pass = nullptr;
 }
 
 std::string UI_ONT__ask_time_text(double minutes, long long* total_seconds, bool long_form) {

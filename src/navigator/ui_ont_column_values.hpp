@@ -5,6 +5,7 @@
 // UI_ONT__ask_column_value (ui_ont_columns.hpp) puts them together.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -65,6 +66,22 @@ std::string UI_ONT__ask_time_text(double minutes, long long* total_seconds, bool
 // or of the object itself when it has no members. `kind` is UI_ONT_SUM_TIME
 // or UI_ONT_SUM_LENGTH.
 void UI_ONT__sum_tool_path_value(ZQS::PARAM* object, int attribute, int fallback, int kind, double* total);
+// While the first of these lives (nested ones add nothing), the subtree sums
+// and tool changes above are kept as they are first computed and read back
+// after: a view build or refresh asks them for every group row, each a walk
+// over the group's whole subtree, so without it every operation is read once
+// for each group above it. The model must not change while one lives.
+class UI_ONT_FiguresOfPass {
+ public:
+  UI_ONT_FiguresOfPass();
+  ~UI_ONT_FiguresOfPass();
+  UI_ONT_FiguresOfPass(const UI_ONT_FiguresOfPass&) = delete;
+  UI_ONT_FiguresOfPass& operator=(const UI_ONT_FiguresOfPass&) = delete;
+  struct Table;
+
+ private:
+  std::unique_ptr<Table> table_;  // null when an outer pass keeps the figures
+};
 // The tool-change time of the subtree in seconds: the machine's tool-change
 // time times the tool changes of its member operations and the extra tool
 // changes of every object in it.

@@ -21,6 +21,7 @@
 #include "host/toolkit/treelist.hpp"
 #include "navigator/CamUI_InspOnt.hpp"
 #include "navigator/ui_ont_app.hpp"
+#include "navigator/ui_ont_column_values.hpp"
 #include "navigator/ui_ont_columns.hpp"
 #include "navigator/ui_ont_internal.hpp"
 #include "navigator/ui_ont_item.hpp"
@@ -129,6 +130,7 @@ class RefreshScope {
   UI_ONT_app* app_;
   bool hook_taken_ = false;
   RowSet time_rows_;
+  UI_ONT_FiguresOfPass figures_;
 };
 
 TL_item_s* insert_subtree(UI_ONT_app* app, TL_tree_list* list, int view, PARAM* object, TL_item_s* parent,
@@ -417,6 +419,7 @@ int UI_ONT__rebuild_view(UI_ONT_s* ont, PARAM* root) {
   if (!ont || !ont->app) return UI_ONT_ERR_NO_ITEM;
   UI_ONT_app* app = ont->app;
   app->InvalidateCellPlans();
+  const UI_ONT_FiguresOfPass figures;
   UI_ONT__deselect_all_nodes(ont);
   TL_tree_list* list = app->AskTreeList(ont->view);
   if (TL_item_s* first = TL_ask_first_item(list)) TL_delete_item(list, first);
@@ -437,6 +440,7 @@ int UI_ONT_refresh_node(UI_ONT_s* ont, PARAM* object) {
     return UI_ONT_ERR_NO_OBJECT;
   }
   ont->app->InvalidateCellPlans();
+  const UI_ONT_FiguresOfPass figures;
   for (int view = 0; view < UI_ONT_CLIPBOARD_VIEW; ++view) UI_ONT__refresh_row_in_view(ont->app, object, view);
   return 0;
 }

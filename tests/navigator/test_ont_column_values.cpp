@@ -16,6 +16,7 @@
 #include "host/cam/feeds.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/ont_item_data.hpp"
+#include "host/cam/operation.hpp"
 #include "host/cam/path.hpp"
 #include "host/cam/setup.hpp"
 #include "host/strings.hpp"
@@ -549,6 +550,42 @@ TEST_F(ColumnValues, SumsFallBackPerLeafAndReadOnlyValues) {
   total = 0.0;
   UI_ONT__sum_tool_path_value(o().cavity_mill, PARAM_ATT_CHANNEL, UI_ONT_kNoAttribute, UI_ONT_SUM_TIME, &total);
   EXPECT_DOUBLE_EQ(total, 0.0);
+}
+
+TEST_F(ColumnValues, APassKeepsEachSubtreesFiguresUntilItEnds) {
+  const auto program_sum = [&] {
+    double total = 0.0;
+    UI_ONT__sum_tool_path_value(o().program, PARAM_ATT_MACHINING_TIME, PARAM_ATT_CUTTING_TIME, UI_ONT_SUM_TIME,
+                                &total);
+    return total;
+  };
+  {
+    const UI_ONT_FiguresOfPass pass;
+    EXPECT_DOUBLE_EQ(program_sum(), 12.5 + 4.25);
+    EXPECT_DOUBLE_EQ(UI_ONT__ask_tool_change_minutes(o().program), 12.0);
+    EXPECT_TRUE(UI_ONT__is_tool_change(o().drilling, nullptr));
+    // Within the pass the figures first computed are read back: a change
+    // made meanwhile (which a pass must not see) shows only after it.
+    o().cavity_mill->set_real(PARAM_ATT_MACHINING_TIME, 20.0);
+    OPR_set_tool(o().drilling, o().mill_d12);
+    EXPECT_DOUBLE_EQ(program_sum(), 12.5 + 4.25);
+    EXPECT_TRUE(UI_ONT__is_tool_change(o().drilling, nullptr));
+    {
+      const UI_ONT_FiguresOfPass nested;  // keeps the outer pass's figures
+      EXPECT_DOUBLE_EQ(UI_ONT__ask_tool_change_minutes(o().program), 12.0);
+    }
+    EXPECT_DOUBLE_EQ(program_sum(), 12.5 + 4.25);
+    // Another attribute or fallback is a figure of its own.
+    double cutting = 0.0;
+    UI_ONT__sum_tool_path_value(o().program, PARAM_ATT_MACHINING_TIME, UI_ONT_kNoAttribute, UI_ONT_SUM_TIME,
+                                &cutting);
+    EXPECT_DOUBLE_EQ(cutting, 20.0 + 4.25);
+  }
+  // After the pass every figure is computed afresh.
+  EXPECT_DOUBLE_EQ(program_sum(), 20.0 + 4.25);
+  EXPECT_FALSE(UI_ONT__is_tool_change(o().drilling, nullptr));
+  EXPECT_DOUBLE_EQ(UI_ONT__ask_tool_change_minutes(o().program), 6.0);
+  EXPECT_EQ(cell(o().program, UI_ONT_COLUMN_TIME), "00:24:21");  // 24.25 min + one change of 6 s
 }
 
 // ---- machine tool ---------------------------------------------------------------------
