@@ -26,7 +26,7 @@ std::unique_ptr<CAM_tool_path> marked_path(std::int64_t events) {
     PATH_event_s e;
     if (i % every == every - 1) {
       e.kind = PATH_EVENT_GOUGE_MARKER;
-      e.gouge.distance = 0.5;
+      e.edit_gouge().distance = 0.5;
     } else {
       e.end = {static_cast<double>(i % 100), 0, 20};
     }
@@ -54,7 +54,7 @@ void BM_GougeMarkerRemoval(benchmark::State& state) {
 BENCHMARK(BM_GougeMarkerRemoval)->RangeMultiplier(10)->Range(10000, 1000000)->Complexity(benchmark::oN);
 
 // The reference beside it: the same fresh path walked once, its markers
-// counted, nothing taken away. A path of 10^4 events (2.4 MB) is still in
+// counted, nothing taken away. A path of 10^4 events (1.4 MB) is still in
 // the processor's cache when the walk starts, one of 10^5 or 10^6 is not,
 // so the walk alone grows faster than tenfold from 10^4 to 10^5; the ratio
 // of removal to this walk (scripts/run-bench prints it per size) is the

@@ -51,7 +51,7 @@ std::unique_ptr<CAM_tool_path> zigzag(long motions, double depth) {
   }
   PATH_event_s end;
   end.kind = PATH_EVENT_HELPER;
-  end.text = "END";
+  end.set_text("END");
   path->append(end);
   return path;
 }

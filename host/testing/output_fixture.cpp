@@ -115,7 +115,7 @@ std::unique_ptr<CAM_tool_path> small_path(int tool_number, const char* tool, dou
   PATH_event_s change;
   change.kind = PATH_EVENT_TOOL_CHANGE;
   change.number = tool_number;
-  change.text = tool;
+  change.set_text(tool);
   path->append(change);
   PATH_event_s rapid;
   rapid.motion_type = PATH_MOTION_RAPID;

@@ -150,7 +150,7 @@ int list_markers(const CAM_tool_path& path, const MCS_csys_s& mcs) {
   int listed = 0;
   for (const PATH_event_s* e = path.first(); e; e = CAM_tool_path::next(e)) {
     if (e->kind != PATH_EVENT_GOUGE_MARKER) continue;
-    const PATH_gouge_data_s& g = e->gouge;
+    const PATH_gouge_data_s& g = e->gouge();
     if (g.holder_collision) line(tr("Tool Holder Collision"));
     if (const char* kind = motion_kind_text(g.motion_kind)) line(tr(kind));
     if (debug_mode() && g.motion_type >= 0 && g.motion_type < PATH_kMotionTypeCount)

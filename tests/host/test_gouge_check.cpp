@@ -140,8 +140,8 @@ TEST_F(GougeCheckTest, AMarkerFollowsEachHitMotionAndTheNextCheckReplacesThem) {
   std::vector<SeenMarker> seen;
   const CAM_tool_path* path = OPR_ask_tool_path(o.cavity_mill);
   for (const PATH_event_s* e = path->first(); e; e = CAM_tool_path::next(e))
-    seen.push_back({e->kind, e->kind == PATH_EVENT_MOTION ? e->motion_type : e->gouge.motion_type,
-                    e->kind == PATH_EVENT_GOUGE_MARKER && e->gouge.holder_collision});
+    seen.push_back({e->kind, e->kind == PATH_EVENT_MOTION ? e->motion_type : e->gouge().motion_type,
+                    e->kind == PATH_EVENT_GOUGE_MARKER && e->gouge().holder_collision});
   const SeenMarker expected[] = {
       {PATH_EVENT_MOTION, PATH_MOTION_RAPID, false},
       {PATH_EVENT_MOTION, PATH_MOTION_ENGAGE, false},  {PATH_EVENT_GOUGE_MARKER, PATH_MOTION_ENGAGE, true},
@@ -153,9 +153,9 @@ TEST_F(GougeCheckTest, AMarkerFollowsEachHitMotionAndTheNextCheckReplacesThem) {
   const PATH_event_s* cut_marker = CAM_tool_path::next(CAM_tool_path::next(CAM_tool_path::next(
       CAM_tool_path::next(path->first()))));
   ASSERT_EQ(cut_marker->kind, PATH_EVENT_GOUGE_MARKER);
-  EXPECT_NEAR(cut_marker->gouge.distance, 0.5, 1e-9);
-  EXPECT_EQ(std::vector<double>(cut_marker->gouge.start, cut_marker->gouge.start + 3), (std::vector<double>{50, 40, 20}));
-  EXPECT_EQ(std::vector<double>(cut_marker->gouge.end, cut_marker->gouge.end + 3), (std::vector<double>{60, 40, 19.5}));
+  EXPECT_NEAR(cut_marker->gouge().distance, 0.5, 1e-9);
+  EXPECT_EQ(std::vector<double>(cut_marker->gouge().start, cut_marker->gouge().start + 3), (std::vector<double>{50, 40, 20}));
+  EXPECT_EQ(std::vector<double>(cut_marker->gouge().end, cut_marker->gouge().end + 3), (std::vector<double>{60, 40, 19.5}));
 
   // Checked again, the old markers go first: the same three, not six.
   OPR_gouge_check(o.cavity_mill, 1);

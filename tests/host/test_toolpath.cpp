@@ -83,6 +83,49 @@ TEST_F(ToolPathTest, EventsDeletedDuringAWalkLeaveTheOthersInOrder) {
   EXPECT_EQ(path.count(PATH_EVENT_HELPER), 1u);
 }
 
+// An event's text and gouge data live out of the event: an event without
+// them answers the defaults, and a copy (an event stored in a path, a copy
+// of a path, an event copied out) carries its own, not shared with the one
+// it came from.
+TEST_F(ToolPathTest, TextAndGougeDataTravelWithTheirEventAndAreNeverShared) {
+  const PATH_event_s plain;
+  EXPECT_EQ(plain.text(), "");
+  EXPECT_FALSE(plain.gouge().holder_collision);
+  EXPECT_EQ(plain.gouge().distance, 0.0);
+  EXPECT_EQ(plain.gouge().motion_type, PATH_MOTION_UNDEFINED);
+
+  PATH_event_s helper = of_kind(PATH_EVENT_HELPER);
+  helper.set_text("COOLANT ON");
+  PATH_event_s marker = of_kind(PATH_EVENT_GOUGE_MARKER);
+  marker.edit_gouge().distance = 0.5;
+  marker.edit_gouge().end[2] = 19.5;
+  CAM_tool_path path;
+  PATH_event_s* stored_helper = path.append(helper);
+  PATH_event_s* stored_marker = path.append(marker);
+  helper.set_text("changed after storing");
+  marker.edit_gouge().distance = 9;
+  EXPECT_EQ(stored_helper->text(), "COOLANT ON");
+  EXPECT_EQ(stored_marker->gouge().distance, 0.5);
+  EXPECT_EQ(stored_marker->gouge().end[2], 19.5);
+  EXPECT_EQ(stored_helper->gouge().distance, 0.0) << "a helper has no gouge data";
+  EXPECT_EQ(stored_marker->text(), "") << "a marker has no text";
+
+  CAM_tool_path copy(path);
+  copy.first()->set_text("changed in the copy");
+  CAM_tool_path::next(copy.first())->edit_gouge().holder_collision = true;
+  EXPECT_EQ(stored_helper->text(), "COOLANT ON");
+  EXPECT_FALSE(stored_marker->gouge().holder_collision);
+  EXPECT_EQ(CAM_tool_path::next(copy.first())->gouge().distance, 0.5);
+
+  PATH_event_s copied_out = *stored_helper;
+  copied_out.set_text("");
+  EXPECT_EQ(copied_out.text(), "");
+  EXPECT_EQ(stored_helper->text(), "COOLANT ON");
+  copied_out = *stored_marker;  // assignment replaces the detail it had
+  EXPECT_EQ(copied_out.text(), "");
+  EXPECT_EQ(copied_out.gouge().distance, 0.5);
+}
+
 TEST_F(ToolPathTest, PathChangesAreUndoneWithTheirState) {
   auto path = std::make_unique<CAM_tool_path>();
   path->append(motion_event(PATH_MOTION_CUT, 1, 2, 3));

@@ -457,7 +457,7 @@ TEST_F(ChecksTest, CutDepthListingOverTwoOperationsGoldenText) {
 TEST_F(ChecksTest, ViolationTextsAreCutAt239Characters) {
   PATH_event_s helper;
   helper.kind = PATH_EVENT_HELPER;
-  helper.text = std::string(400, 'h');
+  helper.set_text(std::string(400, 'h'));
   UI_VERIFY__record_cut_depth(v, sample.objects().cavity_mill, &helper, 1, 2);
   auto* ring = static_cast<RING_header_s*>(v->gouges);
   ASSERT_NE(ring, nullptr);

@@ -78,7 +78,7 @@ std::unique_ptr<CAM_tool_path> cuts_path(int cuts, std::set<int> levels = {}, do
 std::unique_ptr<CAM_tool_path> open_path(int cuts) {
   auto path = cuts_path(cuts);
   PATH_event_s end = marker(PATH_EVENT_HELPER);
-  end.text = "END";
+  end.set_text("END");
   path->append(end);
   return path;
 }
@@ -235,7 +235,7 @@ TEST_F(VerifyPlayerTest, ListingPagesAsATable) {
   PATH_event_s* fourth_cut = const_cast<PATH_event_s*>(nth(path.get(), 5));
   path->insert_after(fourth_cut, motion_event(PATH_MOTION_RAPID, 3, 5, 10));
   PATH_event_s helper = marker(PATH_EVENT_HELPER);
-  helper.text = std::string(200, 'h');
+  helper.set_text(std::string(200, 'h'));
   path->append(helper);
   OPR_set_tool_path(o.cavity_mill, std::move(path));
   struct Case {

@@ -32,7 +32,7 @@ inline std::unique_ptr<CAM_tool_path> plunge_path(double x, double y, double z) 
   path->append(motion_event(PATH_MOTION_CUT, x + 20, y, z));
   PATH_event_s end;
   end.kind = PATH_EVENT_HELPER;
-  end.text = "END";
+  end.set_text("END");
   path->append(end);
   return path;
 }

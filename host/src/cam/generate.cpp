@@ -137,14 +137,14 @@ class PathWriter {
   void helper(const std::string& text) {
     PATH_event_s e;
     e.kind = PATH_EVENT_HELPER;
-    e.text = text;
+    e.set_text(text);
     path_.append(std::move(e));
   }
   void tool_change(int number, const std::string& name) {
     PATH_event_s e;
     e.kind = PATH_EVENT_TOOL_CHANGE;
     e.number = number;
-    e.text = name;
+    e.set_text(name);
     path_.append(std::move(e));
   }
   void axis(const Vec3& a) {

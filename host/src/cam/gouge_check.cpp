@@ -279,12 +279,12 @@ int OPR_gouge_check(PARAM* operation, int checker_kind) {
     if (!f.gouges && !f.collides) continue;
     PATH_event_s marker;
     marker.kind = PATH_EVENT_GOUGE_MARKER;
-    marker.gouge.holder_collision = f.collides && !f.gouges;
-    marker.gouge.motion_kind = e->motion_kind;
-    marker.gouge.motion_type = e->motion_type;
-    marker.gouge.distance = f.distance;
-    copy(marker.gouge.start, start);
-    copy(marker.gouge.end, e->end);
+    marker.edit_gouge().holder_collision = f.collides && !f.gouges;
+    marker.edit_gouge().motion_kind = e->motion_kind;
+    marker.edit_gouge().motion_type = e->motion_type;
+    marker.edit_gouge().distance = f.distance;
+    copy(marker.edit_gouge().start, start);
+    copy(marker.edit_gouge().end, e->end);
     e = path->insert_after(e, marker);
     if (f.gouges) ++result.gouges;
     if (f.collides) ++result.collisions;
@@ -435,12 +435,12 @@ int gouge_filter(CEVENT_s* event, RING_node_s* node) {
           if (!before || before->kind != PATH_EVENT_GOUGE_MARKER) {
             PATH_event_s marker;
             marker.kind = PATH_EVENT_GOUGE_MARKER;
-            marker.gouge.holder_collision = found.collides && !found.gouges;
-            marker.gouge.motion_kind = at->motion_kind;
-            marker.gouge.motion_type = at->motion_type;
-            marker.gouge.distance = found.distance;
-            copy(marker.gouge.start, start);
-            copy(marker.gouge.end, end);
+            marker.edit_gouge().holder_collision = found.collides && !found.gouges;
+            marker.edit_gouge().motion_kind = at->motion_kind;
+            marker.edit_gouge().motion_type = at->motion_type;
+            marker.edit_gouge().distance = found.distance;
+            copy(marker.edit_gouge().start, start);
+            copy(marker.edit_gouge().end, end);
             f.path->insert_after(before, marker);
           }
         }

@@ -578,10 +578,10 @@ bool is_arc_motion(const PATH_event_s& event) {
 // One path event put out through the program (path units).
 void put_path_event(host::cam::NcProgram& program, const PATH_event_s& event) {
   switch (event.kind) {
-    case PATH_EVENT_TOOL_CHANGE: program.tool_change(event.number, event.text); break;
+    case PATH_EVENT_TOOL_CHANGE: program.tool_change(event.number, event.text()); break;
     case PATH_EVENT_FEED: program.feed(event.value, false); break;
     case PATH_EVENT_TOOL_AXIS: program.tool_axis(event.axis); break;
-    case PATH_EVENT_HELPER: program.helper(event.text); break;
+    case PATH_EVENT_HELPER: program.helper(event.text()); break;
     case PATH_EVENT_MOTION:
       if (is_arc_motion(event)) {
         const bool clockwise = event.motion_kind == PATH_MOTION_ARC_CW || event.motion_kind == PATH_MOTION_HELICAL_CW;

@@ -38,6 +38,18 @@
 // ---- one path ------------------------------------------------------------------
 
 namespace {
+// What an event without detail answers.
+const PATH_event_detail_s& no_detail() {
+  static const PATH_event_detail_s none;
+  return none;
+}
+}  // namespace
+
+const std::string& PATH_event_s::text() const { return (detail_.get() ? *detail_.get() : no_detail()).text; }
+
+const PATH_gouge_data_s& PATH_event_s::gouge() const { return (detail_.get() ? *detail_.get() : no_detail()).gouge; }
+
+namespace {
 // Events per block: the first blocks are small (most paths are short), later
 // ones as large as the path so far, up to about a megabyte.
 constexpr std::size_t kFirstBlockEvents = 16;
@@ -464,7 +476,7 @@ void CAM_event_lines::append(std::string& out, const PATH_event_s& e) const {
   if (e.kind == PATH_EVENT_HELPER) {
     // The helper's text has no bound: it goes straight to the output.
     out += "$$ ";
-    out += e.text;
+    out += e.text();
     out += '\n';
     return;
   }

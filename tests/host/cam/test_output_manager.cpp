@@ -487,7 +487,7 @@ TEST_F(OutputManager, ClOutputOfALongPathHoldsEveryEventsLinesInOrder) {
     if (i % 997 == 0) {
       PATH_event_s helper;
       helper.kind = PATH_EVENT_HELPER;
-      helper.text = "NOTE " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 5) * 40000, 'x');
+      helper.set_text("NOTE " + std::to_string(i) + std::string(static_cast<std::size_t>(i % 5) * 40000, 'x'));
       path->append(helper);
     }
   }

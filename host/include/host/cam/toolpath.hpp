@@ -89,10 +89,45 @@ class PATH_entity;
 struct PathEntityBuilder;
 }  // namespace ZQS
 
+// The rarely set data of an event: the text of a tool change or a helper
+// event, the data of a gouge marker. Kept out of the event (see
+// PATH_event_s) and made only for the events that carry some.
+struct PATH_event_detail_s {
+  std::string text;  // tool name, helper text
+  PATH_gouge_data_s gouge;
+};
+
+// An event's rarely set data, owned by the event and copied with it; none
+// (all defaults) until one of them is set.
+class PATH_event_detail_box {
+ public:
+  PATH_event_detail_box() = default;
+  PATH_event_detail_box(const PATH_event_detail_box& other)
+      : detail_(other.detail_ ? std::make_unique<PATH_event_detail_s>(*other.detail_) : nullptr) {}
+  PATH_event_detail_box(PATH_event_detail_box&&) noexcept = default;
+  PATH_event_detail_box& operator=(const PATH_event_detail_box& other) {
+    if (this != &other) detail_ = other.detail_ ? std::make_unique<PATH_event_detail_s>(*other.detail_) : nullptr;
+    return *this;
+  }
+  PATH_event_detail_box& operator=(PATH_event_detail_box&&) noexcept = default;
+  ~PATH_event_detail_box() = default;
+
+  const PATH_event_detail_s* get() const { return detail_.get(); }
+  PATH_event_detail_s& edit() {
+    if (!detail_) detail_ = std::make_unique<PATH_event_detail_s>();
+    return *detail_;
+  }
+
+ private:
+  std::unique_ptr<PATH_event_detail_s> detail_;
+};
+
 // What a walk of a path reads of every event (its kind, the links and the
-// end point) comes first, side by side in the event's first 64 bytes: a walk
-// reads one or two cache lines per event instead of two or three apart. The
-// rarer data (centre, axis, text, gouge data) follow.
+// end point) comes first, side by side in the event's first 64 bytes; the
+// geometry of arcs, the tool axis and the feed follow. The data only a few
+// events carry (text, gouge data: 104 bytes) lie out of the event, so that a
+// walk of a long path reads little more than half the memory it would with
+// them inside.
 struct PATH_event_s {
   int kind = PATH_EVENT_MOTION;
   // Motions: kind, type and end point; arcs and helices also a centre and a
@@ -123,10 +158,21 @@ struct PATH_event_s {
   host::geom::Vec3 centre;
   double radius = 0.0;
   host::geom::Vec3 axis{0, 0, 1};
-  double value = 0.0; // feed rate
-  std::string text;   // tool name, helper text
-  PATH_gouge_data_s gouge;
+
+  double value = 0.0;  // feed rate
+  // The tool name of a tool change, the text of a helper event; empty when none was set.
+  const std::string& text() const;
+  void set_text(std::string text) {
+    if (!text.empty() || detail_.get()) detail_.edit().text = std::move(text);
+  }
+  // The data of a gouge marker; all defaults when none was set.
+  const PATH_gouge_data_s& gouge() const;
+  PATH_gouge_data_s& edit_gouge() { return detail_.edit().gouge; }
+
+ private:
+  PATH_event_detail_box detail_;
 };
+static_assert(sizeof(PATH_event_s) <= 136, "the rarely set data stay out of the event");
 
 // One tool path: events in order. A stored event keeps its address until
 // it is erased; an erased event's place is taken by a later insertion.
