@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "host/cam/setup.hpp"
@@ -60,6 +61,33 @@ TEST_F(CreationSnapshotTest, ObjectsRemovedBetweenTheSetsHideNoNewObject) {
   EXPECT_THAT(snapshot.new_objects(CAM_CLASS_FBM_GEOM), ElementsAre(fresh->GetTag(), fresh_too->GetTag()));
   EXPECT_THAT(snapshot.new_objects(CAM_CLASS_MILL_GEOM), ElementsAre(fresh->GetTag(), fresh_too->GetTag()));
   EXPECT_EQ(snapshot.after.size(), snapshot.before.size());
+}
+
+// Every object below the root is in the set, ascending, at every depth and
+// whatever the order the objects were made in (a group made last holds, after
+// a move, the chain made first), and nothing outside the tree is.
+TEST_F(CreationSnapshotTest, TheSetHoldsEveryObjectBelowTheRootAtEveryDepth) {
+  snapshot.take_before();
+  std::vector<tag_t> expected = snapshot.before;
+  PARAM* chain = setup.create_group(CAM_CLASS_MILL_GEOM, "CHAIN_1", setup.geometry_root());
+  std::vector<PARAM*> made{chain};
+  for (const char* name : {"CHAIN_2", "CHAIN_3", "CHAIN_4"})
+    made.push_back(setup.create_group(CAM_CLASS_MILL_GEOM, name, made.back()));
+  made.push_back(setup.create_operation(CAM_CLASS_PMOP_CV, "DEEPEST_OP", o.program, o.mill_rough, made.back(),
+                                        o.mill_d12));
+  PARAM* last = setup.create_group(CAM_CLASS_MILL_GEOM, "MADE_LAST", setup.geometry_root());
+  made.push_back(last);
+  setup.move(chain, CAM_VIEW_GEOMETRY, last);
+  made.push_back(setup.create_group(CAM_CLASS_FBM_GEOM, "BESIDE", o.workpiece));
+  // Enough objects that their tags differ in more than their lowest byte.
+  for (int i = 0; i < 300; ++i)
+    made.push_back(setup.create_group(CAM_CLASS_FBM_GEOM, "WIDE_" + std::to_string(i), i % 2 ? made[2] : last));
+  setup.create_group(CAM_CLASS_NCTASK, "OTHER_VIEW");
+  for (const PARAM* object : made) expected.push_back(object->GetTag());
+  std::sort(expected.begin(), expected.end());
+
+  snapshot.take_before();
+  EXPECT_EQ(snapshot.before, expected);
 }
 
 TEST_F(CreationSnapshotTest, WithoutABeforeSetNothingCountsAsNew) {
