@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_set>
 
 #include "geometry/ui_geom.hpp"
+#include "host/geom/tag_set.hpp"
 #include "host/toolkit/selection_record.hpp"
 
 struct CMEM_pool_s;
@@ -117,5 +117,5 @@ struct UI_GEOM_s {
   double loaded_draft = 0.0;
   int loaded_side = 0;
   // While many objects are offered at once (Select All): the list's tags.
-  const std::unordered_set<std::uint32_t>* held_index = nullptr;
+  const host::TagSet* held_index = nullptr;
 };

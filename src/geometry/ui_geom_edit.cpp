@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "geometry/ui_geom_internal.hpp"
@@ -19,6 +18,7 @@
 #include "host/legacy/text.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/part.hpp"
+#include "host/geom/tag_set.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/strings.hpp"
@@ -444,19 +444,21 @@ int UI_GEOM_back_cb(DLG_cb_data_s*, void* client, MT_call_data_s*) {
 
 namespace {
 
-// The tags of the list, for membership tests of many objects at once.
-std::unordered_set<std::uint32_t> list_tags(const UI_GEOM_s* g) {
-  std::unordered_set<std::uint32_t> tags;
+// The tags of the list, for membership tests of many objects at once: in one
+// flat array (no node per tag), so that offering thousands of objects reads
+// a short run of slots per object, not a bucket and a node far apart.
+host::TagSet list_tags(const UI_GEOM_s* g) {
+  host::TagSet tags;
   for (const RING_node_s* n = g->list ? g->list->first : nullptr; n; n = n->next) tags.insert(CAMGEOM_ask_item_tag(n));
   return tags;
 }
 
 // Appends the objects the list does not hold yet; answers how many.
 int append_new(UI_GEOM_s* g, const std::vector<std::uint32_t>& objects) {
-  std::unordered_set<std::uint32_t> held = list_tags(g);
+  host::TagSet held = list_tags(g);
   int appended = 0;
   for (std::uint32_t tag : objects) {
-    if (tag == NULL_TAG || !held.insert(tag).second) continue;
+    if (tag == NULL_TAG || !held.insert(tag)) continue;
     ui_geom_append_object(g, tag);
     ++appended;
   }
@@ -468,7 +470,7 @@ int append_new(UI_GEOM_s* g, const std::vector<std::uint32_t>& objects) {
 int UI_GEOM_select_all_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
   UI_GEOM_s* g = geom_of(client);
   {
-    const std::unordered_set<std::uint32_t> held = list_tags(g);
+    const host::TagSet held = list_tags(g);
     g->held_index = &held;
     struct DropIndex {
       UI_GEOM_s* g;
@@ -727,7 +729,7 @@ namespace {
 // Whether the list holds the object: through the selected-object list while
 // it mirrors the list (one entry per item), else along the list.
 bool held_in_list(const UI_GEOM_s* g, std::uint32_t object) {
-  if (g->held_index) return g->held_index->count(object) != 0;
+  if (g->held_index) return g->held_index->contains(object);
   if (static_cast<int>(g->selection.objects.size()) == RING_count(g->list)) return SEL_is_on_list(&g->selection, object);
   return CAMGEOM_is_eid_in_list(g->list, object, nullptr);
 }

@@ -5,7 +5,6 @@
 // with Create Next Boundary, OK or a change of mode.
 #include <algorithm>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "framework/ui_cam_bnd.hpp"
@@ -16,6 +15,7 @@
 #include "host/cam/boundary.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
+#include "host/geom/tag_set.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "host/strings.hpp"
@@ -262,8 +262,8 @@ void class_selection(UI_GM_s* gm, int mode) {
     std::vector<tag_t> not_planar;
     std::vector<tag_t> selected;
     for (const SEL_selected_object_s& o : s->objects) selected.push_back(o.tag);
-    // What the list holds already, looked up once.
-    std::unordered_set<tag_t> held;
+    // What the list holds already, looked up once (one flat array, no node per tag).
+    host::TagSet held;
     for (const RING_node_s* n = gm->list->first; n; n = n->next) {
       if (const tag_t face = entity_for_mode(n, UI_GM_MODE_FACE)) held.insert(face);
       if (const GM_item_s* item = GM_ask_item(n)) held.insert(item->entity);
@@ -271,14 +271,14 @@ void class_selection(UI_GM_s* gm, int mode) {
     for (tag_t tag : selected) {
       if (!matches(tag)) continue;
       if (mode == UI_GM_MODE_FACE) {
-        if (!held.insert(tag).second) continue;
+        if (!held.insert(tag)) continue;
         if (!PX_is_face_planar(tag)) {
           DISP_unhighlight(tag);
           not_planar.push_back(tag);
           continue;
         }
         if (RING_node_s* last = add_face(gm, gm->current, tag)) gm->current = last;
-      } else if (held.insert(tag).second) {
+      } else if (held.insert(tag)) {
         if (RING_node_s* item = GM_add_note_to_list(gm->list, gm->current, tag)) gm->current = item;
       }
     }

@@ -21,6 +21,7 @@
 #include "host/geom/display_outline.hpp"
 #include "host/geom/math.hpp"
 #include "host/geom/part.hpp"
+#include "host/geom/tag_set.hpp"
 #include "host/geom/xform.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
@@ -881,12 +882,13 @@ int WGEOM_compute_wall(const RING_header_s* part, const RING_header_s* cut_area,
     if (face_box(face, &box)) floors.push_back(box);
   }
   const double steep = std::sin(std::max(angle, 0.0));
-  std::set<std::uint32_t> taken;
+  // The faces appended so far, in one flat array: no tree node per face.
+  host::TagSet taken;
   int appended = 0;
   for (std::uint32_t face : faces_of_list(part)) {
     double p[3], n[3];
     FaceBox box;
-    if (taken.count(face) || !CAMGEOM_eval_surf(face, 0.5, 0.5, p, n) || std::abs(n[2]) > steep ||
+    if (taken.contains(face) || !CAMGEOM_eval_surf(face, 0.5, 0.5, p, n) || std::abs(n[2]) > steep ||
         !face_box(face, &box))
       continue;
     const bool touches =

@@ -10,6 +10,7 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/geom/curve.hpp"
+#include "host/geom/math.hpp"
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
@@ -147,6 +148,26 @@ TEST_F(CamGeometryTest, ExtentsAlongSeveralDirectionsAreThoseAlongEachAlone) {
   }
   EXPECT_EQ(high[0], 5.0 - 1) << "the line's far end along x";
   EXPECT_EQ(low[2], -7.0 + 3) << "the point's height, turned";
+}
+
+// Walls: steep part faces whose boxes touch a cut-area face, appended once
+// each in part order however often the part list names them.
+TEST_F(CamGeometryTest, WallsAreTheSteepPartFacesTouchingTheCutAreaOnceEach) {
+  using host::geom::Surface;
+  const host::geom::Frame upright{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}};  // normal along x
+  const tag_t near = host::geom::create_face(Surface::plane({0, 0, 0}, upright, 0, 1, 0, 1));
+  const tag_t other = host::geom::create_face(Surface::plane({2, 0, 0}, upright, 0, 1, 0, 1));
+  const tag_t far = host::geom::create_face(Surface::plane({100, 0, 0}, upright, 0, 1, 0, 1));
+  const tag_t floor = host::geom::create_face(Surface::plane({-1, -1, 0}, {}, 0, 10, 0, 3));
+  RING_header_s* part = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
+  for (const tag_t face : {near, floor, other, far, near, other}) CAMGEOM_append_item(part, face);
+  RING_header_s* cut_area = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
+  CAMGEOM_append_item(cut_area, floor);
+  RING_header_s* walls = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
+  EXPECT_EQ(WGEOM_compute_wall(part, cut_area, 0.01, 0.1, walls), 2);
+  std::vector<std::uint32_t> tags;
+  for (RING_node_s* n = walls->first; n; n = n->next) tags.push_back(CAMGEOM_ask_item_tag(n));
+  EXPECT_EQ(tags, (std::vector<std::uint32_t>{near, other})) << "the floor is not steep, the far face touches nothing";
 }
 
 }  // namespace cam_geometry_tests
