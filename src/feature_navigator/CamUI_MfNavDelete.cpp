@@ -90,21 +90,36 @@ bool MfNavDeleteFeatures::CanDelete(std::vector<std::uint32_t>& tags) {
   const std::string reference_text = platform::translate(
       "The following features cannot be deleted because they are referenced by other objects. \nDelete the "
       "references before deleting the machining features.");
-  std::vector<std::string> by_knowledge, by_others;
   // The update rules answer from a mark per tag, so they are asked first:
   // an object they let go is never read. Only the places they hold are
   // read, in a pass of their own that asks for the object a few places
-  // ahead, so that reading one need not wait for the one before.
+  // ahead (its first two lines: the class and the name are read), so that
+  // reading one need not wait for the one before.
   std::vector<std::size_t> held;
   for (std::size_t i = 0; i < tags.size(); ++i)
     if (UPDATE_allow_delete(tags[i]) != 0) held.push_back(i);
   constexpr std::size_t kAhead = 8;
+  // The held features' names in selection order, each read once, and which
+  // of them Kandrolith references; the names are moved into the message.
+  std::vector<std::string> names;
+  std::vector<unsigned char> by_knowledge;
+  names.reserve(held.size());
+  by_knowledge.reserve(held.size());
+  std::size_t knowledge_count = 0;
   std::vector<std::size_t> named;  // the held places that are features: out of the selection
+  named.reserve(held.size());
   for (std::size_t k = 0; k < held.size(); ++k) {
-    if (k + kAhead < held.size()) __builtin_prefetch(OM_ask_object_of_tag(tags[held[k + kAhead]]));
+    if (k + kAhead < held.size())
+      if (const auto* ahead = reinterpret_cast<const char*>(OM_ask_object_of_tag(tags[held[k + kAhead]]))) {
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 64);
+      }
     NCFEAT* feature = MFM_ask_feature(tags[held[k]]);
     if (!feature) continue;
-    (HasVXReferencers(feature) ? by_knowledge : by_others).push_back(feature->GetName());
+    const bool knowledge = HasVXReferencers(feature);
+    knowledge_count += knowledge ? 1 : 0;
+    by_knowledge.push_back(knowledge ? 1 : 0);
+    names.push_back(feature->GetName());
     named.push_back(held[k]);
   }
   // One pass keeps the rest in their order (the named places ascend).
@@ -121,18 +136,21 @@ bool MfNavDeleteFeatures::CanDelete(std::vector<std::uint32_t>& tags) {
   // The names are moved into the message, not copied: a selection of tens of
   // thousands of kept features would otherwise be copied twice over.
   std::vector<std::string> lines;
-  lines.reserve(by_knowledge.size() + by_others.size() + 5);
-  if (!by_knowledge.empty()) {
+  lines.reserve(names.size() + 5);
+  const auto move_names = [&](bool knowledge) {
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if ((by_knowledge[i] != 0) == knowledge) lines.push_back(std::move(names[i]));
+  };
+  if (knowledge_count > 0) {
     lines.push_back(knowledge_text);
     lines.emplace_back();
-    lines.insert(lines.end(), std::make_move_iterator(by_knowledge.begin()),
-                 std::make_move_iterator(by_knowledge.end()));
+    move_names(true);
   }
-  if (!by_others.empty()) {
+  if (knowledge_count < names.size()) {
     if (!lines.empty()) lines.emplace_back();
     lines.push_back(reference_text);
     lines.emplace_back();
-    lines.insert(lines.end(), std::make_move_iterator(by_others.begin()), std::make_move_iterator(by_others.end()));
+    move_names(false);
   }
   if (lines.empty()) return true;
   const std::string title = platform::translate("Delete Machining Features");

@@ -156,11 +156,13 @@ TEST_F(MfNavDeleteTest, UndeletableFeaturesAreNamedInTheWarningOrTheMessageList)
     int by_others;
     std::size_t lines;
     bool message_list;
+    bool alternate = false;  // selected in turns, the first by others; else the knowledge ones first
   };
   const Case cases[] = {
       {"one of each", 1, 1, 7, false},
       {"seven referenced", 0, 7, 9, false},
       {"eight referenced by the knowledge language", 8, 0, 10, true},
+      {"selected in turns: each kind keeps its order", 3, 3, 11, true, true},
   };
   int made = 0;
   for (const Case& c : cases) {
@@ -169,7 +171,7 @@ TEST_F(MfNavDeleteTest, UndeletableFeaturesAreNamedInTheWarningOrTheMessageList)
     std::vector<std::string> knowledge_names, other_names;
     TL_item_s* free_row = feature_row("FREE_" + std::to_string(made), false);
     for (int i = 0; i < c.by_knowledge + c.by_others; ++i) {
-      const bool knowledge = i < c.by_knowledge;
+      const bool knowledge = c.alternate ? i % 2 == 1 : i < c.by_knowledge;
       const std::string name = (knowledge ? "KBE_" : "REF_") + std::to_string(++made);
       TL_item_s* row = feature_row(name, true);
       if (knowledge) refer_by_knowledge(row, i % 2 == 1);

@@ -167,6 +167,29 @@ TEST_F(ScriptedDriverTest, MessageBoxWithSeveralButtonsNeedsAnAnswer) {
   EXPECT_EQ(ui.messages()[1].answer, MT_ANSWER_BACK);
 }
 
+TEST_F(ScriptedDriverTest, MessageBoxesAreAnsweredButNotKeptWhileRecordingIsOff) {
+  const std::vector<std::string> buttons = {"Yes", "No", "Cancel"};
+  auto ask = [&] { return MT_message_dialog(host::MessageKind::Warning, "Replace", {"Replace CAVITY_MILL?"}, buttons); };
+  const std::size_t lines_before = ui.transcript().lines.size();
+
+  ui.setRecording(false);
+  ui.answer("No");
+  EXPECT_EQ(ask(), MT_ANSWER_CANCEL);
+  EXPECT_EQ(ui.pending(), 0u);
+  EXPECT_THROW(ask(), host::ScriptExhausted) << "an unanswered box still stops the script";
+  EXPECT_TRUE(ui.messages().empty());
+  EXPECT_EQ(ui.transcript().lines.size(), lines_before);
+
+  ui.setRecording(true);
+  ui.answer("Cancel");
+  EXPECT_EQ(ask(), MT_ANSWER_BACK);
+  ASSERT_EQ(ui.messages().size(), 1u);
+  EXPECT_EQ(ui.messages()[0].answer, MT_ANSWER_BACK);
+  EXPECT_THAT(ui.messages()[0].lines, ElementsAre("Replace CAVITY_MILL?"));
+  ASSERT_EQ(ui.transcript().lines.size(), lines_before + 1);
+  EXPECT_THAT(ui.transcript().lines.back(), HasSubstr("WARNING \"Replace\""));
+}
+
 TEST_F(ScriptedDriverTest, AnswerQueuedForAOneButtonBoxIsUsedByIt) {
   ui.answer("OK");
   EXPECT_EQ(mtInformationDialog("Done", {"Paths generated"}), MT_ANSWER_OK);

@@ -209,11 +209,14 @@ int SLIST_apply_filter(RING_header_s* list) {
     return list->count;
   }
   f->follow(list);
-  // The paths lie apart in memory; asking for one a few rows ahead lets its
-  // read overlap the filtering of the rows before it. The nodes whose mark
-  // changes are written afterwards, in a pass of their own that asks for
-  // them ahead too, instead of one write waiting on its node at a time.
-  constexpr std::size_t kAhead = 8;
+  // The paths lie apart in memory; asking for one rows ahead lets its read
+  // overlap the filtering of the rows before it. A row's filtering takes a
+  // few nanoseconds and a read from memory about a hundred, so they are
+  // asked for 32 rows ahead (8 covered only a read from the cache). The
+  // nodes whose mark changes are written afterwards, in a pass of their own
+  // that asks for them ahead too, instead of one write waiting on its node
+  // at a time.
+  constexpr std::size_t kAhead = 32;
   const std::vector<CLSF_TP_t*>& paths = f->paths;
   std::vector<unsigned char>& refused = f->refused;
   int passing = 0;

@@ -341,8 +341,10 @@ int ScriptedDriver::userControlledMessage(const MessageBox& box, bool& dont_show
 }
 
 int ScriptedDriver::serveMessage(const MessageBox& box, bool* dont_show_again) {
-  MessageRecord record{box.kind, box.title, box.lines, box.buttons, 0, box.visible_rows, box.suppress_key, false};
-  transcript_.lines.push_back("!! " + render_message(box));
+  // With recording off nothing of the box is kept: a benchmark showing a
+  // list of tens of thousands of lines per call would otherwise grow the
+  // transcript by a copy of them each time.
+  if (recording_) transcript_.lines.push_back("!! " + render_message(box));
   // An expectation or an answer meant for this box is used up even when it
   // is wrong, as a dialog uses up a step it refuses.
   if (!queue_.empty() && queue_.front().verb == Action::Verb::Expect) {
@@ -353,6 +355,7 @@ int ScriptedDriver::serveMessage(const MessageBox& box, bool* dont_show_again) {
                        render_message(box));
   }
   int position = 0;
+  bool switched_off = false;
   if (!queue_.empty() && queue_.front().verb == Action::Verb::Suppress) {
     Action suppress = queue_.front();
     queue_.pop_front();
@@ -362,7 +365,7 @@ int ScriptedDriver::serveMessage(const MessageBox& box, bool* dont_show_again) {
     if (position < 0)
       throw UsageError("the message box has no button \"" + excerpt(suppress.selector) + "\": " + render_message(box));
     *dont_show_again = true;
-    record.switched_off = true;
+    switched_off = true;
   } else if (!queue_.empty() && queue_.front().verb == Action::Verb::Answer) {
     Action answer = queue_.front();
     queue_.pop_front();
@@ -372,9 +375,11 @@ int ScriptedDriver::serveMessage(const MessageBox& box, bool* dont_show_again) {
   } else if (box.buttons.size() > 1 && !atEndOfInput()) {
     throw ScriptExhausted("the script gave no answer to this message box: " + render_message(box));
   }
-  record.answer = box.answerOf(position);
-  transcript_.messages.push_back(record);
-  return record.answer;
+  const int answer = box.answerOf(position);
+  if (recording_)
+    transcript_.messages.push_back(MessageRecord{box.kind, box.title, box.lines, box.buttons, answer, box.visible_rows,
+                                                 box.suppress_key, switched_off});
+  return answer;
 }
 
 int ScriptedDriver::builderDialog(const BuilderRequest& request) {

@@ -202,7 +202,19 @@ std::vector<TL_item_s*> sorted_children(TL_tree_list& list, const std::vector<TL
   if (column.number) {
     std::vector<std::pair<double, TL_item_s*>> keyed;
     keyed.reserve(children.size());
-    for (TL_item_s* c : children) keyed.emplace_back(column.number(&list, c, index, column.compare_data), c);
+    // A number is most often read from the column's cell text, which lies
+    // three reads from the row (the row, its cell array, the text). A run of
+    // rows' texts is asked for before their numbers are: the reads of a run
+    // overlap instead of each number waiting on its three in turn.
+    constexpr std::size_t kRun = 32;
+    const auto cell = static_cast<std::size_t>(index);
+    for (std::size_t begin = 0; begin < children.size(); begin += kRun) {
+      const std::size_t end = std::min(children.size(), begin + kRun);
+      for (std::size_t i = begin; i < end; ++i)
+        if (cell < children[i]->cells.size()) __builtin_prefetch(children[i]->cells[cell].data());
+      for (std::size_t i = begin; i < end; ++i)
+        keyed.emplace_back(column.number(&list, children[i], index, column.compare_data), children[i]);
+    }
     const double tolerance = column.tolerance;
     std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
       if (std::fabs(a.first - b.first) <= tolerance) return false;
