@@ -10,6 +10,20 @@ T* make(CMEM_pool_s* pool, const char* file, int line) {
   return pool ? host::pool_new<T>(pool, file, line) : new T();
 }
 
+// A node of the ring, from its owner's home when it has one.
+RING_node_s* make_node(RING_header_s* ring) {
+  return ring->home ? ring->home->take() : make<RING_node_s>(ring->pool, __FILE__, __LINE__);
+}
+
+void free_node(RING_header_s* ring, RING_node_s* node) {
+  if (ring->home)
+    ring->home->give(node);
+  else if (ring->pool)
+    CMEM_private_free_in_pool(ring->pool, node);
+  else
+    delete node;
+}
+
 }  // namespace
 
 RING_header_s* RING_create_private(const char* file, int line) { return make<RING_header_s>(nullptr, file, line); }
@@ -22,7 +36,7 @@ RING_header_s* RING_create_in_pool_private(CMEM_pool_s* pool, const char* file, 
 }
 
 RING_node_s* RING_append(RING_header_s* ring, int app_kind, void* app_data) {
-  auto* node = make<RING_node_s>(ring->pool, __FILE__, __LINE__);
+  RING_node_s* node = make_node(ring);
   node->app_kind = app_kind;
   node->app_data = app_data;
   node->previous = ring->last;
@@ -50,7 +64,7 @@ void link_before(RING_header_s* ring, RING_node_s* node, RING_node_s* before) {
 }  // namespace
 
 RING_node_s* RING_insert_before(RING_header_s* ring, RING_node_s* before, int app_kind, void* app_data) {
-  auto* node = make<RING_node_s>(ring->pool, __FILE__, __LINE__);
+  RING_node_s* node = make_node(ring);
   node->app_kind = app_kind;
   node->app_data = app_data;
   link_before(ring, node, before);
@@ -84,10 +98,7 @@ void RING_disconnect_node(RING_header_s* ring, RING_node_s* node) {
   (node->next ? node->next->previous : ring->last) = node->previous;
   --ring->count;
   ++ring->edits;
-  if (ring->pool)
-    CMEM_private_free_in_pool(ring->pool, node);
-  else
-    delete node;
+  free_node(ring, node);
 }
 
 void RING_delete(RING_header_s* ring) {

@@ -125,6 +125,41 @@ TEST_F(RingTest, RingLeftInAPoolIsFreedWithThePool) {
   EXPECT_TRUE(ctx().leakReport().empty());
 }
 
+// A home that hands out nodes of its own and keeps count of them.
+class CountingHome final : public RING_node_home_s {
+ public:
+  RING_node_s* take() override {
+    ++taken;
+    return new RING_node_s();
+  }
+  void give(RING_node_s* node) override {
+    ++given;
+    delete node;
+  }
+  int taken = 0;
+  int given = 0;
+};
+
+TEST_F(RingTest, RingWithANodeHomeTakesAndGivesEveryNodeThroughIt) {
+  host::PoolGuard pool("ring with a home");
+  RING_header_s* ring = RING_create_in_pool_private(pool.get(), __FILE__, __LINE__);
+  CountingHome home;
+  ring->home = &home;
+  RING_node_s* a = RING_append(ring, 1, nullptr);
+  RING_node_s* c = RING_append(ring, 3, nullptr);
+  RING_insert_before(ring, c, 2, nullptr);
+  EXPECT_EQ(home.taken, 3);
+  EXPECT_FALSE(host::pool_owns(pool.get(), a)) << "the node is the home's, not the pool's";
+  EXPECT_EQ(host::pool_live_allocations(pool.get()), 1u) << "the header alone is in the pool";
+  EXPECT_EQ(kinds(ring), (std::vector<int>{1, 2, 3}));
+  RING_disconnect_node(ring, a);
+  EXPECT_EQ(home.given, 1);
+  EXPECT_EQ(kinds(ring), (std::vector<int>{2, 3}));
+  RING_delete(ring);
+  EXPECT_EQ(home.given, 3);
+  EXPECT_EQ(host::pool_live_allocations(pool.get()), 0u);
+}
+
 TEST_F(RingTest, RingInNoPoolRaisesWithTheCallersPosition) {
   try {
     RING_create_in_pool_private(nullptr, "caller.cpp", 31);

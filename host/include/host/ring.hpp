@@ -29,6 +29,19 @@ struct RING_node_s {
   APP_DATA_s app_list;      // records under keys
 };
 
+// Where a ring's nodes come from when its owner keeps them itself, beside
+// the data it hangs on them (a classic boundary's members in blocks of the
+// boundary): the ring takes each node it makes from the home and gives each
+// it frees back, instead of allocating it in its pool.
+class RING_node_home_s {
+ public:
+  virtual RING_node_s* take() = 0;
+  virtual void give(RING_node_s* node) = 0;
+
+ protected:
+  ~RING_node_home_s() = default;
+};
+
 struct RING_header_s {
   RING_node_s* first = nullptr;
   RING_node_s* last = nullptr;
@@ -41,6 +54,7 @@ struct RING_header_s {
   // calls: an owner that keeps the nodes in an array of its own knows from it
   // whether the array still holds.
   std::uint64_t edits = 0;
+  RING_node_home_s* home = nullptr;  // null: nodes from the pool or the general allocator
 };
 
 // A ring allocated with the general allocator; free it with RING_delete.

@@ -10,6 +10,7 @@
 #include "host/geom/display.hpp"
 #include "host/geom/face_loops.hpp"
 #include "host/pool.hpp"
+#include "record_blocks.hpp"
 
 namespace host::cam {
 namespace {
@@ -41,8 +42,41 @@ namespace {
 
 BND_member_s* record(const RING_node_s* node) { return static_cast<BND_member_s*>(node->app_data); }
 
+// A member in one piece: its ring node and its record side by side. A walk
+// over the members (a drawing, a pick, the mid points) reads both of each;
+// the members of a boundary lie one after the other in blocks of the
+// boundary, not between whatever else was allocated with them.
+struct MemberCell : RING_node_s {
+  BND_member_s cell_record;
+};
+
+// The boundary's members' cells, the home of its ring's nodes.
+class MemberHome final : public RING_node_home_s {
+ public:
+  RING_node_s* take() override { return cells_.make(); }
+  void give(RING_node_s* node) override { cells_.release(static_cast<MemberCell*>(node)); }
+
+ private:
+  host::cam::RecordBlocks<MemberCell, 4> cells_;
+};
+
+// A boundary as BND_create makes it: the boundary and the home of its members.
+struct BoundaryBlock : BND_boundary_s {
+  MemberHome home;
+};
+
+// A record hung on the node by a caller of the ring itself (not in its cell)
+// was made with new and goes with the member.
+void delete_record_out_of_cell(RING_node_s* node) {
+  if (node->app_data != &static_cast<MemberCell*>(node)->cell_record) delete record(node);
+}
+
 RING_node_s* append(BND_boundary_s* boundary, const BND_member_s& m) {
-  return RING_append(boundary->members, BND_MEMBER_APP_KIND, new BND_member_s(m));
+  RING_node_s* node = RING_append(boundary->members, BND_MEMBER_APP_KIND, nullptr);
+  auto* cell = static_cast<MemberCell*>(node);
+  cell->cell_record = m;
+  node->app_data = &cell->cell_record;
+  return node;
 }
 
 // The end points of a curve entity, or false when it is not a curve.
@@ -58,8 +92,10 @@ bool curve_ends(tag_t tag, Vec3& a, Vec3& b) {
 }  // namespace
 
 BND_boundary_s* BND_create(const BND_plane_s& plane) {
-  auto* b = new BND_boundary_s;
+  auto* block = new BoundaryBlock;
+  BND_boundary_s* b = block;
   b->members = RING_create_private(__FILE__, __LINE__);
+  b->members->home = &block->home;
   b->members->record = b;
   b->members->list_type = BND_RING_LIST_TYPE;
   b->plane = plane;
@@ -68,11 +104,11 @@ BND_boundary_s* BND_create(const BND_plane_s& plane) {
 
 void BND_delete(BND_boundary_s* boundary) {
   if (!boundary) return;
-  for (RING_node_s* n = boundary->members->first; n; n = n->next) delete record(n);
+  for (RING_node_s* n = boundary->members->first; n; n = n->next) delete_record_out_of_cell(n);
   for (const auto& [edge, curve] : boundary->edge_curves) host::geom::delete_entity(curve);
   host::cam::erase_polygon(boundary);
-  RING_delete(boundary->members);
-  delete boundary;
+  RING_delete(boundary->members);  // its cells go back to the home before the home goes
+  delete static_cast<BoundaryBlock*>(boundary);
 }
 
 int BND_ask_count_members(const BND_boundary_s* boundary) { return boundary ? RING_count(boundary->members) : 0; }
@@ -136,7 +172,7 @@ RING_node_s* BND_add_extended_item(BND_boundary_s* boundary, const double start[
 }
 
 void BND_remove_member(BND_boundary_s* boundary, RING_node_s* member) {
-  delete record(member);
+  delete_record_out_of_cell(member);
   RING_disconnect_node(boundary->members, member);
 }
 

@@ -14,6 +14,7 @@
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host/units.hpp"
+#include "record_blocks.hpp"
 
 namespace host::cam {
 namespace {
@@ -41,11 +42,99 @@ const std::vector<MemberDisplay>& member_displays() { return classic_boundary_st
 
 }  // namespace host::cam
 
+namespace {
+
+// A member of a classic boundary in one piece: its ring node, its record and
+// room for its application data. A walk over the members (a drawing, a pick)
+// reads the node and the record of each, side by side; the members of a
+// boundary lie one after the other in blocks of the boundary, not between
+// the pool's books and whatever else was allocated with them.
+struct ClassicMemberCell : RING_node_s {
+  BND_classic_member_s record;
+  APP_BND_MEMBER data;
+};
+
+ClassicMemberCell* classic_cell(RING_node_s* node) { return static_cast<ClassicMemberCell*>(node); }
+
+// The boundary's members' cells, the home of its ring's nodes.
+class ClassicMemberHome final : public RING_node_home_s {
+ public:
+  RING_node_s* take() override { return cells_.make(); }
+  void give(RING_node_s* node) override { cells_.release(classic_cell(node)); }
+
+ private:
+  host::cam::RecordBlocks<ClassicMemberCell, 4> cells_;  // most boundaries have few members
+};
+
+// A classic boundary in its pool: the ring header first (the pool's block is
+// the ring's address), the header record beside it (a walk over the
+// boundaries of a part geometry reads both), and the home of its members.
+struct ClassicBoundaryBlock {
+  RING_header_s ring;
+  BND_classic_header_s header;
+  ClassicMemberHome members;
+
+  explicit ClassicBoundaryBlock(const BND_classic_header_s& h) : header(h) {}
+  ClassicBoundaryBlock(const ClassicBoundaryBlock&) = delete;
+  ClassicBoundaryBlock& operator=(const ClassicBoundaryBlock&) = delete;
+  // The cells still in the ring go back before their blocks do (a node's
+  // keyed data list is freed with it).
+  ~ClassicBoundaryBlock() {
+    while (RING_node_s* node = ring.first) {
+      ring.first = node->next;
+      members.give(node);
+    }
+    ring.last = nullptr;
+    ring.count = 0;
+  }
+};
+
+// The cell of a member of a boundary made by BND_classic_create; null for
+// another ring.
+ClassicMemberCell* classic_member_cell(const RING_header_s* boundary, RING_node_s* node) {
+  if (!boundary || !node || !boundary->home || boundary->list_type != BND_CLASSIC_RING_LIST_TYPE) return nullptr;
+  return classic_cell(node);
+}
+
+// The member's application data: the cell's room when it is the boundary's.
+APP_BND_MEMBER* classic_member_data_made(RING_header_s* boundary, RING_node_s* node, const APP_BND_MEMBER& data) {
+  ClassicMemberCell* cell = classic_member_cell(boundary, node);
+  APP_BND_MEMBER* made = cell ? &cell->data : HOST_POOL_NEW(APP_BND_MEMBER, boundary->pool);
+  if (!made) return nullptr;
+  *made = data;
+  APP_DATA__set_app_data(&node->app_list, APP_DATA_KEY_BOUNDARY, made);
+  return made;
+}
+
+// A member node placed before `before` (null: at the end) with the record,
+// and the application data when given, in its cell.
+RING_node_s* classic_member_made(RING_header_s* boundary, RING_node_s* before, const BND_classic_member_s& member,
+                                 const APP_BND_MEMBER* data) {
+  RING_node_s* node = RING_insert_before(boundary, before, BND_CLASSIC_MEMBER_APP_KIND, nullptr);
+  if (ClassicMemberCell* cell = classic_member_cell(boundary, node)) {
+    cell->record = member;
+    node->app_data = &cell->record;
+  } else {
+    node->app_data = HOST_POOL_NEW(BND_classic_member_s, boundary->pool, member);
+  }
+  if (data) classic_member_data_made(boundary, node, *data);
+  return node;
+}
+
+}  // namespace
+
 RING_header_s* BND_classic_create(const BND_classic_header_s& header) {
   CMEM_pool_s* pool = CMEM_private_create_pool("classic boundary", 1024);
-  RING_header_s* ring = RING_create_in_pool_private(pool, __FILE__, __LINE__);
-  ring->record = HOST_POOL_NEW(BND_classic_header_s, pool, header);
+  auto* block = HOST_POOL_NEW(ClassicBoundaryBlock, pool, header);
+  if (!block) {
+    CMEM_private_delete_pool(pool);
+    return nullptr;
+  }
+  RING_header_s* ring = &block->ring;
+  ring->pool = pool;
+  ring->record = &block->header;
   ring->list_type = BND_CLASSIC_RING_LIST_TYPE;
+  ring->home = &block->members;
   return ring;
 }
 
@@ -61,11 +150,7 @@ void BND_classic_set_app_data(RING_header_s* boundary, const APP_BND& data) {
 RING_node_s* BND_classic_add_member(RING_header_s* boundary, const BND_classic_member_s& member,
                                     const APP_BND_MEMBER* data) {
   if (!BND_is_classic_boundary(boundary)) return nullptr;
-  RING_node_s* node = RING_append(boundary, BND_CLASSIC_MEMBER_APP_KIND, HOST_POOL_NEW(BND_classic_member_s, boundary->pool, member));
-  if (data)
-    APP_DATA__set_app_data(&node->app_list, APP_DATA_KEY_BOUNDARY,
-                           HOST_POOL_NEW(APP_BND_MEMBER, boundary->pool, *data));
-  return node;
+  return classic_member_made(boundary, nullptr, member, data);
 }
 
 void BND_classic_delete(RING_header_s* boundary) {
@@ -127,6 +212,7 @@ void classic_draw(const RING_header_s* boundary, int color) {
     return;
   }
   std::vector<host::geom::Vec3> points;
+  points.reserve(static_cast<std::size_t>(boundary->count) + 1);  // one array, not a chain of ever larger copies
   for (RING_node_s* n = boundary->first; n; n = n->next) {
     double s[3], e[3];
     if (!classic_member_ends(n, s, e)) continue;
@@ -489,12 +575,7 @@ int BNDML_GetBoundaryListColor(int operation_code) {
 RING_node_s* BND_classic_insert_member(RING_header_s* boundary, RING_node_s* before,
                                        const BND_classic_member_s& member, const APP_BND_MEMBER* data) {
   if (!BND_is_classic_boundary(boundary)) return nullptr;
-  RING_node_s* node = RING_insert_before(boundary, before, BND_CLASSIC_MEMBER_APP_KIND,
-                                         HOST_POOL_NEW(BND_classic_member_s, boundary->pool, member));
-  if (data)
-    APP_DATA__set_app_data(&node->app_list, APP_DATA_KEY_BOUNDARY,
-                           HOST_POOL_NEW(APP_BND_MEMBER, boundary->pool, *data));
-  return node;
+  return classic_member_made(boundary, before, member, data);
 }
 
 APP_BND_MEMBER* BND_classic_member_app_data_made(RING_header_s* boundary, RING_node_s* member) {
@@ -503,9 +584,7 @@ APP_BND_MEMBER* BND_classic_member_app_data_made(RING_header_s* boundary, RING_n
   APP_BND_MEMBER fresh;
   fresh.tool_position = 1;
   fresh.eid = BND_classic_member(member)->eid;
-  auto* made = HOST_POOL_NEW(APP_BND_MEMBER, boundary->pool, fresh);
-  APP_DATA__set_app_data(&member->app_list, APP_DATA_KEY_BOUNDARY, made);
-  return made;
+  return classic_member_data_made(boundary, member, fresh);
 }
 
 void BNDRemoveMember(RING_header_s* boundary, RING_node_s* member) {

@@ -27,16 +27,21 @@ namespace host::cam {
 
 // The blocks go with the store; records still made then are not destroyed
 // (a store holds records that need no destructor, or outlives them all).
-template <class Record>
+// A store of which there are many, each often holding a few records (the
+// members of each boundary of a part), starts with a smaller block: each
+// block then holds twice the one before, up to 64.
+template <class Record, std::size_t kFirstBlock = 64>
 class RecordBlocks {
+  static_assert(kFirstBlock > 0 && kFirstBlock <= 64);
+
  public:
   RecordBlocks() = default;
   RecordBlocks(const RecordBlocks&) = delete;
   RecordBlocks& operator=(const RecordBlocks&) = delete;
   ~RecordBlocks() {
-    for (std::byte* block : blocks_) {
-      mark_live(block, kPerBlock * kSize);
-      ::operator delete(block, std::align_val_t{kAlign});
+    for (std::size_t b = 0; b < blocks_.size(); ++b) {
+      mark_live(blocks_[b], per_block(b) * kSize);
+      ::operator delete(blocks_[b], std::align_val_t{kAlign});
     }
   }
 
@@ -69,7 +74,7 @@ class RecordBlocks {
     // Put in order when all are free again and enough were given back since
     // the last time to pay for it (a record made and freed alone, over and
     // over, beside many free blocks, does not walk them every time).
-    if (live_ == 0 && 2 * given_ >= blocks_.size() * kPerBlock) restore_order();
+    if (live_ == 0 && 2 * given_ >= places_) restore_order();
   }
 
  private:
@@ -104,16 +109,25 @@ class RecordBlocks {
     given_ = 0;
     free_ = nullptr;
     for (std::size_t b = blocks_.size(); b-- > 0;)
-      for (std::size_t i = kPerBlock; i-- > 0;) push_free(blocks_[b] + i * kSize);
+      for (std::size_t i = per_block(b); i-- > 0;) push_free(blocks_[b] + i * kSize);
+  }
+  // The places of the store's block number `b`.
+  static std::size_t per_block(std::size_t b) {
+    std::size_t n = kFirstBlock;
+    for (; b > 0 && n < kPerBlock; --b) n *= 2;
+    return std::min(n, kPerBlock);
   }
   void grow() {
-    auto* block = static_cast<std::byte*>(::operator new(kPerBlock * kSize, std::align_val_t{kAlign}));
+    const std::size_t places = per_block(blocks_.size());
+    auto* block = static_cast<std::byte*>(::operator new(places * kSize, std::align_val_t{kAlign}));
     blocks_.push_back(block);
-    for (std::size_t i = kPerBlock; i-- > 0;) push_free(block + i * kSize);  // the block's first place taken first
+    places_ += places;
+    for (std::size_t i = places; i-- > 0;) push_free(block + i * kSize);  // the block's first place taken first
   }
 
   std::vector<std::byte*> blocks_;
   Free* free_ = nullptr;
+  std::size_t places_ = 0;  // places in all the blocks
   std::size_t live_ = 0;   // places taken and not given back
   std::size_t given_ = 0;  // places given back since they were last put in order
 };

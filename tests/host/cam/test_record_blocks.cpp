@@ -63,4 +63,19 @@ TEST(RecordBlocks, ARecordFreedAndAnotherMadeWhileOthersLiveLeaveTheOthersAsThey
   }
 }
 
+TEST(RecordBlocks, AStoreStartingSmallDoublesItsBlocksUpTo64) {
+  // Blocks of 4, 8, 16, 32, 64, 64, ...: 200 records cross six block ends.
+  host::cam::RecordBlocks<Record, 4> store;
+  std::vector<Record*> first;
+  for (int i = 0; i < 200; ++i) first.push_back(store.make(Record{i, 0}));
+  EXPECT_EQ(next_to_previous(first), 199u - 6);
+  for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i]->value, static_cast<int>(i));
+  // All given back in reverse: the next ones are made in address order again.
+  for (std::size_t i = first.size(); i-- > 0;) store.release(first[i]);
+  std::vector<Record*> again;
+  for (int i = 0; i < 200; ++i) again.push_back(store.make(Record{i, 0}));
+  EXPECT_EQ(next_to_previous(again), 199u - 6);
+  for (Record* r : again) store.release(r);
+}
+
 }  // namespace

@@ -1,0 +1,97 @@
+// Classic boundary members: each member's record and application data made
+// with its node and gone with it, a member inserted or appended keeping the
+// order, application data made once, and a boundary deleted with members in
+// it freeing them all (the sanitizers check that nothing leaks or is freed
+// twice).
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "host/cam/classic_boundary.hpp"
+#include "host/pool.hpp"
+#include "host_test.hpp"
+
+namespace {
+
+class ClassicMembers : public host::testing::HostTest {};
+
+std::vector<int> eids(const RING_header_s* boundary) {
+  std::vector<int> out;
+  for (const RING_node_s* n = boundary->first; n; n = n->next) out.push_back(BND_classic_member(n)->eid);
+  return out;
+}
+
+TEST_F(ClassicMembers, RecordsAndDataAreCopiedInAndKeptInOrder) {
+  RING_header_s* b = BND_classic_create(BND_classic_header_s{});
+  BND_classic_member_s member{0.25, 0.75, 11, 1};
+  APP_BND_MEMBER data;
+  data.intol = 0.5;
+  data.eid = 11;
+  RING_node_s* first = BND_classic_add_member(b, member, &data);
+  member.eid = 13;
+  BND_classic_add_member(b, member);
+  member.eid = 12;
+  RING_node_s* middle = BND_classic_insert_member(b, b->last, member, nullptr);
+  EXPECT_EQ(eids(b), (std::vector<int>{11, 12, 13}));
+
+  const BND_classic_member_s* record = BND_classic_member(first);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->start_parameter, 0.25);
+  EXPECT_EQ(record->end_parameter, 0.75);
+  EXPECT_EQ(record->tool_location, 1);
+  ASSERT_NE(BND_classic_member_app_data(first), nullptr);
+  EXPECT_NE(BND_classic_member_app_data(first), &data) << "a copy";
+  EXPECT_EQ(BND_classic_member_app_data(first)->intol, 0.5);
+
+  // Data made when missing, once; then the same record answered.
+  EXPECT_EQ(BND_classic_member_app_data(middle), nullptr);
+  APP_BND_MEMBER* made = BND_classic_member_app_data_made(b, middle);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->tool_position, 1);
+  EXPECT_EQ(made->eid, 12);
+  EXPECT_EQ(BND_classic_member_app_data_made(b, middle), made);
+  EXPECT_EQ(BND_classic_member_app_data(middle), made);
+  EXPECT_EQ(BND_classic_member_app_data(first)->intol, 0.5) << "the neighbour's data untouched";
+
+  BNDRemoveMember(b, middle);
+  EXPECT_EQ(eids(b), (std::vector<int>{11, 13}));
+  EXPECT_EQ(BND_classic_member(first)->eid, 11);
+  BND_classic_delete(b);
+  EXPECT_TRUE(ctx().leakReport().empty());
+}
+
+TEST_F(ClassicMembers, ABoundaryOfManyMembersRemovedAndMadeAgainKeepsEveryRecord) {
+  RING_header_s* b = BND_classic_create(BND_classic_header_s{});
+  APP_BND_MEMBER data;
+  for (int i = 1; i <= 300; ++i) {
+    data.eid = i;
+    BND_classic_add_member(b, {0.0, 1.0, i, 0}, i % 2 ? &data : nullptr);
+  }
+  // Every other member removed, then as many added again at the front.
+  for (RING_node_s* n = b->first; n;) {
+    RING_node_s* next = n->next;
+    if (BND_classic_member(n)->eid % 2 == 0) BNDRemoveMember(b, n);
+    n = next;
+  }
+  for (int i = 1; i <= 150; ++i) BND_classic_insert_member(b, b->first, {0.0, 1.0, 1000 + i, 2}, &data);
+  ASSERT_EQ(BNDGetNumberOfMembers(b), 300);
+  int expected = 1150;
+  for (const RING_node_s* n = b->first; n; n = n->next) {
+    const BND_classic_member_s* m = BND_classic_member(n);
+    const APP_BND_MEMBER* d = BND_classic_member_app_data(n);
+    ASSERT_NE(d, nullptr);
+    if (expected > 1000) {
+      EXPECT_EQ(m->eid, expected);
+      EXPECT_EQ(m->tool_location, 2);
+      expected = expected == 1001 ? 1 : expected - 1;
+    } else {
+      EXPECT_EQ(m->eid, expected);
+      EXPECT_EQ(d->eid, expected);
+      expected += 2;
+    }
+  }
+  BND_classic_delete(b);  // with its 300 members in it
+  EXPECT_TRUE(ctx().leakReport().empty());
+}
+
+}  // namespace
