@@ -208,8 +208,12 @@ std::vector<InspFeatOp*> find_features(const ZQS::Cam::CmmFeatUtil& util, const 
 
 void highlight_one(InspFeatOp* feature, bool on) { InspOntItem::HighlightInspectionFeatures(&feature, 1, on); }
 
-void highlight_secondary(std::vector<InspFeatOp*> features, bool on) {
-  InspOntItem::HighlightInspectionFeatures(features.data(), static_cast<int>(features.size()), on, true, 0);
+void highlight_secondary(InspFeatOp* const* features, std::size_t count, bool on) {
+  InspOntItem::HighlightInspectionFeatures(features, static_cast<int>(count), on, true, 0);
+}
+
+void highlight_secondary(const std::vector<InspFeatOp*>& features, bool on) {
+  highlight_secondary(features.data(), features.size(), on);
 }
 
 void draw_segment(const host::geom::Vec3& start, const host::geom::Vec3& end, double radius, int color) {
@@ -362,7 +366,9 @@ void InspOntItem::HighlightInspectionTolerances(InspTolOp* tolerance, bool on) {
   const int kind = tolerance->AskToleranceType();
   if (kind >= 0 && kind <= 2) {
     highlight_one(first, on);
-    highlight_secondary(find_features(*util, {second_name}), on);
+    // The one second feature, found without a list made per tolerance.
+    InspFeatOp* second = util->Cmm_GetFeatOpFromName(second_name);
+    highlight_secondary(&second, second ? 1 : 0, on);
   } else if (kind == 7) {
     highlight_one(util->Cmm_GetFeatOpFromName(tolerance->AskFeatureName()), on);
   } else if ((kind >= 3 && kind <= 6) || (kind >= 8 && kind <= 11)) {
