@@ -43,6 +43,11 @@ const ZQS::Cam::CmmFeatUtil* InspHighlightLookups::current(const SETUP* setup) {
   return nullptr;
 }
 
+InspLookUp::InspLookUp(const SETUP* setup) {
+  if (!InspHighlightLookups::current(setup)) scope_.emplace(setup);
+  util_ = InspHighlightLookups::current(setup);
+}
+
 namespace {
 
 using ZQS::Cam::InspAlignOp;
@@ -86,22 +91,6 @@ SETUP* setup_of(const PARAM* object) {
   SETUP* setup = CAM_ask_setup_of_object(object);
   return setup ? setup : SETUP_ask_current_setup();
 }
-
-// The look-up of a live InspHighlightLookups of the setup, else one made
-// here and shared by the calls nested in this one.
-class LookUp {
- public:
-  explicit LookUp(const SETUP* setup) {
-    if (!InspHighlightLookups::current(setup)) scope_.emplace(setup);
-    util_ = InspHighlightLookups::current(setup);
-  }
-  const ZQS::Cam::CmmFeatUtil& operator*() const { return *util_; }
-  const ZQS::Cam::CmmFeatUtil* operator->() const { return util_; }
-
- private:
-  std::optional<InspHighlightLookups> scope_;
-  const ZQS::Cam::CmmFeatUtil* util_ = nullptr;
-};
 
 // Counts nesting of the feature highlighting, one counter per variant, so a
 // pattern that contains itself stops descending.
@@ -163,8 +152,9 @@ FeatureShape temporary_shape(const InspFeatOp* feature, bool has_geometry, int f
 // One feature of either variant; `color` < 0 marks the plain variant.
 void highlight_feature(InspFeatOp* feature, bool on, int color) {
   const bool plain = color < 0;
-  const std::vector<tag_t> geometry = feature->geometry;
-  const std::vector<tag_t> second = feature->second_tags;
+  // Read in place: drawing and highlighting never change the feature's lists.
+  const std::vector<tag_t>& geometry = feature->geometry;
+  const std::vector<tag_t>& second = feature->second_tags;
   int first_type = geometry.empty() ? -1 : RM_ask_entity_type(geometry.front());
   if (first_type == 0) first_type = -1;
 
@@ -200,9 +190,8 @@ void highlight_features(InspFeatOp* const* features, int count, bool on, int col
       continue;
     }
     if (!guard.may_descend()) continue;
-    const LookUp util(setup_of(feature));
-    const std::vector<std::string> members = feature->members;
-    for (const std::string& name : members) {
+    const InspLookUp util(setup_of(feature));
+    for (const std::string& name : feature->members) {
       InspFeatOp* member = util->Cmm_GetFeatOpFromName(name);
       if (member) highlight_features(&member, 1, on, color, depth);
     }
@@ -219,8 +208,12 @@ std::vector<InspFeatOp*> find_features(const ZQS::Cam::CmmFeatUtil& util, const 
 
 void highlight_one(InspFeatOp* feature, bool on) { InspOntItem::HighlightInspectionFeatures(&feature, 1, on); }
 
-void highlight_secondary(std::vector<InspFeatOp*> features, bool on) {
-  InspOntItem::HighlightInspectionFeatures(features.data(), static_cast<int>(features.size()), on, true, 0);
+void highlight_secondary(InspFeatOp* const* features, std::size_t count, bool on) {
+  InspOntItem::HighlightInspectionFeatures(features, static_cast<int>(count), on, true, 0);
+}
+
+void highlight_secondary(const std::vector<InspFeatOp*>& features, bool on) {
+  highlight_secondary(features.data(), features.size(), on);
 }
 
 void draw_segment(const host::geom::Vec3& start, const host::geom::Vec3& end, double radius, int color) {
@@ -364,7 +357,7 @@ void InspOntItem::HighlightInspectionFeatures(InspFeatOp* const* features, int c
 
 void InspOntItem::HighlightInspectionTolerances(InspTolOp* tolerance, bool on) {
   if (!tolerance) return;
-  const LookUp util(setup_of(tolerance));
+  const InspLookUp util(setup_of(tolerance));
   const std::string name = tolerance->name();
   std::string first_name, second_name;
   util->Cmm_GetFeatOpNameFromTolName(name, &first_name, &second_name);
@@ -373,7 +366,9 @@ void InspOntItem::HighlightInspectionTolerances(InspTolOp* tolerance, bool on) {
   const int kind = tolerance->AskToleranceType();
   if (kind >= 0 && kind <= 2) {
     highlight_one(first, on);
-    highlight_secondary(find_features(*util, {second_name}), on);
+    // The one second feature, found without a list made per tolerance.
+    InspFeatOp* second = util->Cmm_GetFeatOpFromName(second_name);
+    highlight_secondary(&second, second ? 1 : 0, on);
   } else if (kind == 7) {
     highlight_one(util->Cmm_GetFeatOpFromName(tolerance->AskFeatureName()), on);
   } else if ((kind >= 3 && kind <= 6) || (kind >= 8 && kind <= 11)) {
@@ -401,7 +396,7 @@ void InspOntItem::HighlightInspectionAlignment(InspAlignOp* alignment, bool on, 
     DSS_TEMP_display_coordinate_system(origin, matrix, 1.0, kAxisLabels);
   }
   SETUP* setup = setup_of(alignment);
-  highlight_secondary(find_features(*LookUp(setup), alignment->features), on);
+  highlight_secondary(find_features(*InspLookUp(setup), alignment->features), on);
 
   if (alignment->AskKind() != 9 || alignment->rotary_table.empty() || !turn_table) return;
   using ZQS::Cam::InspMachUtil;
@@ -426,7 +421,7 @@ void InspOntItem::HighlightInspectionOperation(PARAM* object, bool on) {
   } else if (kind == "INSP Const") {
     auto* construction = dynamic_cast<InspConstructOp*>(object);
     if (!construction) return;
-    const LookUp util(setup_of(construction));
+    const InspLookUp util(setup_of(construction));
     const ZQS::Cam::InspConstructOpData data = *construction->AskData();
     if (InspFeatOp* built = util->Cmm_GetFeatOpFromName(data.feature_name)) highlight_one(built, on);
     highlight_secondary(find_features(*util, data.feature_names), on);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 struct SETUP;
 namespace ZQS::Cam {
@@ -31,6 +32,22 @@ class InspHighlightLookups {
   const SETUP* setup_;
   std::unique_ptr<ZQS::Cam::CmmFeatUtil> util_;
   InspHighlightLookups* outer_;
+};
+
+// The index of a live InspHighlightLookups of the setup, else one made for
+// the life of this object and shared by the calls made meanwhile: a caller
+// inside a scope (a Delete of many rows) does not index the setup again.
+class InspLookUp {
+ public:
+  explicit InspLookUp(const SETUP* setup);
+  InspLookUp(const InspLookUp&) = delete;
+  InspLookUp& operator=(const InspLookUp&) = delete;
+  const ZQS::Cam::CmmFeatUtil& operator*() const { return *util_; }
+  const ZQS::Cam::CmmFeatUtil* operator->() const { return util_; }
+
+ private:
+  std::optional<InspHighlightLookups> scope_;
+  const ZQS::Cam::CmmFeatUtil* util_ = nullptr;
 };
 
 }  // namespace ZQS::CamUI

@@ -368,27 +368,27 @@ void InspOntItem::DeleteSelection() {
 // The rows join the selection one by one; the menubar, which reads the whole
 // selection, is recomputed once for all of them.
 int InspOntItem::SelectOutputNodeForDeletion(const std::vector<std::string>& tolerances) {
-  const ZQS::Cam::CmmFeatUtil util(SETUP_ask_current_setup());
+  const InspLookUp util(SETUP_ask_current_setup());
   if (UI_ONT_app* app = AskApplication()) {
     UI_ONT_MenuBatch menu(app);
     for (const std::string& name : tolerances) {
       ZQS::Cam::InspOutputOp* output = nullptr;
-      if (util.Cmm_OutputOpExists(name, &output) && output) select_row(app, output);
+      if (util->Cmm_OutputOpExists(name, &output) && output) select_row(app, output);
     }
     menu.Finish();
   }
   for (const std::string& name : tolerances)
-    if (ZQS::Cam::InspTolOp* tolerance = util.Cmm_GetTolOpFromName(name)) HighlightInspectionOperation(tolerance, false);
+    if (ZQS::Cam::InspTolOp* tolerance = util->Cmm_GetTolOpFromName(name)) HighlightInspectionOperation(tolerance, false);
   return 0;
 }
 
 int InspOntItem::SelectConstructionFeatureNodeForDeletion(const std::vector<std::string>& features) {
-  const ZQS::Cam::CmmFeatUtil util(SETUP_ask_current_setup());
+  const InspLookUp util(SETUP_ask_current_setup());
   UI_ONT_app* app = AskApplication();
   if (!app) return 0;
   UI_ONT_MenuBatch menu(app);
   for (const std::string& name : features)
-    if (ZQS::Cam::InspFeatOp* feature = util.Cmm_GetFeatOpFromName(name)) {
+    if (ZQS::Cam::InspFeatOp* feature = util->Cmm_GetFeatOpFromName(name)) {
       select_row(app, feature);
       HighlightInspectionOperation(feature, false);
     }

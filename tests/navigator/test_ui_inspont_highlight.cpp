@@ -462,6 +462,30 @@ TEST_F(InspHighlightTest, AScopeSharesOneIndexOfItsSetupAcrossHighlights) {
   EXPECT_NE(point->AskDisplayLabel(), 0u);
 }
 
+TEST_F(InspHighlightTest, ALookUpTakesTheLiveScopesIndexElseOpensOneForItsLife) {
+  using ZQS::CamUI::InspHighlightLookups;
+  using ZQS::CamUI::InspLookUp;
+  {
+    const InspHighlightLookups scope(&setup);
+    const InspLookUp lookup(&setup);
+    EXPECT_EQ(&*lookup, InspHighlightLookups::current(&setup));
+  }
+  ASSERT_EQ(InspHighlightLookups::current(&setup), nullptr);
+  InspFeatOp* late = nullptr;
+  {
+    const InspLookUp lookup(&setup);
+    EXPECT_EQ(InspHighlightLookups::current(&setup), &*lookup);
+    EXPECT_EQ(lookup->Cmm_GetFeatOpFromName("LATE_ONE"), nullptr);
+    late = make_feature("LATE_ONE", 2);
+    // Calls made meanwhile share the look-up's index, made before the feature.
+    const InspLookUp nested(&setup);
+    EXPECT_EQ(&*nested, &*lookup);
+    EXPECT_EQ(nested->Cmm_GetFeatOpFromName("LATE_ONE"), nullptr);
+  }
+  EXPECT_EQ(InspHighlightLookups::current(&setup), nullptr);
+  EXPECT_EQ(InspLookUp(&setup)->Cmm_GetFeatOpFromName("LATE_ONE"), late);
+}
+
 // ---------------------------------------------------------------------------
 // Helper curve
 

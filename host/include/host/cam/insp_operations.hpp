@@ -89,22 +89,26 @@ class InspFeatOpData {
 class InspFeatOp : public InspOperation {
  public:
   using InspOperation::InspOperation;
+  // First, beside the display label: what pointing a feature out and the
+  // name look-ups read of each feature (its kind, geometry, second tags and
+  // datum label), in two cache lines; the nominal values, read only when a
+  // temporary shape is drawn, follow.
   int kind = 0;
+  // Whether the feature may be deleted together with a construction of it.
+  bool deletable = true;
+  // Model geometry the feature lies on, and the second tag list (the
+  // points or faces it is measured on).
+  std::vector<tag_t> geometry;
+  std::vector<tag_t> second_tags;
+  // The datum label the feature carries ("" for none).
+  std::string datum_label;
   virtual const char* GetFeatureIconName() const;
   const char* TypeName() const override { return "Inspection Feature"; }
   void copy_class_data(const PARAM& from) override;
   int AskKind() const { return kind; }
   InspNominal nominal;
-  // Model geometry the feature lies on, and the second tag list (the
-  // points or faces it is measured on).
-  std::vector<tag_t> geometry;
-  std::vector<tag_t> second_tags;
   // A pattern's members, by name.
   std::vector<std::string> members;
-  // The datum label the feature carries ("" for none).
-  std::string datum_label;
-  // Whether the feature may be deleted together with a construction of it.
-  bool deletable = true;
   bool CanBeDeleted() const { return deletable; }
   InspFeatOpData data;
   InspFeatOpData* AskData() { return &data; }
@@ -118,20 +122,22 @@ class InspFeatOp : public InspOperation {
 class InspTolOp : public InspOperation {
  public:
   using InspOperation::InspOperation;
+  // First, beside the display label: what highlighting a tolerance reads
+  // (its type, own tag and the names of its features) in two cache lines.
   int type = 0;
+  // An object the tolerance refers to directly (0 for none).
+  tag_t own_tag = 0;
+  // The features the tolerance is taken on (first, second; "" for none).
+  std::array<std::string, 2> feature_names;
   virtual const char* AskToleranceIcon() const;
   const char* TypeName() const override { return "Inspection Tolerance"; }
   void copy_class_data(const PARAM& from) override;
   int AskToleranceType() const { return type; }
   void SetToleranceType(int kind) { type = kind; }
-  // The features the tolerance is taken on (first, second; "" for none).
-  std::array<std::string, 2> feature_names;
   // The feature named by the tolerance itself (kind 7).
   std::string feature_name;
   const std::string& AskFeatureName() const { return feature_name; }
   std::array<std::string, 3> datums;
-  // An object the tolerance refers to directly (0 for none).
-  tag_t own_tag = 0;
   tag_t AskToleranceTag() const { return own_tag; }
 };
 
