@@ -43,26 +43,29 @@ enum BND_loop_type_t : int { BND_LOOP_PERIPHERAL = 1, BND_LOOP_ISLAND = 2, BND_L
 // The members ring's header record is the boundary itself, so code handed
 // the ring reaches the boundary's own fields.
 struct BND_boundary_s {
+  // What a walk over many boundaries reads (the members, whether and from
+  // which face it was made, open or closed) first, in one cache line; the
+  // plane and the rarer settings after.
   RING_header_s* members = nullptr;
-  BND_plane_s plane;
+  tag_t face = NULL_TAG;  // the face a face boundary was made from
   // How it was made: from a face (with the face's loop type and what the
   // face boundary ignores), from points, or else from curves.
   bool from_face = false;
   bool from_points = false;
+  bool completed = false;  // BND_complete_adding_items or BND_construct_from_points ran
+  int type = 0;        // 0 closed, 1 open
+  int plane_type = 1;  // 0 user-defined, 1 automatic
   int face_loop_type = 0;
   int material_side = 1;  // 1 left or inside, 2 right or outside
+  BND_plane_s plane;
   int ignore_holes = 0;
   int ignore_islands = 0;
   int ignore_chamfers = 0;
-  int type = 0;        // 0 closed, 1 open
-  int plane_type = 1;  // 0 user-defined, 1 automatic
   // Curves the core made from solid edges for this boundary (edge, curve);
   // deleted with the boundary.
   std::vector<std::pair<tag_t, tag_t>> edge_curves;
-  tag_t face = NULL_TAG;  // the face a face boundary was made from
   // How the members show the tool position (NCGEOM__get_bnd_display_tpos_func); null: not shown.
   int (*item_display)() = nullptr;
-  bool completed = false;  // BND_complete_adding_items or BND_construct_from_points ran
 };
 
 // Called for each member added, with the caller's data.
