@@ -1,6 +1,7 @@
-// Gouge markers on long tool paths: removing every marker and listing the
-// gouged motions each walk the path once, so both grow linearly with the
-// number of events (10^3 markers spread over up to 10^6 events).
+// Gouge markers on long tool paths (10^3 markers spread over up to 10^6
+// events): removing every marker visits the markers only (the path keeps
+// their places), listing the gouged motions walks the path once, so neither
+// grows faster than the number of events.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -58,7 +59,7 @@ BENCHMARK(BM_GougeMarkerRemoval)->RangeMultiplier(10)->Range(10000, 1000000)->Co
 // the processor's cache when the walk starts, one of 10^5 or 10^6 is not,
 // so the walk alone grows faster than tenfold from 10^4 to 10^5; the ratio
 // of removal to this walk (scripts/run-bench prints it per size) is the
-// removal's own cost per event.
+// removal's cost beside one walk of the path.
 void BM_PlainMarkedPathWalk(benchmark::State& state) {
   std::size_t markers = 0;
   std::unique_ptr<CAM_tool_path> path;

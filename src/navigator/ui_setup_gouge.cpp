@@ -355,13 +355,7 @@ int UI_SETUP__tp_gouge_dialog(void* warning) {
 }
 
 void UI_SETUP__remove_gouged_markers(PARAM* operation) {
-  CAM_tool_path* path = OPR_ask_tool_path(operation);
-  if (!path) return;
-  for (PATH_event_s* e = path->first(); e;) {
-    PATH_event_s* next = CAM_tool_path::next(e);
-    if (e->kind == PATH_EVENT_GOUGE_MARKER) path->erase(e);
-    e = next;
-  }
+  if (CAM_tool_path* path = OPR_ask_tool_path(operation)) path->erase_gouge_markers();
 }
 
 void UI_SETUP_output_gouge_status(RING_header_s* objects) {

@@ -83,6 +83,116 @@ TEST_F(ToolPathTest, EventsDeletedDuringAWalkLeaveTheOthersInOrder) {
   EXPECT_EQ(path.count(PATH_EVENT_HELPER), 1u);
 }
 
+// The path keeps the places of its gouge markers so that removing them
+// visits the markers only; whatever way a marker came in (appended, inserted
+// in front or after an event, in a copy of a path, in the place of an erased
+// event) and whatever went out before (a marker erased alone, an event in the
+// place of an erased marker), the removal leaves exactly the other events in
+// order. Each event carries its place in `number` so that the order is seen.
+TEST_F(ToolPathTest, GougeMarkerRemovalLeavesExactlyTheOtherEventsInOrder) {
+  const auto event = [](int kind, int number) {
+    PATH_event_s e = of_kind(kind);
+    e.number = number;
+    return e;
+  };
+  const auto numbers = [](const CAM_tool_path& path) {
+    std::vector<int> seen;
+    for (const PATH_event_s* e = path.first(); e; e = CAM_tool_path::next(e)) seen.push_back(e->number);
+    std::vector<int> back;
+    for (const PATH_event_s* e = path.last(); e; e = CAM_tool_path::previous(e)) back.insert(back.begin(), e->number);
+    EXPECT_EQ(seen, back) << "the links both ways agree";
+    EXPECT_EQ(seen.size(), path.size());
+    return seen;
+  };
+  constexpr int kMarker = PATH_EVENT_GOUGE_MARKER;
+  CAM_tool_path path;
+  EXPECT_EQ(path.erase_gouge_markers(), 0u) << "an empty path";
+  PATH_event_s* first_marker = path.append(event(kMarker, 1));
+  PATH_event_s* motion = path.append(event(PATH_EVENT_MOTION, 2));
+  PATH_event_s* lone = path.append(event(kMarker, 3));
+  path.append(event(PATH_EVENT_FEED, 4));
+  path.append(event(kMarker, 5));
+  path.insert_after(nullptr, event(kMarker, 0));           // a new first event
+  path.insert_after(motion, event(kMarker, 21));            // between two events
+  path.erase(lone);                                         // erased alone: its place is free
+  PATH_event_s* in_place = path.append(event(PATH_EVENT_MOTION, 6));  // may take that place
+  path.erase(first_marker);
+  path.insert_after(path.last(), event(kMarker, 7));        // a new last event
+  ASSERT_EQ(numbers(path), (std::vector<int>{0, 2, 21, 4, 5, 6, 7}));
+
+  CAM_tool_path copy(path);
+  copy.insert_after(copy.first(), event(kMarker, 1));
+  EXPECT_EQ(path.erase_gouge_markers(), 4u);
+  EXPECT_EQ(numbers(path), (std::vector<int>{2, 4, 6}));
+  EXPECT_EQ(path.first(), motion) << "the events that stay keep their address";
+  EXPECT_EQ(path.last(), in_place);
+  EXPECT_EQ(path.count(kMarker), 0u);
+  EXPECT_EQ(path.erase_gouge_markers(), 0u) << "nothing is removed twice";
+  // The copy's markers are its own: removed from the original, they stay in the copy.
+  EXPECT_EQ(numbers(copy), (std::vector<int>{0, 1, 2, 21, 4, 5, 6, 7}));
+  EXPECT_EQ(copy.count(kMarker), 5u);
+  EXPECT_EQ(copy.erase_gouge_markers(), 5u);
+  EXPECT_EQ(numbers(copy), (std::vector<int>{2, 4, 6}));
+
+  // Places freed by the removal are taken by later events, markers or not.
+  path.append(event(kMarker, 8));
+  path.insert_after(path.first(), event(PATH_EVENT_HELPER, 3));
+  path.append(event(PATH_EVENT_TOOL_AXIS, 9));
+  path.insert_after(nullptr, event(kMarker, 1));
+  EXPECT_EQ(path.erase_gouge_markers(), 2u);
+  EXPECT_EQ(numbers(path), (std::vector<int>{2, 3, 4, 6, 9}));
+
+  // A marker made something else after it was stored is no marker any more.
+  PATH_event_s* changed = path.append(event(kMarker, 10));
+  changed->kind = PATH_EVENT_HELPER;
+  EXPECT_EQ(path.erase_gouge_markers(), 0u);
+  EXPECT_EQ(numbers(path), (std::vector<int>{2, 3, 4, 6, 9, 10}));
+  changed->kind = kMarker;
+  EXPECT_EQ(path.erase_gouge_markers(), 1u);
+  EXPECT_EQ(numbers(path), (std::vector<int>{2, 3, 4, 6, 9}));
+}
+
+// The same against a plain list, over a long run of random insertions and
+// erasures (many of them in places just freed) with a removal of all
+// markers now and then: the path and the list hold the same events in the
+// same order throughout.
+TEST_F(ToolPathTest, GougeMarkerRemovalAgreesWithAPlainListOverRandomEdits) {
+  std::mt19937 random(20261217);
+  CAM_tool_path path;
+  std::vector<std::pair<PATH_event_s*, int>> model;  // the stored event and its number, in order
+  int next_number = 0;
+  const auto check = [&] {
+    std::vector<int> expected;
+    for (const auto& [e, number] : model) expected.push_back(number);
+    std::vector<int> seen;
+    for (const PATH_event_s* e = path.first(); e; e = CAM_tool_path::next(e)) seen.push_back(e->number);
+    ASSERT_EQ(seen, expected);
+  };
+  for (int step = 0; step < 4000; ++step) {
+    const unsigned choice = random() % 100;
+    if (choice < 50 || model.empty()) {
+      PATH_event_s e = of_kind(random() % 3 == 0 ? PATH_EVENT_GOUGE_MARKER : PATH_EVENT_MOTION);
+      e.number = next_number++;
+      const std::size_t at = random() % (model.size() + 1);  // insert before model[at]
+      PATH_event_s* stored = path.insert_after(at == 0 ? nullptr : model[at - 1].first, e);
+      model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), {stored, e.number});
+    } else if (choice < 90) {
+      const std::size_t at = random() % model.size();
+      path.erase(model[at].first);
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+    } else if (choice < 97) {
+      CAM_tool_path copy(path);  // a copy's markers are its own
+      copy.erase_gouge_markers();
+      ASSERT_EQ(copy.count(PATH_EVENT_GOUGE_MARKER), 0u);
+    } else {
+      const std::size_t markers =
+          std::erase_if(model, [](const auto& m) { return m.first->kind == PATH_EVENT_GOUGE_MARKER; });
+      ASSERT_EQ(path.erase_gouge_markers(), markers);
+    }
+    ASSERT_NO_FATAL_FAILURE(check());
+  }
+}
+
 // An event's text and gouge data live out of the event: an event without
 // them answers the defaults, and a copy (an event stored in a path, a copy
 // of a path, an event copied out) carries its own, not shared with the one

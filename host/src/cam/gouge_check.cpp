@@ -247,11 +247,7 @@ int OPR_gouge_check(PARAM* operation, int checker_kind) {
     operation->set_int(PARAM_ATT_GOUGE_CHECK_ERROR, CAM_kGougeNoPath);
     return kGoOn;
   }
-  for (PATH_event_s* e = path->first(); e;) {  // old markers go first
-    PATH_event_s* next = CAM_tool_path::next(e);
-    if (e->kind == PATH_EVENT_GOUGE_MARKER) path->erase(e);
-    e = next;
-  }
+  path->erase_gouge_markers();  // old markers go first
   const Material material = Material::of_part();
   const PARAM* tool = OPR_ask_tool(operation);
   // The holder is checked only for a tool that has one: it begins above the flutes.

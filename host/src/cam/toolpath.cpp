@@ -170,17 +170,42 @@ PATH_event_s* CAM_tool_path::insert_after(PATH_event_s* after, PATH_event_s even
   void* place = take_place();
   auto* stored = ::new (place) PATH_event_s(std::move(event));
   link_after(after, stored);
+  if (stored->kind == PATH_EVENT_GOUGE_MARKER) markers_.insert(stored);
   return stored;
 }
 
 void CAM_tool_path::erase(PATH_event_s* event) {
   if (!event) return;
+  // Whatever its kind now: its place may be taken by any event next.
+  if (!markers_.empty()) markers_.erase(event);
+  unlink_and_free(event);
+}
+
+void CAM_tool_path::unlink_and_free(PATH_event_s* event) {
   (event->previous_ ? event->previous_->next_ : first_) = event->next_;
   (event->next_ ? event->next_->previous_ : last_) = event->previous_;
   --count_;
   std::destroy_at(event);
   // The place keeps the address of the next free place.
   free_ = ::new (static_cast<void*>(event)) void*(free_);
+}
+
+std::size_t CAM_tool_path::erase_gouge_markers() {
+  if (markers_.empty()) return 0;
+  std::vector<PATH_event_s*> stored;
+  stored.reserve(markers_.size());
+  markers_.for_each([&](PATH_event_s* e) { stored.push_back(e); });
+  markers_.clear();
+  std::size_t erased = 0;
+  for (PATH_event_s* e : stored) {
+    if (e->kind != PATH_EVENT_GOUGE_MARKER) {
+      markers_.insert(e);  // stored as a marker, changed since: it stays
+      continue;
+    }
+    unlink_and_free(e);
+    ++erased;
+  }
+  return erased;
 }
 
 std::size_t CAM_tool_path::count(int kind) const {

@@ -6,8 +6,9 @@
 // delete it, and keep the diagnostics its generation produced.
 //
 // A path is an intrusive doubly linked list: walking it and deleting the
-// event in hand (after taking the next one) costs O(1) per event, so walks,
-// listings and marker removal stay linear in the path's length. The events
+// event in hand (after taking the next one) costs O(1) per event, so walks
+// and listings stay linear in the path's length; the path also knows where
+// its gouge markers are, so removing them visits the markers only. The events
 // live in blocks the path owns (one allocation per some thousand events, not
 // one per event), so that a path of millions of events is built and freed at
 // the same cost per event as a short one.
@@ -21,6 +22,7 @@
 
 #include "host/cam/object_ids.hpp"
 #include "host/geom/part.hpp"
+#include "host/open_set.hpp"
 
 // Event kinds.
 enum PATH_event_kind_t : int {
@@ -129,6 +131,8 @@ class PATH_event_detail_box {
 // walk of a long path reads little more than half the memory it would with
 // them inside.
 struct PATH_event_s {
+  // Set before the event is stored: a path knows its gouge markers by the
+  // kind they were stored with (CAM_tool_path::erase_gouge_markers).
   int kind = PATH_EVENT_MOTION;
   // Motions: kind, type and end point; arcs and helices also a centre and a
   // radius; the tool axis at the end point.
@@ -196,16 +200,25 @@ class CAM_tool_path {
   PATH_event_s* insert_after(PATH_event_s* after, PATH_event_s event);
   // Deletes the event, which must belong to this path. O(1).
   void erase(PATH_event_s* event);
+  // Deletes every gouge marker and answers how many; the other events stay
+  // in order. Visits the markers only, not every event: on a long path the
+  // walk from event to event is a trip to memory per event.
+  std::size_t erase_gouge_markers();
   // Counts of events of a kind, and of motions of a type.
   std::size_t count(int kind) const;
 
  private:
   void link_after(PATH_event_s* after, PATH_event_s* event);
+  // Takes the event out of the list and frees its place (the marker index is the caller's).
+  void unlink_and_free(PATH_event_s* event);
   // Room for one event: an erased event's place, else the next place of the last block.
   void* take_place();
   PATH_event_s* first_ = nullptr;
   PATH_event_s* last_ = nullptr;
   std::size_t count_ = 0;
+  // The events stored as gouge markers (a marker whose kind was changed
+  // since stays here until erased, and is skipped by erase_gouge_markers).
+  host::OpenSet<PATH_event_s*, host::AddressHome> markers_;
   // A block gives its memory back on release: the largest blocks are kept
   // for the next paths (see toolpath.cpp), the others freed.
   struct BlockRelease {
