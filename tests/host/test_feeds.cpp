@@ -51,6 +51,48 @@ class FeedsCoreTest : public host::testing::HostTest {
   ZQS::PARAM operation{"FLOOR_1", CAM_CLASS_MILL_OPER, &group};
 };
 
+// Whether an object is an operation follows its class chain: classes of the
+// core (remembered per class) and classes a library registers on top of them
+// (asked of the registry, since they may go away) alike.
+TEST_F(FeedsCoreTest, AnObjectIsAnOperationWhenItsClassChainReachesAnOperationClass) {
+  struct RegistrantFree {
+    void operator()(ZQS::OM::ClassRegistrant* registrant) const { ZQS::OM::ClassRegistrant::Destroy(registrant); }
+  };
+  using Registration = std::unique_ptr<ZQS::OM::ClassRegistrant, RegistrantFree>;
+  const auto register_class = [](const char* name, const char* base) {
+    return Registration(new ZQS::OM::ClassRegistrant(name, 0, nullptr, nullptr, 0, ZQS::OM::kRegistrantVersion, 0,
+                                                     nullptr, base, "FeedsTest", 0, nullptr, 0, nullptr, nullptr,
+                                                     nullptr, nullptr));
+  };
+  struct Case {
+    const char* what;
+    int class_id;
+    bool operation;
+  };
+  Registration library_operation = register_class("FeedsTest::LibraryOperation", "ZQS::MILL_OPER");
+  Registration library_group = register_class("FeedsTest::LibraryGroup", "ZQS::NCGRP");
+  const Case cases[] = {
+      {"milling operation", CAM_CLASS_MILL_OPER, true},
+      {"old-style operation", CAM_CLASS_OLDOPR, true},
+      {"turning operation (below TTDOPR)", CAM_CLASS_TTD_TURN, true},
+      {"machine-equipment operation", CAM_CLASS_MEOP, true},
+      {"the abstract operation class itself", CAM_CLASS_OPR, false},
+      {"group", CAM_CLASS_NCGRP, false},
+      {"tool", CAM_CLASS_CUTTER, false},
+      {"method", CAM_CLASS_NCMTHD, false},
+      {"library class on a milling operation", library_operation->ClassId(), true},
+      {"library class on a group", library_group->ClassId(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ZQS::PARAM object{"OBJECT", static_cast<std::uint16_t>(c.class_id)};
+    EXPECT_EQ(CAM_is_operation(&object), c.operation);
+    // Asked again: a remembered answer is the same answer.
+    EXPECT_EQ(CAM_is_operation(&object), c.operation);
+  }
+  EXPECT_FALSE(CAM_is_operation(nullptr));
+}
+
 TEST_F(FeedsCoreTest, FeedIndexesLabelsAndGroups) {
   std::vector<int> cut, non_cut;
   for (int i = -1; i <= PARAM_kFeedCount; ++i) {

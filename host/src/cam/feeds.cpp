@@ -60,10 +60,6 @@ ZQS::PARAM* param_of_tag(ZQS::Tag tag) {
   return tag ? dynamic_cast<ZQS::PARAM*>(OM_ask_object_of_tag(tag)) : nullptr;
 }
 
-bool class_is(const ZQS::PARAM* object, int class_id) {
-  return object && OM_is_subclass(object->class_id(), class_id);
-}
-
 std::shared_ptr<ZQS::CPARAM_feed_value> feed_of(const ZQS::PARAM* object, int attribute) {
   return std::dynamic_pointer_cast<ZQS::CPARAM_feed_value>(object->ask_subobject(attribute));
 }
@@ -284,8 +280,8 @@ bool PARAM_feed_is_cut(int feed) {
 
 int PARAM_ask_active_feeds(const ZQS::PARAM* param) {
   if (!param) return 0;
-  if (class_is(param, CAM_CLASS_GMCOP)) return kGenericMotionFeeds;
-  if (class_is(param, CAM_CLASS_OLDOPR)) return kOldStyleFeeds;
+  if (CAM_is_of_class(param, CAM_CLASS_GMCOP)) return kGenericMotionFeeds;
+  if (CAM_is_of_class(param, CAM_CLASS_OLDOPR)) return kOldStyleFeeds;
   return kAllFeeds;
 }
 
@@ -307,7 +303,7 @@ double CAM_ask_cut_feed_rate(double feed_per_tooth, int flutes, double spindle_s
 bool CAM_is_operation(const ZQS::PARAM* object) {
   for (int id : {CAM_CLASS_OLDOPR, CAM_CLASS_SCOPR, CAM_CLASS_GMCOP, CAM_CLASS_UDOP, CAM_CLASS_MILL_OPER,
                  CAM_CLASS_MEOP, CAM_CLASS_TTDOPR})
-    if (class_is(object, id)) return true;
+    if (CAM_is_of_class(object, id)) return true;
   return false;
 }
 
@@ -338,7 +334,7 @@ ZQS::PARAM* OPR_ask_tool(const ZQS::PARAM* operation) {
 }
 
 ZQS::PARAM* MEOP_ask_operation(const ZQS::PARAM* meop) {
-  if (!class_is(meop, CAM_CLASS_MEOP)) return nullptr;
+  if (!CAM_is_of_class(meop, CAM_CLASS_MEOP)) return nullptr;
   return param_of_tag(meop->ask_tag(PARAM_ATT_REPRESENTED_OPERATION));
 }
 
@@ -348,14 +344,14 @@ bool PARAM_ask_att_defined(const ZQS::PARAM* object, int index) {
 
 PARAM_tool_value_state_t PARAM_ask_tool_value_state(const ZQS::PARAM* object, int index) {
   if (!PARAM_ask_att_defined(object, index)) return PARAM_TOOL_VALUE_UNDEFINED;
-  if (class_is(object, CAM_CLASS_CUTTER) || object->has_own(index)) return PARAM_TOOL_VALUE_OWN;
+  if (CAM_is_of_class(object, CAM_CLASS_CUTTER) || object->has_own(index)) return PARAM_TOOL_VALUE_OWN;
   return PARAM_TOOL_VALUE_OF_TOOL;
 }
 
 bool OLDOPR_is_loaded(const ZQS::PARAM* operation) { return feeds_state().oldopr_loaded.count(tag_of(operation)) != 0; }
 
 void OLDOPR_load(ZQS::PARAM* operation) {
-  if (!class_is(operation, CAM_CLASS_OLDOPR)) return;
+  if (!CAM_is_of_class(operation, CAM_CLASS_OLDOPR)) return;
   feeds_state().oldopr_loaded.insert(tag_of(operation));
   ++feeds_state().oldopr_loads[tag_of(operation)];
 }
