@@ -424,6 +424,12 @@ TEST_F(ParamTest, ChangeNoticesAreKeptInOrderWithTheirCodes) {
   oper.notify_change(1, kIntol);
   EXPECT_EQ(oper.notices(), (std::vector<PARAM_notice_s>{{3, 9}, {1, kIntol}}));
   EXPECT_TRUE(group.notices().empty());
+  // Only the newest 64 are kept: an object told of every edit of a session
+  // does not grow with the edits.
+  for (int i = 0; i < 200; ++i) oper.notify_change(PARAM_kNoticeAttributeChanged, i);
+  ASSERT_EQ(oper.notices().size(), 64u);
+  EXPECT_EQ(oper.notices().front(), (PARAM_notice_s{3, 136}));
+  EXPECT_EQ(oper.notices().back(), (PARAM_notice_s{3, 199}));
 }
 
 TEST_F(ParamTest, ClassTestsAndReferenceTool) {

@@ -17,6 +17,7 @@
 #include "host/cam/items_list.hpp"
 #include "host/om/index_map.hpp"
 #include "host/om/object_model.hpp"
+#include "host/recent_records.hpp"
 
 struct SETUP;                // a setup of the CAM core (host/cam/setup.hpp)
 struct CAM_setup_node_s;     // an object's place in its setup (host/cam/setup.hpp)
@@ -236,9 +237,13 @@ class PARAM : public OM::TaggedObject {
   // nothing for a count of 0. Recorded in the undo log.
   void append_tags(int index, int count, const Tag* tags);
   // Tells the object that one of its attributes changed (code 3). The object
-  // keeps the notices, in order, for the host to read.
+  // keeps the newest notices (kKeptNotices), in order, for the host to read:
+  // every accepted edit of a shared set tells each object that refers to it,
+  // so keeping all of them would grow an object's memory with every edit of
+  // the session.
+  static constexpr std::size_t kKeptNotices = 64;
   void notify_change(int code, int index) { notices_.push_back({code, index}); }
-  const std::vector<PARAM_notice_s>& notices() const { return notices_; }
+  const std::vector<PARAM_notice_s>& notices() const { return notices_.kept(); }
   bool is_feed_inherited(int index) const { return !has_own(index); }
 
   // Knowledge-language attributes defined on this object.
@@ -343,7 +348,7 @@ class PARAM : public OM::TaggedObject {
   std::set<std::string> kbe_;
   std::string builder_dialog_;
   std::vector<CAM_item_id_s> custom_list_;
-  std::vector<PARAM_notice_s> notices_;
+  host::RecentRecords<PARAM_notice_s> notices_{kKeptNotices};
   int after_edit_notifications_ = 0;
   bool edit_mode_ = false;
   int edit_mode_entries_ = 0;
