@@ -207,6 +207,21 @@ void copy(double to[3], const Vec3& from) {
   to[2] = from.z;
 }
 
+// The marker put in front of a motion that gouges or collides: what was
+// found, the motion's kind and type, and where it runs.
+PATH_event_s gouge_marker(const Finding& found, const PATH_event_s& motion, const Vec3& start, const Vec3& end) {
+  PATH_event_s marker;
+  marker.kind = PATH_EVENT_GOUGE_MARKER;
+  PATH_gouge_data_s& gouge = marker.edit_gouge();
+  gouge.holder_collision = found.collides && !found.gouges;
+  gouge.motion_kind = motion.motion_kind;
+  gouge.motion_type = motion.motion_type;
+  gouge.distance = found.distance;
+  copy(gouge.start, start);
+  copy(gouge.end, end);
+  return marker;
+}
+
 void collect(PARAM* object, std::vector<PARAM*>* out) {
   if (!object) return;
   if (OPR_is_operation(object)) {
@@ -273,15 +288,7 @@ int OPR_gouge_check(PARAM* operation, int checker_kind) {
     }
     const Finding f = test_motion(material, start, e->end, tip);
     if (!f.gouges && !f.collides) continue;
-    PATH_event_s marker;
-    marker.kind = PATH_EVENT_GOUGE_MARKER;
-    marker.edit_gouge().holder_collision = f.collides && !f.gouges;
-    marker.edit_gouge().motion_kind = e->motion_kind;
-    marker.edit_gouge().motion_type = e->motion_type;
-    marker.edit_gouge().distance = f.distance;
-    copy(marker.edit_gouge().start, start);
-    copy(marker.edit_gouge().end, e->end);
-    e = path->insert_after(e, marker);
+    e = path->insert_after(e, gouge_marker(f, *e, start, e->end));
     if (f.gouges) ++result.gouges;
     if (f.collides) ++result.collisions;
     CAM_gouge_warning_fn fn = gouge_check_state().warning;
@@ -428,17 +435,8 @@ int gouge_filter(CEVENT_s* event, RING_node_s* node) {
         // One marker in front of a motion, however often it is replayed.
         if (at && f.path) {
           PATH_event_s* before = CAM_tool_path::previous(at);
-          if (!before || before->kind != PATH_EVENT_GOUGE_MARKER) {
-            PATH_event_s marker;
-            marker.kind = PATH_EVENT_GOUGE_MARKER;
-            marker.edit_gouge().holder_collision = found.collides && !found.gouges;
-            marker.edit_gouge().motion_kind = at->motion_kind;
-            marker.edit_gouge().motion_type = at->motion_type;
-            marker.edit_gouge().distance = found.distance;
-            copy(marker.edit_gouge().start, start);
-            copy(marker.edit_gouge().end, end);
-            f.path->insert_after(before, marker);
-          }
+          if (!before || before->kind != PATH_EVENT_GOUGE_MARKER)
+            f.path->insert_after(before, gouge_marker(found, *at, start, end));
         }
         if (f.callback) f.callback(f.operation, motion, (found.gouges ? 1 : 0) + (found.collides ? 2 : 0), nullptr);
       }
