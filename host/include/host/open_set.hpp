@@ -108,6 +108,13 @@ class OpenSet {
   bool holds_free_key_ = false;
 };
 
+// The home of a 32-bit key (a tag, a row's key, a hash folded to 32 bits).
+// Such keys are mostly handed out in sequence; Fibonacci hashing spreads
+// them over the table while neighbours still land in distinct slots.
+inline std::size_t home_of_word(std::uint32_t key) {
+  return static_cast<std::size_t>((static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ULL) >> 32);
+}
+
 // The home of an address. Objects near each other in memory land in
 // neighbouring slots: objects made and freed mostly in address order (a
 // pool's blocks) read the table a cache line at a time, not at a random

@@ -82,9 +82,7 @@ class TopologyNumbering {
     bool operator==(const Entry&) const = default;
   };
   struct EntryHome {
-    std::size_t operator()(const Entry& entry) const {
-      return static_cast<std::size_t>((entry.hash * 0x9E3779B97F4A7C15ull) >> 32);
-    }
+    std::size_t operator()(const Entry& entry) const { return host::home_of_word(entry.hash); }
   };
   static std::uint32_t fold(std::size_t hash) { return static_cast<std::uint32_t>(hash ^ (hash >> 32)); }
   host::OpenSet<Entry, EntryHome> numbers_;

@@ -4,19 +4,14 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 #include "host/geom/part.hpp"
 #include "host/open_set.hpp"
 
 namespace host {
 
-// Tags are mostly handed out in sequence; Fibonacci hashing spreads them
-// over the table while neighbours still land in distinct slots.
 struct TagHome {
-  std::size_t operator()(tag_t tag) const {
-    return static_cast<std::size_t>((static_cast<std::uint64_t>(tag) * 0x9E3779B97F4A7C15ull) >> 32);
-  }
+  std::size_t operator()(tag_t tag) const { return home_of_word(tag); }
 };
 
 using TagSet = OpenSet<tag_t, TagHome>;

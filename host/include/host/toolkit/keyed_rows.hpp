@@ -34,8 +34,7 @@ class KeyedRows {
     TL_item_s* row = nullptr;  // never null in the set: {0, null} marks a free slot
     bool operator==(const Entry&) const = default;
   };
-  // Fibonacci hashing: keys that count up spread over the table.
-  static std::size_t home(std::uint32_t key) { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> 32); }
+  static std::size_t home(std::uint32_t key) { return host::home_of_word(key); }
   struct EntryHome {
     std::size_t operator()(const Entry& entry) const { return home(entry.key); }
   };
