@@ -34,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host::geom::create_line({0, 0, 0}, {10, 0, 0}, "FUZZ_LINE");
 
   host::ScriptedDriver& ui = session.ui;
-  ui.endOfInput();
   ui.entry("INSERT").set("START", insert_at).ok().entry("Enter Command");
   for (int count = 0; !input.empty() && count < 32; ++count) ui.text(next_line());
   ui.ok();

@@ -29,7 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                "TOOL PATH/FINISH_B,TOOL,MILL_D6", "END-OF-PATH", "TOOL PATH/PROBE_C", "END-OF-PATH",
                                "TOOL PATH/ROUGH_D,TOOL,BALL_D4", "NURBS/1", "END-OF-PATH"});
   host::ScriptedDriver& ui = session.ui;
-  ui.endOfInput();
   std::vector<std::string> rows;
   ui.cancel().expect("CLSF Manager").set("@9", name).set("@11", tool).set("Show", show);
   ui.run("rows", [&rows] {

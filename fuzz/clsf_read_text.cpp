@@ -20,7 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int status = 0;
   ed07(&unit, &descriptor, position);
 
-  session.ui.endOfInput();
   session.ui.text(path).cancel();
   ed11(&unit, &descriptor, &status);
   int read = 99;

@@ -34,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
   }
   session.ui.ok();
-  session.ui.endOfInput();
   platform::PoolGuard pool("fuzz drive curves");
   {
     ZQS::DPMCV method(pool.get());

@@ -91,7 +91,6 @@ void type_into_editor(const std::string& value, const std::string& name) {
   ui.then(step(host::Action::Verb::Press, "Save"));
   ui.then(step(host::Action::Verb::Tree, "Saved"));
   ui.then(step(host::Action::Verb::Rename, "New Filter 1", name));
-  ui.endOfInput();
 }
 
 }  // namespace

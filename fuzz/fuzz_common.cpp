@@ -16,6 +16,7 @@ namespace camui::fuzz {
 
 Session::Session() : host_(std::make_unique<host::ScopedHost>(ui)) {
   host::set_module_directory(CAMHOST_MODULE_DIR);
+  ui.endOfInput();
 }
 
 Session::Session(std::string console_input)

@@ -42,7 +42,9 @@ inline std::string take_line(std::string_view& input) {
 
 // A fresh host context for one input; with `console_input`, the console
 // driver reads its steps from that text, otherwise the scripted driver
-// serves the dialogs. When it ends, anything the reader left alive (pools,
+// serves the dialogs, and the steps a target queues are all the user types:
+// a prompt that asks again after them (a refused entry) meets the end of the
+// input and is cancelled, as it would be for a person who stopped typing. When it ends, anything the reader left alive (pools,
 // objects) is a leak: the target aborts so that libFuzzer keeps the input.
 class Session {
  public:

@@ -46,7 +46,6 @@ void queue(host::ScriptedDriver& ui, const std::string& name, const std::vector<
   for (const char* toggle : {"Tolerances", "Scallops", "Offset", "Stock"}) ui.set(toggle, "on");
   for (std::size_t k = 0; k < fields.size() && k < values.size(); ++k) ui.set(fields[k], values[k]);
   ui.set("Name", name).ok();
-  ui.endOfInput();
 }
 
 }  // namespace

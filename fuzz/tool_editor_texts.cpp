@@ -34,7 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CUTTER_init_cutter(&tool, 1, 1);
   if (!held.empty()) tool.set_string(1043, held);
   host::ScriptedDriver& ui = session.ui;
-  ui.endOfInput();
   ui.press("Tool Material").set("kind:13#1", "CARBIDE").ok();
   ui.set("Catalog Number", typed).ok();
   std::string material;

@@ -71,7 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   camui::fuzz::Session session;
   ZQS::PARAM tool{"MILL_FUZZ", static_cast<std::uint16_t>(CAM_CLASS_CUTTER)};
   host::ScriptedDriver& ui = session.ui;
-  ui.endOfInput();
   for (const std::string& name : typed) ui.set("Name", name).set("Diameter", 1).press("Add");
   ui.set("Name", typed.front()).press("Modify").ok();
   UI_TOOL_edit_mill_trackpoints(&tool);

@@ -910,7 +910,13 @@ fs::path tool_library_directory(int units) {
   return dir && !dir->empty() ? fs::path(*dir) : fs::path();
 }
 
-std::string library_data_libref(const std::string& line) { return library_data_field(line, 1); }
+std::string library_data_libref(const std::string& line) {
+  std::string libref = library_data_field(line, 1);
+  // The host names a record by a C string: a reference holding a NUL byte
+  // would be asked for as the text before it, which is another record's.
+  if (libref.find('\0') != std::string::npos) return {};
+  return libref;
+}
 
 std::string library_data_field(const std::string& line, std::size_t index) {
   if (!starts_with(line, "DATA") || index == 0) return {};
@@ -966,7 +972,8 @@ const ToolDatabaseIndex& library_database_index(const fs::path& directory, const
 }
 
 bool library_value_writable(std::string_view value) {
-  return value.find_first_of("|\r\n") == std::string_view::npos && value.substr(0, 4) != "DATA";
+  constexpr std::string_view kSplitters{"|\r\n\0", 4};
+  return value.find_first_of(kSplitters) == std::string_view::npos && value.substr(0, 4) != "DATA";
 }
 
 void library_check_value(std::string_view value, const char* what) {

@@ -91,6 +91,26 @@ TEST_F(LibraryFilesTest, IndexKnowsClassesColumnsAndNumbersAndFollowsTheFile) {
   EXPECT_EQ(again.class_of.at("END_MILL_00040"), "END_MILL");
 }
 
+// The host names a record by a C string, so a reference holding a NUL byte
+// names no record: read as the text before the byte, it would pick another
+// record ("E" for "E\0X"). Such a line is no record, and no value holding the
+// byte is written.
+TEST_F(LibraryFilesTest, AReferenceHoldingANulByteNamesNoRecord) {
+  using namespace std::string_literals;
+  host::write_file_atomically(root / "metric" / "holder_database.dat",
+                              "#CLASS HOLDER\nFORMAT LIBRF KIND T\n"s + "DATA | E\0X | 1 | 1\n"s +
+                                  "DATA | E | 1 | 2\n#END_DATA\n"s);
+  EXPECT_EQ(host::cam::library_data_libref("DATA | E\0X | 1"s), "");
+  EXPECT_EQ(host::cam::library_data_libref("DATA | E | 1"), "E");
+  const host::cam::ToolDatabaseIndex& index = host::cam::library_database_index(root / "metric", "holder_database");
+  EXPECT_EQ(index.class_of.size(), 1u);
+  EXPECT_EQ(index.class_of.count("E"), 1u);
+  EXPECT_EQ(host::cam::library_data_lines(root / "metric", "holder_database", "E"),
+            (std::vector<std::string>{"DATA | E | 1 | 2"}));
+  EXPECT_FALSE(host::cam::library_value_writable("E\0X"s));
+  EXPECT_TRUE(host::cam::library_value_writable("E X"));
+}
+
 // A record replaces every line of its reference and goes to the end of its
 // class; other lines (comments, other records) stay where they were.
 TEST_F(LibraryFilesTest, EditsReplaceAndAddRecordsInTheirClasses) {

@@ -347,7 +347,8 @@ namespace host::cam {
 std::filesystem::path tool_library_directory(int units);
 
 // The library reference of a data line (its first value, blanks removed);
-// "" for a line that is no data line.
+// "" for a line that is no data line, or whose reference holds a NUL byte
+// (no caller could name that record).
 std::string library_data_libref(const std::string& line);
 // The text after the index-th bar of a data line, up to the next bar, blanks
 // removed (1: the library reference); "" for none or no data line.
@@ -390,8 +391,9 @@ struct LibraryDatabaseEdit {
   std::vector<std::pair<std::string, std::string>> lines;
 };
 // Whether a record line can hold the value as written: a bar or a line break
-// would split it, and a value beginning with "DATA" reads as the line's
-// keyword, so such a value could never be read back.
+// would split it, a NUL byte would end it for every reader of C strings, and
+// a value beginning with "DATA" reads as the line's keyword, so such a value
+// could never be read back.
 bool library_value_writable(std::string_view value);
 // Raises LIB_kBadValue naming `what` unless the value is writable.
 void library_check_value(std::string_view value, const char* what);
