@@ -1,5 +1,6 @@
 #include "toolpath/ui_path_sel_internal.hpp"
 
+#include <cstddef>
 #include <string>
 
 #include "host/error.hpp"
@@ -213,13 +214,23 @@ bool UI_PATH_SEL__add_event(UI_PATH_SEL_s* sel, PATH_event_s* event) {
   UI_PATH_SEL__debug(sel, UI_PATH_SEL_BEFORE_ADD, event);
   bool added = false;
   ZQS::PATH_entity* path = sel_path(sel);
-  if (event && path && path->info(event)) {
+  const std::size_t place = event && path ? path->place(event) : ZQS::PATH_entity::kNoPlace;
+  if (place != ZQS::PATH_entity::kNoPlace) {
     // The t-values and end events of the ranges come from the lookup, and
-    // whether an event follows a range's last event from the event's own
-    // link: a pick reads the picked event and the lookup, not the ranges'
+    // whether an event follows or precedes a range's end from the events'
+    // places in the path, which their addresses give: a pick reads the
+    // event's t-value and the lookup, not the picked event, the ranges'
     // records nor the events at their ends.
     const double t = tval_of(sel, event);
-    PATH_event_s* previous = PATH_ENTITY_ask_previous_event(path, event);
+    // Whether the picked event comes right after / right before `other`.
+    const auto follows = [&](const PATH_event_s* other) {
+      const std::size_t at = other ? path->place(other) : ZQS::PATH_entity::kNoPlace;
+      return at != ZQS::PATH_entity::kNoPlace && at + 1 == place;
+    };
+    const auto precedes = [&](const PATH_event_s* other) {
+      const std::size_t at = other ? path->place(other) : ZQS::PATH_entity::kNoPlace;
+      return at != ZQS::PATH_entity::kNoPlace && place + 1 == at;
+    };
     UI_PATH_SEL_ranges_s* r = sel->ranges;
     if (!r->selected) {
       PTHDSP* range = PTHDSP_create_index(event, event, path, 1, sel->parms->opr);
@@ -230,7 +241,7 @@ bool UI_PATH_SEL__add_event(UI_PATH_SEL_s* sel, PATH_event_s* event) {
       added = true;
     } else if (const auto tail = sel->by_last.last(); t > sel->by_last[tail].last_t) {
       const UI_PATH_SEL_lookup_s::Entry& ends = sel->by_last[tail];
-      if (previous && previous == ends.last)
+      if (follows(ends.last))
         extend_range(sel, tail, nullptr, event, t);
       else
         insert_range(sel, ends.range, event, event, true, t, t);
@@ -241,7 +252,7 @@ bool UI_PATH_SEL__add_event(UI_PATH_SEL_s* sel, PATH_event_s* event) {
       const UI_PATH_SEL_lookup_s::Entry& ends = sel->by_last[at];
       PTHDSP* range = ends.range;
       const PATH_event_s* before_last = sel->by_last.is_first(at) ? nullptr : sel->by_last[sel->by_last.previous(at)].last;
-      if (before_last && previous && previous == before_last) {
+      if (follows(before_last)) {
         // Right after the range before: extended, unless the next range begins with it.
         if (ends.first != event) {
           extend_range(sel, sel->by_last.previous(at), nullptr, event, t);
@@ -249,7 +260,7 @@ bool UI_PATH_SEL__add_event(UI_PATH_SEL_s* sel, PATH_event_s* event) {
         }
       } else if (t >= ends.first_t) {
         added = false;  // selected already
-      } else if (PATH_ENTITY_ask_next_event(path, event) == ends.first) {
+      } else if (precedes(ends.first)) {
         extend_range(sel, at, event, nullptr, t);
         added = true;
       } else {
@@ -266,7 +277,7 @@ bool UI_PATH_SEL__add_event(UI_PATH_SEL_s* sel, PATH_event_s* event) {
 bool UI_PATH_SEL__remove_event(UI_PATH_SEL_s* sel, PATH_event_s* event) {
   UI_PATH_SEL__debug(sel, UI_PATH_SEL_BEFORE_REMOVE, event);
   ZQS::PATH_entity* path = sel_path(sel);
-  if (!event || !path || !path->info(event) || !sel->ranges->selected) return false;
+  if (!event || !path || !path->holds(event) || !sel->ranges->selected) return false;
   const double t = tval_of(sel, event);
   const auto at = sel->by_last.lower_bound(t);
   if (sel->by_last.is_end(at) || t < sel->by_last[at].first_t) return false;

@@ -43,6 +43,13 @@ class PathDisplayTest : public host::testing::HostTest {
       out.push_back(PATH_EVENT__ask_tvalue(path, e));
     return out;
   }
+  // The t-values as the events' records give them.
+  static std::vector<double> record_tvalues(const ZQS::PATH_entity* path) {
+    std::vector<double> out;
+    for (PATH_event_s* e = PATH_ENTITY_ask_first_event(path); e; e = PATH_ENTITY_ask_next_event(path, e))
+      out.push_back(path->info(e) ? path->info(e)->tvalue : -1.0);
+    return out;
+  }
 
   host::testing::SampleSession sample;
   std::vector<std::unique_ptr<CAM_tool_path>> sources;
@@ -69,6 +76,7 @@ TEST_F(PathDisplayTest, PiecesOfAnExpandedMotionHaveTValuesOfTheirOwn) {
     const ZQS::PATH_entity* path = expand(c.pieces, c.set_tvalues);
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(tvalues(path), c.want);
+    EXPECT_EQ(record_tvalues(path), c.want) << "the records agree with the t-values asked for";
   }
 }
 
@@ -118,13 +126,59 @@ TEST_F(PathDisplayTest, AnExpandedPathKnowsOnlyItsOwnEvents) {
     EXPECT_EQ(twin->info(own), nullptr);
     EXPECT_EQ(path->info(copied), nullptr) << "a copy of its own event";
     EXPECT_EQ(PATH_EVENT__ask_tvalue(path, other), 0.0);
+    EXPECT_TRUE(path->holds(own));
+    EXPECT_EQ(path->tvalue(own), want[k]);
+    EXPECT_FALSE(path->holds(other)) << "the twin's event at the same place";
+    EXPECT_FALSE(path->holds(copied)) << "a copy of its own event";
+    EXPECT_EQ(twin->tvalue(own), 0.0);
     own = CAM_tool_path::next(own);
     other = CAM_tool_path::next(other);
     copied = CAM_tool_path::next(copied);
   }
-  for (const PATH_event_s* e = sources.back()->first(); e; e = CAM_tool_path::next(e))
+  for (const PATH_event_s* e = sources.back()->first(); e; e = CAM_tool_path::next(e)) {
     EXPECT_EQ(path->info(e), nullptr) << "an event of the source";
+    EXPECT_FALSE(path->holds(e)) << "an event of the source";
+  }
   EXPECT_EQ(path->info(nullptr), nullptr);
+  EXPECT_FALSE(path->holds(nullptr));
+  EXPECT_EQ(path->tvalue(nullptr), 0.0);
+}
+
+// An expanded path finds an event's place (and so its t-value) from the
+// event's address over all the blocks its events lie in: its own events are
+// at places 0, 1, 2, ... in path order; the events of a second expansion,
+// copies, the source's events and an address inside an event are no events
+// of it.
+TEST_F(PathDisplayTest, AnExpandedPathKnowsThePlaceOfEachOfItsEventsOverItsBlocks) {
+  CAM_tool_path& source = *sources.emplace_back(std::make_unique<CAM_tool_path>());
+  for (int i = 0; i < 300; ++i) source.append(motion_event(PATH_MOTION_CUT, i, 0, 0));
+  paths.push_back(OPR_expand_given_path(sample.objects().cavity_mill, &source));
+  const ZQS::PATH_entity* path = paths.back();
+  paths.push_back(OPR_expand_given_path(sample.objects().cavity_mill, &source));
+  const ZQS::PATH_entity* twin = paths.back();
+  ASSERT_NE(path, nullptr);
+  ASSERT_NE(twin, nullptr);
+  const CAM_tool_path copy(path->events());
+  const PATH_event_s* other = twin->events().first();
+  const PATH_event_s* copied = copy.first();
+  const PATH_event_s* master = source.first();
+  std::size_t place = 0;
+  for (const PATH_event_s* e = path->events().first(); e; e = CAM_tool_path::next(e), ++place) {
+    SCOPED_TRACE(place);
+    ASSERT_EQ(path->place(e), place);
+    EXPECT_EQ(path->tvalue(e), static_cast<double>(place));
+    EXPECT_EQ(twin->place(other), place);
+    EXPECT_EQ(path->place(other), ZQS::PATH_entity::kNoPlace);
+    EXPECT_EQ(path->place(copied), ZQS::PATH_entity::kNoPlace);
+    EXPECT_EQ(path->place(master), ZQS::PATH_entity::kNoPlace);
+    const auto* inside = reinterpret_cast<const PATH_event_s*>(reinterpret_cast<const char*>(e) + 8);
+    EXPECT_EQ(path->place(inside), ZQS::PATH_entity::kNoPlace);
+    other = CAM_tool_path::next(other);
+    copied = CAM_tool_path::next(copied);
+    master = CAM_tool_path::next(master);
+  }
+  EXPECT_EQ(place, 300u);
+  EXPECT_EQ(path->place(nullptr), ZQS::PATH_entity::kNoPlace);
 }
 
 // Every event of the source finds the events each expansion made from it

@@ -267,6 +267,39 @@ TEST_F(PathSel, ThePiecesOfAMotionExpandedIntoSeveralArePickedOneByOne) {
   expect_registered();
 }
 
+// A path long enough to lie in several blocks of memory: events next to one
+// another in the path but in different blocks (places 15 and 16, 31 and 32
+// lie across block ends) still grow one range when picked one after the
+// other, from either side; events one apart across a block end stay apart.
+TEST_F(PathSel, NeighboursAcrossTheBlocksOfALongPathGrowOneRange) {
+  for (int i = 12; i < 40; ++i) source.append(host::testing::motion_event(PATH_MOTION_CUT, i, 0, 0));
+  OPR_delete_path_and_link(path);
+  path = OPR_expand_given_path(o.cavity_mill, &source);
+  events.clear();
+  for (PATH_event_s* e = PATH_ENTITY_ask_first_event(path); e; e = PATH_ENTITY_ask_next_event(path, e))
+    events.push_back(e);
+  ASSERT_EQ(events.size(), 40u);
+  const AddCase cases[] = {
+      {"after the last range, across a block end", {15}, 16, true, {{15, 16}}},
+      {"before the head, across a block end", {32}, 31, true, {{31, 32}}},
+      {"after a middle range, across a block end", {15, 20}, 16, true, {{15, 16}, {20, 20}}},
+      {"before a later range, across a block end", {2, 16}, 15, true, {{2, 2}, {15, 16}}},
+      {"one apart across a block end", {14}, 16, true, {{14, 14}, {16, 16}}},
+      {"the last event after the one before it", {38}, 39, true, {{38, 39}}},
+      {"the first event before the one after it", {1}, 0, true, {{0, 1}}},
+  };
+  for (const AddCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    make();
+    select(c.before);
+    EXPECT_EQ(UI_PATH_SEL_update_event_selection(sel, ev(c.added), true), c.answer);
+    EXPECT_EQ(ranges(), c.after);
+    expect_registered();
+    UI_PATH_SEL_delete(sel);
+    sel = nullptr;
+  }
+}
+
 TEST_F(PathSel, RemovingAnEventShrinksOrSplitsItsRange) {
   const RemoveCase cases[] = {
       {"middle of three splits", {3, 4, 5}, 4, true, {{3, 3}, {5, 5}}},

@@ -82,7 +82,7 @@ const PATH_event_info_s& info_of(const PATH_entity* path, const PATH_event_s* ev
 bool is_motion(const PATH_event_s* event) { return event && event->kind == PATH_EVENT_MOTION; }
 
 void path_display_refuse_empty_range(const PATH_event_s* first, const PATH_event_s* last, const PATH_entity* path) {
-  if (!path || !first || !last || !path->info(first) || !path->info(last))
+  if (!path || !first || !last || !path->holds(first) || !path->holds(last))
     ERROR_raise(PTHDSP_kNothingToIndex, __FILE__, __LINE__, "the path display has no events to index");
 }
 
@@ -164,6 +164,27 @@ const PATH_event_info_s* PATH_entity::info(const PATH_event_s* event) const {
   return record.event == event ? &record.info : nullptr;
 }
 
+std::size_t PATH_entity::place(const PATH_event_s* event) const {
+  const auto at = reinterpret_cast<std::uintptr_t>(event);
+  if (runs_.empty() || at < runs_.front().begin) return kNoPlace;
+  // The last run beginning at or before the address, halving without a
+  // branch to mispredict: picks land in any run.
+  const EventRun* run = runs_.data();
+  for (std::size_t n = runs_.size(); n > 1;) {
+    const std::size_t half = n / 2;
+    run = run[half].begin <= at ? run + half : run;
+    n -= half;
+  }
+  const std::uintptr_t offset = at - run->begin;
+  if (at >= run->end || offset % sizeof(PATH_event_s) != 0) return kNoPlace;
+  return run->place + offset / sizeof(PATH_event_s);
+}
+
+double PATH_entity::tvalue(const PATH_event_s* event) const {
+  const std::size_t at = place(event);
+  return at == kNoPlace ? 0.0 : tvalues_[at];
+}
+
 std::pair<PATH_event_s*, PATH_event_s*> PATH_entity::events_of(const PATH_event_s* master) const {
   std::call_once(master_slots_made_, [this] {
     master_slots_ = slots_for(made_from_.size());
@@ -187,6 +208,7 @@ struct PathEntityBuilder {
     path_display_state().paths.insert(entity);
     const SourceFacts& f = facts();
     entity->infos_.reserve(source.size());
+    entity->tvalues_.reserve(source.size());
     entity->made_from_.reserve(source.size());
     PATH_event_s* previous_motion = nullptr;
     // A motion expanded into pieces gives each piece a t-value of its own
@@ -241,6 +263,12 @@ struct PathEntityBuilder {
         info.feed_unit = feed_unit;
         copy->expanded_place_ = static_cast<std::uint32_t>(entity->infos_.size());
         entity->infos_.push_back({copy, info});
+        entity->tvalues_.push_back(info.tvalue);
+        const auto address = reinterpret_cast<std::uintptr_t>(copy);
+        if (!entity->runs_.empty() && entity->runs_.back().end == address)
+          entity->runs_.back().end += sizeof(PATH_event_s);
+        else
+          entity->runs_.push_back({address, address + sizeof(PATH_event_s), copy->expanded_place_});
         if (is_motion(copy)) previous_motion = copy;
       }
       entity->made_from_.emplace_back(first_copy, copy);
@@ -254,8 +282,11 @@ struct PathEntityBuilder {
       const double step = next > base ? next - base : 1.0;
       PATH_event_s* piece = split.first;
       for (int k = 0; k < split.pieces && piece; ++k, piece = CAM_tool_path::next(piece))
-        entity->infos_[piece->expanded_place_].info.tvalue = base + step * k / split.pieces;
+        entity->tvalues_[piece->expanded_place_] = entity->infos_[piece->expanded_place_].info.tvalue =
+            base + step * k / split.pieces;
     }
+    std::sort(entity->runs_.begin(), entity->runs_.end(),
+              [](const PATH_entity::EventRun& a, const PATH_entity::EventRun& b) { return a.begin < b.begin; });
     // The next motion of each event, in one walk back (the records are in path order).
     PATH_event_s* next_motion = nullptr;
     std::size_t place = entity->infos_.size();
@@ -307,7 +338,7 @@ PATH_event_s* PATH_ENTITY_ask_next_event(const ZQS::PATH_entity*, const PATH_eve
 }
 
 double PATH_EVENT__ask_tvalue(const ZQS::PATH_entity* path, const PATH_event_s* event) {
-  return info_of(path, event).tvalue;
+  return path ? path->tvalue(event) : 0.0;
 }
 
 bool PATH_ENTITY_is_motion(const ZQS::PATH_entity*, const PATH_event_s* event) { return is_motion(event); }
@@ -358,7 +389,7 @@ PATH_event_s* PATH_EVENT__ask_master(const ZQS::PATH_entity* path, const PATH_ev
 
 PATH_event_s* PATH_ENTITY_ask_event(const ZQS::PATH_entity* path, const PATH_event_s* event, int which) {
   if (!path || !event) return nullptr;
-  if (path->info(event)) return const_cast<PATH_event_s*>(event);
+  if (path->holds(event)) return const_cast<PATH_event_s*>(event);
   const auto [first, last] = path->events_of(event);
   return which < 0 ? last : first;
 }
@@ -376,7 +407,7 @@ PATH_event_s* PATH_ENTITY_ask_next_motion(const ZQS::PATH_entity* path, const PA
 }
 
 PATH_event_s* PATH_ENTITY_ask_motion_k_away(const ZQS::PATH_entity* path, const PATH_event_s* event, long long k) {
-  if (!path || !path->info(event)) return nullptr;
+  if (!path || !path->holds(event)) return nullptr;
   if (k == 0) return is_motion(event) ? const_cast<PATH_event_s*>(event) : nullptr;
   const PATH_event_s* at = event;
   for (long long step = 0; at && step < (k > 0 ? k : -k); ++step)
@@ -456,7 +487,7 @@ ZQS::PTHDSP* PTHDSP_create_index_list(ZQS::PTHDSP* list, PATH_event_s* first, PA
 
 bool PTHDSP_append_index_list(ZQS::PTHDSP* list, PATH_event_s* first, PATH_event_s* last, int per_index, bool flag) {
   if (!list || !path_display_state().indexes.contains(list) || !list->path || !first || !last ||
-      !list->path->info(first) || !list->path->info(last))
+      !list->path->holds(first) || !list->path->holds(last))
     return false;
   if (PATH_EVENT__ask_tvalue(list->path, first) > PATH_EVENT__ask_tvalue(list->path, last)) return false;
   PTHDSP_create_index_list(list, first, last, list->path, per_index, flag, list->operation);
@@ -594,8 +625,8 @@ ZQS::PTHDSP* PTHDSP_insert_after(ZQS::PTHDSP* index, PATH_event_s* first, PATH_e
 
 void PTHDSP_index_update(ZQS::PTHDSP* index, PATH_event_s* start, PATH_event_s* end) {
   ZQS::PTHDSP& at = known_index(index);
-  if (start && at.path && at.path->info(start)) at.first = start;
-  if (end && at.path && at.path->info(end)) at.last = end;
+  if (start && at.path && at.path->holds(start)) at.first = start;
+  if (end && at.path && at.path->holds(end)) at.last = end;
 }
 
 void PTHDSP_update_box(ZQS::PTHDSP* index, PATH_event_s* /*event*/) {
@@ -785,7 +816,7 @@ int path_gesture(ZQUI_selection_s* selection, int gesture, const std::vector<PAT
   auto object_of = [&](PATH_event_s* event) -> tag_t {
     if (!takes_type || !event) return NULL_TAG;
     for (const auto& [entity, index] : shown) {
-      if (!index->path || !index->path->info(event)) continue;
+      if (!index->path || !index->path->holds(event)) continue;
       const double t = PATH_EVENT__ask_tvalue(index->path, event);
       if (t < PATH_EVENT__ask_tvalue(index->path, index->first) || t > PATH_EVENT__ask_tvalue(index->path, index->last))
         continue;

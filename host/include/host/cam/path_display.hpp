@@ -66,6 +66,17 @@ class PATH_entity : public OM::TaggedObject {
   const CAM_tool_path& events() const { return path_; }
   // Null for an event of another path.
   const PATH_event_info_s* info(const PATH_event_s* event) const;
+  // The event's place in the path (0 for the first event, one more for
+  // each next one); kNoPlace for an event of another path. Found from the
+  // event's address without reading the event, so that a pick can tell
+  // whether two events follow one another without a trip to memory for
+  // each, and reads a t-value (below) without waiting for the event's line.
+  static constexpr std::size_t kNoPlace = ~std::size_t{0};
+  std::size_t place(const PATH_event_s* event) const;
+  // Whether the path holds the event, and the event's t-value (0 for an
+  // event of another path); neither reads the event.
+  bool holds(const PATH_event_s* event) const { return place(event) != kNoPlace; }
+  double tvalue(const PATH_event_s* event) const;
   bool has_initial_position() const { return has_initial_; }
   // The tolerances the path was expanded in (0 and 0 when none were given).
   double intol() const { return intol_; }
@@ -94,6 +105,19 @@ class PATH_entity : public OM::TaggedObject {
     PATH_event_info_s info;
   };
   std::vector<InfoRecord> infos_;
+  // The events of path_ lie in runs one after another in memory (the
+  // path's blocks); each run's address range and the place of its first
+  // event, by address, give an event's place from its address alone. The
+  // path never changes once made, so the runs stay true while it lives.
+  struct EventRun {
+    std::uintptr_t begin = 0;
+    std::uintptr_t end = 0;
+    std::uint32_t place = 0;
+  };
+  std::vector<EventRun> runs_;
+  // The t-values by place again, 8 bytes an event: scattered picks read a
+  // line of this array instead of one of the records (120 bytes an event).
+  std::vector<double> tvalues_;
   // The events of the source path, made on the first question about them:
   // most expanded paths are drawn and never asked, and the table's writes
   // land all over memory.
