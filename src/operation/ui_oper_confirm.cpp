@@ -4,7 +4,6 @@
 #include <new>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "host/cam/object_ids.hpp"
@@ -72,6 +71,13 @@ std::optional<Kind> classify(const PARAM* object, int type) {
 struct Problem {
   PARAM* object;
   Kind kind;
+  RING_node_s* node;  // the ring's node of the object, taken out for "Generate remaining"
+};
+
+// An object the cut-pattern check looks at, and whether it was asked about.
+struct Candidate {
+  PARAM* object;
+  bool asked;
 };
 
 MT_button_s button(const char* label, int answer) { return MT_button_s{true, label ? platform::translate(label) : "", answer}; }
@@ -110,17 +116,11 @@ int show_lines(const std::string& title, const std::vector<std::string>& lines, 
   return MT_message_box(MT_MESSAGE_INFORMATION, title, lines, buttons);
 }
 
-// One pass over the ring, each node looked up in a hash of the listed
-// objects: linear in the ring and the list.
+// Each problem keeps its node: taking them out reads no other node of the
+// ring (a second walk over the whole ring read every node and its object
+// again once thousands of them had left the cache).
 void remove_from_ring(RING_header_s* ring, const std::vector<Problem>& problems) {
-  std::unordered_set<const PARAM*> listed;
-  listed.reserve(problems.size());
-  for (const Problem& p : problems) listed.insert(p.object);
-  for (RING_node_s* node = ring->first; node;) {
-    RING_node_s* next = node->next;
-    if (listed.count(static_cast<const PARAM*>(node->app_data)) != 0) RING_disconnect_node(ring, node);
-    node = next;
-  }
+  for (const Problem& p : problems) RING_disconnect_node(ring, p.node);
 }
 
 int ask_overwrite(RING_header_s* ring, const std::vector<Problem>& problems, int type) {
@@ -155,18 +155,26 @@ int ask_overwrite(RING_header_s* ring, const std::vector<Problem>& problems, int
 int UI_OPER_confirm_edit_toolpath(RING_header_s* ring, UI_OPER_confirm_toolpath_type_t type) {
   if (!ring) return 0;
   if (ring->count == 0 || !ring->first) return UI_OPER_kStop;
+  // One walk reads each object once: its path state, and whether the
+  // cut-pattern check after the question is to look at it.
+  const bool generate = type == UI_OPER_CONFIRM_TOOLPATH_GENERATE;
   std::vector<Problem> problems;
+  std::vector<Candidate> candidates;
   for (RING_node_s* node = ring->first; node; node = node->next) {
     auto* object = static_cast<PARAM*>(node->app_data);
-    if (const std::optional<Kind> kind = classify(object, type)) problems.push_back({object, *kind});
+    const std::optional<Kind> kind = classify(object, type);
+    if (kind) problems.push_back({object, *kind, node});
+    if (generate && UI_OPER_may_need_conversion(object)) candidates.push_back({object, kind.has_value()});
   }
   const int answer = problems.empty() ? UI_OPER_kOverwriteAll : ask_overwrite(ring, problems, type);
   if (answer == UI_OPER_kGenerateRemaining) remove_from_ring(ring, problems);
-  if (type == UI_OPER_CONFIRM_TOOLPATH_GENERATE &&
-      (answer == UI_OPER_kGenerateRemaining || answer == UI_OPER_kOverwriteAll)) {
+  if (generate && (answer == UI_OPER_kGenerateRemaining || answer == UI_OPER_kOverwriteAll)) {
     // The cut-pattern check runs on what remains; its Cancel (and the -3 of
     // a ring left empty) stops the generation.
-    if (UI_OPER_default_convert_operation_param(ring) == UI_OPER_kStop) return UI_OPER_kStop;
+    std::vector<PARAM*> remaining;
+    for (const Candidate& c : candidates)
+      if (!c.asked || answer != UI_OPER_kGenerateRemaining) remaining.push_back(c.object);
+    if (UI_OPER_convert_candidates(ring, remaining) == UI_OPER_kStop) return UI_OPER_kStop;
   }
   return answer;
 }

@@ -240,6 +240,52 @@ TEST_F(ConfirmTest, CancelOfTheCutPatternCheckStopsTheGeneration) {
   EXPECT_EQ(ui.messages().size(), 1u);
 }
 
+// The cut-pattern check after the question looks at what the answer leaves in
+// the ring: an asked operation taken out by "Generate remaining" (every node
+// of it, also when the ring holds it twice) is neither listed nor changed;
+// "Overwrite all" keeps and checks it too.
+TEST_F(ConfirmTest, TheCutPatternCheckSeesWhatTheAnswerLeaves) {
+  struct Case {
+    const char* answer;
+    int result;
+    std::vector<std::string> left;
+    Lines listed;  // the operations of the cut-pattern message
+    bool edited_changed;
+  } cases[] = {
+      {"Generate remaining", -2, {"PLAIN", "CONTOUR", "OTHER"}, {"CONTOUR"}, false},
+      {"Overwrite all", -5, {"EDITED", "PLAIN", "CONTOUR", "EDITED", "OTHER"},
+       {"EDITED", "CONTOUR", "EDITED"}, true},
+  };
+  for (const Case& c : cases) {
+    const auto contour = [this](const std::string& name, State state) {
+      PARAM* object = operation(name, state);
+      object->set_class_id(CAM_CLASS_SCOPR);
+      object->set_int(PARAM_ATT_DRIVE_METHOD_KIND, CAM_DRIVE_METHOD_AREA);
+      object->set_int(PARAM_ATT_AREA_CUT_PATTERN, 25);
+      return object;
+    };
+    PARAM* edited = contour("EDITED", kEdited);
+    PARAM* plain = contour("CONTOUR", kPlain);
+    platform::RingPtr ring = ring_of({edited, operation("PLAIN", kPlain), plain, edited, operation("OTHER", kPlain)});
+    const std::size_t shown = ui.messages().size();
+    ui.answer(c.answer).answer("OK");
+    EXPECT_EQ(UI_OPER_confirm_edit_toolpath(ring.get(), UI_OPER_CONFIRM_TOOLPATH_GENERATE), c.result) << c.answer;
+    EXPECT_EQ(names_in(ring.get()), c.left) << c.answer;
+    EXPECT_EQ(RING_count(ring.get()), static_cast<int>(c.left.size())) << c.answer;
+    ASSERT_EQ(ui.messages().size(), shown + 2) << c.answer;
+    const host::MessageRecord& check = ui.messages().back();
+    EXPECT_EQ(check.title, "Operation Parameter Error") << c.answer;
+    ASSERT_EQ(check.lines.size(), c.listed.size() + 1) << c.answer;
+    for (std::size_t i = 0; i < c.listed.size(); ++i) {
+      const std::string& line = check.lines[i + 1];
+      EXPECT_EQ(line.substr(0, line.find('\n')), c.listed[i]) << c.answer;
+    }
+    EXPECT_EQ(plain->ask_int(PARAM_ATT_AREA_CUT_PATTERN), CAM_CUT_PATTERN_FOLLOW_PERIPHERY) << c.answer;
+    EXPECT_EQ(edited->ask_int(PARAM_ATT_AREA_CUT_PATTERN), c.edited_changed ? CAM_CUT_PATTERN_FOLLOW_PERIPHERY : 25)
+        << c.answer;
+  }
+}
+
 // ---- the warning listing entries of an iterator ------------------------------------
 
 struct Entries {

@@ -1052,7 +1052,15 @@ void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[
   using Parents = std::array<const PARAM*, CAM_GROUP_VIEW_COUNT>;
   std::vector<Parents> parents(static_cast<std::size_t>(count));
   std::vector<const PARAM*> listed;
+  // The objects lie a record apart or more, so for thousands of them each
+  // one's first line comes from beyond the per-core cache; it is asked for a
+  // few objects ahead, so that its node's address (kept in that line) is at
+  // hand when the walk reaches it, instead of each object waiting for its
+  // line and then for its node in turn.
+  constexpr int kFirstLinesAhead = 8;
   for (int i = 0; i < count; ++i) {
+    if (i + kFirstLinesAhead < count && objects[i + kFirstLinesAhead])
+      __builtin_prefetch(objects[i + kFirstLinesAhead]);
     const PARAM* object = objects[i];
     if (!object || !object->setup()) continue;
     const CAM_setup_node_s& node = *SETUP::node_of(object);
