@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
+#include <span>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "host/cam/application.hpp"
@@ -16,6 +18,7 @@
 #include "host/cam/setup_journal.hpp"
 #include "host/env.hpp"
 #include "host/journal.hpp"
+#include "host/numbering.hpp"
 #include "host/om/object_model.hpp"
 #include "host/geom/math.hpp"
 #include "platform/error.hpp"
@@ -76,14 +79,56 @@ struct PocketHit {
 };
 
 // Everything the table needs from the machine, found in one walk: the hits
-// in pockets and the generic tools, each by library reference, in walk order.
+// in pockets and the generic tools' suffixes, each reference's in walk order
+// in one run of a flat array, the runs found by the reference through one
+// flat table (a look-up per row reads a slot, the reference's entry and its
+// run, not a bucket, a node and a vector allocated elsewhere).
 struct MachineIndex {
-  std::unordered_map<std::string, std::vector<PocketHit>> pockets;
-  std::unordered_map<std::string, std::vector<std::string>> generic_suffixes;
+  struct Reference {
+    std::string libref;
+    int first_hit = 0, hits = 0;          // in `pocket_hits`
+    int first_generic = 0, generics = 0;  // in `generic_suffixes`
+  };
+  std::vector<Reference> references;
+  host::Numbering number_of;  // a reference's place in `references`
+  std::vector<PocketHit> pocket_hits;
+  std::vector<std::string> generic_suffixes;
   // Every (carrier id, pocket id) of a pocket below a carrier: a preload
   // entry of such a pocket is not listed.
   std::unordered_set<std::string> held_pockets;
+
+  // The reference's place, a new one when it is met first.
+  int place_of(const std::string& libref) {
+    const int fresh = static_cast<int>(references.size());
+    const int place = number_of.number(std::hash<std::string>{}(libref), fresh, [&](int n) {
+      return references[static_cast<std::size_t>(n)].libref == libref;
+    });
+    if (place == fresh) references.push_back(Reference{libref});
+    return place;
+  }
+  const Reference* find(const std::string& libref) const {
+    const int place = number_of.find(std::hash<std::string>{}(libref), [&](int n) {
+      return references[static_cast<std::size_t>(n)].libref == libref;
+    });
+    return place < 0 ? nullptr : &references[static_cast<std::size_t>(place)];
+  }
 };
+
+// Items met in walk order, each with its reference's place, laid out in runs
+// by place, walk order kept within each run; `run` sets a reference's run.
+template <class Item, class SetRun>
+std::vector<Item> index_in_runs(std::vector<std::pair<int, Item>>& met, std::size_t places, SetRun run) {
+  std::vector<int> start(places + 1, 0);
+  for (const auto& entry : met) ++start[static_cast<std::size_t>(entry.first) + 1];
+  for (std::size_t p = 0; p < places; ++p) start[p + 1] += start[p];
+  for (std::size_t p = 0; p < places; ++p) run(p, start[p], start[p + 1]);
+  std::vector<Item> items(met.size());
+  for (auto& entry : met) {
+    int& next = start[static_cast<std::size_t>(entry.first)];
+    items[static_cast<std::size_t>(next++)] = std::move(entry.second);
+  }
+  return items;
+}
 
 std::string pocket_key(const std::string& carrier_id, const std::string& pocket_id) {
   return carrier_id + '\n' + pocket_id;
@@ -94,6 +139,7 @@ MachineIndex index_machine(const PARAM* root) {
   if (!root) return index;
   int carriers_entered = 0;
   const PARAM* carrier = nullptr;
+  std::vector<std::pair<int, PocketHit>> hits;  // by the reference's place, in walk order
   // Depth first, members in order; an explicit stack keeps deep machines off the call stack.
   std::vector<const PARAM*> stack;
   const auto push_members = [&stack](const PARAM* group) {
@@ -124,16 +170,26 @@ MachineIndex index_machine(const PARAM* root) {
         }
         hit.pocket_id = object->ask_string(PARAM_ATT_POCKET_ID);
         hit.suffix = preload_suffix(member);
-        index.pockets[libref].push_back(std::move(hit));
+        hits.emplace_back(index.place_of(libref), std::move(hit));
       }
     }
     push_members(object);
   }
+  std::vector<std::pair<int, std::string>> generics;
   for (const PARAM* member : CAM_ask_members(root)) {
     if (!is_any_tool(member)) continue;
     const std::string libref = CUTTER_ask_library_reference(member);
-    if (!libref.empty()) index.generic_suffixes[libref].push_back(preload_suffix(member));
+    if (!libref.empty()) generics.emplace_back(index.place_of(libref), preload_suffix(member));
   }
+  const std::size_t places = index.references.size();
+  index.pocket_hits = index_in_runs(hits, places, [&](std::size_t p, int first, int end) {
+    index.references[p].first_hit = first;
+    index.references[p].hits = end - first;
+  });
+  index.generic_suffixes = index_in_runs(generics, places, [&](std::size_t p, int first, int end) {
+    index.references[p].first_generic = first;
+    index.references[p].generics = end - first;
+  });
   return index;
 }
 
@@ -162,9 +218,11 @@ ui_lib_table_s* ncmct_fill_location_table(PARAM* root, const std::vector<std::st
     std::string pocket_cell;
     std::string carrier_cell;
     // 1. Pockets of the machine: a carrier's first hit opens a group.
-    if (auto found = index.pockets.find(libref); found != index.pockets.end()) {
+    const MachineIndex::Reference* found = index.find(libref);
+    if (found) {
       int last_entry = 0;
-      for (const PocketHit& hit : found->second) {
+      const auto first = index.pocket_hits.begin() + found->first_hit;
+      for (const PocketHit& hit : std::span(first, first + found->hits)) {
         const bool new_carrier = hit.carrier_entry != 0 && hit.carrier_entry != last_entry;
         if (new_carrier) {
           if (!carrier_cell.empty()) {
@@ -206,8 +264,9 @@ ui_lib_table_s* ncmct_fill_location_table(PARAM* root, const std::vector<std::st
       }
     }
     // 3. Tools in the generic list of the machine root.
-    if (auto found = index.generic_suffixes.find(libref); found != index.generic_suffixes.end()) {
-      for (const std::string& suffix : found->second) {
+    if (found) {
+      const auto first = index.generic_suffixes.begin() + found->first_generic;
+      for (const std::string& suffix : std::span(first, first + found->generics)) {
         if (!carrier_cell.empty()) append(carrier_cell, " / ");
         append(carrier_cell, generic);
         append(carrier_cell, " ");

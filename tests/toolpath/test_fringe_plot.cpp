@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "host/cam/face_boundary.hpp"
@@ -471,6 +472,23 @@ TEST_F(FringePlotTest, TreeClosestPointsMatchAWalkOverEveryTriangle) {
     EXPECT_NEAR(small_leaves.ClosestPoint(p, b, db), slow, 1e-9) << q;
     EXPECT_NEAR(std::sqrt((a[0] - p[0]) * (a[0] - p[0]) + (a[1] - p[1]) * (a[1] - p[1]) + (a[2] - p[2]) * (a[2] - p[2])),
                 std::sqrt(fast), 1e-9);
+  }
+  // A point on the surface is its own closest point; the direction is then
+  // the unit normal of a triangle there (all wound to face up), near the
+  // surface's own normal.
+  for (const auto& [i, j] : {std::pair{0, 0}, std::pair{17, 23}, std::pair{n, n}, std::pair{n, 3}}) {
+    const double* p = &grid[3 * std::size_t(j * (n + 1) + i)];
+    double a[3], da[3];
+    ASSERT_EQ(tree.ClosestPoint(p, a, da), 0.0) << i << ' ' << j;
+    EXPECT_EQ(a[0], p[0]);
+    EXPECT_EQ(a[1], p[1]);
+    EXPECT_EQ(a[2], p[2]);
+    EXPECT_NEAR(da[0] * da[0] + da[1] * da[1] + da[2] * da[2], 1.0, 1e-12);
+    const double nx = -0.3 * std::cos(i * 0.3) * std::cos(j * 0.2), ny = 0.2 * std::sin(i * 0.3) * std::sin(j * 0.2);
+    const double nl = std::sqrt(nx * nx + ny * ny + 1);
+    EXPECT_NEAR(da[0], nx / nl, 0.12) << i << ' ' << j;
+    EXPECT_NEAR(da[1], ny / nl, 0.12) << i << ' ' << j;
+    EXPECT_NEAR(da[2], 1 / nl, 0.12) << i << ' ' << j;
   }
   ZQS::ModlFacet::ObbtBuilder none(NULL_TAG);
   none.BuildTree(13, 50);

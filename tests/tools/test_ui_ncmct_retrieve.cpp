@@ -433,6 +433,20 @@ TEST_F(LocationTableTest, PocketsOfTwoCarriersTheGenericListAndPreloadsFillTheCe
   EXPECT_THAT(cells({"REF_P", "REF_G"}), ElementsAre(Cells{"", ""}, Cells{"", "generic "}));
 }
 
+TEST_F(LocationTableTest, ReferencesMetInTurnEachKeepTheirOwnPlacesInWalkOrder) {
+  put("REF_A", p1);
+  put("REF_B", p1);
+  put("REF_B", p2);
+  put("REF_A", p3, true);
+  put("REF_B", root, true);
+  put("REF_A", root);
+  put("REF_B", root);
+  EXPECT_THAT(cells({"REF_B", "REF_NONE", "REF_A", "REF_B"}),
+              ElementsAre(Cells{"1 , 2 ", "A / generic (preloaded) / generic "}, Cells{"", ""},
+                          Cells{"1  / 3 (preloaded)", "A / B / generic "},
+                          Cells{"1 , 2 ", "A / generic (preloaded) / generic "}));
+}
+
 TEST_F(LocationTableTest, CellsAreCutAtThirtyNineCharactersAndTheMachineIsReadOnce) {
   carrier_a->set_string(PARAM_ATT_CARRIER, std::string(30, 'a'));
   carrier_b->set_string(PARAM_ATT_CARRIER, std::string(30, 'b'));

@@ -51,38 +51,64 @@ struct ObbtBuilder::Tree {
   struct Box {
     float lower[3], upper[3];
   };
-  // Nodes in depth-first order: a node's left child is the node after it.
-  struct TreeNode {
+  // A subtree as its parent sees it: its box, and either the inner node
+  // that splits it (count 0) or the run of triangles of a leaf.
+  struct Child {
     Box box;
-    int first_or_right = 0;  // a leaf's first triangle, else the right child
-    int count = 0;           // triangles of a leaf; 0 for an inner node
+    int first_or_node = 0;  // a leaf's first triangle, else the inner node
+    int count = 0;          // triangles of a leaf; 0 for an inner node
   };
-  // A triangle while the tree is built: its centre and where it came from,
-  // side by side so that splitting reads one array in order.
+  // An inner node holds both its children's boxes in one cache line: a
+  // query deciding where to go reads the node it stands at, never the
+  // records of children it passes over. Inner nodes lie in depth-first
+  // order, so a left child that is split again is the node after its parent.
+  struct alignas(64) InnerNode {
+    Child child[2];
+  };
+  // While building: a triangle's centre and where it came from, side by side
+  // so that splitting reads one array in order.
   struct Item {
     TreeVec centre;
     int triangle = 0;
   };
+  // While building: nodes in depth-first order, a node's left child the
+  // node after it.
+  struct BuildNode {
+    int first_or_right = 0;  // a leaf's first item, else the right child
+    int count = 0;           // items of a leaf; 0 for an inner node
+  };
 
-  std::vector<TreeVec> corners;  // 3 per triangle; once built, in leaf order (a leaf's run first..first+count)
-  std::vector<Box> boxes;        // a box per triangle, in leaf order
-  std::vector<Item> items;       // while building: the triangles, leaves' runs
-  std::vector<TreeNode> nodes;
+  std::vector<double> model_points;  // the model's vertices as read (3 doubles each)
+  std::vector<int> model_corners;    // the model's triangles as read (3 vertex numbers each)
+  // The triangles in leaf order (a leaf's run first..first+count): their
+  // boxes, and their corners by number in `points`, numbered in leaf order
+  // so that a leaf's corners lie together and a shared corner is read once.
+  std::vector<Box> boxes;
+  std::vector<std::array<int, 3>> corners;
+  std::vector<TreeVec> points;
+  std::vector<InnerNode> nodes;
+  Child root;
+  std::vector<Item> items;             // while building
+  std::vector<BuildNode> build_nodes;  // while building
   bool built = false;
   int depth_limit_ = 0;  // the depth asked of BuildTree
 
+  std::size_t triangle_count() const { return model_corners.size() / 3; }
+  TreeVec model_point(int vertex) const {
+    const std::size_t v = 3 * std::size_t(vertex);
+    return {model_points[v], model_points[v + 1], model_points[v + 2]};
+  }
   TreeVec centre(std::size_t t) const {
-    const TreeVec& a = corners[3 * t];
-    const TreeVec& b = corners[3 * t + 1];
-    const TreeVec& c = corners[3 * t + 2];
+    const TreeVec a = model_point(model_corners[3 * t]);
+    const TreeVec b = model_point(model_corners[3 * t + 1]);
+    const TreeVec c = model_point(model_corners[3 * t + 2]);
     return {(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3};
   }
 
-  // Splits the items first..first+count into nodes; the boxes are set once
-  // the triangles lie in leaf order (bound_nodes).
+  // Splits the items first..first+count into build nodes.
   int build(int first, int count, int depth, int leaf_size) {
-    const int index = int(nodes.size());
-    nodes.push_back(TreeNode{{}, first, count});
+    const int index = int(build_nodes.size());
+    build_nodes.push_back(BuildNode{first, count});
     // Split until a box holds at most leaf_size triangles; `depth` levels
     // are the tree's start, not its limit, so that a query stays O(log F)
     // however many facets the part has. A depth of 1 keeps one leaf.
@@ -102,8 +128,8 @@ struct ObbtBuilder::Tree {
                      [axis](const Item& a, const Item& b) { return a.centre[axis] < b.centre[axis]; });
     build(first, half, depth - 1, leaf_size);
     const int right = build(first + half, count - half, depth - 1, leaf_size);
-    nodes[std::size_t(index)].first_or_right = right;
-    nodes[std::size_t(index)].count = 0;
+    build_nodes[std::size_t(index)].first_or_right = right;
+    build_nodes[std::size_t(index)].count = 0;
     return index;
   }
 
@@ -122,20 +148,64 @@ struct ObbtBuilder::Tree {
     }
   }
 
-  // Every node's box from the boxes below it: children come after their
-  // parent, so one pass from the last node up reads each box once.
-  void bound_nodes() {
-    for (std::size_t n = nodes.size(); n-- > 0;) {
-      TreeNode& node = nodes[n];
+  // The triangles in leaf order, their corners numbered by first use, and
+  // each triangle's box of doubles rounded outwards to single precision.
+  void place_triangles() {
+    const std::size_t count = items.size();
+    corners.resize(count);
+    boxes.resize(count);
+    points.clear();
+    std::vector<int> number(model_points.size() / 3, -1);
+    for (std::size_t i = 0; i < count; ++i) {
+      TreeVec corner[3];
+      for (std::size_t k = 0; k < 3; ++k) {
+        const int vertex = model_corners[3 * std::size_t(items[i].triangle) + k];
+        int& at = number[std::size_t(vertex)];
+        if (at < 0) {
+          at = int(points.size());
+          points.push_back(model_point(vertex));
+        }
+        corners[i][k] = at;
+        corner[k] = points[std::size_t(at)];
+      }
+      for (std::size_t c = 0; c < 3; ++c) {
+        boxes[i].lower[c] = below(std::min({corner[0][c], corner[1][c], corner[2][c]}));
+        boxes[i].upper[c] = above(std::max({corner[0][c], corner[1][c], corner[2][c]}));
+      }
+    }
+  }
+
+  // The inner nodes from the build nodes, each child's box from the boxes
+  // below it: children come after their parent, so one pass from the last
+  // build node up reads each box once.
+  void place_nodes() {
+    const std::size_t count = build_nodes.size();
+    std::vector<int> inner(count, -1);  // build node -> inner node
+    int inners = 0;
+    for (std::size_t n = 0; n < count; ++n)
+      if (build_nodes[n].count == 0) inner[n] = inners++;
+    nodes.assign(std::size_t(inners), InnerNode{});
+    std::vector<Child> seen(count);  // each build node as its parent sees it
+    for (std::size_t n = count; n-- > 0;) {
+      const BuildNode& node = build_nodes[n];
+      Child& child = seen[n];
       if (node.count > 0) {
-        node.box = boxes[std::size_t(node.first_or_right)];
+        child.first_or_node = node.first_or_right;
+        child.count = node.count;
+        child.box = boxes[std::size_t(node.first_or_right)];
         for (int tri = node.first_or_right + 1; tri < node.first_or_right + node.count; ++tri)
-          widen(node.box, boxes[std::size_t(tri)]);
+          widen(child.box, boxes[std::size_t(tri)]);
         continue;
       }
-      node.box = nodes[n + 1].box;
-      widen(node.box, nodes[std::size_t(node.first_or_right)].box);
+      InnerNode& split = nodes[std::size_t(inner[n])];
+      split.child[0] = seen[n + 1];
+      split.child[1] = seen[std::size_t(node.first_or_right)];
+      child.first_or_node = inner[n];
+      child.count = 0;
+      child.box = split.child[0].box;
+      widen(child.box, split.child[1].box);
     }
+    root = seen.front();
   }
 
   // The squared distance from p to the box (0 inside it).
@@ -148,24 +218,21 @@ struct ObbtBuilder::Tree {
     }
     return d;
   }
+
 };
 
 ObbtBuilder::ObbtBuilder(tag_t facet_model) : tree_(std::make_unique<Tree>()) {
   const std::vector<double>* vertices = host::cam::facet_model_vertices(facet_model);
   const std::vector<int>* facets = host::cam::facet_model_facets(facet_model);
   if (!vertices || !facets) return;
-  const std::size_t count = facets->size() / 3;
-  tree_->corners.reserve(3 * count);
-  for (std::size_t f = 0; f < count; ++f)
-    for (std::size_t k = 0; k < 3; ++k) {
-      const std::size_t v = std::size_t((*facets)[3 * f + k]);
-      tree_->corners.push_back({(*vertices)[3 * v], (*vertices)[3 * v + 1], (*vertices)[3 * v + 2]});
-    }
+  // Read once: the tree answers for the model as it was when asked.
+  tree_->model_points = *vertices;
+  tree_->model_corners = *facets;
 }
 
 ObbtBuilder::~ObbtBuilder() = default;
 
-int ObbtBuilder::triangle_count() const { return int(tree_->corners.size() / 3); }
+int ObbtBuilder::triangle_count() const { return int(tree_->triangle_count()); }
 
 void ObbtBuilder::BuildTree(int depth, int leaf_size) {
   // A query opens few leaves but reads every triangle box of each: leaves of
@@ -173,70 +240,71 @@ void ObbtBuilder::BuildTree(int depth, int leaf_size) {
   // query reads near the point asked, however large the leaves asked for.
   constexpr int kLeafRun = 8;
   Tree& t = *tree_;
+  t.build_nodes.clear();
   t.nodes.clear();
-  const std::size_t count = t.corners.size() / 3;
+  t.boxes.clear();
+  t.corners.clear();
+  t.points.clear();
+  t.built = false;
+  const std::size_t count = t.triangle_count();
+  if (count == 0) return;
   t.items.resize(count);
   for (std::size_t i = 0; i < count; ++i) t.items[i] = Tree::Item{t.centre(i), int(i)};
   t.depth_limit_ = std::max(depth, 1);
-  if (count > 0) t.build(0, int(count), t.depth_limit_, std::min(std::max(leaf_size, 1), kLeafRun));
+  t.build(0, int(count), t.depth_limit_, std::min(std::max(leaf_size, 1), kLeafRun));
   // The triangles stored in leaf order: a leaf's triangles lie side by side
   // in memory, so a query reads each leaf it opens in one run instead of a
   // cache miss per triangle (a part of 10^5 facets is far beyond the cache).
-  std::vector<TreeVec> in_leaf_order(t.corners.size());
-  for (std::size_t i = 0; i < count; ++i)
-    for (std::size_t k = 0; k < 3; ++k) in_leaf_order[3 * i + k] = t.corners[3 * std::size_t(t.items[i].triangle) + k];
-  t.corners.swap(in_leaf_order);
+  t.place_triangles();
+  t.place_nodes();
   t.items = {};
-  // Each triangle's box: a triangle whose box is no nearer than the best
-  // found is passed over without measuring it.
-  t.boxes.resize(count);
-  for (std::size_t tri = 0; tri < count; ++tri)
-    for (std::size_t c = 0; c < 3; ++c) {
-      const double a = t.corners[3 * tri][c], b = t.corners[3 * tri + 1][c], d = t.corners[3 * tri + 2][c];
-      t.boxes[tri].lower[c] = Tree::below(std::min({a, b, d}));
-      t.boxes[tri].upper[c] = Tree::above(std::max({a, b, d}));
-    }
-  t.bound_nodes();
+  t.build_nodes = {};
   t.built = true;
 }
 
 double ObbtBuilder::ClosestPoint(const double point[3], double closest[3], double direction[3]) const {
   const Tree& t = *tree_;
-  if (!t.built || t.nodes.empty()) return -1.0;
+  if (!t.built) return -1.0;
   const TreeVec p{point[0], point[1], point[2]};
   double best = std::numeric_limits<double>::max();
   TreeVec best_point{};
   int best_triangle = -1;
-  // Nearer child first; a box no nearer than the best found is passed over.
-  // Median splits keep the depth within log2 of the triangles plus one, and
-  // the stack holds at most two nodes a level.
-  int stack[2 * 66];
+  // Nearer child first; a subtree no nearer than the best found is passed
+  // over. Each waiting subtree keeps the distance to its box, measured when
+  // its parent was read. Median splits keep the depth within log2 of the
+  // triangles plus one, and the stack holds at most two subtrees a level.
+  struct Waiting {
+    const Tree::Child* child;
+    double distance;
+  };
+  Waiting stack[2 * 66];
   int top = 0;
-  stack[top++] = 0;
+  stack[top++] = {&t.root, Tree::box_distance2(t.root.box, p)};
   while (top > 0) {
-    const int at = stack[--top];
-    const Tree::TreeNode& node = t.nodes[std::size_t(at)];
-    if (Tree::box_distance2(node.box, p) >= best) continue;
-    if (node.count > 0) {
-      for (int tri = node.first_or_right; tri < node.first_or_right + node.count; ++tri) {
+    const Waiting at = stack[--top];
+    if (at.distance >= best) continue;
+    const Tree::Child& child = *at.child;
+    if (child.count > 0) {
+      for (int tri = child.first_or_node; tri < child.first_or_node + child.count; ++tri) {
         if (Tree::box_distance2(t.boxes[std::size_t(tri)], p) >= best) continue;
-        const TreeVec q = tree_closest_on_triangle(p, t.corners[std::size_t(3 * tri)], t.corners[std::size_t(3 * tri + 1)],
-                                                   t.corners[std::size_t(3 * tri + 2)]);
+        const std::array<int, 3>& corner = t.corners[std::size_t(tri)];
+        const TreeVec q = tree_closest_on_triangle(p, t.points[std::size_t(corner[0])], t.points[std::size_t(corner[1])],
+                                                   t.points[std::size_t(corner[2])]);
         const TreeVec d = tree_sub(q, p);
         const double d2 = tree_dot(d, d);
         if (d2 < best) best = d2, best_point = q, best_triangle = tri;
       }
       continue;
     }
-    const int left = at + 1, right = node.first_or_right;
-    const double dl = Tree::box_distance2(t.nodes[std::size_t(left)].box, p);
-    const double dr = Tree::box_distance2(t.nodes[std::size_t(right)].box, p);
+    const Tree::InnerNode& node = t.nodes[std::size_t(child.first_or_node)];
+    const double dl = Tree::box_distance2(node.child[0].box, p);
+    const double dr = Tree::box_distance2(node.child[1].box, p);
     if (dl < dr) {
-      stack[top++] = right;
-      stack[top++] = left;
+      stack[top++] = {&node.child[1], dr};
+      stack[top++] = {&node.child[0], dl};
     } else {
-      stack[top++] = left;
-      stack[top++] = right;
+      stack[top++] = {&node.child[0], dl};
+      stack[top++] = {&node.child[1], dr};
     }
   }
   if (best_triangle < 0) return -1.0;
@@ -245,9 +313,10 @@ double ObbtBuilder::ClosestPoint(const double point[3], double closest[3], doubl
   if (length > 0) {
     for (std::size_t c = 0; c < 3; ++c) direction[c] = (best_point[c] - p[c]) / length;
   } else {
-    const TreeVec& a = t.corners[std::size_t(3 * best_triangle)];
-    const TreeVec u = tree_sub(t.corners[std::size_t(3 * best_triangle + 1)], a);
-    const TreeVec v = tree_sub(t.corners[std::size_t(3 * best_triangle + 2)], a);
+    const std::array<int, 3>& corner = t.corners[std::size_t(best_triangle)];
+    const TreeVec& a = t.points[std::size_t(corner[0])];
+    const TreeVec u = tree_sub(t.points[std::size_t(corner[1])], a);
+    const TreeVec v = tree_sub(t.points[std::size_t(corner[2])], a);
     TreeVec n{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
     const double nl = std::sqrt(tree_dot(n, n));
     for (std::size_t c = 0; c < 3; ++c) direction[c] = nl > 0 ? n[c] / nl : (c == 2 ? 1.0 : 0.0);
