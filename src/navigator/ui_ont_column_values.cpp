@@ -308,7 +308,12 @@ PARAM* last_operation_with_tool(const PARAM* group, const PARAM* null_group) {
 }
 
 int count_tool_changes(PARAM* object) {
-  if (const auto kept = kept_figure(object, kToolChangesFigure)) return static_cast<int>(*kept);
+  const auto& members = CAM_ask_members(object);
+  // A subtree's count is kept for the pass; an object without members reads
+  // only its own events, cheaper than the figure table (a table holding one
+  // figure per operation of a large setup falls out of the cache).
+  if (!members.empty())
+    if (const auto kept = kept_figure(object, kToolChangesFigure)) return static_cast<int>(*kept);
   // Start events: 1600, else 114, else 121; end events: 115, else 122.
   auto first_held = [object](std::initializer_list<int> attributes) {
     for (int attribute : attributes)
@@ -319,11 +324,11 @@ int count_tool_changes(PARAM* object) {
       UI_ONT__count_extra_tool_changes(
           object, first_held({PARAM_ATT_START_EVENTS, PARAM_ATT_START_EVENTS_MC, PARAM_ATT_START_OF_PATH_EVENTS})) +
       UI_ONT__count_extra_tool_changes(object, first_held({PARAM_ATT_END_EVENTS_MC, PARAM_ATT_END_OF_PATH_EVENTS}));
-  for (PARAM* member : CAM_ask_members(object)) {
+  for (PARAM* member : members) {
     if (UI_ONT__is_tool_change(member, nullptr)) ++count;
     count += count_tool_changes(member);
   }
-  keep_figure(object, count, kToolChangesFigure);
+  if (!members.empty()) keep_figure(object, count, kToolChangesFigure);
   return count;
 }
 
