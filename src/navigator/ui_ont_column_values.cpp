@@ -307,6 +307,19 @@ PARAM* last_operation_with_tool(const PARAM* group, const PARAM* null_group) {
   return nullptr;
 }
 
+// The extra tool changes among the object's own start and end events.
+int own_tool_changes(PARAM* object) {
+  // Start events: 1600, else 114, else 121; end events: 115, else 122.
+  auto first_held = [object](std::initializer_list<int> attributes) {
+    for (int attribute : attributes)
+      if (object->has_attribute(attribute)) return attribute;
+    return UI_ONT_kNoAttribute;
+  };
+  return UI_ONT__count_extra_tool_changes(
+             object, first_held({PARAM_ATT_START_EVENTS, PARAM_ATT_START_EVENTS_MC, PARAM_ATT_START_OF_PATH_EVENTS})) +
+         UI_ONT__count_extra_tool_changes(object, first_held({PARAM_ATT_END_EVENTS_MC, PARAM_ATT_END_OF_PATH_EVENTS}));
+}
+
 int count_tool_changes(PARAM* object) {
   const auto& members = CAM_ask_members(object);
   // A subtree's count is kept for the pass; an object without members reads
@@ -314,16 +327,7 @@ int count_tool_changes(PARAM* object) {
   // figure per operation of a large setup falls out of the cache).
   if (!members.empty())
     if (const auto kept = kept_figure(object, kToolChangesFigure)) return static_cast<int>(*kept);
-  // Start events: 1600, else 114, else 121; end events: 115, else 122.
-  auto first_held = [object](std::initializer_list<int> attributes) {
-    for (int attribute : attributes)
-      if (object->has_attribute(attribute)) return attribute;
-    return UI_ONT_kNoAttribute;
-  };
-  int count =
-      UI_ONT__count_extra_tool_changes(
-          object, first_held({PARAM_ATT_START_EVENTS, PARAM_ATT_START_EVENTS_MC, PARAM_ATT_START_OF_PATH_EVENTS})) +
-      UI_ONT__count_extra_tool_changes(object, first_held({PARAM_ATT_END_EVENTS_MC, PARAM_ATT_END_OF_PATH_EVENTS}));
+  int count = own_tool_changes(object);
   for (PARAM* member : members) {
     if (UI_ONT__is_tool_change(member, nullptr)) ++count;
     count += count_tool_changes(member);
@@ -620,6 +624,55 @@ void UI_ONT__sum_tool_path_value(PARAM* object, int attribute, int fallback, int
     *total += object->ask_real(fallback);
 }
 
+namespace {
+
+struct SubtreeTime {
+  double sum = 0.0;      // as UI_ONT__sum_tool_path_value adds it up
+  int tool_changes = 0;  // as count_tool_changes counts them
+};
+
+// A subtree's time and tool changes in one walk over its members, kept for
+// the pass as the two walks of their own keep them: a Time cell asks both,
+// and two walks read every operation of a large program twice, the second
+// after the first pushed the early ones out of the cache.
+SubtreeTime time_and_tool_changes(PARAM* object, int attribute, int fallback) {
+  const auto& members = CAM_ask_members(object);
+  SubtreeTime time;
+  if (members.empty()) {
+    UI_ONT__sum_tool_path_value(object, attribute, fallback, UI_ONT_SUM_TIME, &time.sum);
+    time.tool_changes = own_tool_changes(object);
+    return time;
+  }
+  const auto kept_sum = kept_figure(object, UI_ONT_SUM_TIME, attribute, fallback);
+  const auto kept_count = kept_figure(object, kToolChangesFigure);
+  if (kept_sum || kept_count) {
+    time.sum = kept_sum ? *kept_sum : subtree_sum(object, attribute, fallback, UI_ONT_SUM_TIME);
+    time.tool_changes = kept_count ? static_cast<int>(*kept_count) : count_tool_changes(object);
+    return time;
+  }
+  time.tool_changes = own_tool_changes(object);
+  for (PARAM* member : members) {
+    const SubtreeTime below = time_and_tool_changes(member, attribute, fallback);
+    time.sum += below.sum;
+    if (UI_ONT__is_tool_change(member, nullptr)) ++time.tool_changes;
+    time.tool_changes += below.tool_changes;
+  }
+  keep_figure(object, time.sum, UI_ONT_SUM_TIME, attribute, fallback);
+  keep_figure(object, time.tool_changes, kToolChangesFigure);
+  return time;
+}
+
+// The minutes of an object's Time cell: its subtree's machining time and the
+// time of its tool changes.
+double machining_minutes(PARAM* object, int attribute, int fallback) {
+  const double seconds = NCMCT_ask_tool_change_time(object);
+  if (std::fabs(seconds) <= 1e-10) return subtree_sum(object, attribute, fallback, UI_ONT_SUM_TIME);
+  const SubtreeTime time = time_and_tool_changes(object, attribute, fallback);
+  return time.sum + time.tool_changes * seconds / 60.0;
+}
+
+}  // namespace
+
 UI_ONT_FiguresOfPass::UI_ONT_FiguresOfPass() {
   if (g_figures_of_pass) return;
   table_ = std::make_unique<Table>();
@@ -649,8 +702,7 @@ std::string UI_ONT__ask_time_text(double minutes, long long* total_seconds, bool
 }
 
 std::string UI_ONT__ask_machining_time_text(PARAM* object, int total, int cutting, bool tooltip) {
-  const double minutes =
-      subtree_sum(object, total, cutting, UI_ONT_SUM_TIME) + UI_ONT__ask_tool_change_minutes(object) / 60.0;
+  const double minutes = machining_minutes(object, total, cutting);
   if (!tooltip) return UI_ONT__ask_time_text(minutes, nullptr, false);
   long long seconds = 0, cutting_seconds = 0;
   const std::string all = UI_ONT__ask_time_text(minutes, &seconds, true);
