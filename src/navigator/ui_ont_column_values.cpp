@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -60,7 +61,33 @@ struct UI_ONT_FiguresOfPass::Table {
     figures.insert({object, attribute, fallback, kind, value});
   }
 
+  // Whether an operation changes the tool: one figure per operation, kept as
+  // its address with the answer in the low bit (a table a quarter the size
+  // of the figures', read for every operation row).
+  std::optional<bool> changes_tool(const PARAM* object) const {
+    const auto address = reinterpret_cast<std::uintptr_t>(object);
+    std::optional<bool> found;
+    tool_changes.find_in_run(host::AddressHome{}(object), [&](std::uintptr_t key) {
+      if ((key & ~kChangesBit) != address) return false;
+      found = (key & kChangesBit) != 0;
+      return true;
+    });
+    return found;
+  }
+  void keep_changes_tool(const PARAM* object, bool changes) {
+    tool_changes.insert(reinterpret_cast<std::uintptr_t>(object) | (changes ? kChangesBit : 0));
+  }
+
+  static constexpr std::uintptr_t kChangesBit = 1;
+  static_assert(alignof(PARAM) > kChangesBit);
+  struct ToolChangeHome {
+    std::size_t operator()(std::uintptr_t key) const {
+      return host::AddressHome{}(reinterpret_cast<const void*>(key & ~kChangesBit));
+    }
+  };
+
   host::OpenSet<Figure, FigureHome> figures;
+  host::OpenSet<std::uintptr_t, ToolChangeHome> tool_changes;
 };
 
 namespace {
@@ -68,9 +95,8 @@ namespace {
 // The figures of the pass that runs (null outside a pass).
 UI_ONT_FiguresOfPass::Table* g_figures_of_pass = nullptr;
 
-// Kinds of the kept figures other than sums.
-constexpr int kToolChangesFigure = -1;  // the subtree's tool changes
-constexpr int kIsToolChangeFigure = -2;  // 1 when the operation changes the tool
+// The kind of the kept figures of a subtree's tool changes (other kinds are sums).
+constexpr int kToolChangesFigure = -1;
 
 // The figure kept in the pass that runs, if any.
 std::optional<double> kept_figure(const PARAM* object, int kind, int attribute = 0, int fallback = 0) {
@@ -578,10 +604,11 @@ bool UI_ONT__is_tool_change(PARAM* object, char* icon) {
   PARAM* tool = OPR_ask_tool(object);
   if (!tool || OPR_is_suppressed(object)) return false;
   if (icon) put(icon, UI_ZID_arssion_ask_default_icon(tool), kNameSize);
-  if (const auto kept = kept_figure(object, kIsToolChangeFigure)) return *kept != 0.0;
+  if (g_figures_of_pass)
+    if (const auto kept = g_figures_of_pass->changes_tool(object)) return *kept;
   const PARAM* previous = UI_ONT__ask_previous_operation_with_tool(object);
   const bool changes = !previous || OPR_ask_tool(previous) != tool;
-  keep_figure(object, changes ? 1.0 : 0.0, kIsToolChangeFigure);
+  if (g_figures_of_pass) g_figures_of_pass->keep_changes_tool(object, changes);
   return changes;
 }
 
