@@ -151,9 +151,10 @@ void update_row(UI_ONT_app* app, TL_tree_list* list, int view, TL_item_s* row, P
 
 bool shown(UI_ONT_app* app, bool filter, PARAM* object) { return !filter || UI_ONT__passes_filter(app, object); }
 
-// The row of a member below the row being rebuilt and its place among the
-// row's children (null: none, or the filter hides the member).
+// Whether the filter shows a member, and its row below the row being
+// rebuilt with the row's place among its siblings (null: none, or hidden).
 struct MemberRow {
+  bool shown = false;
   TL_item_s* row = nullptr;
   int place = -1;
 };
@@ -168,8 +169,9 @@ void rebuild_subtree(UI_ONT_app* app, TL_tree_list* list, int view, PARAM* objec
   std::vector<bool> place_taken(static_cast<std::size_t>(TL_ask_child_count(list, row)));
   std::size_t member_rows = 0;
   for (std::size_t k = 0; k < members.size(); ++k) {
-    if (!shown(app, filter, members[k])) continue;
     MemberRow& found = rows[k];
+    found.shown = shown(app, filter, members[k]);
+    if (!found.shown) continue;
     found.row = app->AskChildRowOfObject(view, row, members[k], &found.place);
     if (!found.row || found.place < 0 || static_cast<std::size_t>(found.place) >= place_taken.size()) continue;
     if (!place_taken[static_cast<std::size_t>(found.place)]) ++member_rows;
@@ -195,7 +197,7 @@ void rebuild_subtree(UI_ONT_app* app, TL_tree_list* list, int view, PARAM* objec
   // Members without a row get one, after the row of the member before them.
   TL_item_s* insert_point = TL_ITEM_FIRST;
   for (std::size_t k = 0; k < members.size(); ++k) {
-    if (!shown(app, filter, members[k])) continue;
+    if (!rows[k].shown) continue;
     if (changed) rows[k].row = app->AskChildRowOfObject(view, row, members[k], nullptr);
     if (rows[k].row) {
       insert_point = rows[k].row;
@@ -213,7 +215,7 @@ void rebuild_subtree(UI_ONT_app* app, TL_tree_list* list, int view, PARAM* objec
   insert_point = TL_ITEM_FIRST;
   for (std::size_t k = 0; k < members.size(); ++k) {
     PARAM* member = members[k];
-    if (!shown(app, filter, member)) continue;
+    if (!rows[k].shown) continue;
     TL_item_s* child = rows[k].row;
     TL_item_s* next =
         insert_point == TL_ITEM_FIRST ? TL_ask_first_child(list, row) : TL_ask_next_sibling(list, insert_point);

@@ -127,6 +127,26 @@ TEST_P(MembersChangeTest, TakesItsOwnRowOperations) {
 INSTANTIATE_TEST_SUITE_P(Refresh, MembersChangeTest, ::testing::ValuesIn(kMembersChanges),
                          [](const ::testing::TestParamInfo<MembersChange>& info) { return info.param.name; });
 
+// With the filter on, the row of a member it hides goes while the rows of
+// the members it shows stay in place, whatever the hidden member's place.
+TEST_F(RefreshTest, ARefreshRemovesTheRowsOfMembersTheFilterHides) {
+  const auto& o = objects();
+  app->SetFilterByName(true);
+  app->SetFilterNameStr("*_*");  // CAVITY_MILL and FLOOR_FINISH, not DRILLING
+  app->SetFilterActivity(true);
+  setup().move(o.drilling, CAM_VIEW_PROGRAM, o.program, 0);
+  TL_reset_counters(list(0));
+  ASSERT_EQ(UI_ONT_refresh_tree(ont, nullptr), 0);
+  EXPECT_THAT(children(0, o.program), ElementsAre("CAVITY_MILL", "FLOOR_FINISH"));
+  const TL_counters_s counted = TL_ask_counters(list(0));
+  EXPECT_EQ(counted.deletes, 1);
+  EXPECT_EQ(counted.inserts, 0);
+  // The filter off again: the hidden member's row comes back at its place.
+  app->SetFilterActivity(false);
+  ASSERT_EQ(UI_ONT_refresh_tree(ont, nullptr), 0);
+  EXPECT_THAT(children(0, o.program), ElementsAre("DRILLING", "CAVITY_MILL", "FLOOR_FINISH"));
+}
+
 TEST_F(RefreshTest, ExpansionAndSelectionOfARowInsertedAgainSurviveTheRefresh) {
   const auto& o = objects();
   PARAM* second = setup().create_group(CAM_CLASS_NCTASK, "PROGRAM_2");
