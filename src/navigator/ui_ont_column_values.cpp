@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
@@ -60,7 +61,33 @@ struct UI_ONT_FiguresOfPass::Table {
     figures.insert({object, attribute, fallback, kind, value});
   }
 
+  // Whether an operation changes the tool: one figure per operation, kept as
+  // its address with the answer in the low bit (a table a quarter the size
+  // of the figures', read for every operation row).
+  std::optional<bool> changes_tool(const PARAM* object) const {
+    const auto address = reinterpret_cast<std::uintptr_t>(object);
+    std::optional<bool> found;
+    tool_changes.find_in_run(host::AddressHome{}(object), [&](std::uintptr_t key) {
+      if ((key & ~kChangesBit) != address) return false;
+      found = (key & kChangesBit) != 0;
+      return true;
+    });
+    return found;
+  }
+  void keep_changes_tool(const PARAM* object, bool changes) {
+    tool_changes.insert(reinterpret_cast<std::uintptr_t>(object) | (changes ? kChangesBit : 0));
+  }
+
+  static constexpr std::uintptr_t kChangesBit = 1;
+  static_assert(alignof(PARAM) > kChangesBit);
+  struct ToolChangeHome {
+    std::size_t operator()(std::uintptr_t key) const {
+      return host::AddressHome{}(reinterpret_cast<const void*>(key & ~kChangesBit));
+    }
+  };
+
   host::OpenSet<Figure, FigureHome> figures;
+  host::OpenSet<std::uintptr_t, ToolChangeHome> tool_changes;
 };
 
 namespace {
@@ -68,9 +95,8 @@ namespace {
 // The figures of the pass that runs (null outside a pass).
 UI_ONT_FiguresOfPass::Table* g_figures_of_pass = nullptr;
 
-// Kinds of the kept figures other than sums.
-constexpr int kToolChangesFigure = -1;  // the subtree's tool changes
-constexpr int kIsToolChangeFigure = -2;  // 1 when the operation changes the tool
+// The kind of the kept figures of a subtree's tool changes (other kinds are sums).
+constexpr int kToolChangesFigure = -1;
 
 // The figure kept in the pass that runs, if any.
 std::optional<double> kept_figure(const PARAM* object, int kind, int attribute = 0, int fallback = 0) {
@@ -307,23 +333,32 @@ PARAM* last_operation_with_tool(const PARAM* group, const PARAM* null_group) {
   return nullptr;
 }
 
-int count_tool_changes(PARAM* object) {
-  if (const auto kept = kept_figure(object, kToolChangesFigure)) return static_cast<int>(*kept);
+// The extra tool changes among the object's own start and end events.
+int own_tool_changes(PARAM* object) {
   // Start events: 1600, else 114, else 121; end events: 115, else 122.
   auto first_held = [object](std::initializer_list<int> attributes) {
     for (int attribute : attributes)
       if (object->has_attribute(attribute)) return attribute;
     return UI_ONT_kNoAttribute;
   };
-  int count =
-      UI_ONT__count_extra_tool_changes(
-          object, first_held({PARAM_ATT_START_EVENTS, PARAM_ATT_START_EVENTS_MC, PARAM_ATT_START_OF_PATH_EVENTS})) +
-      UI_ONT__count_extra_tool_changes(object, first_held({PARAM_ATT_END_EVENTS_MC, PARAM_ATT_END_OF_PATH_EVENTS}));
-  for (PARAM* member : CAM_ask_members(object)) {
+  return UI_ONT__count_extra_tool_changes(
+             object, first_held({PARAM_ATT_START_EVENTS, PARAM_ATT_START_EVENTS_MC, PARAM_ATT_START_OF_PATH_EVENTS})) +
+         UI_ONT__count_extra_tool_changes(object, first_held({PARAM_ATT_END_EVENTS_MC, PARAM_ATT_END_OF_PATH_EVENTS}));
+}
+
+int count_tool_changes(PARAM* object) {
+  const auto& members = CAM_ask_members(object);
+  // A subtree's count is kept for the pass; an object without members reads
+  // only its own events, cheaper than the figure table (a table holding one
+  // figure per operation of a large setup falls out of the cache).
+  if (!members.empty())
+    if (const auto kept = kept_figure(object, kToolChangesFigure)) return static_cast<int>(*kept);
+  int count = own_tool_changes(object);
+  for (PARAM* member : members) {
     if (UI_ONT__is_tool_change(member, nullptr)) ++count;
     count += count_tool_changes(member);
   }
-  keep_figure(object, count, kToolChangesFigure);
+  if (!members.empty()) keep_figure(object, count, kToolChangesFigure);
   return count;
 }
 
@@ -569,10 +604,11 @@ bool UI_ONT__is_tool_change(PARAM* object, char* icon) {
   PARAM* tool = OPR_ask_tool(object);
   if (!tool || OPR_is_suppressed(object)) return false;
   if (icon) put(icon, UI_ZID_arssion_ask_default_icon(tool), kNameSize);
-  if (const auto kept = kept_figure(object, kIsToolChangeFigure)) return *kept != 0.0;
+  if (g_figures_of_pass)
+    if (const auto kept = g_figures_of_pass->changes_tool(object)) return *kept;
   const PARAM* previous = UI_ONT__ask_previous_operation_with_tool(object);
   const bool changes = !previous || OPR_ask_tool(previous) != tool;
-  keep_figure(object, changes ? 1.0 : 0.0, kIsToolChangeFigure);
+  if (g_figures_of_pass) g_figures_of_pass->keep_changes_tool(object, changes);
   return changes;
 }
 
@@ -615,6 +651,55 @@ void UI_ONT__sum_tool_path_value(PARAM* object, int attribute, int fallback, int
     *total += object->ask_real(fallback);
 }
 
+namespace {
+
+struct SubtreeTime {
+  double sum = 0.0;      // as UI_ONT__sum_tool_path_value adds it up
+  int tool_changes = 0;  // as count_tool_changes counts them
+};
+
+// A subtree's time and tool changes in one walk over its members, kept for
+// the pass as the two walks of their own keep them: a Time cell asks both,
+// and two walks read every operation of a large program twice, the second
+// after the first pushed the early ones out of the cache.
+SubtreeTime time_and_tool_changes(PARAM* object, int attribute, int fallback) {
+  const auto& members = CAM_ask_members(object);
+  SubtreeTime time;
+  if (members.empty()) {
+    UI_ONT__sum_tool_path_value(object, attribute, fallback, UI_ONT_SUM_TIME, &time.sum);
+    time.tool_changes = own_tool_changes(object);
+    return time;
+  }
+  const auto kept_sum = kept_figure(object, UI_ONT_SUM_TIME, attribute, fallback);
+  const auto kept_count = kept_figure(object, kToolChangesFigure);
+  if (kept_sum || kept_count) {
+    time.sum = kept_sum ? *kept_sum : subtree_sum(object, attribute, fallback, UI_ONT_SUM_TIME);
+    time.tool_changes = kept_count ? static_cast<int>(*kept_count) : count_tool_changes(object);
+    return time;
+  }
+  time.tool_changes = own_tool_changes(object);
+  for (PARAM* member : members) {
+    const SubtreeTime below = time_and_tool_changes(member, attribute, fallback);
+    time.sum += below.sum;
+    if (UI_ONT__is_tool_change(member, nullptr)) ++time.tool_changes;
+    time.tool_changes += below.tool_changes;
+  }
+  keep_figure(object, time.sum, UI_ONT_SUM_TIME, attribute, fallback);
+  keep_figure(object, time.tool_changes, kToolChangesFigure);
+  return time;
+}
+
+// The minutes of an object's Time cell: its subtree's machining time and the
+// time of its tool changes.
+double machining_minutes(PARAM* object, int attribute, int fallback) {
+  const double seconds = NCMCT_ask_tool_change_time(object);
+  if (std::fabs(seconds) <= 1e-10) return subtree_sum(object, attribute, fallback, UI_ONT_SUM_TIME);
+  const SubtreeTime time = time_and_tool_changes(object, attribute, fallback);
+  return time.sum + time.tool_changes * seconds / 60.0;
+}
+
+}  // namespace
+
 UI_ONT_FiguresOfPass::UI_ONT_FiguresOfPass() {
   if (g_figures_of_pass) return;
   table_ = std::make_unique<Table>();
@@ -644,8 +729,7 @@ std::string UI_ONT__ask_time_text(double minutes, long long* total_seconds, bool
 }
 
 std::string UI_ONT__ask_machining_time_text(PARAM* object, int total, int cutting, bool tooltip) {
-  const double minutes =
-      subtree_sum(object, total, cutting, UI_ONT_SUM_TIME) + UI_ONT__ask_tool_change_minutes(object) / 60.0;
+  const double minutes = machining_minutes(object, total, cutting);
   if (!tooltip) return UI_ONT__ask_time_text(minutes, nullptr, false);
   long long seconds = 0, cutting_seconds = 0;
   const std::string all = UI_ONT__ask_time_text(minutes, &seconds, true);

@@ -146,43 +146,83 @@ TL_item_s* insert_subtree(UI_ONT_app* app, TL_tree_list* list, int view, PARAM* 
   return row;
 }
 
+// The cells, state image and colour of the row of `object` brought up to date.
+void update_row(UI_ONT_app* app, TL_tree_list* list, int view, TL_item_s* row, PARAM* object);
+
 bool shown(UI_ONT_app* app, bool filter, PARAM* object) { return !filter || UI_ONT__passes_filter(app, object); }
 
+// Whether the filter shows a member, and its row below the row being
+// rebuilt with the row's place among its siblings (null: none, or hidden).
+struct MemberRow {
+  bool shown = false;
+  TL_item_s* row = nullptr;
+  int place = -1;
+};
+
 void rebuild_subtree(UI_ONT_app* app, TL_tree_list* list, int view, PARAM* object, TL_item_s* row) {
-  UI_ONT__update_row(app, list, row);
+  update_row(app, list, view, row, object);
   const std::vector<PARAM*> members = CAM_ask_members(object);
   const bool filter = app->AskFilterActivity();
+  // Each member's row is looked up once here and kept for the passes below
+  // (looked up again only once a stale row went or a new row came).
+  std::vector<MemberRow> rows(members.size());
+  std::vector<bool> place_taken(static_cast<std::size_t>(TL_ask_child_count(list, row)));
+  std::size_t member_rows = 0;
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    MemberRow& found = rows[k];
+    found.shown = shown(app, filter, members[k]);
+    if (!found.shown) continue;
+    found.row = app->AskChildRowOfObject(view, row, members[k], &found.place);
+    if (!found.row || found.place < 0 || static_cast<std::size_t>(found.place) >= place_taken.size()) continue;
+    if (!place_taken[static_cast<std::size_t>(found.place)]) ++member_rows;
+    place_taken[static_cast<std::size_t>(found.place)] = true;
+  }
+  bool changed = false;
   // Child rows of objects that left the group, or that the filter hides, go.
-  host::OpenSet<const PARAM*, host::AddressHome> member_set;
-  for (const PARAM* member : members) member_set.insert(member);
-  for (TL_item_s* child = TL_ask_first_child(list, row); child;) {
-    TL_item_s* next = TL_ask_next_sibling(list, child);
-    PARAM* child_object = object_of_row(list, child);
-    if (!member_set.contains(child_object) || !shown(app, filter, child_object)) TL_delete_item(list, child);
-    child = next;
+  // When every child row is the row of a shown member there is none, and the
+  // rows need not be read for their objects.
+  if (member_rows != place_taken.size()) {
+    host::OpenSet<const PARAM*, host::AddressHome> member_set;
+    for (const PARAM* member : members) member_set.insert(member);
+    for (TL_item_s* child = TL_ask_first_child(list, row); child;) {
+      TL_item_s* next = TL_ask_next_sibling(list, child);
+      PARAM* child_object = object_of_row(list, child);
+      if (!member_set.contains(child_object) || !shown(app, filter, child_object)) {
+        TL_delete_item(list, child);
+        changed = true;
+      }
+      child = next;
+    }
   }
   // Members without a row get one, after the row of the member before them.
   TL_item_s* insert_point = TL_ITEM_FIRST;
-  for (PARAM* member : members) {
-    if (!shown(app, filter, member)) continue;
-    int place = -1;
-    if (TL_item_s* child = app->AskChildRowOfObject(view, row, member, &place)) {
-      insert_point = child;
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    if (!rows[k].shown) continue;
+    if (changed) rows[k].row = app->AskChildRowOfObject(view, row, members[k], nullptr);
+    if (rows[k].row) {
+      insert_point = rows[k].row;
       continue;
     }
-    if (TL_item_s* inserted = insert_subtree(app, list, view, member, row, insert_point)) insert_point = inserted;
+    if (TL_item_s* inserted = insert_subtree(app, list, view, members[k], row, insert_point)) {
+      rows[k].row = insert_point = inserted;
+      changed = true;
+    }
   }
-  // Rows out of the members' order are inserted again in place; rows in place are refreshed.
+  // Rows out of the members' order are inserted again in place; rows in
+  // place are refreshed. The rows before the i-th are those of the members
+  // before it, in order: a member's row is in place when it follows them.
   int i = 0;
   insert_point = TL_ITEM_FIRST;
-  for (PARAM* member : members) {
-    if (!shown(app, filter, member)) continue;
-    int place = -1;
-    TL_item_s* child = app->AskChildRowOfObject(view, row, member, &place);
-    if (child && place == i) {
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    PARAM* member = members[k];
+    if (!rows[k].shown) continue;
+    TL_item_s* child = rows[k].row;
+    TL_item_s* next =
+        insert_point == TL_ITEM_FIRST ? TL_ask_first_child(list, row) : TL_ask_next_sibling(list, insert_point);
+    if (child && child == next) {
       rebuild_subtree(app, list, view, member, child);
       insert_point = child;
-    } else if (child && place > i) {
+    } else if (child && TL_ask_child_position(list, child) > i) {
       TL_delete_item(list, child);
       if (TL_item_s* inserted = insert_subtree(app, list, view, member, row, insert_point)) insert_point = inserted;
     }
@@ -247,8 +287,12 @@ void UI_ONT__rebuild_subtree(UI_ONT_app* app, TL_tree_list* list, PARAM* object)
 
 void UI_ONT__update_row(UI_ONT_app* app, TL_tree_list* list, TL_item_s* row) {
   if (!app) return;
-  const int view = app->AskViewOfTreeList(list);
-  PARAM* object = object_of_row(list, row);
+  update_row(app, list, app->AskViewOfTreeList(list), row, object_of_row(list, row));
+}
+
+namespace {
+
+void update_row(UI_ONT_app* app, TL_tree_list* list, int view, TL_item_s* row, PARAM* object) {
   if (view == UI_ONT_CLIPBOARD_VIEW || !object) return;
   if (app->AskFilterActivity() && !UI_ONT__passes_filter(app, object)) return;
   bool toolchange_shown = false;
@@ -270,6 +314,8 @@ void UI_ONT__update_row(UI_ONT_app* app, TL_tree_list* list, TL_item_s* row) {
   if (!color) color = kBlack;
   set_color(list, row, color);
 }
+
+}  // namespace
 
 // A single row refreshed in a view. An object the active filter hides loses
 // its row there, as a rebuild would remove it.
@@ -340,13 +386,16 @@ TL_item_s* UI_ONT__find_child_item(TL_tree_list* list, TL_item_s* parent, PARAM*
 
 void UI_ONT__remember_item_state(UI_ONT_app* app, TL_item_s* row) {
   TL_tree_list* list = TL_ask_list_of_item(row);
+  // Most rows are neither: their item and object are not read.
+  const bool expanded = TL_ask_item_state(list, row, TL_STATE_EXPANDED) != 0;
+  const bool selected = TL_ask_item_state(list, row, TL_STATE_SELECTED) != 0;
+  if (!expanded && !selected) return;
   const int view = app->AskViewOfTreeList(list);
   UI_ONT_item* item = UI_ONT__item_of_row(list, row);
   PARAM* object = item ? item->AskParamObj() : nullptr;
   if (view < 0 || !object) return;
-  if (TL_ask_item_state(list, row, TL_STATE_EXPANDED))
-    app->RememberObject(UI_ONT_app::Remembered::Expanded, view, object);
-  if (TL_ask_item_state(list, row, TL_STATE_SELECTED)) {
+  if (expanded) app->RememberObject(UI_ONT_app::Remembered::Expanded, view, object);
+  if (selected) {
     app->RememberObject(UI_ONT_app::Remembered::Selected, view, object);
     app->DeselectItem(view, item);
   }

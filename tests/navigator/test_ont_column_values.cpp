@@ -588,6 +588,30 @@ TEST_F(ColumnValues, APassKeepsEachSubtreesFiguresUntilItEnds) {
   EXPECT_EQ(cell(o().program, UI_ONT_COLUMN_TIME), "00:24:21");  // 24.25 min + one change of 6 s
 }
 
+// The Time cell sums a subtree's time and counts its tool changes in one
+// walk, and keeps both for the pass as the walks of their own do.
+TEST_F(ColumnValues, ATimeCellKeepsItsSubtreesSumAndToolChangesForThePass) {
+  const auto program_sum = [&] {
+    double total = 0.0;
+    UI_ONT__sum_tool_path_value(o().program, PARAM_ATT_MACHINING_TIME, PARAM_ATT_CUTTING_TIME, UI_ONT_SUM_TIME,
+                                &total);
+    return total;
+  };
+  {
+    const UI_ONT_FiguresOfPass pass;
+    EXPECT_EQ(cell(o().program, UI_ONT_COLUMN_TIME), "00:16:57");  // 16.75 min + two changes of 6 s
+    o().cavity_mill->set_real(PARAM_ATT_MACHINING_TIME, 20.0);
+    OPR_set_tool(o().drilling, o().mill_d12);
+    EXPECT_DOUBLE_EQ(program_sum(), 12.5 + 4.25);
+    EXPECT_DOUBLE_EQ(UI_ONT__ask_tool_change_minutes(o().program), 12.0);
+    EXPECT_TRUE(UI_ONT__is_tool_change(o().drilling, nullptr));
+    EXPECT_EQ(cell(o().program, UI_ONT_COLUMN_TIME), "00:16:57");
+    // The operation's own cell reads its own time, which no pass keeps.
+    EXPECT_EQ(cell(o().cavity_mill, UI_ONT_COLUMN_TIME), "00:20:00");
+  }
+  EXPECT_EQ(cell(o().program, UI_ONT_COLUMN_TIME), "00:24:21");
+}
+
 // ---- machine tool ---------------------------------------------------------------------
 
 TEST_F(ColumnValues, ToolNumberCarrierPocketAndChannel) {

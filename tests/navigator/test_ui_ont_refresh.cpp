@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -66,6 +67,84 @@ TEST_F(RefreshTest, MovingTheThirdOperationFirstDeletesAndInsertsOneRowAndKeepsT
   EXPECT_EQ(again.cell_writes, 0);
   EXPECT_EQ(again.inserts, 0);
   EXPECT_EQ(again.deletes, 0);
+}
+
+// Each change of the program's members, refreshed: the rows in the members'
+// order, and the row operations it took (a row out of order is deleted and
+// inserted again at its place; the rows after it then in place are kept).
+struct MembersChange {
+  const char* name;
+  std::function<void(const host::testing::SampleObjects&, SETUP&)> apply;
+  std::vector<std::string> rows;
+  int deletes, inserts;
+};
+
+using Sample = const host::testing::SampleObjects&;
+
+// The program holds CAVITY_MILL, FLOOR_FINISH and DRILLING, in that order.
+const MembersChange kMembersChanges[] = {
+    {"LastToTheFront", [](Sample o, SETUP& s) { s.move(o.drilling, CAM_VIEW_PROGRAM, o.program, 0); },
+     {"DRILLING", "CAVITY_MILL", "FLOOR_FINISH"}, 1, 1},
+    {"LastToTheMiddle", [](Sample o, SETUP& s) { s.move(o.drilling, CAM_VIEW_PROGRAM, o.program, 1); },
+     {"CAVITY_MILL", "DRILLING", "FLOOR_FINISH"}, 1, 1},
+    {"MiddleToTheFront", [](Sample o, SETUP& s) { s.move(o.floor_finish, CAM_VIEW_PROGRAM, o.program, 0); },
+     {"FLOOR_FINISH", "CAVITY_MILL", "DRILLING"}, 1, 1},
+    {"FirstToTheBack", [](Sample o, SETUP& s) { s.move(o.cavity_mill, CAM_VIEW_PROGRAM, o.program); },
+     {"FLOOR_FINISH", "DRILLING", "CAVITY_MILL"}, 2, 2},
+    {"MovedToTheSamePlace", [](Sample o, SETUP& s) { s.move(o.floor_finish, CAM_VIEW_PROGRAM, o.program, 1); },
+     {"CAVITY_MILL", "FLOOR_FINISH", "DRILLING"}, 0, 0},
+    {"OneRemovedAnotherToTheFront",
+     [](Sample o, SETUP& s) {
+       s.remove(o.floor_finish);
+       s.move(o.drilling, CAM_VIEW_PROGRAM, o.program, 0);
+     },
+     {"DRILLING", "CAVITY_MILL"}, 2, 1},
+    {"OneAddedAtTheBackAnotherToTheFront",
+     [](Sample o, SETUP& s) {
+       s.create_operation(CAM_CLASS_MILL_OPER, "ZLEVEL", o.program, o.mill_rough, o.workpiece, o.mill_d12);
+       s.move(o.drilling, CAM_VIEW_PROGRAM, o.program, 0);
+     },
+     {"DRILLING", "CAVITY_MILL", "FLOOR_FINISH", "ZLEVEL"}, 1, 2},
+    {"FirstToAnotherProgram",  // the new program's row and its operation's row come
+     [](Sample o, SETUP& s) { s.move(o.cavity_mill, CAM_VIEW_PROGRAM, s.create_group(CAM_CLASS_NCTASK, "PROGRAM_2")); },
+     {"FLOOR_FINISH", "DRILLING"}, 1, 2},
+};
+
+class MembersChangeTest : public RefreshTest, public ::testing::WithParamInterface<MembersChange> {};
+
+TEST_P(MembersChangeTest, TakesItsOwnRowOperations) {
+  const MembersChange& change = GetParam();
+  const auto& o = objects();
+  change.apply(o, setup());
+  TL_reset_counters(list(0));
+  ASSERT_EQ(UI_ONT_refresh_tree(ont, nullptr), 0);
+  EXPECT_EQ(children(0, o.program), change.rows);
+  const TL_counters_s counted = TL_ask_counters(list(0));
+  EXPECT_EQ(counted.deletes, change.deletes);
+  EXPECT_EQ(counted.inserts, change.inserts);
+}
+
+INSTANTIATE_TEST_SUITE_P(Refresh, MembersChangeTest, ::testing::ValuesIn(kMembersChanges),
+                         [](const ::testing::TestParamInfo<MembersChange>& info) { return info.param.name; });
+
+// With the filter on, the row of a member it hides goes while the rows of
+// the members it shows stay in place, whatever the hidden member's place.
+TEST_F(RefreshTest, ARefreshRemovesTheRowsOfMembersTheFilterHides) {
+  const auto& o = objects();
+  app->SetFilterByName(true);
+  app->SetFilterNameStr("*_*");  // CAVITY_MILL and FLOOR_FINISH, not DRILLING
+  app->SetFilterActivity(true);
+  setup().move(o.drilling, CAM_VIEW_PROGRAM, o.program, 0);
+  TL_reset_counters(list(0));
+  ASSERT_EQ(UI_ONT_refresh_tree(ont, nullptr), 0);
+  EXPECT_THAT(children(0, o.program), ElementsAre("CAVITY_MILL", "FLOOR_FINISH"));
+  const TL_counters_s counted = TL_ask_counters(list(0));
+  EXPECT_EQ(counted.deletes, 1);
+  EXPECT_EQ(counted.inserts, 0);
+  // The filter off again: the hidden member's row comes back at its place.
+  app->SetFilterActivity(false);
+  ASSERT_EQ(UI_ONT_refresh_tree(ont, nullptr), 0);
+  EXPECT_THAT(children(0, o.program), ElementsAre("DRILLING", "CAVITY_MILL", "FLOOR_FINISH"));
 }
 
 TEST_F(RefreshTest, ExpansionAndSelectionOfARowInsertedAgainSurviveTheRefresh) {
