@@ -3,6 +3,7 @@
 // also after ends were added once look-ups had begun.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -26,6 +27,24 @@ TEST(EndIndex, FindsTheCurvesWithAnEndWithinTheToleranceInAscendingOrder) {
   EXPECT_EQ(index.near({0.2, 0, 0}), (std::vector<int>{2, 7}));
   EXPECT_EQ(index.near({0.1, 0.05, 0}), std::vector<int>{2});  // both ends near: reported once
   EXPECT_EQ(index.near({-0.5, -0.5, -0.5}), std::vector<int>{});
+}
+
+// The visiting look-up sees a curve once for each of its ends within the
+// tolerance, and only those; the list look-up reports each curve once.
+TEST(EndIndex, AVisitSeesEachEndWithinTheTolerance) {
+  EndIndex index(0.1);
+  index.add({0, 0, 0}, 3);
+  index.add({0.05, 0, 0}, 3);   // the other end of curve 3, also near
+  index.add({0, 0.08, 0}, 1);
+  index.add({0.3, 0, 0}, 8);    // beyond the tolerance
+  std::vector<int> seen;
+  index.for_each_near({0, 0, 0}, [&seen](int curve) { seen.push_back(curve); });
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<int>{1, 3, 3}));
+  EXPECT_EQ(index.near({0, 0, 0}), (std::vector<int>{1, 3}));
+  seen.clear();
+  index.for_each_near({5, 5, 5}, [&seen](int curve) { seen.push_back(curve); });
+  EXPECT_TRUE(seen.empty());
 }
 
 TEST(EndIndex, EndsAddedAfterALookUpAreFoundByTheNext) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "geom/vector_ops.hpp"
 #include "host/cam/boundary.hpp"
@@ -28,6 +30,8 @@ struct ClassicBoundaryState {
   int member_updates = 0;
   int mid_points = 0;
   std::vector<MemberDisplay> member_displays;
+  // The room for the points of the next boundary drawn (see classic_draw).
+  std::vector<host::geom::Vec3> outline_points;
 };
 ClassicBoundaryState& classic_boundary_state() { return context().slot<ClassicBoundaryState>(); }
 }  // namespace
@@ -211,7 +215,11 @@ void classic_draw(const RING_header_s* boundary, int color) {
     DISP_remove_outline(object);
     return;
   }
-  std::vector<host::geom::Vec3> points;
+  // The points are filled into the room of an earlier drawing's and handed
+  // to the display without a copy (a boundary is drawn again on every edit
+  // of a member, and a large one's points do not fit the cache twice).
+  std::vector<host::geom::Vec3>& points = state.outline_points;
+  points.clear();
   points.reserve(static_cast<std::size_t>(boundary->count) + 1);  // one array, not a chain of ever larger copies
   for (RING_node_s* n = boundary->first; n; n = n->next) {
     double s[3], e[3];
@@ -219,7 +227,7 @@ void classic_draw(const RING_header_s* boundary, int color) {
     if (points.empty()) points.push_back({s[0], s[1], s[2]});
     points.push_back({e[0], e[1], e[2]});
   }
-  if (points.size() >= 2) DISP_show_outline(object, color, h && h->boundary_type == 0, points);
+  if (points.size() >= 2) DISP_show_outline(object, color, h && h->boundary_type == 0, std::move(points));
 }
 
 int classic_kind_color(int kind) {

@@ -12,6 +12,7 @@
 #include "host/geom/evaluate.hpp"
 #include "host/geom/face_loops.hpp"
 #include "host/geom/math.hpp"
+#include "host/geom/part.hpp"
 
 namespace host::cam {
 namespace {
@@ -35,25 +36,24 @@ struct CbbCurve {
   Vec3 first, last;
 };
 
+// Both evaluate the curve in place: a chain adds a member per curve, and a
+// copy of each curve would read its whole record, not only a line's ends.
 bool cbb_curve_of(tag_t object, CbbCurve* out) {
-  EVAL_curve_s data;
-  if (object == NULL_TAG || e7009(object, &data) != 0 || evcrvp(&data, out->range) != 0) return false;
-  double a[3], b[3];
-  e7000(&data, out->range[0], a);
-  e7000(&data, out->range[1], b);
-  out->first = {a[0], a[1], a[2]};
-  out->last = {b[0], b[1], b[2]};
+  const host::geom::Curve* curve = object == NULL_TAG ? nullptr : host::geom::find_curve(object);
+  if (!curve) return false;
+  out->range[0] = curve->t0;
+  out->range[1] = curve->t1;
+  out->first = curve->evaluate(curve->t0).point;
+  out->last = curve->evaluate(curve->t1).point;
   return true;
 }
 
 // A member's point at its start (true) or end.
 bool cbb_member_point(const RING_node_s* member, bool start, Vec3* point) {
   const BND_classic_member_s* m = BND_classic_member(member);
-  EVAL_curve_s data;
-  if (!m || m->eid == 0 || e7009(static_cast<tag_t>(m->eid), &data) != 0) return false;
-  double p[3];
-  e7000(&data, start ? m->start_parameter : m->end_parameter, p);
-  *point = {p[0], p[1], p[2]};
+  const host::geom::Curve* curve = m && m->eid != 0 ? host::geom::find_curve(static_cast<tag_t>(m->eid)) : nullptr;
+  if (!curve) return false;
+  *point = curve->evaluate(start ? m->start_parameter : m->end_parameter).point;
   return true;
 }
 

@@ -16,14 +16,27 @@ OutlineState& display_outline_state() { return host::context().slot<OutlineState
 
 const std::vector<host::geom::DisplayOutline>& host::geom::outlines_shown() { return display_outline_state().shown; }
 
-void DISP_show_outline(tag_t object, int colour, bool closed, const std::vector<host::geom::Vec3>& points) {
+namespace {
+// The object's outline record, made on its first drawing, with the new
+// colour and closure; the caller puts the points in and shows the object.
+host::geom::DisplayOutline& outline_drawn(tag_t object, int colour, bool closed) {
   OutlineState& s = display_outline_state();
   auto [at, added] = s.at.emplace(object, s.shown.size());
   if (added) s.shown.push_back(host::geom::DisplayOutline{object, 0, false, {}});
   host::geom::DisplayOutline& o = s.shown[at->second];
   o.colour = colour;
   o.closed = closed;
-  o.points = points;
+  return o;
+}
+}  // namespace
+
+void DISP_show_outline(tag_t object, int colour, bool closed, const std::vector<host::geom::Vec3>& points) {
+  outline_drawn(object, colour, closed).points = points;
+  DISP_show_object(object);
+}
+
+void DISP_show_outline(tag_t object, int colour, bool closed, std::vector<host::geom::Vec3>&& points) {
+  outline_drawn(object, colour, closed).points.swap(points);
   DISP_show_object(object);
 }
 

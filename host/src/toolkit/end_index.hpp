@@ -26,12 +26,25 @@ using EndIndexPoint = host::geom::Vec3;
 class EndIndex {
  public:
   explicit EndIndex(double tolerance) : cell_(2 * (tolerance > 0 ? tolerance : 1e-9)), tolerance_(tolerance) {}
+  // Room for this many ends, when known, so that adding them moves none.
+  void reserve(std::size_t ends) { ends_.reserve(ends); }
   void add(const EndIndexPoint& p, int curve) {
     ends_.push_back({key(p, 0, 0, 0), p, curve});
     grouped_ = false;
   }
   // Curves with an end near p, in ascending order.
   std::vector<int> near(const EndIndexPoint& p) const {
+    std::vector<int> found;
+    for_each_near(p, [&found](int curve) { found.push_back(curve); });
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+  }
+  // Each curve with an end near p, once per such end, in no order: for a
+  // look-up that keeps only some of them (a walk takes the first unused
+  // one), without a list made, sorted and freed per look-up.
+  template <class Visit>
+  void for_each_near(const EndIndexPoint& p, Visit visit) const {
     if (!grouped_) group();
     // Along each axis the point's cell and the neighbour on its nearer side;
     // both neighbours when the point lies at the middle of its cell (within
@@ -43,18 +56,14 @@ class EndIndex {
       low[a] = within < 0.5 + kMargin ? -1 : 0;
       high[a] = within > 0.5 - kMargin ? 1 : 0;
     }
-    std::vector<int> found;
     for (int dx = low[0]; dx <= high[0]; ++dx)
       for (int dy = low[1]; dy <= high[1]; ++dy)
         for (int dz = low[2]; dz <= high[2]; ++dz) {
           const Run* run = find(key(p, dx, dy, dz));
           if (!run) continue;
           for (std::uint32_t i = run->first; i < run->end; ++i)
-            if (host::geom::distance2(p, ends_[i].point) <= tolerance_ * tolerance_) found.push_back(ends_[i].curve);
+            if (host::geom::distance2(p, ends_[i].point) <= tolerance_ * tolerance_) visit(ends_[i].curve);
         }
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    return found;
   }
 
  private:

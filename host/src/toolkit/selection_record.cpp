@@ -425,11 +425,13 @@ std::vector<std::vector<tag_t>> SC_sort_wireframes(const std::vector<tag_t>& cur
     Vec3 start, end;
   };
   std::vector<Piece> pieces;
+  pieces.reserve(curves.size());
   for (tag_t t : curves) {
     Piece p{t, {}, {}};
     if (curve_ends(t, p.start, p.end)) pieces.push_back(p);
   }
   host::toolkit_detail::EndIndex index(tolerance);
+  index.reserve(2 * pieces.size());
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     index.add(pieces[i].start, static_cast<int>(i));
     index.add(pieces[i].end, static_cast<int>(i));
@@ -439,12 +441,11 @@ std::vector<std::vector<tag_t>> SC_sort_wireframes(const std::vector<tag_t>& cur
   auto walk = [&](Vec3 from) {
     std::vector<int> run;
     for (;;) {
+      // The first unused piece in the order given that meets the point.
       int next = -1;
-      for (int k : index.near(from))
-        if (!used[static_cast<std::size_t>(k)]) {
-          next = k;
-          break;
-        }
+      index.for_each_near(from, [&](int k) {
+        if (!used[static_cast<std::size_t>(k)] && (next < 0 || k < next)) next = k;
+      });
       if (next < 0) return run;
       used[static_cast<std::size_t>(next)] = true;
       run.push_back(next);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "host/cam/classic_boundary.hpp"
+#include "host/geom/display_outline.hpp"
+#include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host_test.hpp"
 
@@ -92,6 +94,39 @@ TEST_F(ClassicMembers, ABoundaryOfManyMembersRemovedAndMadeAgainKeepsEveryRecord
   }
   BND_classic_delete(b);  // with its 300 members in it
   EXPECT_TRUE(ctx().leakReport().empty());
+}
+
+// Boundaries drawn one after another (and one drawn again after an edit)
+// each show the outline through their own members' ends, however many
+// members the boundary drawn before had.
+TEST_F(ClassicMembers, EachBoundaryDrawnShowsTheOutlineThroughItsOwnMembers) {
+  const auto line = [](double x0, double x1) { return static_cast<int>(host::geom::create_line({x0, 0, 0}, {x1, 0, 0})); };
+  BND_classic_header_s header;
+  header.eid = 7001;
+  RING_header_s* wide = BND_classic_create(header);
+  for (int i = 0; i < 4; ++i) BND_classic_add_member(wide, {0.0, 1.0, line(i, i + 1), 0});
+  header.eid = 7002;
+  RING_header_s* short_one = BND_classic_create(header);
+  BND_classic_add_member(short_one, {0.0, 0.5, line(10, 12), 0});
+  const auto xs_shown = [](tag_t object) {
+    std::vector<double> xs;
+    for (const host::geom::DisplayOutline& o : host::geom::outlines_shown())
+      if (o.object == object)
+        for (const host::geom::Vec3& p : o.points) xs.push_back(p.x);
+    return xs;
+  };
+  BNDDrawBoundary(wide, 1);
+  BNDDrawBoundary(short_one, 1);
+  EXPECT_EQ(xs_shown(7001), (std::vector<double>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(xs_shown(7002), (std::vector<double>{10, 11}));
+  BNDRemoveMember(wide, wide->last);
+  BNDDrawBoundary(wide, 1);
+  EXPECT_EQ(xs_shown(7001), (std::vector<double>{0, 1, 2, 3}));
+  EXPECT_EQ(xs_shown(7002), (std::vector<double>{10, 11}));
+  BNDDrawBoundary(short_one, 1);
+  EXPECT_EQ(xs_shown(7002), (std::vector<double>{10, 11}));
+  BND_classic_delete(wide);
+  BND_classic_delete(short_one);
 }
 
 }  // namespace

@@ -107,6 +107,25 @@ TEST_F(GmItems, CurvesSortIntoChainsByTheirEnds) {
   EXPECT_EQ(SC_sort_wireframes({a, b}, 0.6).size(), 1u);
 }
 
+// Where a chain branches, it goes on through the branch given first; the
+// other branch starts a chain of its own.
+TEST_F(GmItems, AChainGoesOnThroughTheBranchGivenFirst) {
+  const tag_t stem = host::geom::create_line({0, 0, 0}, {1, 0, 0});
+  const tag_t straight = host::geom::create_line({1, 0, 0}, {2, 0, 0});
+  const tag_t up = host::geom::create_line({1, 1, 0}, {1, 0, 0});
+  struct Case {
+    std::vector<tag_t> given;
+    std::vector<std::vector<tag_t>> chains;
+  };
+  const Case cases[] = {
+      {{stem, straight, up}, {{stem, straight}, {up}}},
+      {{stem, up, straight}, {{stem, up}, {straight}}},
+      {{up, straight, stem}, {{up, straight}, {stem}}},
+      {{straight, stem, up}, {{stem, straight}, {up}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SC_sort_wireframes(c.given, 0.01), c.chains) << c.given[0] << " first";
+}
+
 TEST_F(GmItems, PicksGoThroughTheRecordsFilter) {
   ZQUI_selection_s selection;
   struct Seen {

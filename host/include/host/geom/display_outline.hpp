@@ -20,4 +20,8 @@ const std::vector<DisplayOutline>& outlines_shown();
 }  // namespace host::geom
 
 void DISP_show_outline(tag_t object, int colour, bool closed, const std::vector<host::geom::Vec3>& points);
+// The same, taking the points without a copy: `points` is handed back
+// holding the outline's previous points (empty on its first drawing), so a
+// caller that draws the same outline again and again can fill that room.
+void DISP_show_outline(tag_t object, int colour, bool closed, std::vector<host::geom::Vec3>&& points);
 void DISP_remove_outline(tag_t object);
