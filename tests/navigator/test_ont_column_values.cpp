@@ -56,6 +56,13 @@ class ColumnValues : public host::testing::HostTest {
 
   SETUP& setup() { return session.setup(); }
   const SampleObjects& o() { return session.objects(); }
+  // The program's machining time (its cutting time where it has none).
+  double program_time_sum() {
+    double total = 0.0;
+    UI_ONT__sum_tool_path_value(o().program, PARAM_ATT_MACHINING_TIME, PARAM_ATT_CUTTING_TIME, UI_ONT_SUM_TIME,
+                                &total);
+    return total;
+  }
   PARAM* unused_program_items() { return setup().null_group(CAM_VIEW_PROGRAM); }
   PARAM* add_operation(const char* name, PARAM* program, PARAM* tool) {
     return setup().create_operation(CAM_CLASS_MILL_OPER, name, program, o().mill_rough, o().workpiece, tool);
@@ -553,28 +560,22 @@ TEST_F(ColumnValues, SumsFallBackPerLeafAndReadOnlyValues) {
 }
 
 TEST_F(ColumnValues, APassKeepsEachSubtreesFiguresUntilItEnds) {
-  const auto program_sum = [&] {
-    double total = 0.0;
-    UI_ONT__sum_tool_path_value(o().program, PARAM_ATT_MACHINING_TIME, PARAM_ATT_CUTTING_TIME, UI_ONT_SUM_TIME,
-                                &total);
-    return total;
-  };
   {
     const UI_ONT_FiguresOfPass pass;
-    EXPECT_DOUBLE_EQ(program_sum(), 12.5 + 4.25);
+    EXPECT_DOUBLE_EQ(program_time_sum(), 12.5 + 4.25);
     EXPECT_DOUBLE_EQ(UI_ONT__ask_tool_change_minutes(o().program), 12.0);
     EXPECT_TRUE(UI_ONT__is_tool_change(o().drilling, nullptr));
     // Within the pass the figures first computed are read back: a change
     // made meanwhile (which a pass must not see) shows only after it.
     o().cavity_mill->set_real(PARAM_ATT_MACHINING_TIME, 20.0);
     OPR_set_tool(o().drilling, o().mill_d12);
-    EXPECT_DOUBLE_EQ(program_sum(), 12.5 + 4.25);
+    EXPECT_DOUBLE_EQ(program_time_sum(), 12.5 + 4.25);
     EXPECT_TRUE(UI_ONT__is_tool_change(o().drilling, nullptr));
     {
       const UI_ONT_FiguresOfPass nested;  // keeps the outer pass's figures
       EXPECT_DOUBLE_EQ(UI_ONT__ask_tool_change_minutes(o().program), 12.0);
     }
-    EXPECT_DOUBLE_EQ(program_sum(), 12.5 + 4.25);
+    EXPECT_DOUBLE_EQ(program_time_sum(), 12.5 + 4.25);
     // Another attribute or fallback is a figure of its own.
     double cutting = 0.0;
     UI_ONT__sum_tool_path_value(o().program, PARAM_ATT_MACHINING_TIME, UI_ONT_kNoAttribute, UI_ONT_SUM_TIME,
@@ -582,7 +583,7 @@ TEST_F(ColumnValues, APassKeepsEachSubtreesFiguresUntilItEnds) {
     EXPECT_DOUBLE_EQ(cutting, 20.0 + 4.25);
   }
   // After the pass every figure is computed afresh.
-  EXPECT_DOUBLE_EQ(program_sum(), 20.0 + 4.25);
+  EXPECT_DOUBLE_EQ(program_time_sum(), 20.0 + 4.25);
   EXPECT_FALSE(UI_ONT__is_tool_change(o().drilling, nullptr));
   EXPECT_DOUBLE_EQ(UI_ONT__ask_tool_change_minutes(o().program), 6.0);
   EXPECT_EQ(cell(o().program, UI_ONT_COLUMN_TIME), "00:24:21");  // 24.25 min + one change of 6 s
@@ -591,18 +592,12 @@ TEST_F(ColumnValues, APassKeepsEachSubtreesFiguresUntilItEnds) {
 // The Time cell sums a subtree's time and counts its tool changes in one
 // walk, and keeps both for the pass as the walks of their own do.
 TEST_F(ColumnValues, ATimeCellKeepsItsSubtreesSumAndToolChangesForThePass) {
-  const auto program_sum = [&] {
-    double total = 0.0;
-    UI_ONT__sum_tool_path_value(o().program, PARAM_ATT_MACHINING_TIME, PARAM_ATT_CUTTING_TIME, UI_ONT_SUM_TIME,
-                                &total);
-    return total;
-  };
   {
     const UI_ONT_FiguresOfPass pass;
     EXPECT_EQ(cell(o().program, UI_ONT_COLUMN_TIME), "00:16:57");  // 16.75 min + two changes of 6 s
     o().cavity_mill->set_real(PARAM_ATT_MACHINING_TIME, 20.0);
     OPR_set_tool(o().drilling, o().mill_d12);
-    EXPECT_DOUBLE_EQ(program_sum(), 12.5 + 4.25);
+    EXPECT_DOUBLE_EQ(program_time_sum(), 12.5 + 4.25);
     EXPECT_DOUBLE_EQ(UI_ONT__ask_tool_change_minutes(o().program), 12.0);
     EXPECT_TRUE(UI_ONT__is_tool_change(o().drilling, nullptr));
     EXPECT_EQ(cell(o().program, UI_ONT_COLUMN_TIME), "00:16:57");

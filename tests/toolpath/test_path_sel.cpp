@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,16 +34,49 @@ struct CallbackLog {
   std::vector<int> refused;             // places the filter refuses
 };
 
+// A pick that adds an event to a selection of others: the pick's answer and
+// the ranges after it.
+struct AddCase {
+  const char* name;
+  std::vector<int> before;
+  int added;
+  bool answer;
+  Ranges after;
+};
+
 // Twelve motions (places 0 to 11, t-values 0 to 11) of CAVITY_MILL's path
 // expanded, a selection record and a selection object over them.
 class PathSel : public host::testing::HostTest {
  protected:
   PathSel() {
     for (int i = 0; i < 12; ++i) source.append(host::testing::motion_event(PATH_MOTION_CUT, i, 0, 0));
+    expand();
+    live_before = PTHDSP_ask_live_count();
+  }
+  // The source expanded into `path`, its events listed by place.
+  void expand() {
     path = OPR_expand_given_path(o.cavity_mill, &source);
+    events.clear();
     for (PATH_event_s* e = PATH_ENTITY_ask_first_event(path); e; e = PATH_ENTITY_ask_next_event(path, e))
       events.push_back(e);
-    live_before = PTHDSP_ask_live_count();
+  }
+  void expand_again() {
+    OPR_delete_path_and_link(path);
+    expand();
+  }
+  // Each case on a selection of its own, which leaves the picked list empty.
+  void check_adds(std::span<const AddCase> cases) {
+    for (const AddCase& c : cases) {
+      SCOPED_TRACE(c.name);
+      make();
+      select(c.before);
+      EXPECT_EQ(UI_PATH_SEL_update_event_selection(sel, ev(c.added), true), c.answer);
+      EXPECT_EQ(ranges(), c.after);
+      expect_registered();
+      UI_PATH_SEL_delete(sel);
+      sel = nullptr;
+      EXPECT_TRUE(selection.objects.empty());
+    }
   }
   ~PathSel() override {
     if (sel) UI_PATH_SEL_delete(sel);
@@ -193,14 +227,6 @@ TEST_F(PathSel, CreationFailureFreesTheObjectAndItsPool) {
   EXPECT_EQ(selection.gestures.callback, nullptr);
 }
 
-struct AddCase {
-  const char* name;
-  std::vector<int> before;
-  int added;
-  bool answer;
-  Ranges after;
-};
-
 TEST_F(PathSel, AddingAnEventKeepsDisjointRangesWithoutMerging) {
   const AddCase cases[] = {
       {"first event", {}, 3, true, {{3, 3}}},
@@ -218,17 +244,7 @@ TEST_F(PathSel, AddingAnEventKeepsDisjointRangesWithoutMerging) {
       {"right after a range and first of the next", {3, 5, 4}, 5, false, {{3, 4}, {5, 5}}},
       {"right after the head, before a later range", {2, 3, 9, 6}, 4, true, {{2, 4}, {6, 6}, {9, 9}}},
   };
-  for (const AddCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    make();
-    select(c.before);
-    EXPECT_EQ(UI_PATH_SEL_update_event_selection(sel, ev(c.added), true), c.answer);
-    EXPECT_EQ(ranges(), c.after);
-    expect_registered();
-    UI_PATH_SEL_delete(sel);
-    sel = nullptr;
-    EXPECT_TRUE(selection.objects.empty());
-  }
+  check_adds(cases);
 }
 
 struct RemoveCase {
@@ -246,11 +262,7 @@ TEST_F(PathSel, ThePiecesOfAMotionExpandedIntoSeveralArePickedOneByOne) {
   const PATH_event_s* sixth = source.first();
   for (int k = 0; k < 5; ++k) sixth = CAM_tool_path::next(sixth);
   host::cam::set_event_pieces(sixth, 3);
-  OPR_delete_path_and_link(path);
-  path = OPR_expand_given_path(o.cavity_mill, &source);
-  events.clear();
-  for (PATH_event_s* e = PATH_ENTITY_ask_first_event(path); e; e = PATH_ENTITY_ask_next_event(path, e))
-    events.push_back(e);
+  expand_again();
   ASSERT_EQ(events.size(), 14u);  // places 5, 6 and 7 are the three pieces
   for (std::size_t k = 1; k < events.size(); ++k)
     EXPECT_LT(PATH_EVENT__ask_tvalue(path, events[k - 1]), PATH_EVENT__ask_tvalue(path, events[k])) << k;
@@ -273,11 +285,7 @@ TEST_F(PathSel, ThePiecesOfAMotionExpandedIntoSeveralArePickedOneByOne) {
 // other, from either side; events one apart across a block end stay apart.
 TEST_F(PathSel, NeighboursAcrossTheBlocksOfALongPathGrowOneRange) {
   for (int i = 12; i < 40; ++i) source.append(host::testing::motion_event(PATH_MOTION_CUT, i, 0, 0));
-  OPR_delete_path_and_link(path);
-  path = OPR_expand_given_path(o.cavity_mill, &source);
-  events.clear();
-  for (PATH_event_s* e = PATH_ENTITY_ask_first_event(path); e; e = PATH_ENTITY_ask_next_event(path, e))
-    events.push_back(e);
+  expand_again();
   ASSERT_EQ(events.size(), 40u);
   const AddCase cases[] = {
       {"after the last range, across a block end", {15}, 16, true, {{15, 16}}},
@@ -288,16 +296,7 @@ TEST_F(PathSel, NeighboursAcrossTheBlocksOfALongPathGrowOneRange) {
       {"the last event after the one before it", {38}, 39, true, {{38, 39}}},
       {"the first event before the one after it", {1}, 0, true, {{0, 1}}},
   };
-  for (const AddCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    make();
-    select(c.before);
-    EXPECT_EQ(UI_PATH_SEL_update_event_selection(sel, ev(c.added), true), c.answer);
-    EXPECT_EQ(ranges(), c.after);
-    expect_registered();
-    UI_PATH_SEL_delete(sel);
-    sel = nullptr;
-  }
+  check_adds(cases);
 }
 
 TEST_F(PathSel, RemovingAnEventShrinksOrSplitsItsRange) {
