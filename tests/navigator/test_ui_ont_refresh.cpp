@@ -125,7 +125,7 @@ TEST_P(MembersChangeTest, TakesItsOwnRowOperations) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Refresh, MembersChangeTest, ::testing::ValuesIn(kMembersChanges),
-                         [](const ::testing::TestParamInfo<MembersChange>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<MembersChange>& test) { return test.param.name; });
 
 // With the filter on, the row of a member it hides goes while the rows of
 // the members it shows stay in place, whatever the hidden member's place.
