@@ -17,6 +17,7 @@
 #include "host/error.hpp"
 #include "host/om/index_map.hpp"
 #include "host/om/om_errors.hpp"
+#include "host/open_set.hpp"
 
 namespace ZQS::OM {
 
@@ -39,6 +40,17 @@ struct AttributeInfo {
 int array_length_of(const ClassAttributeStruct& a) {
   return static_cast<int>((static_cast<std::uint32_t>(a.type_word) >> 16) & 0xFFFF);
 }
+
+using Array = std::vector<Value>;
+
+// The attribute values every new object of a class starts with: the defaults
+// of its whole class chain, base classes first. Made once per class and
+// copied into each object, so creating an object neither walks the chain nor
+// grows its value blocks attribute by attribute.
+struct Prototype {
+  host::IndexMap<Value> values;
+  host::IndexMap<Array> arrays;
+};
 
 struct ClassRecord {
   ClassInfo info;
@@ -90,7 +102,7 @@ struct Registry {
     const int id = r.info.id;
     for (const std::string* name : names_of(r.info)) ids_by_name[*name].insert(id);
     classes[id] = std::move(r);
-    base_ids.clear();
+    forget_derived();
   }
   void remove(std::map<int, ClassRecord>::iterator it) {
     for (const std::string* name : names_of(it->second.info)) {
@@ -100,7 +112,7 @@ struct Registry {
       if (entry->second.empty()) ids_by_name.erase(entry);
     }
     classes.erase(it);
-    base_ids.clear();
+    forget_derived();
   }
   static std::vector<const std::string*> names_of(const ClassInfo& info) {
     std::vector<const std::string*> names{&info.name};
@@ -130,9 +142,34 @@ struct Registry {
     base_ids.emplace(id, base);
     return base;
   }
+  // The starting values of an object of the class (see Prototype), made on
+  // first use and remembered until the classes change.
+  const Prototype& prototypeOf(int class_id) const {
+    if (auto known = prototypes.find(class_id); known != prototypes.end()) return known->second;
+    std::vector<int> chain;
+    for (int id = class_id; id >= 0; id = baseOf(id)) chain.push_back(id);
+    Prototype p;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+      for (int number : find(*it)->attribute_numbers) {
+        const AttributeInfo& a = attributes.at(number);
+        if (a.array_length == 0)
+          p.values.append(number, a.initial);
+        else
+          p.arrays.append(number,
+                          Array(a.array_length == kArrayVariable ? 0 : static_cast<std::size_t>(a.array_length)));
+      }
+    return prototypes.emplace(class_id, std::move(p)).first->second;
+  }
+  // What was worked out from the classes (bases resolved by name, starting
+  // values) no longer holds once a class comes or goes.
+  void forget_derived() {
+    base_ids.clear();
+    prototypes.clear();
+  }
   std::map<int, std::size_t> host_sizes;
   std::unordered_map<std::string, std::set<int>, NameHash, std::equal_to<>> ids_by_name;
   mutable std::unordered_map<int, int> base_ids;
+  mutable std::unordered_map<int, Prototype> prototypes;
 };
 
 Registry& registry() {
@@ -157,7 +194,6 @@ Value initial_value(const ClassAttributeStruct& a) {
 }  // namespace
 
 // Per-context objects and undo log.
-using Array = std::vector<Value>;
 
 // An object's attribute values by attribute number, in one block each (see
 // host/om/index_map.hpp): every attribute read looks its number up here.
@@ -229,7 +265,7 @@ struct ObjectStore {
   // current step is asked before every attribute change, so it must not cost
   // a walk of the whole log.
   int logged_step = 0;
-  std::unordered_set<std::uint32_t> logged;
+  host::OpenSet<std::uint32_t, host::WordHome> logged;  // flat: no node per tag
   ObjectStore() = default;
   ObjectStore(const ObjectStore&) = delete;
   ObjectStore& operator=(const ObjectStore&) = delete;
@@ -370,7 +406,7 @@ void Object::cascade_destroy() {
 
 bool Object::IsLogged() const {
   const ObjectStore& s = store();
-  return s.logged_step == s.step && s.logged.count(tag_) != 0;
+  return s.logged_step == s.step && s.logged.contains(tag_);
 }
 
 namespace {
@@ -554,22 +590,13 @@ Object* ObjectFactory::CreateObject(int class_id, int memory_type) {
   if (!r || !r->create)
     ERROR_raise(kUnknownClassError, __FILE__, __LINE__,
                 "no class can be created under the class id " + std::to_string(class_id));
-  ObjectRecord rec;
-  // Defaults of the whole chain, base classes first.
-  std::vector<int> chain;
-  for (int id = class_id; id >= 0; id = reg.baseOf(id)) chain.push_back(id);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    for (int number : reg.find(*it)->attribute_numbers) {
-      const AttributeInfo& a = reg.attributes[number];
-      if (a.array_length == 0)
-        rec.values.append(number, a.initial);
-      else
-        rec.arrays.append(number,
-                          Array(a.array_length == kArrayVariable ? 0 : static_cast<std::size_t>(a.array_length)));
-    }
   const std::size_t size = reg.sizeOf(*r);
   if (size == 0)  // a class registered without a size is abstract: only its subclasses are made
     ERROR_raise(kUnknownClassError, __FILE__, __LINE__, "the class " + r->info.name + " is abstract");
+  const Prototype& prototype = reg.prototypeOf(class_id);
+  ObjectRecord rec;
+  rec.values = prototype.values;
+  rec.arrays = prototype.arrays;
   rec.memory = ::operator new(size);
   std::memset(rec.memory, 0, size);
   try {
