@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
@@ -222,6 +223,168 @@ TEST_F(ObjectModelKinds, AClassRegisteredBeforeItsBaseHoldsAndRestoresTheAttribu
   EXPECT_EQ(OM_ask_object_of_tag(tag), object.get());
   object.reset();
   EXPECT_EQ(OM_ask_object_of_tag(tag), nullptr);
+}
+
+// The starting values of a new object follow its class chain as it stands
+// when the object is made: a base that arrives, goes or comes back with
+// another default is seen by the next object made.
+class Chained : public MethodicObject {
+ public:
+  static inline int class_id = -1;
+  static inline int base_class_id = -1;
+  static inline ZQS::OM::AttributeId own, inherited;
+};
+
+int error_code_of(const std::function<void()>& access) {
+  try {
+    access();
+  } catch (const host::Error& error) {
+    return error.code();
+  }
+  return 0;
+}
+
+TEST_F(ObjectModelKinds, EachNewObjectStartsFromTheClassChainAsItStandsThen) {
+  static const int kOwnDefault = 3;
+  static const int kFirstBaseDefault = 5;
+  static const int kSecondBaseDefault = 9;
+  ZQS::OM::ClassAttributeStruct own[1] = {int_attribute(&Chained::class_id, &Chained::own, "own", &kOwnDefault)};
+  const auto create = [](void* memory) -> Object* { return ::new (memory) Chained; };
+  const auto size = [] { return sizeof(Chained); };
+  const auto register_base = [&](const int* default_value) {
+    ZQS::OM::ClassAttributeStruct inherited[1] = {
+        int_attribute(&Chained::base_class_id, &Chained::inherited, "inherited", default_value)};
+    return Registration(new ClassRegistrant("ChainTest::Base", 0, nullptr, &Chained::base_class_id, 0x80000006u,
+                                            ZQS::OM::kRegistrantVersion, 1, inherited, "ZQS::OM::MethodicObject",
+                                            "ChainTest", 0, nullptr, 0, create, size, nullptr, nullptr));
+  };
+  const auto make = [] {
+    return OM_owned_ptr<Chained>(static_cast<Chained*>(ZQS::OM::ObjectFactory::CreateObject(Chained::class_id, 1)));
+  };
+  Registration derived(new ClassRegistrant("ChainTest::Derived", 0, nullptr, &Chained::class_id, 0x80000005u,
+                                           ZQS::OM::kRegistrantVersion, 1, own, "ChainTest::Base", "ChainTest", 0,
+                                           nullptr, 0, create, size, nullptr, nullptr));
+
+  // Without its base the class holds its own attribute only.
+  OM_owned_ptr<Chained> alone = make();
+  EXPECT_EQ(alone->GetInt(Chained::own), kOwnDefault);
+  EXPECT_EQ(error_code_of([&] { alone->GetInt(Chained::inherited); }), OM_kAttributeError);
+
+  Registration base = register_base(&kFirstBaseDefault);
+  OM_owned_ptr<Chained> first = make();
+  EXPECT_EQ(first->GetInt(Chained::own), kOwnDefault);
+  EXPECT_EQ(first->GetInt(Chained::inherited), kFirstBaseDefault);
+
+  base.reset();
+  OM_owned_ptr<Chained> orphan = make();
+  EXPECT_EQ(orphan->GetInt(Chained::own), kOwnDefault);
+  EXPECT_EQ(error_code_of([&] { orphan->GetInt(Chained::inherited); }), OM_kAttributeError);
+
+  base = register_base(&kSecondBaseDefault);
+  OM_owned_ptr<Chained> second = make();
+  EXPECT_EQ(second->GetInt(Chained::own), kOwnDefault);
+  EXPECT_EQ(second->GetInt(Chained::inherited), kSecondBaseDefault);
+}
+
+// Every kind of starting value (a default, a text, a fixed array, a
+// variable array) belongs to each object alone: what one object changes,
+// the next object made does not start with.
+class Defaults : public MethodicObject {
+ public:
+  static inline int class_id = -1;
+  static inline ZQS::OM::AttributeId count, label, triple, links;
+};
+
+TEST_F(ObjectModelKinds, ChangesToOneObjectLeaveTheStartingValuesOfTheNextAlone) {
+  static const int kCountDefault = 4;
+  static const char* const kLabelDefault = "start";
+  ZQS::OM::ClassAttributeStruct attributes[4] = {
+      int_attribute(&Defaults::class_id, &Defaults::count, "count", &kCountDefault), {}, {}, {}};
+  attributes[1].owner_class_id = &Defaults::class_id;
+  attributes[1].attribute_id = &Defaults::label;
+  attributes[1].name = "label";
+  attributes[1].type_word = ZQS::OM::type_word(ZQS::OM::kKindString);
+  attributes[1].default_value = &kLabelDefault;
+  attributes[2].owner_class_id = &Defaults::class_id;
+  attributes[2].attribute_id = &Defaults::triple;
+  attributes[2].name = "triple";
+  attributes[2].type_word = ZQS::OM::type_word(ZQS::OM::kKindInt, 3);
+  attributes[3].owner_class_id = &Defaults::class_id;
+  attributes[3].attribute_id = &Defaults::links;
+  attributes[3].name = "links";
+  attributes[3].type_word = ZQS::OM::type_word(ZQS::OM::kKindReference, ZQS::OM::kArrayVariable);
+  Registration registration(new ClassRegistrant(
+      "DefaultTest::Defaults", 0, nullptr, &Defaults::class_id, 0x80000007u, ZQS::OM::kRegistrantVersion, 4,
+      attributes, "ZQS::OM::MethodicObject", "DefaultTest", 0, nullptr, 0,
+      [](void* memory) -> Object* { return ::new (memory) Defaults; }, [] { return sizeof(Defaults); }, nullptr,
+      nullptr));
+  const auto make = [] {
+    return OM_owned_ptr<Defaults>(static_cast<Defaults*>(ZQS::OM::ObjectFactory::CreateObject(Defaults::class_id, 1)));
+  };
+  const auto expect_starting_values = [](const Defaults& object) {
+    EXPECT_EQ(object.GetInt(Defaults::count), kCountDefault);
+    EXPECT_STREQ(object.GetString(Defaults::label), kLabelDefault);
+    ASSERT_EQ(object.GetArrayLength(Defaults::triple), 3);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(object.GetIntAt(Defaults::triple, i), 0) << i;
+    EXPECT_EQ(object.GetArrayLength(Defaults::links), 0);
+  };
+
+  OM_owned_ptr<Defaults> changed = make();
+  expect_starting_values(*changed);
+  changed->SetInt(Defaults::count, 40);
+  changed->SetString(Defaults::label, "changed");
+  changed->SetIntAt(Defaults::triple, 1, 8);
+  changed->SetReferencedObjects(Defaults::links, {changed.get(), changed.get()});
+
+  OM_owned_ptr<Defaults> next = make();
+  expect_starting_values(*next);
+  // And the first keeps its own changes.
+  EXPECT_EQ(changed->GetInt(Defaults::count), 40);
+  EXPECT_STREQ(changed->GetString(Defaults::label), "changed");
+  EXPECT_EQ(changed->GetIntAt(Defaults::triple, 1), 8);
+  EXPECT_EQ(changed->GetArrayLength(Defaults::links), 2);
+}
+
+// Whether an object is logged holds per step: many objects logged in one
+// step are each logged once and known as logged; a new step knows none of
+// them until it logs them itself.
+class Logged : public MethodicObject {
+ public:
+  static inline int class_id = -1;
+  static inline ZQS::OM::AttributeId own;
+};
+
+TEST_F(ObjectModelKinds, AnObjectIsLoggedOncePerStepHoweverManyAreLogged) {
+  static const int kDefault = 0;
+  ZQS::OM::ClassAttributeStruct own[1] = {int_attribute(&Logged::class_id, &Logged::own, "own", &kDefault)};
+  Registration registration(new ClassRegistrant(
+      "LogTest::Logged", 0, nullptr, &Logged::class_id, 0x80000008u, ZQS::OM::kRegistrantVersion, 1, own,
+      "ZQS::OM::MethodicObject", "LogTest", 0, nullptr, 0, [](void* memory) -> Object* { return ::new (memory) Logged; },
+      [] { return sizeof(Logged); }, nullptr, nullptr));
+  constexpr int kObjects = 100;
+  std::vector<OM_owned_ptr<Logged>> objects;
+  for (int i = 0; i < kObjects; ++i)
+    objects.emplace_back(static_cast<Logged*>(ZQS::OM::ObjectFactory::CreateObject(Logged::class_id, 1)));
+
+  const int step = OM_undo_begin_step();
+  for (const auto& object : objects) EXPECT_FALSE(object->IsLogged());
+  for (int i = 0; i < kObjects; ++i) {
+    OM__log(objects[i].get());
+    objects[i]->SetInt(Logged::own, i + 1);
+  }
+  for (const auto& object : objects) OM__log(object.get());  // again: no second entry
+  EXPECT_EQ(OM_undo_ask_entry_count(step), kObjects);
+  for (const auto& object : objects) EXPECT_TRUE(object->IsLogged());
+
+  const int next = OM_undo_begin_step();
+  for (const auto& object : objects) EXPECT_FALSE(object->IsLogged());
+  OM__log(objects[kObjects / 2].get());
+  EXPECT_EQ(OM_undo_ask_entry_count(next), 1);
+  for (int i = 0; i < kObjects; ++i) EXPECT_EQ(objects[i]->IsLogged(), i == kObjects / 2) << i;
+
+  // Undoing to the first step gives every object back its value from before it.
+  OM_undo_to_step(step);
+  for (int i = 0; i < kObjects; ++i) EXPECT_EQ(objects[i]->GetInt(Logged::own), kDefault) << i;
 }
 
 }  // namespace

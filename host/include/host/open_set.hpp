@@ -115,6 +115,11 @@ inline std::size_t home_of_word(std::uint32_t key) {
   return static_cast<std::size_t>((static_cast<std::uint64_t>(key) * 0x9E3779B97F4A7C15ULL) >> 32);
 }
 
+// The home of a set of 32-bit keys (tags).
+struct WordHome {
+  std::size_t operator()(std::uint32_t key) const { return home_of_word(key); }
+};
+
 // The home of an address. Objects near each other in memory land in
 // neighbouring slots: objects made and freed mostly in address order (a
 // pool's blocks) read the table a cache line at a time, not at a random

@@ -1,6 +1,7 @@
 #include "host/om/object_model.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "host/error.hpp"
 #include "host/om/index_map.hpp"
 #include "host/om/om_errors.hpp"
+#include "host/open_set.hpp"
 
 namespace ZQS::OM {
 
@@ -39,6 +41,17 @@ struct AttributeInfo {
 int array_length_of(const ClassAttributeStruct& a) {
   return static_cast<int>((static_cast<std::uint32_t>(a.type_word) >> 16) & 0xFFFF);
 }
+
+using Array = std::vector<Value>;
+
+// The attribute values every new object of a class starts with: the defaults
+// of its whole class chain, base classes first. Made once per class and
+// copied into each object, so creating an object neither walks the chain nor
+// grows its value blocks attribute by attribute.
+struct Prototype {
+  host::IndexMap<Value> values;
+  host::IndexMap<Array> arrays;
+};
 
 struct ClassRecord {
   ClassInfo info;
@@ -90,7 +103,7 @@ struct Registry {
     const int id = r.info.id;
     for (const std::string* name : names_of(r.info)) ids_by_name[*name].insert(id);
     classes[id] = std::move(r);
-    base_ids.clear();
+    forget_derived();
   }
   void remove(std::map<int, ClassRecord>::iterator it) {
     for (const std::string* name : names_of(it->second.info)) {
@@ -100,7 +113,7 @@ struct Registry {
       if (entry->second.empty()) ids_by_name.erase(entry);
     }
     classes.erase(it);
-    base_ids.clear();
+    forget_derived();
   }
   static std::vector<const std::string*> names_of(const ClassInfo& info) {
     std::vector<const std::string*> names{&info.name};
@@ -130,9 +143,34 @@ struct Registry {
     base_ids.emplace(id, base);
     return base;
   }
+  // The starting values of an object of the class (see Prototype), made on
+  // first use and remembered until the classes change.
+  const Prototype& prototypeOf(int class_id) const {
+    if (auto known = prototypes.find(class_id); known != prototypes.end()) return known->second;
+    std::vector<int> chain;
+    for (int id = class_id; id >= 0; id = baseOf(id)) chain.push_back(id);
+    Prototype p;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+      for (int number : find(*it)->attribute_numbers) {
+        const AttributeInfo& a = attributes.at(number);
+        if (a.array_length == 0)
+          p.values.append(number, a.initial);
+        else
+          p.arrays.append(number,
+                          Array(a.array_length == kArrayVariable ? 0 : static_cast<std::size_t>(a.array_length)));
+      }
+    return prototypes.emplace(class_id, std::move(p)).first->second;
+  }
+  // What was worked out from the classes (bases resolved by name, starting
+  // values) no longer holds once a class comes or goes.
+  void forget_derived() {
+    base_ids.clear();
+    prototypes.clear();
+  }
   std::map<int, std::size_t> host_sizes;
   std::unordered_map<std::string, std::set<int>, NameHash, std::equal_to<>> ids_by_name;
   mutable std::unordered_map<int, int> base_ids;
+  mutable std::unordered_map<int, Prototype> prototypes;
 };
 
 Registry& registry() {
@@ -157,16 +195,41 @@ Value initial_value(const ClassAttributeStruct& a) {
 }  // namespace
 
 // Per-context objects and undo log.
-using Array = std::vector<Value>;
 
 // An object's attribute values by attribute number, in one block each (see
 // host/om/index_map.hpp): every attribute read looks its number up here.
 struct ObjectRecord {
   Object* object = nullptr;
-  void* memory = nullptr;
+  void* memory = nullptr;  // the object's memory when the factory made it, else null
   host::IndexMap<Value> values;
   host::IndexMap<Array> arrays;
 };
+
+// A record and the memory of the object it stands for share one block, the
+// object right after the record: every attribute access reads the object
+// and then its record, which so lie side by side, and making an object
+// costs one allocation. An adopted object's record has no memory after it.
+struct RecordFree {
+  void operator()(ObjectRecord* record) const {
+    std::destroy_at(record);
+    ::operator delete(record);
+  }
+};
+using RecordPtr = std::unique_ptr<ObjectRecord, RecordFree>;
+
+constexpr std::size_t kObjectOffset =
+    (sizeof(ObjectRecord) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+
+// A record with room for an object of `object_size` bytes (zeroed) after
+// it; none for 0.
+RecordPtr new_record(std::size_t object_size) {
+  void* block = ::operator new(kObjectOffset + object_size);
+  RecordPtr record(::new (block) ObjectRecord());
+  if (object_size == 0) return record;
+  record->memory = static_cast<unsigned char*>(block) + kObjectOffset;
+  std::memset(record->memory, 0, object_size);
+  return record;
+}
 
 struct LogEntry {
   int step;
@@ -184,19 +247,20 @@ class ObjectTable {
  public:
   ObjectRecord* find(std::uint32_t tag) const { return tag < records_.size() ? records_[tag].get() : nullptr; }
   Object* object_of(std::uint32_t tag) const { return tag < objects_.size() ? objects_[tag] : nullptr; }
-  ObjectRecord& put(std::uint32_t tag, ObjectRecord record) {
+  ObjectRecord& put(std::uint32_t tag, RecordPtr record) {
     if (tag >= records_.size()) {
       records_.resize(static_cast<std::size_t>(tag) + 1);
       objects_.resize(records_.size(), nullptr);
     }
-    records_[tag] = std::make_unique<ObjectRecord>(std::move(record));
+    records_[tag] = std::move(record);
     objects_[tag] = records_[tag]->object;
     return *records_[tag];
   }
-  void erase(std::uint32_t tag) {
-    if (tag >= records_.size()) return;
-    records_[tag].reset();
+  // Removes the record of the tag from the table and hands it over.
+  RecordPtr take(std::uint32_t tag) {
+    if (tag >= records_.size()) return nullptr;
     objects_[tag] = nullptr;
+    return std::move(records_[tag]);
   }
   // The tag of the first live object after `tag` in tag order; 0 when none.
   std::uint32_t next_after(std::uint32_t tag) const {
@@ -211,13 +275,13 @@ class ObjectTable {
       if (records_[i]) visit(static_cast<std::uint32_t>(i), *records_[i]);
   }
   // Empties the table, handing back the records in tag order.
-  std::vector<std::unique_ptr<ObjectRecord>> take_all() {
+  std::vector<RecordPtr> take_all() {
     objects_.clear();
     return std::exchange(records_, {});
   }
 
  private:
-  std::vector<std::unique_ptr<ObjectRecord>> records_;
+  std::vector<RecordPtr> records_;
   std::vector<Object*> objects_;  // records_[tag]->object, or null
 };
 
@@ -229,7 +293,7 @@ struct ObjectStore {
   // current step is asked before every attribute change, so it must not cost
   // a walk of the whole log.
   int logged_step = 0;
-  std::unordered_set<std::uint32_t> logged;
+  host::OpenSet<std::uint32_t, host::WordHome> logged;  // flat: no node per tag
   ObjectStore() = default;
   ObjectStore(const ObjectStore&) = delete;
   ObjectStore& operator=(const ObjectStore&) = delete;
@@ -237,12 +301,12 @@ struct ObjectStore {
   // destroy operation (the context is going away under them).
   ~ObjectStore() {
     // Adopted objects (no memory of ours) belong to their owners. The
-    // others go in the order they were made (tag order).
+    // others go in the order they were made (tag order), each with its
+    // record.
     auto alive = objects.take_all();
-    for (const auto& r : alive) {
-      if (!r || !r->memory) continue;
-      r->object->~Object();
-      ::operator delete(r->memory);
+    for (auto& r : alive) {
+      if (r && r->memory) r->object->~Object();
+      r.reset();
     }
   }
 };
@@ -370,7 +434,7 @@ void Object::cascade_destroy() {
 
 bool Object::IsLogged() const {
   const ObjectStore& s = store();
-  return s.logged_step == s.step && s.logged.count(tag_) != 0;
+  return s.logged_step == s.step && s.logged.contains(tag_);
 }
 
 namespace {
@@ -554,37 +618,19 @@ Object* ObjectFactory::CreateObject(int class_id, int memory_type) {
   if (!r || !r->create)
     ERROR_raise(kUnknownClassError, __FILE__, __LINE__,
                 "no class can be created under the class id " + std::to_string(class_id));
-  ObjectRecord rec;
-  // Defaults of the whole chain, base classes first.
-  std::vector<int> chain;
-  for (int id = class_id; id >= 0; id = reg.baseOf(id)) chain.push_back(id);
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-    for (int number : reg.find(*it)->attribute_numbers) {
-      const AttributeInfo& a = reg.attributes[number];
-      if (a.array_length == 0)
-        rec.values.append(number, a.initial);
-      else
-        rec.arrays.append(number,
-                          Array(a.array_length == kArrayVariable ? 0 : static_cast<std::size_t>(a.array_length)));
-    }
   const std::size_t size = reg.sizeOf(*r);
   if (size == 0)  // a class registered without a size is abstract: only its subclasses are made
     ERROR_raise(kUnknownClassError, __FILE__, __LINE__, "the class " + r->info.name + " is abstract");
-  rec.memory = ::operator new(size);
-  std::memset(rec.memory, 0, size);
-  try {
-    rec.object = r->create(rec.memory);
-  } catch (...) {
-    ::operator delete(rec.memory);
-    throw;
-  }
-  if (!rec.object) {
-    ::operator delete(rec.memory);
+  const Prototype& prototype = reg.prototypeOf(class_id);
+  RecordPtr rec = new_record(size);
+  rec->values = prototype.values;
+  rec->arrays = prototype.arrays;
+  rec->object = r->create(rec->memory);
+  if (!rec->object)
     ERROR_raise(kUnknownClassError, __FILE__, __LINE__, "the class " + r->info.name + " made no object");
-  }
   ObjectStore& s = store();
   const std::uint32_t tag = host::new_tag();
-  ObjectAccess::stamp(rec.object, class_id, tag);
+  ObjectAccess::stamp(rec->object, class_id, tag);
   return s.objects.put(tag, std::move(rec)).object;
 }
 
@@ -660,8 +706,8 @@ void OM_adopt_object(Object* object, int class_id) {
   ObjectStore& s = store();
   const std::uint32_t tag = host::new_tag();
   ObjectAccess::stamp(object, class_id, tag);
-  ObjectRecord rec;
-  rec.object = object;
+  RecordPtr rec = new_record(0);
+  rec->object = object;
   s.objects.put(tag, std::move(rec));
 }
 
@@ -669,7 +715,7 @@ void OM_forget_object(const Object* object) {
   if (!object || !host::has_context()) return;
   auto& objects = store().objects;
   const ObjectRecord* r = objects.find(object->GetTag());
-  if (r && r->object == object && !r->memory) objects.erase(object->GetTag());
+  if (r && r->object == object && !r->memory) objects.take(object->GetTag());
 }
 
 void OM_delete_object(Object* object) {
@@ -678,13 +724,12 @@ void OM_delete_object(Object* object) {
   const ObjectRecord* r = s.objects.find(object->GetTag());
   if (!r || r->object != object)
     ERROR_raise(kAttributeError, __FILE__, __LINE__, "the object was not created by the object factory");
-  void* memory = r->memory;
   const std::uint32_t tag = object->GetTag();
   object->disconnect();
   object->destroy();
-  s.objects.erase(tag);
+  // Out of the table before its destructor runs; its memory goes with the record.
+  const RecordPtr record = s.objects.take(tag);
   object->~Object();
-  ::operator delete(memory);
 }
 
 Object* OM_ask_object_of_tag(std::uint32_t tag) {

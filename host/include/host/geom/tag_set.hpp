@@ -10,9 +10,7 @@
 
 namespace host {
 
-struct TagHome {
-  std::size_t operator()(tag_t tag) const { return home_of_word(tag); }
-};
+using TagHome = WordHome;
 
 using TagSet = OpenSet<tag_t, TagHome>;
 
