@@ -1041,11 +1041,12 @@ std::uint32_t SETUP_ask_tag(const SETUP* setup) { return setup ? setup->tag() : 
 
 PARAM* SETUP_ask_root(const SETUP* setup, int view) { return setup ? setup->root(view) : nullptr; }
 
-void SETUP_ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at) {
+// SETUP_ask_ahead, inlined in the setup's own walks.
+inline void SETUP::ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at) {
   // Far enough ahead that an object's lines have come from memory before its
   // node is asked for, and its node before the walk reaches it.
-  constexpr std::size_t kObjectsAhead = 16;
-  constexpr std::size_t kNodesAhead = 8;
+  constexpr std::size_t kObjectsAhead = 8;
+  constexpr std::size_t kNodesAhead = 4;
   if (!objects) return;
   if (at + kObjectsAhead < count) {
     if (const PARAM* far = objects[at + kObjectsAhead]) {
@@ -1055,10 +1056,12 @@ void SETUP_ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at) 
   }
   if (at + kNodesAhead < count) {
     if (const PARAM* near = objects[at + kNodesAhead]) {
-      if (const CAM_setup_node_s* node = SETUP::node_of(near)) __builtin_prefetch(node);
+      if (const CAM_setup_node_s* node = node_of(near)) __builtin_prefetch(node);
     }
   }
 }
+
+void SETUP_ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at) { SETUP::ask_ahead(objects, count, at); }
 
 void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[]) {
   if (!objects || !covered || count <= 0) return;
@@ -1080,7 +1083,7 @@ void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[
   // one's lines and node come from beyond the per-core cache: they are asked
   // for a few objects ahead.
   for (int i = 0; i < count; ++i) {
-    SETUP_ask_ahead(objects, static_cast<std::size_t>(count), static_cast<std::size_t>(i));
+    SETUP::ask_ahead(objects, static_cast<std::size_t>(count), static_cast<std::size_t>(i));
     const PARAM* object = objects[i];
     if (!object || !object->setup()) continue;
     const CAM_setup_node_s& node = *SETUP::node_of(object);

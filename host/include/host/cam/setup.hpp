@@ -231,6 +231,7 @@ struct SETUP {
   // Reads the parents of thousands of objects in one pass over their nodes.
   friend void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[]);
   friend void SETUP_ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at);
+  static void ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at);
   static CAM_setup_node_s* node_of(const PARAM* object);
   CAM_setup_node_s& held(const PARAM* object, const char* what) const;
   void check_view(int view) const;
