@@ -1,6 +1,8 @@
 #include "events_output/ui_ude_reinit.hpp"
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "events_output/ui_ude_internal.hpp"
 #include "host/cam/events.hpp"
@@ -136,7 +138,12 @@ void build_subtypes(UI_UDE_reinit_s& d) {
 }
 
 void collect(const PARAM* group, const SETUP* setup, const UI_UDE_reinit_s& d, std::vector<PARAM*>& out) {
-  for (PARAM* member : CAM_ask_members(group)) {
+  // Thousands of members lie a record apart: each one's class and node are
+  // asked for a few members ahead.
+  const std::vector<PARAM*>& members = CAM_ask_members(group);
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    SETUP_ask_ahead(members.data(), members.size(), i);
+    PARAM* member = members[i];
     if (CAM_is_operation(member)) {
       if (member != d.receiver && UI_UDE_reinit_operation_passes(member, d.mode, d.kind)) out.push_back(member);
     } else if (!setup->is_null_group(member)) {

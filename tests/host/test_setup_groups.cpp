@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/cam/feeds.hpp"
@@ -130,6 +132,41 @@ TEST_F(SetupGroupsTest, TheListFormAnswersAsEachObjectsQuestion) {
   EXPECT_TRUE(covered[2]);
   bool none[1] = {};
   SETUP_is_processed_already(nullptr, 0, none);  // nothing to answer
+}
+
+// A list longer than the walk reads ahead, with gaps, an object of no setup
+// and one of another setup among the objects ahead, is answered in full: the
+// operations of a listed program are covered, the others are not.
+TEST_F(SetupGroupsTest, AListLongerThanTheWalkReadsAheadIsAnsweredInFull) {
+  PARAM* program = setup.create_group(CAM_CLASS_NCTASK, "LONG_PROGRAM");
+  SETUP other;
+  PARAM* foreign = other.create_operation(CAM_CLASS_PMOP_CV, "FOREIGN_OP", nullptr, nullptr, nullptr, nullptr);
+  PARAM loose("LOOSE_OP", CAM_CLASS_PMOP_CV);
+  std::vector<PARAM*> list;
+  std::vector<bool> expected;
+  for (int i = 0; i < 24; ++i) {
+    if (i % 7 == 3) {
+      list.push_back(nullptr);
+      expected.push_back(false);
+    } else if (i % 7 == 5) {
+      list.push_back(i % 2 == 0 ? &loose : foreign);
+      expected.push_back(false);
+    } else {
+      list.push_back(setup.create_operation(CAM_CLASS_PMOP_CV, "LONG_OP_" + std::to_string(i), program, nullptr,
+                                            nullptr, nullptr));
+      expected.push_back(true);
+    }
+  }
+  list.push_back(nullptr);  // a gap last, where nothing lies beyond
+  expected.push_back(false);
+  list.insert(list.begin() + 10, program);
+  expected.insert(expected.begin() + 10, false);
+  // An array of the list's exact size, so that a read past its end is caught.
+  std::unique_ptr<PARAM*[]> objects(new PARAM*[list.size()]);
+  std::copy(list.begin(), list.end(), objects.get());
+  std::unique_ptr<bool[]> covered(new bool[list.size()]());
+  SETUP_is_processed_already(objects.get(), static_cast<int>(list.size()), covered.get());
+  for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(covered[i], expected[i]) << "entry " << i;
 }
 
 TEST_F(SetupGroupsTest, ReleaseAndMoveIntoMoveAnObjectBetweenGroups) {

@@ -1,10 +1,12 @@
 #include "host/cam/events.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <unordered_map>
+#include <vector>
 
 #include "host/cam/trackpoint.hpp"
 #include "host/cam/cycles.hpp"
@@ -377,11 +379,18 @@ struct Reference {
 // then by attribute index, then those kept outside.
 std::vector<Reference> all_references() {
   std::vector<Reference> out;
-  if (SETUP* setup = SETUP_ask_current_setup())
-    for (const ZQS::PARAM* object : setup->objects())
+  if (SETUP* setup = SETUP_ask_current_setup()) {
+    // Thousands of objects lie a record apart: each one's lines are asked
+    // for a few objects ahead.
+    const std::vector<ZQS::PARAM*> objects = setup->objects();
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+      SETUP_ask_ahead(objects.data(), objects.size(), i);
+      const ZQS::PARAM* object = objects[i];
       object->for_each_own_tag([&out, object](int index, ZQS::Tag set) {
         if (UDE_set_ask(set)) out.push_back({object->GetTag(), set, index});
       });
+    }
+  }
   for (const auto& [object, set] : event_sets().outside_references)
     if (UDE_set_ask(set) && OM_ask_object_of_tag(object)) out.push_back({object, set, 0});
   return out;

@@ -148,8 +148,13 @@ struct CAM_setup_node_s {
   std::size_t numbered = 0;
 };
 
+// The fields a walk reads (members, the flags, the parents in the four views
+// of groups) fill the node's first line; the clipboard parent and the
+// positions lie in the next.
+static_assert(offsetof(CAM_setup_node_s, parent) + CAM_GROUP_VIEW_COUNT * sizeof(PARAM*) <= 64);
+
 struct SETUP::Entry {
-  CAM_setup_node_s node;
+  CAM_setup_node_s node;  // first: the node's first line is the record's first line
   PARAM* object = nullptr;
   bool built_in_place = false;  // the object lies right after the entry; else it was made elsewhere
 };
@@ -209,9 +214,9 @@ class SETUP::Records {
   std::size_t size() const { return entries_.size(); }
 
  private:
-  // Records start on cache lines: the node's members and parents in the
-  // record's first two lines, the object's first line (its tag, setup and
-  // name) a whole line of its own.
+  // Records start on cache lines: what walks read of the node in the
+  // record's first line, the rest of the entry in the second, the object's
+  // first line (its tag, node, setup and name) a whole line of its own.
   static constexpr std::size_t kAlign = 64;
   static_assert(alignof(Entry) <= kAlign && alignof(PARAM) <= kAlign);
   static constexpr std::size_t kEntryBytes = (sizeof(Entry) + kAlign - 1) / kAlign * kAlign;
@@ -1036,6 +1041,28 @@ std::uint32_t SETUP_ask_tag(const SETUP* setup) { return setup ? setup->tag() : 
 
 PARAM* SETUP_ask_root(const SETUP* setup, int view) { return setup ? setup->root(view) : nullptr; }
 
+// SETUP_ask_ahead, inlined in the setup's own walks.
+inline void SETUP::ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at) {
+  // Far enough ahead that an object's lines have come from memory before its
+  // node is asked for, and its node before the walk reaches it.
+  constexpr std::size_t kObjectsAhead = 8;
+  constexpr std::size_t kNodesAhead = 4;
+  if (!objects) return;
+  if (at + kObjectsAhead < count) {
+    if (const PARAM* far = objects[at + kObjectsAhead]) {
+      __builtin_prefetch(far);
+      __builtin_prefetch(reinterpret_cast<const std::byte*>(far) + 64);
+    }
+  }
+  if (at + kNodesAhead < count) {
+    if (const PARAM* near = objects[at + kNodesAhead]) {
+      if (const CAM_setup_node_s* node = node_of(near)) __builtin_prefetch(node);
+    }
+  }
+}
+
+void SETUP_ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at) { SETUP::ask_ahead(objects, count, at); }
+
 void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[]) {
   if (!objects || !covered || count <= 0) return;
   // One pass over the objects reads all that is needed of each: whether it
@@ -1053,14 +1080,10 @@ void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[
   std::vector<Parents> parents(static_cast<std::size_t>(count));
   std::vector<const PARAM*> listed;
   // The objects lie a record apart or more, so for thousands of them each
-  // one's first line comes from beyond the per-core cache; it is asked for a
-  // few objects ahead, so that its node's address (kept in that line) is at
-  // hand when the walk reaches it, instead of each object waiting for its
-  // line and then for its node in turn.
-  constexpr int kFirstLinesAhead = 8;
+  // one's lines and node come from beyond the per-core cache: they are asked
+  // for a few objects ahead.
   for (int i = 0; i < count; ++i) {
-    if (i + kFirstLinesAhead < count && objects[i + kFirstLinesAhead])
-      __builtin_prefetch(objects[i + kFirstLinesAhead]);
+    SETUP::ask_ahead(objects, static_cast<std::size_t>(count), static_cast<std::size_t>(i));
     const PARAM* object = objects[i];
     if (!object || !object->setup()) continue;
     const CAM_setup_node_s& node = *SETUP::node_of(object);

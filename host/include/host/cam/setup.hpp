@@ -17,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -229,6 +230,8 @@ struct SETUP {
   class Records;
   // Reads the parents of thousands of objects in one pass over their nodes.
   friend void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[]);
+  friend void SETUP_ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at);
+  static void ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at);
   static CAM_setup_node_s* node_of(const PARAM* object);
   CAM_setup_node_s& held(const PARAM* object, const char* what) const;
   void check_view(int view) const;
@@ -356,6 +359,15 @@ bool SETUP_is_processed_already(const PARAM* object, PARAM* const objects[], int
 // The same answer for every object of the list at once (covered[i] for
 // objects[i]), in time linear in the list and the depth of the groups.
 void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[]);
+
+// For a walk that reads objects in order (a group's members, a list of
+// selected objects), at objects[at]: asks the memory ahead for what the walk
+// will read of the objects to come, so that each object does not wait first
+// for its own lines and then for its node's. The first two lines of an
+// object some places on (its class and its node's address lie there) and the
+// node of a nearer one, whose address was asked for earlier. Every object of
+// the list must be alive; nothing is read that the walk depends on.
+void SETUP_ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at);
 
 // Moving an object between groups in two steps. The source group releases
 // the object: it takes it out of its members (the group's own view), so that
