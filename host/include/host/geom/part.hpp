@@ -61,13 +61,14 @@ struct EntityRare {
 };
 
 // The fields are laid out for walks over many entities, in 512 bytes (eight
-// cache lines, eight records to a 4K page, each record on a 128-byte pair of
-// lines): what every look-up reads (tag, type, subtype, state) shares the
+// cache lines, eight records to a 4K page; aligned to 128 bytes so that the
+// first two lines, which a curve walk reads, are one pair the memory system
+// fetches together): what every look-up reads (tag, type, subtype, state) shares the
 // first line with the start of the curve, so a line's ends and range end
 // within the first two lines and an arc within the first three; a face's
 // surface and loops fill the next three lines; points, names and group
 // members the last two; a note's text and the display record are out of line.
-struct alignas(64) Entity {
+struct alignas(128) Entity {
   tag_t tag = NULL_TAG;
   int type = 0;
   int subtype = 0;
