@@ -76,7 +76,7 @@ void tool_part(Console& console, const std::vector<std::string>& args) {
   const tag_t marker = host::geom::create_entity(45, 0, tool->name() + "_TIP_MARK");
   const tag_t body = host::geom::create_entity(70, 0, tool->name() + "_BODY");
   const tag_t flutes = host::geom::create_entity(70, 0, tool->name() + "_FLUTES");
-  host::geom::find(flutes)->display_data[4] = 1;
+  host::geom::find(flutes)->set_display_field(4, 1);
   host::geom::set_part_occurrence_entities(facts.tool_part, {body, flutes, marker});
   ZQS::Cam::KinematicModel& model = host::cam::create_machine_model_in_part(facts.tool_part);
   ZQS::Cam::KinematicComponent* spindle = model.add_component("SPINDLE");

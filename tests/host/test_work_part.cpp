@@ -164,7 +164,7 @@ TEST_F(WorkPartTest, EntitiesAreFoundByTagAndNameThroughDeletesAndReusedPlaces) 
     EXPECT_EQ(e->surface.u1, 2.0);
   }
   EXPECT_EQ(find(group)->members, (std::vector<tag_t>{lines[0]}));
-  EXPECT_TRUE(find(point)->text.empty());
+  EXPECT_TRUE(find(point)->text().empty());
   EXPECT_EQ(find(point)->point.z, 3.0);
   EXPECT_EQ(host::geom::entity_count(), before + living.size() + kCount + 2);
 
@@ -286,6 +286,54 @@ TEST_F(WorkPartTest, EntitiesAnswerTheTypeAndSubtypeTheyWereMadeWith) {
   EXPECT_EQ(type, ENTITY_SOLID);
   EXPECT_EQ(subtype, SOLID_BODY);
   EXPECT_EQ(RM_ask_entity_type(made[4].tag), ENTITY_DRAFTING);
+}
+
+// A note's text and the display record are kept beside the entity, made only
+// for the entities that have them: a copy of an entity holds its own, a
+// moved one takes them along, and an entity made in the place of a deleted
+// one that had them starts with none.
+TEST_F(WorkPartTest, ANotesTextAndTheDisplayRecordGoWithTheirEntityOnly) {
+  using host::geom::Entity;
+  using host::geom::find;
+  const tag_t note = host::geom::create_note({1, 2, 0}, "FIRST\nSECOND", "NOTE");
+  const tag_t line = host::geom::create_line({0, 0, 0}, {1, 0, 0});
+  ASSERT_NE(find(note), nullptr);
+  EXPECT_EQ(find(note)->text(), "FIRST\nSECOND");
+  EXPECT_TRUE(find(line)->text().empty());
+
+  find(note)->set_display_field(4, 1);
+  find(note)->set_display_field(7, 9);
+  RM_display_data_s data{};
+  ASSERT_EQ(RM_ask_display_data(note, &data), 0);
+  const unsigned short marked[8] = {0, 0, 0, 0, 1, 0, 0, 9};
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(data.fields[i], marked[i]) << "field " << i;
+  ASSERT_EQ(RM_ask_display_data(line, &data), 0);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(data.fields[i], 0) << "field " << i;
+  EXPECT_EQ(find(note)->display_field(8), 0) << "past the record";
+  EXPECT_EQ(find(note)->display_field(-1), 0);
+
+  // A copy is a record of its own: changing it leaves the entity as it was.
+  Entity copy = *find(note);
+  copy.set_text("CHANGED");
+  copy.set_display_field(4, 2);
+  EXPECT_EQ(find(note)->text(), "FIRST\nSECOND");
+  EXPECT_EQ(find(note)->display_field(4), 1);
+  Entity assigned;
+  assigned = *find(note);
+  EXPECT_EQ(assigned.text(), "FIRST\nSECOND");
+  EXPECT_EQ(assigned.display_field(7), 9);
+  EXPECT_EQ(assigned.name, "NOTE");
+  EXPECT_EQ(assigned.point.y, 2.0);
+  const Entity moved = std::move(copy);
+  EXPECT_EQ(moved.text(), "CHANGED");
+  EXPECT_EQ(moved.display_field(4), 2);
+
+  // The deleted note's place is taken by the next entity, which has neither.
+  host::geom::delete_entity(note);
+  EXPECT_EQ(RM_ask_display_data(note, &data), 1);
+  const tag_t point = host::geom::create_point({0, 0, 0});
+  EXPECT_TRUE(find(point)->text().empty());
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(find(point)->display_field(i), 0) << "field " << i;
 }
 
 }  // namespace

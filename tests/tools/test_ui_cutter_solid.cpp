@@ -454,10 +454,10 @@ TEST_F(SolidToolTest, EntitiesMarkedForTheWorkLayerMoveThereEachInAListOfItsOwn)
   const tag_t inner_marked = host::geom::create_entity(70, 0);
   const tag_t other_field = host::geom::create_entity(70, 0);
   const tag_t plain = host::geom::create_entity(70, 0);
-  host::geom::find(marked)->display_data[4] = 1;
-  host::geom::find(inner_marked)->display_data[4] = 1;
-  host::geom::find(other_field)->display_data[4] = 2;
-  host::geom::find(other_field)->display_data[3] = 1;  // only the fifth field counts
+  host::geom::find(marked)->set_display_field(4, 1);
+  host::geom::find(inner_marked)->set_display_field(4, 1);
+  host::geom::find(other_field)->set_display_field(4, 2);
+  host::geom::find(other_field)->set_display_field(3, 1);  // only the fifth field counts
   host::geom::set_part_occurrence_entities(tool_part, {marked, sub, other_field, plain});
   host::geom::set_part_occurrence_entities(sub, {inner_marked});
   const int work_layer = 7;

@@ -25,7 +25,7 @@ void ANNOT_INFO_fill_from_annotation(ANNOT_INFO_data_s* data, tag_t annotation) 
   data->subtype = e->subtype;
   data->origin = e->point;
   data->lines.clear();
-  std::istringstream text(e->text);
+  std::istringstream text(e->text());
   for (std::string line; std::getline(text, line);) data->lines.push_back(line);
 }
 

@@ -21,6 +21,47 @@
 #include "host/units.hpp"
 
 namespace host::geom {
+
+static_assert(sizeof(Entity) <= 512, "an entity record keeps to eight cache lines");
+
+Entity::Entity(const Entity& other)
+    : tag(other.tag), type(other.type), subtype(other.subtype), state(other.state), curve_class(other.curve_class),
+      visibility_option(other.visibility_option), curve(other.curve), color(other.color),
+      update_option(other.update_option), detail(other.detail), suppressed(other.suppressed), smart(other.smart),
+      surface(other.surface), loops(other.loops), point(other.point), vector(other.vector), name(other.name),
+      members(other.members), rare_(other.rare_ ? std::make_unique<EntityRare>(*other.rare_) : nullptr) {}
+
+Entity& Entity::operator=(const Entity& other) {
+  if (this != &other) *this = Entity(other);
+  return *this;
+}
+
+const std::string& Entity::text() const {
+  static const std::string none;
+  return rare_ ? rare_->text : none;
+}
+
+void Entity::set_text(std::string text) {
+  if (text.empty() && !rare_) return;
+  rare().text = std::move(text);
+}
+
+unsigned short Entity::display_field(int index) const {
+  if (!rare_ || index < 0 || index >= 8) return 0;
+  return rare_->display_data[index];
+}
+
+void Entity::set_display_field(int index, unsigned short value) {
+  if (index < 0 || index >= 8) return;
+  if (value == 0 && !rare_) return;
+  rare().display_data[index] = value;
+}
+
+EntityRare& Entity::rare() {
+  if (!rare_) rare_ = std::make_unique<EntityRare>();
+  return *rare_;
+}
+
 namespace {
 
 // The tags of one kind in tag order, in one flat array: a listing or a
@@ -355,7 +396,7 @@ void set_body(tag_t body, const std::vector<tag_t>& faces_and_edges) {
 tag_t create_note(const Vec3& at, const std::string& text, const std::string& name, int subtype) {
   Entity e = entity(ENTITY_DRAFTING, subtype, name);
   e.point = at;
-  e.text = text;
+  e.set_text(text);
   return add(std::move(e));
 }
 
@@ -482,7 +523,7 @@ int RM_ask_entity_type(tag_t tag) {
 int RM_ask_display_data(tag_t tag, RM_display_data_s* data) {
   if (!data) return 1;
   const Entity* e = host::geom::find(tag);
-  for (int i = 0; i < 8; ++i) data->fields[i] = e ? e->display_data[i] : 0;
+  for (int i = 0; i < 8; ++i) data->fields[i] = e ? e->display_field(i) : 0;
   return e ? 0 : 1;
 }
 

@@ -3,6 +3,7 @@
 // an optional name. The store belongs to the installed context.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,13 +52,23 @@ enum PxCurveClass : int {
 
 namespace host::geom {
 
-// The fields are laid out for walks over many entities: what every look-up
-// reads (tag, type, subtype, state) shares the first cache line with the
-// start of the curve, a line's ends and range end within the second line, an
-// arc within the third, and a face's surface fills the next three; so
-// reading a line touches two cache lines, an arc three and a face four, not
-// six.
-struct alignas(64) Entity {
+// What few entities carry: a drafting note's text and the display record a
+// caller marks. Made only for the entities that have either, so that the
+// record every walk reads stays small.
+struct EntityRare {
+  std::string text;
+  unsigned short display_data[8] = {};
+};
+
+// The fields are laid out for walks over many entities, in 512 bytes (eight
+// cache lines, eight records to a 4K page; aligned to 128 bytes so that the
+// first two lines, which a curve walk reads, are one pair the memory system
+// fetches together): what every look-up reads (tag, type, subtype, state) shares the
+// first line with the start of the curve, so a line's ends and range end
+// within the first two lines and an arc within the first three; a face's
+// surface and loops fill the next three lines; points, names and group
+// members the last two; a note's text and the display record are out of line.
+struct alignas(128) Entity {
   tag_t tag = NULL_TAG;
   int type = 0;
   int subtype = 0;
@@ -73,15 +84,31 @@ struct alignas(64) Entity {
   bool suppressed = false;
   bool smart = false;        // a smart (parametric) object
   Surface surface;           // faces
-  Vec3 point;                // points; directions: origin; planes: origin
-  Vec3 vector;               // directions: vector; planes: normal
-  std::string name;
-  std::string text;          // drafting notes and labels: their text (point: where it stands)
-  std::vector<tag_t> members;  // groups: the member objects in the order added
   // Faces: their loops of edges (or curves), each in order round the loop,
   // the outer loop first; none: the face is bounded by its surface's outline.
   std::vector<std::vector<tag_t>> loops;
-  unsigned short display_data[8] = {};  // RM_ask_display_data's record
+  Vec3 point;                // points; directions: origin; planes: origin; notes: where they stand
+  Vec3 vector;               // directions: vector; planes: normal
+  std::string name;
+  std::vector<tag_t> members;  // groups: the member objects in the order added
+
+  Entity() = default;
+  Entity(const Entity& other);
+  Entity& operator=(const Entity& other);
+  Entity(Entity&&) noexcept = default;
+  Entity& operator=(Entity&&) noexcept = default;
+  ~Entity() = default;
+
+  // Drafting notes and labels: their text; empty for any other entity.
+  const std::string& text() const;
+  void set_text(std::string text);
+  // RM_ask_display_data's record, field by field (0 until set).
+  unsigned short display_field(int index) const;
+  void set_display_field(int index, unsigned short value);
+
+ private:
+  EntityRare& rare();
+  std::unique_ptr<EntityRare> rare_;  // null while the entity has neither
 };
 
 tag_t create_point(const Vec3& p, const std::string& name = {});
