@@ -39,19 +39,29 @@ void check_one_value(const std::string& value) {
   if (first) {
     const std::string written = UI_MFM_registry_filter_text(*first);
     const UI_MFM_registry_filter_t* again = UI_MFM_registry_filter_from_text(pool, written, &problems);
-    if (!again) fail_filters("a written filter does not read", written);
-    if (again->name != first->name) fail_filters("the name changed on reading back", written);
-    if (again->filter_settings.size() != first->filter_settings.size())
-      fail_filters("the settings changed on reading back", written);
-    for (std::size_t i = 0; i < first->filter_settings.size(); ++i)
-      if (again->filter_settings[i].name != first->filter_settings[i].name ||
-          again->filter_settings[i].enabled != first->filter_settings[i].enabled)
-        fail_filters("a setting changed on reading back", written);
-    // A criterion the writer cannot express is stored as an empty item and
-    // read back as nothing; from then on the stored text stays the same.
-    const std::string stored = UI_MFM_registry_filter_text(*again);
-    const UI_MFM_registry_filter_t* third = UI_MFM_registry_filter_from_text(pool, stored, &problems);
-    if (!third || UI_MFM_registry_filter_text(*third) != stored) fail_filters("writing again gives another text", stored);
+    // A value of which neither a name nor a setting could be read ("|x")
+    // gives a filter holding nothing: it is written as nothing, which reads
+    // as no filter, as an empty value does.
+    const bool holds_nothing = first->name.empty() && first->filter_settings.empty();
+    if (holds_nothing != written.empty()) fail_filters("only a filter holding nothing is written as nothing", written);
+    if (holds_nothing) {
+      if (again) fail_filters("nothing written read as a filter", value);
+    } else {
+      if (!again) fail_filters("a written filter does not read", written);
+      if (again->name != first->name) fail_filters("the name changed on reading back", written);
+      if (again->filter_settings.size() != first->filter_settings.size())
+        fail_filters("the settings changed on reading back", written);
+      for (std::size_t i = 0; i < first->filter_settings.size(); ++i)
+        if (again->filter_settings[i].name != first->filter_settings[i].name ||
+            again->filter_settings[i].enabled != first->filter_settings[i].enabled)
+          fail_filters("a setting changed on reading back", written);
+      // A criterion the writer cannot express is stored as an empty item and
+      // read back as nothing; from then on the stored text stays the same.
+      const std::string stored = UI_MFM_registry_filter_text(*again);
+      const UI_MFM_registry_filter_t* third = UI_MFM_registry_filter_from_text(pool, stored, &problems);
+      if (!third || UI_MFM_registry_filter_text(*third) != stored)
+        fail_filters("writing again gives another text", stored);
+    }
   }
   CMEM_private_delete_pool(pool);
 }
