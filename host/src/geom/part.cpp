@@ -24,42 +24,25 @@ namespace host::geom {
 
 static_assert(sizeof(Entity) <= 512, "an entity record keeps to eight cache lines");
 
-Entity::Entity(const Entity& other)
-    : tag(other.tag), type(other.type), subtype(other.subtype), state(other.state), curve_class(other.curve_class),
-      visibility_option(other.visibility_option), curve(other.curve), color(other.color),
-      update_option(other.update_option), detail(other.detail), suppressed(other.suppressed), smart(other.smart),
-      surface(other.surface), loops(other.loops), point(other.point), vector(other.vector), name(other.name),
-      members(other.members), rare_(other.rare_ ? std::make_unique<EntityRare>(*other.rare_) : nullptr) {}
-
-Entity& Entity::operator=(const Entity& other) {
-  if (this != &other) *this = Entity(other);
-  return *this;
-}
-
 const std::string& Entity::text() const {
   static const std::string none;
-  return rare_ ? rare_->text : none;
+  return rare_.get() ? rare_.get()->text : none;
 }
 
 void Entity::set_text(std::string text) {
-  if (text.empty() && !rare_) return;
-  rare().text = std::move(text);
+  if (text.empty() && !rare_.get()) return;
+  rare_.edit().text = std::move(text);
 }
 
 unsigned short Entity::display_field(int index) const {
-  if (!rare_ || index < 0 || index >= 8) return 0;
-  return rare_->display_data[index];
+  if (!rare_.get() || index < 0 || index >= kEntityDisplayFields) return 0;
+  return rare_.get()->display_data[index];
 }
 
 void Entity::set_display_field(int index, unsigned short value) {
-  if (index < 0 || index >= 8) return;
-  if (value == 0 && !rare_) return;
-  rare().display_data[index] = value;
-}
-
-EntityRare& Entity::rare() {
-  if (!rare_) rare_ = std::make_unique<EntityRare>();
-  return *rare_;
+  if (index < 0 || index >= kEntityDisplayFields) return;
+  if (value == 0 && !rare_.get()) return;
+  rare_.edit().display_data[index] = value;
 }
 
 namespace {
@@ -523,7 +506,7 @@ int RM_ask_entity_type(tag_t tag) {
 int RM_ask_display_data(tag_t tag, RM_display_data_s* data) {
   if (!data) return 1;
   const Entity* e = host::geom::find(tag);
-  for (int i = 0; i < 8; ++i) data->fields[i] = e ? e->display_field(i) : 0;
+  for (int i = 0; i < host::geom::kEntityDisplayFields; ++i) data->fields[i] = e ? e->display_field(i) : 0;
   return e ? 0 : 1;
 }
 

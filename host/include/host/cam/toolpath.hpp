@@ -23,6 +23,7 @@
 #include "host/cam/object_ids.hpp"
 #include "host/geom/part.hpp"
 #include "host/open_set.hpp"
+#include "host/rare_box.hpp"
 
 // Event kinds.
 enum PATH_event_kind_t : int {
@@ -101,28 +102,7 @@ struct PATH_event_detail_s {
 
 // An event's rarely set data, owned by the event and copied with it; none
 // (all defaults) until one of them is set.
-class PATH_event_detail_box {
- public:
-  PATH_event_detail_box() = default;
-  PATH_event_detail_box(const PATH_event_detail_box& other)
-      : detail_(other.detail_ ? std::make_unique<PATH_event_detail_s>(*other.detail_) : nullptr) {}
-  PATH_event_detail_box(PATH_event_detail_box&&) noexcept = default;
-  PATH_event_detail_box& operator=(const PATH_event_detail_box& other) {
-    if (this != &other) detail_ = other.detail_ ? std::make_unique<PATH_event_detail_s>(*other.detail_) : nullptr;
-    return *this;
-  }
-  PATH_event_detail_box& operator=(PATH_event_detail_box&&) noexcept = default;
-  ~PATH_event_detail_box() = default;
-
-  const PATH_event_detail_s* get() const { return detail_.get(); }
-  PATH_event_detail_s& edit() {
-    if (!detail_) detail_ = std::make_unique<PATH_event_detail_s>();
-    return *detail_;
-  }
-
- private:
-  std::unique_ptr<PATH_event_detail_s> detail_;
-};
+using PATH_event_detail_box = host::RareBox<PATH_event_detail_s>;
 
 // What a walk of a path reads of every event (its kind, the links and the
 // end point) comes first, side by side in the event's first 64 bytes; the

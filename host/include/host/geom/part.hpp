@@ -3,9 +3,10 @@
 // an optional name. The store belongs to the installed context.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "host/rare_box.hpp"
 
 #include "host/geom/curve.hpp"
 
@@ -55,9 +56,10 @@ namespace host::geom {
 // What few entities carry: a drafting note's text and the display record a
 // caller marks. Made only for the entities that have either, so that the
 // record every walk reads stays small.
+inline constexpr int kEntityDisplayFields = 8;  // RM_ask_display_data's fields
 struct EntityRare {
   std::string text;
-  unsigned short display_data[8] = {};
+  unsigned short display_data[kEntityDisplayFields] = {};
 };
 
 // The fields are laid out for walks over many entities, in 512 bytes (eight
@@ -92,13 +94,6 @@ struct alignas(128) Entity {
   std::string name;
   std::vector<tag_t> members;  // groups: the member objects in the order added
 
-  Entity() = default;
-  Entity(const Entity& other);
-  Entity& operator=(const Entity& other);
-  Entity(Entity&&) noexcept = default;
-  Entity& operator=(Entity&&) noexcept = default;
-  ~Entity() = default;
-
   // Drafting notes and labels: their text; empty for any other entity.
   const std::string& text() const;
   void set_text(std::string text);
@@ -107,8 +102,7 @@ struct alignas(128) Entity {
   void set_display_field(int index, unsigned short value);
 
  private:
-  EntityRare& rare();
-  std::unique_ptr<EntityRare> rare_;  // null while the entity has neither
+  host::RareBox<EntityRare> rare_;  // none while the entity has neither
 };
 
 tag_t create_point(const Vec3& p, const std::string& name = {});
@@ -206,7 +200,7 @@ int RM_ask_entity_state(tag_t tag);
 // its part is shown. Answers 0 and the record; 1 and zeros for a tag that
 // names no part entity.
 struct RM_display_data_s {
-  unsigned short fields[8];
+  unsigned short fields[host::geom::kEntityDisplayFields];
 };
 int RM_ask_display_data(tag_t tag, RM_display_data_s* data);
 bool SMART_is_smart_object(tag_t tag);
