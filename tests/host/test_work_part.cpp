@@ -275,14 +275,27 @@ TEST_F(WorkPartTest, EntitiesAnswerTheTypeAndSubtypeTheyWereMadeWith) {
     EXPECT_EQ(RM_ask_entity_type_and_subtype(m.tag, &type, &subtype), 0);
     EXPECT_EQ(type, m.type) << "tag " << m.tag;
     EXPECT_EQ(subtype, m.subtype) << "tag " << m.tag;
+    // The part's own answer, from its array by tag, is the same.
+    type = subtype = -1;
+    EXPECT_TRUE(host::geom::find_kind(m.tag, &type, &subtype));
+    EXPECT_EQ(type, m.type) << "tag " << m.tag;
+    EXPECT_EQ(subtype, m.subtype) << "tag " << m.tag;
   }
   host::geom::delete_entity(made[2].tag);
   int type = -1, subtype = -1;
+  EXPECT_FALSE(host::geom::find_kind(made[2].tag, &type, &subtype));
+  EXPECT_FALSE(host::geom::find_kind(NULL_TAG, &type, &subtype));
+  EXPECT_EQ(type, -1) << "nothing written for a tag that names no entity";
+  EXPECT_EQ(subtype, -1);
   EXPECT_EQ(RM_ask_entity_type_and_subtype(made[2].tag, &type, &subtype), 1);
   EXPECT_EQ(type, 0);
   EXPECT_EQ(subtype, 0);
   const tag_t again = host::geom::create_feature_record(45);  // in the freed place
   EXPECT_EQ(RM_ask_entity_type_and_subtype(again, &type, &subtype), 0);
+  EXPECT_EQ(type, ENTITY_SOLID);
+  EXPECT_EQ(subtype, SOLID_BODY);
+  type = subtype = -1;
+  EXPECT_TRUE(host::geom::find_kind(again, &type, &subtype));
   EXPECT_EQ(type, ENTITY_SOLID);
   EXPECT_EQ(subtype, SOLID_BODY);
   EXPECT_EQ(RM_ask_entity_type(made[4].tag), ENTITY_DRAFTING);

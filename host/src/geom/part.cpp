@@ -385,6 +385,8 @@ tag_t create_note(const Vec3& at, const std::string& text, const std::string& na
 
 Entity* find(tag_t tag) { return part_state().entities.find(tag); }
 
+bool find_kind(tag_t tag, int* type, int* subtype) { return part_state().entities.kind(tag, type, subtype); }
+
 const Curve* find_curve(tag_t tag) {
   const Entity* e = find(tag);
   if (!e) return nullptr;

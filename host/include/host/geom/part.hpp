@@ -130,6 +130,11 @@ tag_t create_feature_record(int detail, const std::string& name = {});
 
 // Null when the tag names nothing (deleted or never made).
 Entity* find(tag_t tag);
+// The type and subtype of the entity the tag names, read from the part's
+// array by tag and not from the entity's record (a walk over many items that
+// asks only their kind reads no record); false, and nothing written, when the
+// tag names no entity.
+bool find_kind(tag_t tag, int* type, int* subtype);
 // The curve of a line, an arc or a solid's edge, read in place (a walk over
 // many curves reads only the lines of each record it evaluates, no copy);
 // null when the tag names no such entity.
