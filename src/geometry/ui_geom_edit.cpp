@@ -92,9 +92,12 @@ int step_to(DLG_cb_data_s* cb, UI_GEOM_s* g, bool next) {
 }  // namespace
 
 int UI_GEOM_item_type(const RING_node_s* item) {
-  const host::geom::Entity* e = host::geom::find(CAMGEOM_ask_item_tag(item));
-  if (!e || e->type != ENTITY_SOLID) return 0;
-  return e->subtype == SOLID_FACE ? 2 : e->subtype == SOLID_BODY && e->detail == 0 ? 4 : 0;
+  const std::uint32_t tag = CAMGEOM_ask_item_tag(item);
+  int type = 0, subtype = 0;
+  if (!host::geom::find_kind(tag, &type, &subtype) || type != ENTITY_SOLID) return 0;
+  if (subtype == SOLID_FACE) return 2;
+  // A body, not a feature record of one (only these read the entity itself).
+  return subtype == SOLID_BODY && host::geom::find(tag)->detail == 0 ? 4 : 0;
 }
 
 int UI_GEOM_entity_type(const RING_node_s* item) {
@@ -537,9 +540,10 @@ void ui_geom_rebuild_selection_list(UI_GEOM_s* g, const RING_header_s* list) {
   SEL_free_list(&g->selection, 0);
   for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next) {
     const std::uint32_t tag = CAMGEOM_ask_item_tag(n);
-    const host::geom::Entity* e = host::geom::find(tag);
+    int type = 0, subtype = 0;
+    host::geom::find_kind(tag, &type, &subtype);  // zeros for a tag that names nothing
     SEL_selected_object_s record;
-    SEL_initialize_selected_object(&record, tag, e ? e->type : 0, e ? e->subtype : 0);
+    SEL_initialize_selected_object(&record, tag, type, subtype);
     SEL_add_to_list(&g->selection, record);
   }
 }

@@ -25,6 +25,7 @@
 #include "host/geom/xform.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
+#include "record_blocks.hpp"
 
 namespace {
 
@@ -155,9 +156,66 @@ int write_tags(ZQS::PARAM* object, const RING_header_s* list, int type) {
 
 }  // namespace
 
+namespace {
+
+// An item in one piece: its ring node and its item record side by side, in
+// blocks of its list. A list of many items then makes no allocation of its
+// own per item, and a walk over the items reads them one after the other.
+struct ItemCell : RING_node_s {
+  CAMGEOM_item_s cell_item;
+  bool item_handed_out = false;  // the record was hung on the node
+};
+
+// The list's cells, the home of its ring's nodes. An item's record goes
+// with the list, not with its node (a caller may still read the record of
+// an item taken out of the list): the cell of a node that carried its
+// record is not taken again; the others are.
+class ItemHome final : public RING_node_home_s {
+ public:
+  RING_node_s* take() override { return cells_.make(); }
+  void give(RING_node_s* node) override {
+    auto* cell = static_cast<ItemCell*>(node);
+    if (!cell->item_handed_out) {
+      cells_.release(cell);
+      return;
+    }
+    node->~RING_node_s();  // its data entries go; the record stays where it is
+  }
+  // The record of a node taken from this home.
+  static CAMGEOM_item_s* record_of(RING_node_s* node) {
+    auto* cell = static_cast<ItemCell*>(node);
+    cell->item_handed_out = true;
+    return &cell->cell_item;
+  }
+
+ private:
+  host::cam::RecordBlocks<ItemCell, 8> cells_;
+};
+
+// A geometry list as CAMGEOM_create_list_in_pool makes it: the ring and the
+// home of its items, one block of the pool.
+struct GeometryList : RING_header_s {
+  ItemHome items;
+  GeometryList() { home = &items; }
+  GeometryList(const GeometryList&) = delete;
+  GeometryList& operator=(const GeometryList&) = delete;
+  // The nodes still in the ring go back to the home before it goes.
+  ~GeometryList() {
+    while (first) RING_disconnect_node(this, first);
+  }
+};
+
+bool is_item_home(const RING_header_s* list) { return list->home && dynamic_cast<ItemHome*>(list->home); }
+
+}  // namespace
+
 RING_header_s* CAMGEOM_create_list_in_pool(CMEM_pool_s* pool, CMEM_pool_s*) {
-  RING_header_s* list = RING_create_in_pool_private(pool, __FILE__, __LINE__);
-  if (list) list->list_type = kCamGeometryListType;
+  if (!pool) return RING_create_in_pool_private(pool, __FILE__, __LINE__);  // raises: no pool
+  RING_header_s* list = HOST_POOL_NEW(GeometryList, pool);
+  if (list) {
+    list->pool = pool;
+    list->list_type = kCamGeometryListType;
+  }
   CTP_free(list);  // a topology left by an earlier list at this address is not this one's
   return list;
 }
@@ -188,11 +246,17 @@ RING_node_s* CAMGEOM_create_item(RING_header_s* list, std::uint32_t tag) {
   const bool untyped = CAMGEOM_ask_list_type(list) == 0;
   RING_node_s* node = RING_append(list, CAMGEOM_ITEM_KIND, tag_data(tag));
   if (!node) return nullptr;
-  auto* item = list->pool ? HOST_POOL_NEW(CAMGEOM_item_s, list->pool) : nullptr;
+  CAMGEOM_item_s* item = nullptr;
+  if (is_item_home(list))
+    item = ItemHome::record_of(node);
+  else if (list->pool)
+    item = HOST_POOL_NEW(CAMGEOM_item_s, list->pool);
   if (!item) {
     RING_disconnect_node(list, node);
     return nullptr;
   }
+  // Room for the record, the pool and the custom data (and one more) at once.
+  node->app_list.entries.reserve(4);
   RING_put_node_app_data(node, CAMGEOM_ITEM_KIND, item);
   RING_put_node_app_data(node, kItemPoolKey, list->pool);
   // The first item of an untyped list gives it its type: features or geometry.
@@ -379,11 +443,12 @@ namespace {
 void draw_boundary(std::uint32_t key, const BND_boundary_s* b, int colour) {
   if (!b || !b->members || !b->members->first) return;
   std::vector<host::geom::Vec3> points;
+  points.reserve(static_cast<std::size_t>(RING_count(b->members)) + 1);
   const auto* first = static_cast<const BND_member_s*>(b->members->first->app_data);
   points.push_back(host::geom::Vec3::from(first->start));
   for (const RING_node_s* m = b->members->first; m; m = m->next)
     points.push_back(host::geom::Vec3::from(static_cast<const BND_member_s*>(m->app_data)->end));
-  DISP_show_outline(key, colour, b->type == 0, points);
+  DISP_show_outline(key, colour, b->type == 0, std::move(points));  // handed over, not copied
 }
 
 // A boundary item shows its boundary; a four-axis pair both of its boundaries.
@@ -650,15 +715,16 @@ T* list_record(RING_header_s* list, int key) {
 bool CAMGEOM_init_item(RING_header_s* list, RING_node_s* node, std::uint32_t tag, double, int hole_status,
                        int material_side) {
   if (!list || !node || !list->pool || CAMGEOM_ask_item_tag(node) != tag) return false;
-  const host::geom::Entity* entity = host::geom::find(tag);
-  if (!entity) return false;  // nothing to set up for an object that is gone
+  int type = 0, subtype = 0;
+  // The kind alone: the entity's record is not read.
+  if (!host::geom::find_kind(tag, &type, &subtype)) return false;  // nothing to set up for an object that is gone
   CAMGEOM_item_s* item = CAMGEOM_ask_item(node);
   if (!item) {
     item = HOST_POOL_NEW(CAMGEOM_item_s, list->pool);
     RING_put_node_app_data(node, CAMGEOM_ITEM_KIND, item);
     RING_put_node_app_data(node, kItemPoolKey, list->pool);
   }
-  item->kind = entity->type;
+  item->kind = type;
   item->hole_status = hole_status;
   item->material_side = material_side;
   return true;
@@ -829,10 +895,10 @@ std::vector<std::uint32_t> faces_of_list(const RING_header_s* list) {
   std::vector<std::uint32_t> faces;
   for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next) {
     const std::uint32_t tag = CAMGEOM_ask_item_tag(n);
-    const host::geom::Entity* e = host::geom::find(tag);
-    if (!e || e->type != ENTITY_SOLID) continue;
-    if (e->subtype == SOLID_FACE) faces.push_back(tag);
-    if (e->subtype == SOLID_BODY)
+    int type = 0, subtype = 0;
+    if (!host::geom::find_kind(tag, &type, &subtype) || type != ENTITY_SOLID) continue;
+    if (subtype == SOLID_FACE) faces.push_back(tag);
+    if (subtype == SOLID_BODY)
       for (tag_t face : KJ_BODY_ask_faces(tag)) faces.push_back(face);
   }
   return faces;

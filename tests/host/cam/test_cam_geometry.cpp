@@ -170,4 +170,32 @@ TEST_F(CamGeometryTest, WallsAreTheSteepPartFacesTouchingTheCutAreaOnceEach) {
   EXPECT_EQ(tags, (std::vector<std::uint32_t>{near, other})) << "the floor is not steep, the far face touches nothing";
 }
 
+TEST_F(CamGeometryTest, ItemsOfAListLiveInItsOwnBlocksAndTheirRecordsStayUntilTheListGoes) {
+  const tag_t line = host::geom::create_line({0, 0, 0}, {1, 0, 0});
+  RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
+  ASSERT_NE(CAMGEOM_create_item(list, line), nullptr);  // the first also gives the list its type
+  const std::size_t with_one = host::pool_live_allocations(pool.get());
+  for (int i = 1; i < 100; ++i) ASSERT_NE(CAMGEOM_create_item(list, line), nullptr);
+  EXPECT_EQ(host::pool_live_allocations(pool.get()), with_one) << "no block of the pool per item";
+  EXPECT_EQ(RING_count(list), 100);
+
+  // The record of an item taken out of the list is still the caller's to read
+  // while the list lives: items made after it do not take its place.
+  CAMGEOM_item_s* taken = CAMGEOM_ask_item(list->first);
+  ASSERT_NE(taken, nullptr);
+  taken->hole_status = 7;
+  CAMGEOM_delete_item(list, list->first);
+  CAMGEOM_delete_list(list);
+  for (int i = 0; i < 100; ++i) {
+    RING_node_s* node = CAMGEOM_create_item(list, line);
+    ASSERT_NE(node, nullptr);
+    CAMGEOM_init_item(node, 1, 3, 2);
+    EXPECT_EQ(CAMGEOM_ask_item(node)->hole_status, 3);
+  }
+  EXPECT_EQ(taken->hole_status, 7);
+  EXPECT_EQ(CAMGEOM_ask_item_tag(list->last), line);
+  RING_delete(list);  // its items, and their data entries, go with it
+  EXPECT_EQ(host::pool_live_allocations(pool.get()), with_one - 1) << "the list's block is gone, its type stays";
+}
+
 }  // namespace cam_geometry_tests
