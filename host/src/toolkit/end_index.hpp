@@ -25,7 +25,18 @@ using EndIndexPoint = host::geom::Vec3;
 // table and a cell's ends in one run.
 class EndIndex {
  public:
-  explicit EndIndex(double tolerance) : cell_(2 * (tolerance > 0 ? tolerance : 1e-9)), tolerance_(tolerance) {}
+  explicit EndIndex(double tolerance) { reset(tolerance); }
+  // Empty, for ends within a new tolerance; the room taken by the ends and
+  // cells so far is kept for the ends added next (an index kept for many
+  // look-ups of large picks does not ask the system for it again each time).
+  void reset(double tolerance) {
+    cell_ = 2 * (tolerance > 0 ? tolerance : 1e-9);
+    tolerance_ = tolerance;
+    ends_.clear();
+    runs_.clear();
+    held_.assign(1, 0);
+    grouped_ = true;
+  }
   // Room for this many ends, when known, so that adding them moves none.
   void reserve(std::size_t ends) { ends_.reserve(ends); }
   void add(const EndIndexPoint& p, int curve) {
@@ -143,12 +154,15 @@ class EndIndex {
     std::size_t size = 16;
     while (size < ends_.size()) size *= 2;
     runs_.assign(size, Run{});
-    std::vector<std::uint32_t> first_added;  // the cells' slots
+    std::vector<std::uint32_t>& first_added = work_.first_added;  // the cells' slots
     // Each end's cell by its number in the order first added, and each
     // cell's count of ends: the placing then reads these in the ends' order
     // and not the table again at each end's slot.
-    std::vector<std::uint32_t> cell_of(ends_.size());
-    std::vector<std::uint32_t> count;
+    std::vector<std::uint32_t>& cell_of = work_.cell_of;
+    std::vector<std::uint32_t>& count = work_.count;
+    first_added.clear();
+    cell_of.resize(ends_.size());
+    count.clear();
     for (std::size_t i = 0; i < ends_.size(); ++i) {
       if (2 * (first_added.size() + 1) > runs_.size()) grow(first_added);
       const std::size_t at = slot(ends_[i].key);
@@ -170,7 +184,8 @@ class EndIndex {
       count[c] = next;  // the place of the cell's next end while placing
       next = run.end;
     }
-    std::vector<End> placed(ends_.size());
+    std::vector<End>& placed = work_.placed;
+    placed.resize(ends_.size());
     for (std::size_t i = 0; i < ends_.size(); ++i) placed[count[cell_of[i]]++] = ends_[i];
     ends_.swap(placed);
     // Eight bits or more per cell: a cell that holds none seldom shares a
@@ -195,13 +210,19 @@ class EndIndex {
       runs_[at] = run;
     }
   }
-  double cell_;
-  double tolerance_;
+  // The arrays a grouping works in, kept with their room for the next one.
+  struct Grouping {
+    std::vector<End> placed;
+    std::vector<std::uint32_t> first_added, cell_of, count;
+  };
+  double cell_ = 0.0;
+  double tolerance_ = 0.0;
   // Grouped on the first look-up after an addition (a look-up only reads).
   mutable std::vector<End> ends_;
   mutable std::vector<Run> runs_;
   mutable std::vector<std::uint64_t> held_ = std::vector<std::uint64_t>(1, 0);
   mutable bool grouped_ = true;
+  mutable Grouping work_;
 };
 
 }  // namespace host::toolkit_detail

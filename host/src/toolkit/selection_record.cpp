@@ -452,15 +452,47 @@ class ZOrder {
   double scale_ = 0.0;
 };
 
+struct WireframePiece {
+  tag_t tag;
+  int given;  // the place among the pieces in the order given
+  Vec3 start, end;
+};
+
+// The arrays a sort of picked curves works in, kept by the context with
+// their room for the next sort: a large pick's arrays are not handed back to
+// the system after each sort and asked for again, page by page, by the next.
+struct WireframeSortRoom {
+  std::vector<WireframePiece> pieces, in_space;
+  std::vector<std::uint64_t> places, sorted;
+  std::vector<int> at, given;
+  std::vector<bool> used;
+  host::toolkit_detail::EndIndex index{0.0};
+};
+
+// Sorts the numbers by their bits from `low` up (to 64), keeping numbers
+// of equal such bits in the order they have: a few passes over the numbers
+// (`room` their size), not a comparison sort.
+void sort_by_high_bits(std::vector<std::uint64_t>& numbers, std::vector<std::uint64_t>& room, int low) {
+  constexpr int kDigit = 10;
+  room.resize(numbers.size());
+  for (int shift = low; shift < 64; shift += kDigit) {
+    std::uint32_t starts[(1u << kDigit) + 1] = {};
+    const auto digit = [shift](std::uint64_t v) { return static_cast<std::uint32_t>(v >> shift) & ((1u << kDigit) - 1); };
+    for (const std::uint64_t v : numbers) ++starts[digit(v) + 1];
+    if (starts[digit(numbers.empty() ? 0 : numbers.front()) + 1] == numbers.size()) continue;  // all share this digit
+    for (std::uint32_t d = 1; d <= (1u << kDigit); ++d) starts[d] += starts[d - 1];
+    for (const std::uint64_t v : numbers) room[starts[digit(v)]++] = v;
+    numbers.swap(room);
+  }
+}
+
 }  // namespace
 
 std::vector<std::vector<tag_t>> SC_sort_wireframes(const std::vector<tag_t>& curves, double tolerance) {
-  struct Piece {
-    tag_t tag;
-    int given;  // the place among the pieces in the order given
-    Vec3 start, end;
-  };
-  std::vector<Piece> pieces;
+  using Piece = WireframePiece;
+  WireframeSortRoom& room = host::context().slot<WireframeSortRoom>();
+  std::vector<Piece>& pieces = room.pieces;
+  pieces.clear();
   pieces.reserve(curves.size());
   // The curves' entities lie wherever the part keeps them, in no order the
   // pick follows: each is asked from memory a few curves before its ends are read.
@@ -484,29 +516,35 @@ std::vector<std::vector<tag_t>> SC_sort_wireframes(const std::vector<tag_t>& cur
   // order given still decides which piece a walk takes next.
   {
     const ZOrder order(low, high);
-    // Each piece's place in space above its place given, sorted as one number.
-    std::vector<std::uint64_t> places;
-    places.reserve(pieces.size());
+    // Each piece's place in space above its place given, in the order given:
+    // sorted by the place in space alone, pieces of one place keep that order.
+    std::vector<std::uint64_t>& places = room.places;
+    places.clear();
     for (const Piece& p : pieces) places.push_back(std::uint64_t{order.place(p.start)} << 32 | static_cast<std::uint32_t>(p.given));
-    std::sort(places.begin(), places.end());
-    std::vector<Piece> in_space;
-    in_space.reserve(pieces.size());
+    sort_by_high_bits(places, room.sorted, 32);
+    std::vector<Piece>& in_space = room.in_space;
+    in_space.clear();
     for (const std::uint64_t place : places) in_space.push_back(pieces[static_cast<std::uint32_t>(place)]);
     pieces.swap(in_space);
   }
   // Where each piece given lies now, and the order given of each piece.
-  std::vector<int> at(pieces.size()), given(pieces.size());
+  std::vector<int>& at = room.at;
+  std::vector<int>& given = room.given;
+  at.resize(pieces.size());
+  given.resize(pieces.size());
   for (std::size_t k = 0; k < pieces.size(); ++k) {
     given[k] = pieces[k].given;
     at[static_cast<std::size_t>(pieces[k].given)] = static_cast<int>(k);
   }
-  host::toolkit_detail::EndIndex index(tolerance);
+  host::toolkit_detail::EndIndex& index = room.index;
+  index.reset(tolerance);
   index.reserve(2 * pieces.size());
   for (std::size_t k = 0; k < pieces.size(); ++k) {
     index.add(pieces[k].start, static_cast<int>(k));
     index.add(pieces[k].end, static_cast<int>(k));
   }
-  std::vector<bool> used(pieces.size(), false);
+  std::vector<bool>& used = room.used;
+  used.assign(pieces.size(), false);
   // Walks from the point on through unused pieces; answers them in order.
   auto walk = [&](Vec3 from) {
     std::vector<int> run;

@@ -191,6 +191,9 @@ TEST_F(GmItems, ALargePickChainsAsAScanInTheOrderGiven) {
     for (const auto& chain : chains) placed += chain.size();
     EXPECT_EQ(placed, sides.size()) << "order " << order;
   }
+  // A small pick sorted after the large ones is sorted on its own.
+  const std::vector<Side> few(sides.begin(), sides.begin() + 3);
+  EXPECT_EQ(SC_sort_wireframes({few[0].tag, few[1].tag, few[2].tag}, tolerance), scan(few));
 }
 
 TEST_F(GmItems, PicksGoThroughTheRecordsFilter) {
