@@ -62,6 +62,24 @@ TEST(EndIndex, EndsAddedAfterALookUpAreFoundByTheNext) {
   }
 }
 
+// Among thousands of cells, most of a look-up's neighbouring cells empty,
+// each end is still found from its own point (and only it, the ends lying
+// further apart than the tolerance), before and after more ends are added.
+TEST(EndIndex, EachOfManyEndsIsFoundFromItsOwnPoint) {
+  constexpr double kTolerance = 0.01;
+  EndIndex index(kTolerance);
+  std::vector<EndIndexPoint> points;
+  for (int i = -10; i < 10; ++i)
+    for (int j = -10; j < 10; ++j)
+      for (int k = 0; k < 12; ++k) points.push_back({i * 0.037, j * 0.041 + k * 0.003, k * 0.029});
+  const std::size_t first = points.size() / 2;
+  for (std::size_t n = 0; n < first; ++n) index.add(points[n], static_cast<int>(n));
+  for (std::size_t n = 0; n < first; ++n) ASSERT_EQ(index.near(points[n]), std::vector<int>{static_cast<int>(n)}) << n;
+  for (std::size_t n = first; n < points.size(); ++n) EXPECT_TRUE(index.near(points[n]).empty()) << n;
+  for (std::size_t n = first; n < points.size(); ++n) index.add(points[n], static_cast<int>(n));
+  for (std::size_t n = 0; n < points.size(); ++n) ASSERT_EQ(index.near(points[n]), std::vector<int>{static_cast<int>(n)}) << n;
+}
+
 // Wherever a point lies in its cell (at a cell's edge, a quarter in, the
 // middle, three quarters in, negative coordinates too), every end within the
 // tolerance of it is found, along each axis and diagonally, and none just

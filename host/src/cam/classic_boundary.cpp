@@ -199,6 +199,18 @@ constexpr int kClassicPermanentEntityType = 14;
 
 bool classic_member_ends(const RING_node_s* member, double start[3], double end[3]);
 
+// Asks memory for the lines of a member's entity that classic_member_ends
+// reads (its kind and its curve, the entity's first two lines), without
+// waiting for them.
+void classic_ask_curve_ahead(const RING_node_s* member) {
+  const BND_classic_member_s* m = BND_classic_member(member);
+  if (!m || m->eid == 0) return;
+  const auto* entity = reinterpret_cast<const char*>(host::geom::find(static_cast<tag_t>(m->eid)));
+  if (!entity) return;
+  __builtin_prefetch(entity);
+  __builtin_prefetch(entity + 64);
+}
+
 // Each drawing is kept, and shown in the graphics window as the outline
 // through the members' end points (-1 takes it away).
 void classic_draw(const RING_header_s* boundary, int color) {
@@ -221,7 +233,18 @@ void classic_draw(const RING_header_s* boundary, int color) {
   std::vector<host::geom::Vec3>& points = state.outline_points;
   points.clear();
   points.reserve(static_cast<std::size_t>(boundary->count) + 1);  // one array, not a chain of ever larger copies
+  // The members' curves lie in the part's store, not beside the members, so
+  // each member's curve is asked from memory a few members before the walk
+  // reads it: the reads of several members overlap instead of each waiting
+  // for its own.
+  constexpr int kCurvesAhead = 8;
+  const RING_node_s* ahead = boundary->first;
+  for (int k = 0; ahead && k < kCurvesAhead; ++k) ahead = ahead->next;
   for (RING_node_s* n = boundary->first; n; n = n->next) {
+    if (ahead) {
+      classic_ask_curve_ahead(ahead);
+      ahead = ahead->next;
+    }
     double s[3], e[3];
     if (!classic_member_ends(n, s, e)) continue;
     if (points.empty()) points.push_back({s[0], s[1], s[2]});

@@ -25,11 +25,22 @@ using EndIndexPoint = host::geom::Vec3;
 // table and a cell's ends in one run.
 class EndIndex {
  public:
-  explicit EndIndex(double tolerance) : cell_(2 * (tolerance > 0 ? tolerance : 1e-9)), tolerance_(tolerance) {}
+  explicit EndIndex(double tolerance) { reset(tolerance); }
+  // Empty, for ends within a new tolerance; the room taken by the ends and
+  // cells so far is kept for the ends added next (an index kept for many
+  // look-ups of large picks does not ask the system for it again each time).
+  void reset(double tolerance) {
+    cell_ = 2 * (tolerance > 0 ? tolerance : 1e-9);
+    tolerance_ = tolerance;
+    ends_.clear();
+    runs_.clear();
+    held_.assign(1, 0);
+    grouped_ = true;
+  }
   // Room for this many ends, when known, so that adding them moves none.
   void reserve(std::size_t ends) { ends_.reserve(ends); }
   void add(const EndIndexPoint& p, int curve) {
-    ends_.push_back({key(p, 0, 0, 0), p, curve});
+    ends_.push_back({key(p), p, curve});
     grouped_ = false;
   }
   // Curves with an end near p, in ascending order.
@@ -50,16 +61,21 @@ class EndIndex {
     // both neighbours when the point lies at the middle of its cell (within
     // a margin for rounding).
     int low[3], high[3];
+    std::int64_t cell[3];  // the point's cell along each axis, worked out once for all its neighbours
     const double at[3] = {p.x / cell_, p.y / cell_, p.z / cell_};
     for (int a = 0; a < 3; ++a) {
-      const double within = at[a] - std::floor(at[a]);
+      const double whole = std::floor(at[a]);
+      cell[a] = static_cast<std::int64_t>(whole);
+      const double within = at[a] - whole;
       low[a] = within < 0.5 + kMargin ? -1 : 0;
       high[a] = within > 0.5 - kMargin ? 1 : 0;
     }
     for (int dx = low[0]; dx <= high[0]; ++dx)
       for (int dy = low[1]; dy <= high[1]; ++dy)
         for (int dz = low[2]; dz <= high[2]; ++dz) {
-          const Run* run = find(key(p, dx, dy, dz));
+          const Key k = key_of(cell[0] + dx, cell[1] + dy, cell[2] + dz);
+          if (!may_hold(k)) continue;
+          const Run* run = find(k);
           if (!run) continue;
           for (std::uint32_t i = run->first; i < run->end; ++i)
             if (host::geom::distance2(p, ends_[i].point) <= tolerance_ * tolerance_) visit(ends_[i].curve);
@@ -80,9 +96,13 @@ class EndIndex {
     Key held = 0;
     std::uint32_t first = 0, end = 0;
   };
-  Key key(const EndIndexPoint& p, int dx, int dy, int dz) const {
-    auto c = [&](double v, int d) { return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::floor(v / cell_)) + d) & 0x1FFFFF; };
-    return (c(p.x, dx) << 42) | (c(p.y, dy) << 21) | c(p.z, dz);
+  Key key(const EndIndexPoint& p) const {
+    auto c = [&](double v) { return static_cast<std::int64_t>(std::floor(v / cell_)); };
+    return key_of(c(p.x), c(p.y), c(p.z));
+  }
+  static Key key_of(std::int64_t x, std::int64_t y, std::int64_t z) {
+    auto c = [](std::int64_t v) { return static_cast<std::uint64_t>(v) & 0x1FFFFF; };
+    return (c(x) << 42) | (c(y) << 21) | c(z);
   }
   // The eight cells of a block two cells wide along each axis have
   // neighbouring homes, so that the cells of one look-up share a few cache
@@ -106,6 +126,19 @@ class EndIndex {
     while (runs_[at].held != 0 && runs_[at].held != k + 1) at = (at + 1) & (runs_.size() - 1);
     return at;
   }
+  // The cells that hold ends, one bit each at a place mixed from the key (a
+  // bit may stand for more than one cell): most cells a look-up reads hold
+  // none (the neighbours beside a point, the layer a flat pick does not
+  // reach), and this small array, not a slot anywhere in the table, tells so.
+  std::size_t held_bit(Key k) const {
+    k = (k ^ (k >> 33)) * 0xFF51AFD7ED558CCDull;
+    k = (k ^ (k >> 33)) * 0xC4CEB9FE1A85EC53ull;
+    return static_cast<std::size_t>(k ^ (k >> 33)) & (64 * held_.size() - 1);
+  }
+  bool may_hold(Key k) const {
+    const std::size_t bit = held_bit(k);
+    return (held_[bit / 64] >> (bit % 64) & 1) != 0;
+  }
   const Run* find(Key k) const {
     if (runs_.empty()) return nullptr;
     const Run& run = runs_[slot(k)];
@@ -121,25 +154,49 @@ class EndIndex {
     std::size_t size = 16;
     while (size < ends_.size()) size *= 2;
     runs_.assign(size, Run{});
-    std::vector<std::uint32_t> first_added;  // the cells' slots
-    for (const End& e : ends_) {
+    std::vector<std::uint32_t>& first_added = work_.first_added;  // the cells' slots
+    // Each end's cell by its number in the order first added, and each
+    // cell's count of ends: the placing then reads these in the ends' order
+    // and not the table again at each end's slot.
+    std::vector<std::uint32_t>& cell_of = work_.cell_of;
+    std::vector<std::uint32_t>& count = work_.count;
+    first_added.clear();
+    cell_of.resize(ends_.size());
+    count.clear();
+    for (std::size_t i = 0; i < ends_.size(); ++i) {
       if (2 * (first_added.size() + 1) > runs_.size()) grow(first_added);
-      const std::size_t at = slot(e.key);
+      const std::size_t at = slot(ends_[i].key);
       Run& run = runs_[at];
-      if (run.held == 0) first_added.push_back(static_cast<std::uint32_t>(at));
-      run.held = e.key + 1;
-      ++run.end;  // the count while counting
+      if (run.held == 0) {
+        run.held = ends_[i].key + 1;
+        run.first = static_cast<std::uint32_t>(first_added.size());  // the cell's number while counting
+        first_added.push_back(static_cast<std::uint32_t>(at));
+        count.push_back(0);
+      }
+      cell_of[i] = run.first;
+      ++count[run.first];
     }
     std::uint32_t next = 0;
-    for (const std::uint32_t at : first_added) {
-      Run& run = runs_[at];
+    for (std::size_t c = 0; c < first_added.size(); ++c) {
+      Run& run = runs_[first_added[c]];
       run.first = next;
-      next += run.end;
-      run.end = run.first;  // the place of the cell's next end while placing
+      run.end = next + count[c];
+      count[c] = next;  // the place of the cell's next end while placing
+      next = run.end;
     }
-    std::vector<End> placed(ends_.size());
-    for (const End& e : ends_) placed[runs_[slot(e.key)].end++] = e;
+    std::vector<End>& placed = work_.placed;
+    placed.resize(ends_.size());
+    for (std::size_t i = 0; i < ends_.size(); ++i) placed[count[cell_of[i]]++] = ends_[i];
     ends_.swap(placed);
+    // Eight bits or more per cell: a cell that holds none seldom shares a
+    // bit with one that does.
+    std::size_t words = 1;
+    while (64 * words < 8 * first_added.size()) words *= 2;
+    held_.assign(words, 0);
+    for (const std::uint32_t at : first_added) {
+      const std::size_t bit = held_bit(runs_[at].held - 1);
+      held_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
     grouped_ = true;
   }
   // Twice the room; the cells counted so far move to their new slots (in
@@ -153,12 +210,19 @@ class EndIndex {
       runs_[at] = run;
     }
   }
-  double cell_;
-  double tolerance_;
+  // The arrays a grouping works in, kept with their room for the next one.
+  struct Grouping {
+    std::vector<End> placed;
+    std::vector<std::uint32_t> first_added, cell_of, count;
+  };
+  double cell_ = 0.0;
+  double tolerance_ = 0.0;
   // Grouped on the first look-up after an addition (a look-up only reads).
   mutable std::vector<End> ends_;
   mutable std::vector<Run> runs_;
+  mutable std::vector<std::uint64_t> held_ = std::vector<std::uint64_t>(1, 0);
   mutable bool grouped_ = true;
+  mutable Grouping work_;
 };
 
 }  // namespace host::toolkit_detail

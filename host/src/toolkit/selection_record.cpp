@@ -419,24 +419,132 @@ int SEL_select_chain_curves(ZQUI_selection_s* selection, const char* cue, double
 }
 
 
+namespace {
+
+// The places of points along a Z-shaped curve through their box (the bits
+// of their three coordinates, 10 bits each across the box, interleaved):
+// points near one another mostly get places near one another.
+class ZOrder {
+ public:
+  // The box from `low` to `high` holds the points.
+  ZOrder(const Vec3& low, const Vec3& high) : low_(low) {
+    const double extent = std::max({high.x - low.x, high.y - low.y, high.z - low.z});
+    scale_ = extent > 0 ? kSteps / extent : 0.0;
+  }
+  std::uint32_t place(const Vec3& p) const {
+    return spread(step(p.x - low_.x)) << 2 | spread(step(p.y - low_.y)) << 1 | spread(step(p.z - low_.z));
+  }
+
+ private:
+  static constexpr double kSteps = 1023;
+  std::uint32_t step(double v) const {
+    const double s = v * scale_;
+    return s >= 0 ? static_cast<std::uint32_t>(std::min(s, kSteps)) : 0;  // not a number: 0
+  }
+  static std::uint32_t spread(std::uint32_t v) {  // 10 bits to every third of 30
+    v = (v | v << 16) & 0x030000FFu;
+    v = (v | v << 8) & 0x0300F00Fu;
+    v = (v | v << 4) & 0x030C30C3u;
+    v = (v | v << 2) & 0x09249249u;
+    return v;
+  }
+  Vec3 low_;
+  double scale_ = 0.0;
+};
+
+struct WireframePiece {
+  tag_t tag;
+  int given;  // the place among the pieces in the order given
+  Vec3 start, end;
+};
+
+// The arrays a sort of picked curves works in, kept by the context with
+// their room for the next sort: a large pick's arrays are not handed back to
+// the system after each sort and asked for again, page by page, by the next.
+struct WireframeSortRoom {
+  std::vector<WireframePiece> pieces, in_space;
+  std::vector<std::uint64_t> places, sorted;
+  std::vector<int> at, given;
+  std::vector<bool> used;
+  host::toolkit_detail::EndIndex index{0.0};
+};
+
+// Sorts the numbers by their bits from `low` up (to 64), keeping numbers
+// of equal such bits in the order they have: a few passes over the numbers
+// (`room` their size), not a comparison sort.
+void sort_by_high_bits(std::vector<std::uint64_t>& numbers, std::vector<std::uint64_t>& room, int low) {
+  constexpr int kDigit = 10;
+  room.resize(numbers.size());
+  for (int shift = low; shift < 64; shift += kDigit) {
+    std::uint32_t starts[(1u << kDigit) + 1] = {};
+    const auto digit = [shift](std::uint64_t v) { return static_cast<std::uint32_t>(v >> shift) & ((1u << kDigit) - 1); };
+    for (const std::uint64_t v : numbers) ++starts[digit(v) + 1];
+    if (starts[digit(numbers.empty() ? 0 : numbers.front()) + 1] == numbers.size()) continue;  // all share this digit
+    for (std::uint32_t d = 1; d <= (1u << kDigit); ++d) starts[d] += starts[d - 1];
+    for (const std::uint64_t v : numbers) room[starts[digit(v)]++] = v;
+    numbers.swap(room);
+  }
+}
+
+}  // namespace
+
 std::vector<std::vector<tag_t>> SC_sort_wireframes(const std::vector<tag_t>& curves, double tolerance) {
-  struct Piece {
-    tag_t tag;
-    Vec3 start, end;
-  };
-  std::vector<Piece> pieces;
+  using Piece = WireframePiece;
+  WireframeSortRoom& room = host::context().slot<WireframeSortRoom>();
+  std::vector<Piece>& pieces = room.pieces;
+  pieces.clear();
   pieces.reserve(curves.size());
-  for (tag_t t : curves) {
-    Piece p{t, {}, {}};
-    if (curve_ends(t, p.start, p.end)) pieces.push_back(p);
+  // The curves' entities lie wherever the part keeps them, in no order the
+  // pick follows: each is asked from memory a few curves before its ends are read.
+  constexpr std::size_t kCurvesAhead = 8;
+  Vec3 low{HUGE_VAL, HUGE_VAL, HUGE_VAL}, high{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};  // the box of the starts
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    if (i + kCurvesAhead < curves.size())
+      if (const auto* ahead = reinterpret_cast<const char*>(host::geom::find(curves[i + kCurvesAhead]))) {
+        __builtin_prefetch(ahead);
+        __builtin_prefetch(ahead + 64);
+      }
+    Piece p{curves[i], static_cast<int>(pieces.size()), {}, {}};
+    if (!curve_ends(curves[i], p.start, p.end)) continue;
+    pieces.push_back(p);
+    low = {std::min(low.x, p.start.x), std::min(low.y, p.start.y), std::min(low.z, p.start.z)};
+    high = {std::max(high.x, p.start.x), std::max(high.y, p.start.y), std::max(high.z, p.start.z)};
   }
-  host::toolkit_detail::EndIndex index(tolerance);
+  // The pieces, and so their ends in the index, are kept in the order of
+  // their places in space: a walk along a chain then reads neighbouring
+  // pieces and ends, not a piece anywhere in the pick at every step. The
+  // order given still decides which piece a walk takes next.
+  {
+    const ZOrder order(low, high);
+    // Each piece's place in space above its place given, in the order given:
+    // sorted by the place in space alone, pieces of one place keep that order.
+    std::vector<std::uint64_t>& places = room.places;
+    places.clear();
+    for (const Piece& p : pieces) places.push_back(std::uint64_t{order.place(p.start)} << 32 | static_cast<std::uint32_t>(p.given));
+    sort_by_high_bits(places, room.sorted, 32);
+    std::vector<Piece>& in_space = room.in_space;
+    in_space.clear();
+    for (const std::uint64_t place : places) in_space.push_back(pieces[static_cast<std::uint32_t>(place)]);
+    pieces.swap(in_space);
+  }
+  // Where each piece given lies now, and the order given of each piece.
+  std::vector<int>& at = room.at;
+  std::vector<int>& given = room.given;
+  at.resize(pieces.size());
+  given.resize(pieces.size());
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    given[k] = pieces[k].given;
+    at[static_cast<std::size_t>(pieces[k].given)] = static_cast<int>(k);
+  }
+  host::toolkit_detail::EndIndex& index = room.index;
+  index.reset(tolerance);
   index.reserve(2 * pieces.size());
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    index.add(pieces[i].start, static_cast<int>(i));
-    index.add(pieces[i].end, static_cast<int>(i));
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    index.add(pieces[k].start, static_cast<int>(k));
+    index.add(pieces[k].end, static_cast<int>(k));
   }
-  std::vector<bool> used(pieces.size(), false);
+  std::vector<bool>& used = room.used;
+  used.assign(pieces.size(), false);
   // Walks from the point on through unused pieces; answers them in order.
   auto walk = [&](Vec3 from) {
     std::vector<int> run;
@@ -444,7 +552,8 @@ std::vector<std::vector<tag_t>> SC_sort_wireframes(const std::vector<tag_t>& cur
       // The first unused piece in the order given that meets the point.
       int next = -1;
       index.for_each_near(from, [&](int k) {
-        if (!used[static_cast<std::size_t>(k)] && (next < 0 || k < next)) next = k;
+        const auto u = static_cast<std::size_t>(k);
+        if (!used[u] && (next < 0 || given[u] < given[static_cast<std::size_t>(next)])) next = k;
       });
       if (next < 0) return run;
       used[static_cast<std::size_t>(next)] = true;
@@ -454,12 +563,14 @@ std::vector<std::vector<tag_t>> SC_sort_wireframes(const std::vector<tag_t>& cur
     }
   };
   std::vector<std::vector<tag_t>> chains;
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
+  for (const int first : at) {
+    const auto i = static_cast<std::size_t>(first);
     if (used[i]) continue;
     used[i] = true;
     const std::vector<int> forward = walk(pieces[i].end);
     const std::vector<int> backward = walk(pieces[i].start);
     std::vector<tag_t> chain;
+    chain.reserve(backward.size() + 1 + forward.size());
     for (auto it = backward.rbegin(); it != backward.rend(); ++it) chain.push_back(pieces[static_cast<std::size_t>(*it)].tag);
     chain.push_back(pieces[i].tag);
     for (int k : forward) chain.push_back(pieces[static_cast<std::size_t>(k)].tag);

@@ -3,9 +3,12 @@
 // filter, class selection, curves ordered into chains.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
+#include "geom/vector_ops.hpp"
 #include "host/cam/boundary.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/geom/display.hpp"
@@ -124,6 +127,73 @@ TEST_F(GmItems, AChainGoesOnThroughTheBranchGivenFirst) {
       {{straight, stem, up}, {{stem, straight}, {up}}},
   };
   for (const Case& c : cases) EXPECT_EQ(SC_sort_wireframes(c.given, 0.01), c.chains) << c.given[0] << " first";
+}
+
+// A pick of many curves, given in an order unlike their places in space and
+// branching at every corner (a grid round the origin, sides running either
+// way), chains exactly as a plain scan of the curves in the order given:
+// at each end the first unused curve given that meets it.
+TEST_F(GmItems, ALargePickChainsAsAScanInTheOrderGiven) {
+  struct Side {
+    tag_t tag;
+    host::geom::Vec3 start, end;
+  };
+  std::vector<Side> sides;
+  std::mt19937 random(11);
+  for (int i = -6; i <= 6; ++i)
+    for (int j = -6; j <= 6; ++j) {
+      const host::geom::Vec3 at{double(i), double(j), 0};
+      for (const host::geom::Vec3 to : {host::geom::Vec3{i + 1.0, double(j), 0}, host::geom::Vec3{double(i), j + 1.0, 0}}) {
+        if (to.x > 6 || to.y > 6) continue;
+        const bool reversed = random() % 2 == 1;
+        const host::geom::Vec3 a = reversed ? to : at, b = reversed ? at : to;
+        sides.push_back({host::geom::create_line(a, b), a, b});
+      }
+    }
+  const double tolerance = 0.01;
+  const auto scan = [&](const std::vector<Side>& given) {
+    std::vector<bool> used(given.size(), false);
+    const auto meets = [&](const host::geom::Vec3& p, const host::geom::Vec3& q) {
+      return host::geom::distance2(p, q) <= tolerance * tolerance;
+    };
+    const auto walk = [&](host::geom::Vec3 from) {
+      std::vector<tag_t> run;
+      for (;;) {
+        std::size_t k = 0;
+        while (k < given.size() && (used[k] || !(meets(given[k].start, from) || meets(given[k].end, from)))) ++k;
+        if (k == given.size()) return run;
+        used[k] = true;
+        run.push_back(given[k].tag);
+        from = host::geom::distance2(given[k].start, from) <= host::geom::distance2(given[k].end, from) ? given[k].end
+                                                                                                       : given[k].start;
+      }
+    };
+    std::vector<std::vector<tag_t>> chains;
+    for (std::size_t i = 0; i < given.size(); ++i) {
+      if (used[i]) continue;
+      used[i] = true;
+      const std::vector<tag_t> forward = walk(given[i].end);
+      std::vector<tag_t> chain = walk(given[i].start);
+      std::reverse(chain.begin(), chain.end());
+      chain.push_back(given[i].tag);
+      chain.insert(chain.end(), forward.begin(), forward.end());
+      chains.push_back(std::move(chain));
+    }
+    return chains;
+  };
+  for (int order = 0; order < 3; ++order) {
+    std::shuffle(sides.begin(), sides.end(), random);
+    std::vector<tag_t> given;
+    for (const Side& s : sides) given.push_back(s.tag);
+    const std::vector<std::vector<tag_t>> chains = SC_sort_wireframes(given, tolerance);
+    EXPECT_EQ(chains, scan(sides)) << "order " << order;
+    std::size_t placed = 0;
+    for (const auto& chain : chains) placed += chain.size();
+    EXPECT_EQ(placed, sides.size()) << "order " << order;
+  }
+  // A small pick sorted after the large ones is sorted on its own.
+  const std::vector<Side> few(sides.begin(), sides.begin() + 3);
+  EXPECT_EQ(SC_sort_wireframes({few[0].tag, few[1].tag, few[2].tag}, tolerance), scan(few));
 }
 
 TEST_F(GmItems, PicksGoThroughTheRecordsFilter) {
