@@ -1,11 +1,13 @@
 // The navigator handle's functions: the window, the selection of the
 // handle's view, marks, views, the setup's rebuild and the expanded groups.
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
+#include "host/callback.hpp"
 #include "host/cam/kinematics.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/operation.hpp"
@@ -202,6 +204,24 @@ void UI_ONT__update_menubar(UI_ONT_app* app, int view) {
   UI_ONT_hide_by_type(nullptr, app->AskSelectedParamItems(view), app->AskLastSelectedItem());
 }
 
+// The rows selected in one list, in order, and the menubar of their objects.
+struct UI_ONT_MenuBatch::Fold {
+  TL_tree_list* list = nullptr;
+  std::vector<TL_item_s*> rows;
+  UI_ONT_SelectionMenubar menubar;
+
+  // Whether the list's selection is the rows, in their order.
+  bool Holds(TL_tree_list* shown) const {
+    if (shown != list || TL_ask_selected_count(list) != static_cast<int>(rows.size())) return false;
+    TL_item_s* row = TL_ask_first_selected_item(list);
+    for (TL_item_s* given : rows) {
+      if (row != given) return false;
+      row = TL_ask_next_selected_item(list, row);
+    }
+    return true;
+  }
+};
+
 UI_ONT_MenuBatch::UI_ONT_MenuBatch(UI_ONT_app* app) : app_(app), was_suppressed_(app->IsSuppressMenuUpdate()) {
   if (!was_suppressed_) app_->SetSuppressMenuUpdate(true);
 }
@@ -210,12 +230,36 @@ UI_ONT_MenuBatch::~UI_ONT_MenuBatch() {
   if (!finished_ && !was_suppressed_) app_->SetSuppressMenuUpdate(false);
 }
 
+void UI_ONT_MenuBatch::FoldSelection(TL_tree_list* list) {
+  if (was_suppressed_ || finished_ || !list || TL_ask_selected_count(list) != 0) return;
+  // A callback told of each selection could change the objects after they
+  // were read: the selection is then read at the end.
+  if (app_->AskCBFunction(UI_ONT_CB_SELECTION)) return;
+  if (const int reason = CALLBACK_ask_reason_number(CALLBACK_ONT_ITEM_SELECTION);
+      reason >= 1 && CALLBACK_ask_function_count(reason) > 0)
+    return;
+  if (smUIinState(SM_UI_STATE_CREATE_OPERATION)) return;
+  fold_ = std::make_unique<Fold>();
+  fold_->list = list;
+}
+
+void UI_ONT_MenuBatch::Selected(TL_item_s* row, PARAM* object) {
+  if (!fold_ || !row) return;
+  fold_->rows.push_back(row);
+  if (object) fold_->menubar.Add(object);
+}
+
 void UI_ONT_MenuBatch::Finish() {
   if (finished_) return;
   finished_ = true;
   if (was_suppressed_) return;
   app_->SetSuppressMenuUpdate(false);
-  UI_ONT__update_menubar(app_, app_->AskVisibleTree());
+  const int view = app_->AskVisibleTree();
+  if (fold_ && fold_->Holds(app_->AskTreeList(view))) {
+    fold_->menubar.Apply();
+    return;
+  }
+  UI_ONT__update_menubar(app_, view);
 }
 
 // ---------------------------------------------------------------------------
@@ -272,6 +316,7 @@ int UI_ONT_select_nodes(UI_ONT_s* ont, RING_header_s* objects, bool make_visible
   }
   UI_ONT_MenuBatch menu(app);
   UI_ONT__deselect_all_nodes(ont);
+  menu.FoldSelection(app->AskTreeList(ont->view));
   for (PARAM* object : UI_ONT__ring_objects(objects)) {
     UI_ONT_item* item = item_in_view(ont, object);
     if (!item) {
@@ -279,6 +324,7 @@ int UI_ONT_select_nodes(UI_ONT_s* ont, RING_header_s* objects, bool make_visible
       return UI_ONT_ERR_NO_ITEM;
     }
     app->SelectItem(ont->view, item);
+    menu.Selected(item->AskTLItem(), item->AskParamObj());
     UI_ONT__select_tool_in_machine_model(object, true);
     if (make_visible) UI_ONT_make_node_visible(ont, object);
     UI_ONT__report_selected(app, object);

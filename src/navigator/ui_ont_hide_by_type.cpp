@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bitset>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -309,8 +310,18 @@ class Availability {
  public:
   Availability(TL_menu_entry_s* menu, RING_header_s* selected, ZQS::UI_ONT_item* item)
       : menu_(menu), selected_(selected), item_(item), count_(RING_count(selected)) {}
+  // The menubar's alone, the selected objects given one by one (Add) in the
+  // order of the selection.
+  Availability() : menu_(nullptr), selected_(nullptr), item_(nullptr), count_(0) {}
 
   void Run();
+  void Add(PARAM* object) {
+    ++count_;
+    if (CAM_is_of_class(object, CAM_CLASS_PARAM)) Object(object);
+  }
+  // What follows the objects; false while a selection is in progress.
+  bool Begin();
+  void End();
 
  private:
   // The working switches, at their start values.
@@ -352,7 +363,7 @@ class Availability {
   TL_menu_entry_s* menu_;
   RING_header_s* selected_;
   ZQS::UI_ONT_item* item_;
-  const int count_;
+  int count_;
   MB_menubar_t menubar_ = MB_ask_main_menubar();
   Switches s_;
   std::bitset<kMenuIds> removed_;
@@ -379,16 +390,24 @@ void Availability::AskLock(const std::vector<PARAM*>& objects) {
   if (all.unlocked && !all.locked) lock_ = Lock::unlocked;
 }
 
-void Availability::Run() {
+bool Availability::Begin() {
   if (UI_ONT_s* ont = UI_CAM_ask_navigation()) {
-    if (ont->app && ont->app->IsSuppressMenuUpdate()) return;
+    if (ont->app && ont->app->IsSuppressMenuUpdate()) return false;
     s_.machine_view = ont->view == UI_ONT_MACHINE_TOOL_VIEW;
   }
+  return true;
+}
+
+void Availability::Run() {
+  if (!Begin()) return;
   const std::vector<PARAM*> objects = Objects();
   // The lock toggle and the approval commands are the menu's alone.
   if (menu_) AskLock(objects);
   for (PARAM* object : objects) Object(object);
+  End();
+}
 
+void Availability::End() {
   if (count_ == 0 || s_.all_plain)
     Remove({kApproveEntry, kUnapproveEntry});
   else
@@ -403,6 +422,10 @@ void Availability::Run() {
   ApplyToMenu();
 }
 
+// The objects decide the switches and the item menu's entries; the menubar's
+// buttons are set once, after the last object (SetButtons), so that a
+// selection worked out object by object as it is made leaves them as one
+// worked out at the end.
 void Availability::Object(PARAM* object) {
   const bool operation = OPR_is_operation(object);
   const bool group = NCGRP_is_group(object);
@@ -425,12 +448,10 @@ void Availability::Object(PARAM* object) {
   }
   if (group) Group(object);
   if (CAM_is_system_object(object)) SystemObject(object);
-  if (operation) {
+  if (operation)
     Operation(object);
-  } else {
+  else
     Remove(kDeleteTransformationEntry);
-    Set(kDeleteTransformationButton, false);
-  }
   if (!s_.suppressed_status)
     s_.suppressed_status = operation ? has_suppression_expression(object) : group && facts_.below(object).suppression;
   if (s_.group_seen) {
@@ -494,8 +515,6 @@ void Availability::Operation(PARAM* operation) {
   }
   if (CAM_is_of_class(operation, CAM_CLASS_TOPR)) {
     Remove(kTurningEntries);
-    Set(kThicknessButton, false);
-    Set(kOptimizeFeedButton, false);
     s_.thickness = s_.feed_optimise = false;
   } else {
     // The resulting workpiece of the operation's tool path.
@@ -503,13 +522,9 @@ void Availability::Operation(PARAM* operation) {
       Remove(kSaveAsEntry);
       s_.save_as = false;
     }
-    Set(kThicknessButton, true);
-    if (FRO_isFeedrateOptimzationAllowed(operation)) {
-      Set(kOptimizeFeedButton, true);
-    } else {
+    if (!FRO_isFeedrateOptimzationAllowed(operation)) {
       Remove(kOptimizeFeedEntry);
       s_.feed_optimise = false;
-      Set(kOptimizeFeedButton, false);
     }
   }
   if (OPR_ask_gouge_check(operation, nullptr, nullptr) != OPR_GOUGE_NOT_CHECKED) s_.gouges = true;
@@ -537,12 +552,7 @@ void Availability::Operation(PARAM* operation) {
     s_.holder_divide = false;
   }
   if (count_ == 1 && status == CAM_STATUS_COMPLETE) Remove(kApproveEntry);
-  if (type != kNoTransformationType && OPR_ask_path_state(operation).transformed) {
-    Set(kDeleteTransformationButton, true);
-  } else {
-    Remove(kDeleteTransformationEntry);
-    Set(kDeleteTransformationButton, false);
-  }
+  if (type == kNoTransformationType || !OPR_ask_path_state(operation).transformed) Remove(kDeleteTransformationEntry);
 }
 
 void Availability::SetButtons() {
@@ -674,4 +684,31 @@ void UI_ONT_hide_by_type(TL_menu_entry_s* menu, RING_header_s* selected, ZQS::UI
     return;
   }
   Availability(menu, selected, item).Run();
+}
+
+struct UI_ONT_SelectionMenubar::State {
+  virtual ~State() = default;
+};
+
+namespace {
+
+struct FoldedAvailability : UI_ONT_SelectionMenubar::State {
+  Availability availability;
+};
+
+Availability& availability_of(const std::unique_ptr<UI_ONT_SelectionMenubar::State>& state) {
+  return static_cast<FoldedAvailability&>(*state).availability;
+}
+
+}  // namespace
+
+UI_ONT_SelectionMenubar::UI_ONT_SelectionMenubar() : state_(std::make_unique<FoldedAvailability>()) {}
+UI_ONT_SelectionMenubar::~UI_ONT_SelectionMenubar() = default;
+
+void UI_ONT_SelectionMenubar::Add(PARAM* object) { availability_of(state_).Add(object); }
+
+void UI_ONT_SelectionMenubar::Apply() {
+  if (smUIinState(SM_UI_STATE_CREATE_OPERATION)) return;
+  Availability& availability = availability_of(state_);
+  if (availability.Begin()) availability.End();
 }

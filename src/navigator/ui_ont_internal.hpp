@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -143,6 +144,11 @@ void UI_ONT__update_menubar(ZQS::UI_ONT_app* app, int view);
 // the final selection of the visible view (unless a selection was in
 // progress already): a batch in a hidden view, such as a refresh of it, must
 // not leave the menubar offering what that view's selection allows.
+//
+// A batch that makes a selection from nothing may work the menubar out
+// object by object as they are selected (FoldSelection, Selected), each
+// read while the selection step has it in the cache: Finish then reads the
+// selection again only when it turned out other than the rows given.
 class UI_ONT_MenuBatch {
  public:
   explicit UI_ONT_MenuBatch(ZQS::UI_ONT_app* app);
@@ -150,11 +156,35 @@ class UI_ONT_MenuBatch {
   UI_ONT_MenuBatch(const UI_ONT_MenuBatch&) = delete;
   UI_ONT_MenuBatch& operator=(const UI_ONT_MenuBatch&) = delete;
   void Finish();
+  // Before the first row of a selection in `list` is selected (nothing
+  // done unless the batch is the outermost and nothing is selected there).
+  void FoldSelection(TL_tree_list* list);
+  // A row just selected and its object.
+  void Selected(TL_item_s* row, ZQS::PARAM* object);
 
  private:
+  struct Fold;
   ZQS::UI_ONT_app* app_;
   bool was_suppressed_;
   bool finished_ = false;
+  std::unique_ptr<Fold> fold_;
+};
+
+// The menubar's availability for a selection whose objects are given one by
+// one in the order of the selection: Apply sets the buttons as
+// UI_ONT_hide_by_type(nullptr, <those objects>, ...) sets them. Once.
+class UI_ONT_SelectionMenubar {
+ public:
+  UI_ONT_SelectionMenubar();
+  ~UI_ONT_SelectionMenubar();
+  UI_ONT_SelectionMenubar(const UI_ONT_SelectionMenubar&) = delete;
+  UI_ONT_SelectionMenubar& operator=(const UI_ONT_SelectionMenubar&) = delete;
+  void Add(ZQS::PARAM* object);
+  void Apply();
+  struct State;  // the availability's own file's
+
+ private:
+  std::unique_ptr<State> state_;
 };
 
 // ---- callback table ------------------------------------------------------------

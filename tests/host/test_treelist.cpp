@@ -495,6 +495,26 @@ TEST_F(TreeListTest, TheTransientCollectionHoldsEachObjectOnce) {
   EXPECT_EQ(ZQ_TRCOL_count(), 1);
 }
 
+// Objects made one after another (neighbours in memory) held by the
+// hundred, every other one removed again: the rest are still found, the
+// removed ones are not, whatever order they went in.
+TEST_F(TreeListTest, TheTransientCollectionFindsManyNeighbouringObjectsAfterRemovals) {
+  const int before = ZQ_TRCOL_count();
+  std::vector<TestNode*> nodes;
+  for (int i = 0; i < 500; ++i) nodes.push_back(TestNode::make(("ROW" + std::to_string(i)).c_str()));
+  for (TestNode* node : nodes) ZQ_TRCOL_add(node);
+  ASSERT_EQ(ZQ_TRCOL_count(), before + 500);
+  for (std::size_t i = nodes.size(); i-- > 0;)
+    if (i % 2 == 1) ZQ_TRCOL_remove(nodes[i]);
+  for (std::size_t i = 0; i < nodes.size(); ++i) EXPECT_EQ(ZQ_TRCOL_contains(nodes[i]), i % 2 == 0) << i;
+  EXPECT_EQ(ZQ_TRCOL_count(), before + 250);
+  EXPECT_FALSE(ZQ_TRCOL_contains(nullptr));
+  ZQ_TRCOL_remove(nullptr);
+  EXPECT_EQ(ZQ_TRCOL_count(), before + 250);
+  for (std::size_t i = 0; i < nodes.size(); i += 2) ZQ_TRCOL_remove(nodes[i]);
+  EXPECT_EQ(ZQ_TRCOL_count(), before);
+}
+
 // The simple tree-list application and the list box find a row by its key
 // (the first in the list when two share it), whoever deleted the rows.
 TEST_F(TreeListTest, KeyedListsFindEachRowByItsKeyTheFirstInTheListWhenKeysRepeat) {

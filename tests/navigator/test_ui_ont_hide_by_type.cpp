@@ -112,6 +112,13 @@ void set_all_buttons(bool available) {
   for (int button : kButtons) MB_set_availability(MB_ask_main_menubar(), button, available);
 }
 
+// Every button of the menubar and whether it is offered.
+std::vector<std::pair<int, bool>> offer() {
+  std::vector<std::pair<int, bool>> buttons;
+  for (const auto& b : host::menubar_buttons()) buttons.emplace_back(b.button.id, b.available);
+  return buttons;
+}
+
 // ---- fixture -------------------------------------------------------------------------
 
 class AvailabilityTest : public NavigatorTest {
@@ -656,17 +663,82 @@ TEST_F(AvailabilityTest, RefreshingEveryViewLeavesTheMenubarToTheVisibleSelectio
   UI_ONT_show(ont);
   host::tl::Gestures g(list(0));
   g.click(g.row("CAVITY_MILL"));
-  auto offer = [] {
-    std::vector<std::pair<int, bool>> buttons;
-    for (const auto& b : host::menubar_buttons()) buttons.emplace_back(b.button.id, b.available);
-    return buttons;
-  };
   const auto before = offer();
   ASSERT_TRUE(available(19480));
   ASSERT_EQ(UI_ONT_refresh_all_trees(ont), 0);
   EXPECT_EQ(offer(), before);
   ASSERT_EQ(UI_ONT_force_refresh_specific_tree(ont, UI_ONT_MACHINING_METHOD_VIEW, nullptr), 0);
   EXPECT_EQ(offer(), before);
+}
+
+// Selecting objects through the handle works the menubar out object by
+// object as they are selected: it must come out as the whole selection read
+// at the end makes it, for every kind of selection, from any menubar before.
+TEST_F(AvailabilityTest, SelectingNodesLeavesTheMenubarAsTheWholeSelectionMakesIt) {
+  const auto& o = objects();
+  PARAM* turning = operation(CAM_CLASS_TOPR, "TURN_OD");
+  PARAM* wire = operation(CAM_CLASS_WEOP, "WIRE_CUT");
+  PARAM* busy = operation(CAM_CLASS_MILL_OPER, "BUSY");
+  CAM_set_status(busy, CAM_STATUS_WAITING);
+  PARAM* transformed = operation(CAM_CLASS_MILL_OPER, "TRANSFORMED");
+  OPR_edit_path_state(transformed).transformed = true;
+  PARAM* piece = operation(CAM_CLASS_MILL_OPER, "PIECE");
+  OPR_edit_path_state(piece).divided_piece = true;
+  PARAM* bare = operation(CAM_CLASS_MILL_OPER, "NO_PATH");
+  OPR_edit_path_state(bare).has_path = false;
+  ASSERT_EQ(UI_ONT_reset_setup(ont, &setup()), 0);
+  UI_ONT_show(ont);
+  const struct {
+    const char* what;
+    std::vector<PARAM*> selection;
+  } cases[] = {
+      {"one operation", {o.cavity_mill}},
+      {"two operations", {o.cavity_mill, o.floor_finish}},
+      {"a turning operation", {turning}},
+      {"a wire operation and a drilling one", {wire, o.drilling}},
+      {"a busy operation first", {busy, o.cavity_mill}},
+      {"a transformed operation", {transformed}},
+      {"a piece of a divided path after another operation", {o.floor_finish, piece}},
+      {"an operation without a path", {bare, turning}},
+      {"a program", {o.program}},
+      {"a program and an operation in it", {o.program, o.cavity_mill}},
+      {"a program holding a piece, then the piece", {spare, piece}},
+      {"an operation, then a program", {o.cavity_mill, spare}},
+      {"the same operation twice", {o.cavity_mill, o.cavity_mill}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (bool start : {true, false}) {
+      set_all_buttons(start);
+      ASSERT_EQ(UI_ONT_select_nodes(ont, ring(c.selection), false), 0);
+      const auto selected = offer();
+      set_all_buttons(start);
+      UI_ONT__update_menubar(app, app->AskVisibleTree());
+      EXPECT_EQ(selected, offer()) << (start ? "from all available" : "from none available");
+    }
+  }
+}
+
+// A selection callback may change an object selected before; the menubar
+// then follows the object as it is when the selection is done.
+PARAM* g_made_busy = nullptr;
+PARAM* g_making_busy = nullptr;
+int make_busy_when_selected(UI_ONT_s* ont) {
+  if (UI_ONT_ask_last_selected_node(ont) == g_making_busy) CAM_set_status(g_made_busy, CAM_STATUS_WAITING);
+  return 0;
+}
+
+TEST_F(AvailabilityTest, AnObjectASelectionCallbackChangesIsReadAsTheSelectionLeavesIt) {
+  UI_ONT_show(ont);
+  g_made_busy = objects().cavity_mill;
+  g_making_busy = objects().floor_finish;
+  UI_ONT_callback_fn functions[] = {make_busy_when_selected};
+  UI_ONT_app_types_cb_t indices[] = {UI_ONT_CB_SELECTION};
+  ASSERT_EQ(UI_ONT_register_callback(ont, functions, indices, nullptr, 1), 0);
+  set_all_buttons(true);
+  ASSERT_EQ(UI_ONT_select_nodes(ont, ring({objects().cavity_mill, objects().floor_finish}), false), 0);
+  ASSERT_EQ(CAM_ask_status(objects().cavity_mill), CAM_STATUS_WAITING);
+  for (int button : {19467, 19468, 19471, 19472}) EXPECT_FALSE(available(button)) << "busy: " << button;
 }
 
 }  // namespace by_selection
