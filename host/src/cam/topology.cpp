@@ -6,6 +6,7 @@
 #include <functional>
 #include <list>
 #include <map>
+#include <span>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -57,7 +58,6 @@ struct TopologyFaceEdge {
   bool flip = false;
   bool degenerate = false;
   Vec3 middle;
-  TopologyEdgeKey key;
   int use = -1;  // the shell's number of the edge (its key), set when the shell is indexed
 };
 
@@ -66,7 +66,29 @@ struct TopologyFace {
   Vec3 normal;   // of the surface, before the material side
   bool has_normal = false;
   Vec3 centre;
+  // The face's loop edges: a run of the edges of the faces they are kept
+  // with (a shell's `edges`; while building, all the list's).
+  int first_edge = 0, edge_count = 0;
+};
+
+// The faces' edges side by side in face order, each edge's key at the same
+// place in `keys`: only building and indexing read the keys, so classing
+// reads edges packed close, and no face holds an allocation of its own.
+struct TopologyEdges {
   std::vector<TopologyFaceEdge> edges;
+  std::vector<TopologyEdgeKey> keys;
+
+  std::span<const TopologyFaceEdge> of(const TopologyFace& face) const {
+    return std::span(edges).subspan(static_cast<std::size_t>(face.first_edge), static_cast<std::size_t>(face.edge_count));
+  }
+  // Appends the face's run from `from` (the face's own numbers), and
+  // renumbers the face to its place here.
+  void take(TopologyFace& face, const TopologyEdges& from) {
+    const auto first = static_cast<std::ptrdiff_t>(face.first_edge), end = first + face.edge_count;
+    face.first_edge = static_cast<int>(edges.size());
+    edges.insert(edges.end(), from.edges.begin() + first, from.edges.begin() + end);
+    keys.insert(keys.end(), from.keys.begin() + first, from.keys.begin() + end);
+  }
 };
 
 }  // namespace host_topology_detail
@@ -75,6 +97,7 @@ using namespace host_topology_detail;
 struct CTP_shell_s {
   std::vector<RING_node_s*> nodes;
   std::vector<TopologyFace> faces;
+  TopologyEdges edges;  // the faces' edges, in face order
   TopologyNumbering index_of;  // each face's place, numbered by its node (`nodes`)
   // The faces using each edge of the shell, by the edge's number (`use`),
   // once each in face order: use_faces[use_start[u]] up to use_start[u + 1].
@@ -119,9 +142,9 @@ int topology_side_of(const RING_node_s* node) {
   return item && item->material_side == 2 ? 2 : 1;
 }
 
-Vec3 topology_sided_normal(const TopologyFace& face) {
-  return topology_side_of(face.node) == 2 ? -face.normal : face.normal;
-}
+// The face's normal turned to its material side (`side`, as
+// topology_side_of answers it for the face's node).
+Vec3 topology_sided_normal(const TopologyFace& face, int side) { return side == 2 ? -face.normal : face.normal; }
 
 long long topology_grid(double value, double tolerance) { return std::llround(value / tolerance); }
 
@@ -137,9 +160,11 @@ TopologyEdgeKey topology_edge_key(tag_t edge, const Vec3& a, const Vec3& b, doub
 
 // A face's surface normal at the middle of its box and its centre (the mean
 // of its loop edges' ends, else the middle of its box), with its loop edges.
-TopologyFace topology_describe_face(RING_node_s* node, const host::geom::Entity& face, double tolerance) {
+TopologyFace topology_describe_face(RING_node_s* node, const host::geom::Entity& face, double tolerance,
+                                   TopologyEdges& edges) {
   TopologyFace out;
   out.node = node;
+  out.first_edge = static_cast<int>(edges.edges.size());
   const host::geom::Surface& s = face.surface;
   const host::geom::SurfacePoint mid = s.evaluate((s.u0 + s.u1) / 2, (s.v0 + s.v1) / 2);
   const Vec3 n = host::geom::cross(mid.du, mid.dv);
@@ -166,8 +191,9 @@ TopologyFace topology_describe_face(RING_node_s* node, const host::geom::Entity&
           const double from_start = std::min(host::geom::distance2(a, c), host::geom::distance2(a, d));
           fe.flip = from_start < from_end;
         }
-      fe.key = topology_edge_key(fe.edge, a, b, tolerance, e->curve.periodic());
-      out.edges.push_back(fe);
+      edges.keys.push_back(topology_edge_key(fe.edge, a, b, tolerance, e->curve.periodic()));
+      edges.edges.push_back(fe);
+      ++out.edge_count;
       sum = sum + a + b;  // each corner of a closed loop counts twice, whichever way its edges run
       vertices += 2;
     }
@@ -198,22 +224,23 @@ void topology_index_shell(CTP_shell_s& shell) {
   shell.nodes.clear();
   shell.index_of = TopologyNumbering();
   // Number the edges by key, counting the faces that use each (once each).
-  std::size_t edges = 0;
-  for (const TopologyFace& face : shell.faces) edges += face.edges.size();
   TopologyNumbering number_of;
   std::vector<const TopologyEdgeKey*> key_of;  // by number
-  key_of.reserve(edges);
+  key_of.reserve(shell.edges.keys.size());
   std::vector<int> users, last_user;
   for (std::size_t i = 0; i < shell.faces.size(); ++i) {
     const int index = static_cast<int>(i);
     shell.nodes.push_back(shell.faces[i].node);
     shell.index_of.number(topology_node_hash(shell.faces[i].node), index, [](int) { return false; });
-    for (TopologyFaceEdge& edge : shell.faces[i].edges) {
+    const TopologyFace& face = shell.faces[i];
+    for (int k = face.first_edge; k < face.first_edge + face.edge_count; ++k) {
+      TopologyFaceEdge& edge = shell.edges.edges[static_cast<std::size_t>(k)];
+      const TopologyEdgeKey& key = shell.edges.keys[static_cast<std::size_t>(k)];
       const int fresh = static_cast<int>(users.size());
-      edge.use = number_of.number(TopologyEdgeKeyHash{}(edge.key), fresh,
-                                  [&](int u) { return *key_of[static_cast<std::size_t>(u)] == edge.key; });
+      edge.use = number_of.number(TopologyEdgeKeyHash{}(key), fresh,
+                                  [&](int u) { return *key_of[static_cast<std::size_t>(u)] == key; });
       if (edge.use == fresh) {
-        key_of.push_back(&edge.key);
+        key_of.push_back(&key);
         users.push_back(0);
         last_user.push_back(-1);
       }
@@ -229,7 +256,7 @@ void topology_index_shell(CTP_shell_s& shell) {
   std::vector<int> next(shell.use_start.begin(), shell.use_start.end() - 1);
   std::fill(last_user.begin(), last_user.end(), -1);
   for (std::size_t i = 0; i < shell.faces.size(); ++i)
-    for (const TopologyFaceEdge& edge : shell.faces[i].edges) {
+    for (const TopologyFaceEdge& edge : shell.edges.of(shell.faces[i])) {
       const auto u = static_cast<std::size_t>(edge.use);
       if (last_user[u] == static_cast<int>(i)) continue;
       last_user[u] = static_cast<int>(i);
@@ -254,11 +281,14 @@ void topology_link_shells(TopologyOfList& topology) {
   }
 }
 
-int topology_face_class(const CTP_shell_s& shell, const TopologyFace& face) {
+int topology_face_class(const CTP_shell_s& shell, const TopologyFace& face, int side) {
   if (!face.has_normal) return 0;
-  const double d = host::geom::dot(topology_sided_normal(face), face.centre - shell.centre);
+  const double d = host::geom::dot(topology_sided_normal(face, side), face.centre - shell.centre);
   if (std::fabs(d) <= 1e-9) return 0;
   return d > 0 ? 1 : 2;
+}
+int topology_face_class(const CTP_shell_s& shell, const TopologyFace& face) {
+  return face.has_normal ? topology_face_class(shell, face, topology_side_of(face.node)) : 0;
 }
 
 int topology_edge_use_class(const CTP_shell_s& shell, int face_index, const TopologyFaceEdge& edge, double angle) {
@@ -272,10 +302,12 @@ int topology_edge_use_class(const CTP_shell_s& shell, int face_index, const Topo
   const int other = shell.use_faces[static_cast<std::size_t>(first) + 1];
   const TopologyFace& f = shell.faces[face_index];
   const TopologyFace& g = shell.faces[one == face_index ? other : one];
-  const int cf = topology_face_class(shell, f), cg = topology_face_class(shell, g);
+  // Each face's side read once: it lies behind the node's item record.
+  const int sf = topology_side_of(f.node), sg = topology_side_of(g.node);
+  const int cf = topology_face_class(shell, f, sf), cg = topology_face_class(shell, g, sg);
   if (cf == 0 || cg == 0) return 5;
   if (cf != cg) return 4;
-  const Vec3 nf = topology_sided_normal(f), ng = topology_sided_normal(g);
+  const Vec3 nf = topology_sided_normal(f, sf), ng = topology_sided_normal(g, sg);
   const double cosine = std::clamp(host::geom::dot(nf, ng), -1.0, 1.0);
   if (std::acos(cosine) < angle) return 6;
   return host::geom::dot(nf, g.centre - edge.middle) > 0 ? 7 : 8;
@@ -291,7 +323,14 @@ int CTP_build(RING_header_s* list, double distance_tolerance) {
   // The faces, each with how often its tag came before it: a face listed
   // again joins only faces listed as often, in a shell of repeats.
   std::vector<TopologyFace> faces;
+  TopologyEdges edges;  // the faces' edges while the shells are found
   std::vector<int> repeat;
+  faces.reserve(static_cast<std::size_t>(std::max(list->count, 0)));
+  repeat.reserve(faces.capacity());
+  // Room for faces of four edges, the most common: the edges are not copied
+  // over and over while the array grows (it still grows for larger faces).
+  edges.edges.reserve(4 * faces.capacity());
+  edges.keys.reserve(4 * faces.capacity());
   TopologyNumbering seen;
   std::vector<tag_t> seen_tags;  // by number, with how often each came
   std::vector<int> seen_count;
@@ -299,7 +338,7 @@ int CTP_build(RING_header_s* list, double distance_tolerance) {
     const host::geom::Entity* e = nullptr;
     const tag_t tag = CAMGEOM_ask_item_tag(n);
     if (!topology_is_face(tag, &e)) continue;
-    faces.push_back(topology_describe_face(n, *e, tolerance));
+    faces.push_back(topology_describe_face(n, *e, tolerance, edges));
     const int fresh = static_cast<int>(seen_tags.size());
     const int number = seen.number(tag, fresh, [&](int k) { return seen_tags[static_cast<std::size_t>(k)] == tag; });
     if (number == fresh) {
@@ -315,34 +354,59 @@ int CTP_build(RING_header_s* list, double distance_tolerance) {
     const TopologyEdgeKey* key;
     int face;
   };
-  std::size_t edges = 0;
-  for (const TopologyFace& face : faces) edges += face.edges.size();
   TopologyNumbering first_user;
   std::vector<FirstUse> uses;  // by number
-  uses.reserve(edges);
+  uses.reserve(edges.edges.size());
   for (std::size_t i = 0; i < faces.size(); ++i)
-    for (const TopologyFaceEdge& edge : faces[i].edges) {
-      if (edge.degenerate) continue;
+    for (int k = faces[i].first_edge; k < faces[i].first_edge + faces[i].edge_count; ++k) {
+      if (edges.edges[static_cast<std::size_t>(k)].degenerate) continue;
+      const TopologyEdgeKey& key = edges.keys[static_cast<std::size_t>(k)];
       const int face = static_cast<int>(i);
       const int fresh = static_cast<int>(uses.size());
-      const int use = first_user.number(TopologyEdgeUseHash{}({edge.key, repeat[i]}), fresh, [&](int u) {
+      const int use = first_user.number(TopologyEdgeUseHash{}({key, repeat[i]}), fresh, [&](int u) {
         const FirstUse& first = uses[static_cast<std::size_t>(u)];
-        return repeat[static_cast<std::size_t>(first.face)] == repeat[i] && *first.key == edge.key;
+        return repeat[static_cast<std::size_t>(first.face)] == repeat[i] && *first.key == key;
       });
       if (use == fresh)
-        uses.push_back({&edge.key, face});
+        uses.push_back({&key, face});
       else
         joined.join(face, uses[static_cast<std::size_t>(use)].face);
     }
+  // The shells in order of their first face, each sized before it is filled.
   std::vector<CTP_shell_s*> shell_of_root(faces.size(), nullptr);
+  std::vector<int> root_of(faces.size());
   for (std::size_t i = 0; i < faces.size(); ++i) {
-    CTP_shell_s*& shell = shell_of_root[static_cast<std::size_t>(joined.find(static_cast<int>(i)))];
+    root_of[i] = joined.find(static_cast<int>(i));
+    CTP_shell_s*& shell = shell_of_root[static_cast<std::size_t>(root_of[i])];
     if (!shell) {
       shell = &topology.shells.emplace_back();
       shell->list = list;
       shell->duplicate = repeat[i] > 0;
     }
-    shell->faces.push_back(std::move(faces[i]));
+  }
+  if (topology.shells.size() == 1) {
+    // One shell of every face: its faces and edges are the ones found, as they stand.
+    CTP_shell_s& shell = topology.shells.front();
+    shell.faces = std::move(faces);
+    shell.edges = std::move(edges);
+  } else {
+    std::vector<std::pair<std::size_t, std::size_t>> sizes(faces.size());  // faces, edges by root
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+      auto& [face_count, edge_count] = sizes[static_cast<std::size_t>(root_of[i])];
+      ++face_count;
+      edge_count += static_cast<std::size_t>(faces[i].edge_count);
+    }
+    for (std::size_t root = 0; root < faces.size(); ++root)
+      if (CTP_shell_s* shell = shell_of_root[root]) {
+        shell->faces.reserve(sizes[root].first);
+        shell->edges.edges.reserve(sizes[root].second);
+        shell->edges.keys.reserve(sizes[root].second);
+      }
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+      CTP_shell_s* shell = shell_of_root[static_cast<std::size_t>(root_of[i])];
+      shell->edges.take(faces[i], edges);
+      shell->faces.push_back(faces[i]);
+    }
   }
   for (CTP_shell_s& shell : topology.shells) {
     topology_index_shell(shell);
@@ -383,7 +447,7 @@ bool CTP_ask_edge_segment(const CTP_shell_s* shell, const RING_node_s* face, std
   if (!shell || !segment || index != 1) return false;
   const int place = topology_index_of(*shell, face);
   if (place < 0) return false;
-  for (const TopologyFaceEdge& fe : shell->faces[static_cast<std::size_t>(place)].edges)
+  for (const TopologyFaceEdge& fe : shell->edges.of(shell->faces[static_cast<std::size_t>(place)]))
     if (fe.edge == edge) {
       *segment = CTP_segment_s{fe.edge, fe.t0, fe.t1, topology_side_of(face), fe.flip};
       return true;
@@ -396,7 +460,7 @@ int CTP_classify_edge(const CTP_shell_s* shell, const RING_node_s* face, const C
   if (!shell) return 0;
   const int index = topology_index_of(*shell, face);
   if (index < 0) return 0;
-  for (const TopologyFaceEdge& fe : shell->faces[static_cast<std::size_t>(index)].edges)
+  for (const TopologyFaceEdge& fe : shell->edges.of(shell->faces[static_cast<std::size_t>(index)]))
     if (fe.edge == segment.edge) return topology_edge_use_class(*shell, index, fe, angle_tolerance);
   return 0;
 }
@@ -406,7 +470,7 @@ void CTP_count_eclass(const CTP_shell_s* shell, double angle_tolerance, int coun
   if (!shell) return;
   for (std::size_t u = 0; u + 1 < shell->use_start.size(); ++u) {
     const int index = shell->use_faces[static_cast<std::size_t>(shell->use_start[u])];
-    for (const TopologyFaceEdge& fe : shell->faces[index].edges)
+    for (const TopologyFaceEdge& fe : shell->edges.of(shell->faces[static_cast<std::size_t>(index)]))
       if (fe.use == static_cast<int>(u)) {
         ++counts[topology_edge_use_class(*shell, index, fe, angle_tolerance)];
         break;
@@ -499,7 +563,13 @@ int CAMGEOM_bind_exploded_list(RING_header_s* list) {
   for (CTP_shell_s& shell : topology->shells) {
     // The faces still listed keep their order and stay where they are.
     const bool changed = std::erase_if(shell.faces, [&](const TopologyFace& f) { return !in_list.contains(f.node); }) != 0;
-    if (changed) topology_index_shell(shell);
+    if (changed) {
+      // The edges of the faces kept, packed again in face order.
+      TopologyEdges kept;
+      for (TopologyFace& f : shell.faces) kept.take(f, shell.edges);
+      shell.edges = std::move(kept);
+      topology_index_shell(shell);
+    }
     bound += static_cast<int>(shell.faces.size());
   }
   topology->shells.remove_if([](const CTP_shell_s& s) { return s.faces.empty(); });

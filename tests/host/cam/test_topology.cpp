@@ -4,6 +4,7 @@
 // side unified and reversed, repeated faces, removal of shells.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -240,6 +241,55 @@ TEST_F(TopologyTest, RemovingAMiddleShellLinksItsNeighbours) {
   EXPECT_EQ(RING_count(other), 1);
   EXPECT_EQ(CTP_ask_first_anchor(list), last);
   CAMGEOM_delete_list(other);
+}
+
+TEST_F(TopologyTest, FacesOfShellsListedInTurnKeepTheirOwnEdgesThroughBinding) {
+  // Two boxes' faces listed in turn: each shell gathers its faces from
+  // between the other's, and each face must still answer its own edges.
+  const SampleBox a = make_sample_box({0, 0, 0}, {10, 10, 10}, "A");
+  const SampleBox b = make_sample_box({20, 0, 0}, {30, 10, 10}, "B");
+  std::vector<RING_node_s*> a_nodes, b_nodes;
+  for (int i = 0; i < 6; ++i) {
+    a_nodes.push_back(CAMGEOM_create_item(list, a.faces[i]));
+    b_nodes.push_back(CAMGEOM_create_item(list, b.faces[i]));
+  }
+  ASSERT_EQ(CTP_build(list, 0.01), 2);
+  CTP_shell_s* shell_a = CTP_ask_first_anchor(list);
+  CTP_shell_s* shell_b = CTP_ask_next_anchor(shell_a);
+  ASSERT_EQ(CTP_ask_shell_faces(shell_a), a_nodes);
+  ASSERT_EQ(CTP_ask_shell_faces(shell_b), b_nodes);
+  // Every edge of every face of the shell: its segment names it, and its
+  // class is the one asked (or, with no class given, every edge is convex).
+  const auto expect_own_edges = [&](CTP_shell_s* shell, const std::vector<RING_node_s*>& nodes,
+                                    const std::vector<int>& classes) {
+    int at = 0;
+    for (RING_node_s* node : nodes)
+      for (const std::uint32_t edge : CAMGEOM_ask_edges(CAMGEOM_ask_item_tag(node))) {
+        CTP_segment_s segment;
+        ASSERT_TRUE(CTP_ask_edge_segment(shell, node, edge, 1, &segment)) << at;
+        EXPECT_EQ(segment.edge, edge) << at;
+        EXPECT_EQ(CTP_classify_edge(shell, node, segment, 0.1), classes.empty() ? 8 : classes[std::size_t(at)]) << at;
+        ++at;
+      }
+    EXPECT_EQ(at, 4 * static_cast<int>(nodes.size()));
+  };
+  expect_own_edges(shell_a, a_nodes, {});
+  expect_own_edges(shell_b, b_nodes, {});
+  // A face of A taken out between others: bound again, A's faces after it
+  // still answer their own edges, and the four it shared are exterior.
+  const tag_t gone = a.faces[2];
+  CAMGEOM_delete_item(list, a_nodes[2]);
+  a_nodes.erase(a_nodes.begin() + 2);
+  EXPECT_EQ(CAMGEOM_bind_exploded_list(list), 11);
+  EXPECT_EQ(CTP_ask_shell_faces(shell_a), a_nodes);
+  EXPECT_EQ(edges_of(shell_a), (std::array<int, 9>{0, 0, 0, 4, 0, 0, 0, 0, 8}));
+  const std::vector<std::uint32_t> gone_edges = CAMGEOM_ask_edges(gone);
+  std::vector<int> classes;
+  for (RING_node_s* node : a_nodes)
+    for (const std::uint32_t edge : CAMGEOM_ask_edges(CAMGEOM_ask_item_tag(node)))
+      classes.push_back(std::count(gone_edges.begin(), gone_edges.end(), edge) != 0 ? 3 : 8);
+  expect_own_edges(shell_a, a_nodes, classes);
+  expect_own_edges(shell_b, b_nodes, {});
 }
 
 TEST_F(TopologyTest, DeletingTheListDropsItsTopology) {
