@@ -58,11 +58,14 @@ std::string template_attribute(unsigned int tag, const char* title) {
   return {};
 }
 
+// Every member of every group is read for its class: a group's members lie
+// anywhere in the setup, so the walk asks for the members ahead of it.
 void collect_parents(PARAM* group, PARAM* object, std::vector<PARAM*>* found) {
   if (NCGRP_can_be_parent(group, object)) found->push_back(group);
   const std::vector<PARAM*>& members = CAM_ask_members(group);
   const int total = static_cast<int>(members.size());
   for (int i = 0; i < total; ++i) {
+    SETUP_ask_ahead(members.data(), members.size(), static_cast<std::size_t>(i));
     PARAM* member = members[static_cast<std::size_t>(i)];
     if (!member || !OM_ask_class_name(PARAM_ask_class_id(member)))
       ERROR_raise(UI_PARAM_kCorruptGroup, __FILE__, __LINE__,

@@ -243,11 +243,20 @@ PARAM* UI_ONT__find_group_by_name(PARAM* root, const char* name) {
   return nullptr;
 }
 
-void UI_ONT__create_object(UI_ONT_creation_state_s* state, UI_SETUP_creation_data_s* data) {
+namespace {
+
+// The commit; on every path but an error's the state's name ends as the next
+// default name, or empty when the caller starts the next showing afresh
+// (the default name is looked for among every object of the setup).
+void commit(UI_ONT_creation_state_s* state, UI_SETUP_creation_data_s* data, bool next_default_name) {
   if (!state || !data) return;
   const bool autoset = CP_ask_autoset_machining_data() == 1;
   const tag_t setup = SETUP_ask_tag(SETUP_ask_current_setup());
-  const auto finish = [state] {
+  const auto finish = [state, next_default_name] {
+    if (!next_default_name) {
+      state->name[0] = '\0';
+      return;
+    }
     platform::copy_bounded(state->name, UI_ONT_kCreateNameSize, default_name(state->class_id, state->subtype_name));
   };
 
@@ -304,4 +313,14 @@ void UI_ONT__create_object(UI_ONT_creation_state_s* state, UI_SETUP_creation_dat
     UI_CAM_remove_mcs_display();
   }
   finish();
+}
+
+}  // namespace
+
+void UI_ONT__create_object(UI_ONT_creation_state_s* state, UI_SETUP_creation_data_s* data) {
+  commit(state, data, true);
+}
+
+void ui_ont_create::create_object_clearing_name(UI_ONT_creation_state_s* state, UI_SETUP_creation_data_s* data) {
+  commit(state, data, false);
 }

@@ -227,8 +227,7 @@ int UI_ONT__check_and_create_group(UI_ONT_creation_state_s* state) {
     return UI_ONT_CREATE_CHECK_FAILED;
   }
   if (data.parent && NCGRP_can_insert(data.parent, data.object)) {
-    UI_ONT__create_object(state, &data);
-    state->name[0] = '\0';
+    ui_ont_create::create_object_clearing_name(state, &data);
     return UI_ONT_CREATE_MADE;
   }
   std::string line = data.parent ? platform::translate_fill("Invalid parent group specified.\nCannot insert new group of "

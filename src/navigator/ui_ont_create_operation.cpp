@@ -132,7 +132,6 @@ int UI_ONT__check_and_create_operation(UI_ONT_creation_state_s* state) {
   if (!data.geometry) return refuse("Invalid Geometry group specified.");
   if (!data.tool) return refuse("Invalid Tool group specified.");
   if (!data.method) return refuse("Invalid Method group specified.");
-  UI_ONT__create_object(state, &data);
-  state->name[0] = '\0';
+  ui_ont_create::create_object_clearing_name(state, &data);
   return UI_ONT_CREATE_MADE;
 }

@@ -33,6 +33,13 @@ int UI_ONT__check_and_create_operation(UI_ONT_creation_state_s* state);
 // "Part Geometry" refusals of the core are reported here; other errors go on.
 void UI_ONT__create_object(UI_ONT_creation_state_s* state, UI_SETUP_creation_data_s* data);
 
+namespace ui_ont_create {
+// The same commit for a dialog whose next showing starts with an empty name:
+// the state's name is left empty, where UI_ONT__create_object would look up
+// the next default name for it.
+void create_object_clearing_name(UI_ONT_creation_state_s* state, UI_SETUP_creation_data_s* data);
+}  // namespace ui_ont_create
+
 // The group named `name` at or below a view's root; null for none.
 PARAM* UI_ONT__find_group_by_name(PARAM* root, const char* name);
 // The title of the creation undo step of a class ("Create Operation", ...).

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "host/callback.hpp"
 #include "host/cam/collections.hpp"
@@ -95,6 +96,60 @@ TEST_F(CollectionTest, AnOperationIsMadeUnderItsFourParentsAndUndoTakesItBack) {
   EXPECT_STREQ(name, "FACE_MILLING");
   EXPECT_EQ(CAM_ask_default_name(CAM_CLASS_OPR, "", name), CAM_kCreateError);
   EXPECT_STREQ(name, "");
+}
+
+// The next default name is the first of base, base_1, base_2 ... that no
+// object has, letter case ignored; each candidate keeps its suffix whole and
+// cuts the base to fit the name length. Names that only look like a
+// candidate do not take its place.
+TEST_F(CollectionTest, TheDefaultNameIsTheFirstFreeOfTheBaseAndItsNumberedNames) {
+  const std::string cut28 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01";  // a 30-character base cut for "_n"
+  const std::string base30 = cut28 + "23";
+  struct Case {
+    const char* what;
+    std::string base;
+    std::vector<std::string> held;
+    std::string expected;
+  } cases[] = {
+      {"nothing held", "FACE_MILLING", {}, "FACE_MILLING"},
+      {"the base held in another case", "FACE_MILLING", {"face_milling"}, "FACE_MILLING_1"},
+      {"a run held", "FACE_MILLING", {"FACE_MILLING", "Face_Milling_1", "FACE_MILLING_2"}, "FACE_MILLING_3"},
+      {"a gap in the run", "FACE_MILLING", {"FACE_MILLING", "FACE_MILLING_2"}, "FACE_MILLING_1"},
+      {"look-alikes",
+       "FACE_MILLING",
+       {"FACE_MILLING", "FACE_MILLING_01", "FACE_MILLING_1X", "XFACE_MILLING_1", "FACE_MILLING__1", "FACE_MILLIN_1"},
+       "FACE_MILLING_1"},
+      {"the numbered name only", "FACE_MILLING", {"FACE_MILLING_1"}, "FACE_MILLING"},
+      {"two-digit numbers",
+       "P",
+       {"P", "P_1", "P_2", "P_3", "P_4", "P_5", "P_6", "P_7", "P_8", "P_9", "P_10", "P_11"},
+       "P_12"},
+      {"a long base cut for the suffix", base30, {base30}, cut28 + "_1"},
+      {"a cut base held whole", base30, {base30, cut28 + "_1", cut28 + "_2"}, cut28 + "_3"},
+      {"the base is its own first numbered name", cut28 + "_1", {cut28 + "_1"}, cut28 + "_2"},
+      {"a longer suffix cuts one more",
+       base30,
+       {base30, cut28 + "_1", cut28 + "_2", cut28 + "_3", cut28 + "_4", cut28 + "_5", cut28 + "_6", cut28 + "_7",
+        cut28 + "_8", cut28 + "_9"},
+       cut28.substr(0, 27) + "_10"},
+      {"a base longer than a name", base30 + "XYZ", {}, base30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const UNDO_mark_t mark = UNDO_set_mark("held names");
+    for (const std::string& name : c.held) ASSERT_NE(face_milling(false, name.c_str()), NULL_TAG) << name;
+    char name[CAM_kDefaultNameSize];
+    ASSERT_EQ(CAM_ask_default_name(CAM_CLASS_OPR, c.base.c_str(), name), 0);
+    EXPECT_EQ(std::string(name), c.expected);
+    // An operation made with the default name takes exactly that name.
+    if (c.base == "FACE_MILLING") {
+      PARAM* made = CSO_ask_object_of_tag(face_milling(true, ""));
+      ASSERT_NE(made, nullptr);
+      EXPECT_EQ(made->name(), c.expected);
+    }
+    UNDO_undo_to_mark(mark);
+    UNDO_delete_mark(mark);
+  }
 }
 
 TEST_F(CollectionTest, RefusalsMakeNothingAndSayWhy) {

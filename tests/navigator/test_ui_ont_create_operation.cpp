@@ -322,6 +322,35 @@ TEST_F(CreateOperationTest, CreationRecordIsNoLongerReachedAfterTheCommit) {
   EXPECT_EQ(creation_data_registrations(), 0u);
 }
 
+// The commit leaves the state with the next default name, whether the new
+// operation was kept or taken back; the checked creation of the dialog
+// leaves it empty, so that the next showing takes the default name then.
+TEST_F(CreateOperationTest, TheCommitLeavesTheNextDefaultNameAndTheCheckedCreationNone) {
+  for (bool keep : {false, true}) {  // taken back first: the kept one then takes the default name
+    SCOPED_TRACE(keep);
+    UI_ONT_creation_state_s* state = ready_state();
+    UI_SETUP_creation_data_s data;
+    data.class_id = CAM_CLASS_OPR;
+    data.name[0] = '\0';  // the core's default name, FACE_MILLING
+    data.template_tag =
+        ZID_arssion_ask_option_set(&cam_session)->AskTemplateObject("general", "FACE_MILLING", CAM_CLASS_OPR);
+    data.parent = objects().program;
+    data.tool = objects().mill_d12;
+    data.geometry = objects().workpiece;
+    data.method = objects().mill_rough;
+    keep ? ui.ok() : ui.cancel();  // the new operation's dialog
+    UI_ONT__create_object(state, &data);
+    EXPECT_STREQ(state->name, keep ? "FACE_MILLING_1" : "FACE_MILLING");
+
+    const std::size_t count = setup().object_count();
+    state = ready_state(keep ? "KEPT_FACE" : "TAKEN_BACK_FACE");
+    keep ? ui.ok() : ui.cancel();
+    EXPECT_EQ(UI_ONT__check_and_create_operation(state), UI_ONT_CREATE_MADE);
+    EXPECT_EQ(setup().object_count(), keep ? count + 1 : count);
+    EXPECT_STREQ(state->name, "");
+  }
+}
+
 void mark_newest_operation_unavailable(int, const void*, void* client) {
   std::vector<PARAM*> all = static_cast<SETUP*>(client)->objects();
   for (auto it = all.rbegin(); it != all.rend(); ++it)

@@ -1,7 +1,6 @@
 #include "host/cam/collections.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -38,31 +37,6 @@ struct CollectionState {
   ERROR_raise(code, __FILE__, __LINE__, text);
 }
 
-std::string lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-bool name_taken(const SETUP* setup, const std::string& name) {
-  if (!setup) return false;
-  const std::string wanted = lower(name);
-  const std::vector<PARAM*> objects = setup->objects();
-  return std::any_of(objects.begin(), objects.end(), [&](const PARAM* o) { return lower(o->name()) == wanted; });
-}
-
-std::string default_name(const SETUP* setup, const std::string& subtype) {
-  const auto fit = [](std::string n) { return n.size() > CAM_NAME_MAX_LENGTH ? n.substr(0, CAM_NAME_MAX_LENGTH) : n; };
-  const std::string base = fit(subtype);
-  std::string name = base;
-  for (int i = 1; name_taken(setup, name); ++i) {
-    std::string suffix(1, '_');  // built in steps: g++ 12 misreads "_" + string as overlapping copies
-    suffix += std::to_string(i);
-    name.assign(base, 0, std::min<std::size_t>(base.size(), CAM_NAME_MAX_LENGTH - suffix.size()));
-    name.append(suffix);
-  }
-  return name;
-}
-
 SETUP& setup_of_tag(tag_t tag) {
   SETUP* setup = SETUP_ask_setup_of_tag(tag);
   if (!setup) refuse(CAM_kCreateError, "no setup has the tag " + std::to_string(tag));
@@ -88,10 +62,13 @@ const PARAM* template_object(const char* template_name, const char* subtype_name
 
 // The name the new object gets, checked; refuses as the header says.
 std::string checked_name(const SETUP& setup, const PARAM* from, bool name_is_default, const char* name) {
-  const std::string chosen = name_is_default ? default_name(&setup, from->name()) : std::string(name ? name : "");
+  // A default name is one that no object has: only a given name is looked for.
+  const std::string chosen =
+      name_is_default ? host::cam::free_setup_name(&setup, from->name()) : std::string(name ? name : "");
   if (CAM_name_validate(from->class_id(), chosen.c_str(), CAM_NAME_FIRST_LETTER_OR_DIGIT) != CAM_NAME_VALID)
     refuse(CAM_kCreateError, "\"" + chosen + "\" is not a valid name");
-  if (name_taken(&setup, chosen)) refuse(CAM_kNameExists, "The name " + chosen + " already exists.");
+  if (!name_is_default && host::cam::setup_has_name(&setup, chosen))
+    refuse(CAM_kNameExists, "The name " + chosen + " already exists.");
   if (OPT_ask_needs_part_geometry(from->GetTag()) && PART_ask_work_part() == NULL_TAG)
     refuse(CAM_kPartGeometry, "The geometry of " + from->name() + " is taken from the work part, and none is loaded.");
   return chosen;
@@ -124,7 +101,7 @@ int CAM_ask_default_name(int /*class_id*/, const char* subtype_name, char* name)
   if (!name) return CAM_kCreateError;
   name[0] = '\0';
   if (!subtype_name || !*subtype_name) return CAM_kCreateError;
-  const std::string chosen = default_name(SETUP_ask_current_setup(), subtype_name);
+  const std::string chosen = host::cam::free_setup_name(SETUP_ask_current_setup(), subtype_name);
   std::strncpy(name, chosen.c_str(), CAM_kDefaultNameSize - 1);
   name[CAM_kDefaultNameSize - 1] = '\0';
   return 0;

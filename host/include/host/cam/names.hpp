@@ -1,7 +1,11 @@
 // Names of CAM objects: the core's validation rules and the names in use.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
+
+struct SETUP;
 
 enum CAM_name_first_char_t : int {
   CAM_NAME_FIRST_LETTER = 0,
@@ -39,4 +43,12 @@ char* CAM_name_make_valid(const char* name);
 namespace host::cam {
 // Registers a name in use for a class (names are compared without case).
 void add_used_name(int class_id, const std::string& name);
+
+// Whether an object the setup holds has the name (letter case ignored);
+// false for no setup.
+bool setup_has_name(const SETUP* setup, std::string_view name);
+// The first of `base`, base_1, base_2 ... that no object the setup holds has
+// (letter case ignored), each cut to CAM_NAME_MAX_LENGTH with its suffix
+// kept whole. One pass over the setup's names, however many are taken.
+std::string free_setup_name(const SETUP* setup, std::string_view base);
 }  // namespace host::cam
