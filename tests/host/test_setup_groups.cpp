@@ -169,6 +169,36 @@ TEST_F(SetupGroupsTest, AListLongerThanTheWalkReadsAheadIsAnsweredInFull) {
   for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(covered[i], expected[i]) << "entry " << i;
 }
 
+// Objects made elsewhere and taken into the setup keep their nodes apart
+// from their own records; among objects the setup built, in a list longer
+// than the walk reads ahead, each is answered from its own node.
+TEST_F(SetupGroupsTest, ObjectsMadeElsewhereAreAnsweredFromTheirOwnNodes) {
+  PARAM* program = setup.create_group(CAM_CLASS_NCTASK, "MIXED_PROGRAM");
+  std::vector<PARAM*> list;
+  std::vector<bool> expected;
+  for (int i = 0; i < 30; ++i) {
+    const std::string name = "MIXED_OP_" + std::to_string(i);
+    const bool under_program = i % 4 != 2;
+    PARAM* object = nullptr;
+    if (i % 3 == 0) {
+      object = setup.adopt(std::make_unique<ZQS::PARAM>(name, CAM_CLASS_MILL_OPER));
+      if (under_program) setup.insert(object, CAM_VIEW_PROGRAM, program);  // else left unplaced
+    } else {
+      object = setup.create_operation(CAM_CLASS_PMOP_CV, name, under_program ? program : nullptr, nullptr, nullptr,
+                                      nullptr);
+    }
+    list.push_back(object);
+    expected.push_back(under_program);
+  }
+  list.push_back(program);
+  expected.push_back(false);
+  std::unique_ptr<PARAM*[]> objects(new PARAM*[list.size()]);
+  std::copy(list.begin(), list.end(), objects.get());
+  std::unique_ptr<bool[]> covered(new bool[list.size()]());
+  SETUP_is_processed_already(objects.get(), static_cast<int>(list.size()), covered.get());
+  for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(covered[i], expected[i]) << "entry " << i;
+}
+
 TEST_F(SetupGroupsTest, ReleaseAndMoveIntoMoveAnObjectBetweenGroups) {
   UPDATE_do_update();  // nothing logged from building the sample
   EXPECT_TRUE(NCGRP_release(o.mill_rough, o.cavity_mill));

@@ -2,6 +2,7 @@
 // generated paths) and the message function of the parameter checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -284,6 +285,44 @@ TEST_F(ConfirmTest, TheCutPatternCheckSeesWhatTheAnswerLeaves) {
     EXPECT_EQ(edited->ask_int(PARAM_ATT_AREA_CUT_PATTERN), c.edited_changed ? CAM_CUT_PATTERN_FOLLOW_PERIPHERY : 25)
         << c.answer;
   }
+}
+
+// A long ring with many asked operations, at its ends and between groups
+// and operations never given a path state: each object is classified by its
+// own path state, the list names the asked ones in ring order, and
+// "Generate remaining" takes out exactly their nodes, keeping the order of
+// the rest.
+TEST_F(ConfirmTest, LongRingsAreClassifiedObjectByObject) {
+  std::vector<PARAM*> objects;
+  Lines asked;
+  std::vector<std::string> left;
+  for (int i = 0; i < 59; ++i) {
+    const std::string name = "R" + std::to_string(i);
+    PARAM* object = nullptr;
+    if (i % 7 == 3) {
+      object = group(name);
+    } else if (i % 11 == 5) {
+      owned.push_back(std::make_unique<ZQS::PARAM>(name, static_cast<std::uint16_t>(CAM_CLASS_MILL_OPER)));
+      object = owned.back().get();  // never given a path state
+    } else {
+      const State state = i == 0 || i == 58 || i % 4 == 1 ? kEdited : i % 13 == 6 ? kImported : kPlain;
+      object = operation(name, state);
+      if (state != kPlain) asked.push_back(name);
+    }
+    if (std::find(asked.begin(), asked.end(), name) == asked.end()) left.push_back(name);
+    objects.push_back(object);
+  }
+  ASSERT_GT(asked.size(), 12u);
+  platform::RingPtr ring = ring_of(objects);
+  ui.answer("Generate remaining");
+  EXPECT_EQ(UI_OPER_confirm_edit_toolpath(ring.get(), UI_OPER_CONFIRM_TOOLPATH_GENERATE), -2);
+  ASSERT_EQ(ui.messages().size(), 1u);
+  const Lines& lines = ui.messages().front().lines;
+  ASSERT_EQ(lines.size(), asked.size() + 1);
+  asked.back() += "\n";
+  EXPECT_EQ(Lines(lines.begin() + 1, lines.end()), asked);
+  EXPECT_EQ(names_in(ring.get()), left);
+  EXPECT_EQ(RING_count(ring.get()), static_cast<int>(left.size()));
 }
 
 // ---- the warning listing entries of an iterator ------------------------------------

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -207,6 +208,14 @@ class SETUP::Records {
     const std::size_t size = entry->built_in_place ? kRecordBytes : kEntryBytes;
     destroy(entry);
     give_back(entry, size);
+  }
+
+  // Where the node of an object built in place lies: at the start of its
+  // record, a fixed distance before the object. For an object made
+  // elsewhere the address means nothing; it is only ever asked for ahead
+  // (which never faults), never read.
+  static const void* node_place(const PARAM* object) {
+    return reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(object) - kObjectOffset);
   }
 
   std::vector<Entry*>::const_iterator begin() const { return entries_.begin(); }
@@ -1042,7 +1051,7 @@ std::uint32_t SETUP_ask_tag(const SETUP* setup) { return setup ? setup->tag() : 
 PARAM* SETUP_ask_root(const SETUP* setup, int view) { return setup ? setup->root(view) : nullptr; }
 
 // SETUP_ask_ahead, inlined in the setup's own walks.
-inline void SETUP::ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at) {
+inline void SETUP::ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at, unsigned reads) {
   // Far enough ahead that an object's lines have come from memory before its
   // node is asked for, and its node before the walk reaches it.
   constexpr std::size_t kObjectsAhead = 8;
@@ -1050,18 +1059,24 @@ inline void SETUP::ask_ahead(PARAM* const objects[], std::size_t count, std::siz
   if (!objects) return;
   if (at + kObjectsAhead < count) {
     if (const PARAM* far = objects[at + kObjectsAhead]) {
-      __builtin_prefetch(far);
-      __builtin_prefetch(reinterpret_cast<const std::byte*>(far) + 64);
+      if (reads & SETUP_READS_FIRST_LINE) __builtin_prefetch(far);
+      if (reads & SETUP_READS_CLASS) __builtin_prefetch(reinterpret_cast<const std::byte*>(far) + 64);
+      // Most objects are built in place, their node at the start of their
+      // record: asked for together with the object, not only once the
+      // object's line has told where the node is.
+      if (reads & SETUP_READS_NODE) __builtin_prefetch(Records::node_place(far));
     }
   }
-  if (at + kNodesAhead < count) {
-    if (const PARAM* near = objects[at + kNodesAhead]) {
-      if (const CAM_setup_node_s* node = node_of(near)) __builtin_prefetch(node);
-    }
+  if (!(reads & SETUP_READS_NODE) || at + kNodesAhead >= count) return;
+  if (const PARAM* near = objects[at + kNodesAhead]) {
+    const CAM_setup_node_s* node = node_of(near);
+    if (node && node != Records::node_place(near)) __builtin_prefetch(node);
   }
 }
 
-void SETUP_ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at) { SETUP::ask_ahead(objects, count, at); }
+void SETUP_ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at, unsigned reads) {
+  SETUP::ask_ahead(objects, count, at, reads);
+}
 
 void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[]) {
   if (!objects || !covered || count <= 0) return;
@@ -1080,10 +1095,12 @@ void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[
   std::vector<Parents> parents(static_cast<std::size_t>(count));
   std::vector<const PARAM*> listed;
   // The objects lie a record apart or more, so for thousands of them each
-  // one's lines and node come from beyond the per-core cache: they are asked
-  // for a few objects ahead.
+  // one's lines and node come from beyond the per-core cache: its first line
+  // and its node are asked for a few objects ahead (not its class, which
+  // this walk does not read).
   for (int i = 0; i < count; ++i) {
-    SETUP::ask_ahead(objects, static_cast<std::size_t>(count), static_cast<std::size_t>(i));
+    SETUP::ask_ahead(objects, static_cast<std::size_t>(count), static_cast<std::size_t>(i),
+                     SETUP_READS_FIRST_LINE | SETUP_READS_NODE);
     const PARAM* object = objects[i];
     if (!object || !object->setup()) continue;
     const CAM_setup_node_s& node = *SETUP::node_of(object);

@@ -230,8 +230,8 @@ struct SETUP {
   class Records;
   // Reads the parents of thousands of objects in one pass over their nodes.
   friend void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[]);
-  friend void SETUP_ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at);
-  static void ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at);
+  friend void SETUP_ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at, unsigned reads);
+  static void ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at, unsigned reads);
   static CAM_setup_node_s* node_of(const PARAM* object);
   CAM_setup_node_s& held(const PARAM* object, const char* what) const;
   void check_view(int view) const;
@@ -364,10 +364,19 @@ void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[
 // selected objects), at objects[at]: asks the memory ahead for what the walk
 // will read of the objects to come, so that each object does not wait first
 // for its own lines and then for its node's. The first two lines of an
-// object some places on (its class and its node's address lie there) and the
-// node of a nearer one, whose address was asked for earlier. Every object of
-// the list must be alive; nothing is read that the walk depends on.
-void SETUP_ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at);
+// object some places on (its class and its node's address lie there) with
+// the node where the setup builds it, before the object; for an object made
+// elsewhere, the node of a nearer one, whose address was asked for earlier.
+// Every object of the list must be alive; nothing is read that the walk
+// depends on. `reads` names what the walk reads of each object, so that no
+// other line is asked for.
+enum SETUP_reads_t : unsigned {
+  SETUP_READS_FIRST_LINE = 1,  // tag, node's address, setup, name
+  SETUP_READS_CLASS = 2,       // the object's second line
+  SETUP_READS_NODE = 4,
+  SETUP_READS_ALL = SETUP_READS_FIRST_LINE | SETUP_READS_CLASS | SETUP_READS_NODE,
+};
+void SETUP_ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at, unsigned reads = SETUP_READS_ALL);
 
 // Moving an object between groups in two steps. The source group releases
 // the object: it takes it out of its members (the group's own view), so that
