@@ -468,6 +468,30 @@ TEST_F(ParamTest, TheOwnTagsWalkedAreTheOwnTagValuesAfterEveryChange) {
   EXPECT_TRUE(walked(group).empty());
 }
 
+// A walk that tells many objects of a change asks memory ahead for the place
+// of each one's next notice: it is where that notice is kept, while the
+// notices fill up and once they are a ring (no place while keeping it takes
+// new memory). The first of the own tag values is found the same way.
+TEST_F(ParamTest, ThePlacesAWalkAsksForAreThoseItReads) {
+  int known = 0;
+  for (int i = 0; i < 200; ++i) {
+    const auto* place = static_cast<const PARAM_notice_s*>(oper.next_notice_place());
+    oper.notify_change(PARAM_kNoticeAttributeChanged, i);
+    if (!place) continue;
+    EXPECT_EQ(*place, (PARAM_notice_s{3, i})) << "notice " << i;
+    ++known;
+  }
+  EXPECT_GE(known, 200 - static_cast<int>(PARAM::kKeptNotices)) << "every place once the notices are a ring";
+
+  EXPECT_EQ(oper.own_tags_block(), nullptr);
+  oper.set_real(kIntol, 0.2);
+  EXPECT_EQ(oper.own_tags_block(), nullptr) << "no tag value, no block";
+  oper.set_tag(115, 7);
+  oper.set_tag(114, 5);
+  ASSERT_NE(oper.own_tags_block(), nullptr);
+  EXPECT_EQ(*static_cast<const Tag*>(oper.own_tags_block()), 5u) << "the tag of the lowest index";
+}
+
 TEST_F(ParamTest, ChangeNoticesAreKeptInOrderWithTheirCodes) {
   EXPECT_TRUE(oper.notices().empty());
   oper.notify_change(PARAM_kNoticeAttributeChanged, 9);

@@ -439,8 +439,12 @@ struct ReferrerReading {
         // asked for a few objects ahead (its tags and the notice its
         // caller may give it too).
         SETUP_ask_ahead(objects.data(), objects.size(), next);
-        if (next + kObjectsAhead < objects.size()) __builtin_prefetch(objects[next + kObjectsAhead]->notices_line());
-        if (next + kNearAhead < objects.size()) __builtin_prefetch(objects[next + kNearAhead]->own_tags_block());
+        if (next + kObjectsAhead < objects.size()) __builtin_prefetch(objects[next + kObjectsAhead]->notices_line(), 1);
+        if (next + kNearAhead < objects.size()) {
+          const ZQS::PARAM* ahead = objects[next + kNearAhead];
+          __builtin_prefetch(ahead->own_tags_block());
+          __builtin_prefetch(ahead->next_notice_place(), 1);
+        }
         const ZQS::PARAM* object = objects[next++];
         object->for_each_own_tag([this, object](int index, ZQS::Tag named) {
           if (named == set) list.push_back({object->GetTag(), set, index});

@@ -393,10 +393,14 @@ class PARAM : public OM::TaggedObject {
   // such a walk reads beyond its first two (which SETUP_ask_ahead asks
   // for), for the walk to ask memory for a few objects ahead. The line that
   // holds its notices lies at a fixed place; the block of its own tag values
-  // is found on its second line, so it is asked for once that line is at
-  // hand (null when it holds no tag value).
+  // is found on its second line and the place of its next notice on the
+  // notices' line, so they are asked for once those lines are at hand (null
+  // when there is nothing to ask for).
   const void* notices_line() const { return &notices_; }
   const void* own_tags_block() const { return own_.tags_block(); }
+  // Where the object's next notice goes (null when keeping it takes new
+  // memory); found on the notices' line.
+  const void* next_notice_place() const { return notices_.next_place(); }
   // Makes the object hold what `source` holds of an attribute: its own value
   // (or none, so that the attribute is inherited again). Recorded in the undo log.
   void copy_own_value(const PARAM& source, int index);
