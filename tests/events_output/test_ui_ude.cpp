@@ -14,6 +14,7 @@
 #include "host/cam/param_writes.hpp"
 #include "host/cam/hole_geometry.hpp"
 #include "host/cam/session.hpp"
+#include "host/cam/setup.hpp"
 #include "host/cam/templates.hpp"
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
@@ -209,6 +210,23 @@ TEST_F(EventReferences, AcceptedEditMarksTheAttributesThatHoldTheSet) {
   EXPECT_EQ(changed_states(o.floor_finish), (std::vector<ZQS::PARAM_notice_s>{{3, PARAM_ATT_END_EVENTS_MC}}));
   EXPECT_TRUE(changed_states(o.drilling).empty()) << "a reference without attribute index is left alone";
   EXPECT_TRUE(changed_states(o.workpiece).empty());
+}
+
+// A pasted copy holds the original's set in the same attribute (its values
+// are copied, not written one by one): it refers to the set too and is told
+// with the original.
+TEST_F(EventReferences, APastedCopyRefersToTheSetAndIsToldToo) {
+  host::cam::set_active_post({{"Stop", {}}});
+  unsigned set = OPR_ask_start_of_path(o.cavity_mill);
+  ASSERT_NE(set, 0u);
+  PARAM* copy = sample.setup().paste(CAM_VIEW_PROGRAM, {o.cavity_mill}, o.cavity_mill, CAM_PLACE_AFTER).at(0);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(OPR_ask_start_of_path(copy), set);
+  ui.set("@1", "Stop").press("Add").ok().ok();
+  UI_edit_oper_start_udes(2, 1, &set, o.cavity_mill);
+  const std::vector<ZQS::PARAM_notice_s> told{{3, PARAM_ATT_START_EVENTS_MC}};
+  EXPECT_EQ(changed_states(o.cavity_mill), told);
+  EXPECT_EQ(changed_states(copy), told);
 }
 
 // An unchanged OK tells nobody and writes nothing: opened and accepted, or

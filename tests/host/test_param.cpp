@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -416,6 +417,79 @@ TEST_F(ParamTest, AppendedTagsFollowTheInheritedListAndUndo) {
   EXPECT_FALSE(oper.has_own(kCheckGeometry));
   UNDO_delete_mark(mark);
   EXPECT_THROW(oper.append_tags(kIntol, 1, more), host::Error);
+}
+
+// The tag values an object walk reads (for_each_own_tag) are kept apart from
+// the other values: after every way of writing, removing or taking back a
+// value they are exactly the object's own tag values, ascending by index.
+TEST_F(ParamTest, TheOwnTagsWalkedAreTheOwnTagValuesAfterEveryChange) {
+  constexpr int kStartEvents = 114, kEndEvents = 115, kStartOfPath = 121, kClearancePlane = 1200;
+  using Tags = std::vector<std::pair<int, Tag>>;
+  const auto walked = [](const PARAM& object) {
+    Tags out;
+    object.for_each_own_tag([&out](int index, Tag tag) { out.emplace_back(index, tag); });
+    return out;
+  };
+  const auto own_tag_values = [](const PARAM& object) {
+    Tags out;
+    for (int index : object.own_indexes()) {
+      const AttributeValue value = object.own_value(index);
+      if (const Tag* tag = std::get_if<Tag>(&value)) out.emplace_back(index, *tag);
+    }
+    return out;
+  };
+  oper.set_real(kIntol, 0.2);
+  oper.set_tag(kEndEvents, 7);
+  oper.set_string(kRemark, "rough");
+  oper.set_tag(kStartEvents, 5);
+  oper.set_tag(kClearancePlane, 9);
+  EXPECT_EQ(walked(oper), (Tags{{kStartEvents, 5}, {kEndEvents, 7}, {kClearancePlane, 9}}));
+  EXPECT_EQ(walked(oper), own_tag_values(oper));
+
+  UNDO_mark_t mark = UNDO_set_mark("Tags");
+  oper.set_tag(kEndEvents, 8);
+  oper.remove_own(kStartEvents);
+  oper.set_tag(kStartOfPath, 6);
+  oper.copy_own_value(own, kClearancePlane);  // `own` holds none: inherited again
+  oper.remove_own(kIntol);
+  EXPECT_EQ(walked(oper), (Tags{{kEndEvents, 8}, {kStartOfPath, 6}}));
+  EXPECT_EQ(walked(oper), own_tag_values(oper));
+
+  own.set_tag(kStartEvents, 12);
+  oper.copy_own_value(own, kStartEvents);
+  EXPECT_EQ(walked(oper), (Tags{{kStartEvents, 12}, {kEndEvents, 8}, {kStartOfPath, 6}}));
+  EXPECT_EQ(walked(oper), own_tag_values(oper));
+
+  UNDO_undo_to_mark(mark);
+  UNDO_delete_mark(mark);
+  EXPECT_EQ(walked(oper), (Tags{{kStartEvents, 5}, {kEndEvents, 7}, {kClearancePlane, 9}}));
+  EXPECT_EQ(walked(oper), own_tag_values(oper));
+  EXPECT_TRUE(walked(own).empty()) << "a write taken back by the undo leaves no tag behind";
+  EXPECT_TRUE(walked(group).empty());
+}
+
+// A walk that tells many objects of a change asks memory ahead for the place
+// of each one's next notice: it is where that notice is kept, while the
+// notices fill up and once they are a ring (no place while keeping it takes
+// new memory). The first of the own tag values is found the same way.
+TEST_F(ParamTest, ThePlacesAWalkAsksForAreThoseItReads) {
+  int known = 0;
+  for (int i = 0; i < 200; ++i) {
+    const auto* place = static_cast<const PARAM_notice_s*>(oper.next_notice_place());
+    oper.notify_change(PARAM_kNoticeAttributeChanged, i);
+    if (!place) continue;
+    EXPECT_EQ(*place, (PARAM_notice_s{3, i})) << "notice " << i;
+    ++known;
+  }
+  EXPECT_GE(known, 200 - static_cast<int>(PARAM::kKeptNotices)) << "every place once the notices are a ring";
+
+  EXPECT_EQ(oper.own_tags_block(), nullptr);
+  oper.set_real(kIntol, 0.2);
+  EXPECT_EQ(oper.own_tags_block(), nullptr) << "no tag value, no block";
+  oper.set_tag(115, 7);
+  oper.set_tag(114, 5);
+  ASSERT_NE(oper.own_tags_block(), nullptr);
+  EXPECT_EQ(*static_cast<const Tag*>(oper.own_tags_block()), 5u) << "the tag of the lowest index";
 }
 
 TEST_F(ParamTest, ChangeNoticesAreKeptInOrderWithTheirCodes) {

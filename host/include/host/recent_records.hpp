@@ -45,6 +45,13 @@ class RecentRecords {
     }
     return kept_;
   }
+  // Where the next entry added will be written; null when adding it takes
+  // new memory. For a walk that adds an entry to each of many records, to ask
+  // memory for that place a few records ahead; nothing is read there.
+  const T* next_place() const {
+    if (kept_.size() == limit_) return kept_.data() + oldest_;
+    return kept_.size() < kept_.capacity() ? kept_.data() + kept_.size() : nullptr;
+  }
   // Entries added since the last clear, those no longer kept included.
   std::size_t added() const { return added_; }
   std::size_t limit() const { return limit_; }

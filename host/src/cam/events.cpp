@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -375,27 +376,6 @@ struct Reference {
   int attribute;  // 0: kept outside the attributes
 };
 
-// Every reference of the current setup's objects, by object in setup order,
-// then by attribute index, then those kept outside.
-std::vector<Reference> all_references() {
-  std::vector<Reference> out;
-  if (SETUP* setup = SETUP_ask_current_setup()) {
-    // Thousands of objects lie a record apart: each one's lines are asked
-    // for a few objects ahead.
-    const std::vector<ZQS::PARAM*> objects = setup->objects();
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-      SETUP_ask_ahead(objects.data(), objects.size(), i);
-      const ZQS::PARAM* object = objects[i];
-      object->for_each_own_tag([&out, object](int index, ZQS::Tag set) {
-        if (UDE_set_ask(set)) out.push_back({object->GetTag(), set, index});
-      });
-    }
-  }
-  for (const auto& [object, set] : event_sets().outside_references)
-    if (UDE_set_ask(set) && OM_ask_object_of_tag(object)) out.push_back({object, set, 0});
-  return out;
-}
-
 // The references of one object: its own tag attributes that name a set,
 // then those kept outside its attributes.
 std::vector<Reference> references_of(ZQS::Tag tag) {
@@ -411,29 +391,101 @@ std::vector<Reference> references_of(ZQS::Tag tag) {
   return out;
 }
 
-// A set's referrers are read from the whole setup when the list is counted
-// (rm503) or its first record is asked; the later records of a walk come
-// from that reading.
+// The references to one set: the current setup's objects whose own tag
+// attributes name it, by object in setup order, then by attribute index,
+// then those kept outside the attributes; none for a tag that names no set.
+// The whole list is read when it is counted (rm503). A walk over it (rm424
+// from index 1 on) reads the setup only as far as the record asked for: its
+// caller reads each referrer just after the walk met it, while the object's
+// lines are still at hand, where a reading of the whole setup first would
+// have thousands of objects fetched from memory twice. The objects to walk
+// are listed when the walk starts (a setup destroys its objects only with
+// itself); a setup that is no longer the current one is not read on.
 struct ReferrerReading {
+  // How far ahead a walk asks for an object's lines: as far as
+  // SETUP_ask_ahead asks for its first two, then half as far for what those
+  // lines lead to.
+  static constexpr std::size_t kObjectsAhead = 8;
+  static constexpr std::size_t kNearAhead = 4;
   ZQS::Tag set = 0;
-  std::vector<Reference> list;
+  std::vector<Reference> list;  // the records met so far
+  const SETUP* setup = nullptr;
+  std::vector<ZQS::PARAM*> objects;  // the setup's objects, while the walk goes on
+  std::size_t next = 0;              // the next of them to read
+  bool complete = true;
+
+  void start(ZQS::Tag walked) {
+    set = walked;
+    list.clear();
+    objects.clear();
+    next = 0;
+    setup = nullptr;
+    complete = !UDE_set_ask(set);
+    if (complete) return;
+    if (SETUP* current = SETUP_ask_current_setup()) {
+      setup = current;
+      objects = current->objects();
+    }
+  }
+
+  // Reads on until `count` records are met or the list is complete. Only
+  // the set's tag is compared: each object's tags are read, nothing is
+  // looked up for them.
+  void read_up_to(std::size_t count) {
+    if (setup && setup != SETUP_ask_current_setup()) objects.clear();
+    while (!complete && list.size() < count) {
+      if (next < objects.size()) {
+        // Thousands of objects lie a record apart: each one's lines are
+        // asked for a few objects ahead (its tags and the notice its
+        // caller may give it too).
+        SETUP_ask_ahead(objects.data(), objects.size(), next);
+        if (next + kObjectsAhead < objects.size()) __builtin_prefetch(objects[next + kObjectsAhead]->notices_line(), 1);
+        if (next + kNearAhead < objects.size()) {
+          const ZQS::PARAM* ahead = objects[next + kNearAhead];
+          __builtin_prefetch(ahead->own_tags_block());
+          __builtin_prefetch(ahead->next_notice_place(), 1);
+        }
+        const ZQS::PARAM* object = objects[next++];
+        object->for_each_own_tag([this, object](int index, ZQS::Tag named) {
+          if (named == set) list.push_back({object->GetTag(), set, index});
+        });
+        continue;
+      }
+      for (const auto& [object, named] : event_sets().outside_references)
+        if (named == set && OM_ask_object_of_tag(object)) list.push_back({object, set, 0});
+      objects = {};
+      setup = nullptr;
+      complete = true;
+    }
+  }
 };
 
-const std::vector<Reference>& referrers(ZQS::Tag tag, bool fresh) {
-  ReferrerReading& reading = host::context().slot<ReferrerReading>();
-  if (fresh || reading.set != tag) {
-    reading.list.clear();
-    for (const Reference& r : all_references())
-      if (r.set == tag) reading.list.push_back(r);
-    reading.set = tag;
-  }
+ReferrerReading& referrer_reading() { return host::context().slot<ReferrerReading>(); }
+
+// The set's whole list, read afresh.
+const std::vector<Reference>& all_referrers(ZQS::Tag set) {
+  ReferrerReading& reading = referrer_reading();
+  reading.start(set);
+  reading.read_up_to(std::numeric_limits<std::size_t>::max());
   return reading.list;
+}
+
+// The record at a 1-based position of the set's list; null outside it. The
+// first record starts a walk afresh; a later one continues the walk of the
+// same set.
+const Reference* referrer_at(ZQS::Tag set, int index) {
+  if (index < 1) return nullptr;
+  ReferrerReading& reading = referrer_reading();
+  if (index == 1 || reading.set != set) reading.start(set);
+  const auto wanted = static_cast<std::size_t>(index);
+  reading.read_up_to(wanted);
+  return wanted <= reading.list.size() ? &reading.list[wanted - 1] : nullptr;
 }
 
 // The records of a list: an object's references or a set's referrers.
 std::vector<Reference> records(ZQS::Tag tag, int key) {
   if (key == kObjectReferences) return references_of(tag);
-  if (key == kSetReferrers) return referrers(tag, true);
+  if (key == kSetReferrers) return all_referrers(tag);
   return {};
 }
 
@@ -491,12 +543,14 @@ void set_pass_event_sets(ZQS::Tag data, std::vector<PassEventSet> records) {
 
 unsigned rm424(const unsigned* object, const int* key, const int* index) {
   if (!object || !key) return 0;
-  const std::vector<Reference> own = *key == kObjectReferences ? references_of(*object) : std::vector<Reference>{};
-  const std::vector<Reference>& list =
-      *key == kSetReferrers ? referrers(*object, index && *index == 1) : own;
-  const Reference* r = record_at(list, index);
-  if (!r) return 0;
-  return *key == kObjectReferences ? r->set : r->object;
+  if (*key == kSetReferrers) {
+    const Reference* r = index ? referrer_at(*object, *index) : nullptr;
+    return r ? r->object : 0;
+  }
+  if (*key != kObjectReferences) return 0;
+  const std::vector<Reference> own = references_of(*object);
+  const Reference* r = record_at(own, index);
+  return r ? r->set : 0;
 }
 
 void rm422(const unsigned* object, const int* key, const int* index, const int* first, const int* count, int* values) {

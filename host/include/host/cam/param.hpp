@@ -148,6 +148,61 @@ struct PARAM_component_s {
   PARAM* tool = nullptr;
 };
 
+// An object's own attribute values by index, and beside them its own tag
+// values alone. Readers of the references of every object of a setup (which
+// event sets, tools, groups each names) walk the tags only: the wide values
+// of all its attributes spread over several cache lines that such a walk
+// would otherwise read for each object. Every write goes through here, so
+// the two always agree.
+class PARAM_own_values {
+  using Values = host::IndexMap<AttributeValue>;
+
+ public:
+  // A place written through operator[]: what is assigned to it is stored in
+  // both maps.
+  class Slot {
+   public:
+    Slot& operator=(AttributeValue value) {
+      own_.assign(index_, std::move(value));
+      return *this;
+    }
+
+   private:
+    friend class PARAM_own_values;
+    Slot(PARAM_own_values& own, int index) : own_(own), index_(index) {}
+    PARAM_own_values& own_;
+    int index_;
+  };
+
+  using const_iterator = Values::const_iterator;
+  const_iterator begin() const { return values_.begin(); }
+  const_iterator end() const { return values_.end(); }
+  const_iterator find(int index) const { return values_.find(index); }
+  std::size_t count(int index) const { return values_.count(index); }
+  std::size_t size() const { return values_.size(); }
+  Slot operator[](int index) { return {*this, index}; }
+  void assign(int index, AttributeValue value) {
+    if (const Tag* tag = std::get_if<Tag>(&value))
+      tags_[index] = *tag;
+    else if (!tags_.empty())
+      tags_.erase(index);
+    values_[index] = std::move(value);
+  }
+  std::size_t erase(int index) {
+    if (!tags_.empty()) tags_.erase(index);
+    return values_.erase(index);
+  }
+  // The tag values alone, ascending by index.
+  const host::IndexMap<Tag>& tags() const { return tags_; }
+  // Where the tag values lie (null for none), for a walk to ask memory for
+  // them ahead (PARAM::own_tags_block).
+  const void* tags_block() const { return tags_.empty() ? nullptr : &tags_.begin()->second; }
+
+ private:
+  Values values_;
+  host::IndexMap<Tag> tags_;
+};
+
 // A parameter object is an object-model object. Objects made by the object
 // factory (PARAM_create) are owned by it; objects constructed directly (the
 // CAM core's own sample objects) are given a tag by their constructor so that
@@ -163,7 +218,7 @@ class PARAM : public OM::TaggedObject {
   std::string name_;
   std::uint16_t class_id_;
   PARAM* parent_;
-  host::IndexMap<AttributeValue> own_;  // by index
+  PARAM_own_values own_;  // by index
 
  public:
   PARAM();  // for the object factory
@@ -326,13 +381,26 @@ class PARAM : public OM::TaggedObject {
   // The indexes of the attributes the object holds values of its own, ascending.
   std::vector<int> own_indexes() const;
   // Calls visit(index, tag) for each tag attribute the object holds a value
-  // of its own of, ascending by index: one pass over its own values, for
-  // readers of every object of a setup (no list made, nothing looked up).
+  // of its own of, ascending by index: one pass over its own tag values (kept
+  // apart from the wide ones), for readers of every object of a setup (no
+  // list made, nothing looked up).
   template <class Visit>
   void for_each_own_tag(Visit&& visit) const {
-    for (const auto& [index, value] : own_)
-      if (const Tag* tag = std::get_if<Tag>(&value)) visit(index, *tag);
+    for (const auto& [index, tag] : own_.tags()) visit(index, tag);
   }
+  // For a walk that reads the objects of a list in order, their own tags
+  // first and then a change notice for some of them: the lines of the object
+  // such a walk reads beyond its first two (which SETUP_ask_ahead asks
+  // for), for the walk to ask memory for a few objects ahead. The line that
+  // holds its notices lies at a fixed place; the block of its own tag values
+  // is found on its second line and the place of its next notice on the
+  // notices' line, so they are asked for once those lines are at hand (null
+  // when there is nothing to ask for).
+  const void* notices_line() const { return &notices_; }
+  const void* own_tags_block() const { return own_.tags_block(); }
+  // Where the object's next notice goes (null when keeping it takes new
+  // memory); found on the notices' line.
+  const void* next_notice_place() const { return notices_.next_place(); }
   // Makes the object hold what `source` holds of an attribute: its own value
   // (or none, so that the attribute is inherited again). Recorded in the undo log.
   void copy_own_value(const PARAM& source, int index);
