@@ -52,6 +52,20 @@ class CreateOperationTest : public create_testing::CreateTest {
     set(state->method_name, objects().mill_rough->name());
     return state;
   }
+  // What the core is given for that face milling: the name (empty: the
+  // core's default name) under the sample's four parents.
+  UI_SETUP_creation_data_s face_milling_data(const char* name) {
+    UI_SETUP_creation_data_s data;
+    data.class_id = CAM_CLASS_OPR;
+    std::strcpy(data.name, name);
+    data.template_tag =
+        ZID_arssion_ask_option_set(&cam_session)->AskTemplateObject("general", "FACE_MILLING", CAM_CLASS_OPR);
+    data.parent = objects().program;
+    data.tool = objects().mill_d12;
+    data.geometry = objects().workpiece;
+    data.method = objects().mill_rough;
+    return data;
+  }
   std::vector<std::string> program_members() {
     std::vector<std::string> out;
     for (PARAM* member : CAM_ask_members(objects().program)) out.push_back(member->name());
@@ -281,11 +295,7 @@ TEST_F(CreateOperationTest, RefusalsOfTheCoreAreReportedAndEveryGuardIsUndone) {
 
   // Any other error goes on, with the same guards undone.
   UI_ONT_creation_state_s* state = ready_state();
-  UI_SETUP_creation_data_s data;
-  data.class_id = CAM_CLASS_OPR;
-  std::strcpy(data.name, "NEW_FACE");
-  data.template_tag = ZID_arssion_ask_option_set(&cam_session)->AskTemplateObject("general", "FACE_MILLING",
-                                                                                   CAM_CLASS_OPR);
+  UI_SETUP_creation_data_s data = face_milling_data("NEW_FACE");
   data.parent = nullptr;  // the core refuses an unknown parent
   const std::vector<std::string> marks_before = marks();
   try {
@@ -305,15 +315,7 @@ TEST_F(CreateOperationTest, CreationRecordIsNoLongerReachedAfterTheCommit) {
   ui.ok();
   {
     UI_ONT_creation_state_s* state = ready_state();
-    UI_SETUP_creation_data_s data;
-    data.class_id = CAM_CLASS_OPR;
-    std::strcpy(data.name, "NEW_FACE");
-    data.template_tag =
-        ZID_arssion_ask_option_set(&cam_session)->AskTemplateObject("general", "FACE_MILLING", CAM_CLASS_OPR);
-    data.parent = objects().program;
-    data.tool = objects().mill_d12;
-    data.geometry = objects().workpiece;
-    data.method = objects().mill_rough;
+    UI_SETUP_creation_data_s data = face_milling_data("NEW_FACE");
     UI_ONT__create_object(state, &data);
   }
   const int reason = CALLBACK_ask_reason_number(CALLBACK_OPERATION_CREATION_DATA);
@@ -329,15 +331,7 @@ TEST_F(CreateOperationTest, TheCommitLeavesTheNextDefaultNameAndTheCheckedCreati
   for (bool keep : {false, true}) {  // taken back first: the kept one then takes the default name
     SCOPED_TRACE(keep);
     UI_ONT_creation_state_s* state = ready_state();
-    UI_SETUP_creation_data_s data;
-    data.class_id = CAM_CLASS_OPR;
-    data.name[0] = '\0';  // the core's default name, FACE_MILLING
-    data.template_tag =
-        ZID_arssion_ask_option_set(&cam_session)->AskTemplateObject("general", "FACE_MILLING", CAM_CLASS_OPR);
-    data.parent = objects().program;
-    data.tool = objects().mill_d12;
-    data.geometry = objects().workpiece;
-    data.method = objects().mill_rough;
+    UI_SETUP_creation_data_s data = face_milling_data("");  // the core's default name, FACE_MILLING
     keep ? ui.ok() : ui.cancel();  // the new operation's dialog
     UI_ONT__create_object(state, &data);
     EXPECT_STREQ(state->name, keep ? "FACE_MILLING_1" : "FACE_MILLING");
