@@ -65,7 +65,8 @@ void collect_parents(PARAM* group, PARAM* object, std::vector<PARAM*>* found) {
   const std::vector<PARAM*>& members = CAM_ask_members(group);
   const int total = static_cast<int>(members.size());
   for (int i = 0; i < total; ++i) {
-    SETUP_ask_ahead(members.data(), members.size(), static_cast<std::size_t>(i));
+    SETUP_ask_ahead(members.data(), members.size(), static_cast<std::size_t>(i),
+                    SETUP_READS_FIRST_LINE | SETUP_READS_NODE);
     PARAM* member = members[static_cast<std::size_t>(i)];
     if (!member || !OM_ask_class_name(PARAM_ask_class_id(member)))
       ERROR_raise(UI_PARAM_kCorruptGroup, __FILE__, __LINE__,

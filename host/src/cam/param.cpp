@@ -58,7 +58,7 @@ const T& typed(const PARAM& param, int index, const AttributeValue& value) {
 }  // namespace
 
 PARAM::PARAM(std::string name, std::uint16_t class_id, PARAM* parent)
-    : name_(std::move(name)), class_id_(class_id), parent_(parent) {
+    : class_id_(class_id), name_(std::move(name)), parent_(parent) {
   if (host::has_context()) {
     host::cam::register_object_types();
     OM_adopt_object(this, class_id);

@@ -1060,7 +1060,7 @@ inline void SETUP::ask_ahead(PARAM* const objects[], std::size_t count, std::siz
   if (at + kObjectsAhead < count) {
     if (const PARAM* far = objects[at + kObjectsAhead]) {
       if (reads & SETUP_READS_FIRST_LINE) __builtin_prefetch(far);
-      if (reads & SETUP_READS_CLASS) __builtin_prefetch(reinterpret_cast<const std::byte*>(far) + 64);
+      if (reads & SETUP_READS_SECOND_LINE) __builtin_prefetch(reinterpret_cast<const std::byte*>(far) + 64);
       // Most objects are built in place, their node at the start of their
       // record: asked for together with the object, not only once the
       // object's line has told where the node is.

@@ -209,15 +209,19 @@ class PARAM_own_values {
 // references and tag look-ups find them, and are forgotten when destroyed.
 class PARAM : public OM::TaggedObject {
   // First, beside the tag: what every walk of a setup reads of each object
-  // (its place in the setup, its name, its class, its own attribute values),
-  // so that a walk over thousands of objects meets one or two cache lines of
-  // each, not one line here and others hundreds of bytes further on.
+  // (its place in the setup, its class, its name, its own attribute values,
+  // its generation state), so that a walk over thousands of objects meets one
+  // or two cache lines of each, not one line here and others hundreds of
+  // bytes further on. The first line holds the place, the class and the
+  // name's length and characters (the class before the name: most walks ask
+  // the class, fewer read a name of more than eight characters).
   friend struct ::SETUP;
   CAM_setup_node_s* setup_node_ = nullptr;
   SETUP* setup_ = nullptr;
-  std::string name_;
   std::uint16_t class_id_;
+  std::string name_;
   PARAM* parent_;
+  std::unique_ptr<OPR_path_s> path_;  // null until generated or edited
   PARAM_own_values own_;  // by index
 
  public:
@@ -423,7 +427,6 @@ class PARAM : public OM::TaggedObject {
   bool suppressed_geometry_ = false;
   int associated_kind_ = -1;
   bool adopted_ = false;
-  std::unique_ptr<OPR_path_s> path_;
 };
 
 }  // namespace ZQS

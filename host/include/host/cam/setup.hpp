@@ -364,17 +364,17 @@ void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[
 // selected objects), at objects[at]: asks the memory ahead for what the walk
 // will read of the objects to come, so that each object does not wait first
 // for its own lines and then for its node's. The first two lines of an
-// object some places on (its class and its node's address lie there) with
+// object some places on (its class and its node's address lie in the first) with
 // the node where the setup builds it, before the object; for an object made
 // elsewhere, the node of a nearer one, whose address was asked for earlier.
 // Every object of the list must be alive; nothing is read that the walk
 // depends on. `reads` names what the walk reads of each object, so that no
 // other line is asked for.
 enum SETUP_reads_t : unsigned {
-  SETUP_READS_FIRST_LINE = 1,  // tag, node's address, setup, name
-  SETUP_READS_CLASS = 2,       // the object's second line
+  SETUP_READS_FIRST_LINE = 1,   // tag, node's address, setup, class, name
+  SETUP_READS_SECOND_LINE = 2,  // parent, generation state, own attribute values
   SETUP_READS_NODE = 4,
-  SETUP_READS_ALL = SETUP_READS_FIRST_LINE | SETUP_READS_CLASS | SETUP_READS_NODE,
+  SETUP_READS_ALL = SETUP_READS_FIRST_LINE | SETUP_READS_SECOND_LINE | SETUP_READS_NODE,
 };
 void SETUP_ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at, unsigned reads = SETUP_READS_ALL);
 
