@@ -280,6 +280,35 @@ TEST_F(EventReferences, RecordsListReferrersAndTheAttributeIndexes) {
   EXPECT_EQ(unknown[0], 0);
 }
 
+// A walk over a set's referrers reads the setup as far as the record asked
+// for. A setup closed during the walk, and another made current in the very
+// place it held, is not read on: the later records are those of no object
+// of the closed setup (whose objects are gone).
+TEST_F(EventReferences, AWalkOfReferrersReadsNoObjectOfASetupClosedDuringIt) {
+  const unsigned set = OPR_ask_start_of_path(o.cavity_mill);
+  ASSERT_NE(set, 0u);
+  int codes[2] = {};
+  RM__record_type_codes(RM_EVENT_SET_REFERENCES, codes);
+  const int first = 1, second = 2;
+  alignas(SETUP) unsigned char place[sizeof(SETUP)];
+  SETUP* closed = ::new (place) SETUP;
+  host::testing::SizedSetupShape shape;
+  shape.operations = 3;
+  shape.per_program = 3;
+  const host::testing::SizedSetup sized = host::testing::build_sized_setup(*closed, shape);
+  for (PARAM* op : sized.operations) op->set_tag(PARAM_ATT_START_EVENTS_MC, set);
+  SETUP_set_current_setup(closed);
+  const unsigned first_referrer = rm424(&set, &codes[1], &first);
+  EXPECT_EQ(first_referrer, sized.operations.front()->GetTag());
+
+  closed->~SETUP();
+  SETUP* reopened = ::new (place) SETUP;
+  SETUP_set_current_setup(reopened);
+  EXPECT_EQ(rm424(&set, &codes[1], &second), 0u) << "the closed setup's second referrer was read";
+  SETUP_set_current_setup(&sample.setup());
+  reopened->~SETUP();
+}
+
 // The list of operations in the source dialog (it has no label).
 constexpr std::size_t kOperationList = 7;
 

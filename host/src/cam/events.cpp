@@ -400,7 +400,10 @@ std::vector<Reference> references_of(ZQS::Tag tag) {
 // lines are still at hand, where a reading of the whole setup first would
 // have thousands of objects fetched from memory twice. The objects to walk
 // are listed when the walk starts (a setup destroys its objects only with
-// itself); a setup that is no longer the current one is not read on.
+// itself); a setup that is no longer the current one is not read on. The
+// setup is known by its tag as well as its address: one closed during the
+// walk and another made in its place is another setup, whose address may be
+// the same.
 struct ReferrerReading {
   // How far ahead a walk asks for an object's lines: as far as
   // SETUP_ask_ahead asks for its first two, then half as far for what those
@@ -410,6 +413,7 @@ struct ReferrerReading {
   ZQS::Tag set = 0;
   std::vector<Reference> list;  // the records met so far
   const SETUP* setup = nullptr;
+  std::uint32_t setup_tag = 0;
   std::vector<ZQS::PARAM*> objects;  // the setup's objects, while the walk goes on
   std::size_t next = 0;              // the next of them to read
   bool complete = true;
@@ -420,10 +424,12 @@ struct ReferrerReading {
     objects.clear();
     next = 0;
     setup = nullptr;
+    setup_tag = 0;
     complete = !UDE_set_ask(set);
     if (complete) return;
     if (SETUP* current = SETUP_ask_current_setup()) {
       setup = current;
+      setup_tag = current->tag();
       objects = current->objects();
     }
   }
@@ -432,7 +438,8 @@ struct ReferrerReading {
   // the set's tag is compared: each object's tags are read, nothing is
   // looked up for them.
   void read_up_to(std::size_t count) {
-    if (setup && setup != SETUP_ask_current_setup()) objects.clear();
+    if (const SETUP* current = SETUP_ask_current_setup(); setup && (current != setup || current->tag() != setup_tag))
+      objects.clear();
     while (!complete && list.size() < count) {
       if (next < objects.size()) {
         // Thousands of objects lie a record apart: each one's lines are
