@@ -200,15 +200,10 @@ constexpr int kClassicPermanentEntityType = 14;
 bool classic_member_ends(const RING_node_s* member, double start[3], double end[3]);
 
 // Asks memory for the lines of a member's entity that classic_member_ends
-// reads (its kind and its curve, the entity's first two lines), without
-// waiting for them.
+// reads, without waiting for them.
 void classic_ask_curve_ahead(const RING_node_s* member) {
   const BND_classic_member_s* m = BND_classic_member(member);
-  if (!m || m->eid == 0) return;
-  const auto* entity = reinterpret_cast<const char*>(host::geom::find(static_cast<tag_t>(m->eid)));
-  if (!entity) return;
-  __builtin_prefetch(entity);
-  __builtin_prefetch(entity + 64);
+  if (m && m->eid != 0) host::geom::ask_curve_ahead(static_cast<tag_t>(m->eid));
 }
 
 // Each drawing is kept, and shown in the graphics window as the outline

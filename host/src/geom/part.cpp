@@ -385,6 +385,13 @@ tag_t create_note(const Vec3& at, const std::string& text, const std::string& na
 
 Entity* find(tag_t tag) { return part_state().entities.find(tag); }
 
+void ask_curve_ahead(tag_t tag) {
+  const auto* entity = reinterpret_cast<const char*>(find(tag));
+  if (!entity) return;
+  __builtin_prefetch(entity);
+  __builtin_prefetch(entity + 64);  // the record is aligned to 128: the pair's second line
+}
+
 bool find_kind(tag_t tag, int* type, int* subtype) { return part_state().entities.kind(tag, type, subtype); }
 
 const Curve* find_curve(tag_t tag) {

@@ -499,11 +499,7 @@ std::vector<std::vector<tag_t>> SC_sort_wireframes(const std::vector<tag_t>& cur
   constexpr std::size_t kCurvesAhead = 8;
   Vec3 low{HUGE_VAL, HUGE_VAL, HUGE_VAL}, high{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};  // the box of the starts
   for (std::size_t i = 0; i < curves.size(); ++i) {
-    if (i + kCurvesAhead < curves.size())
-      if (const auto* ahead = reinterpret_cast<const char*>(host::geom::find(curves[i + kCurvesAhead]))) {
-        __builtin_prefetch(ahead);
-        __builtin_prefetch(ahead + 64);
-      }
+    if (i + kCurvesAhead < curves.size()) host::geom::ask_curve_ahead(curves[i + kCurvesAhead]);
     Piece p{curves[i], static_cast<int>(pieces.size()), {}, {}};
     if (!curve_ends(curves[i], p.start, p.end)) continue;
     pieces.push_back(p);

@@ -130,6 +130,11 @@ tag_t create_feature_record(int detail, const std::string& name = {});
 
 // Null when the tag names nothing (deleted or never made).
 Entity* find(tag_t tag);
+// Asks memory for the entity's first two lines (its kind and the start of
+// its curve, what a curve walk reads) without waiting for them, for a walk
+// over curves in no order of the part's to ask some curves ahead; nothing
+// for a tag that names no entity.
+void ask_curve_ahead(tag_t tag);
 // The type and subtype of the entity the tag names, read from the part's
 // array by tag and not from the entity's record (a walk over many items that
 // asks only their kind reads no record); false, and nothing written, when the
