@@ -59,6 +59,13 @@ class RecordBlocks {
 
   // The place of one record, for a class's own operator new and delete.
   void* take() {
+    // Put in order when all are free again and enough were given back since
+    // the last time to pay for it (a record made and freed alone, over and
+    // over, beside many free blocks, does not walk them every time). Done
+    // when the next record is made, not when the last is given back: a
+    // store emptied on its way out (a list deleted with its pool) would
+    // otherwise write every place of its blocks just before freeing them.
+    if (live_ == 0 && given_ > 0 && 2 * given_ >= places_) restore_order();
     if (!free_) grow();
     Free* place = free_;
     mark_live(place + 1, kSize - sizeof(Free));
@@ -71,10 +78,6 @@ class RecordBlocks {
     push_free(place);
     --live_;
     ++given_;
-    // Put in order when all are free again and enough were given back since
-    // the last time to pay for it (a record made and freed alone, over and
-    // over, beside many free blocks, does not walk them every time).
-    if (live_ == 0 && 2 * given_ >= places_) restore_order();
   }
 
  private:
