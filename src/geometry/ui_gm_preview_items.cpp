@@ -133,6 +133,23 @@ int UI_GM__bld_custom_preview(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_ite
   return index + 1;
 }
 
+namespace {
+
+// Drops a preview's copy of a boundary. The copy's stock and offset records
+// (3.3 KB a member) go back to the custom data's store first: a node
+// deleted leaves its records to the store, and every preview of a large
+// boundary would otherwise take as many new ones, in memory never touched.
+void pv_delete_copy(UI_GM_s* gm, BND_boundary_s* copy) {
+  if (gm && gm->member_bnd_data) gm->member_bnd_data->preview = nullptr;
+  for (RING_node_s* m = copy->members ? copy->members->first : nullptr; m; m = m->next) {
+    GM_APP_delete_stock_data_on_item(m);
+    GM_APP_delete_offset_data_on_item(m);
+  }
+  BND_delete(copy);
+}
+
+}  // namespace
+
 int UI_GM_preview_current(MT_dialog_s* dialog, UI_GM_s* gm) {
   BND_boundary_s* source = gm && gm->current ? GM_ask_item_boundary(gm->current) : nullptr;
   if (!source) return 0;
@@ -140,8 +157,7 @@ int UI_GM_preview_current(MT_dialog_s* dialog, UI_GM_s* gm) {
   copy->type = source->type;
   UI_GM_preview_copy_bnd(gm, source, copy);
   const int drawn = UI_GM_preview_bnd(dialog, gm, copy);
-  if (gm->member_bnd_data) gm->member_bnd_data->preview = nullptr;
-  BND_delete(copy);
+  pv_delete_copy(gm, copy);
   return drawn;
 }
 
@@ -362,8 +378,7 @@ int ig_preview(DLG_cb_data_s*, void* client, MT_call_data_s*) {
   UI_GM_preview_copy_bnd(d->gm, d->boundary, copy);
   UI_GM_apply_ignore_run(d, copy);
   UI_GM_preview_bnd(d->parent, d->gm, copy);
-  if (d->gm->member_bnd_data) d->gm->member_bnd_data->preview = nullptr;
-  BND_delete(copy);
+  pv_delete_copy(d->gm, copy);
   UI_GM_show_ignore_run(d->gm, d->boundary, d->start, d->end, d->mode);
   return 1;
 }

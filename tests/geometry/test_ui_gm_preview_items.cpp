@@ -107,6 +107,28 @@ TEST_F(GmPreview, TheChainIsOffsetByTheDialogsUnsavedValuesAndTheSourceStaysAsIt
   EXPECT_TRUE(stored == two);
 }
 
+// A preview draws a copy of the boundary with its members' stock and offset
+// records; the copy's records go back with the copy, on either side and
+// however often the preview is asked, and the source keeps its own.
+TEST_F(GmPreview, APreviewsCopyGivesBackItsMembersRecords) {
+  const GM_APP_ofs_s one = constant(1.0);
+  GM_APP_set_stock_data_to_item(boundary->members, member(1), &one);
+  GM_APP_set_stock_data_to_item(boundary->members, member(2), &one);
+  GM_APP_set_offset_data_to_item(boundary->members, member(3), &one);
+  const std::size_t held = host::cam::gm_app_member_records_held();
+  for (const int side : {0, 1, 0}) {
+    SCOPED_TRACE(side);
+    const std::size_t drawn = chains_drawn().size();
+    ui.press("Edit").press("Preview").press("Preview").cancel().cancel();
+    edit({57}, side, &owner);
+    EXPECT_EQ(chains_drawn().size(), drawn + 2) << "both previews drawn";
+    EXPECT_EQ(host::cam::gm_app_member_records_held(), held);
+  }
+  GM_APP_ofs_s stored{};
+  EXPECT_TRUE(GM_APP_ask_stock_data_on_item(member(2), &stored) && stored == one);
+  EXPECT_TRUE(GM_APP_ask_offset_data_on_item(member(3), &stored) && stored == one);
+}
+
 TEST_F(GmPreview, AllMembersIgnoredDrawsThemHiddenAndNoChain) {
   const int ignored = 1;
   for (int k = 0; k < 4; ++k) GM_APP_set_ignore_member_per_oper_to_item(boundary->members, member(k), &ignored);

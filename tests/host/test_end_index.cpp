@@ -104,4 +104,40 @@ TEST(EndIndex, FindsEndsWithinTheToleranceWhereverThePointLiesInItsCell) {
     }
 }
 
+// A look-up from an added end, known by its place in the order added, finds
+// what a look-up from its point finds, also once ends were added after
+// look-ups had begun (the ends then placed again) and where ends share a
+// cell, lie at a cell's edge or just beyond the tolerance.
+TEST(EndIndex, ALookUpFromAnAddedEndFindsWhatOneFromItsPointFinds) {
+  constexpr double kTolerance = 0.01;
+  EndIndex index(kTolerance);
+  std::vector<EndIndexPoint> points;
+  for (int i = 0; i < 300; ++i) {
+    const double x = 0.013 * (i % 37), y = 0.017 * (i / 37);
+    points.push_back({x, y, 0});
+    points.push_back({x + (i % 3 == 0 ? 0.999 : 1.001) * kTolerance, y, 0});  // within, or just beyond
+    points.push_back({0.02 * (i % 5), 0.02 * (i % 7), 0.02});                // many in one cell, at cells' edges
+  }
+  const auto check = [&](std::size_t added) {
+    for (std::size_t a = 0; a < added; ++a) {
+      ASSERT_EQ(index.near_end(a), index.near(points[a])) << a << " of " << added;
+      std::vector<int> seen, expected;
+      index.for_each_near_end(a, [&seen](int curve) { seen.push_back(curve); });
+      index.for_each_near(points[a], [&expected](int curve) { expected.push_back(curve); });
+      std::sort(seen.begin(), seen.end());
+      std::sort(expected.begin(), expected.end());
+      ASSERT_EQ(seen, expected) << a << " of " << added;
+    }
+  };
+  std::size_t added = 0;
+  for (const std::size_t upto : {points.size() / 3, points.size() / 2 + 1, points.size()}) {
+    for (; added < upto; ++added) index.add(points[added], static_cast<int>(added / 2));
+    check(added);
+  }
+  // The same after the index is emptied for another tolerance.
+  index.reset(2 * kTolerance);
+  for (added = 0; added < 40; ++added) index.add(points[added], static_cast<int>(added));
+  check(added);
+}
+
 }  // namespace

@@ -465,3 +465,5 @@ void GM_APP_fold_list_data(const RING_header_s* boundary, GM_APP_machine_data_s*
 void GM_APP_fold_item_data(const RING_node_s* member, GM_APP_machine_data_s* data) { fold(of(member), data); }
 bool GM_APP_has_any_data(const RING_header_s* boundary) { return any(of(boundary)); }
 bool GM_APP_has_any_item_data(const RING_node_s* member) { return any(of(member)); }
+
+std::size_t host::cam::gm_app_member_records_held() { return store().large.live(); }

@@ -57,6 +57,9 @@ class RecordBlocks {
     give(record);
   }
 
+  // The records made and not given back.
+  std::size_t live() const { return live_; }
+
   // The place of one record, for a class's own operator new and delete.
   void* take() {
     // Put in order when all are free again and enough were given back since

@@ -24,6 +24,7 @@ struct ChainList {
   // The curves walked (by index, so that a step costs no look-up by tag).
   std::vector<char> visited;
   int last = -1;  // the index of the curve returned last
+  std::size_t last_far_end = 0;  // the end it was left at, by its place among the index's ends
 };
 
 struct ChainSearchState {
@@ -119,7 +120,15 @@ tag_t sel_ftn_next_in_chain(GIT_context_s* context, int option, double tolerance
   int best = -1;
   bool best_touching = false, best_from_start = true;
   double best_turn = -2.0;
-  for (int k : list.index->near(at)) {
+  // A walk goes on from the far end of the curve returned last: that end is
+  // known to the index by its place, and its own cell is not looked up.
+  const bool from_last_end = list.last >= 0 && list.curves[static_cast<std::size_t>(list.last)] == current &&
+                             [&] {
+                               const std::size_t k = list.last_far_end / 2;
+                               const Vec3& end = list.last_far_end % 2 == 0 ? list.starts[k] : list.ends[k];
+                               return end.x == at.x && end.y == at.y && end.z == at.z;
+                             }();
+  for (int k : from_last_end ? list.index->near_end(list.last_far_end) : list.index->near(at)) {
     const std::size_t u = static_cast<std::size_t>(k);
     if (list.visited[u]) continue;
     if (!host::geom::find(list.curves[u])) continue;  // gone since the index was built
@@ -163,6 +172,7 @@ tag_t sel_ftn_next_in_chain(GIT_context_s* context, int option, double tolerance
   }
   list.visited[static_cast<std::size_t>(best)] = 1;
   list.last = best;
+  list.last_far_end = 2 * b + (best_from_start ? 1 : 0);  // a curve's start was added 2k-th, its end 2k+1-th
   *state = best_touching ? 1 : 4;
   return next;
 }

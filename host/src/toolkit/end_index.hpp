@@ -33,6 +33,7 @@ class EndIndex {
     cell_ = 2 * (tolerance > 0 ? tolerance : 1e-9);
     tolerance_ = tolerance;
     ends_.clear();
+    placed_at_.clear();
     runs_.clear();
     held_.assign(1, 0);
     grouped_ = true;
@@ -40,16 +41,21 @@ class EndIndex {
   // Room for this many ends, when known, so that adding them moves none.
   void reserve(std::size_t ends) { ends_.reserve(ends); }
   void add(const EndIndexPoint& p, int curve) {
-    ends_.push_back({key(p), p, curve});
+    ends_.push_back({p, curve, 0});
     grouped_ = false;
   }
   // Curves with an end near p, in ascending order.
   std::vector<int> near(const EndIndexPoint& p) const {
     std::vector<int> found;
     for_each_near(p, [&found](int curve) { found.push_back(curve); });
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    return found;
+    return ascending(std::move(found));
+  }
+  // Curves with an end near the end added `added`-th (counted from 0 in the
+  // order added), in ascending order: near() of that end's point.
+  std::vector<int> near_end(std::size_t added) const {
+    std::vector<int> found;
+    for_each_near_end(added, [&found](int curve) { found.push_back(curve); });
+    return ascending(std::move(found));
   }
   // Each curve with an end near p, once per such end, in no order: for a
   // look-up that keeps only some of them (a walk takes the first unused
@@ -57,9 +63,45 @@ class EndIndex {
   template <class Visit>
   void for_each_near(const EndIndexPoint& p, Visit visit) const {
     if (!grouped_) group();
-    // Along each axis the point's cell and the neighbour on its nearer side;
-    // both neighbours when the point lies at the middle of its cell (within
-    // a margin for rounding).
+    visit_cells(p, nullptr, visit);
+  }
+  // The point of the end added `added`-th.
+  const EndIndexPoint& end_point(std::size_t added) const {
+    if (!grouped_) group();
+    return ends_[placed_at_[added]].point;
+  }
+  // for_each_near() of the end added `added`-th. The end's own cell is the
+  // run around its place, so only the neighbouring cells are looked up in
+  // the table: a walk along a chain, whose every step starts at an end,
+  // reads no slot of the table for the cell it stands in.
+  template <class Visit>
+  void for_each_near_end(std::size_t added, Visit visit) const {
+    if (!grouped_) group();
+    const std::uint32_t at = placed_at_[added];
+    const std::uint32_t own = ends_[at].cell;
+    std::uint32_t first = at;
+    while (first > 0 && ends_[first - 1].cell == own) --first;
+    std::uint32_t end = at + 1;
+    while (end < ends_.size() && ends_[end].cell == own) ++end;
+    const Run run{0, first, end};
+    visit_cells(ends_[at].point, &run, visit);
+  }
+
+ private:
+  using Key = std::uint64_t;
+  struct Run;
+  static std::vector<int> ascending(std::vector<int> found) {
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+  }
+  // Visits the ends within the tolerance of p in its cell and the
+  // neighbouring ones: along each axis the point's cell and the neighbour on
+  // its nearer side; both neighbours when the point lies at the middle of
+  // its cell (within a margin for rounding). `own`, when known, is the run
+  // of the point's own cell, not looked up again.
+  template <class Visit>
+  void visit_cells(const EndIndexPoint& p, const Run* own, Visit& visit) const {
     int low[3], high[3];
     std::int64_t cell[3];  // the point's cell along each axis, worked out once for all its neighbours
     const double at[3] = {p.x / cell_, p.y / cell_, p.z / cell_};
@@ -73,22 +115,26 @@ class EndIndex {
     for (int dx = low[0]; dx <= high[0]; ++dx)
       for (int dy = low[1]; dy <= high[1]; ++dy)
         for (int dz = low[2]; dz <= high[2]; ++dz) {
-          const Key k = key_of(cell[0] + dx, cell[1] + dy, cell[2] + dz);
-          if (!may_hold(k)) continue;
-          const Run* run = find(k);
-          if (!run) continue;
+          const Run* run = own;
+          if (!own || dx != 0 || dy != 0 || dz != 0) {
+            const Key k = key_of(cell[0] + dx, cell[1] + dy, cell[2] + dz);
+            if (!may_hold(k)) continue;
+            run = find(k);
+            if (!run) continue;
+          }
           for (std::uint32_t i = run->first; i < run->end; ++i)
             if (host::geom::distance2(p, ends_[i].point) <= tolerance_ * tolerance_) visit(ends_[i].curve);
         }
   }
-
- private:
-  using Key = std::uint64_t;
   static constexpr double kMargin = 1e-6;  // of a cell's width
+  // An end, and once grouped the number of its cell (the cells numbered in
+  // the order of their runs): the ends of a cell are those of its number
+  // around an end's place. Its key is worked out again from the point when
+  // the ends are grouped, so that a walk reads 32 bytes an end, not 40.
   struct End {
-    Key key;
     EndIndexPoint point;
     int curve;
+    std::uint32_t cell;
   };
   // A cell's ends: ends_[first] up to ends_[end]. `held` is the cell's key
   // + 1 (keys take 63 bits), 0 in a free slot.
@@ -165,10 +211,11 @@ class EndIndex {
     count.clear();
     for (std::size_t i = 0; i < ends_.size(); ++i) {
       if (2 * (first_added.size() + 1) > runs_.size()) grow(first_added);
-      const std::size_t at = slot(ends_[i].key);
+      const Key k = key(ends_[i].point);
+      const std::size_t at = slot(k);
       Run& run = runs_[at];
       if (run.held == 0) {
-        run.held = ends_[i].key + 1;
+        run.held = k + 1;
         run.first = static_cast<std::uint32_t>(first_added.size());  // the cell's number while counting
         first_added.push_back(static_cast<std::uint32_t>(at));
         count.push_back(0);
@@ -186,12 +233,26 @@ class EndIndex {
     }
     std::vector<End>& placed = work_.placed;
     placed.resize(ends_.size());
-    for (std::size_t i = 0; i < ends_.size(); ++i) placed[count[cell_of[i]]++] = ends_[i];
+    // ends_ holds the ends placed by the last grouping, then those added
+    // since: an end's new place follows from its place in ends_.
+    std::vector<std::uint32_t>& now_at = cell_of;  // each end's new place, by its place in ends_
+    for (std::size_t i = 0; i < ends_.size(); ++i) {
+      const std::uint32_t cell = cell_of[i];
+      const std::uint32_t at = count[cell]++;
+      placed[at] = ends_[i];
+      placed[at].cell = cell;
+      now_at[i] = at;
+    }
+    const std::size_t placed_before = placed_at_.size();
+    for (std::size_t a = 0; a < placed_before; ++a) placed_at_[a] = now_at[placed_at_[a]];
+    placed_at_.resize(ends_.size());
+    for (std::size_t a = placed_before; a < ends_.size(); ++a) placed_at_[a] = now_at[a];
     ends_.swap(placed);
-    // Eight bits or more per cell: a cell that holds none seldom shares a
-    // bit with one that does.
+    // 32 bits or more per cell: a cell that holds none seldom shares a bit
+    // with one that does, and a look-up's neighbouring cells, most of them
+    // empty, seldom send it to the table.
     std::size_t words = 1;
-    while (64 * words < 8 * first_added.size()) words *= 2;
+    while (64 * words < 32 * first_added.size()) words *= 2;
     held_.assign(words, 0);
     for (const std::uint32_t at : first_added) {
       const std::size_t bit = held_bit(runs_[at].held - 1);
@@ -220,6 +281,7 @@ class EndIndex {
   // Grouped on the first look-up after an addition (a look-up only reads).
   mutable std::vector<End> ends_;
   mutable std::vector<Run> runs_;
+  mutable std::vector<std::uint32_t> placed_at_;  // each end's place in ends_, in the order added
   mutable std::vector<std::uint64_t> held_ = std::vector<std::uint64_t>(1, 0);
   mutable bool grouped_ = true;
   mutable Grouping work_;

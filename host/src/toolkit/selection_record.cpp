@@ -462,7 +462,8 @@ struct WireframePiece {
 // their room for the next sort: a large pick's arrays are not handed back to
 // the system after each sort and asked for again, page by page, by the next.
 struct WireframeSortRoom {
-  std::vector<WireframePiece> pieces, in_space;
+  std::vector<WireframePiece> pieces;
+  std::vector<tag_t> tags;
   std::vector<std::uint64_t> places, sorted;
   std::vector<int> at, given;
   std::vector<bool> used;
@@ -506,56 +507,64 @@ std::vector<std::vector<tag_t>> SC_sort_wireframes(const std::vector<tag_t>& cur
     low = {std::min(low.x, p.start.x), std::min(low.y, p.start.y), std::min(low.z, p.start.z)};
     high = {std::max(high.x, p.start.x), std::max(high.y, p.start.y), std::max(high.z, p.start.z)};
   }
-  // The pieces, and so their ends in the index, are kept in the order of
-  // their places in space: a walk along a chain then reads neighbouring
-  // pieces and ends, not a piece anywhere in the pick at every step. The
-  // order given still decides which piece a walk takes next.
-  {
-    const ZOrder order(low, high);
-    // Each piece's place in space above its place given, in the order given:
-    // sorted by the place in space alone, pieces of one place keep that order.
-    std::vector<std::uint64_t>& places = room.places;
-    places.clear();
-    for (const Piece& p : pieces) places.push_back(std::uint64_t{order.place(p.start)} << 32 | static_cast<std::uint32_t>(p.given));
-    sort_by_high_bits(places, room.sorted, 32);
-    std::vector<Piece>& in_space = room.in_space;
-    in_space.clear();
-    for (const std::uint64_t place : places) in_space.push_back(pieces[static_cast<std::uint32_t>(place)]);
-    pieces.swap(in_space);
-  }
-  // Where each piece given lies now, and the order given of each piece.
+  // The pieces' ends go into the index in the order of the pieces' places
+  // in space (and each piece is known by its number in that order): a walk
+  // along a chain then reads neighbouring ends, not an end anywhere in the
+  // pick at every step. The order given still decides which piece a walk
+  // takes next.
+  const ZOrder order(low, high);
+  // Each piece's place in space above its place given, in the order given:
+  // sorted by the place in space alone, pieces of one place keep that order.
+  std::vector<std::uint64_t>& places = room.places;
+  places.clear();
+  for (const Piece& p : pieces) places.push_back(std::uint64_t{order.place(p.start)} << 32 | static_cast<std::uint32_t>(p.given));
+  sort_by_high_bits(places, room.sorted, 32);
+  // By the number in space: the place given and the tag; by the place
+  // given: the number in space. The pieces themselves are read once more,
+  // here, and not copied into that order.
   std::vector<int>& at = room.at;
   std::vector<int>& given = room.given;
+  std::vector<tag_t>& tags = room.tags;
   at.resize(pieces.size());
   given.resize(pieces.size());
-  for (std::size_t k = 0; k < pieces.size(); ++k) {
-    given[k] = pieces[k].given;
-    at[static_cast<std::size_t>(pieces[k].given)] = static_cast<int>(k);
-  }
+  tags.resize(pieces.size());
   host::toolkit_detail::EndIndex& index = room.index;
   index.reset(tolerance);
   index.reserve(2 * pieces.size());
-  for (std::size_t k = 0; k < pieces.size(); ++k) {
-    index.add(pieces[k].start, static_cast<int>(k));
-    index.add(pieces[k].end, static_cast<int>(k));
+  for (std::size_t k = 0; k < places.size(); ++k) {
+    const auto g = static_cast<std::uint32_t>(places[k]);
+    const Piece& p = pieces[g];
+    given[k] = static_cast<int>(g);
+    at[g] = static_cast<int>(k);
+    tags[k] = p.tag;
+    index.add(p.start, static_cast<int>(k));
+    index.add(p.end, static_cast<int>(k));
   }
   std::vector<bool>& used = room.used;
   used.assign(pieces.size(), false);
-  // Walks from the point on through unused pieces; answers them in order.
-  auto walk = [&](Vec3 from) {
+  // Walks from an end on through unused pieces; answers them in order. An
+  // end is known by its place in the index: piece k's start was added
+  // 2k-th, its end 2k+1-th.
+  auto walk = [&](std::size_t from) {
     std::vector<int> run;
     for (;;) {
-      // The first unused piece in the order given that meets the point.
+      // The first unused piece in the order given that meets the end.
       int next = -1;
-      index.for_each_near(from, [&](int k) {
+      index.for_each_near_end(from, [&](int k) {
         const auto u = static_cast<std::size_t>(k);
         if (!used[u] && (next < 0 || given[u] < given[static_cast<std::size_t>(next)])) next = k;
       });
       if (next < 0) return run;
-      used[static_cast<std::size_t>(next)] = true;
+      const auto u = static_cast<std::size_t>(next);
+      used[u] = true;
       run.push_back(next);
-      const Piece& p = pieces[static_cast<std::size_t>(next)];
-      from = host::geom::distance2(p.start, from) <= host::geom::distance2(p.end, from) ? p.end : p.start;
+      // On from the piece's end further from the point. The ends are read
+      // from the index (the near one was just read there, the far one is
+      // where the next step looks), not from the pieces.
+      const Vec3& point = index.end_point(from);
+      const Vec3& start = index.end_point(2 * u);
+      const Vec3& end = index.end_point(2 * u + 1);
+      from = host::geom::distance2(start, point) <= host::geom::distance2(end, point) ? 2 * u + 1 : 2 * u;
     }
   };
   std::vector<std::vector<tag_t>> chains;
@@ -563,13 +572,13 @@ std::vector<std::vector<tag_t>> SC_sort_wireframes(const std::vector<tag_t>& cur
     const auto i = static_cast<std::size_t>(first);
     if (used[i]) continue;
     used[i] = true;
-    const std::vector<int> forward = walk(pieces[i].end);
-    const std::vector<int> backward = walk(pieces[i].start);
+    const std::vector<int> forward = walk(2 * i + 1);
+    const std::vector<int> backward = walk(2 * i);
     std::vector<tag_t> chain;
     chain.reserve(backward.size() + 1 + forward.size());
-    for (auto it = backward.rbegin(); it != backward.rend(); ++it) chain.push_back(pieces[static_cast<std::size_t>(*it)].tag);
-    chain.push_back(pieces[i].tag);
-    for (int k : forward) chain.push_back(pieces[static_cast<std::size_t>(k)].tag);
+    for (auto it = backward.rbegin(); it != backward.rend(); ++it) chain.push_back(tags[static_cast<std::size_t>(*it)]);
+    chain.push_back(tags[i]);
+    for (int k : forward) chain.push_back(tags[static_cast<std::size_t>(k)]);
     chains.push_back(std::move(chain));
   }
   return chains;

@@ -254,3 +254,9 @@ void GM_APP_fold_item_data(const RING_node_s* member, GM_APP_machine_data_s* dat
 // Whether a ring header or node carries any custom data.
 bool GM_APP_has_any_data(const RING_header_s* boundary);
 bool GM_APP_has_any_item_data(const RING_node_s* member);
+
+namespace host::cam {
+// The stock and offset records held for the members of the context's
+// boundaries (those given back by a delete not counted).
+std::size_t gm_app_member_records_held();
+}  // namespace host::cam
