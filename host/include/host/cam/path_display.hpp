@@ -137,19 +137,30 @@ class PTHDSP : public OM::TaggedObject {
   PTHDSP(const PTHDSP&) = delete;
   PTHDSP& operator=(const PTHDSP&) = delete;
 
-  PATH_event_s* first = nullptr;
-  PATH_event_s* last = nullptr;
+  // What inserting a neighbour reads and writes (the path, the operation
+  // and the links) lies side by side, within 32 bytes of each other.
   PATH_entity* path = nullptr;
   PARAM* operation = nullptr;
-  bool displayed = false;  // shown permanently
-  int highlight = 0;       // 0 plain, 1 highlighted, 2 super-highlighted
-  tag_t entity = NULL_TAG; // the part entity picks select while shown (type 126)
   // Neighbours in a list of indexes over disjoint ranges of one path.
   PTHDSP* next = nullptr;
   PTHDSP* previous = nullptr;
+  PATH_event_s* first = nullptr;
+  PATH_event_s* last = nullptr;
+  bool displayed = false;  // shown permanently
+  int highlight = 0;       // 0 plain, 1 highlighted, 2 super-highlighted
+  tag_t entity = NULL_TAG; // the part entity picks select while shown (type 126)
 };
 
 }  // namespace ZQS
+
+// Asks memory ahead for what PTHDSP_insert_before / _after read and write
+// of an index beside which a new one goes (its path, operation and links):
+// a caller that knows the index and its neighbour some work before linking
+// them has their lines on the way instead of waiting for each in turn.
+inline void PTHDSP_ask_ahead(const ZQS::PTHDSP* index) {
+  __builtin_prefetch(&index->path, 1);
+  __builtin_prefetch(&index->previous, 1);
+}
 
 // The operation's path expanded into a new PATH_entity; null when it has
 // none in memory. The two further arguments are the core's options (0).
