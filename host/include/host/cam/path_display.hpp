@@ -41,18 +41,21 @@ namespace ZQS {
 using PATH_event = PATH_event_s;
 
 // What an expanded path knows of each of its events.
+// The small fields come last, together, so that no padding lies between
+// the 8-byte ones: a path holds one of these per event.
 struct PATH_event_info_s {
   PATH_event_s* previous_motion = nullptr;  // the last motion before the event
   PATH_event_s* next_motion = nullptr;      // the first motion after the event
   const PATH_event_s* master = nullptr;     // the event of the operation's path it was made from
-  int feed_unit = 0;                        // the unit of the feed in force (PATH_FEED_UNIT_*)
   double tvalue = 0.0;                      // the event's parameter along the path
-  bool has_feed = false;                    // a feed event came before it
-  double feed = 0.0;                        // the feed rate in force then
+  double feed = 0.0;                        // the feed rate in force at the event
   host::geom::Vec3 delta;                   // offset the event is drawn with
-  bool contact = false;                     // a contact event: its tool position is the contact point
   host::geom::Vec3 contact_point;
+  int feed_unit = 0;                        // the unit of the feed in force (PATH_FEED_UNIT_*)
+  bool has_feed = false;                    // a feed event came before it
+  bool contact = false;                     // a contact event: its tool position is the contact point
 };
+static_assert(sizeof(PATH_event_info_s) <= 96, "an expanded path holds one per event");
 
 // An expanded copy of a path: the events in order with what each knows.
 // Made by OPR_expand_path / OPR_expand_given_path; it lives until
