@@ -1,6 +1,6 @@
 // Single picks of path events into a selection: each pick finds the range
-// of its event by t-value in the selection's ordered lookup (O(log r)), not
-// by walking the ranges. 1,000 picks in a path of 10,000 events is a large
+// of its event by its place in the path in the selection's ordered lookup
+// (O(log r)), not by walking the ranges. 1,000 picks in a path of 10,000 events is a large
 // editing session; 10,000 picks in 100,000 events ten times that.
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // a selection object shows a path permanently, lets the user pick and
 // unpick its events through the host's selection, keeps the picked events
 // as highlighted path-display ranges (disjoint runs of consecutive events
-// ordered by t-value), tells its owner after every pick or unpick and can be
+// in path order), tells its owner after every pick or unpick and can be
 // kept across an undo step. A developer dialog dumps the selection at
 // chosen points into the listing window.
 #pragma once
@@ -75,10 +75,10 @@ struct UI_PATH_SEL_s {
   UI_PATH_SEL_parms_s* parms = nullptr;
   UI_PATH_SEL_ranges_s* ranges = nullptr;
   UI_PATH_SEL_debug_s* debug = nullptr;
-  // The selected ranges by the t-value of their last event, so that the
-  // range of an event is found in O(log r) rather than by walking the list;
-  // each keeps the t-value of its first event too, so that a pick compares
-  // t-values without asking the path for them again.
+  // The selected ranges by the place of their last event in the path, so
+  // that the range of an event is found in O(log r) rather than by walking
+  // the list; each keeps the place of its first event too, so that a pick
+  // compares places without asking the path for them again.
   UI_PATH_SEL_lookup_s by_last;
   int gesture = 0;  // the gesture being served (0 outside one)
 };

@@ -21,6 +21,12 @@ double tval_of(const UI_PATH_SEL_s* sel, const PATH_event_s* event) {
   return PATH_EVENT__ask_tvalue(sel_path(sel), event);
 }
 
+// The event's key in the lookup: its place in the path, which its address
+// gives (the event is not read). The event must be the path's.
+double key_of(const UI_PATH_SEL_s* sel, const PATH_event_s* event) {
+  return static_cast<double>(sel_path(sel)->place(event));
+}
+
 bool is_select_gesture(int gesture) { return gesture == SEL_GESTURE_PICK || gesture == SEL_GESTURE_PICK_MANY; }
 bool is_deselect_gesture(int gesture) { return gesture == SEL_GESTURE_UNPICK || gesture == SEL_GESTURE_UNPICK_MANY; }
 
@@ -40,29 +46,29 @@ void reregister_range(UI_PATH_SEL_s* sel, PTHDSP* range, PATH_event_s* start, PA
 }
 
 // Extends the range of an entry of the lookup at its start (to `start`,
-// whose t-value is `t`) or at its end (to `end`, likewise), keeping the
+// whose key is `key`) or at its end (to `end`, likewise), keeping the
 // entry in step; the range keeps its place among the others.
 void extend_range(UI_PATH_SEL_s* sel, UI_PATH_SEL_lookup_s::Place entry, PATH_event_s* start, PATH_event_s* end,
-                  double t) {
+                  double key) {
   UI_PATH_SEL_lookup_s::Entry& ends = sel->by_last[entry];
   PTHDSP_index_update(ends.range, start, end);
   PTHDSP_update_box(ends.range, start ? start : end);
   if (start) {
-    ends.first_t = t;
+    ends.first_key = key;
     ends.first = start;
     return;
   }
   ends.last = end;
-  sel->by_last.rekey(entry, t);
+  sel->by_last.rekey(entry, key);
 }
 
-// A new range over first..last (t-values first_t..last_t) beside `at`.
+// A new range over first..last (keys first_key..last_key) beside `at`.
 PTHDSP* insert_range(UI_PATH_SEL_s* sel, PTHDSP* at, PATH_event_s* first, PATH_event_s* last, bool after,
-                     double first_t, double last_t) {
+                     double first_key, double last_key) {
   const int segs = sel->parms->num_segs;
   PTHDSP* made = after ? PTHDSP_insert_after(at, first, last, segs, true) : PTHDSP_insert_before(at, first, last, segs, true);
   register_range(sel, made);
-  sel->by_last.insert({last_t, first_t, made, first, last});
+  sel->by_last.insert({last_key, first_key, made, first, last});
   return made;
 }
 
@@ -181,7 +187,7 @@ void UI_PATH_SEL__append(CARR_ptrarray_t_tag* array, void* item) {
 void UI_PATH_SEL__rebuild_lookup(UI_PATH_SEL_s* sel) {
   sel->by_last.clear();
   for (PTHDSP* range = sel->ranges->selected; range; range = range->next)
-    sel->by_last.insert({tval_of(sel, range->last), tval_of(sel, range->first), range, range->first, range->last});
+    sel->by_last.insert({key_of(sel, range->last), key_of(sel, range->first), range, range->first, range->last});
 }
 
 void UI_PATH_SEL__debug(UI_PATH_SEL_s* sel, int point, PATH_event_s* event) {
@@ -216,55 +222,52 @@ bool UI_PATH_SEL__add_event(UI_PATH_SEL_s* sel, PATH_event_s* event) {
   ZQS::PATH_entity* path = sel_path(sel);
   const std::size_t place = event && path ? path->place(event) : ZQS::PATH_entity::kNoPlace;
   if (place != ZQS::PATH_entity::kNoPlace) {
-    // The t-values and end events of the ranges come from the lookup, and
-    // whether an event follows or precedes a range's end from the events'
-    // places in the path, which their addresses give: a pick reads the
-    // event's t-value and the lookup, not the picked event, the ranges'
-    // records nor the events at their ends.
-    const double t = tval_of(sel, event);
-    // Whether the picked event comes right after / right before `other`.
-    const auto follows = [&](const PATH_event_s* other) {
-      const std::size_t at = other ? path->place(other) : ZQS::PATH_entity::kNoPlace;
-      return at != ZQS::PATH_entity::kNoPlace && at + 1 == place;
-    };
-    const auto precedes = [&](const PATH_event_s* other) {
-      const std::size_t at = other ? path->place(other) : ZQS::PATH_entity::kNoPlace;
-      return at != ZQS::PATH_entity::kNoPlace && place + 1 == at;
-    };
+    // The ranges are ordered by the places of their events in the path,
+    // which the events' addresses give, and an event follows or precedes a
+    // range's end when its place is one more or one less: a pick reads the
+    // lookup, not the picked event, its t-value, the ranges' records nor
+    // the events at their ends.
+    const double key = static_cast<double>(place);
     UI_PATH_SEL_ranges_s* r = sel->ranges;
     if (!r->selected) {
       PTHDSP* range = PTHDSP_create_index(event, event, path, 1, sel->parms->opr);
       ES_set_highlit(range->GetTag(), true);
       register_range(sel, range);
       r->selected = range;
-      sel->by_last.insert({t, t, range, event, event});
+      sel->by_last.insert({key, key, range, event, event});
       added = true;
-    } else if (const auto tail = sel->by_last.last(); t > sel->by_last[tail].last_t) {
+    } else if (const auto tail = sel->by_last.last(); key > sel->by_last[tail].last_key) {
       const UI_PATH_SEL_lookup_s::Entry& ends = sel->by_last[tail];
-      if (follows(ends.last))
-        extend_range(sel, tail, nullptr, event, t);
+      if (ends.last_key + 1 == key)
+        extend_range(sel, tail, nullptr, event, key);
       else
-        insert_range(sel, ends.range, event, event, true, t, t);
+        insert_range(sel, ends.range, event, event, true, key, key);
       added = true;
     } else {
       // The first range ending at or after the event, and the one before it.
-      const auto at = sel->by_last.lower_bound(t);
+      const auto at = sel->by_last.lower_bound(key);
       const UI_PATH_SEL_lookup_s::Entry& ends = sel->by_last[at];
       PTHDSP* range = ends.range;
-      const PATH_event_s* before_last = sel->by_last.is_first(at) ? nullptr : sel->by_last[sel->by_last.previous(at)].last;
-      if (follows(before_last)) {
+      const UI_PATH_SEL_lookup_s::Entry* before =
+          sel->by_last.is_first(at) ? nullptr : &sel->by_last[sel->by_last.previous(at)];
+      // A new range goes in between these two, linked to both: their
+      // records (anywhere among the object model's) are asked for now, so
+      // that they arrive while the new range is made.
+      PTHDSP_ask_ahead(range);
+      if (before) PTHDSP_ask_ahead(before->range);
+      if (before && before->last_key + 1 == key) {
         // Right after the range before: extended, unless the next range begins with it.
-        if (ends.first != event) {
-          extend_range(sel, sel->by_last.previous(at), nullptr, event, t);
+        if (ends.first_key != key) {
+          extend_range(sel, sel->by_last.previous(at), nullptr, event, key);
           added = true;
         }
-      } else if (t >= ends.first_t) {
+      } else if (key >= ends.first_key) {
         added = false;  // selected already
-      } else if (precedes(ends.first)) {
-        extend_range(sel, at, event, nullptr, t);
+      } else if (key + 1 == ends.first_key) {
+        extend_range(sel, at, event, nullptr, key);
         added = true;
       } else {
-        PTHDSP* made = insert_range(sel, range, event, event, false, t, t);
+        PTHDSP* made = insert_range(sel, range, event, event, false, key, key);
         if (range == r->selected) r->selected = made;
         added = true;
       }
@@ -278,9 +281,9 @@ bool UI_PATH_SEL__remove_event(UI_PATH_SEL_s* sel, PATH_event_s* event) {
   UI_PATH_SEL__debug(sel, UI_PATH_SEL_BEFORE_REMOVE, event);
   ZQS::PATH_entity* path = sel_path(sel);
   if (!event || !path || !path->holds(event) || !sel->ranges->selected) return false;
-  const double t = tval_of(sel, event);
-  const auto at = sel->by_last.lower_bound(t);
-  if (sel->by_last.is_end(at) || t < sel->by_last[at].first_t) return false;
+  const double key = key_of(sel, event);
+  const auto at = sel->by_last.lower_bound(key);
+  if (sel->by_last.is_end(at) || key < sel->by_last[at].first_key) return false;
   PTHDSP* range = sel->by_last[at].range;
   UI_PATH_SEL_ranges_s* r = sel->ranges;
   if (range->first == range->last) {
@@ -295,21 +298,21 @@ bool UI_PATH_SEL__remove_event(UI_PATH_SEL_s* sel, PATH_event_s* event) {
   } else if (event == range->first) {
     PATH_event_s* next = PATH_ENTITY_ask_next_event(path, event);
     reregister_range(sel, range, next, nullptr);
-    sel->by_last[at].first_t = tval_of(sel, next);
+    sel->by_last[at].first_key = key_of(sel, next);
     sel->by_last[at].first = range->first;
   } else if (event == range->last) {
     // Shorter at its end, the range keeps its place among the others.
     reregister_range(sel, range, nullptr, PATH_ENTITY_ask_previous_event(path, event));
     sel->by_last[at].last = range->last;
-    sel->by_last.rekey(at, tval_of(sel, range->last));
+    sel->by_last.rekey(at, key_of(sel, range->last));
   } else {
     PATH_event_s* old_last = range->last;
-    const double old_last_t = sel->by_last[at].last_t;
+    const double old_last_key = sel->by_last[at].last_key;
     reregister_range(sel, range, nullptr, PATH_ENTITY_ask_previous_event(path, event));
     sel->by_last[at].last = range->last;
-    sel->by_last.rekey(at, tval_of(sel, range->last));
+    sel->by_last.rekey(at, key_of(sel, range->last));
     PATH_event_s* next = PATH_ENTITY_ask_next_event(path, event);
-    insert_range(sel, range, next, old_last, true, tval_of(sel, next), old_last_t);
+    insert_range(sel, range, next, old_last, true, key_of(sel, next), old_last_key);
   }
   UI_PATH_SEL__debug(sel, UI_PATH_SEL_AFTER_REMOVE, event);
   return true;
@@ -351,7 +354,7 @@ int UI_PATH_SEL__filter_proc(ZQUI_selection_s* selection, tag_t object, void*) {
   if (!sel || !range) return 0;
   bool selected = false;
   if (range->path == sel_path(sel) && range->last) {
-    const UI_PATH_SEL_lookup_s::Entry* at = sel->by_last.find(tval_of(sel, range->last));
+    const UI_PATH_SEL_lookup_s::Entry* at = sel->by_last.find(key_of(sel, range->last));
     selected = at && at->range == range;
   }
   return is_deselect_gesture(selection->gestures.last_gesture) ? selected : !selected;

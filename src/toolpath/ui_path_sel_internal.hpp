@@ -27,5 +27,5 @@ int UI_PATH_SEL__gesture_cb(ZQUI_selection_s* selection, int gesture, void* cont
 void UI_PATH_SEL__debug(UI_PATH_SEL_s* sel, int point, PATH_event_s* event);
 // The hook the debug dialog installs: dumps into the listing window.
 void UI_PATH_SEL__debug_dump(UI_PATH_SEL_s* sel, int point, PATH_event_s* event);
-// The ranges of the selection rebuilt into the t-value lookup.
+// The ranges of the selection rebuilt into the lookup by place.
 void UI_PATH_SEL__rebuild_lookup(UI_PATH_SEL_s* sel);

@@ -192,31 +192,31 @@ int UI_VERIFY__load_operation(UI_VERIFY_s* v) {
   v->oper_path = own;
   platform::callback_boundary(UI_VERIFY_kSourceFile, __LINE__, [&] {
     // Levels: each begins at the first motion after a level event and the
-    // level before ends at the last motion before that event.
-    int levels = 0;
-    for (PATH_event_s* e = first; e; e = PATH_ENTITY_ask_next_event(expanded, e))
-      if (e->kind == PATH_EVENT_LEVEL) ++levels;
-    v->level_count = levels;
-    v->levels = nullptr;
-    if (levels > 0) {
-      v->levels = HOST_POOL_NEW_ARRAY(UI_VERIFY_level_s, v->pool, static_cast<std::size_t>(levels));
-      if (!v->levels) ERROR_internal(UI_VERIFY_kSourceFile, __LINE__, "no memory for the levels");
-      int level = -1;
-      PATH_event_s* last_motion = nullptr;
-      bool opening = false;
-      for (PATH_event_s* e = first; e; e = PATH_ENTITY_ask_next_event(expanded, e)) {
-        if (e->kind == PATH_EVENT_LEVEL) {
-          if (level >= 0) v->levels[level].last = last_motion;
-          ++level;
-          v->levels[level] = {nullptr, nullptr};
-          opening = true;
-        } else if (PATH_ENTITY_is_motion(expanded, e)) {
-          if (opening && level >= 0) v->levels[level].first = e;
-          opening = false;
-          last_motion = e;
-        }
+    // level before ends at the last motion before that event. Found in one
+    // walk of the path (a level per thousand events or so, gathered aside
+    // and then copied into the pool), not a walk to count them and another
+    // to fill them: on a long path each walk is a pass from memory.
+    std::vector<UI_VERIFY_level_s> found;
+    PATH_event_s* last_motion = nullptr;
+    bool opening = false;
+    for (PATH_event_s* e = first; e; e = PATH_ENTITY_ask_next_event(expanded, e)) {
+      if (e->kind == PATH_EVENT_LEVEL) {
+        if (!found.empty()) found.back().last = last_motion;
+        found.push_back({nullptr, nullptr});
+        opening = true;
+      } else if (PATH_ENTITY_is_motion(expanded, e)) {
+        if (opening) found.back().first = e;
+        opening = false;
+        last_motion = e;
       }
-      v->levels[level].last = PATH_ENTITY_ask_last_event(expanded);
+    }
+    if (!found.empty()) found.back().last = PATH_ENTITY_ask_last_event(expanded);
+    v->level_count = static_cast<int>(found.size());
+    v->levels = nullptr;
+    if (!found.empty()) {
+      v->levels = HOST_POOL_NEW_ARRAY(UI_VERIFY_level_s, v->pool, found.size());
+      if (!v->levels) ERROR_internal(UI_VERIFY_kSourceFile, __LINE__, "no memory for the levels");
+      std::copy(found.begin(), found.end(), v->levels);
     }
     v->current_level = 0;
     const int slice = UI_VERIFY__slice_size(v);

@@ -232,4 +232,44 @@ TEST_F(PathDisplayTest, TheIndexIteratorWalksFromItsStartToTheTail) {
   PTHDSP_delete_index_list(head, 0);
 }
 
+// Each event of an expanded path knows the last motion before it and the
+// first after it, over runs of other events (feeds, levels) at the start,
+// between motions and at the end, and over the pieces of a split motion:
+// every piece is a motion of its own. Events are named by their place.
+TEST_F(PathDisplayTest, EveryEventKnowsTheMotionsBeforeAndAfterIt) {
+  CAM_tool_path& source = *sources.emplace_back(std::make_unique<CAM_tool_path>());
+  PATH_event_s level;
+  level.kind = PATH_EVENT_LEVEL;
+  source.append(host::testing::feed_event(100.0));                    // 0
+  source.append(level);                                               // 1
+  source.append(motion_event(PATH_MOTION_CUT, 1, 0, 0));              // 2
+  source.append(motion_event(PATH_MOTION_CUT, 2, 0, 0));              // 3
+  source.append(host::testing::feed_event(50.0));                     // 4
+  source.append(level);                                               // 5
+  host::cam::set_event_pieces(source.append(motion_event(PATH_MOTION_CUT, 5, 0, 0)), 3);  // 6, 7, 8
+  source.append(level);                                               // 9
+  source.append(motion_event(PATH_MOTION_CUT, 6, 0, 0));              // 10
+  source.append(host::testing::feed_event(10.0));                     // 11
+  source.append(level);                                               // 12
+  paths.push_back(OPR_expand_given_path(sample.objects().cavity_mill, &source));
+  const ZQS::PATH_entity* path = paths.back();
+  ASSERT_NE(path, nullptr);
+  std::vector<PATH_event_s*> events;
+  for (PATH_event_s* e = PATH_ENTITY_ask_first_event(path); e; e = PATH_ENTITY_ask_next_event(path, e))
+    events.push_back(e);
+  ASSERT_EQ(events.size(), 13u);
+  const auto place_of = [&](const PATH_event_s* e) {
+    for (std::size_t k = 0; k < events.size(); ++k)
+      if (events[k] == e) return static_cast<int>(k);
+    return -1;
+  };
+  const int want_next[] = {2, 2, 3, 6, 6, 6, 7, 8, 10, 10, -1, -1, -1};
+  const int want_previous[] = {-1, -1, -1, 2, 3, 3, 3, 6, 7, 8, 8, 10, 10};
+  for (std::size_t k = 0; k < events.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(place_of(PATH_ENTITY_ask_next_motion(path, events[k])), want_next[k]);
+    EXPECT_EQ(place_of(PATH_ENTITY_ask_previous_motion(path, events[k])), want_previous[k]);
+  }
+}
+
 }  // namespace

@@ -437,6 +437,54 @@ TEST_F(ToolPathTest, ALongPathKeepsItsEventsInPlaceAndReusesThePlacesOfErasedOne
   }
 }
 
+// A path destroyed takes every event's text with it, whether its places
+// were all filled in order (the last block part-used), erased and taken
+// again, or left free: each case holds texts over several blocks, read back
+// in order before the path goes (the sanitizer build reports a text left
+// behind or freed twice).
+TEST_F(ToolPathTest, APathGoesWithTheTextsOfAllItsEventsWhateverTheirPlaces) {
+  struct Case {
+    const char* what;
+    int erase_every;  // 0: nothing erased
+    bool take_again;  // the erased places filled again
+  } cases[] = {
+      {"every place filled in order", 0, false},
+      {"erased places taken again", 4, true},
+      {"erased places left free", 4, false},
+  };
+  constexpr int kEvents = 5000;  // blocks of 16, 32, ... 4096 events, the last part-used
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CAM_tool_path path;
+    std::vector<PATH_event_s*> stored;
+    for (int i = 0; i < kEvents; ++i) {
+      PATH_event_s event = of_kind(PATH_EVENT_HELPER);
+      event.set_text("HELPER " + std::to_string(i));
+      stored.push_back(path.append(event));
+    }
+    std::vector<std::string> want;
+    for (int i = 0; i < kEvents; ++i) {
+      if (c.erase_every && i % c.erase_every == 0) {
+        path.erase(stored[static_cast<std::size_t>(i)]);
+        continue;
+      }
+      want.push_back("HELPER " + std::to_string(i));
+    }
+    if (c.take_again) {
+      for (int i = 0; i < kEvents; i += c.erase_every) {
+        PATH_event_s event = of_kind(PATH_EVENT_HELPER);
+        event.set_text("AGAIN " + std::to_string(i));
+        path.append(event);
+        want.push_back("AGAIN " + std::to_string(i));
+      }
+    }
+    std::vector<std::string> have;
+    for (const PATH_event_s* e = path.first(); e; e = CAM_tool_path::next(e)) have.push_back(e->text());
+    EXPECT_EQ(have, want);
+    EXPECT_EQ(path.size(), want.size());
+  }
+}
+
 TEST_F(ToolPathTest, AListingLongerThanItsBufferIsWrittenWhole) {
   constexpr int kEvents = 20000;  // some 600 kB of lines
   OPR_set_tool_path(o.drilling, long_path(kEvents));

@@ -324,12 +324,58 @@ TEST_F(PathSel, RemovingAnEventShrinksOrSplitsItsRange) {
   EXPECT_EQ(PTHDSP_ask_live_count(), live_before);
 }
 
+// A path whose t-values are not its places (the generator's own, growing in
+// uneven steps, and a motion expanded into three pieces with t-values
+// between two of them): picks and unpicks grow, join and split ranges by
+// the events' order in the path all the same.
+TEST_F(PathSel, RangesFollowThePathOrderWhateverItsTValues) {
+  int k = 0;
+  const PATH_event_s* split = nullptr;
+  for (const PATH_event_s* e = source.first(); e; e = CAM_tool_path::next(e), ++k) {
+    host::cam::set_event_tvalue(e, 100.0 + 7.5 * k * k);
+    if (k == 2) split = e;
+  }
+  host::cam::set_event_pieces(split, 3);  // places 2, 3 and 4
+  expand_again();
+  ASSERT_EQ(events.size(), 14u);
+  ASSERT_GT(PATH_EVENT__ask_tvalue(path, ev(3)), PATH_EVENT__ask_tvalue(path, ev(2)));
+  ASSERT_NE(PATH_EVENT__ask_tvalue(path, ev(3)), 3.0);
+  make();
+  const struct Step {
+    int place;  // picked, or -1 - place unpicked
+    bool answer;
+    Ranges after;
+  } steps[] = {
+      {3, true, {{3, 3}}},
+      {5, true, {{3, 3}, {5, 5}}},
+      {4, true, {{3, 4}, {5, 5}}},
+      {4, false, {{3, 4}, {5, 5}}},
+      {10, true, {{3, 4}, {5, 5}, {10, 10}}},
+      {9, true, {{3, 4}, {5, 5}, {9, 10}}},
+      {-1 - 9, true, {{3, 4}, {5, 5}, {10, 10}}},
+      {0, true, {{0, 0}, {3, 4}, {5, 5}, {10, 10}}},
+      {2, true, {{0, 0}, {2, 4}, {5, 5}, {10, 10}}},
+      {-1 - 3, true, {{0, 0}, {2, 2}, {4, 4}, {5, 5}, {10, 10}}},
+      {13, true, {{0, 0}, {2, 2}, {4, 4}, {5, 5}, {10, 10}, {13, 13}}},
+      {11, true, {{0, 0}, {2, 2}, {4, 4}, {5, 5}, {10, 11}, {13, 13}}},
+      {-1 - 7, false, {{0, 0}, {2, 2}, {4, 4}, {5, 5}, {10, 11}, {13, 13}}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.place);
+    const bool pick = step.place >= 0;
+    EXPECT_EQ(UI_PATH_SEL_update_event_selection(sel, ev(pick ? step.place : -1 - step.place), pick), step.answer);
+    EXPECT_EQ(ranges(), step.after);
+    expect_registered();
+  }
+}
+
 // Long runs of picks and unpicks on the twelve events, each step checked
 // against the set of events that should be selected: a pick answers whether
 // the event was new, an unpick whether it was selected; the ranges stay
 // disjoint runs of consecutive events in path order that cover the set, and
-// the lookup holds every range under its last event's t-value with its first
-// event's t-value and both end events beside it (a later pick reads only these).
+// the lookup holds every range under its last event's place in the path
+// with its first event's place and both end events beside it (a later pick
+// reads only these).
 TEST_F(PathSel, RunsOfPicksAndUnpicksKeepTheRangesAndTheirLookupInStep) {
   struct Run {
     const char* name;
@@ -362,10 +408,10 @@ TEST_F(PathSel, RunsOfPicksAndUnpicksKeepTheRangesAndTheirLookupInStep) {
         ASSERT_LE(first, last);
         for (int k = first; k <= last; ++k) have[static_cast<std::size_t>(k)] = true;
         last_end = last;
-        const UI_PATH_SEL_lookup_s::Entry* entry = sel->by_last.find(PATH_EVENT__ask_tvalue(path, r->last));
+        const UI_PATH_SEL_lookup_s::Entry* entry = sel->by_last.find(static_cast<double>(last));
         ASSERT_NE(entry, nullptr) << "range " << first;
         EXPECT_EQ(entry->range, r);
-        EXPECT_EQ(entry->first_t, PATH_EVENT__ask_tvalue(path, r->first)) << "range " << first;
+        EXPECT_EQ(entry->first_key, static_cast<double>(first)) << "range " << first;
         EXPECT_EQ(entry->first, r->first) << "range " << first;
         EXPECT_EQ(entry->last, r->last) << "range " << first;
       }

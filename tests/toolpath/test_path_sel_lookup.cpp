@@ -1,6 +1,7 @@
-// The lookup of a path selection's ranges by their last t-value: long runs
-// of insertions, re-keyings and erasures, across many blocks, checked after
-// every step against an ordered map of the same entries.
+// The lookup of a path selection's ranges by the place of their last
+// event: long runs of insertions, re-keyings and erasures, across many
+// blocks, checked after every step against an ordered map of the same
+// entries.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,7 +26,7 @@ std::vector<double> keys_backwards(const Lookup& lookup) {
   std::vector<double> keys;
   if (lookup.empty()) return keys;
   for (Lookup::Place p = lookup.last();; p = lookup.previous(p)) {
-    keys.push_back(lookup[p].last_t);
+    keys.push_back(lookup[p].last_key);
     if (lookup.is_first(p)) break;
   }
   return keys;
@@ -40,7 +41,7 @@ void expect_same(const Lookup& lookup, const std::map<double, Lookup::Entry>& wa
     const Lookup::Entry* found = lookup.find(key);
     ASSERT_NE(found, nullptr) << key;
     EXPECT_EQ(found->range, entry.range);
-    EXPECT_EQ(found->first_t, entry.first_t);
+    EXPECT_EQ(found->first_key, entry.first_key);
     EXPECT_EQ(lookup.find(key + 0.25), nullptr) << "keys are found exactly " << key;
   }
 }
@@ -54,7 +55,7 @@ TEST(PathSelLookup, LowerBoundFindsTheFirstKeyNotBelowAcrossBlocks) {
   for (int k = 0; k < 1000; ++k) order.push_back(k % 2 ? 500 + k / 2 : 499 - k / 2);
   for (int k : order) lookup.insert({2.0 * k, 2.0 * k, range_no(k)});
   ASSERT_EQ(lookup.size(), 1000u);
-  EXPECT_EQ(lookup[lookup.last()].last_t, 1998.0);
+  EXPECT_EQ(lookup[lookup.last()].last_key, 1998.0);
   for (int k = 0; k < 1000; ++k) {
     const Lookup::Place exact = lookup.lower_bound(2.0 * k);
     ASSERT_FALSE(lookup.is_end(exact));
@@ -62,9 +63,9 @@ TEST(PathSelLookup, LowerBoundFindsTheFirstKeyNotBelowAcrossBlocks) {
     EXPECT_EQ(lookup.is_first(exact), k == 0);
     const Lookup::Place between = lookup.lower_bound(2.0 * k - 1.0);
     ASSERT_FALSE(lookup.is_end(between));
-    EXPECT_EQ(lookup[between].last_t, 2.0 * k) << "the next key up";
+    EXPECT_EQ(lookup[between].last_key, 2.0 * k) << "the next key up";
     if (k > 0) {
-      EXPECT_EQ(lookup[lookup.previous(exact)].last_t, 2.0 * (k - 1));
+      EXPECT_EQ(lookup[lookup.previous(exact)].last_key, 2.0 * (k - 1));
     }
   }
   EXPECT_TRUE(lookup.is_end(lookup.lower_bound(1998.5)));
@@ -98,10 +99,10 @@ TEST(PathSelLookup, RandomEditsKeepTheEntriesInStepWithAnOrderedMap) {
       const bool below_next = std::next(at) == want.end() || moved < std::next(at)->first;
       if (!above_previous || !below_next) continue;
       const Lookup::Place place = lookup.lower_bound(t);
-      ASSERT_EQ(lookup[place].last_t, t);
+      ASSERT_EQ(lookup[place].last_key, t);
       lookup.rekey(place, moved);
       Lookup::Entry entry = at->second;
-      entry.last_t = moved;
+      entry.last_key = moved;
       want.erase(at);
       want.emplace(moved, entry);
     } else {

@@ -211,6 +211,11 @@ struct PathEntityBuilder {
     entity->tvalues_.reserve(source.size());
     entity->made_from_.reserve(source.size());
     PATH_event_s* previous_motion = nullptr;
+    // The events since the last motion wait for theirs: each motion made is
+    // the next motion of those, whose records were just written and are
+    // still in the cache, so no second walk over the whole path (hundreds
+    // of bytes an event, far past the cache on a long path) sets them.
+    std::size_t waiting_from = 0;
     // A motion expanded into pieces gives each piece a t-value of its own
     // between its master's and the next master's, so that picks and index
     // ranges can tell the pieces apart.
@@ -220,8 +225,6 @@ struct PathEntityBuilder {
       std::size_t order;  // the master's place among the source's events
     };
     std::vector<Split> splits;
-    std::vector<double> master_tvalues;
-    master_tvalues.reserve(source.size());
     bool has_feed = false;
     double feed = 0.0;
     int feed_unit = PATH_FEED_UNIT_NONE;
@@ -269,16 +272,26 @@ struct PathEntityBuilder {
           entity->runs_.back().end += sizeof(PATH_event_s);
         else
           entity->runs_.push_back({address, address + sizeof(PATH_event_s), copy->expanded_place_});
-        if (is_motion(copy)) previous_motion = copy;
+        if (is_motion(copy)) {
+          for (std::size_t place = waiting_from; place < copy->expanded_place_; ++place)
+            entity->infos_[place].info.next_motion = copy;
+          waiting_from = copy->expanded_place_;
+          previous_motion = copy;
+        }
       }
       entity->made_from_.emplace_back(first_copy, copy);
-      master_tvalues.push_back(entity->info(first_copy)->tvalue);
-      if (pieces > 1) splits.push_back({first_copy, pieces, master_tvalues.size() - 1});
+      if (pieces > 1) splits.push_back({first_copy, pieces, entity->made_from_.size() - 1});
       if (is_motion(e) || e->kind == PATH_EVENT_POSITION) at = e->end;
     }
+    // A master's t-value is its first copy's: the first piece of a split
+    // keeps its master's, so the t-values read here are never ones changed
+    // by an earlier split.
+    const auto master_tvalue = [entity](std::size_t order) {
+      return entity->tvalues_[entity->made_from_[order].first->expanded_place_];
+    };
     for (const Split& split : splits) {
-      const double base = master_tvalues[split.order];
-      const double next = split.order + 1 < master_tvalues.size() ? master_tvalues[split.order + 1] : base + 1.0;
+      const double base = master_tvalue(split.order);
+      const double next = split.order + 1 < entity->made_from_.size() ? master_tvalue(split.order + 1) : base + 1.0;
       const double step = next > base ? next - base : 1.0;
       PATH_event_s* piece = split.first;
       for (int k = 0; k < split.pieces && piece; ++k, piece = CAM_tool_path::next(piece))
@@ -287,13 +300,6 @@ struct PathEntityBuilder {
     }
     std::sort(entity->runs_.begin(), entity->runs_.end(),
               [](const PATH_entity::EventRun& a, const PATH_entity::EventRun& b) { return a.begin < b.begin; });
-    // The next motion of each event, in one walk back (the records are in path order).
-    PATH_event_s* next_motion = nullptr;
-    std::size_t place = entity->infos_.size();
-    for (PATH_event_s* e = entity->path_.last(); e && place > 0; e = CAM_tool_path::previous(e)) {
-      entity->infos_[--place].info.next_motion = next_motion;
-      if (is_motion(e)) next_motion = e;
-    }
     if (auto p = f.initial_positions.find(&source); p != f.initial_positions.end()) {
       entity->has_initial_ = true;
       entity->initial_ = p->second;

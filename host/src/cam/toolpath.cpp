@@ -119,10 +119,25 @@ void PATH_release_spare_blocks() { SpareBlocks::instance().release_all(); }
 std::size_t PATH_spare_block_bytes() { return SpareBlocks::instance().spare_bytes(); }
 
 CAM_tool_path::~CAM_tool_path() {
-  for (PATH_event_s* event = first_; event;) {
-    PATH_event_s* next = event->next_;
-    std::destroy_at(event);
-    event = next;
+  if (free_) {
+    // Some places are free (their events erased): only the links know the others.
+    for (PATH_event_s* event = first_; event;) {
+      PATH_event_s* next = event->next_;
+      std::destroy_at(event);
+      event = next;
+    }
+    return;
+  }
+  // No place was ever freed, so every place of each block up to the next
+  // unused one holds an event: they are destroyed block by block in memory
+  // order, each read where the one before lies, instead of by the links (a
+  // wait for each next event's line on a long path).
+  for (const auto& block : blocks_) {
+    const bool last = block.get() == blocks_.back().get();
+    const std::size_t used =
+        last ? static_cast<std::size_t>(block_next_ - block.get()) / sizeof(PATH_event_s) : block.get_deleter().events;
+    auto* events = reinterpret_cast<PATH_event_s*>(block.get());
+    std::destroy(events, events + used);
   }
 }
 

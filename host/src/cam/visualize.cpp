@@ -185,6 +185,12 @@ PATH_text_arr_s* PATH_TEXTARRAY__create_array(const CAM_tool_path* path) {
   const PATH_text_link_s* link = PATH_ask_link_td(path);
   if (!link) visualize_refuse("the path has no text link to list");
   auto array = std::make_unique<PATH_text_arr_s>();
+  // Most events list as one line: room for a line per event of the path is
+  // taken at once, so that a long listing neither moves its lines over as
+  // its arrays grow nor rehashes the events it has placed.
+  array->lines.reserve(path->size());
+  array->events.reserve(path->size());
+  array->first_line.reserve(path->size());
   std::vector<std::string> lines;
   for (const PATH_event_s* e = link->first; e; e = CAM_tool_path::next(e)) {
     lines.clear();

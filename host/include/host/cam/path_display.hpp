@@ -41,18 +41,21 @@ namespace ZQS {
 using PATH_event = PATH_event_s;
 
 // What an expanded path knows of each of its events.
+// The small fields come last, together, so that no padding lies between
+// the 8-byte ones: a path holds one of these per event.
 struct PATH_event_info_s {
   PATH_event_s* previous_motion = nullptr;  // the last motion before the event
   PATH_event_s* next_motion = nullptr;      // the first motion after the event
   const PATH_event_s* master = nullptr;     // the event of the operation's path it was made from
-  int feed_unit = 0;                        // the unit of the feed in force (PATH_FEED_UNIT_*)
   double tvalue = 0.0;                      // the event's parameter along the path
-  bool has_feed = false;                    // a feed event came before it
-  double feed = 0.0;                        // the feed rate in force then
+  double feed = 0.0;                        // the feed rate in force at the event
   host::geom::Vec3 delta;                   // offset the event is drawn with
-  bool contact = false;                     // a contact event: its tool position is the contact point
   host::geom::Vec3 contact_point;
+  int feed_unit = 0;                        // the unit of the feed in force (PATH_FEED_UNIT_*)
+  bool has_feed = false;                    // a feed event came before it
+  bool contact = false;                     // a contact event: its tool position is the contact point
 };
+static_assert(sizeof(PATH_event_info_s) <= 96, "an expanded path holds one per event");
 
 // An expanded copy of a path: the events in order with what each knows.
 // Made by OPR_expand_path / OPR_expand_given_path; it lives until
@@ -137,19 +140,30 @@ class PTHDSP : public OM::TaggedObject {
   PTHDSP(const PTHDSP&) = delete;
   PTHDSP& operator=(const PTHDSP&) = delete;
 
-  PATH_event_s* first = nullptr;
-  PATH_event_s* last = nullptr;
+  // What inserting a neighbour reads and writes (the path, the operation
+  // and the links) lies side by side, within 32 bytes of each other.
   PATH_entity* path = nullptr;
   PARAM* operation = nullptr;
-  bool displayed = false;  // shown permanently
-  int highlight = 0;       // 0 plain, 1 highlighted, 2 super-highlighted
-  tag_t entity = NULL_TAG; // the part entity picks select while shown (type 126)
   // Neighbours in a list of indexes over disjoint ranges of one path.
   PTHDSP* next = nullptr;
   PTHDSP* previous = nullptr;
+  PATH_event_s* first = nullptr;
+  PATH_event_s* last = nullptr;
+  bool displayed = false;  // shown permanently
+  int highlight = 0;       // 0 plain, 1 highlighted, 2 super-highlighted
+  tag_t entity = NULL_TAG; // the part entity picks select while shown (type 126)
 };
 
 }  // namespace ZQS
+
+// Asks memory ahead for what PTHDSP_insert_before / _after read and write
+// of an index beside which a new one goes (its path, operation and links):
+// a caller that knows the index and its neighbour some work before linking
+// them has their lines on the way instead of waiting for each in turn.
+inline void PTHDSP_ask_ahead(const ZQS::PTHDSP* index) {
+  __builtin_prefetch(&index->path, 1);
+  __builtin_prefetch(&index->previous, 1);
+}
 
 // The operation's path expanded into a new PATH_entity; null when it has
 // none in memory. The two further arguments are the core's options (0).
