@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <functional>
 #include <span>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -63,55 +63,57 @@ constexpr std::size_t kCellLimit = 39;
 
 bool is_any_tool(const PARAM* object) { return CUTTER_is_tool(object) || CUTTER_is_tool_assembly(object); }
 
-// "(preloaded)" for a tool whose preloaded flag is set, else nothing.
-std::string preload_suffix(const PARAM* tool) {
-  return tool->ask_int(PARAM_ATT_TOOL_PRELOADED) != 0 ? "(" + platform::translate("preloaded") + ")" : std::string();
-}
+bool is_preloaded(const PARAM* tool) { return tool->ask_int(PARAM_ATT_TOOL_PRELOADED) != 0; }
 
-// A tool met in a pocket by the walk of the machine: its pocket's id, its
-// suffix, and the carrier entered last before it (its id; its entry's
-// number, 0 when no carrier was entered yet).
+// Strings numbered as they are met, found again through one flat table (a
+// look-up reads a slot and the string's entry, not a bucket and a node).
+struct NumberedStrings {
+  std::vector<std::string> strings;  // by number
+  host::Numbering number_of;
+
+  // The string's number, a new one when it is met first.
+  int place_of(std::string text) {
+    const int fresh = static_cast<int>(strings.size());
+    const int place = number_of.number(std::hash<std::string>{}(text), fresh, [&](int n) {
+      return strings[static_cast<std::size_t>(n)] == text;
+    });
+    if (place == fresh) strings.push_back(std::move(text));
+    return place;
+  }
+  // The string's number; -1 when it was not met.
+  int find(const std::string& text) const {
+    return number_of.find(std::hash<std::string>{}(text),
+                          [&](int n) { return strings[static_cast<std::size_t>(n)] == text; });
+  }
+};
+
+// A tool met in a pocket by the walk of the machine: its pocket's id,
+// whether it is preloaded, and the carrier entered last before it (its
+// entry's number, from 1; 0 when no carrier was entered yet).
 struct PocketHit {
   int carrier_entry = 0;
-  std::string carrier_id;
+  bool preloaded = false;
   std::string pocket_id;
-  std::string suffix;
 };
 
 // Everything the table needs from the machine, found in one walk: the hits
-// in pockets and the generic tools' suffixes, each reference's in walk order
-// in one run of a flat array, the runs found by the reference through one
-// flat table (a look-up per row reads a slot, the reference's entry and its
-// run, not a bucket, a node and a vector allocated elsewhere).
+// in pockets and the generic tools' preloaded flags, each reference's in
+// walk order in one run of a flat array, the runs found by the reference's
+// number. A hit names its carrier by its entry, so the carriers' ids are
+// read and kept once each.
 struct MachineIndex {
-  struct Reference {
-    std::string libref;
+  struct Runs {
     int first_hit = 0, hits = 0;          // in `pocket_hits`
-    int first_generic = 0, generics = 0;  // in `generic_suffixes`
+    int first_generic = 0, generics = 0;  // in `generic_preloaded`
   };
-  std::vector<Reference> references;
-  host::Numbering number_of;  // a reference's place in `references`
+  NumberedStrings references;
+  std::vector<Runs> runs;  // by the reference's number
+  std::vector<std::string> carrier_ids;  // by carrier entry - 1
   std::vector<PocketHit> pocket_hits;
-  std::vector<std::string> generic_suffixes;
+  std::vector<bool> generic_preloaded;
   // Every (carrier id, pocket id) of a pocket below a carrier: a preload
   // entry of such a pocket is not listed.
-  std::unordered_set<std::string> held_pockets;
-
-  // The reference's place, a new one when it is met first.
-  int place_of(const std::string& libref) {
-    const int fresh = static_cast<int>(references.size());
-    const int place = number_of.number(std::hash<std::string>{}(libref), fresh, [&](int n) {
-      return references[static_cast<std::size_t>(n)].libref == libref;
-    });
-    if (place == fresh) references.push_back(Reference{libref});
-    return place;
-  }
-  const Reference* find(const std::string& libref) const {
-    const int place = number_of.find(std::hash<std::string>{}(libref), [&](int n) {
-      return references[static_cast<std::size_t>(n)].libref == libref;
-    });
-    return place < 0 ? nullptr : &references[static_cast<std::size_t>(place)];
-  }
+  NumberedStrings held_pockets;
 };
 
 // Items met in walk order, each with its reference's place, laid out in runs
@@ -134,61 +136,89 @@ std::string pocket_key(const std::string& carrier_id, const std::string& pocket_
   return carrier_id + '\n' + pocket_id;
 }
 
+// The walk reads a tool (its class, library reference and preloaded flag)
+// in the root's generic list as it reaches it, and a pocket's tools when it
+// reaches the pocket; they lie anywhere in the setup. A tool among the
+// members is asked for once its class has come with the lines SETUP_ask_ahead
+// asked for before; a pocket's tools while the walk is a few members before
+// the pocket, once the pocket's node has come.
+void ask_tools_ahead(const std::vector<PARAM*>& members, std::size_t at) {
+  constexpr std::size_t kToolsAsked = 4;  // a pocket holds one tool, seldom more
+  const auto ask_tool = [](const PARAM* tool) {
+    __builtin_prefetch(reinterpret_cast<const std::byte*>(tool) + 64);  // its own attribute values
+    __builtin_prefetch(&tool->library_reference);
+  };
+  if (const PARAM* coming = at + 4 < members.size() ? members[at + 4] : nullptr) {
+    if (is_any_tool(coming))
+      ask_tool(coming);
+    else
+      __builtin_prefetch(CAM_ask_members(coming).data());
+  }
+  if (at + 2 >= members.size() || !members[at + 2]) return;
+  const std::vector<PARAM*>& tools = CAM_ask_members(members[at + 2]);
+  for (std::size_t t = 0; t < tools.size() && t < kToolsAsked; ++t) {
+    if (!tools[t]) continue;
+    __builtin_prefetch(tools[t]);
+    ask_tool(tools[t]);
+  }
+}
+
 MachineIndex index_machine(const PARAM* root) {
   MachineIndex index;
   if (!root) return index;
-  int carriers_entered = 0;
-  const PARAM* carrier = nullptr;
   std::vector<std::pair<int, PocketHit>> hits;  // by the reference's place, in walk order
-  // Depth first, members in order; an explicit stack keeps deep machines off the call stack.
-  std::vector<const PARAM*> stack;
-  const auto push_members = [&stack](const PARAM* group) {
-    const auto& members = CAM_ask_members(group);
-    for (auto it = members.rbegin(); it != members.rend(); ++it) stack.push_back(*it);
+  std::vector<std::pair<int, bool>> generics;   // the same, with the tool's preloaded flag
+  // Depth first, members in order; an explicit stack of the groups being
+  // walked keeps deep machines off the call stack. The members of a group
+  // lie anywhere in the setup, so each step asks for the ones ahead of it
+  // (their class, attribute values and members are what the walk reads).
+  struct Group {
+    const std::vector<PARAM*>* members;
+    std::size_t next;
   };
-  push_members(root);
-  while (!stack.empty()) {
-    const PARAM* object = stack.back();
-    stack.pop_back();
-    if (is_any_tool(object)) continue;  // tools are read from their pocket or the root
-    if (NCMCT_is_turret(object)) {
-      carrier = object;
-      ++carriers_entered;
+  std::vector<Group> walking{{&CAM_ask_members(root), 0}};
+  while (!walking.empty()) {
+    Group& group = walking.back();
+    const std::vector<PARAM*>& members = *group.members;
+    if (group.next == members.size()) {
+      walking.pop_back();
+      continue;
     }
+    const std::size_t at = group.next++;
+    SETUP_ask_ahead(members.data(), members.size(), at, SETUP_READS_ALL);
+    ask_tools_ahead(members, at);
+    const PARAM* object = members[at];
+    if (is_any_tool(object)) {
+      // Tools are read from their pocket, or here in the root's generic list.
+      if (walking.size() > 1) continue;
+      std::string libref = CUTTER_ask_library_reference(object);
+      if (!libref.empty()) generics.emplace_back(index.references.place_of(std::move(libref)), is_preloaded(object));
+      continue;
+    }
+    if (NCMCT_is_turret(object)) index.carrier_ids.push_back(object->ask_string(PARAM_ATT_CARRIER));
     if (NCMCT_is_pocket(object)) {
-      if (carrier)
-        index.held_pockets.insert(
-            pocket_key(carrier->ask_string(PARAM_ATT_CARRIER), object->ask_string(PARAM_ATT_POCKET_ID)));
+      const int carrier_entry = static_cast<int>(index.carrier_ids.size());
+      const std::string pocket_id = object->ask_string(PARAM_ATT_POCKET_ID);
+      if (carrier_entry != 0) index.held_pockets.place_of(pocket_key(index.carrier_ids.back(), pocket_id));
       for (const PARAM* member : CAM_ask_members(object)) {
         if (!is_any_tool(member)) continue;
-        const std::string libref = CUTTER_ask_library_reference(member);
+        std::string libref = CUTTER_ask_library_reference(member);
         if (libref.empty()) continue;
-        PocketHit hit;
-        if (carrier) {
-          hit.carrier_entry = carriers_entered;
-          hit.carrier_id = carrier->ask_string(PARAM_ATT_CARRIER);
-        }
-        hit.pocket_id = object->ask_string(PARAM_ATT_POCKET_ID);
-        hit.suffix = preload_suffix(member);
-        hits.emplace_back(index.place_of(libref), std::move(hit));
+        hits.emplace_back(index.references.place_of(std::move(libref)),
+                          PocketHit{carrier_entry, is_preloaded(member), pocket_id});
       }
     }
-    push_members(object);
+    walking.push_back({&CAM_ask_members(object), 0});
   }
-  std::vector<std::pair<int, std::string>> generics;
-  for (const PARAM* member : CAM_ask_members(root)) {
-    if (!is_any_tool(member)) continue;
-    const std::string libref = CUTTER_ask_library_reference(member);
-    if (!libref.empty()) generics.emplace_back(index.place_of(libref), preload_suffix(member));
-  }
-  const std::size_t places = index.references.size();
+  const std::size_t places = index.references.strings.size();
+  index.runs.resize(places);
   index.pocket_hits = index_in_runs(hits, places, [&](std::size_t p, int first, int end) {
-    index.references[p].first_hit = first;
-    index.references[p].hits = end - first;
+    index.runs[p].first_hit = first;
+    index.runs[p].hits = end - first;
   });
-  index.generic_suffixes = index_in_runs(generics, places, [&](std::size_t p, int first, int end) {
-    index.references[p].first_generic = first;
-    index.references[p].generics = end - first;
+  index.generic_preloaded = index_in_runs(generics, places, [&](std::size_t p, int first, int end) {
+    index.runs[p].first_generic = first;
+    index.runs[p].generics = end - first;
   });
   return index;
 }
@@ -212,13 +242,15 @@ ui_lib_table_s* ncmct_fill_location_table(PARAM* root, const std::vector<std::st
   const MachineIndex index = index_machine(root);
   const std::string preloaded = platform::translate_fill("(%s)", {platform::translate("preloaded")});
   const std::string generic = platform::translate("generic");
+  const std::string tool_preloaded = "(" + platform::translate("preloaded") + ")";
   const auto append = [](std::string& cell, std::string_view text) { NCMCT_append_string(cell, text, kCellLimit); };
   for (std::size_t row = 0; row < librefs.size(); ++row) {
     const std::string& libref = librefs[row];
     std::string pocket_cell;
     std::string carrier_cell;
     // 1. Pockets of the machine: a carrier's first hit opens a group.
-    const MachineIndex::Reference* found = index.find(libref);
+    const int place = index.references.find(libref);
+    const MachineIndex::Runs* found = place < 0 ? nullptr : &index.runs[static_cast<std::size_t>(place)];
     if (found) {
       int last_entry = 0;
       const auto first = index.pocket_hits.begin() + found->first_hit;
@@ -229,14 +261,14 @@ ui_lib_table_s* ncmct_fill_location_table(PARAM* root, const std::vector<std::st
             append(carrier_cell, " / ");
             append(pocket_cell, " / ");
           }
-          append(carrier_cell, hit.carrier_id);
+          append(carrier_cell, index.carrier_ids[static_cast<std::size_t>(hit.carrier_entry) - 1]);
           append(pocket_cell, hit.pocket_id);
         } else {
           append(pocket_cell, ", ");
           append(pocket_cell, hit.pocket_id);
         }
         append(pocket_cell, " ");
-        append(pocket_cell, hit.suffix);
+        if (hit.preloaded) append(pocket_cell, tool_preloaded);
         last_entry = hit.carrier_entry;
       }
     }
@@ -245,11 +277,10 @@ ui_lib_table_s* ncmct_fill_location_table(PARAM* root, const std::vector<std::st
       bool group = false;
       std::string carrier_id;
       std::string pocket_id;
-      ZAD_POST_pocket_preload_s entry;
-      for (int n = 1; NCMCT_search_libref_in_post(post.get(), libref, n, &carrier_id, &pocket_id, &entry); ++n) {
+      for (int n = 1; NCMCT_search_libref_in_post(post.get(), libref, n, &carrier_id, &pocket_id, nullptr); ++n) {
         // The machine's own pockets were found in the walk above (what
         // NCMCT_find_tur_pckt_by_id answers, without a walk per entry).
-        if (index.held_pockets.count(pocket_key(carrier_id, pocket_id)) != 0) continue;
+        if (index.held_pockets.find(pocket_key(carrier_id, pocket_id)) >= 0) continue;
         if (!carrier_id.empty()) group = true;
         if (group) {
           if (!carrier_cell.empty()) {
@@ -265,12 +296,11 @@ ui_lib_table_s* ncmct_fill_location_table(PARAM* root, const std::vector<std::st
     }
     // 3. Tools in the generic list of the machine root.
     if (found) {
-      const auto first = index.generic_suffixes.begin() + found->first_generic;
-      for (const std::string& suffix : std::span(first, first + found->generics)) {
+      for (int g = found->first_generic; g < found->first_generic + found->generics; ++g) {
         if (!carrier_cell.empty()) append(carrier_cell, " / ");
         append(carrier_cell, generic);
         append(carrier_cell, " ");
-        append(carrier_cell, suffix);
+        if (index.generic_preloaded[static_cast<std::size_t>(g)]) append(carrier_cell, tool_preloaded);
       }
     }
     UI_LIB_write_string_to_table(table, static_cast<int>(row), 0, pocket_cell);

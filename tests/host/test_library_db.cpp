@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "host/cam/library.hpp"
 #include "host/cam/library_db.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/tool_library.hpp"
@@ -50,6 +52,35 @@ TEST_F(LibraryDbTest, ClassesKnowTheirAncestorsAndAttributes) {
   EXPECT_STREQ(file, "mill.png");
   EXPECT_EQ(UI_LIB_extract_filename("qry", "bmp:mill.png", file), 0);
   EXPECT_EQ(UI_LIB_extract_filename("qry", "qry:", file), 0);
+}
+
+// A result table's cells: written in any order, each row read back as
+// written and every other cell empty; a row read earlier still shows its
+// cells after later rows are written; cells the table does not have are
+// refused and change nothing.
+TEST_F(LibraryDbTest, TableCellsReadBackAsWrittenInAnyOrder) {
+  UI_LIB_pool_s pool("tables");
+  ui_lib_table_s* table = UI_LIB_alloc_table(&pool, 4, 2);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(table->cells.size(), 4u);
+  const ui_lib_table_s& read = *table;
+  EXPECT_EQ(read.cells[3].at(1), "") << "a row not written yet";
+  EXPECT_EQ(UI_LIB_write_string_to_table(table, 1, 1, "B1"), 0);
+  const auto row_one = read.cells[1];
+  EXPECT_EQ(UI_LIB_write_string_to_table(table, 3, 0, "D0"), 0);
+  EXPECT_EQ(UI_LIB_write_string_to_table(table, 0, 0, "A0"), 0);
+  EXPECT_EQ(UI_LIB_write_string_to_table(table, -1, 1, "Second"), 0);
+  EXPECT_EQ(UI_LIB_write_string_to_table(table, 4, 0, "past the rows"), 1);
+  EXPECT_EQ(UI_LIB_write_string_to_table(table, 0, 2, "past the columns"), 1);
+  EXPECT_EQ(UI_LIB_write_string_to_table(table, -2, 0, "above the headers"), 1);
+  EXPECT_EQ(row_one.at(1), "B1");
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& row : read.cells) rows.emplace_back(row.begin(), row.end());
+  EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"A0", ""}, {"", "B1"}, {"", ""}, {"D0", ""}}));
+  EXPECT_EQ(read.headers, (std::vector<std::string>{"", "Second"}));
+  EXPECT_THROW(read.cells[0].at(2), std::out_of_range);
+  EXPECT_EQ(UI_LIB_alloc_table(&pool, -1, 2), nullptr);
+  EXPECT_EQ(UI_LIB_alloc_table(nullptr, 1, 1), nullptr);
 }
 
 TEST_F(LibraryDbTest, BadClassDefinitionsAreRefusedAndChangeNothing) {

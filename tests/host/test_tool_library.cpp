@@ -120,6 +120,38 @@ TEST_F(ToolLibraryTest, ANameTakenInTheSetupGetsASuffixAndATakenPocketSendsTools
   }
 }
 
+// The postprocessor's preloads of a reference, asked for one at a time by
+// their number from 1: in the order they are listed, whatever other
+// references lie between them; nothing past the last, for 0, or for a
+// reference it does not list (not even one that begins alike).
+TEST_F(ToolLibraryTest, APostprocessorAnswersAReferencesPreloadsInTheirListedOrder) {
+  PARAM* root = setup.machine_root();
+  host::cam::set_machine_preloads(root, {{"R1", "A", "1"}, {"R2", "B", "2"}, {"R1", "", "3"}, {"R3", "C", "4"},
+                                         {"R1", "D", "5"}, {"R2", "E", "6"}});
+  NCMCT_post_s* post = NCMCT_create_post_from_machine(root);
+  ASSERT_NE(post, nullptr);
+  const auto preloads_of = [post](const std::string& libref) {
+    std::vector<std::string> found;
+    std::string carrier_id, pocket_id;
+    ZAD_POST_pocket_preload_s entry;
+    for (int n = 1; NCMCT_search_libref_in_post(post, libref, n, &carrier_id, &pocket_id, &entry); ++n) {
+      EXPECT_EQ(entry.libref, libref);
+      EXPECT_EQ(entry.carrier_id, carrier_id);
+      EXPECT_EQ(entry.pocket_id, pocket_id);
+      found.push_back(carrier_id + ":" + pocket_id);
+    }
+    return found;
+  };
+  EXPECT_THAT(preloads_of("R1"), ElementsAre("A:1", ":3", "D:5"));
+  EXPECT_THAT(preloads_of("R2"), ElementsAre("B:2", "E:6"));
+  EXPECT_THAT(preloads_of("R3"), ElementsAre("C:4"));
+  EXPECT_TRUE(preloads_of("R").empty());
+  EXPECT_FALSE(NCMCT_search_libref_in_post(post, "R1", 0, nullptr, nullptr, nullptr));
+  EXPECT_FALSE(NCMCT_search_libref_in_post(nullptr, "R1", 1, nullptr, nullptr, nullptr));
+  post->destroy();
+  EXPECT_EQ(host::cam::live_machine_posts(), 0);
+}
+
 TEST_F(ToolLibraryTest, BadInputIsRefusedWithAMessageAndMakesNothing) {
   add_carrier();
   PARAM* library_turret = setup.create_group(CAM_CLASS_NCMCT_TURRET, "LIB_TURRET", setup.machine_root());

@@ -447,6 +447,30 @@ TEST_F(LocationTableTest, ReferencesMetInTurnEachKeepTheirOwnPlacesInWalkOrder) 
                           Cells{"1 , 2 ", "A / generic (preloaded) / generic "}));
 }
 
+// The walk goes depth first through heads and carriers in member order: a
+// pocket takes the carrier entered last before it, even one it does not lie
+// below, and a preload is skipped for the pockets so held.
+TEST_F(LocationTableTest, PocketsDeepInHeadsTakeTheCarrierEnteredLastInWalkOrder) {
+  PARAM* head = setup.create_group(CAM_CLASS_NCMCT_HEAD, "HEAD_1", root);
+  PARAM* carrier_c = setup.create_group(CAM_CLASS_NCMCT_TURRET, "CARRIER_C", head);
+  carrier_c->set_string(PARAM_ATT_CARRIER, "C");
+  PARAM* p7 = make_pocket(carrier_c, "7");
+  PARAM* p8 = make_pocket(head, "8");  // after carrier C in the walk, not below it
+  put("REF_D", p7);
+  put("REF_D", p8);
+  put("REF_D", p1);
+  put("REF_E", p3);
+  put("REF_E", p8, true);
+  host::cam::set_machine_preloads(root, {{"REF_D", "C", "7"},    // held
+                                         {"REF_D", "C", "8"},    // held: C was entered last before pocket 8
+                                         {"REF_D", "B", "7"},    // B has no pocket 7
+                                         {"REF_E", "B", "3"},    // held
+                                         {"REF_E", "A", "3"}});  // A has no pocket 3
+  EXPECT_THAT(cells({"REF_E", "REF_D"}),
+              ElementsAre(Cells{"3  / 8 (preloaded) / [3 (preloaded)]", "B / C / [A]"},
+                          Cells{"1  / 7 , 8  / [7 (preloaded)]", "A / C / [B]"}));
+}
+
 TEST_F(LocationTableTest, CellsAreCutAtThirtyNineCharactersAndTheMachineIsReadOnce) {
   carrier_a->set_string(PARAM_ATT_CARRIER, std::string(30, 'a'));
   carrier_b->set_string(PARAM_ATT_CARRIER, std::string(30, 'b'));

@@ -174,7 +174,7 @@ ui_lib_table_s* UI_LIB_alloc_table(UI_LIB_pool_s* pool, int rows, int columns) {
     return nullptr;
   auto table = std::make_unique<ui_lib_table_s>();
   table->headers.resize(static_cast<std::size_t>(columns));
-  table->cells.assign(static_cast<std::size_t>(rows), std::vector<std::string>(static_cast<std::size_t>(columns)));
+  table->cells.assign(static_cast<std::size_t>(rows), static_cast<std::size_t>(columns));
   pool->tables().push_back(std::move(table));
   return pool->tables().back().get();
 }

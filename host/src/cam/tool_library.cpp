@@ -388,16 +388,39 @@ NCMCT_post_s* NCMCT_create_post_from_machine(const PARAM* machine_root) {
   auto* post = new CountedPost;
   for (const auto& machine : preload_state().machines)
     if (machine.first == machine_root) post->preloads = machine.second;
-  for (std::size_t k = 0; k < post->preloads.size(); ++k) post->by_libref[post->preloads[k].libref].push_back(k);
+  // Each entry's reference numbered as met (a reference's number is kept
+  // with its first entry, whose text the look-up compares), then the
+  // entries laid out by number, in order within each.
+  const std::vector<ZAD_POST_pocket_preload_s>& preloads = post->preloads;
+  std::vector<std::size_t> first_entry;  // by number
+  std::vector<int> number_of(preloads.size());
+  for (std::size_t k = 0; k < preloads.size(); ++k) {
+    const std::string& libref = preloads[k].libref;
+    const int fresh = static_cast<int>(first_entry.size());
+    number_of[k] = post->reference_number.number(std::hash<std::string>{}(libref), fresh, [&](int r) {
+      return preloads[first_entry[static_cast<std::size_t>(r)]].libref == libref;
+    });
+    if (number_of[k] == fresh) first_entry.push_back(k);
+  }
+  post->first.assign(first_entry.size() + 1, 0);
+  for (const int r : number_of) ++post->first[static_cast<std::size_t>(r) + 1];
+  for (std::size_t r = 0; r < first_entry.size(); ++r) post->first[r + 1] += post->first[r];
+  post->positions.resize(preloads.size());
+  std::vector<std::size_t> next(post->first.begin(), post->first.end() - 1);
+  for (std::size_t k = 0; k < preloads.size(); ++k) post->positions[next[static_cast<std::size_t>(number_of[k])]++] = k;
   return post;
 }
 
 bool NCMCT_search_libref_in_post(const NCMCT_post_s* post, const std::string& libref, int n, std::string* carrier_id,
                                  std::string* pocket_id, ZAD_POST_pocket_preload_s* entry) {
   if (!post || n < 1) return false;
-  const auto found = post->by_libref.find(libref);
-  if (found == post->by_libref.end() || static_cast<std::size_t>(n) > found->second.size()) return false;
-  const ZAD_POST_pocket_preload_s& preload = post->preloads[found->second[static_cast<std::size_t>(n - 1)]];
+  const int r = post->reference_number.find(std::hash<std::string>{}(libref), [&](int number) {
+    return post->preloads[post->positions[post->first[static_cast<std::size_t>(number)]]].libref == libref;
+  });
+  if (r < 0) return false;
+  const std::size_t begin = post->first[static_cast<std::size_t>(r)], end = post->first[static_cast<std::size_t>(r) + 1];
+  if (static_cast<std::size_t>(n) > end - begin) return false;
+  const ZAD_POST_pocket_preload_s& preload = post->preloads[post->positions[begin + static_cast<std::size_t>(n) - 1]];
   if (carrier_id) *carrier_id = preload.carrier_id;
   if (pocket_id) *pocket_id = preload.pocket_id;
   if (entry) *entry = preload;

@@ -63,6 +63,9 @@ struct TopologyFaceEdge {
 
 struct TopologyFace {
   RING_node_s* node = nullptr;
+  // The node's item record (null for a node without one), found once: the
+  // face's material side is read from it for every edge it shares.
+  CAMGEOM_item_s* item = nullptr;
   Vec3 normal;   // of the surface, before the material side
   bool has_normal = false;
   Vec3 centre;
@@ -137,13 +140,11 @@ int topology_index_of(const CTP_shell_s& shell, const RING_node_s* face) {
                              [&](int i) { return shell.nodes[static_cast<std::size_t>(i)] == face; });
 }
 
-int topology_side_of(const RING_node_s* node) {
-  const CAMGEOM_item_s* item = CAMGEOM_ask_item(node);
-  return item && item->material_side == 2 ? 2 : 1;
-}
+// The face's material side: 2, else 1 (also for a face without an item record).
+int topology_side_of(const TopologyFace& face) { return face.item && face.item->material_side == 2 ? 2 : 1; }
 
 // The face's normal turned to its material side (`side`, as
-// topology_side_of answers it for the face's node).
+// topology_side_of answers it for the face).
 Vec3 topology_sided_normal(const TopologyFace& face, int side) { return side == 2 ? -face.normal : face.normal; }
 
 long long topology_grid(double value, double tolerance) { return std::llround(value / tolerance); }
@@ -164,6 +165,7 @@ TopologyFace topology_describe_face(RING_node_s* node, const host::geom::Entity&
                                    TopologyEdges& edges) {
   TopologyFace out;
   out.node = node;
+  out.item = CAMGEOM_ask_item(node);
   out.first_edge = static_cast<int>(edges.edges.size());
   const host::geom::Surface& s = face.surface;
   const host::geom::SurfacePoint mid = s.evaluate((s.u0 + s.u1) / 2, (s.v0 + s.v1) / 2);
@@ -288,7 +290,7 @@ int topology_face_class(const CTP_shell_s& shell, const TopologyFace& face, int 
   return d > 0 ? 1 : 2;
 }
 int topology_face_class(const CTP_shell_s& shell, const TopologyFace& face) {
-  return face.has_normal ? topology_face_class(shell, face, topology_side_of(face.node)) : 0;
+  return face.has_normal ? topology_face_class(shell, face, topology_side_of(face)) : 0;
 }
 
 int topology_edge_use_class(const CTP_shell_s& shell, int face_index, const TopologyFaceEdge& edge, double angle) {
@@ -303,7 +305,7 @@ int topology_edge_use_class(const CTP_shell_s& shell, int face_index, const Topo
   const TopologyFace& f = shell.faces[face_index];
   const TopologyFace& g = shell.faces[one == face_index ? other : one];
   // Each face's side read once: it lies behind the node's item record.
-  const int sf = topology_side_of(f.node), sg = topology_side_of(g.node);
+  const int sf = topology_side_of(f), sg = topology_side_of(g);
   const int cf = topology_face_class(shell, f, sf), cg = topology_face_class(shell, g, sg);
   if (cf == 0 || cg == 0) return 5;
   if (cf != cg) return 4;
@@ -447,9 +449,10 @@ bool CTP_ask_edge_segment(const CTP_shell_s* shell, const RING_node_s* face, std
   if (!shell || !segment || index != 1) return false;
   const int place = topology_index_of(*shell, face);
   if (place < 0) return false;
-  for (const TopologyFaceEdge& fe : shell->edges.of(shell->faces[static_cast<std::size_t>(place)]))
+  const TopologyFace& f = shell->faces[static_cast<std::size_t>(place)];
+  for (const TopologyFaceEdge& fe : shell->edges.of(f))
     if (fe.edge == edge) {
-      *segment = CTP_segment_s{fe.edge, fe.t0, fe.t1, topology_side_of(face), fe.flip};
+      *segment = CTP_segment_s{fe.edge, fe.t0, fe.t1, topology_side_of(f), fe.flip};
       return true;
     }
   return false;
@@ -498,7 +501,7 @@ int CTP_unify_shell_mside(CTP_shell_s* shell, const double vector[3]) {
     const TopologyFace& f = shell->faces[i];
     const int cls = topology_face_class(*shell, f);
     if (cls != 0) {
-      sides[i] = cls == keep ? topology_side_of(f.node) : 3 - topology_side_of(f.node);
+      sides[i] = cls == keep ? topology_side_of(f) : 3 - topology_side_of(f);
     } else if (f.has_normal && std::fabs(host::geom::dot(f.normal, along)) > 1e-9) {
       sides[i] = host::geom::dot(f.normal, along) > 0 ? 1 : 2;
     } else {
@@ -506,7 +509,7 @@ int CTP_unify_shell_mside(CTP_shell_s* shell, const double vector[3]) {
     }
   }
   for (std::size_t i = 0; i < shell->faces.size(); ++i) {
-    CAMGEOM_item_s* item = CAMGEOM_ask_item(shell->faces[i].node);
+    CAMGEOM_item_s* item = shell->faces[i].item;
     if (!sides[i]) continue;
     if (item)
       item->material_side = sides[i];
@@ -522,8 +525,8 @@ int CTP_reverse_shell_mside(CTP_shell_s* shell) {
   if (!shell) return 1;
   int result = 0;
   for (const TopologyFace& f : shell->faces) {
-    if (CAMGEOM_item_s* item = CAMGEOM_ask_item(f.node))
-      item->material_side = topology_side_of(f.node) == 2 ? 1 : 2;
+    if (f.item)
+      f.item->material_side = topology_side_of(f) == 2 ? 1 : 2;
     else
       result = 1;
   }

@@ -125,6 +125,11 @@ TEST_F(TopologyTest, SegmentsNameTheirEdgeAndSide) {
   EXPECT_EQ(CTP_ask_pxeid(segment), edges[0]);
   EXPECT_EQ(segment.side, 1);
   EXPECT_EQ(CTP_classify_edge(shell, nodes[1], segment, 0.1), 8);
+  // The side is the item's as it stands, not as it was when the topology was built.
+  CAMGEOM_init_item(nodes[1], 0, 0, 2);
+  ASSERT_TRUE(CTP_ask_edge_segment(shell, nodes[1], edges[0], 1, &segment));
+  EXPECT_EQ(segment.side, 2);
+  EXPECT_EQ(CTP_classify_edge(shell, nodes[1], segment, 0.1), 4) << "its faces now lie on opposite sides";
   EXPECT_FALSE(CTP_ask_edge_segment(shell, nodes[1], box.faces[0], 1, &segment)) << "not an edge of the face";
   // A face bounded by plain lines: its segments name no modelling edge.
   const tag_t line = host::geom::create_line({0, 0, 0}, {1, 0, 0});

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "host/cam/table_cells.hpp"
 #include "host/tcl/zad_tcl.hpp"
 
 namespace host::cam {
@@ -107,7 +108,7 @@ class QRY_transFactory {
 // it until it is deleted (the pool's destructor).
 struct ui_lib_table_s {
   std::vector<std::string> headers;             // one per column
-  std::vector<std::vector<std::string>> cells;  // rows x columns
+  UI_LIB_cells cells;                           // rows x columns
 };
 class UI_LIB_pool_s {
  public:

@@ -23,6 +23,7 @@
 
 #include "host/cam/library.hpp"
 #include "host/cam/object_ids.hpp"
+#include "host/numbering.hpp"
 
 class ZID_arssion;
 
@@ -272,9 +273,15 @@ struct NCMCT_post_s {
   virtual ~NCMCT_post_s() = default;
   virtual void destroy() { delete this; }
   std::vector<ZAD_POST_pocket_preload_s> preloads;
-  // The positions of each reference's entries in `preloads`, in order
-  // (made with the object: a search does not read every entry).
-  std::unordered_map<std::string, std::vector<std::size_t>> by_libref;
+  // The positions of each reference's entries in `preloads`, in order, made
+  // with the object (a search does not read every entry): the references are
+  // numbered through one flat table, and the entries of reference number r
+  // lie at `positions[first[r]]` up to `positions[first[r + 1]]` (excluded).
+  // A search reads a slot, the reference's first entry and its run, not a
+  // bucket, a node and a vector allocated elsewhere.
+  host::Numbering reference_number;
+  std::vector<std::size_t> first;
+  std::vector<std::size_t> positions;
 };
 namespace host::cam {
 // Host side: the preloads the postprocessor of this machine root lists.
