@@ -139,10 +139,11 @@ void build_subtypes(UI_UDE_reinit_s& d) {
 
 void collect(const PARAM* group, const SETUP* setup, const UI_UDE_reinit_s& d, std::vector<PARAM*>& out) {
   // Thousands of members lie a record apart: each one's class and node are
-  // asked for a few members ahead.
+  // asked for a few members ahead (the walk reads nothing of an object's
+  // second line, which would only take memory bandwidth).
   const std::vector<PARAM*>& members = CAM_ask_members(group);
   for (std::size_t i = 0; i < members.size(); ++i) {
-    SETUP_ask_ahead(members.data(), members.size(), i);
+    SETUP_ask_ahead(members.data(), members.size(), i, SETUP_READS_FIRST_LINE | SETUP_READS_NODE);
     PARAM* member = members[i];
     if (CAM_is_operation(member)) {
       if (member != d.receiver && UI_UDE_reinit_operation_passes(member, d.mode, d.kind)) out.push_back(member);

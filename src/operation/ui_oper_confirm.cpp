@@ -1,6 +1,7 @@
 #include "operation/ui_oper_confirm.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <new>
 #include <optional>
 #include <string>
@@ -156,14 +157,27 @@ int UI_OPER_confirm_edit_toolpath(RING_header_s* ring, UI_OPER_confirm_toolpath_
   if (!ring) return 0;
   if (ring->count == 0 || !ring->first) return UI_OPER_kStop;
   // One walk reads each object once: its path state, and whether the
-  // cut-pattern check after the question is to look at it.
+  // cut-pattern check after the question is to look at it. The ring's nodes
+  // are listed first so that the lines the walk reads of each object (its
+  // class on the first, its path state on the second) are asked for a few
+  // objects ahead, not waited for one object after another.
   const bool generate = type == UI_OPER_CONFIRM_TOOLPATH_GENERATE;
+  std::vector<RING_node_s*> nodes;
+  std::vector<PARAM*> objects;
+  const auto listed = static_cast<std::size_t>(std::max(ring->count, 0));
+  nodes.reserve(listed);
+  objects.reserve(listed);
+  for (RING_node_s* node = ring->first; node; node = node->next) {
+    nodes.push_back(node);
+    objects.push_back(static_cast<PARAM*>(node->app_data));
+  }
   std::vector<Problem> problems;
   std::vector<Candidate> candidates;
-  for (RING_node_s* node = ring->first; node; node = node->next) {
-    auto* object = static_cast<PARAM*>(node->app_data);
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    SETUP_ask_ahead(objects.data(), objects.size(), i, SETUP_READS_FIRST_LINE | SETUP_READS_SECOND_LINE);
+    PARAM* object = objects[i];
     const std::optional<Kind> kind = classify(object, type);
-    if (kind) problems.push_back({object, *kind, node});
+    if (kind) problems.push_back({object, *kind, nodes[i]});
     if (generate && UI_OPER_may_need_conversion(object)) candidates.push_back({object, kind.has_value()});
   }
   const int answer = problems.empty() ? UI_OPER_kOverwriteAll : ask_overwrite(ring, problems, type);

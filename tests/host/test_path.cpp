@@ -69,6 +69,53 @@ TEST_F(PathTest, TheSampleOperationsReportTheirPathState) {
   EXPECT_FALSE(OPR_is_suppressed(nullptr));
 }
 
+TEST_F(PathTest, AGenerationStateIsMadeOnTheFirstEditAndHeldOnTheOperationsSecondLine) {
+  PARAM* op = setup.create_operation(CAM_CLASS_MILL_OPER, "FRESH", o.program, nullptr, nullptr, nullptr);
+  EXPECT_EQ(op->path_state(), nullptr);
+  EXPECT_FALSE(OPR_has_path(op));
+  EXPECT_EQ(OPR_ask_path_state(op).status, CAM_STATUS_REGENERATE);
+  EXPECT_TRUE(OPR_ask_path_state(op).tilt_ready);
+
+  OPR_path_s& state = OPR_edit_path_state(op);
+  state.has_path = true;
+  state.locked = true;
+  state.tilt_ready = false;
+  state.shortest_tool_length = 2.5;
+  ASSERT_EQ(op->path_state(), &state);
+  EXPECT_EQ(&OPR_ask_path_state(op), &state);
+  EXPECT_TRUE(OPR_has_path(op));
+  EXPECT_TRUE(OPR_ask_path_state(op).locked);
+  EXPECT_FALSE(OPR_ask_path_state(op).tilt_ready);
+  EXPECT_EQ(OPR_ask_path_state(op).shortest_tool_length, 2.5);
+
+  // Walks that read every operation's state ask memory ahead for the
+  // object's first two lines only: the status and the flags lie in the second.
+  const auto line_of = [op](const void* field) {
+    return (reinterpret_cast<const char*>(field) - reinterpret_cast<const char*>(op)) / 64;
+  };
+  for (const void* field : {static_cast<const void*>(&state.status), static_cast<const void*>(&state.has_path),
+                            static_cast<const void*>(&state.imported), static_cast<const void*>(&state.locked),
+                            static_cast<const void*>(&state.edited), static_cast<const void*>(&state.suppressed),
+                            static_cast<const void*>(&state.unloaded), static_cast<const void*>(&state.tilt_ready)})
+    EXPECT_EQ(line_of(field), 1);
+
+  // A status change is undone within the state; a paste makes a duplicate
+  // without a path and leaves the original's state as it was.
+  const UNDO_mark_t mark = UNDO_set_mark("Generate");
+  CAM_set_status(op, CAM_STATUS_COMPLETE);
+  const std::vector<PARAM*> pasted = setup.paste(CAM_VIEW_PROGRAM, {op}, o.program, CAM_PLACE_INSIDE);
+  ASSERT_EQ(pasted.size(), 1u);
+  EXPECT_EQ(pasted[0]->path_state(), nullptr);
+  EXPECT_FALSE(OPR_has_path(pasted[0]));
+  EXPECT_EQ(op->path_state(), &state);
+  EXPECT_EQ(CAM_ask_status(op), CAM_STATUS_COMPLETE);
+  UNDO_undo_to_mark(mark);
+  UNDO_delete_mark(mark);
+  EXPECT_EQ(CAM_ask_status(op), CAM_STATUS_REGENERATE);
+  EXPECT_TRUE(OPR_ask_path_state(op).locked);
+  EXPECT_EQ(OPR_ask_path_state(op).shortest_tool_length, 2.5);
+}
+
 TEST_F(PathTest, StatusChangesAreUndone) {
   const UNDO_mark_t mark = UNDO_set_mark("Generate");
   CAM_set_status(o.drilling, CAM_STATUS_COMPLETE);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -127,6 +128,37 @@ TEST_F(SetupTest, GroupsHoldTheirMembersInOrderWithTheirPositions) {
   EXPECT_TRUE(CAM_ask_members(nullptr).empty());
   EXPECT_TRUE(setup.is_below(o.cavity_mill, o.mcs_mill, CAM_VIEW_GEOMETRY));
   EXPECT_FALSE(setup.is_below(o.cavity_mill, o.mcs_mill, CAM_VIEW_PROGRAM));
+}
+
+TEST_F(SetupTest, GroupsOfEveryMakingListTheirMembersAndOperationsNone) {
+  PARAM* made = setup.create_group(CAM_CLASS_NCTASK, "MADE_GROUP", o.program);
+  PARAM* adopted = setup.adopt(std::make_unique<ZQS::PARAM>("ADOPTED_GROUP", CAM_CLASS_NCTASK));
+  setup.insert(adopted, CAM_VIEW_PROGRAM, o.program);
+  for (PARAM* group : {made, adopted}) {
+    SCOPED_TRACE(group->name());
+    // The list asked for while the group is empty is the group's own: it
+    // shows the members given to the group afterwards.
+    const std::vector<PARAM*>& members = setup.members(group);
+    EXPECT_TRUE(members.empty());
+    const UNDO_mark_t mark = UNDO_set_mark("Create");
+    PARAM* first = setup.create_operation(CAM_CLASS_MILL_OPER, group->name() + "_OP1", group, nullptr, nullptr, nullptr);
+    PARAM* second = setup.create_operation(CAM_CLASS_MILL_OPER, group->name() + "_OP2", group, nullptr, nullptr, nullptr);
+    EXPECT_EQ(&setup.members(group), &members);
+    EXPECT_EQ(members, (std::vector<PARAM*>{first, second}));
+    EXPECT_EQ(CAM_ask_members(group), members);
+    for (PARAM* operation : {first, second}) {
+      EXPECT_TRUE(setup.members(operation).empty());
+      EXPECT_TRUE(CAM_ask_members(operation).empty());
+    }
+    UNDO_undo_to_mark(mark);
+    UNDO_delete_mark(mark);
+    EXPECT_TRUE(setup.members(group).empty());
+  }
+  // An operation of the sample, and an object held by no setup.
+  EXPECT_TRUE(CAM_ask_members(o.cavity_mill).empty());
+  const ZQS::PARAM loose("LOOSE_GROUP", CAM_CLASS_NCTASK);
+  EXPECT_TRUE(CAM_ask_members(&loose).empty());
+  EXPECT_TRUE(setup.members(&loose).empty());
 }
 
 TEST_F(SetupTest, MovingAnOperationFirstChangesItsPositionAndUndoPutsItBack) {
@@ -338,6 +370,10 @@ TEST_F(SetupTest, ObjectsOfEveryMakingKeepTheirOwnValuesInCreationOrder) {
                                    : k % 4 == 2 ? ZQS::Cam::InspFeatOpClassId
                                                 : CAM_CLASS_MILL_OPER);
     EXPECT_TRUE(setup.holds(made[i]));
+    // A plain object the setup makes (a group, a milling operation) lies in
+    // the second half of a 128-byte pair of lines, its node's walked line in
+    // the first.
+    if (k % 4 < 2) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(made[i]) % 128, 64u);
     EXPECT_EQ(made[i]->ask_real(PARAM_ATT_PART_STOCK), static_cast<double>(i));
     EXPECT_EQ(setup.parent(made[i], CAM_VIEW_PROGRAM), k % 4 == 3 ? nullptr : o.program);
   }

@@ -98,8 +98,8 @@ void PARAM::set_custom_list(const CAM_item_id_s* items, int count) {
 }
 
 OPR_path_s& PARAM::path_state_for_edit() {
-  if (!path_) path_ = std::make_unique<OPR_path_s>();
-  return *path_;
+  has_path_state_ = true;
+  return path_;
 }
 
 PARAM_att_type_t PARAM::ask_att_type(int index) const {

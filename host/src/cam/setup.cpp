@@ -132,33 +132,41 @@ std::string take_copy_name(std::string_view name, std::set<std::string>& taken) 
 
 }  // namespace
 
-// An object's place in its setup (kept by the setup).
-// What walks read most (the members, whether the object is still held, the
-// parents) comes first, in the line next to the object's own record.
+// An object's place in its setup (kept by the setup), with the setup's own
+// record of the object. Two lines: what walks seldom read (the clipboard
+// parent, the positions, the record) in the first; what they read of nearly
+// every object (the members, the flags, the parents in the four views of
+// groups) in the second, which for an object built in place is the line
+// right before the object's first, the two starting a 128-byte pair, which
+// the memory brings in together: a walk reading an object's class and its
+// parents or members then waits for one of them, not for both.
 struct CAM_setup_node_s {
-  std::vector<PARAM*> members;  // groups: members in the group's own view
-  bool expanded = false;
-  bool system = false;
-  bool null_group = false;
-  bool removed = false;
-  std::array<PARAM*, CAM_VIEW_COUNT> parent{};
+  PARAM* clipboard_parent = nullptr;
   std::array<int, CAM_VIEW_COUNT> position{-1, -1, -1, -1, -1};  // index among the parent's members
   // Members before this index hold their index in `position`; the rest are
   // renumbered when one of them is next asked for, so that members leaving
   // one by one do not each renumber all that follow them.
   std::size_t numbered = 0;
-};
-
-// The fields a walk reads (members, the flags, the parents in the four views
-// of groups) fill the node's first line; the clipboard parent and the
-// positions lie in the next.
-static_assert(offsetof(CAM_setup_node_s, parent) + CAM_GROUP_VIEW_COUNT * sizeof(PARAM*) <= 64);
-
-struct SETUP::Entry {
-  CAM_setup_node_s node;  // first: the node's first line is the record's first line
   PARAM* object = nullptr;
-  bool built_in_place = false;  // the object lies right after the entry; else it was made elsewhere
+  bool built_in_place = false;  // the object lies right after the node; else it was made elsewhere
+
+  alignas(64) std::vector<PARAM*> members;  // groups: members in the group's own view
+  std::array<PARAM*, CAM_GROUP_VIEW_COUNT> group_parents{};
+  bool expanded = false;
+  bool system = false;
+  bool null_group = false;
+  bool removed = false;
+
+  // The parent in a view 0-4.
+  PARAM*& parent(int view) { return view < CAM_GROUP_VIEW_COUNT ? group_parents[view] : clipboard_parent; }
+  PARAM* parent(int view) const { return view < CAM_GROUP_VIEW_COUNT ? group_parents[view] : clipboard_parent; }
 };
+
+constexpr std::size_t kNodeWalkedLine = 64;
+static_assert(offsetof(CAM_setup_node_s, members) == kNodeWalkedLine);
+static_assert(offsetof(CAM_setup_node_s, removed) < 2 * kNodeWalkedLine && sizeof(CAM_setup_node_s) == 128);
+
+struct SETUP::Entry : CAM_setup_node_s {};
 
 // The entries of a setup in creation order, each with its object right after
 // it in the same record, the records laid end to end in large blocks that
@@ -217,26 +225,31 @@ class SETUP::Records {
   static const void* node_place(const PARAM* object) {
     return reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(object) - kObjectOffset);
   }
+  // The line of a node that walks read (its members, flags and parents).
+  static const void* walked_line(const void* node) { return static_cast<const std::byte*>(node) + kNodeWalkedLine; }
 
   std::vector<Entry*>::const_iterator begin() const { return entries_.begin(); }
   std::vector<Entry*>::const_iterator end() const { return entries_.end(); }
   std::size_t size() const { return entries_.size(); }
 
  private:
-  // Records start on cache lines: what walks read of the node in the
-  // record's first line, the rest of the entry in the second, the object's
-  // first line (its tag, node, setup and name) a whole line of its own.
+  // Records are whole 128-byte pairs of lines and start half a pair in, so
+  // that the node's walked line (its second) starts a pair and the object's
+  // first line (its tag, node, setup, class and name) completes it.
   static constexpr std::size_t kAlign = 64;
+  static constexpr std::size_t kPair = 2 * kAlign;
   static_assert(alignof(Entry) <= kAlign && alignof(PARAM) <= kAlign);
-  static constexpr std::size_t kEntryBytes = (sizeof(Entry) + kAlign - 1) / kAlign * kAlign;
+  static constexpr std::size_t kEntryBytes = (sizeof(Entry) + kPair - 1) / kPair * kPair;
   static constexpr std::size_t kObjectOffset = kEntryBytes;
-  static constexpr std::size_t kRecordBytes = (kObjectOffset + sizeof(PARAM) + kAlign - 1) / kAlign * kAlign;
-  // About ninety records of a plain object in a block.
+  static_assert(kObjectOffset == kNodeWalkedLine + kAlign);
+  static constexpr std::size_t kRecordBytes = (kObjectOffset + sizeof(PARAM) + kPair - 1) / kPair * kPair;
+  static constexpr std::size_t kFirstRecord = kAlign;  // where a block's first record starts
+  // About eighty records of a plain object in a block.
   static constexpr std::size_t kBlockBytes = 64 * 1024;
   struct Block {
-    alignas(kAlign) std::byte bytes[kBlockBytes];
+    alignas(kPair) std::byte bytes[kBlockBytes];
   };
-  static_assert(kRecordBytes <= kBlockBytes);
+  static_assert(kFirstRecord + kRecordBytes <= kBlockBytes);
 
   // Lists a new entry; should that fail, the entry and an object built in
   // place with it are destroyed and the record given back.
@@ -263,7 +276,7 @@ class SETUP::Records {
   void* take(std::size_t size) {
     if (blocks_.empty() || kBlockBytes - used_ < size) {
       blocks_.push_back(std::unique_ptr<Block>(new Block));  // left unfilled: records are built in it
-      used_ = 0;
+      used_ = kFirstRecord;
     }
     void* at = blocks_.back()->bytes + used_;
     used_ += size;
@@ -327,7 +340,8 @@ PARAM* SETUP::make(std::int16_t class_id, std::string name) {
   Entry& entry = maker != object_makers().end() ? entries_->add(maker->second(std::move(name), id))
                                                 : entries_->add(std::move(name), id);
   entry.object->setup_ = this;
-  entry.object->setup_node_ = &entry.node;
+  entry.object->setup_node_ = &entry;
+  entry.object->may_hold_members_ = home_view(entry.object) >= 0;
   return entry.object;
 }
 
@@ -343,7 +357,8 @@ PARAM* SETUP::adopt(std::unique_ptr<PARAM> object) {
   Entry& entry = entries_->add(std::move(object));
   PARAM* param = entry.object;
   param->setup_ = this;
-  param->setup_node_ = &entry.node;
+  param->setup_node_ = &entry;
+  param->may_hold_members_ = home_view(param) >= 0;
   log_made(param);
   return param;
 }
@@ -398,21 +413,22 @@ void SETUP::check_view(int view) const {
 }
 
 PARAM* SETUP::parent(const PARAM* object, int view) const {
-  return holds(object) && valid_view(view) ? node_of(object)->parent[view] : nullptr;
+  return holds(object) && valid_view(view) ? node_of(object)->parent(view) : nullptr;
 }
 
 const std::vector<PARAM*>& SETUP::members(const PARAM* object) const {
-  return object && object->setup_ == this ? node_of(object)->members : kNoMembers;
+  // An operation's node is not read: its members are none.
+  return object && object->setup_ == this && object->may_hold_members_ ? node_of(object)->members : kNoMembers;
 }
 
 int SETUP::position(const PARAM* object, int view) const {
   if (!holds(object) || !valid_view(view)) return -1;
-  return node_of(object)->parent[view] ? place_of(object, view) : -1;
+  return node_of(object)->parent(view) ? place_of(object, view) : -1;
 }
 
 int SETUP::place_of(const PARAM* object, int view) {
   const CAM_setup_node_s& node = *node_of(object);
-  CAM_setup_node_s& group = *node_of(node.parent[view]);
+  CAM_setup_node_s& group = *node_of(node.parent(view));
   // A stale index may still name the object's place (an object is listed
   // once); otherwise the object lies beyond the members still numbered.
   const auto stored = static_cast<std::size_t>(node.position[view]);
@@ -457,25 +473,25 @@ std::vector<PARAM*> SETUP::objects() const {
   std::vector<PARAM*> out;
   out.reserve(entries_->size());
   for (const Entry* entry : *entries_)
-    if (!entry->node.removed) out.push_back(entry->object);
+    if (!entry->removed) out.push_back(entry->object);
   return out;
 }
 
 std::size_t SETUP::object_count() const {
   return static_cast<std::size_t>(
-      std::count_if(entries_->begin(), entries_->end(), [](const Entry* entry) { return !entry->node.removed; }));
+      std::count_if(entries_->begin(), entries_->end(), [](const Entry* entry) { return !entry->removed; }));
 }
 
 PARAM* SETUP::find(std::string_view name) const {
   for (const Entry* entry : *entries_)
-    if (!entry->node.removed && entry->object->name() == name) return entry->object;
+    if (!entry->removed && entry->object->name() == name) return entry->object;
   return nullptr;
 }
 
 std::vector<PARAM*> SETUP::tools() const {
   std::vector<PARAM*> out;
   for (const Entry* entry : *entries_)
-    if (!entry->node.removed && kind_of(entry->object) == Kind::tool) out.push_back(entry->object);
+    if (!entry->removed && kind_of(entry->object) == Kind::tool) out.push_back(entry->object);
   return out;
 }
 
@@ -495,22 +511,23 @@ void SETUP::attach(PARAM* object, int view, PARAM* parent, int position) {
   const int count = static_cast<int>(members.size());
   if (position < 0 || position > count) position = count;
   members.insert(members.begin() + position, object);
+  parent->may_hold_members_ = true;
   // The members after it moved up by one: their indexes are stale.
   const auto at = static_cast<std::size_t>(position);
   node.position[view] = position;
   group.numbered = group.numbered >= at ? at + 1 : group.numbered;
-  node.parent[view] = parent;
+  node.parent(view) = parent;
   if (inherits_in(home_view(object), view)) object->set_parent(parent);
 }
 
 int SETUP::detach(PARAM* object, int view) {
   CAM_setup_node_s& node = *node_of(object);
   const int position = place_of(object, view);
-  CAM_setup_node_s& group = *node_of(node.parent[view]);
+  CAM_setup_node_s& group = *node_of(node.parent(view));
   group.members.erase(group.members.begin() + position);
   // The members after it moved down by one: their indexes are stale.
   group.numbered = std::min(group.numbered, static_cast<std::size_t>(position));
-  node.parent[view] = nullptr;
+  node.parent(view) = nullptr;
   node.position[view] = -1;
   if (inherits_in(home_view(object), view)) object->set_parent(nullptr);
   return position;
@@ -522,7 +539,7 @@ void SETUP::logged_attach(PARAM* object, int view, PARAM* parent, int position) 
 }
 
 void SETUP::logged_detach(PARAM* object, int view) {
-  PARAM* parent = node_of(object)->parent[view];
+  PARAM* parent = node_of(object)->parent(view);
   const int position = detach(object, view);
   UNDO_log_action(this, [this, object, view, parent, position] { attach(object, view, parent, position); });
 }
@@ -531,7 +548,7 @@ void SETUP::logged_detach(PARAM* object, int view) {
 // when that is a tool (the attribute records its own undo).
 void SETUP::follow_tool(PARAM* object) {
   if (home_view(object) >= 0 || !OPR_is_operation(object)) return;
-  PARAM* machine_parent = node_of(object)->parent[CAM_VIEW_MACHINE];
+  PARAM* machine_parent = node_of(object)->parent(CAM_VIEW_MACHINE);
   const ZQS::Tag tool = kind_of(machine_parent) == Kind::tool ? machine_parent->GetTag() : 0;
   if (object->ask_tag(PARAM_ATT_TOOL) != tool) object->set_tag(PARAM_ATT_TOOL, tool);
 }
@@ -567,7 +584,7 @@ void SETUP::check_place(const PARAM* object, int view, const PARAM* parent) cons
 
 void SETUP::insert(PARAM* object, int view, PARAM* parent, int position) {
   check_place(object, view, parent);
-  if (node_of(object)->parent[view]) refuse(quoted_name(object) + " is in the " + kViewNames[view] + " already");
+  if (node_of(object)->parent(view)) refuse(quoted_name(object) + " is in the " + kViewNames[view] + " already");
   logged_attach(object, view, parent, position);
   if (view == CAM_VIEW_MACHINE) follow_tool(object);
   if (view == CAM_VIEW_GEOMETRY) SETUP_follow_mcs(*this, object);
@@ -575,7 +592,7 @@ void SETUP::insert(PARAM* object, int view, PARAM* parent, int position) {
 
 void SETUP::move(PARAM* object, int view, PARAM* parent, int position) {
   check_place(object, view, parent);
-  if (!node_of(object)->parent[view]) refuse(quoted_name(object) + " is not in the " + kViewNames[view]);
+  if (!node_of(object)->parent(view)) refuse(quoted_name(object) + " is not in the " + kViewNames[view]);
   logged_detach(object, view);
   logged_attach(object, view, parent, position);
   if (view == CAM_VIEW_MACHINE) follow_tool(object);
@@ -586,7 +603,7 @@ void SETUP::take_out(PARAM* object, int view) {
   check_view(view);
   CAM_setup_node_s& node = held(object, "the object");
   if (node.system) refuse(quoted_name(object) + " is a system object and cannot be taken out");
-  if (!node.parent[view]) refuse(quoted_name(object) + " is not in the " + kViewNames[view]);
+  if (!node.parent(view)) refuse(quoted_name(object) + " is not in the " + kViewNames[view]);
   logged_detach(object, view);
   if (view == CAM_VIEW_MACHINE) follow_tool(object);
   if (view == CAM_VIEW_GEOMETRY) SETUP_follow_mcs(*this, object);
@@ -632,7 +649,7 @@ void SETUP::remove(const std::vector<PARAM*>& objects) {
       PARAM* p = gone[i];
       const int own_view = home_view(p);
       for (int view = 0; view < CAM_VIEW_COUNT; ++view) {
-        PARAM* parent = node_of(p)->parent[view];
+        PARAM* parent = node_of(p)->parent(view);
         if (!parent) continue;
         const auto top = top_of.find(parent);
         const bool inside = p != object && view == home && top != top_of.end() && top->second == t;
@@ -656,13 +673,13 @@ void SETUP::remove(const std::vector<PARAM*>& objects) {
   }
   for (const Leaving& l : leaving) {
     CAM_setup_node_s& node = *node_of(l.object);
-    node.parent[l.view] = nullptr;
+    node.parent(l.view) = nullptr;
     node.position[l.view] = -1;
     if (l.inherits) l.object->set_parent(nullptr);
   }
   UNDO_log_action(this, [leaving, before = std::move(before)] {
     for (const Leaving& l : leaving) {
-      node_of(l.object)->parent[l.view] = l.parent;
+      node_of(l.object)->parent(l.view) = l.parent;
       if (l.inherits) l.object->set_parent(l.parent);
     }
     for (const auto& [group, members] : before) {
@@ -738,7 +755,7 @@ void SETUP::cut(int view, const std::vector<PARAM*>& objects) {
   for (const PARAM* object : objects) {
     const CAM_setup_node_s& node = held(object, "the object");
     if (node.system) refuse(quoted_name(object) + " is a system object and cannot be cut");
-    if (!node.parent[view]) refuse(quoted_name(object) + " is not in the " + kViewNames[view]);
+    if (!node.parent(view)) refuse(quoted_name(object) + " is not in the " + kViewNames[view]);
     if (!seen.insert(object).second) refuse(quoted_name(object) + " is listed twice");
   }
   take_over_clipboard();
@@ -832,7 +849,7 @@ void SETUP::place(int view, const std::vector<PARAM*>& objects, PARAM* reference
   PARAM* anchor = reference;
   for (PARAM* object : objects) {
     const bool waiting = cut_waiting && parent(object, CAM_VIEW_CLIPBOARD) == clipboard_root();
-    if (node_of(object)->parent[view]) logged_detach(object, view);
+    if (node_of(object)->parent(view)) logged_detach(object, view);
     int at = CAM_kLast;
     if (placement == CAM_PLACE_BEFORE) at = position(reference, view);
     if (placement == CAM_PLACE_AFTER) at = position(anchor, view) + 1;
@@ -843,7 +860,7 @@ void SETUP::place(int view, const std::vector<PARAM*>& objects, PARAM* reference
       // An operation cut from another view is left among that view's unused objects.
       if (kind_of(object) == Kind::operation)
         for (int other = 0; other < CAM_GROUP_VIEW_COUNT; ++other)
-          if (!node_of(object)->parent[other]) logged_attach(object, other, null_groups_[other], CAM_kLast);
+          if (!node_of(object)->parent(other)) logged_attach(object, other, null_groups_[other], CAM_kLast);
     }
     follow_tool(object);
     SETUP_follow_mcs(*this, object);
@@ -853,7 +870,7 @@ void SETUP::place(int view, const std::vector<PARAM*>& objects, PARAM* reference
 std::string SETUP::copy_name(std::string_view name) const {
   std::set<std::string> taken;
   for (const Entry* entry : *entries_)
-    if (!entry->node.removed) taken.insert(upper(entry->object->name()));
+    if (!entry->removed) taken.insert(upper(entry->object->name()));
   return take_copy_name(name, taken);
 }
 
@@ -926,7 +943,7 @@ std::vector<PARAM*> SETUP::paste(int view, const std::vector<PARAM*>& objects, P
   }
   std::set<std::string> taken;
   for (const Entry* entry : *entries_)
-    if (!entry->node.removed) taken.insert(upper(entry->object->name()));
+    if (!entry->removed) taken.insert(upper(entry->object->name()));
   // Everything to copy is read before the first copy is placed.
   std::vector<PARAM*> copies;
   copies.reserve(objects.size());
@@ -1059,18 +1076,28 @@ inline void SETUP::ask_ahead(PARAM* const objects[], std::size_t count, std::siz
   if (!objects) return;
   if (at + kObjectsAhead < count) {
     if (const PARAM* far = objects[at + kObjectsAhead]) {
-      if (reads & SETUP_READS_FIRST_LINE) __builtin_prefetch(far);
-      if (reads & SETUP_READS_SECOND_LINE) __builtin_prefetch(reinterpret_cast<const std::byte*>(far) + 64);
-      // Most objects are built in place, their node at the start of their
-      // record: asked for together with the object, not only once the
-      // object's line has told where the node is.
-      if (reads & SETUP_READS_NODE) __builtin_prefetch(Records::node_place(far));
+      // The object's first and second 64 bytes: one line each for an object
+      // built in place, possibly two for one allocated on its own (its
+      // fields then lie across lines the same distance from its start).
+      const auto* bytes = reinterpret_cast<const std::byte*>(far);
+      if (reads & SETUP_READS_FIRST_LINE) {
+        __builtin_prefetch(bytes);
+        __builtin_prefetch(bytes + 63);
+      }
+      if (reads & SETUP_READS_SECOND_LINE) {
+        __builtin_prefetch(bytes + 64);
+        __builtin_prefetch(bytes + 127);
+      }
+      // Most objects are built in place, their node's walked line right
+      // before the object: asked for together with the object, not only
+      // once the object's line has told where the node is.
+      if (reads & SETUP_READS_NODE) __builtin_prefetch(Records::walked_line(Records::node_place(far)));
     }
   }
   if (!(reads & SETUP_READS_NODE) || at + kNodesAhead >= count) return;
   if (const PARAM* near = objects[at + kNodesAhead]) {
     const CAM_setup_node_s* node = node_of(near);
-    if (node && node != Records::node_place(near)) __builtin_prefetch(node);
+    if (node && node != Records::node_place(near)) __builtin_prefetch(Records::walked_line(node));
   }
 }
 
@@ -1106,7 +1133,7 @@ void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[
     const CAM_setup_node_s& node = *SETUP::node_of(object);
     if (!node.members.empty()) listed.push_back(object);
     if (node.removed) continue;  // held no more: no parents
-    std::copy_n(node.parent.begin(), CAM_GROUP_VIEW_COUNT, parents[static_cast<std::size_t>(i)].begin());
+    std::copy_n(node.group_parents.begin(), CAM_GROUP_VIEW_COUNT, parents[static_cast<std::size_t>(i)].begin());
   }
   std::sort(listed.begin(), listed.end(), std::less<>());
   const auto is_listed = [&listed](const PARAM* p) {

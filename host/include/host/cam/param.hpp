@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "host/cam/items_list.hpp"
+#include "host/cam/path_state.hpp"
 #include "host/om/index_map.hpp"
 #include "host/om/object_model.hpp"
 #include "host/recent_records.hpp"
 
 struct SETUP;                // a setup of the CAM core (host/cam/setup.hpp)
 struct CAM_setup_node_s;     // an object's place in its setup (host/cam/setup.hpp)
-struct OPR_path_s;           // an operation's generation state (host/cam/path.hpp)
 
 namespace ZQS {
 
@@ -214,15 +214,22 @@ class PARAM : public OM::TaggedObject {
   // or two cache lines of each, not one line here and others hundreds of
   // bytes further on. The first line holds the place, the class and the
   // name's length and characters (the class before the name: most walks ask
-  // the class, fewer read a name of more than eight characters).
+  // the class, fewer read a name of more than eight characters); the second
+  // the parent, the own values and the generation state's status and flags
+  // (held here, not in a block of its own that a walk would read besides).
   friend struct ::SETUP;
   CAM_setup_node_s* setup_node_ = nullptr;
   SETUP* setup_ = nullptr;
   std::uint16_t class_id_;
+  // Set by the setup once the object is a group or has been given a member:
+  // until then its members are known to be none without reading its node
+  // (a walk of every object asks each operation for its members).
+  bool may_hold_members_ = false;
+  bool has_path_state_ = false;  // path_ holds a state: generated or edited
   std::string name_;
   PARAM* parent_;
-  std::unique_ptr<OPR_path_s> path_;  // null until generated or edited
   PARAM_own_values own_;  // by index
+  OPR_path_s path_;
 
  public:
   PARAM();  // for the object factory
@@ -373,7 +380,8 @@ class PARAM : public OM::TaggedObject {
   // The setup that holds the object (host/cam/setup.hpp); null for none.
   SETUP* setup() const { return setup_; }
   // The operation's generation state (host/cam/path.hpp keeps it).
-  const OPR_path_s* path_state() const { return path_.get(); }
+  // Null until the object was generated or edited.
+  const OPR_path_s* path_state() const { return has_path_state_ ? &path_ : nullptr; }
   OPR_path_s& path_state_for_edit();
 
   // The copy hook of classes that keep data of their own besides the
