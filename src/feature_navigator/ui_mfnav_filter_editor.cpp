@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cctype>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <strings.h>
@@ -1168,23 +1170,50 @@ bool UI_MFM_filter_read_value(const std::string& text, int kind, UI_MFM_filter_c
 std::vector<UI_MFM_filter_criterion_t> UI_MFM_filter_common_criteria(
     const std::vector<const std::vector<UI_MFM_filter_criterion_t>*>& lists) {
   using Criterion = UI_MFM_filter_criterion_t;
-  // Each list is sorted and intersected as small keys side by side (the
-  // text, the tag and the criterion they stand for): a comparison reads
-  // its two keys, not two criteria spread over the heap, and only the
-  // criteria kept are copied. A criterion with no text is never listed,
-  // so it is left out at once.
+  // Each list is sorted and intersected as small keys side by side: the
+  // first 16 characters of the text folded to lower case (as strcasecmp
+  // folds them, up to a NUL), packed so that comparing two numbers compares
+  // the folded characters in order, and the criterion they stand for. Keys
+  // are moved by the sort without copying any text, and most comparisons
+  // are decided by the packed prefix alone; only keys with equal prefixes
+  // read the criteria (the editor's whole order). A criterion with no text
+  // is never listed, so it is left out at once.
   struct Key {
-    std::string text;
-    tag_t tag;
+    std::uint64_t high;
+    std::uint64_t low;
     const Criterion* criterion;
   };
-  const auto less = [](const Key& a, const Key& b) { return UI_MFM_filter_text_tag_less(a.text, a.tag, b.text, b.tag); };
+  const auto key_of = [](const Criterion& k) {
+    Key key{0, 0, &k};
+    const std::string& text = k.display_text;
+    for (std::size_t i = 0; i < 16 && i < text.size() && text[i] != '\0'; ++i) {
+      const auto folded = static_cast<std::uint64_t>(std::tolower(static_cast<unsigned char>(text[i])));
+      std::uint64_t& word = i < 8 ? key.high : key.low;
+      word |= folded << (8 * (7 - i % 8));
+    }
+    return key;
+  };
+  const auto less = [](const Key& a, const Key& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    return UI_MFM_filter_criterion_less(*a.criterion, *b.criterion);
+  };
+  // Equal criteria keep their order in the list (the first of equal ones
+  // is the one kept): the keys of one list point into it in list order, so
+  // the address decides between them. std::sort with that last step gives
+  // what a stable sort would, and, unlike a stable sort's passes over the
+  // whole array, keeps working on parts that fit the cache.
+  const auto in_list_order = [&](const Key& a, const Key& b) {
+    if (less(a, b)) return true;
+    if (less(b, a)) return false;
+    return std::less<const Criterion*>()(a.criterion, b.criterion);
+  };
   const auto sorted = [&](const std::vector<Criterion>& list) {
     std::vector<Key> keys;
     keys.reserve(list.size());
     for (const Criterion& k : list)
-      if (!k.display_text.empty()) keys.push_back({k.display_text, k.object_tag, &k});
-    std::stable_sort(keys.begin(), keys.end(), less);
+      if (!k.display_text.empty()) keys.push_back(key_of(k));
+    std::sort(keys.begin(), keys.end(), in_list_order);
     return keys;
   };
   if (lists.empty() || !lists.front()) return {};

@@ -99,7 +99,11 @@ void load_valid_parents(UI_OPER_ci_group_edit_data_s& data, PARAM* object) {
   char** names = nullptr;
   UI_PARAM_get_valid_parents(data.root, object, &count, &names);
   if (!names) count = 0;
-  std::sort(names, names + count, name_less);
+  // Only the first kMaxListedGroups names in order are listed: those are
+  // picked out of a longer list first, so that only they are sorted.
+  const int listed = std::min(count, kMaxListedGroups);
+  if (count > listed) std::nth_element(names, names + listed, names + count, name_less);
+  std::sort(names, names + listed, name_less);
   if (count > kMaxListedGroups) {
     for (int i = kMaxListedGroups; i < count; ++i) SM_free(names[i]);
     count = kMaxListedGroups;

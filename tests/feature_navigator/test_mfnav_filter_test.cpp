@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -405,6 +406,58 @@ TEST(FilterCommonCriteria, SharedByTextAndTagInTheEditorsOrderFromTheFirstList) 
   EXPECT_TRUE(UI_MFM_filter_common_criteria({}).empty());
   const std::vector<UI_MFM_filter_criterion_t> none;
   EXPECT_TRUE(UI_MFM_filter_common_criteria({&holes, &none}).empty());
+}
+
+// The shared criteria follow the editor's order however the texts differ:
+// only after many equal characters, only in case (within the first
+// characters or after them), after a NUL (which ends the text ignoring case
+// but not byte by byte), or not at all (then by tag, then in list order).
+// Checked against the order itself over many such texts, one list alone
+// and two lists that share some of them.
+TEST(FilterCommonCriteria, FollowTheEditorsOrderForLongCaseOnlyAndNulDifferences) {
+  std::mt19937 random(7);
+  const std::string letters("aAbB\0", 5);
+  auto text_of = [&] {
+    const std::size_t length = 12 + random() % 9;  // around the first 16 characters
+    std::string text;
+    for (std::size_t i = 0; i < length; ++i)
+      text += i < 10 && random() % 4 != 0 ? 'a' : letters[random() % letters.size()];
+    return text;
+  };
+  auto criterion = [](std::string text, tag_t tag, int value) {
+    UI_MFM_filter_criterion_t k;
+    k.display_text = std::move(text);
+    k.object_tag = tag;
+    k.real_value = value;
+    return k;
+  };
+  std::vector<UI_MFM_filter_criterion_t> first;
+  std::vector<UI_MFM_filter_criterion_t> second;
+  for (int i = 0; i < 1500; ++i) {
+    first.push_back(criterion(text_of(), tag_t(random() % 3), i));
+    const UI_MFM_filter_criterion_t& k = first.back();
+    if (i % 3 == 0) second.push_back(criterion(k.display_text, k.object_tag, 10000 + i));
+    if (i % 5 == 0) second.push_back(criterion(text_of(), tag_t(random() % 3), 20000 + i));
+    if (i % 7 == 0) first.push_back(criterion(k.display_text, k.object_tag, 30000 + i));  // listed twice
+  }
+  std::shuffle(second.begin(), second.end(), random);
+  auto in_order = [](std::vector<UI_MFM_filter_criterion_t> list) {
+    std::stable_sort(list.begin(), list.end(), UI_MFM_filter_criterion_less);
+    return list;
+  };
+  auto values = [](const std::vector<UI_MFM_filter_criterion_t>& list) {
+    std::vector<int> out;
+    for (const auto& k : list) out.push_back(int(k.real_value));
+    return out;
+  };
+  const std::vector<UI_MFM_filter_criterion_t> first_sorted = in_order(first);
+  const std::vector<UI_MFM_filter_criterion_t> second_sorted = in_order(second);
+  EXPECT_EQ(values(UI_MFM_filter_common_criteria({&first})), values(first_sorted));
+  std::vector<UI_MFM_filter_criterion_t> shared;
+  std::set_intersection(first_sorted.begin(), first_sorted.end(), second_sorted.begin(), second_sorted.end(),
+                        std::back_inserter(shared), UI_MFM_filter_criterion_less);
+  ASSERT_GT(shared.size(), 400u) << "the lists share a third of the first";
+  EXPECT_EQ(values(UI_MFM_filter_common_criteria({&first, &second})), values(shared));
 }
 
 class RingTypesTest : public mfnav_testing::MfNavTest {};

@@ -269,6 +269,54 @@ TEST_F(LibraryDbTest, TheSortSequenceOrdersTheHits) {
             (std::vector<std::string>{"EM_10", "[exit]"}));
 }
 
+// Many hits, most equal in their first key and many in both: numbers
+// written differently ("2", "2.0") are equal, texts come after numbers, a
+// missing value is an empty text; hits equal in every key stay in library
+// order. The records come from a record source, read anew by the query.
+TEST_F(LibraryDbTest, ManyHitsAreOrderedByTheirKeysThenByLibraryOrder) {
+  struct Written {
+    std::string text;  // "" and absent: no value
+    bool number;
+    double value;
+  };
+  auto dia_of = [](int i) -> Written {
+    if (i % 13 == 0) return {"", false, 0};
+    if (i % 11 == 0) return {i % 2 ? "x" : "X", false, 0};
+    const int value = i * 7 % 5;
+    return {std::to_string(value) + (i % 2 ? ".0" : ""), true, double(value)};
+  };
+  auto flutes_of = [](int i) -> Written {
+    if (i % 17 == 0) return {"two", false, 0};
+    return {std::to_string(i % 3), true, double(i % 3)};
+  };
+  std::vector<ZQS::DBC_record_s> records;
+  for (int i = 0; i < 400; ++i) {
+    ZQS::DBC_record_s record{i % 4 == 0 ? "END_MILL" : "MILL", {{"LIBRF", "R" + std::to_string(i)}}};
+    if (const Written dia = dia_of(i); !dia.text.empty()) record.values["Dia"] = dia.text;
+    record.values["Flutes"] = flutes_of(i).text;
+    records.push_back(std::move(record));
+  }
+  records.push_back({"TOOL", {{"LIBRF", "NOT_A_MILL"}, {"Dia", "0"}}});
+  DBC dbc(classes());
+  dbc.set_record_source([records] { return records; });
+
+  // Numbers before texts, numbers by value, texts byte by byte.
+  auto order = [](const Written& a, const Written& b) {
+    if (a.number != b.number) return a.number ? -1 : 1;
+    if (a.number) return a.value < b.value ? -1 : a.value > b.value ? 1 : 0;
+    return a.text < b.text ? -1 : a.text > b.text ? 1 : 0;
+  };
+  std::vector<int> expected(400);
+  for (int i = 0; i < 400; ++i) expected[i] = i;
+  std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+    if (const int c = order(dia_of(a), dia_of(b)); c != 0) return c < 0;  // ascending
+    return order(flutes_of(a), flutes_of(b)) > 0;                        // descending
+  });
+  std::vector<std::string> expected_librefs;
+  for (int i : expected) expected_librefs.push_back("R" + std::to_string(i));
+  EXPECT_EQ(librefs(dbc.run_query(dbc.find_class("MILL"), "", "Dia/a,Flutes/d,")), expected_librefs);
+}
+
 TEST_F(LibraryDbTest, AQueryThatCannotRunRaisesWithAMessage) {
   DBC dbc(classes());
   dbc.set_records(records());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ui_param_util.hpp"
 #include "group_edit_fixture.hpp"
 #include "host/cam/application.hpp"
 #include "host/cam/cutter.hpp"
@@ -132,6 +133,16 @@ TEST_F(GroupEditTest, ReselectCutsALongListTo255SortedEntries) {
   ASSERT_EQ(menu->choices.size(), 255u);
   EXPECT_TRUE(std::is_sorted(menu->choices.begin(), menu->choices.end()));
   EXPECT_EQ(menu->choices.front(), "DRILL_METHOD");
+  // The names kept are the first 255 of the whole list in order, not any 255 of them.
+  int count = 0;
+  char** names = nullptr;
+  UI_PARAM_get_valid_parents(UI_PARAM_ask_class_root(CAM_CLASS_NCMTHD), o.cavity_mill, &count, &names);
+  std::vector<std::string> every(names, names + count);
+  UI_PARAM_free_names(count, names);
+  std::sort(every.begin(), every.end());
+  ASSERT_GT(every.size(), 255u);
+  EXPECT_EQ(menu->choices.back(), every[254]);
+  EXPECT_EQ(std::count(menu->choices.begin(), menu->choices.end(), every[255]), 0);
   EXPECT_EQ(host::status_area(), "Number of group list entries truncated to 255 entries per menu.");
   EXPECT_EQ(data.parent_names, nullptr) << "the list is freed with the dialog";
   EXPECT_EQ(sample.setup().parent(o.cavity_mill, CAM_VIEW_METHOD), o.mill_rough);

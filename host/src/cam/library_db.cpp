@@ -544,46 +544,59 @@ std::vector<DBC_record_s> DBC::run_query(const DBC_class_s* cls, const std::stri
         break;
       }
   }
-  // Given records are read in place; only the hits are copied.
+  // Given records are read in place; only the hits are copied, once, in
+  // their final order. Each hit's sort keys are read as it is found, while
+  // its values are at hand, into one flat array: per key its number, or its
+  // text as a view of the record's value (the records outlive the sort).
+  struct SortCell {
+    double number;
+    bool is_number;
+    std::string_view text;
+  };
   std::vector<DBC_record_s> sourced;
   if (source_ || tabled_) sourced = records();
   const std::vector<DBC_record_s>& all = source_ || tabled_ ? sourced : records_;
-  std::vector<DBC_record_s> hits;
+  std::vector<const DBC_record_s*> hits;
+  std::vector<SortCell> cells;
   for (const DBC_record_s& record : all) {
     if (!in_class.count(record.class_name)) continue;
     if (evaluator && !evaluator->matches(record, *query)) continue;
-    hits.push_back(record);
-  }
-  if (keys.empty()) return hits;
-
-  // Each hit's keys are read once; the sort then moves indices.
-  std::vector<std::vector<Value>> key_values(hits.size());
-  for (std::size_t k = 0; k < hits.size(); ++k)
+    hits.push_back(&record);
     for (const SortKey& key : keys) {
-      const auto found = hits[k].values.find(key.attribute);
-      key_values[k].push_back(value_of(found == hits[k].values.end() ? std::string() : found->second));
+      const auto found = record.values.find(key.attribute);
+      if (found == record.values.end()) {
+        cells.push_back({0.0, false, {}});
+        continue;
+      }
+      const std::optional<double> number = number_of(found->second);
+      cells.push_back({number.value_or(0.0), number.has_value(), found->second});
     }
+  }
   std::vector<std::size_t> order(hits.size());
   for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
-  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    for (std::size_t n = 0; n < keys.size(); ++n) {
-      const Value& x = key_values[a][n];
-      const Value& y = key_values[b][n];
-      // Numbers before texts, numbers by value, texts byte by byte.
-      int c = 0;
-      if (x.number && y.number)
-        c = *x.number < *y.number ? -1 : *x.number > *y.number ? 1 : 0;
-      else if (x.number.has_value() != y.number.has_value())
-        c = x.number ? -1 : 1;
-      else
-        c = x.text.compare(y.text) < 0 ? -1 : x.text.compare(y.text) > 0 ? 1 : 0;
-      if (c != 0) return keys[n].descending ? c > 0 : c < 0;
-    }
-    return false;
-  });
+  if (!keys.empty()) {
+    // Hits equal in every key keep library order: their positions decide.
+    const std::size_t width = keys.size();
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+      for (std::size_t n = 0; n < width; ++n) {
+        const SortCell& x = cells[a * width + n];
+        const SortCell& y = cells[b * width + n];
+        // Numbers before texts, numbers by value, texts byte by byte.
+        int c = 0;
+        if (x.is_number && y.is_number)
+          c = x.number < y.number ? -1 : x.number > y.number ? 1 : 0;
+        else if (x.is_number != y.is_number)
+          c = x.is_number ? -1 : 1;
+        else
+          c = x.text.compare(y.text);
+        if (c != 0) return keys[n].descending ? c > 0 : c < 0;
+      }
+      return a < b;
+    });
+  }
   std::vector<DBC_record_s> sorted;
   sorted.reserve(hits.size());
-  for (std::size_t k : order) sorted.push_back(std::move(hits[k]));
+  for (std::size_t k : order) sorted.push_back(*hits[k]);
   return sorted;
 }
 
