@@ -534,6 +534,39 @@ TEST_F(NewObjectRowsTest, TheShownViewTakesTheNewRowAndItsDependentsAsAWholeRefr
   }
 }
 
+// A view in another order than the program's asks each operation's tool
+// change in its own order, within a pass that keeps the answers and the
+// groups' sums: its Time cells (a group's adds the tool changes below it)
+// are what each object shows asked on its own, outside a pass.
+TEST_F(NewObjectRowsTest, ViewsInAnotherOrderShowTheToolChangesOfTheProgramOrder) {
+  const auto& o = objects();
+  // Program order: CAVITY_MILL, FLOOR_FINISH (same mill), DRILLING, then the
+  // mill again; the method and machine views hold them in other orders.
+  PARAM* made = new_operation(o.mill_d12, 3);
+  UI_ONT_refresh_all_trees(ont);
+  // The groups' Time cells add the tool changes below them.
+  ASSERT_GT(setup().tool_change_time(), 0.0);
+  ASSERT_FALSE(UI_ONT__is_tool_change(o.floor_finish, nullptr)) << "the second mill operation keeps the tool";
+  ASSERT_TRUE(UI_ONT__is_tool_change(made, nullptr));
+  for (UI_ONT_tree_mode_t view : {UI_ONT_MACHINING_METHOD_VIEW, UI_ONT_GEOMETRY_VIEW, UI_ONT_MACHINE_TOOL_VIEW}) {
+    SCOPED_TRACE(view);
+    UI_ONT_switch_view(ont, view);
+    ont->view = view;
+    ASSERT_EQ(UI_ONT__rebuild_view(ont, setup().root(view)), 0);
+    std::vector<PARAM*> pending{setup().root(view)};
+    int operations = 0;
+    while (!pending.empty()) {
+      PARAM* object = pending.back();
+      pending.pop_back();
+      for (PARAM* member : CAM_ask_members(object)) pending.push_back(member);
+      if (!row(view, object)) continue;
+      if (OPR_is_operation(object)) ++operations;
+      EXPECT_EQ(cell(view, object, UI_ONT_COLUMN_TIME), value(object, UI_ONT_COLUMN_TIME)) << object->name();
+    }
+    EXPECT_EQ(operations, 4);
+  }
+}
+
 // An operation made, shown and taken back by an undo that refreshed no view
 // leaves a row without its object; the next operation made in its place
 // takes the rows as a whole refresh would (the dead row deleted, the sums
