@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host/callback.hpp"
+#include "host/cam/operation.hpp"
 #include "host/cam/undo.hpp"
 #include "host/cam/path.hpp"
 #include "host/custdef.hpp"
