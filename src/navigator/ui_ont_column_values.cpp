@@ -599,6 +599,36 @@ PARAM* UI_ONT__ask_previous_operation_with_tool(PARAM* object) {
   return nullptr;
 }
 
+namespace {
+
+PARAM* first_operation_with_tool(PARAM* object) {
+  if (has_usable_tool(object)) return object;
+  for (PARAM* member : CAM_ask_members(object))
+    if (PARAM* found = first_operation_with_tool(member)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+PARAM* UI_ONT__ask_next_operation_with_tool(PARAM* object) {
+  const SETUP* setup = CAM_ask_setup_of_object(object);
+  if (!setup) return nullptr;
+  const PARAM* root = setup->program_root();
+  // The members after the object, nearest first; then the same for its
+  // parent, up to the root.
+  for (const PARAM* current = object; current && current != root;) {
+    const PARAM* parent = setup->parent(current, CAM_VIEW_PROGRAM);
+    if (!parent) return nullptr;
+    const auto& members = setup->members(parent);
+    const int position = setup->position(current, CAM_VIEW_PROGRAM);
+    if (position < 0) return nullptr;
+    for (std::size_t i = static_cast<std::size_t>(position) + 1; i < members.size(); ++i)
+      if (PARAM* found = first_operation_with_tool(members[i])) return found;
+    current = parent;
+  }
+  return nullptr;
+}
+
 bool UI_ONT__is_tool_change(PARAM* object, char* icon) {
   if (!OPR_is_operation(object) || !CAM_ask_setup_of_object(object)) return false;
   PARAM* tool = OPR_ask_tool(object);

@@ -91,6 +91,10 @@ int UI_ONT__count_extra_tool_changes(ZQS::PARAM* object, int attribute);
 // The operation before this one in program order that has a tool and is not
 // suppressed; null for none.
 ZQS::PARAM* UI_ONT__ask_previous_operation_with_tool(ZQS::PARAM* object);
+// The first operation after this object in program order (depth first,
+// into every group) that has a tool and is not suppressed; null for none.
+// Its Toolchange cell is the one that depends on what lies before it.
+ZQS::PARAM* UI_ONT__ask_next_operation_with_tool(ZQS::PARAM* object);
 // "machine_control" when the object's start (end) event sets hold events, else "".
 const char* UI_ONT__ask_start_events_icon(ZQS::PARAM* object);
 const char* UI_ONT__ask_end_events_icon(ZQS::PARAM* object);

@@ -106,6 +106,14 @@ int UI_ONT__find_matches(UI_ONT_s* ont, int view, const char* pattern, RING_head
 
 int UI_ONT__refresh_from_node(ZQS::UI_ONT_app* app, PARAM* object, bool force);
 int UI_ONT__force_refresh_tree(UI_ONT_s* ont, PARAM* object);
+// After a new object without members took its place in the setup, its row
+// in the handle's current view inserted and the rows whose cells depend on
+// it brought up to date, as a refresh of the whole view would leave them.
+// Answers false when the view is not the shown one, or is filtered or
+// behind the model, or the new row's place is not plain: a whole refresh is
+// then needed (nothing was changed but rows left without their object by an
+// undo below the new row's parent, which a whole refresh deletes too).
+bool UI_ONT__refresh_rows_of_new_object(UI_ONT_s* ont, PARAM* object);
 int UI_ONT__rebuild_view(UI_ONT_s* ont, PARAM* root);
 
 // ---- selection -------------------------------------------------------------------

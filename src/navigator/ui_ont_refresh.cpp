@@ -3,6 +3,7 @@
 // members and applies only the differences, so that expansion and selection
 // survive; rows and child places are found through the application's index
 // of rows by object, not by walking the tree.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -456,6 +457,84 @@ int UI_ONT__refresh_from_node(UI_ONT_app* app, PARAM* object, bool force) {
   rebuild_subtree(app, list, view, object, row);
   menu.Finish();
   return 0;
+}
+
+namespace {
+
+// The row and the rows above it brought up to date.
+void update_row_and_ancestors(UI_ONT_app* app, TL_tree_list* list, int view, TL_item_s* row) {
+  for (; row; row = TL_ask_parent(list, row)) update_row(app, list, view, row, object_of_row(list, row));
+}
+
+// Deletes the rows below `row` that show no object: an undo took back the
+// object of their item (a whole refresh deletes them too).
+void delete_rows_without_object(TL_tree_list* list, TL_item_s* row) {
+  for (TL_item_s* child = TL_ask_first_child(list, row); child;) {
+    TL_item_s* next = TL_ask_next_sibling(list, child);
+    if (!object_of_row(list, child)) TL_delete_item(list, child);
+    child = next;
+  }
+}
+
+// Where the row of the member at `place` goes below the parent's row: after
+// the row of the member before it (TL_ITEM_FIRST for the first); null when
+// the rows below the parent are not those of its other members, in order.
+TL_item_s* place_of_new_row(UI_ONT_app* app, TL_tree_list* list, int view, TL_item_s* parent_row,
+                            const std::vector<PARAM*>& members, std::size_t place) {
+  if (static_cast<std::size_t>(TL_ask_child_count(list, parent_row)) + 1 != members.size()) return nullptr;
+  TL_item_s* after = TL_ITEM_FIRST;
+  if (place > 0) {
+    int at = -1;
+    after = app->AskChildRowOfObject(view, parent_row, members[place - 1], &at);
+    if (!after || at != static_cast<int>(place) - 1) return nullptr;
+  }
+  if (place + 1 < members.size()) {
+    int at = -1;
+    if (!app->AskChildRowOfObject(view, parent_row, members[place + 1], &at) || at != static_cast<int>(place))
+      return nullptr;
+  }
+  return after;
+}
+
+}  // namespace
+
+bool UI_ONT__refresh_rows_of_new_object(UI_ONT_s* ont, PARAM* object) {
+  UI_ONT_app* app = ont ? ont->app : nullptr;
+  if (!app || !object) return false;
+  const int view = ont->view;
+  // A view not shown is refreshed in full when it is shown; a view already
+  // behind the model, or filtered (a filter may hide rows by their
+  // members), is refreshed in full now.
+  if (view == UI_ONT_CLIPBOARD_VIEW || view != app->AskVisibleTree()) return false;
+  if (app->AskNeedsRefresh(view) || app->AskFilterActivity()) return false;
+  if (!CAM_ask_members(object).empty() || app->AskRowOfObject(view, object)) return false;
+  PARAM* parent = CAM_ask_parent_in_view(object, view);
+  TL_item_s* parent_row = parent ? app->AskRowOfObject(view, parent) : nullptr;
+  if (!parent_row) return false;
+  const std::vector<PARAM*>& members = CAM_ask_members(parent);
+  const auto found = std::find(members.begin(), members.end(), object);
+  if (found == members.end()) return false;
+  TL_tree_list* list = app->AskTreeList(view);
+  // An operation made and taken back in the same place leaves such a row.
+  delete_rows_without_object(list, parent_row);
+  TL_item_s* after = place_of_new_row(app, list, view, parent_row, members,
+                                      static_cast<std::size_t>(found - members.begin()));
+  if (!after) return false;
+
+  app->InvalidateCellPlans();
+  RefreshScope scope(app, view);
+  UI_ONT_MenuBatch menu(app);
+  TL_item_s* row = insert_subtree(app, list, view, object, parent_row, after);
+  if (!row) return false;
+  // The new row is updated as a whole refresh updates it after inserting it
+  // (its colour written even when none applies). The groups above it sum
+  // its time and tool changes; the next operation with a tool compares its
+  // tool with the new one's, and the groups above that sum its tool change.
+  update_row_and_ancestors(app, list, view, row);
+  if (PARAM* next = UI_ONT__ask_next_operation_with_tool(object))
+    update_row_and_ancestors(app, list, view, app->AskRowOfObject(view, next));
+  menu.Finish();
+  return true;
 }
 
 int UI_ONT__force_refresh_tree(UI_ONT_s* ont, PARAM* object) {

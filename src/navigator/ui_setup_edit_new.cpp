@@ -109,14 +109,17 @@ void reposition(UI_ONT_s* ont, PARAM* object, int placement, bool both_orders) {
   if (group && group == PARAM_ask_parent_group(object, kind)) place_next_to(group, object, node, placement);
 }
 
-// Rebuilds every view and shows the object selected alone in the view that
-// was current.
+// Brings every view up to date with the new object and shows it selected
+// alone in the view that was current. The shown view takes the new row and
+// the rows that depend on it when it can (a whole refresh rewrote every
+// row of a large setup for one new operation); the other views are
+// refreshed when shown.
 void refresh_and_select(UI_ONT_s* ont, int view, PARAM* object) {
   if (!ont) return;
   ViewScope restore(ont, view);
   for (int v = 0; v < UI_ONT_kViews; ++v) {
     ont->view = v;
-    UI_ONT_refresh_tree(ont, nullptr);
+    if (!UI_ONT__refresh_rows_of_new_object(ont, object)) UI_ONT_refresh_tree(ont, nullptr);
   }
   ont->view = view;
   UI_ONT_select_single_node(ont, object);

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -11,9 +12,11 @@
 #include <vector>
 
 #include "host/callback.hpp"
+#include "host/cam/operation.hpp"
 #include "host/cam/undo.hpp"
 #include "host/cam/path.hpp"
 #include "host/custdef.hpp"
+#include "host/nav/column.hpp"
 #include "host/ring.hpp"
 #include "navigator/ui_ont_columns.hpp"
 #include "navigator_fixture.hpp"
@@ -422,6 +425,220 @@ TEST_F(RefreshTest, ARowThatNoLongerChangesToolTurnsBlackAgain) {
   UNDO_delete_mark(mark);
   UI_ONT_refresh_tree(ont, program);
   EXPECT_TRUE(plain(color())) << color();
+}
+
+}  // namespace
+
+namespace {
+
+// A new operation in the shown view: its row and the rows that depend on it
+// (the groups above it, whose Time sums its time and tool change; the next
+// operation with a tool, whose tool change compares with it, and the groups
+// above that) are brought up to date without a whole refresh, and the view
+// then shows exactly what a whole refresh shows.
+class NewObjectRowsTest : public RefreshTest {
+ protected:
+  NewObjectRowsTest() { show_every_column(); }
+
+  // Every column kind shown in every view, so that each cell a new object
+  // can change is compared.
+  void show_every_column() {
+    for (int view = 0; view < UI_ONT_CLIPBOARD_VIEW; ++view) {
+      std::vector<ZQS::NAV_column*> columns = app->ViewColumns(view);
+      for (int id = 0; id < UI_ONT_kColumnKinds; ++id) {
+        auto it = std::find_if(columns.begin(), columns.end(),
+                               [id](const ZQS::NAV_column* c) { return c->ask_type() == id; });
+        if (it == columns.end()) {
+          ZQS::NAV_column* column = ZQS::NAV_columnFactory::object();
+          UI_ONT__init_column(id, column, view);
+          columns.push_back(column);
+          it = columns.end() - 1;
+        }
+        (*it)->set_shown(true);
+      }
+      app->SetColumnData(columns.data(), static_cast<int>(columns.size()), view);
+    }
+    UI_ONT__redraw(ont);
+  }
+
+  // Every row of the view, shown or under a collapsed row, with all its
+  // cells, colour, state image and states.
+  std::string dump(int view) const {
+    TL_tree_list* l = list(view);
+    std::string out;
+    std::vector<TL_item_s*> pending;
+    for (TL_item_s* top = TL_ask_first_item(l); top; top = TL_ask_next_sibling(l, top))
+      pending.insert(pending.begin(), top);
+    while (!pending.empty()) {
+      TL_item_s* r = pending.back();
+      pending.pop_back();
+      out += std::string(2 * static_cast<std::size_t>(TL_ask_depth(l, r)), ' ');
+      for (int c = 0; c < TL_ask_column_count(l); ++c) out += std::string(TL_ask_cell_text(l, r, c)) + "|";
+      out += std::string(" color=") + TL_ask_item_color(l, r) + " image=" + std::to_string(TL_ask_state_image(l, r));
+      for (int state : {TL_STATE_EXPANDED, TL_STATE_SELECTED, TL_STATE_CHILDREN_INSERTED})
+        out += TL_ask_item_state(l, r, state) ? " +" : " -";
+      out += "\n";
+      std::vector<TL_item_s*> children;
+      for (TL_item_s* child = TL_ask_first_child(l, r); child; child = TL_ask_next_sibling(l, child))
+        children.push_back(child);
+      pending.insert(pending.end(), children.rbegin(), children.rend());
+    }
+    return out;
+  }
+
+  // A new operation with a path of its own, at `place` among the program's
+  // members.
+  PARAM* new_operation(PARAM* tool, int place) {
+    const auto& o = objects();
+    PARAM* made = setup().create_operation(CAM_CLASS_MILL_OPER, "NEW_OP", o.program, o.mill_rough, o.workpiece, tool);
+    setup().move(made, CAM_VIEW_PROGRAM, o.program, place);
+    OPR_edit_path_state(made).has_path = true;
+    made->set_real(PARAM_ATT_MACHINING_TIME, 7.5);
+    made->set_real(PARAM_ATT_CUTTING_TIME, 6.0);
+    made->set_real(PARAM_ATT_PATH_LENGTH, 500.0);
+    made->set_real(PARAM_ATT_CUTTING_LENGTH, 400.0);
+    return made;
+  }
+};
+
+TEST_F(NewObjectRowsTest, TheShownViewTakesTheNewRowAndItsDependentsAsAWholeRefreshWouldShowThem) {
+  struct Case {
+    const char* name;
+    UI_ONT_tree_mode_t view;
+    bool drill;  // the new operation's tool: the drill, else the mill
+    int place;   // among CAVITY_MILL, FLOOR_FINISH, DRILLING
+  } cases[] = {
+      // FLOOR_FINISH, after the drill now, becomes a tool change.
+      {"drill between the two mill operations", UI_ONT_PROGRAM_ORDER_VIEW, true, 1},
+      // CAVITY_MILL no longer is one.
+      {"mill first", UI_ONT_PROGRAM_ORDER_VIEW, false, 0},
+      // FLOOR_FINISH's row lies below another tool than the new row.
+      {"drill between, machine view", UI_ONT_MACHINE_TOOL_VIEW, true, 1},
+      {"mill last, geometry view", UI_ONT_GEOMETRY_VIEW, false, 3},
+      {"drill first, method view", UI_ONT_MACHINING_METHOD_VIEW, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const UNDO_mark_t mark = UNDO_set_mark("new operation");
+    UI_ONT_switch_view(ont, c.view);
+    ont->view = c.view;
+    PARAM* made = new_operation(c.drill ? objects().drill_d6 : objects().mill_d12, c.place);
+    ASSERT_TRUE(UI_ONT__refresh_rows_of_new_object(ont, made));
+    ASSERT_NE(row(c.view, made), nullptr);
+    const std::string incremental = dump(c.view);
+    ASSERT_EQ(UI_ONT__force_refresh_tree(ont, nullptr), 0);
+    EXPECT_EQ(incremental, dump(c.view));
+    UNDO_undo_to_mark(mark);
+    UNDO_delete_mark(mark);
+    for (int view = 0; view < UI_ONT_CLIPBOARD_VIEW; ++view)
+      UI_ONT_force_refresh_specific_tree(ont, static_cast<UI_ONT_tree_mode_t>(view), nullptr);
+  }
+}
+
+// A view in another order than the program's asks each operation's tool
+// change in its own order, within a pass that keeps the answers and the
+// groups' sums: its Time cells (a group's adds the tool changes below it)
+// are what each object shows asked on its own, outside a pass.
+TEST_F(NewObjectRowsTest, ViewsInAnotherOrderShowTheToolChangesOfTheProgramOrder) {
+  const auto& o = objects();
+  // Program order: CAVITY_MILL, FLOOR_FINISH (same mill), DRILLING, then the
+  // mill again; the method and machine views hold them in other orders.
+  PARAM* made = new_operation(o.mill_d12, 3);
+  UI_ONT_refresh_all_trees(ont);
+  // The groups' Time cells add the tool changes below them.
+  ASSERT_GT(setup().tool_change_time(), 0.0);
+  ASSERT_FALSE(UI_ONT__is_tool_change(o.floor_finish, nullptr)) << "the second mill operation keeps the tool";
+  ASSERT_TRUE(UI_ONT__is_tool_change(made, nullptr));
+  for (UI_ONT_tree_mode_t view : {UI_ONT_MACHINING_METHOD_VIEW, UI_ONT_GEOMETRY_VIEW, UI_ONT_MACHINE_TOOL_VIEW}) {
+    SCOPED_TRACE(view);
+    UI_ONT_switch_view(ont, view);
+    ont->view = view;
+    ASSERT_EQ(UI_ONT__rebuild_view(ont, setup().root(view)), 0);
+    std::vector<PARAM*> pending{setup().root(view)};
+    int operations = 0;
+    while (!pending.empty()) {
+      PARAM* object = pending.back();
+      pending.pop_back();
+      for (PARAM* member : CAM_ask_members(object)) pending.push_back(member);
+      if (!row(view, object)) continue;
+      if (OPR_is_operation(object)) ++operations;
+      EXPECT_EQ(cell(view, object, UI_ONT_COLUMN_TIME), value(object, UI_ONT_COLUMN_TIME)) << object->name();
+    }
+    EXPECT_EQ(operations, 4);
+  }
+}
+
+// An operation made, shown and taken back by an undo that refreshed no view
+// leaves a row without its object; the next operation made in its place
+// takes the rows as a whole refresh would (the dead row deleted, the sums
+// above it and the next operation's tool change worked out anew).
+TEST_F(NewObjectRowsTest, ARowLeftByAnUndoGoesWhenTheNextNewObjectTakesItsPlace) {
+  UI_ONT_switch_view(ont, UI_ONT_PROGRAM_ORDER_VIEW);
+  ont->view = UI_ONT_PROGRAM_ORDER_VIEW;
+  const UNDO_mark_t mark = UNDO_set_mark("first");
+  ASSERT_TRUE(UI_ONT__refresh_rows_of_new_object(ont, new_operation(objects().drill_d6, 1)));
+  UNDO_undo_to_mark(mark);
+  UNDO_delete_mark(mark);
+  ASSERT_EQ(TL_ask_child_count(list(0), row(0, objects().program)), 4) << "the taken-back row stays until a refresh";
+  PARAM* made = new_operation(objects().drill_d6, 1);
+  ASSERT_TRUE(UI_ONT__refresh_rows_of_new_object(ont, made));
+  EXPECT_THAT(children(0, objects().program), ElementsAre("CAVITY_MILL", "NEW_OP", "FLOOR_FINISH", "DRILLING"));
+  const std::string incremental = dump(UI_ONT_PROGRAM_ORDER_VIEW);
+  ASSERT_EQ(UI_ONT__force_refresh_tree(ont, nullptr), 0);
+  EXPECT_EQ(incremental, dump(UI_ONT_PROGRAM_ORDER_VIEW));
+}
+
+// Where only a whole refresh will do, nothing is changed and the caller
+// refreshes: a view not shown, a filtered view, a view already behind the
+// model, a new group with members, an object that has a row already.
+TEST_F(NewObjectRowsTest, OnlyAPlainNewObjectInTheShownViewIsTakenRowByRow) {
+  enum Kind { kViewNotShown, kFiltered, kBehind, kGroupWithMembers, kObjectWithRow };
+  const struct {
+    const char* name;
+    Kind kind;
+  } cases[] = {{"a view not shown", kViewNotShown},
+               {"a filtered view", kFiltered},
+               {"a view behind the model", kBehind},
+               {"a group with members", kGroupWithMembers},
+               {"an object with a row", kObjectWithRow}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const UNDO_mark_t mark = UNDO_set_mark("case");
+    UI_ONT_switch_view(ont, UI_ONT_PROGRAM_ORDER_VIEW);
+    ont->view = UI_ONT_PROGRAM_ORDER_VIEW;
+    const std::string before = dump(UI_ONT_PROGRAM_ORDER_VIEW);
+    PARAM* object = nullptr;
+    switch (c.kind) {
+      case kViewNotShown:
+        object = new_operation(objects().mill_d12, 1);
+        ont->view = UI_ONT_MACHINE_TOOL_VIEW;
+        break;
+      case kFiltered:
+        app->SetFilterActivity(true);
+        object = new_operation(objects().mill_d12, 1);
+        break;
+      case kBehind:
+        app->SetNeedsRefresh(UI_ONT_PROGRAM_ORDER_VIEW, true);
+        object = new_operation(objects().mill_d12, 1);
+        break;
+      case kGroupWithMembers:
+        object = setup().create_group(CAM_CLASS_NCTASK, "NEW_PROGRAM", setup().program_root());
+        setup().move(objects().drilling, CAM_VIEW_PROGRAM, object);
+        break;
+      case kObjectWithRow: object = objects().floor_finish; break;
+    }
+    TL_reset_counters(list(UI_ONT_PROGRAM_ORDER_VIEW));
+    EXPECT_FALSE(UI_ONT__refresh_rows_of_new_object(ont, object));
+    const TL_counters_s counted = TL_ask_counters(list(UI_ONT_PROGRAM_ORDER_VIEW));
+    EXPECT_EQ(counted.inserts + counted.deletes + counted.cell_writes + counted.state_changes, 0);
+    EXPECT_EQ(dump(UI_ONT_PROGRAM_ORDER_VIEW), before);
+    app->SetFilterActivity(false);
+    app->SetNeedsRefresh(UI_ONT_PROGRAM_ORDER_VIEW, false);
+    UNDO_undo_to_mark(mark);
+    UNDO_delete_mark(mark);
+    ont->view = UI_ONT_PROGRAM_ORDER_VIEW;
+    UI_ONT__force_refresh_tree(ont, nullptr);
+  }
 }
 
 }  // namespace
