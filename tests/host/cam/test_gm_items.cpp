@@ -266,6 +266,41 @@ TEST_F(GmItems, PicksGoThroughTheRecordsFilter) {
   EXPECT_TRUE(selection.objects.empty());
 }
 
+// A list freed while it holds objects keeps room for as many again (the
+// next pick refills it without reallocating); one freed holding far fewer
+// than its room, or none, gives its memory back.
+TEST_F(GmItems, AFreedListKeepsRoomForWhatItHeldAndNoMore) {
+  ZQUI_selection_s selection;
+  auto fill = [&](int count) {
+    for (int i = 1; i <= count; ++i) {
+      SEL_selected_object_s o;
+      SEL_initialize_selected_object(&o, static_cast<tag_t>(i), ENTITY_SOLID, SOLID_FACE);
+      ASSERT_TRUE(SEL_add_to_list(&selection, o)) << i;
+    }
+  };
+  fill(100);
+  const SEL_selected_object_s* room = selection.objects.data();
+  SEL_free_list(&selection, 0);
+  EXPECT_TRUE(selection.objects.empty());
+  EXPECT_FALSE(SEL_is_on_list(&selection, 1));
+  EXPECT_GE(selection.objects.capacity(), 100u);
+  fill(100);
+  EXPECT_EQ(selection.objects.data(), room) << "refilled in the room it kept";
+  EXPECT_EQ(SEL_find_head_of_list(&selection), 1u);
+
+  SEL_remove_from_list(&selection, 50);
+  for (int i = 51; i <= 100; ++i) SEL_remove_from_list(&selection, static_cast<tag_t>(i));
+  for (int i = 11; i < 50; ++i) SEL_remove_from_list(&selection, static_cast<tag_t>(i));
+  ASSERT_EQ(selection.objects.size(), 10u);
+  SEL_free_list(&selection, 0);
+  EXPECT_EQ(selection.objects.capacity(), 0u) << "ten held in room for a hundred";
+
+  fill(3);
+  SEL_remove_from_list(&selection, std::vector<tag_t>{1, 2, 3});
+  SEL_free_list(&selection, 0);
+  EXPECT_EQ(selection.objects.capacity(), 0u) << "freed empty";
+}
+
 TEST_F(GmItems, ClassSelectionTogglesTheSelectedObjects) {
   ZQUI_selection_s selection;
   SEL_enable_all_faces(&selection);
