@@ -91,7 +91,10 @@ RING_header_s* CHAIN_create_in_pool(CMEM_pool_s* pool, const CHAIN_header_s& hea
 }
 
 RING_header_s* CHAIN_create(const CHAIN_header_s& header) {
-  return CHAIN_create_in_pool(CMEM_private_create_pool("chain", 1024), header);
+  CMEM_pool_s* pool = CMEM_private_create_pool("chain", 1024);
+  RING_header_s* chain = CHAIN_create_in_pool(pool, header);
+  if (!chain) CMEM_private_delete_pool(pool);  // out of memory: no pool left behind
+  return chain;
 }
 
 bool CHAIN_is_chain(const RING_header_s* ring) { return ring && ring->list_type == CHAIN_RING_LIST_TYPE && ring->record; }
