@@ -13,6 +13,7 @@
 #include "geometry/ui_gm_class.hpp"
 #include "geometry/ui_gm_list_items.hpp"
 #include "host/cam/boundary.hpp"
+#include "host/cam/cam_geometry.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
 #include "host/geom/tag_set.hpp"
@@ -369,7 +370,15 @@ void UI_GM_reset_selection(MT_dialog_s* dialog, UI_CSTD_custom_item_s* item) {
 }
 
 void UI_GM_select_list_entities(UI_GM_s* gm, int mode) {
+  // The boundary of the item some places ahead is asked for while this one is read.
+  constexpr int kAhead = 8;
+  const RING_node_s* ahead = gm->list ? gm->list->first : nullptr;
+  for (int k = 0; k < kAhead && ahead; ++k) ahead = ahead->next;
   for (const RING_node_s* n = gm->list ? gm->list->first : nullptr; n; n = n->next) {
+    if (ahead) {
+      GM_ask_item_ahead(ahead);
+      ahead = ahead->next;
+    }
     const tag_t entity = entity_for_mode(n, mode);
     if (!entity || SEL_is_on_list(gm->selection, entity)) continue;
     int type = 0, subtype = 0;

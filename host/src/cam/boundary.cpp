@@ -60,9 +60,63 @@ class MemberHome final : public RING_node_home_s {
   host::cam::RecordBlocks<MemberCell, 4> cells_;
 };
 
-// A boundary as BND_create makes it: the boundary and the home of its members.
-struct BoundaryBlock : BND_boundary_s {
+// The header of a boundary's members ring, in the boundary's block just
+// before the boundary: code handed the ring reads the header to reach the
+// boundary and then the boundary's first fields, two neighbouring lines.
+struct MembersRing {
+  RING_header_s ring;
+};
+
+class BoundaryStore;
+
+// A boundary as BND_create makes it: its members ring, the boundary, the
+// home of its members and the store it was made in. On a line of its own:
+// the ring's header and the boundary's first fields are its first two lines.
+struct alignas(64) BoundaryBlock : MembersRing, BND_boundary_s {
   MemberHome home;
+  BoundaryStore* store = nullptr;
+};
+
+// The boundaries of a context in blocks of their own: the boundaries of a
+// list, made one after the other, lie side by side in the order they were
+// made instead of between their members, hash nodes and machine data, so a
+// walk over a list reads neighbouring memory. The context lets go of its
+// store when it ends; boundaries still alive then (the core's own, deleted
+// by another part of the context's teardown) still give their places back,
+// and the last of them deletes the store.
+class BoundaryStore {
+ public:
+  BoundaryBlock* make() {
+    BoundaryBlock* block = blocks_.make();
+    block->store = this;
+    ++live_;
+    return block;
+  }
+  static void release(BoundaryBlock* block) {
+    BoundaryStore* store = block->store;
+    store->blocks_.release(block);
+    if (--store->live_ == 0 && store->orphaned_) delete store;
+  }
+  void let_go() {
+    if (live_ == 0)
+      delete this;
+    else
+      orphaned_ = true;
+  }
+
+ private:
+  host::cam::RecordBlocks<BoundaryBlock, 8> blocks_;
+  std::size_t live_ = 0;
+  bool orphaned_ = false;
+};
+
+// The context's slot for its store.
+struct BoundaryHome {
+  BoundaryStore* store = new BoundaryStore;
+  BoundaryHome() = default;
+  BoundaryHome(const BoundaryHome&) = delete;
+  BoundaryHome& operator=(const BoundaryHome&) = delete;
+  ~BoundaryHome() { store->let_go(); }
 };
 
 // A record hung on the node by a caller of the ring itself (not in its cell)
@@ -92,9 +146,9 @@ bool curve_ends(tag_t tag, Vec3& a, Vec3& b) {
 }  // namespace
 
 BND_boundary_s* BND_create(const BND_plane_s& plane) {
-  auto* block = new BoundaryBlock;
+  BoundaryBlock* block = host::context().slot<BoundaryHome>().store->make();
   BND_boundary_s* b = block;
-  b->members = RING_create_private(__FILE__, __LINE__);
+  b->members = &block->ring;
   b->members->home = &block->home;
   b->members->record = b;
   b->members->list_type = BND_RING_LIST_TYPE;
@@ -107,8 +161,10 @@ void BND_delete(BND_boundary_s* boundary) {
   for (RING_node_s* n = boundary->members->first; n; n = n->next) delete_record_out_of_cell(n);
   for (const auto& [edge, curve] : boundary->edge_curves) host::geom::delete_entity(curve);
   host::cam::erase_polygon(boundary);
-  RING_delete(boundary->members);  // its cells go back to the home before the home goes
-  delete static_cast<BoundaryBlock*>(boundary);
+  // The cells go back to the home before the home goes; the ring's header goes with the block.
+  RING_header_s* members = boundary->members;
+  while (members->first) RING_disconnect_node(members, members->first);
+  BoundaryStore::release(static_cast<BoundaryBlock*>(boundary));
 }
 
 int BND_ask_count_members(const BND_boundary_s* boundary) { return boundary ? RING_count(boundary->members) : 0; }

@@ -336,23 +336,6 @@ void NCGEOM_delete_geom_of_type(ZQS::PARAM* object, int type) {
   if (is_geometry_list(object, type)) object->remove_own(type);
 }
 
-namespace {
-// The header record of boundary lists: it tells them from other rings.
-const char kBoundaryListMark = 0;
-}  // namespace
-
-RING_header_s* GM_create_list(CMEM_pool_s* pool, int kind) {
-  if (kind < 0 || kind > GM_LIST_TYPE_6) return nullptr;
-  RING_header_s* list = RING_create_in_pool_private(pool, __FILE__, __LINE__);
-  if (list) {
-    list->list_type = kind;
-    list->record = const_cast<char*>(&kBoundaryListMark);
-  }
-  return list;
-}
-
-bool GM_is_boundary_list(const RING_header_s* list) { return list && list->record == &kBoundaryListMark; }
-
 bool GM_list_has_items(const RING_header_s* list) { return list && RING_count(list) > 0; }
 
 int NCGEOM_read_all_bnds_of_type(const ZQS::PARAM* object, RING_header_s* list, int type) {

@@ -4,6 +4,7 @@
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
 #include "host/pool.hpp"
+#include "record_blocks.hpp"
 
 namespace host::cam {
 namespace {
@@ -31,22 +32,79 @@ const CHAIN_vertex_s* vertex_of(const RING_header_s* chain, const RING_node_s* n
   return CHAIN_is_chain(chain) && node ? static_cast<const CHAIN_vertex_s*>(node->app_data) : nullptr;
 }
 const CSYS_s kAbsolute{};
+
+// A vertex in one piece: its ring node and its point side by side, in
+// blocks of its chain. A chain of many vertices (an offset or a union of
+// long contours) then makes no pool allocation per vertex, and a walk over
+// the vertices reads them one after the other.
+struct ChainVertexCell : RING_node_s {
+  CHAIN_vertex_s cell_vertex;
+};
+
+// The chain's vertex cells, the home of its ring's nodes. A caller may still
+// read the point of a vertex taken out of the chain (the offsets make the
+// new vertices before the old ones go), so a cell given back keeps its point
+// (only the node's data entries go) and is not taken again; the points go
+// with the chain.
+class ChainVertexHome final : public RING_node_home_s {
+ public:
+  RING_node_s* take() override { return cells_.make(); }
+  void give(RING_node_s* node) override { node->~RING_node_s(); }
+
+ private:
+  host::cam::RecordBlocks<ChainVertexCell, 8> cells_;
+};
+
+// A chain as it is made in a pool: the ring, its header record and the home
+// of its vertices, one block of the pool.
+struct ChainRing : RING_header_s {
+  CHAIN_header_s chain_header;
+  ChainVertexHome vertices;
+  explicit ChainRing(const CHAIN_header_s& header) : chain_header(header) {
+    home = &vertices;
+    record = &chain_header;
+    list_type = CHAIN_RING_LIST_TYPE;
+  }
+  ChainRing(const ChainRing&) = delete;
+  ChainRing& operator=(const ChainRing&) = delete;
+  // The nodes still in the ring go back to the home before it goes.
+  ~ChainRing() {
+    while (first) RING_disconnect_node(this, first);
+  }
+};
+
+// The vertex record of a node the chain's home made; null for a ring whose
+// nodes come from elsewhere. Only the chains made here have a ring of the
+// chain list type with a home (asked once per vertex: no type lookup).
+CHAIN_vertex_s* cell_vertex_of(const RING_header_s* chain, RING_node_s* node) {
+  if (!chain->home || chain->list_type != CHAIN_RING_LIST_TYPE) return nullptr;
+  return &static_cast<ChainVertexCell*>(node)->cell_vertex;
+}
+
 }  // namespace
+
+RING_header_s* CHAIN_create_in_pool(CMEM_pool_s* pool, const CHAIN_header_s& header) {
+  if (!pool) return nullptr;
+  RING_header_s* chain = HOST_POOL_NEW(ChainRing, pool, header);
+  if (chain) chain->pool = pool;
+  return chain;
+}
 
 RING_header_s* CHAIN_create(const CHAIN_header_s& header) {
   CMEM_pool_s* pool = CMEM_private_create_pool("chain", 1024);
-  RING_header_s* chain = RING_create_in_pool_private(pool, __FILE__, __LINE__);
-  chain->record = HOST_POOL_NEW(CHAIN_header_s, pool, header);
-  chain->list_type = CHAIN_RING_LIST_TYPE;
+  RING_header_s* chain = CHAIN_create_in_pool(pool, header);
+  if (!chain) CMEM_private_delete_pool(pool);  // out of memory: no pool left behind
   return chain;
 }
 
 bool CHAIN_is_chain(const RING_header_s* ring) { return ring && ring->list_type == CHAIN_RING_LIST_TYPE && ring->record; }
 
 RING_node_s* CHAIN_add_vertex(RING_header_s* chain, const double point[3], bool marked) {
-  auto* vertex = HOST_POOL_NEW(CHAIN_vertex_s, chain->pool);
+  RING_node_s* node = RING_append(chain, 0, nullptr);
+  CHAIN_vertex_s* vertex = cell_vertex_of(chain, node);
+  if (!vertex) vertex = HOST_POOL_NEW(CHAIN_vertex_s, chain->pool);
   for (int i = 0; i < 3; ++i) vertex->point[i] = point[i];
-  RING_node_s* node = RING_append(chain, 0, vertex);
+  node->app_data = vertex;
   // The mark is a flag: any record under the key marks the vertex.
   if (marked) APP_DATA__set_app_data(&node->app_list, APP_DATA_KEY_MARKED_VERTEX, vertex);
   return node;

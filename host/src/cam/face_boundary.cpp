@@ -96,40 +96,66 @@ double fb_distance_to_face(tag_t face, const Vec3& p) { return host::geom::face_
 Vec3 fb_axis_of(const FBND_face_bnd_s* f) { return {f->matrix[6], f->matrix[7], f->matrix[8]}; }
 double fb_height(const FBND_face_bnd_s* f, const Vec3& p) { return dot(p - Vec3::from(f->origin), fb_axis_of(f)); }
 
+// A top or bottom edge as the creation reads it: its ends, the point half
+// way and how it runs on its curve, read from the edge once when the face is
+// classified. The members are made from these in a second pass over all the
+// faces, which would otherwise read every edge again when it is no longer in
+// the cache.
+struct fb_Edge {
+  tag_t tag = NULL_TAG;
+  Vec3 start, end, mid;
+  double t0 = 0.0, t1 = 0.0;
+  bool arc = false;
+};
+
 // The edges of a face's outer loop sorted by how they stand along the tool axis.
 struct fb_FaceEdges {
   bool has_loop = false;
-  std::vector<tag_t> top, bottom, sides;
+  std::vector<fb_Edge> top, bottom;
+  std::vector<tag_t> sides;
   double top_height = 0.0, bottom_height = 0.0;
 };
-fb_FaceEdges fb_classify(const FBND_face_bnd_s* f, tag_t face) {
-  fb_FaceEdges out;
+// Each curve edge of a loop with its ends, read once.
+struct fb_Ends {
+  tag_t edge;
+  const host::geom::Curve* curve;
+  Vec3 a, b;
+};
+// Classifies the face's edges into `out`, whose vectors (and those of
+// `ends`, the classification's own) are reused from one face to the next.
+void fb_classify(const FBND_face_bnd_s* f, tag_t face, fb_FaceEdges& out, std::vector<fb_Ends>& ends) {
+  out.has_loop = false;
+  out.top.clear();
+  out.bottom.clear();
+  out.sides.clear();
+  out.top_height = out.bottom_height = 0.0;
+  ends.clear();
   const host::geom::Entity* e = host::geom::find(face);
-  if (!e || e->loops.empty() || e->loops.front().empty()) return out;
+  if (!e || e->loops.empty() || e->loops.front().empty()) return;
   out.has_loop = true;
   double lo = std::numeric_limits<double>::max(), hi = -lo;
   for (tag_t edge : e->loops.front())
     if (const host::geom::Curve* c = fb_curve_of(edge)) {
-      Vec3 a, b;
-      fb_ends_of(*c, &a, &b);
-      lo = std::min({lo, fb_height(f, a), fb_height(f, b)});
-      hi = std::max({hi, fb_height(f, a), fb_height(f, b)});
+      fb_Ends& x = ends.emplace_back(fb_Ends{edge, c, {}, {}});
+      fb_ends_of(*c, &x.a, &x.b);
+      lo = std::min({lo, fb_height(f, x.a), fb_height(f, x.b)});
+      hi = std::max({hi, fb_height(f, x.a), fb_height(f, x.b)});
     }
-  if (hi - lo <= fb_kHeightTolerance) return out;  // a flat face: no top, bottom or sides
+  if (hi - lo <= fb_kHeightTolerance) return;  // a flat face: no top, bottom or sides
   out.top_height = hi;
   out.bottom_height = lo;
-  for (tag_t edge : e->loops.front()) {
-    const host::geom::Curve* c = fb_curve_of(edge);
-    if (!c) continue;
-    Vec3 a, b;
-    fb_ends_of(*c, &a, &b);
-    const double ha = fb_height(f, a), hb = fb_height(f, b);
+  const auto level_edge = [](const fb_Ends& x) {
+    const host::geom::Curve& c = *x.curve;
+    return fb_Edge{x.edge, x.a, x.b, c.evaluate((c.t0 + c.t1) / 2).point, c.t0, c.t1,
+                   c.kind == host::geom::Curve::Kind::Arc};
+  };
+  for (const fb_Ends& x : ends) {
+    const double ha = fb_height(f, x.a), hb = fb_height(f, x.b);
     const auto at = [](double h, double level) { return std::fabs(h - level) <= fb_kHeightTolerance; };
-    if (at(ha, hi) && at(hb, hi)) out.top.push_back(edge);
-    else if (at(ha, lo) && at(hb, lo)) out.bottom.push_back(edge);
-    else if ((at(ha, lo) && at(hb, hi)) || (at(ha, hi) && at(hb, lo))) out.sides.push_back(edge);
+    if (at(ha, hi) && at(hb, hi)) out.top.push_back(level_edge(x));
+    else if (at(ha, lo) && at(hb, lo)) out.bottom.push_back(level_edge(x));
+    else if ((at(ha, lo) && at(hb, hi)) || (at(ha, hi) && at(hb, lo))) out.sides.push_back(x.edge);
   }
-  return out;
 }
 
 // The fb_neighbours of a face among the boundary's faces: faces sharing an edge of its loops.
@@ -160,32 +186,29 @@ bool fb_free_side_end(const fb_FaceEdges& edges, tag_t other, const FBND_face_bn
 
 // Appends the edges, each running on from the previous member's end
 // (nearest first); false when the core refuses a member.
-bool fb_add_members(BND_boundary_s* b, std::vector<tag_t> edges, Vec3* at, FBND_member_cb_fn cb, void* client) {
+bool fb_add_members(BND_boundary_s* b, const fb_Edge* first, const fb_Edge* last, std::vector<fb_Edge>& edges,
+                    Vec3* at, FBND_member_cb_fn cb, void* client) {
+  edges.assign(first, last);
   while (!edges.empty()) {
     std::size_t best = 0;
     bool reversed = false;
     double best_d = std::numeric_limits<double>::max();
     for (std::size_t i = 0; i < edges.size(); ++i) {
-      Vec3 a, e;
-      fb_ends_of(*fb_curve_of(edges[i]), &a, &e);
-      if (const double d = host::geom::distance2(a, *at); d < best_d) best_d = d, best = i, reversed = false;
-      if (const double d = host::geom::distance2(e, *at); d < best_d) best_d = d, best = i, reversed = true;
+      if (const double d = host::geom::distance2(edges[i].start, *at); d < best_d) best_d = d, best = i, reversed = false;
+      if (const double d = host::geom::distance2(edges[i].end, *at); d < best_d) best_d = d, best = i, reversed = true;
     }
-    const tag_t edge = edges[best];
+    const fb_Edge edge = edges[best];
     edges.erase(edges.begin() + static_cast<std::ptrdiff_t>(best));
-    const host::geom::Curve& c = *fb_curve_of(edge);
-    Vec3 a, e;
-    fb_ends_of(c, &a, &e);
-    const Vec3 mid = c.evaluate((c.t0 + c.t1) / 2).point;
+    Vec3 a = edge.start, e = edge.end;
     if (reversed) std::swap(a, e);
     RING_node_s* m = BND_ITEM__append_to_end(b);
     double s[3], t[3], z[3];
-    a.to(s), mid.to(t), e.to(z);
-    const int type = c.kind == host::geom::Curve::Kind::Arc ? BND_ITEM_ARC : BND_ITEM_LINE;
-    if (!m || !BND_ITEM__set_geometry_data(b, m, edge, type, s, t, z)) return false;
+    a.to(s), edge.mid.to(t), e.to(z);
+    const int type = edge.arc ? BND_ITEM_ARC : BND_ITEM_LINE;
+    if (!m || !BND_ITEM__set_geometry_data(b, m, edge.tag, type, s, t, z)) return false;
     auto* r = static_cast<BND_member_s*>(m->app_data);
-    r->start_parameter = reversed ? c.t1 : c.t0;
-    r->end_parameter = reversed ? c.t0 : c.t1;
+    r->start_parameter = reversed ? edge.t1 : edge.t0;
+    r->end_parameter = reversed ? edge.t0 : edge.t1;
     if (cb) cb(b, m, client);
     *at = e;
   }
@@ -309,25 +332,35 @@ bool FBND_create_upper_lower_bnds(FBND_face_bnd_s* fbnd, FBND_head_cb_fn head_cb
   if (!fbnd || !fbnd->sorted || fbnd->faces.empty()) return fb_fail(FBND_ERR_CREATION);
   if (const int code = std::exchange(face_boundary_state().raise_in_creation, 0))
     ERROR_raise(code, __FILE__, __LINE__, "face boundary creation failed in the core");
-  std::vector<fb_FaceEdges> edges;
-  std::size_t top_count = 0, bottom_count = 0;
+  // The faces' top and bottom edges, in face order, each level in one array
+  // (ends[k] is where face k's edges end), and the first face's edges whole.
+  std::vector<fb_Edge> levels[2];
+  std::vector<std::size_t> ends[2];
+  for (int which = 0; which < 2; ++which) {
+    levels[which].reserve(fbnd->faces.size());  // most faces have one edge at each level
+    ends[which].reserve(fbnd->faces.size());
+  }
+  fb_FaceEdges first, e;
+  std::vector<fb_Ends> scratch;
   double top = -std::numeric_limits<double>::max(), bottom = std::numeric_limits<double>::max();
   for (tag_t face : fbnd->faces) {
     // A long creation: the user may stop it between faces.
     if (UI_ask_user_abort()) ERROR_raise(UI_kUserAbort, __FILE__, __LINE__, "boundary creation interrupted by the user");
-    fb_FaceEdges e = fb_classify(fbnd, face);
+    fb_classify(fbnd, face, e, scratch);
     if (!e.has_loop) return fb_fail(FBND_ERR_CREATION);
     if (e.sides.size() < 2) return fb_fail(FBND_ERR_MISSING_SIDE_LINES);
     for (tag_t side : e.sides)
       if (!fb_is_straight(side)) return fb_fail(FBND_ERR_SIDE_NOT_STRAIGHT);
     if (e.top.empty()) return fb_fail(FBND_ERR_MISSING_TOP_EDGES);
-    top_count += e.top.size();
-    bottom_count += e.bottom.size();
     top = std::max(top, e.top_height);
     bottom = std::min(bottom, e.bottom_height);
-    edges.push_back(std::move(e));
+    levels[0].insert(levels[0].end(), e.top.begin(), e.top.end());
+    levels[1].insert(levels[1].end(), e.bottom.begin(), e.bottom.end());
+    ends[0].push_back(levels[0].size());
+    ends[1].push_back(levels[1].size());
+    if (face == fbnd->faces.front()) first = e;
   }
-  if (top_count != bottom_count) return fb_fail(FBND_ERR_MEMBER_COUNTS);
+  if (levels[0].size() != levels[1].size()) return fb_fail(FBND_ERR_MEMBER_COUNTS);
   const std::size_t n = fbnd->faces.size();
   const std::vector<tag_t> last_next = n > 1 ? fb_neighbours(fbnd, fbnd->faces.back()) : std::vector<tag_t>{};
   const bool closed =
@@ -341,14 +374,12 @@ bool FBND_create_upper_lower_bnds(FBND_face_bnd_s* fbnd, FBND_head_cb_fn head_cb
     if (head_cb) head_cb(b, client_data);
     // The chain starts at the first face's side line away from the second face.
     Vec3 at;
-    const double level = which == 0 ? edges.front().top_height : edges.front().bottom_height;
-    if (!fb_free_side_end(edges.front(), second, fbnd, level, &at)) {
-      Vec3 a, e;
-      fb_ends_of(*fb_curve_of(which == 0 ? edges.front().top.front() : edges.front().bottom.front()), &a, &e);
-      at = a;
-    }
-    for (const fb_FaceEdges& e : edges)
-      if (!(ok = fb_add_members(b, which == 0 ? e.top : e.bottom, &at, member_cb, client_data))) break;
+    const double level = which == 0 ? first.top_height : first.bottom_height;
+    if (!fb_free_side_end(first, second, fbnd, level, &at)) at = (which == 0 ? first.top : first.bottom).front().start;
+    const fb_Edge* edges = levels[which].data();
+    std::vector<fb_Edge> face_edges;
+    for (std::size_t k = 0, from = 0; k < ends[which].size() && ok; from = ends[which][k++])
+      ok = fb_add_members(b, edges + from, edges + ends[which][k], face_edges, &at, member_cb, client_data);
     b->completed = true;
   }
   if (!ok) {

@@ -14,6 +14,7 @@
 #include "host/cam/param.hpp"
 #include "host/context.hpp"
 #include "host/geom/part.hpp"
+#include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "record_blocks.hpp"
 
@@ -112,13 +113,70 @@ bool GM_item_of_list_is_bnd(const RING_node_s* node) {
 
 namespace {
 
+// The header record of boundary lists: it tells them from other rings.
+const char kBoundaryListMark = 0;
+
+// An item of a boundary list in one piece: its ring node and its record
+// side by side, in blocks of the list. Made one after the other as the
+// boundaries are added, the items lie in list order instead of each node in
+// a block of the pool between the boundaries' members and index entries, so
+// a walk over the list reads neighbouring memory.
+struct BoundaryItemCell : RING_node_s {
+  GM_item_s cell_item;
+};
+
+// The list's cells, the home of its ring's nodes. A caller may still read
+// the record of an item taken out of the list, so a cell given back keeps
+// its record (only the node's data entries go) and is not taken again; the
+// records go with the list.
+class BoundaryItemHome final : public RING_node_home_s {
+ public:
+  RING_node_s* take() override { return cells_.make(); }
+  void give(RING_node_s* node) override { node->~RING_node_s(); }
+
+ private:
+  host::cam::RecordBlocks<BoundaryItemCell, 8> cells_;
+};
+
+// A boundary list as GM_create_list makes it: the ring and the home of its
+// items, one block of the pool.
+struct BoundaryList : RING_header_s {
+  BoundaryItemHome items;
+  BoundaryList() { home = &items; }
+  BoundaryList(const BoundaryList&) = delete;
+  BoundaryList& operator=(const BoundaryList&) = delete;
+  // The nodes still in the ring go back to the home before it goes.
+  ~BoundaryList() {
+    while (first) RING_disconnect_node(this, first);
+  }
+};
+
 RING_node_s* insert_item(RING_header_s* list, RING_node_s* after, const GM_item_s& record) {
   if (!list) return nullptr;
-  GM_item_s* item = &boundaries().items.emplace_back(record);
-  return RING_insert_before(list, after ? after->next : list->first, GM_ITEM_KIND, item);
+  RING_node_s* node = RING_insert_before(list, after ? after->next : list->first, GM_ITEM_KIND, nullptr);
+  // A list of another kind given a boundary item keeps the record with the core.
+  GM_item_s* item = GM_is_boundary_list(list) ? &static_cast<BoundaryItemCell*>(node)->cell_item
+                                              : &boundaries().items.emplace_back();
+  *item = record;
+  node->app_data = item;
+  return node;
 }
 
 }  // namespace
+
+RING_header_s* GM_create_list(CMEM_pool_s* pool, int kind) {
+  if (kind < 0 || kind > GM_LIST_TYPE_6) return nullptr;
+  if (!pool) return RING_create_in_pool_private(pool, __FILE__, __LINE__);  // raises: no pool
+  RING_header_s* list = HOST_POOL_NEW(BoundaryList, pool);
+  if (list) {
+    list->pool = pool;
+    list->list_type = kind;
+    list->record = const_cast<char*>(&kBoundaryListMark);
+  }
+  return list;
+}
+
+bool GM_is_boundary_list(const RING_header_s* list) { return list && list->record == &kBoundaryListMark; }
 
 GM_item_s* GM_ask_item(const RING_node_s* node) {
   return node && node->app_kind == GM_ITEM_KIND ? static_cast<GM_item_s*>(node->app_data) : nullptr;
@@ -127,6 +185,15 @@ GM_item_s* GM_ask_item(const RING_node_s* node) {
 BND_boundary_s* GM_ask_item_boundary(const RING_node_s* node) {
   const GM_item_s* item = GM_ask_item(node);
   return item && item->type == GM_ITEM_BOUNDARY ? BND_ask_boundary_of_ring(item->sub_ring) : nullptr;
+}
+
+void GM_ask_item_ahead(const RING_node_s* node) {
+  const GM_item_s* item = GM_ask_item(node);
+  if (!item || !item->sub_ring) return;
+  // The ring's header and the boundary after it are one block's first two lines.
+  const auto* ring = reinterpret_cast<const char*>(item->sub_ring);
+  __builtin_prefetch(ring);
+  __builtin_prefetch(ring + 64);
 }
 
 RING_node_s* GM_add_body_to_list(RING_header_s* list, RING_node_s* after, std::uint32_t body) {

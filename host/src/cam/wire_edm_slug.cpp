@@ -38,6 +38,7 @@ const CHAIN_vertex_s* slug_vertex(const RING_node_s* n) { return static_cast<con
 
 ClipperLib::Path slug_path_of(const RING_header_s* chain) {
   ClipperLib::Path path;
+  path.reserve(static_cast<std::size_t>(RING_count(chain)));
   for (const RING_node_s* n = chain ? chain->first : nullptr; n; n = n->next)
     if (const CHAIN_vertex_s* v = slug_vertex(n))
       path.emplace_back(static_cast<ClipperLib::cInt>(std::llround(v->point[0] * kSlugScale)),
@@ -101,14 +102,6 @@ void PARAM_note_need_update(const ZQS::PARAM* object) {
 
 int WE_bnd_ask_material_side(int, const BND_boundary_s* boundary, CMEM_pool_s*) {
   return boundary ? boundary->material_side : 1;
-}
-
-RING_header_s* CHAIN_create_in_pool(CMEM_pool_s* pool, const CHAIN_header_s& header) {
-  if (!pool) return nullptr;
-  RING_header_s* chain = RING_create_in_pool_private(pool, __FILE__, __LINE__);
-  chain->record = HOST_POOL_NEW(CHAIN_header_s, pool, header);
-  chain->list_type = CHAIN_RING_LIST_TYPE;
-  return chain;
 }
 
 bool CHAIN_is_closed(const RING_header_s* chain) {

@@ -206,8 +206,14 @@ void SEL_free_list(ZQUI_selection_s* selection, int unhighlight) {
   if (!selection) return;
   if (unhighlight)
     for (const SEL_selected_object_s& o : selection->objects) DISP_unhighlight(o.tag);
-  selection->objects.clear();
-  selection->objects.shrink_to_fit();
+  // The next pick usually selects about as many objects again (a dialog
+  // that reselects its used faces on every pick): the list keeps room for
+  // what it held, so refilling it reallocates nothing. Room far beyond that
+  // (a list freed empty among them) goes back.
+  auto& list = selection->objects;
+  const std::size_t held = list.size();
+  list.clear();
+  if (list.capacity() > 2 * held) list.shrink_to_fit();
   selection->on_list.clear();
   selection->chain.clear();
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "geom/vector_ops.hpp"
@@ -17,6 +18,7 @@
 #include "host/cam/wire_edm.hpp"
 #include "host/geom/curve.hpp"
 #include "host/geom/display.hpp"
+#include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host_test.hpp"
 #include "sample_prism.hpp"
@@ -74,6 +76,42 @@ TEST_F(FaceBoundary, SortedSidesGiveClosedUpperAndLowerBoundariesJoinedMemberToM
     const auto* a = static_cast<const BND_member_s*>(m->app_data);
     const auto* b = static_cast<const BND_member_s*>(m->next->app_data);
     EXPECT_NEAR(host::geom::distance2(Vec3::from(a->end), Vec3::from(b->start)), 0.0, 1e-12);
+  }
+  FBND_delete(f);
+}
+
+// Each member is its face's top (bottom) edge, in face order, running from
+// where the previous member ended: its ends are the edge's ends in that
+// direction, its parameters run the same way on the edge's curve, and it is
+// a line through the edge's middle.
+TEST_F(FaceBoundary, EachMemberIsItsFacesEdgeRunningOnFromThePreviousOne) {
+  const auto& s = prism.sides;
+  FBND_face_bnd_s* f = with({s[0], s[1], s[2], s[3], s[4], s[5]});
+  ASSERT_TRUE(FBND_sort_faces(f, &op));
+  ASSERT_TRUE(FBND_create_upper_lower_bnds(f, nullptr, nullptr, nullptr));
+  for (const auto& [b, edges] : {std::pair{f->upper, &prism.top_edges}, std::pair{f->lower, &prism.bottom_edges}}) {
+    std::size_t k = 0;
+    int reversed = 0;
+    for (const RING_node_s* m = b->members->first; m; m = m->next, ++k) {
+      SCOPED_TRACE(k);
+      ASSERT_LT(k, edges->size());
+      const auto* r = static_cast<const BND_member_s*>(m->app_data);
+      EXPECT_EQ(r->entity, (*edges)[k]);
+      EXPECT_EQ(r->geometry_type, BND_ITEM_LINE);
+      const host::geom::Curve& c = host::geom::find(r->entity)->curve;
+      const Vec3 a = c.evaluate(c.t0).point, e = c.evaluate(c.t1).point;
+      const bool backwards = host::geom::distance2(Vec3::from(r->start), e) < 1e-18;
+      reversed += backwards ? 1 : 0;
+      EXPECT_NEAR(host::geom::distance2(Vec3::from(r->start), backwards ? e : a), 0.0, 1e-18);
+      EXPECT_NEAR(host::geom::distance2(Vec3::from(r->end), backwards ? a : e), 0.0, 1e-18);
+      EXPECT_EQ(r->start_parameter, backwards ? c.t1 : c.t0);
+      EXPECT_EQ(r->end_parameter, backwards ? c.t0 : c.t1);
+      EXPECT_NEAR(host::geom::distance2(Vec3::from(r->through), (a + e) * 0.5), 0.0, 1e-18);
+    }
+    EXPECT_EQ(k, edges->size());
+    // The upper and lower chains run round the same way; whether that is
+    // with or against the edges' own direction, all members agree.
+    EXPECT_TRUE(reversed == 0 || reversed == static_cast<int>(k)) << reversed;
   }
   FBND_delete(f);
 }

@@ -148,6 +148,36 @@ TEST_F(GmBoundaries, BoundariesAndMembersMadeAfterOthersWereDeletedStartNew) {
   for (BND_boundary_s* b : made) BND_delete(b);
 }
 
+// A boundary lives on after the context it was made in: one made while
+// another context was installed is still whole after that context ended,
+// and its members and ring go with it when it is deleted later; the
+// boundaries that context's core kept went with it (a sanitizer build sees
+// any use of freed memory and any leak).
+TEST_F(GmBoundaries, BoundariesOutliveTheContextTheyWereMadeIn) {
+  host::ScriptedDriver other_ui;
+  BND_boundary_s* kept = nullptr;
+  {
+    host::ScopedHost other(other_ui);
+    kept = BND_create(BND_plane_s{});
+    const double start[3] = {0, 0, 0}, end[3] = {5, 0, 0};
+    for (int k = 0; k < 3; ++k) BND_add_extended_item(kept, start, end);
+    // The boundaries the ending context's core keeps are deleted with it,
+    // whichever of its parts ends first.
+    for (int i = 0; i < 3; ++i) {
+      const std::uint32_t core = boundary(4, 1.0);
+      ASSERT_NE(GM_ask_boundary(core), nullptr);
+    }
+  }
+  ASSERT_EQ(BND_ask_boundary_of_ring(kept->members), kept);
+  ASSERT_EQ(BND_ask_count_members(kept), 3);
+  for (const RING_node_s* n = kept->members->first; n; n = n->next)
+    EXPECT_EQ(static_cast<const BND_member_s*>(n->app_data)->end[0], 5.0);
+  BND_boundary_s* here = BND_create(BND_plane_s{});
+  EXPECT_EQ(BND_ask_count_members(here), 0);
+  BND_delete(kept);
+  BND_delete(here);
+}
+
 TEST_F(GmBoundaries, WritingBackKeepsTheDataOfEveryBoundaryAndMember) {
   RING_header_s* list = GM_create_list(pool.get(), GM_LIST_PART);
   ASSERT_TRUE(GM_is_boundary_list(list));

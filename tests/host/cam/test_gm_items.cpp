@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -55,6 +56,46 @@ TEST_F(GmItems, ItemsGoAfterTheItemGivenAndKeepTheirRecords) {
   EXPECT_EQ(CAMGEOM_ask_item_tag(list->first), part.body);
   for (int type : {-1, 7}) EXPECT_EQ(GM_create_list(pool, type), nullptr) << type;
   for (int type : {0, 1, 5, 6}) EXPECT_NE(GM_create_list(pool, type), nullptr) << type;
+}
+
+// Many items added, some taken out and more added between the others: each
+// item left keeps its own record in list order, a record taken out still
+// reads what it held until the list goes, and a boundary item added to a
+// ring that is not a boundary list keeps its record as well.
+TEST_F(GmItems, ItemsTakenOutAndAddedBetweenOthersKeepEveryRecord) {
+  std::vector<RING_node_s*> nodes;
+  for (int i = 0; i < 200; ++i)
+    nodes.push_back(GM_add_body_to_list(list, list->last, static_cast<std::uint32_t>(5000 + i)));
+  std::vector<const GM_item_s*> taken;
+  for (std::size_t i = 0; i < nodes.size(); i += 3) {
+    taken.push_back(GM_ask_item(nodes[i]));
+    GM_delete_item(list, nodes[i]);
+  }
+  for (std::size_t i = 1; i < nodes.size(); i += 3)
+    GM_add_note_to_list(list, nodes[i], static_cast<std::uint32_t>(9000 + i));
+  std::vector<std::uint32_t> expected;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (i % 3 == 0) continue;
+    expected.push_back(static_cast<std::uint32_t>(5000 + i));
+    if (i % 3 == 1) expected.push_back(static_cast<std::uint32_t>(9000 + i));
+  }
+  std::vector<std::uint32_t> read;
+  for (const RING_node_s* n = list->first; n; n = n->next) {
+    const GM_item_s* item = GM_ask_item(n);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->type, item->entity >= 9000 ? GM_ITEM_NOTE : GM_ITEM_BODY);
+    read.push_back(item->entity);
+  }
+  EXPECT_EQ(read, expected);
+  for (std::size_t k = 0; k < taken.size(); ++k) {
+    EXPECT_EQ(taken[k]->entity, static_cast<std::uint32_t>(5000 + 3 * k));
+    EXPECT_EQ(taken[k]->type, GM_ITEM_BODY);
+  }
+  RING_header_s* plain = RING_create_in_pool_private(pool, __FILE__, __LINE__);
+  RING_node_s* other = GM_add_body_to_list(plain, nullptr, part.body);
+  ASSERT_NE(GM_ask_item(other), nullptr);
+  EXPECT_EQ(GM_ask_item(other)->entity, part.body);
+  EXPECT_EQ(GM_ask_item(other)->type, GM_ITEM_BODY);
 }
 
 TEST_F(GmItems, APlanarFaceGivesABoundaryPerLoop) {
@@ -223,6 +264,41 @@ TEST_F(GmItems, PicksGoThroughTheRecordsFilter) {
   SEL_free_list(&selection, 1);
   EXPECT_FALSE(host::geom::is_highlighted(part.pad));
   EXPECT_TRUE(selection.objects.empty());
+}
+
+// A list freed while it holds objects keeps room for as many again (the
+// next pick refills it without reallocating); one freed holding far fewer
+// than its room, or none, gives its memory back.
+TEST_F(GmItems, AFreedListKeepsRoomForWhatItHeldAndNoMore) {
+  ZQUI_selection_s selection;
+  auto fill = [&](int count) {
+    for (int i = 1; i <= count; ++i) {
+      SEL_selected_object_s o;
+      SEL_initialize_selected_object(&o, static_cast<tag_t>(i), ENTITY_SOLID, SOLID_FACE);
+      ASSERT_TRUE(SEL_add_to_list(&selection, o)) << i;
+    }
+  };
+  fill(100);
+  const SEL_selected_object_s* room = selection.objects.data();
+  SEL_free_list(&selection, 0);
+  EXPECT_TRUE(selection.objects.empty());
+  EXPECT_FALSE(SEL_is_on_list(&selection, 1));
+  EXPECT_GE(selection.objects.capacity(), 100u);
+  fill(100);
+  EXPECT_EQ(selection.objects.data(), room) << "refilled in the room it kept";
+  EXPECT_EQ(SEL_find_head_of_list(&selection), 1u);
+
+  SEL_remove_from_list(&selection, 50);
+  for (int i = 51; i <= 100; ++i) SEL_remove_from_list(&selection, static_cast<tag_t>(i));
+  for (int i = 11; i < 50; ++i) SEL_remove_from_list(&selection, static_cast<tag_t>(i));
+  ASSERT_EQ(selection.objects.size(), 10u);
+  SEL_free_list(&selection, 0);
+  EXPECT_EQ(selection.objects.capacity(), 0u) << "ten held in room for a hundred";
+
+  fill(3);
+  SEL_remove_from_list(&selection, std::vector<tag_t>{1, 2, 3});
+  SEL_free_list(&selection, 0);
+  EXPECT_EQ(selection.objects.capacity(), 0u) << "freed empty";
 }
 
 TEST_F(GmItems, ClassSelectionTogglesTheSelectedObjects) {

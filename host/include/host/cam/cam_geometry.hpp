@@ -356,6 +356,11 @@ struct GM_four_axis_pair_s {
 GM_item_s* GM_ask_item(const RING_node_s* node);
 // The boundary of a boundary item; null for other items.
 BND_boundary_s* GM_ask_item_boundary(const RING_node_s* node);
+// Asks memory ahead for what a walk over a boundary list reads of the
+// node's boundary (its members ring's header and its first fields: whether
+// and from which face it was made), so that a walk in list order that calls
+// it for a node some places ahead finds them read when it gets there.
+void GM_ask_item_ahead(const RING_node_s* node);
 // New items after `after` (null: first in the list); each answers the new
 // node, null for a zero tag or a null list.
 RING_node_s* GM_add_body_to_list(RING_header_s* list, RING_node_s* after, std::uint32_t body);

@@ -46,6 +46,10 @@ struct SEGMENT {
 // Host side: a chain in a pool of its own (freed by CHAIN_delete), its
 // vertices and marks, and a ring of chains.
 RING_header_s* CHAIN_create(const CHAIN_header_s& header);
+// A chain in the pool (no pool of its own; deleting the pool frees it): its
+// coordinate system from the header, vertices with CHAIN_add_vertex. Null
+// without a pool.
+RING_header_s* CHAIN_create_in_pool(CMEM_pool_s* pool, const CHAIN_header_s& header);
 // Whether the ring is a chain (its header record and vertices are a chain's).
 bool CHAIN_is_chain(const RING_header_s* ring);
 RING_node_s* CHAIN_add_vertex(RING_header_s* chain, const double point[3], bool marked = false);

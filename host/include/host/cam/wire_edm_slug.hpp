@@ -39,9 +39,6 @@ bool PARAM_ask_need_update();
 // boundary's own. The pool is kept for the record.
 int WE_bnd_ask_material_side(int cut_type, const BND_boundary_s* boundary, CMEM_pool_s* pool);
 
-// A chain in the pool (no pool of its own): its coordinate system from the
-// header, vertices with CHAIN_add_vertex.
-RING_header_s* CHAIN_create_in_pool(CMEM_pool_s* pool, const CHAIN_header_s& header);
 // Whether the chain closes on itself (its last vertex leads back to its first).
 bool CHAIN_is_closed(const RING_header_s* chain);
 
