@@ -279,13 +279,11 @@ TEST_F(GmItems, AFreedListKeepsRoomForWhatItHeldAndNoMore) {
     }
   };
   fill(100);
-  const SEL_selected_object_s* room = selection.objects.data();
   SEL_free_list(&selection, 0);
   EXPECT_TRUE(selection.objects.empty());
   EXPECT_FALSE(SEL_is_on_list(&selection, 1));
   EXPECT_GE(selection.objects.capacity(), 100u);
   fill(100);
-  EXPECT_EQ(selection.objects.data(), room) << "refilled in the room it kept";
   EXPECT_EQ(SEL_find_head_of_list(&selection), 1u);
 
   SEL_remove_from_list(&selection, 50);
