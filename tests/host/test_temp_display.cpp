@@ -342,6 +342,69 @@ TEST_F(TempDisplayTest, LongShapesKeepTheirPointsWhileOthersAreRedrawnAndErased)
   EXPECT_EQ(host::geom::temp_displays().size(), 0u);
 }
 
+// A screen of thousands of lines (a mark drawn for each edge of a sheet),
+// their labels interleaved: a label deleted out of the middle, single
+// shapes erased by number, and the whole screen erased and drawn again each
+// leave the other shapes in drawing order with their own points.
+TEST_F(TempDisplayTest, ThousandsOfShapesKeepTheirOrderThroughDeletesErasesAndRedraws) {
+  const DSS_TEMP_attrib_s attrib{DSS_TEMP_VIEW_WORK, 6, 1, 0};
+  constexpr int kLines = 3000;
+  auto draw_lines = [&attrib](int count, double z) {
+    std::array<int, 3> labels{};
+    for (int& label : labels) label = DSS_TEMP_new_group_label();
+    std::vector<std::uint64_t> ids;
+    for (int i = 0; i < count; ++i) {
+      DSS_TEMP_open_group_label(labels[static_cast<std::size_t>(i % 3)]);
+      ids.push_back(host::geom::next_temp_display_id());
+      const double from[3] = {double(i), 0, z}, to[3] = {double(i), 1, z};
+      DSS_TEMP_display_line(attrib, from, to);
+      DSS_TEMP_end_label();
+    }
+    return std::pair{labels, ids};
+  };
+  // The x of each line left on the screen, in drawing order.
+  auto shown_xs = [] {
+    std::vector<int> xs;
+    for (const TempDisplay& shape : host::geom::temp_displays()) {
+      EXPECT_EQ(shape.points.size(), 2u);
+      if (shape.points.size() == 2) EXPECT_EQ(shape.points[0].x, shape.points[1].x);
+      xs.push_back(static_cast<int>(shape.points.at(0).x));
+    }
+    return xs;
+  };
+
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    const auto [labels, ids] = draw_lines(kLines, round);
+    ASSERT_EQ(host::geom::temp_displays().size(), static_cast<std::size_t>(kLines));
+    DSS_TEMP_delete_by_group_label(kWork, labels[1]);
+    std::vector<int> expected;
+    for (int i = 0; i < kLines; ++i)
+      if (i % 3 != 1) expected.push_back(i);
+    EXPECT_EQ(shown_xs(), expected);
+
+    // Erased by number: the first, one past a thousand, the last; a shape
+    // already deleted with its label, and one never drawn, are not found.
+    for (const int i : {0, 1002, kLines - 1}) {
+      EXPECT_TRUE(host::geom::erase_temp_display(ids[static_cast<std::size_t>(i)])) << i;
+      std::erase(expected, i);
+    }
+    EXPECT_FALSE(host::geom::erase_temp_display(ids[1]));
+    EXPECT_FALSE(host::geom::erase_temp_display(host::geom::next_temp_display_id()));
+    EXPECT_EQ(shown_xs(), expected);
+    const std::vector<TempDisplay> first = host::geom::temp_displays_of_label(labels[0]);
+    ASSERT_EQ(first.size(), static_cast<std::size_t>(kLines / 3 - 2));
+    EXPECT_EQ(first.front().points[0].x, 3.0);
+    EXPECT_EQ(first.back().points[0].z, double(round));
+
+    DSS_TEMP_erase_temp_display();
+    EXPECT_EQ(host::geom::temp_displays().size(), 0u);
+  }
+  // A few shapes after thousands: only they are shown.
+  draw_lines(4, 9.0);
+  EXPECT_EQ(shown_xs(), (std::vector<int>{0, 1, 2, 3}));
+}
+
 // The display log keeps its newest 65,536 records in order, however often it
 // is read while a long replay wraps round it.
 TEST_F(TempDisplayTest, TheDisplayLogKeepsTheNewestRecordsInOrderWhenReadWhileItWraps) {

@@ -377,8 +377,122 @@ class HighlightContexts {
   std::map<tag_t, int> far_;
 };
 
+// The shapes on the screen in drawing order, in blocks of kPerBlock that
+// never move: a screen drawn with tens of thousands of marks grows without
+// copying what it already holds. The blocks stay when shapes go, for the
+// next drawing: a screen cleared, given a mark or two and cleared again
+// before it is redrawn in full takes no fresh memory for each redraw. Only
+// when erasure after erasure finds the screen using less than a quarter of
+// its blocks are the unused ones given back. A shape taken away is
+// destroyed while its erasure reads it, not in a second walk.
+class ShapeRows {
+ public:
+  ShapeRows() = default;
+  ShapeRows(const ShapeRows&) = delete;
+  ShapeRows& operator=(const ShapeRows&) = delete;
+  ~ShapeRows() {
+    for (std::size_t i = 0; i < size_; ++i) std::destroy_at(&(*this)[i]);
+  }
+
+  std::size_t size() const { return size_; }
+  StoredShape& operator[](std::size_t i) { return blocks_[i / kPerBlock]->at(i % kPerBlock); }
+  const StoredShape& operator[](std::size_t i) const { return blocks_[i / kPerBlock]->at(i % kPerBlock); }
+
+  void push_back(StoredShape shape) {
+    if (size_ / kPerBlock == blocks_.size()) blocks_.push_back(std::unique_ptr<Block>(new Block));
+    ::new (static_cast<void*>(&(*this)[size_])) StoredShape(std::move(shape));
+    ++size_;
+  }
+
+  template <typename Visit>
+  void for_each(Visit visit) {
+    for (std::size_t i = 0; i < size_; ++i) visit((*this)[i]);
+  }
+  template <typename Visit>
+  void for_each(Visit visit) const {
+    for (std::size_t i = 0; i < size_; ++i) visit((*this)[i]);
+  }
+
+  // The index of the shape numbered `id` (the screen holds them in order of
+  // number), or size() when none is.
+  std::size_t find(std::uint64_t id) const {
+    std::size_t low = 0, high = size_;
+    while (low < high) {
+      const std::size_t middle = low + (high - low) / 2;
+      if ((*this)[middle].id < id)
+        low = middle + 1;
+      else
+        high = middle;
+    }
+    return low < size_ && (*this)[low].id == id ? low : size_;
+  }
+
+  // Takes away the shapes `drop` answers true for, the others keeping their
+  // order; answers how many went. The places before `i` from `kept` on hold
+  // no shape while it runs.
+  template <typename Drop>
+  std::size_t erase_if(Drop drop) {
+    const std::size_t before = size_;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < before; ++i) {
+      StoredShape& shape = (*this)[i];
+      if (!drop(std::as_const(shape))) {
+        if (kept != i) move_down(i, kept);
+        ++kept;
+        continue;
+      }
+      std::destroy_at(&shape);
+    }
+    size_ = kept;
+    settle_blocks(before);
+    return before - kept;
+  }
+
+  void erase_at(std::size_t index) {
+    const std::size_t before = size_;
+    std::destroy_at(&(*this)[index]);
+    for (std::size_t i = index + 1; i < before; ++i) move_down(i, i - 1);
+    size_ = before - 1;
+    settle_blocks(before);
+  }
+
+ private:
+  static constexpr std::size_t kPerBlock = 512;
+  struct Block {
+    alignas(StoredShape) std::byte bytes[kPerBlock * sizeof(StoredShape)];
+    StoredShape& at(std::size_t i) { return *std::launder(reinterpret_cast<StoredShape*>(bytes) + i); }
+    const StoredShape& at(std::size_t i) const {
+      return *std::launder(reinterpret_cast<const StoredShape*>(bytes) + i);
+    }
+  };
+
+  // The shape at `from` moved to the empty place `to`, leaving `from` empty.
+  void move_down(std::size_t from, std::size_t to) {
+    StoredShape& shape = (*this)[from];
+    ::new (static_cast<void*>(&(*this)[to])) StoredShape(std::move(shape));
+    std::destroy_at(&shape);
+  }
+  // After an erasure from `held` shapes: the blocks beyond those used go
+  // once kIdleErasures erasures in a row found a quarter or less in use.
+  void settle_blocks(std::size_t held) {
+    const std::size_t used = (held + kPerBlock - 1) / kPerBlock;
+    if (4 * used > blocks_.size()) {
+      idle_erasures_ = 0;
+      return;
+    }
+    if (++idle_erasures_ < kIdleErasures) return;
+    idle_erasures_ = 0;
+    blocks_.resize(used);
+  }
+  static constexpr int kIdleErasures = 8;
+
+  std::vector<std::unique_ptr<Block>> blocks_;
+  std::size_t size_ = 0;
+  int idle_erasures_ = 0;
+};
+
 struct TempState {
-  std::vector<StoredShape> shown;
+  ShapeRows shown;
   // The points of the compact shapes with more than two, each shape's side
   // by side in drawing order; what erased shapes held is given back when it
   // outgrows what the shapes on the screen hold (settle_points).
@@ -407,16 +521,16 @@ void settle_points(TempState& t) {
   constexpr std::size_t kSmallest = 4096;
   if (t.points.size() <= kSmallest) return;
   std::size_t used = 0;
-  for (const StoredShape& shape : t.shown) used += shape.spilled() ? shape.count : 0;
+  t.shown.for_each([&used](const StoredShape& shape) { used += shape.spilled() ? shape.count : 0; });
   if (t.points.size() <= 2 * used) return;
   std::size_t next = 0;
-  for (StoredShape& shape : t.shown) {
-    if (!shape.spilled()) continue;
+  t.shown.for_each([&t, &next](StoredShape& shape) {
+    if (!shape.spilled()) return;
     const Vec3* from = t.points.data() + shape.first_point;
     std::copy(from, from + shape.count, t.points.data() + next);
     shape.first_point = static_cast<std::uint32_t>(next);
     next += shape.count;
-  }
+  });
   t.points.resize(next);
 }
 
@@ -508,8 +622,9 @@ TempDisplay TempDisplayList::at(std::size_t index) const {
 
 std::vector<TempDisplay> temp_displays_of_label(int label) {
   std::vector<TempDisplay> of;
-  for (const auto& shape : temp().shown)
+  temp().shown.for_each([&of, label](const StoredShape& shape) {
     if (shape.label == label) of.push_back(whole_record(shape, temp().points));
+  });
   return of;
 }
 
@@ -519,11 +634,10 @@ std::uint64_t next_temp_display_id() { return temp().next_id; }
 
 bool erase_temp_display(std::uint64_t id) {
   // The screen keeps its displays in drawing order, so in order of number.
-  std::vector<StoredShape>& shown = temp().shown;
-  const auto it = std::lower_bound(shown.begin(), shown.end(), id,
-                                   [](const StoredShape& shape, std::uint64_t n) { return shape.id < n; });
-  if (id == 0 || it == shown.end() || it->id != id) return false;
-  shown.erase(it);
+  ShapeRows& shown = temp().shown;
+  const std::size_t at = shown.find(id);
+  if (id == 0 || at == shown.size()) return false;
+  shown.erase_at(at);
   settle_points(temp());
   return true;
 }
@@ -590,7 +704,7 @@ void DSS_TEMP_delete_by_label(const DSS_TEMP_view_spec_s& view, int label, bool 
   auto& t = host::geom::temp();
   if (label == 0 || t.labels.count(label) == 0) return;
   // The open label stays open: shapes drawn next still belong to it.
-  std::erase_if(t.shown, [label](const StoredShape& shape) { return shape.label == label; });
+  t.shown.erase_if([label](const StoredShape& shape) { return shape.label == label; });
   host::geom::settle_points(t);
   t.protected_labels.erase(label);
   if (label != t.open_label) t.labels.erase(label);
@@ -600,7 +714,7 @@ void DSS_TEMP_delete_by_label(const DSS_TEMP_view_spec_s& view, int label, bool 
 
 void DSS_TEMP_erase_temp_display() {
   auto& t = host::geom::temp();
-  std::erase_if(t.shown, [&t](const StoredShape& shape) { return t.protected_labels.count(shape.label) == 0; });
+  t.shown.erase_if([&t](const StoredShape& shape) { return t.protected_labels.count(shape.label) == 0; });
   host::geom::settle_points(t);
   host::geom::record(DisplayRecord::Kind::EraseTemporary);
 }
@@ -611,13 +725,12 @@ int DSS_TEMP_erase_markers_at(int kind, const double point[3]) {
   const double tolerance = EQ_ask_length_tolerance();
   int erased = 0;
   auto& t = host::geom::temp();
-  for (StoredShape& shape : t.shown) {
-    if (shape.kind != TempDisplay::Kind::Markers || shape.style != kind) continue;
+  t.shown.for_each([&](StoredShape& shape) {
+    if (shape.kind != TempDisplay::Kind::Markers || shape.style != kind) return;
     erased += static_cast<int>(
         shape.erase_points(t.points, [&](const Vec3& p) { return distance2(p, at) <= tolerance * tolerance; }));
-  }
-  std::erase_if(t.shown,
-                [](const StoredShape& s) { return s.kind == TempDisplay::Kind::Markers && s.point_count() == 0; });
+  });
+  t.shown.erase_if([](const StoredShape& s) { return s.kind == TempDisplay::Kind::Markers && s.point_count() == 0; });
   host::geom::settle_points(t);
   return erased;
 }
@@ -629,9 +742,9 @@ int DSS_TEMP_erase_arrows_at(int kind, const double point[3], const double vecto
   const double tolerance = EQ_ask_length_tolerance();
   int erased = 0;
   auto& shown = host::geom::temp().shown;
-  for (StoredShape& stored : shown) {
+  shown.for_each([&](StoredShape& stored) {
     // Arrows have directions, so they keep their whole record.
-    if (stored.kind != TempDisplay::Kind::ConeHeads || stored.style != kind || !stored.whole) continue;
+    if (stored.kind != TempDisplay::Kind::ConeHeads || stored.style != kind || !stored.whole) return;
     TempDisplay& shape = *stored.whole;
     for (std::size_t i = 0; i < shape.points.size() && i < shape.directions.size();) {
       const Vec3 d = host::geom::unitise(shape.directions[i], host::geom::kDefaultNumberTolerance);
@@ -643,9 +756,8 @@ int DSS_TEMP_erase_arrows_at(int kind, const double point[3], const double vecto
         ++i;
       }
     }
-  }
-  std::erase_if(shown,
-                [](const StoredShape& s) { return s.kind == TempDisplay::Kind::ConeHeads && s.point_count() == 0; });
+  });
+  shown.erase_if([](const StoredShape& s) { return s.kind == TempDisplay::Kind::ConeHeads && s.point_count() == 0; });
   host::geom::settle_points(host::geom::temp());
   return erased;
 }
