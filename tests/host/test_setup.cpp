@@ -338,7 +338,10 @@ TEST_F(SetupTest, ObjectsOfEveryMakingKeepTheirOwnValuesInCreationOrder) {
   std::vector<PARAM*> made = setup.objects();
   const std::size_t sample_objects = made.size();
   const std::size_t program_members = CAM_ask_members(o.program).size();
-  for (int i = 0; i < 400; ++i) {
+  // Enough objects that the setup's records fill its first blocks and go on
+  // in the large chunks a big setup takes its blocks from.
+  constexpr int kMade = 6000;
+  for (int i = 0; i < kMade; ++i) {
     const std::string name = "MADE_" + std::to_string(i);
     PARAM* object = nullptr;
     switch (i % 4) {
@@ -377,7 +380,7 @@ TEST_F(SetupTest, ObjectsOfEveryMakingKeepTheirOwnValuesInCreationOrder) {
     EXPECT_EQ(made[i]->ask_real(PARAM_ATT_PART_STOCK), static_cast<double>(i));
     EXPECT_EQ(setup.parent(made[i], CAM_VIEW_PROGRAM), k % 4 == 3 ? nullptr : o.program);
   }
-  EXPECT_EQ(CAM_ask_members(o.program).size(), program_members + 300);  // all but the adopted ones are placed
+  EXPECT_EQ(CAM_ask_members(o.program).size(), program_members + kMade / 4 * 3);  // all but the adopted ones are placed
 }
 
 TEST_F(SetupTest, RemovingAProgramTakesItsOperationsOutOfEveryViewUntilUndo) {

@@ -300,12 +300,7 @@ double CAM_ask_cut_feed_rate(double feed_per_tooth, int flutes, double spindle_s
 
 // ---- operations ---------------------------------------------------------------------
 
-bool CAM_is_operation(const ZQS::PARAM* object) {
-  for (int id : {CAM_CLASS_OLDOPR, CAM_CLASS_SCOPR, CAM_CLASS_GMCOP, CAM_CLASS_UDOP, CAM_CLASS_MILL_OPER,
-                 CAM_CLASS_MEOP, CAM_CLASS_TTDOPR})
-    if (CAM_is_of_class(object, id)) return true;
-  return false;
-}
+// CAM_is_operation is with the other class tests (object_ids.cpp).
 
 int OPR_ask_type(const ZQS::PARAM* operation) {
   return operation ? operation->ask_int(PARAM_ATT_OPERATION_TYPE) : 0;

@@ -1,5 +1,6 @@
 #include <new>
 
+#include "host/cam/feeds.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/teach_mode.hpp"
 #include "host/geom/display.hpp"
@@ -122,7 +123,28 @@ bool is_subclass(int class_id, int base_id) {
   return known == Known::yes;
 }
 
+bool is_operation_class(int class_id) {
+  for (int id : {CAM_CLASS_OLDOPR, CAM_CLASS_SCOPR, CAM_CLASS_GMCOP, CAM_CLASS_UDOP, CAM_CLASS_MILL_OPER,
+                 CAM_CLASS_MEOP, CAM_CLASS_TTDOPR})
+    if (is_subclass(class_id, id)) return true;
+  return false;
+}
+
+// Every walk of a setup asks each object it meets whether it is an
+// operation: seven class tests, the same answer for every object of a class,
+// so for the host's classes it is remembered once per class (one byte each).
+Known operation_classes[kCachedIds] = {};
+
 }  // namespace
+
+bool CAM_is_operation(const PARAM* object) {
+  if (!object) return false;
+  const int class_id = object->class_id();
+  if (class_id >= kCachedIds) return is_operation_class(class_id);
+  Known& known = operation_classes[class_id];
+  if (known == Known::unknown) known = is_operation_class(class_id) ? Known::yes : Known::no;
+  return known == Known::yes;
+}
 
 PARAM* PARAM_create(std::int16_t class_id) {
   auto* object = static_cast<PARAM*>(ZQS::OM::ObjectFactory::CreateObject(class_id, ZQS::OM::kObjectMemory));

@@ -25,6 +25,7 @@
 #include "host/error.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
+#include "large_pages.hpp"
 #include "setup_internal.hpp"
 
 namespace {
@@ -250,6 +251,18 @@ class SETUP::Records {
     alignas(kPair) std::byte bytes[kBlockBytes];
   };
   static_assert(kFirstRecord + kRecordBytes <= kBlockBytes);
+  // A setup of thousands of objects spreads its records over thousands of
+  // pages, more than the processor keeps addresses for: a walk over them
+  // then waits for the page tables at every few objects. Past its first
+  // blocks, a setup takes its blocks from chunks of one large page each,
+  // offered the system's large pages (a small setup keeps small blocks).
+  static constexpr std::size_t kSmallBlocks = 32;
+  static constexpr std::size_t kLargePage = std::size_t{2} << 20;
+  static constexpr std::size_t kBlocksPerChunk = kLargePage / kBlockBytes;
+  struct alignas(kLargePage) Chunk {
+    Block blocks[kBlocksPerChunk];
+  };
+  static_assert(sizeof(Chunk) == kLargePage);
 
   // Lists a new entry; should that fail, the entry and an object built in
   // place with it are destroyed and the record given back.
@@ -274,21 +287,37 @@ class SETUP::Records {
     entry->~Entry();
   }
   void* take(std::size_t size) {
-    if (blocks_.empty() || kBlockBytes - used_ < size) {
-      blocks_.push_back(std::unique_ptr<Block>(new Block));  // left unfilled: records are built in it
+    if (!newest_ || kBlockBytes - used_ < size) {
+      newest_ = next_block();
       used_ = kFirstRecord;
     }
-    void* at = blocks_.back()->bytes + used_;
+    void* at = newest_->bytes + used_;
     used_ += size;
     return at;
   }
+  // Blocks are left unfilled: records are built in them.
+  Block* next_block() {
+    if (blocks_.size() < kSmallBlocks) {
+      blocks_.push_back(std::unique_ptr<Block>(new Block));
+      return blocks_.back().get();
+    }
+    if (chunks_.empty() || chunk_used_ == kBlocksPerChunk) {
+      chunks_.push_back(std::unique_ptr<Chunk>(new Chunk));
+      host::advise_large_pages(chunks_.back().get(), sizeof(Chunk));
+      chunk_used_ = 0;
+    }
+    return &chunks_.back()->blocks[chunk_used_++];
+  }
   // The newest record's bytes are taken again by the next record.
   void give_back(void* at, std::size_t size) {
-    if (!blocks_.empty() && static_cast<std::byte*>(at) + size == blocks_.back()->bytes + used_) used_ -= size;
+    if (newest_ && static_cast<std::byte*>(at) + size == newest_->bytes + used_) used_ -= size;
   }
 
   std::vector<Entry*> entries_;
   std::vector<std::unique_ptr<Block>> blocks_;
+  std::vector<std::unique_ptr<Chunk>> chunks_;
+  std::size_t chunk_used_ = 0;  // blocks taken of the newest chunk
+  Block* newest_ = nullptr;
   std::size_t used_ = 0;  // bytes taken of the newest block
 };
 

@@ -1,7 +1,5 @@
 #include "host/cam/work_area.hpp"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -23,6 +21,7 @@
 #include "host/file.hpp"
 #include "host/legacy/listing.hpp"
 #include "host/legacy/menu_state.hpp"
+#include "large_pages.hpp"
 #include "legacy/counted_text.hpp"
 
 namespace {
@@ -30,15 +29,6 @@ namespace {
 constexpr std::int32_t HEAD_SLOT = 0;
 constexpr std::int32_t TAIL_SLOT = 1;
 constexpr double DEFAULT_INCREMENT = 10.0;
-
-// Large areas filled once through (a loaded file, its records) are offered
-// the system's large pages: far fewer page faults on the first touch.
-void advise_large_pages(void* start, std::size_t bytes) {
-  constexpr std::uintptr_t kPage = 4096;
-  const auto from = (reinterpret_cast<std::uintptr_t>(start) + kPage - 1) & ~(kPage - 1);
-  const auto to = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(kPage - 1);
-  if (to > from + (std::uintptr_t{2} << 20)) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-}
 
 // Memory handed out in order from large blocks and given back all at once,
 // when the work area goes: the loaded file and the texts inserted since. A
@@ -61,7 +51,7 @@ class Arena {
   // A block of exactly `size` bytes for the caller to fill.
   char* adopt(std::size_t size) {
     blocks_.push_back(std::unique_ptr<char[]>(new char[size ? size : 1]));
-    advise_large_pages(blocks_.back().get(), size);
+    host::advise_large_pages(blocks_.back().get(), size);
     return blocks_.back().get();
   }
   std::string_view store(std::string_view text) {
@@ -973,7 +963,7 @@ Loaded load_file(const std::string& path, int kind) {
     return out;
   }
   wa->records.reserve(std::min<std::uintmax_t>(bytes / 16 + 2, std::uintmax_t{1} << 26));
-  advise_large_pages(wa->records.data(), wa->records.capacity() * sizeof(Record));
+  host::advise_large_pages(wa->records.data(), wa->records.capacity() * sizeof(Record));
   std::size_t line_no = 0;
   const std::size_t limit = work_area_capacity_limit();
   Block* last_block = nullptr;  // a fresh area has none
