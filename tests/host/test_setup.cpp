@@ -376,7 +376,9 @@ TEST_F(SetupTest, ObjectsOfEveryMakingKeepTheirOwnValuesInCreationOrder) {
     // A plain object the setup makes (a group, a milling operation) lies in
     // the second half of a 128-byte pair of lines, its node's walked line in
     // the first.
-    if (k % 4 < 2) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(made[i]) % 128, 64u);
+    if (k % 4 < 2) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(made[i]) % 128, 64u);
+    }
     EXPECT_EQ(made[i]->ask_real(PARAM_ATT_PART_STOCK), static_cast<double>(i));
     EXPECT_EQ(setup.parent(made[i], CAM_VIEW_PROGRAM), k % 4 == 3 ? nullptr : o.program);
   }

@@ -367,7 +367,9 @@ TEST_F(TempDisplayTest, ThousandsOfShapesKeepTheirOrderThroughDeletesErasesAndRe
     std::vector<int> xs;
     for (const TempDisplay& shape : host::geom::temp_displays()) {
       EXPECT_EQ(shape.points.size(), 2u);
-      if (shape.points.size() == 2) EXPECT_EQ(shape.points[0].x, shape.points[1].x);
+      if (shape.points.size() == 2) {
+        EXPECT_EQ(shape.points[0].x, shape.points[1].x);
+      }
       xs.push_back(static_cast<int>(shape.points.at(0).x));
     }
     return xs;
