@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+#include <vector>
 
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/operation.hpp"
@@ -13,7 +15,6 @@
 #include "host/geom/display_objects.hpp"
 #include "host/geom/math.hpp"
 #include "host/pool.hpp"
-#include "host/ring.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/gestures.hpp"
 #include "platform/vector.hpp"
@@ -108,7 +109,7 @@ Vec3 machine_axis(const UI_GEOM_auto_block_s* block, int axis) { return at(block
 
 // The extents of the part along the machine axes, min and max of each, in
 // one pass over its objects.
-void extents(const RING_header_s* list, const UI_GEOM_auto_block_s* block, double low[3], double high[3]) {
+void extents(const std::vector<std::uint32_t>& part, const UI_GEOM_auto_block_s* block, double low[3], double high[3]) {
   // Along each axis the Z axis of a system whose Z is that machine axis (Z,
   // then X, then Y).
   const Vec3 x = machine_axis(block, 0), y = machine_axis(block, 1), z = machine_axis(block, 2);
@@ -122,7 +123,7 @@ void extents(const RING_header_s* list, const UI_GEOM_auto_block_s* block, doubl
     std::copy(orientation + 6, orientation + 9, directions + 3 * axis);
   }
   const double origin[3] = {0, 0, 0};
-  if (CAMGEOM_find_list_extents(list, origin, 3, directions, high, low) != 0)
+  if (CAMGEOM_find_tags_extents(part, origin, 3, directions, high, low) != 0)
     for (int axis = 0; axis < 3; ++axis) low[axis] = high[axis] = 0.0;
 }
 
@@ -137,12 +138,9 @@ bool UI_GEOM_auto_block_build(ZQS::PARAM* operation, CMEM_pool_s* pool, UI_GEOM_
     std::copy(origin, origin + 3, block->machine_origin);
     std::copy(matrix, matrix + 9, block->machine_orientation);
   }
-  RING_header_s* part = CAMGEOM_create_list_in_pool(pool, pool);
-  NCGEOM_read_camgeom_list_wo_app(operation, part, kPartGeometry);
+  // Measured from the tags: a list item per object would only be made and freed again.
   double low[3], high[3];
-  extents(part, block, low, high);
-  CAMGEOM_delete_list(part);
-  RING_delete(part);
+  extents(NCGEOM_ask_camgeom_tags_wo_app(operation, kPartGeometry), block, low, high);
   // The corners along the machine axes, then absolute (rotation only).
   for (int c = 0; c < 8; ++c) {
     const double local[3] = {c < 4 ? high[0] : low[0], (c % 4) < 2 ? high[1] : low[1], c % 2 == 0 ? high[2] : low[2]};

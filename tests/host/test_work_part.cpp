@@ -254,9 +254,11 @@ TEST_F(WorkPartTest, AnEdgeAnswersItsFacesInOrderAndAFaceOrEdgeItsBody) {
 
 // An entity's type and subtype are those it was made with, for every kind;
 // a deleted one's tag answers none (1, zeros), and the entity made in its
-// place answers its own.
+// place answers its own. A reader made before them all finds the same
+// entities with the same kinds.
 TEST_F(WorkPartTest, EntitiesAnswerTheTypeAndSubtypeTheyWereMadeWith) {
   using host::geom::Curve;
+  const host::geom::PartReader reader;
   using host::geom::Surface;
   struct Made {
     tag_t tag;
@@ -280,8 +282,21 @@ TEST_F(WorkPartTest, EntitiesAnswerTheTypeAndSubtypeTheyWereMadeWith) {
     EXPECT_TRUE(host::geom::find_kind(m.tag, &type, &subtype));
     EXPECT_EQ(type, m.type) << "tag " << m.tag;
     EXPECT_EQ(subtype, m.subtype) << "tag " << m.tag;
+    reader.ask_ahead(m.tag);
+    const host::geom::FoundEntity found = reader.find(m.tag);
+    EXPECT_EQ(found.entity, host::geom::find(m.tag)) << "tag " << m.tag;
+    EXPECT_EQ(found.type, m.type) << "tag " << m.tag;
+    EXPECT_EQ(found.subtype, m.subtype) << "tag " << m.tag;
   }
+  EXPECT_EQ(reader.find(made[0].tag).entity->point.z, 3.0);
   host::geom::delete_entity(made[2].tag);
+  for (const tag_t gone : {made[2].tag, NULL_TAG, made[5].tag + 1000}) {
+    reader.ask_ahead(gone);
+    const host::geom::FoundEntity found = reader.find(gone);
+    EXPECT_EQ(found.entity, nullptr) << "tag " << gone;
+    EXPECT_EQ(found.type, 0) << "tag " << gone;
+    EXPECT_EQ(found.subtype, 0) << "tag " << gone;
+  }
   int type = -1, subtype = -1;
   EXPECT_FALSE(host::geom::find_kind(made[2].tag, &type, &subtype));
   EXPECT_FALSE(host::geom::find_kind(NULL_TAG, &type, &subtype));
@@ -298,6 +313,10 @@ TEST_F(WorkPartTest, EntitiesAnswerTheTypeAndSubtypeTheyWereMadeWith) {
   EXPECT_TRUE(host::geom::find_kind(again, &type, &subtype));
   EXPECT_EQ(type, ENTITY_SOLID);
   EXPECT_EQ(subtype, SOLID_BODY);
+  const host::geom::FoundEntity found = reader.find(again);
+  EXPECT_EQ(found.entity, host::geom::find(again));
+  EXPECT_EQ(found.type, ENTITY_SOLID);
+  EXPECT_EQ(found.subtype, SOLID_BODY);
   EXPECT_EQ(RM_ask_entity_type(made[4].tag), ENTITY_DRAFTING);
 }
 

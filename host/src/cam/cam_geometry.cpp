@@ -108,8 +108,8 @@ constexpr int kItemPoolKey = 3119;
 void* tag_data(std::uint32_t tag) { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(tag)); }
 
 int read_tags(const ZQS::PARAM* object, RING_header_s* list, int type) {
-  if (!list || !is_geometry_list(object, type)) return 0;
-  const std::vector<ZQS::Tag> tags = object->ask_tag_list(type);
+  if (!list) return 0;
+  const std::vector<ZQS::Tag> tags = NCGEOM_ask_camgeom_tags_wo_app(object, type);
   for (ZQS::Tag tag : tags) CAMGEOM_append_item(list, tag);
   return static_cast<int>(tags.size());
 }
@@ -314,6 +314,11 @@ int NCGEOM_read_camgeom_list_wo_app(const ZQS::PARAM* object, RING_header_s* lis
   return read_tags(object, list, type);
 }
 
+std::vector<std::uint32_t> NCGEOM_ask_camgeom_tags_wo_app(const ZQS::PARAM* object, int type) {
+  if (!is_geometry_list(object, type)) return {};
+  return object->ask_tag_list(type);
+}
+
 ZQS::PARAM* NCGEOM_ask_geometry_holder(const ZQS::PARAM* object, int type) {
   if (!object) return nullptr;
   if (is_geometry_list(object, type) && !object->ask_tag_list(type).empty()) return const_cast<ZQS::PARAM*>(object);
@@ -499,24 +504,29 @@ namespace {
 using host::geom::Frame;
 using host::geom::Vec3;
 
-// Points enough to bound an entity: a face sampled over its parameter box,
-// a curve along its parameter range.
-void sample_entity(const host::geom::Entity& e, std::vector<Vec3>& points) {
+// Points enough to bound an entity of that type and subtype: a face sampled
+// over its parameter box, a curve along its parameter range. The kind comes
+// from the caller, so that a point's record is read only where its point is.
+void sample_entity(const host::geom::Entity& e, int type, int subtype, std::vector<Vec3>& points) {
   constexpr int kSteps = 16;
-  if (e.type == ENTITY_SOLID && e.subtype == SOLID_FACE) {
+  if (type == ENTITY_SOLID && subtype == SOLID_FACE) {
     const auto& s = e.surface;
     for (int i = 0; i <= kSteps; ++i)
       for (int j = 0; j <= kSteps; ++j)
         points.push_back(s.evaluate(s.u0 + (s.u1 - s.u0) * i / kSteps, s.v0 + (s.v1 - s.v0) * j / kSteps).point);
     return;
   }
-  if (e.type == ENTITY_LINE || e.type == ENTITY_ARC || (e.type == ENTITY_SOLID && e.subtype == SOLID_EDGE)) {
+  if (type == ENTITY_LINE || type == ENTITY_ARC || (type == ENTITY_SOLID && subtype == SOLID_EDGE)) {
     const auto& c = e.curve;
     const int steps = c.kind == host::geom::Curve::Kind::Line ? 1 : kSteps;
     for (int i = 0; i <= steps; ++i) points.push_back(c.evaluate(c.t0 + (c.t1 - c.t0) * i / steps).point);
     return;
   }
-  if (e.type == ENTITY_POINT) points.push_back(e.point);
+  if (type == ENTITY_POINT) points.push_back(e.point);
+}
+
+void sample_entity(const host::geom::Entity& e, std::vector<Vec3>& points) {
+  sample_entity(e, e.type, e.subtype, points);
 }
 
 }  // namespace
@@ -569,8 +579,14 @@ int CAMGEOM_find_list_maxmin_z(const RING_header_s* list, const double origin[3]
   return answer;
 }
 
-int CAMGEOM_find_list_extents(const RING_header_s* list, const double origin[3], int count, const double* directions,
-                              double* max, double* min) {
+namespace {
+
+// The extents of the entities whose tags `for_each_tag` gives, in one pass
+// (see CAMGEOM_find_list_extents). It calls its argument with each tag and
+// asks the part reader ahead for the tags a few places on.
+template <class ForEachTag>
+int find_extents(ForEachTag for_each_tag, const double origin[3], int count, const double* directions, double* max,
+                 double* min) {
   const Vec3 base = origin ? Vec3::from(origin) : Vec3{};
   std::fill(max, max + count, 0.0);
   std::fill(min, min + count, 0.0);
@@ -578,26 +594,68 @@ int CAMGEOM_find_list_extents(const RING_header_s* list, const double origin[3],
   // buffer: the list is read once, whatever the number of directions.
   std::vector<Vec3> points;
   bool measured = false;
-  auto measure = [&](const host::geom::Entity& e) {
-    points.clear();
-    sample_entity(e, points);
-    for (const Vec3& p : points)
-      for (int k = 0; k < count; ++k) {
-        const double h = host::geom::dot(p - base, Vec3::from(directions + 3 * k));
-        if (!measured || h > max[k]) max[k] = h;
-        if (!measured || h < min[k]) min[k] = h;
-        measured = measured || k + 1 == count;
-      }
-  };
-  for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next) {
-    const host::geom::Entity* entity = host::geom::find(CAMGEOM_ask_item_tag(n));
-    if (entity && entity->type == ENTITY_SOLID && entity->subtype == SOLID_BODY) {
-      for (tag_t face : host::geom::entities_of_type(ENTITY_SOLID, SOLID_FACE)) measure(*host::geom::find(face));
-    } else if (entity) {
-      measure(*entity);
+  auto measure_point = [&](const Vec3& p) {
+    const Vec3 from_base = p - base;
+    for (int k = 0; k < count; ++k) {
+      const double h = host::geom::dot(from_base, Vec3::from(directions + 3 * k));
+      if (!measured || h > max[k]) max[k] = h;
+      if (!measured || h < min[k]) min[k] = h;
     }
-  }
+    measured = measured || count > 0;
+  };
+  auto measure = [&](const host::geom::FoundEntity& found) {
+    // A point is its own sample: no buffer to fill and read back.
+    if (found.type == ENTITY_POINT) return measure_point(found.entity->point);
+    points.clear();
+    sample_entity(*found.entity, found.type, found.subtype, points);
+    for (const Vec3& p : points) measure_point(p);
+  };
+  // The part is found once for the walk.
+  const host::geom::PartReader part;
+  for_each_tag(part, [&](tag_t tag) {
+    const host::geom::FoundEntity found = part.find(tag);
+    if (!found.entity) return;
+    if (found.type == ENTITY_SOLID && found.subtype == SOLID_BODY) {
+      for (tag_t face : host::geom::entities_of_type(ENTITY_SOLID, SOLID_FACE)) measure(part.find(face));
+    } else {
+      measure(found);
+    }
+  });
   return measured ? 0 : 1;
+}
+
+// The entities of a list lie in no order of the part's: the walks ask for
+// those of the items this many places on while they measure the current one.
+constexpr std::size_t kItemsAhead = 8;
+
+}  // namespace
+
+int CAMGEOM_find_list_extents(const RING_header_s* list, const double origin[3], int count, const double* directions,
+                              double* max, double* min) {
+  auto for_each_tag = [list](const host::geom::PartReader& part, auto visit) {
+    const RING_node_s* ahead = list ? list->first : nullptr;
+    for (std::size_t i = 0; i < kItemsAhead && ahead; ++i, ahead = ahead->next)
+      part.ask_ahead(CAMGEOM_ask_item_tag(ahead));
+    for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next) {
+      if (ahead) {
+        part.ask_ahead(CAMGEOM_ask_item_tag(ahead));
+        ahead = ahead->next;
+      }
+      visit(CAMGEOM_ask_item_tag(n));
+    }
+  };
+  return find_extents(for_each_tag, origin, count, directions, max, min);
+}
+
+int CAMGEOM_find_tags_extents(const std::vector<std::uint32_t>& tags, const double origin[3], int count,
+                              const double* directions, double* max, double* min) {
+  auto for_each_tag = [&tags](const host::geom::PartReader& part, auto visit) {
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+      if (i + kItemsAhead < tags.size()) part.ask_ahead(tags[i + kItemsAhead]);
+      visit(tags[i]);
+    }
+  };
+  return find_extents(for_each_tag, origin, count, directions, max, min);
 }
 
 int CAMGEOM_calc_non_aligned_box(const RING_node_s* node, int /*option*/, double centre[3], double axes[9],

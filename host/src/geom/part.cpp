@@ -106,6 +106,8 @@ class KindIndex {
   std::size_t dead_ = 0;
 };
 
+}  // namespace
+
 // The part's entities in fixed blocks of slots that never move (a pointer to
 // an entity stays good while it lives), found by tag through one flat array
 // indexed by tag. Entities made one after another sit side by side, so a walk
@@ -118,6 +120,12 @@ class EntityStore {
   Entity* find(tag_t tag) {
     if (tag >= slot_of_.size() || slot_of_[tag].slot == 0) return nullptr;
     return &at(slot_of_[tag].slot - 1);
+  }
+  // The entity with its type and subtype, from one slot of the array by tag.
+  FoundEntity find_with_kind(tag_t tag) {
+    if (tag >= slot_of_.size() || slot_of_[tag].slot == 0) return {};
+    const Place& place = slot_of_[tag];
+    return {&at(place.slot - 1), place.type, place.subtype};
   }
   // The entity's type and subtype from the array by tag, without reading
   // the entity itself; false when the tag names none.
@@ -176,6 +184,8 @@ class EntityStore {
   std::size_t used_ = 0;                // slots ever handed out
   std::size_t live_ = 0;
 };
+
+namespace {
 
 // The faces whose loops hold each edge, in the order they were given: by
 // the edge's tag in one flat array, the first two in place (an edge of a
@@ -385,14 +395,39 @@ tag_t create_note(const Vec3& at, const std::string& text, const std::string& na
 
 Entity* find(tag_t tag) { return part_state().entities.find(tag); }
 
+namespace {
+// The record's kind and the start of its curve.
+void ask_first_lines(const Entity* entity) {
+  const auto* record = reinterpret_cast<const char*>(entity);
+  __builtin_prefetch(record);
+  __builtin_prefetch(record + 64);  // the record is aligned to 128: the pair's second line
+}
+}  // namespace
+
 void ask_curve_ahead(tag_t tag) {
-  const auto* entity = reinterpret_cast<const char*>(find(tag));
-  if (!entity) return;
-  __builtin_prefetch(entity);
-  __builtin_prefetch(entity + 64);  // the record is aligned to 128: the pair's second line
+  if (const Entity* entity = find(tag)) ask_first_lines(entity);
 }
 
 bool find_kind(tag_t tag, int* type, int* subtype) { return part_state().entities.kind(tag, type, subtype); }
+
+PartReader::PartReader() : store_(&part_state().entities) {}
+
+FoundEntity PartReader::find(tag_t tag) const { return store_->find_with_kind(tag); }
+
+void PartReader::ask_ahead(tag_t tag) const {
+  const FoundEntity found = find(tag);
+  if (!found.entity) return;
+  switch (found.type) {
+    case ENTITY_POINT:
+    case ENTITY_DIRECTION:
+    case ENTITY_DATUM_PLANE:
+    case ENTITY_DRAFTING:
+      __builtin_prefetch(&found.entity->point);  // one line: the walk reads no other
+      return;
+    default:
+      ask_first_lines(found.entity);
+  }
+}
 
 const Curve* find_curve(tag_t tag) {
   const Entity* e = find(tag);

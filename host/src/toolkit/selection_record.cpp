@@ -28,13 +28,17 @@ bool is_curve(const host::geom::Entity& e) {
   return e.type == ENTITY_LINE || e.type == ENTITY_ARC || (e.type == ENTITY_SOLID && e.subtype == SOLID_EDGE);
 }
 
-bool curve_ends(tag_t tag, Vec3& a, Vec3& b) {
-  const host::geom::Entity* e = host::geom::find(tag);
+// The ends of a curve found through `part` (a walk over many curves finds
+// the part once).
+bool curve_ends(const host::geom::PartReader& part, tag_t tag, Vec3& a, Vec3& b) {
+  const host::geom::Entity* e = part.find(tag).entity;
   if (!e || !is_curve(*e)) return false;
   a = e->curve.evaluate(e->curve.t0).point;
   b = e->curve.evaluate(e->curve.t1).point;
   return true;
 }
+
+bool curve_ends(tag_t tag, Vec3& a, Vec3& b) { return curve_ends(host::geom::PartReader{}, tag, a, b); }
 
 // The selection code an entity is selected under; 0 for none.
 int code_of(const host::geom::Entity& e) {
@@ -504,11 +508,12 @@ std::vector<std::vector<tag_t>> SC_sort_wireframes(const std::vector<tag_t>& cur
   // The curves' entities lie wherever the part keeps them, in no order the
   // pick follows: each is asked from memory a few curves before its ends are read.
   constexpr std::size_t kCurvesAhead = 8;
+  const host::geom::PartReader part;
   Vec3 low{HUGE_VAL, HUGE_VAL, HUGE_VAL}, high{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};  // the box of the starts
   for (std::size_t i = 0; i < curves.size(); ++i) {
-    if (i + kCurvesAhead < curves.size()) host::geom::ask_curve_ahead(curves[i + kCurvesAhead]);
+    if (i + kCurvesAhead < curves.size()) part.ask_ahead(curves[i + kCurvesAhead]);
     Piece p{curves[i], static_cast<int>(pieces.size()), {}, {}};
-    if (!curve_ends(curves[i], p.start, p.end)) continue;
+    if (!curve_ends(part, curves[i], p.start, p.end)) continue;
     pieces.push_back(p);
     low = {std::min(low.x, p.start.x), std::min(low.y, p.start.y), std::min(low.z, p.start.z)};
     high = {std::max(high.x, p.start.x), std::max(high.y, p.start.y), std::max(high.z, p.start.z)};

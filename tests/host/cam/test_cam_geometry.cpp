@@ -3,6 +3,7 @@
 // kind, and the operation flags the geometry row asks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "adapters.hpp"
@@ -27,6 +28,12 @@ class CamGeometryTest : public host::testing::HostTest {
     NCGEOM_read_camgeom_list_wo_app(&object, list, type);
     std::vector<std::uint32_t> tags;
     for (RING_node_s* n = list->first; n; n = n->next) tags.push_back(CAMGEOM_ask_item_tag(n));
+    EXPECT_EQ(NCGEOM_ask_camgeom_tags_wo_app(&object, type), tags) << "the same tags without a list, type " << type;
+    return tags;
+  }
+  static std::vector<std::uint32_t> tags_of(const RING_header_s* list) {
+    std::vector<std::uint32_t> tags;
+    for (const RING_node_s* n = list->first; n; n = n->next) tags.push_back(CAMGEOM_ask_item_tag(n));
     return tags;
   }
 
@@ -130,6 +137,13 @@ TEST_F(CamGeometryTest, ExtentsAlongSeveralDirectionsAreThoseAlongEachAlone) {
     EXPECT_EQ(high[k], 0.0);
     EXPECT_EQ(low[k], 0.0);
   }
+  std::fill(high, high + 4, 9.0);
+  std::fill(low, low + 4, 9.0);
+  EXPECT_EQ(CAMGEOM_find_tags_extents({}, nullptr, 4, directions, high, low), 1);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(high[k], 0.0);
+    EXPECT_EQ(low[k], 0.0);
+  }
 
   CAMGEOM_append_item(list, host::geom::create_point({3, -4, 7}));
   CAMGEOM_append_item(list, host::geom::create_line({-2, 1, 0}, {5, 9, -3}));
@@ -137,6 +151,12 @@ TEST_F(CamGeometryTest, ExtentsAlongSeveralDirectionsAreThoseAlongEachAlone) {
   CAMGEOM_append_item(list, host::geom::create_face(host::geom::Surface::plane({0, -6, 1}, {}, 0, 2, 0, 3)));
   const double origin[3] = {1, 2, 3};
   ASSERT_EQ(CAMGEOM_find_list_extents(list, origin, 4, directions, high, low), 0);
+  double tags_high[4], tags_low[4];
+  ASSERT_EQ(CAMGEOM_find_tags_extents(tags_of(list), origin, 4, directions, tags_high, tags_low), 0);
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(tags_high[k], high[k]) << "direction " << k << ": the tags measure as their list";
+    EXPECT_EQ(tags_low[k], low[k]) << "direction " << k;
+  }
   for (int k = 0; k < 4; ++k) {
     // A coordinate system whose Z row is the direction.
     const double orientation[9] = {0, 0, 0, 0, 0, 0, directions[3 * k], directions[3 * k + 1], directions[3 * k + 2]};
@@ -148,6 +168,53 @@ TEST_F(CamGeometryTest, ExtentsAlongSeveralDirectionsAreThoseAlongEachAlone) {
   }
   EXPECT_EQ(high[0], 5.0 - 1) << "the line's far end along x";
   EXPECT_EQ(low[2], -7.0 + 3) << "the point's height, turned";
+}
+
+// A long list of points is measured whole, its last items too, and an item
+// whose entity was deleted counts for nothing, wherever it stands.
+TEST_F(CamGeometryTest, ExtentsOfALongListCountEveryLivingItemOnly) {
+  RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
+  const tag_t gone_first = host::geom::create_point({500, 500, 500});
+  CAMGEOM_append_item(list, gone_first);
+  constexpr int kPoints = 40;
+  std::vector<tag_t> gone{gone_first};
+  for (int i = 0; i < kPoints; ++i) {
+    CAMGEOM_append_item(list, host::geom::create_point({double(i), double(-i), double(i % 5)}));
+    if (i % 9 == 4) {
+      gone.push_back(host::geom::create_point({-500, 500, -500}));
+      CAMGEOM_append_item(list, gone.back());
+    }
+  }
+  gone.push_back(host::geom::create_point({900, -900, 900}));
+  CAMGEOM_append_item(list, gone.back());
+  for (const tag_t tag : gone) host::geom::delete_entity(tag);
+  const double directions[] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  // Through the list, and through its tags alone (with a tag 0 among them).
+  std::vector<std::uint32_t> tags = tags_of(list);
+  tags.insert(tags.begin() + 7, 0);
+  for (const bool by_tags : {false, true}) {
+    SCOPED_TRACE(by_tags ? "tags" : "list");
+    double high[3], low[3];
+    ASSERT_EQ(by_tags ? CAMGEOM_find_tags_extents(tags, nullptr, 3, directions, high, low)
+                      : CAMGEOM_find_list_extents(list, nullptr, 3, directions, high, low),
+              0);
+    EXPECT_EQ(high[0], kPoints - 1.0);
+    EXPECT_EQ(low[0], 0.0);
+    EXPECT_EQ(high[1], 0.0);
+    EXPECT_EQ(low[1], 1.0 - kPoints);
+    EXPECT_EQ(high[2], 4.0);
+    EXPECT_EQ(low[2], 0.0);
+  }
+
+  // The furthest point last in the list still counts.
+  const tag_t far = host::geom::create_point({1000, -3, 2});
+  CAMGEOM_append_item(list, far);
+  tags.push_back(far);
+  double high[3], low[3];
+  ASSERT_EQ(CAMGEOM_find_list_extents(list, nullptr, 3, directions, high, low), 0);
+  EXPECT_EQ(high[0], 1000.0);
+  ASSERT_EQ(CAMGEOM_find_tags_extents(tags, nullptr, 3, directions, high, low), 0);
+  EXPECT_EQ(high[0], 1000.0);
 }
 
 // Walls: steep part faces whose boxes touch a cut-area face, appended once

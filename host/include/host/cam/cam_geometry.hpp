@@ -171,6 +171,10 @@ int CAMGEOM_find_list_maxmin_z(const RING_header_s* list, const double origin[3]
 // along directions[3k..3k+2]. Answers 0; 1 (and 0s) when nothing is measurable.
 int CAMGEOM_find_list_extents(const RING_header_s* list, const double origin[3], int count, const double* directions,
                               double* max, double* min);
+// The same over the objects of the tags, in their order, without a list (a
+// caller that only measures makes no item per object).
+int CAMGEOM_find_tags_extents(const std::vector<std::uint32_t>& tags, const double origin[3], int count,
+                              const double* directions, double* max, double* min);
 // Highlights (on) or unhighlights the object of one item, of every item.
 void CAMGEOM_highlight_item(const RING_node_s* node, bool on);
 void CAMGEOM_highlight_list(const RING_header_s* list, bool on);
@@ -179,6 +183,8 @@ void CAMGEOM_highlight_list(const RING_header_s* list, bool on);
 // to the list; answers the number appended. Nothing for a type the object
 // does not define.
 int NCGEOM_read_camgeom_list_wo_app(const ZQS::PARAM* object, RING_header_s* list, int type);
+// The tags that call appends, in the same order, without a list.
+std::vector<std::uint32_t> NCGEOM_ask_camgeom_tags_wo_app(const ZQS::PARAM* object, int type);
 // The same, and when the object has none of the type: the geometry of the
 // nearest group above it in the geometry view that holds its own (an
 // operation's blank and part come from its geometry group).

@@ -140,6 +140,37 @@ void ask_curve_ahead(tag_t tag);
 // asks only their kind reads no record); false, and nothing written, when the
 // tag names no entity.
 bool find_kind(tag_t tag, int* type, int* subtype);
+
+// An entity found by tag with its type and subtype, which come from the
+// part's array by tag: a walk that goes by the kind reads only the lines of
+// the record it uses (a point's point, not also its first line). A null
+// entity (and zero kind) when the tag names nothing.
+struct FoundEntity {
+  Entity* entity = nullptr;
+  int type = 0;
+  int subtype = 0;
+};
+
+class EntityStore;
+
+// The part's entities for a walk over many tags: the part is found once,
+// when the reader is made, instead of through the context at each look-up
+// (which costs several times the look-up itself). Use it while the context
+// it was made in is installed; entities made or deleted meanwhile are seen.
+class PartReader {
+ public:
+  PartReader();
+  FoundEntity find(tag_t tag) const;
+  // Asks memory for the lines of the entity a walk that measures it reads
+  // (a point's point; a curve's first two lines) without waiting for them,
+  // so that a walk in no order of the part's can ask some items ahead;
+  // nothing for a tag that names no entity.
+  void ask_ahead(tag_t tag) const;
+
+ private:
+  EntityStore* store_;
+};
+
 // The curve of a line, an arc or a solid's edge, read in place (a walk over
 // many curves reads only the lines of each record it evaluates, no copy);
 // null when the tag names no such entity.
