@@ -286,6 +286,67 @@ TEST_F(ObjectModelKinds, EachNewObjectStartsFromTheClassChainAsItStandsThen) {
   EXPECT_EQ(second->GetInt(Chained::inherited), kSecondBaseDefault);
 }
 
+// Undoing gives each object back the values it held when it was logged,
+// whether it was logged untouched since it was made or after a change, and
+// however its class chain changed in between.
+TEST_F(ObjectModelKinds, UndoRestoresTheValuesOfLoggingTimeAfterTheClassChainChanges) {
+  static const int kOwnDefault = 3;
+  static const int kFirstBaseDefault = 5;
+  static const int kSecondBaseDefault = 9;
+  ZQS::OM::ClassAttributeStruct own[1] = {int_attribute(&Chained::class_id, &Chained::own, "own", &kOwnDefault)};
+  const auto create = [](void* memory) -> Object* { return ::new (memory) Chained; };
+  const auto size = [] { return sizeof(Chained); };
+  const auto register_base = [&](const int* default_value) {
+    ZQS::OM::ClassAttributeStruct inherited[1] = {
+        int_attribute(&Chained::base_class_id, &Chained::inherited, "inherited", default_value)};
+    return Registration(new ClassRegistrant("UndoChainTest::Base", 0, nullptr, &Chained::base_class_id, 0x80000009u,
+                                            ZQS::OM::kRegistrantVersion, 1, inherited, "ZQS::OM::MethodicObject",
+                                            "UndoChainTest", 0, nullptr, 0, create, size, nullptr, nullptr));
+  };
+  const auto make = [] {
+    return OM_owned_ptr<Chained>(static_cast<Chained*>(ZQS::OM::ObjectFactory::CreateObject(Chained::class_id, 1)));
+  };
+  Registration derived(new ClassRegistrant("UndoChainTest::Derived", 0, nullptr, &Chained::class_id, 0x8000000Au,
+                                           ZQS::OM::kRegistrantVersion, 1, own, "UndoChainTest::Base",
+                                           "UndoChainTest", 0, nullptr, 0, create, size, nullptr, nullptr));
+  Registration base = register_base(&kFirstBaseDefault);
+  OM_owned_ptr<Chained> untouched = make();
+  OM_owned_ptr<Chained> changed = make();
+  changed->SetInt(Chained::own, 11);  // before the step: its values differ from a new object's
+
+  const int step = OM_undo_begin_step();
+  OM__log(untouched.get());
+  OM__log(changed.get());
+  EXPECT_EQ(OM_undo_ask_entry_count(step), 2);
+  untouched->SetInt(Chained::own, 21);
+  untouched->SetInt(Chained::inherited, 22);
+  changed->SetInt(Chained::own, 31);
+  changed->SetInt(Chained::inherited, 32);
+
+  // The base comes back with another default: objects made now start from
+  // it, the logged ones still go back to what they held.
+  base.reset();
+  base = register_base(&kSecondBaseDefault);
+  OM_owned_ptr<Chained> later = make();
+  EXPECT_EQ(later->GetInt(Chained::inherited), kSecondBaseDefault);
+
+  OM_undo_to_step(step);
+  EXPECT_EQ(untouched->GetInt(Chained::own), kOwnDefault);
+  EXPECT_EQ(untouched->GetInt(Chained::inherited), kFirstBaseDefault);
+  EXPECT_EQ(changed->GetInt(Chained::own), 11);
+  EXPECT_EQ(changed->GetInt(Chained::inherited), kFirstBaseDefault);
+  EXPECT_EQ(OM_undo_ask_entry_count(step), 0);
+
+  // A logged object the step left alone keeps its values on undo.
+  const int next = OM_undo_begin_step();
+  OM__log(later.get());
+  EXPECT_TRUE(later->IsLogged());
+  OM_undo_to_step(next);
+  EXPECT_FALSE(later->IsLogged()) << "undoing ends the step";
+  EXPECT_EQ(later->GetInt(Chained::own), kOwnDefault);
+  EXPECT_EQ(later->GetInt(Chained::inherited), kSecondBaseDefault);
+}
+
 // Every kind of starting value (a default, a text, a fixed array, a
 // variable array) belongs to each object alone: what one object changes,
 // the next object made does not start with.

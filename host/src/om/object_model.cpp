@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -18,7 +19,6 @@
 #include "host/error.hpp"
 #include "host/om/index_map.hpp"
 #include "host/om/om_errors.hpp"
-#include "host/open_set.hpp"
 
 namespace ZQS::OM {
 
@@ -145,7 +145,9 @@ struct Registry {
   }
   // The starting values of an object of the class (see Prototype), made on
   // first use and remembered until the classes change.
-  const Prototype& prototypeOf(int class_id) const {
+  // Shared so that an undo log entry of an object still as made can keep the
+  // values it goes back to after the classes change (see OM__log).
+  const std::shared_ptr<const Prototype>& prototypeOf(int class_id) const {
     if (auto known = prototypes.find(class_id); known != prototypes.end()) return known->second;
     std::vector<int> chain;
     for (int id = class_id; id >= 0; id = baseOf(id)) chain.push_back(id);
@@ -159,7 +161,7 @@ struct Registry {
           p.arrays.append(number,
                           Array(a.array_length == kArrayVariable ? 0 : static_cast<std::size_t>(a.array_length)));
       }
-    return prototypes.emplace(class_id, std::move(p)).first->second;
+    return prototypes.emplace(class_id, std::make_shared<const Prototype>(std::move(p))).first->second;
   }
   // What was worked out from the classes (bases resolved by name, starting
   // values) no longer holds once a class comes or goes.
@@ -170,7 +172,7 @@ struct Registry {
   std::map<int, std::size_t> host_sizes;
   std::unordered_map<std::string, std::set<int>, NameHash, std::equal_to<>> ids_by_name;
   mutable std::unordered_map<int, int> base_ids;
-  mutable std::unordered_map<int, Prototype> prototypes;
+  mutable std::unordered_map<int, std::shared_ptr<const Prototype>> prototypes;
 };
 
 Registry& registry() {
@@ -201,6 +203,10 @@ Value initial_value(const ClassAttributeStruct& a) {
 struct ObjectRecord {
   Object* object = nullptr;
   void* memory = nullptr;  // the object's memory when the factory made it, else null
+  // The undo step the object was last logged in: whether it is logged in the
+  // current step is asked before every change, and read here beside the
+  // object it costs no search of all objects logged.
+  int logged_step = 0;
   host::IndexMap<Value> values;
   host::IndexMap<Array> arrays;
 };
@@ -231,12 +237,44 @@ RecordPtr new_record(std::size_t object_size) {
   return record;
 }
 
+// The values an object goes back to when its step is undone. Most objects
+// are logged by their first change after being made, while they still hold
+// their class's starting values: their entry shares the class prototype
+// instead of a copy of its own, so logging a new object writes no values.
 struct LogEntry {
   int step;
   std::uint32_t tag;
   host::IndexMap<Value> saved;
   host::IndexMap<Array> saved_arrays;
+  std::shared_ptr<const Prototype> as_made;  // set: the values are these, `saved` is empty
+
+  const host::IndexMap<Value>& values() const { return as_made ? as_made->values : saved; }
+  const host::IndexMap<Array>& arrays() const { return as_made ? as_made->arrays : saved_arrays; }
 };
+
+// Value has no == of its own (a function value is a plain struct).
+bool same_value(const Value& a, const Value& b) {
+  if (a.index() != b.index()) return false;
+  return std::visit(
+      [&b](const auto& x) {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, OM_function_s>)
+          return x.function == std::get<T>(b).function;
+        else
+          return x == std::get<T>(b);
+      },
+      a);
+}
+bool same_value(const Array& a, const Array& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const Value& x, const Value& y) { return same_value(x, y); });
+}
+template <class T>
+bool same_entries(const host::IndexMap<T>& a, const host::IndexMap<T>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+           return x.first == y.first && same_value(x.second, y.second);
+         });
+}
 
 // The live objects by tag. Tags are handed out one after another from 1, so
 // a tag is an index: a look-up costs no search and no hashing, and growing
@@ -289,11 +327,6 @@ struct ObjectStore {
   ObjectTable objects;
   std::vector<LogEntry> log;
   int step = 1;
-  // The tags logged in `logged_step`: whether an object is logged in the
-  // current step is asked before every attribute change, so it must not cost
-  // a walk of the whole log.
-  int logged_step = 0;
-  host::OpenSet<std::uint32_t, host::WordHome> logged;  // flat: no node per tag
   ObjectStore() = default;
   ObjectStore(const ObjectStore&) = delete;
   ObjectStore& operator=(const ObjectStore&) = delete;
@@ -434,7 +467,8 @@ void Object::cascade_destroy() {
 
 bool Object::IsLogged() const {
   const ObjectStore& s = store();
-  return s.logged_step == s.step && s.logged.contains(tag_);
+  const ObjectRecord* r = s.objects.find(tag_);
+  return r && r->logged_step == s.step;
 }
 
 namespace {
@@ -621,7 +655,7 @@ Object* ObjectFactory::CreateObject(int class_id, int memory_type) {
   const std::size_t size = reg.sizeOf(*r);
   if (size == 0)  // a class registered without a size is abstract: only its subclasses are made
     ERROR_raise(kUnknownClassError, __FILE__, __LINE__, "the class " + r->info.name + " is abstract");
-  const Prototype& prototype = reg.prototypeOf(class_id);
+  const Prototype& prototype = *reg.prototypeOf(class_id);
   RecordPtr rec = new_record(size);
   rec->values = prototype.values;
   rec->arrays = prototype.arrays;
@@ -739,14 +773,20 @@ Object* OM_ask_object_of_tag(std::uint32_t tag) {
 void OM__log(Object* object) {
   if (!object || object->IsLogged()) return;
   ObjectStore& s = store();
-  const ObjectRecord* r = s.objects.find(object->GetTag());
+  ObjectRecord* r = s.objects.find(object->GetTag());
   if (!r) return;
-  s.log.push_back(LogEntry{s.step, object->GetTag(), r->values, r->arrays});
-  if (s.logged_step != s.step) {
-    s.logged.clear();
-    s.logged_step = s.step;
+  // Only objects the factory made start from a prototype (adopted ones start
+  // empty); one changed since it was made is copied.
+  std::shared_ptr<const Prototype> as_made;
+  if (r->memory && registry().find(object->GetClassId())) {
+    const auto& prototype = registry().prototypeOf(object->GetClassId());
+    if (same_entries(r->values, prototype->values) && same_entries(r->arrays, prototype->arrays)) as_made = prototype;
   }
-  s.logged.insert(object->GetTag());
+  if (as_made)
+    s.log.push_back(LogEntry{s.step, object->GetTag(), {}, {}, std::move(as_made)});
+  else
+    s.log.push_back(LogEntry{s.step, object->GetTag(), r->values, r->arrays, nullptr});
+  r->logged_step = s.step;
 }
 
 int OM_undo_begin_step() { return ++store().step; }
@@ -765,8 +805,8 @@ void OM_undo_to_step(int step) {
     if (it->step < step) continue;
     ObjectRecord* r = s.objects.find(it->tag);
     if (!r) continue;
-    r->values = it->saved;
-    r->arrays = it->saved_arrays;
+    r->values = it->values();
+    r->arrays = it->arrays();
   }
   std::erase_if(s.log, [&](const LogEntry& e) { return e.step >= step; });
   ++s.step;
