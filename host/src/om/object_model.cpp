@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <new>
@@ -240,16 +241,12 @@ RecordPtr new_record(std::size_t object_size) {
 // The values an object goes back to when its step is undone. Most objects
 // are logged by their first change after being made, while they still hold
 // their class's starting values: their entry shares the class prototype
-// instead of a copy of its own, so logging a new object writes no values.
+// instead of a copy of its own, so logging a new object writes no values
+// and an entry is three words.
 struct LogEntry {
   int step;
   std::uint32_t tag;
-  host::IndexMap<Value> saved;
-  host::IndexMap<Array> saved_arrays;
-  std::shared_ptr<const Prototype> as_made;  // set: the values are these, `saved` is empty
-
-  const host::IndexMap<Value>& values() const { return as_made ? as_made->values : saved; }
-  const host::IndexMap<Array>& arrays() const { return as_made ? as_made->arrays : saved_arrays; }
+  std::shared_ptr<const Prototype> saved;
 };
 
 // Value has no == of its own (a function value is a plain struct).
@@ -325,7 +322,7 @@ class ObjectTable {
 
 struct ObjectStore {
   ObjectTable objects;
-  std::vector<LogEntry> log;
+  std::deque<LogEntry> log;  // in blocks: growing never moves the entries logged
   int step = 1;
   ObjectStore() = default;
   ObjectStore(const ObjectStore&) = delete;
@@ -777,15 +774,13 @@ void OM__log(Object* object) {
   if (!r) return;
   // Only objects the factory made start from a prototype (adopted ones start
   // empty); one changed since it was made is copied.
-  std::shared_ptr<const Prototype> as_made;
+  std::shared_ptr<const Prototype> saved;
   if (r->memory && registry().find(object->GetClassId())) {
     const auto& prototype = registry().prototypeOf(object->GetClassId());
-    if (same_entries(r->values, prototype->values) && same_entries(r->arrays, prototype->arrays)) as_made = prototype;
+    if (same_entries(r->values, prototype->values) && same_entries(r->arrays, prototype->arrays)) saved = prototype;
   }
-  if (as_made)
-    s.log.push_back(LogEntry{s.step, object->GetTag(), {}, {}, std::move(as_made)});
-  else
-    s.log.push_back(LogEntry{s.step, object->GetTag(), r->values, r->arrays, nullptr});
+  if (!saved) saved = std::make_shared<const Prototype>(Prototype{r->values, r->arrays});
+  s.log.push_back(LogEntry{s.step, object->GetTag(), std::move(saved)});
   r->logged_step = s.step;
 }
 
@@ -805,8 +800,8 @@ void OM_undo_to_step(int step) {
     if (it->step < step) continue;
     ObjectRecord* r = s.objects.find(it->tag);
     if (!r) continue;
-    r->values = it->values();
-    r->arrays = it->arrays();
+    r->values = it->saved->values;
+    r->arrays = it->saved->arrays;
   }
   std::erase_if(s.log, [&](const LogEntry& e) { return e.step >= step; });
   ++s.step;
