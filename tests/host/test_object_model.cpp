@@ -449,3 +449,44 @@ TEST_F(ObjectModelKinds, AnObjectIsLoggedOncePerStepHoweverManyAreLogged) {
 }
 
 }  // namespace
+
+namespace {
+
+// The objects by tag over thousands of objects (many pages of the table):
+// each tag answers its own object while it lives and nothing after, and the
+// walk in tag order meets exactly the living ones, across gaps of whole
+// pages left by deleted objects.
+TEST_F(ObjectModelKinds, ObjectsByTagAndTheWalkInTagOrderHoldOverThousandsOfObjects) {
+  Registration registration = register_class("TableTest::Item", "ZQS::OM::MethodicObject");
+  const int class_id = registration->ClassId();
+  constexpr int kObjects = 5000;
+  std::vector<Object*> objects;
+  for (int i = 0; i < kObjects; ++i) objects.push_back(ZQS::OM::ObjectFactory::CreateObject(class_id, 1));
+  // Every third one goes, and then a run long enough to empty whole pages.
+  std::vector<bool> alive(kObjects, true);
+  for (int i = 0; i < kObjects; ++i)
+    if (i % 3 == 0 || (i >= 1500 && i < 4200)) {
+      OM_delete_object(objects[static_cast<std::size_t>(i)]);
+      alive[static_cast<std::size_t>(i)] = false;
+    }
+  std::vector<std::uint32_t> expected;
+  for (int i = 0; i < kObjects; ++i) {
+    const std::uint32_t tag = objects[static_cast<std::size_t>(i)]->GetTag();
+    if (!alive[static_cast<std::size_t>(i)]) {
+      EXPECT_EQ(OM_ask_object_of_tag(tag), nullptr) << i;
+      continue;
+    }
+    EXPECT_EQ(OM_ask_object_of_tag(tag), objects[static_cast<std::size_t>(i)]) << i;
+    expected.push_back(tag);
+  }
+  std::vector<std::uint32_t> walked;
+  const std::uint32_t first = objects.front()->GetTag();
+  for (std::uint32_t tag = OM_ask_next_object_tag(first - 1); tag != 0; tag = OM_ask_next_object_tag(tag))
+    if (tag <= objects.back()->GetTag()) walked.push_back(tag);
+  EXPECT_EQ(walked, expected);
+  OM_check_world();
+  for (int i = 0; i < kObjects; ++i)
+    if (alive[static_cast<std::size_t>(i)]) OM_delete_object(objects[static_cast<std::size_t>(i)]);
+}
+
+}  // namespace

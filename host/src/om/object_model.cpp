@@ -1,6 +1,7 @@
 #include "host/om/object_model.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
 #include <deque>
@@ -274,50 +275,90 @@ bool same_entries(const host::IndexMap<T>& a, const host::IndexMap<T>& b) {
 }
 
 // The live objects by tag. Tags are handed out one after another from 1, so
-// a tag is an index: a look-up costs no search and no hashing, and growing
-// the table copies pointers only. Records never move while they live. The
-// objects themselves are kept by tag beside the records as well: the most
-// frequent question, the object of a tag, reads one array and no record.
+// a tag is an index: a look-up costs no search and no hashing. The table is
+// kept in pages of a fixed number of tags, so growing it adds a page and
+// never copies the entries made so far (a context makes objects all its
+// life, and a table copied whole at each doubling read and wrote every
+// entry again). Records never move while they live. The objects themselves
+// are kept by tag beside the records as well: the most frequent question,
+// the object of a tag, reads one array of its page and no record.
 class ObjectTable {
+  static constexpr std::size_t kPageBits = 10;
+  static constexpr std::size_t kPageSize = std::size_t{1} << kPageBits;
+  struct Page {
+    std::array<Object*, kPageSize> objects{};  // records[i]->object, or null
+    std::array<RecordPtr, kPageSize> records;
+  };
+  static std::size_t page_of(std::uint32_t tag) { return tag >> kPageBits; }
+  static std::size_t slot_of(std::uint32_t tag) { return tag & (kPageSize - 1); }
+  const Page* page(std::uint32_t tag) const {
+    const std::size_t p = page_of(tag);
+    return p < pages_.size() ? pages_[p].get() : nullptr;
+  }
+
  public:
-  ObjectRecord* find(std::uint32_t tag) const { return tag < records_.size() ? records_[tag].get() : nullptr; }
-  Object* object_of(std::uint32_t tag) const { return tag < objects_.size() ? objects_[tag] : nullptr; }
+  ObjectRecord* find(std::uint32_t tag) const {
+    const Page* p = page(tag);
+    return p ? p->records[slot_of(tag)].get() : nullptr;
+  }
+  Object* object_of(std::uint32_t tag) const {
+    const Page* p = page(tag);
+    return p ? p->objects[slot_of(tag)] : nullptr;
+  }
   ObjectRecord& put(std::uint32_t tag, RecordPtr record) {
-    if (tag >= records_.size()) {
-      records_.resize(static_cast<std::size_t>(tag) + 1);
-      objects_.resize(records_.size(), nullptr);
-    }
-    records_[tag] = std::move(record);
-    objects_[tag] = records_[tag]->object;
-    return *records_[tag];
+    const std::size_t p = page_of(tag);
+    if (p >= pages_.size()) pages_.resize(p + 1);
+    if (!pages_[p]) pages_[p] = std::make_unique<Page>();
+    Page& page = *pages_[p];
+    RecordPtr& slot = page.records[slot_of(tag)];
+    slot = std::move(record);
+    page.objects[slot_of(tag)] = slot->object;
+    return *slot;
   }
   // Removes the record of the tag from the table and hands it over.
   RecordPtr take(std::uint32_t tag) {
-    if (tag >= records_.size()) return nullptr;
-    objects_[tag] = nullptr;
-    return std::move(records_[tag]);
+    const std::size_t p = page_of(tag);
+    if (p >= pages_.size() || !pages_[p]) return nullptr;
+    pages_[p]->objects[slot_of(tag)] = nullptr;
+    return std::move(pages_[p]->records[slot_of(tag)]);
   }
   // The tag of the first live object after `tag` in tag order; 0 when none.
   std::uint32_t next_after(std::uint32_t tag) const {
-    for (std::size_t i = static_cast<std::size_t>(tag) + 1; i < records_.size(); ++i)
-      if (records_[i]) return static_cast<std::uint32_t>(i);
+    for (std::size_t t = static_cast<std::size_t>(tag) + 1; page_of(static_cast<std::uint32_t>(t)) < pages_.size();) {
+      const Page* p = pages_[page_of(static_cast<std::uint32_t>(t))].get();
+      if (!p) {
+        t = (page_of(static_cast<std::uint32_t>(t)) + 1) << kPageBits;
+        continue;
+      }
+      if (p->records[slot_of(static_cast<std::uint32_t>(t))]) return static_cast<std::uint32_t>(t);
+      ++t;
+    }
     return 0;
   }
   // Calls `visit(tag, record)` for each live object in tag order.
   template <class Visit>
   void for_each(Visit visit) const {
-    for (std::size_t i = 0; i < records_.size(); ++i)
-      if (records_[i]) visit(static_cast<std::uint32_t>(i), *records_[i]);
+    for (std::size_t p = 0; p < pages_.size(); ++p) {
+      if (!pages_[p]) continue;
+      for (std::size_t i = 0; i < kPageSize; ++i)
+        if (const RecordPtr& r = pages_[p]->records[i])
+          visit(static_cast<std::uint32_t>((p << kPageBits) | i), *r);
+    }
   }
   // Empties the table, handing back the records in tag order.
   std::vector<RecordPtr> take_all() {
-    objects_.clear();
-    return std::exchange(records_, {});
+    std::vector<RecordPtr> all;
+    for (auto& page : pages_) {
+      if (!page) continue;
+      for (RecordPtr& r : page->records)
+        if (r) all.push_back(std::move(r));
+    }
+    pages_.clear();
+    return all;
   }
 
  private:
-  std::vector<RecordPtr> records_;
-  std::vector<Object*> objects_;  // records_[tag]->object, or null
+  std::vector<std::unique_ptr<Page>> pages_;
 };
 
 struct ObjectStore {
