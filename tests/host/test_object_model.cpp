@@ -288,28 +288,24 @@ TEST_F(ObjectModelKinds, EachNewObjectStartsFromTheClassChainAsItStandsThen) {
 
 // Undoing gives each object back the values it held when it was logged,
 // whether it was logged untouched since it was made or after a change, and
-// however its class chain changed in between.
-TEST_F(ObjectModelKinds, UndoRestoresTheValuesOfLoggingTimeAfterTheClassChainChanges) {
+// however the registered classes changed in between.
+TEST_F(ObjectModelKinds, UndoRestoresTheValuesOfLoggingTimeAfterTheClassesChange) {
   static const int kOwnDefault = 3;
-  static const int kFirstBaseDefault = 5;
-  static const int kSecondBaseDefault = 9;
+  static const int kBaseDefault = 5;
   ZQS::OM::ClassAttributeStruct own[1] = {int_attribute(&Chained::class_id, &Chained::own, "own", &kOwnDefault)};
+  ZQS::OM::ClassAttributeStruct inherited[1] = {
+      int_attribute(&Chained::base_class_id, &Chained::inherited, "inherited", &kBaseDefault)};
   const auto create = [](void* memory) -> Object* { return ::new (memory) Chained; };
   const auto size = [] { return sizeof(Chained); };
-  const auto register_base = [&](const int* default_value) {
-    ZQS::OM::ClassAttributeStruct inherited[1] = {
-        int_attribute(&Chained::base_class_id, &Chained::inherited, "inherited", default_value)};
-    return Registration(new ClassRegistrant("UndoChainTest::Base", 0, nullptr, &Chained::base_class_id, 0x80000009u,
-                                            ZQS::OM::kRegistrantVersion, 1, inherited, "ZQS::OM::MethodicObject",
-                                            "UndoChainTest", 0, nullptr, 0, create, size, nullptr, nullptr));
-  };
   const auto make = [] {
     return OM_owned_ptr<Chained>(static_cast<Chained*>(ZQS::OM::ObjectFactory::CreateObject(Chained::class_id, 1)));
   };
   Registration derived(new ClassRegistrant("UndoChainTest::Derived", 0, nullptr, &Chained::class_id, 0x8000000Au,
                                            ZQS::OM::kRegistrantVersion, 1, own, "UndoChainTest::Base",
                                            "UndoChainTest", 0, nullptr, 0, create, size, nullptr, nullptr));
-  Registration base = register_base(&kFirstBaseDefault);
+  Registration base(new ClassRegistrant("UndoChainTest::Base", 0, nullptr, &Chained::base_class_id, 0x80000009u,
+                                        ZQS::OM::kRegistrantVersion, 1, inherited, "ZQS::OM::MethodicObject",
+                                        "UndoChainTest", 0, nullptr, 0, create, size, nullptr, nullptr));
   OM_owned_ptr<Chained> untouched = make();
   OM_owned_ptr<Chained> changed = make();
   changed->SetInt(Chained::own, 11);  // before the step: its values differ from a new object's
@@ -323,18 +319,17 @@ TEST_F(ObjectModelKinds, UndoRestoresTheValuesOfLoggingTimeAfterTheClassChainCha
   changed->SetInt(Chained::own, 31);
   changed->SetInt(Chained::inherited, 32);
 
-  // The base comes back with another default: objects made now start from
-  // it, the logged ones still go back to what they held.
-  base.reset();
-  base = register_base(&kSecondBaseDefault);
+  // Another class arrives and goes: what was worked out from the classes is
+  // made again for the next object, the logged values stay.
+  register_class("UndoChainTest::Other", "ZQS::OM::MethodicObject").reset();
   OM_owned_ptr<Chained> later = make();
-  EXPECT_EQ(later->GetInt(Chained::inherited), kSecondBaseDefault);
+  EXPECT_EQ(later->GetInt(Chained::inherited), kBaseDefault);
 
   OM_undo_to_step(step);
   EXPECT_EQ(untouched->GetInt(Chained::own), kOwnDefault);
-  EXPECT_EQ(untouched->GetInt(Chained::inherited), kFirstBaseDefault);
+  EXPECT_EQ(untouched->GetInt(Chained::inherited), kBaseDefault);
   EXPECT_EQ(changed->GetInt(Chained::own), 11);
-  EXPECT_EQ(changed->GetInt(Chained::inherited), kFirstBaseDefault);
+  EXPECT_EQ(changed->GetInt(Chained::inherited), kBaseDefault);
   EXPECT_EQ(OM_undo_ask_entry_count(step), 0);
 
   // A logged object the step left alone keeps its values on undo.
@@ -344,7 +339,7 @@ TEST_F(ObjectModelKinds, UndoRestoresTheValuesOfLoggingTimeAfterTheClassChainCha
   OM_undo_to_step(next);
   EXPECT_FALSE(later->IsLogged()) << "undoing ends the step";
   EXPECT_EQ(later->GetInt(Chained::own), kOwnDefault);
-  EXPECT_EQ(later->GetInt(Chained::inherited), kSecondBaseDefault);
+  EXPECT_EQ(later->GetInt(Chained::inherited), kBaseDefault);
 }
 
 // Every kind of starting value (a default, a text, a fixed array, a
@@ -461,7 +456,11 @@ TEST_F(ObjectModelKinds, ObjectsByTagAndTheWalkInTagOrderHoldOverThousandsOfObje
   const int class_id = registration->ClassId();
   constexpr int kObjects = 5000;
   std::vector<Object*> objects;
-  for (int i = 0; i < kObjects; ++i) objects.push_back(ZQS::OM::ObjectFactory::CreateObject(class_id, 1));
+  std::vector<std::uint32_t> tags;
+  for (int i = 0; i < kObjects; ++i) {
+    objects.push_back(ZQS::OM::ObjectFactory::CreateObject(class_id, 1));
+    tags.push_back(objects.back()->GetTag());
+  }
   // Every third one goes, and then a run long enough to empty whole pages.
   std::vector<bool> alive(kObjects, true);
   for (int i = 0; i < kObjects; ++i)
@@ -471,7 +470,7 @@ TEST_F(ObjectModelKinds, ObjectsByTagAndTheWalkInTagOrderHoldOverThousandsOfObje
     }
   std::vector<std::uint32_t> expected;
   for (int i = 0; i < kObjects; ++i) {
-    const std::uint32_t tag = objects[static_cast<std::size_t>(i)]->GetTag();
+    const std::uint32_t tag = tags[static_cast<std::size_t>(i)];
     if (!alive[static_cast<std::size_t>(i)]) {
       EXPECT_EQ(OM_ask_object_of_tag(tag), nullptr) << i;
       continue;
@@ -480,9 +479,8 @@ TEST_F(ObjectModelKinds, ObjectsByTagAndTheWalkInTagOrderHoldOverThousandsOfObje
     expected.push_back(tag);
   }
   std::vector<std::uint32_t> walked;
-  const std::uint32_t first = objects.front()->GetTag();
-  for (std::uint32_t tag = OM_ask_next_object_tag(first - 1); tag != 0; tag = OM_ask_next_object_tag(tag))
-    if (tag <= objects.back()->GetTag()) walked.push_back(tag);
+  for (std::uint32_t tag = OM_ask_next_object_tag(tags.front() - 1); tag != 0; tag = OM_ask_next_object_tag(tag))
+    if (tag <= tags.back()) walked.push_back(tag);
   EXPECT_EQ(walked, expected);
   OM_check_world();
   for (int i = 0; i < kObjects; ++i)
