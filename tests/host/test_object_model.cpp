@@ -286,6 +286,62 @@ TEST_F(ObjectModelKinds, EachNewObjectStartsFromTheClassChainAsItStandsThen) {
   EXPECT_EQ(second->GetInt(Chained::inherited), kSecondBaseDefault);
 }
 
+// Undoing gives each object back the values it held when it was logged,
+// whether it was logged untouched since it was made or after a change, and
+// however the registered classes changed in between.
+TEST_F(ObjectModelKinds, UndoRestoresTheValuesOfLoggingTimeAfterTheClassesChange) {
+  static const int kOwnDefault = 3;
+  static const int kBaseDefault = 5;
+  ZQS::OM::ClassAttributeStruct own[1] = {int_attribute(&Chained::class_id, &Chained::own, "own", &kOwnDefault)};
+  ZQS::OM::ClassAttributeStruct inherited[1] = {
+      int_attribute(&Chained::base_class_id, &Chained::inherited, "inherited", &kBaseDefault)};
+  const auto create = [](void* memory) -> Object* { return ::new (memory) Chained; };
+  const auto size = [] { return sizeof(Chained); };
+  const auto make = [] {
+    return OM_owned_ptr<Chained>(static_cast<Chained*>(ZQS::OM::ObjectFactory::CreateObject(Chained::class_id, 1)));
+  };
+  Registration derived(new ClassRegistrant("UndoChainTest::Derived", 0, nullptr, &Chained::class_id, 0x8000000Au,
+                                           ZQS::OM::kRegistrantVersion, 1, own, "UndoChainTest::Base",
+                                           "UndoChainTest", 0, nullptr, 0, create, size, nullptr, nullptr));
+  Registration base(new ClassRegistrant("UndoChainTest::Base", 0, nullptr, &Chained::base_class_id, 0x80000009u,
+                                        ZQS::OM::kRegistrantVersion, 1, inherited, "ZQS::OM::MethodicObject",
+                                        "UndoChainTest", 0, nullptr, 0, create, size, nullptr, nullptr));
+  OM_owned_ptr<Chained> untouched = make();
+  OM_owned_ptr<Chained> changed = make();
+  changed->SetInt(Chained::own, 11);  // before the step: its values differ from a new object's
+
+  const int step = OM_undo_begin_step();
+  OM__log(untouched.get());
+  OM__log(changed.get());
+  EXPECT_EQ(OM_undo_ask_entry_count(step), 2);
+  untouched->SetInt(Chained::own, 21);
+  untouched->SetInt(Chained::inherited, 22);
+  changed->SetInt(Chained::own, 31);
+  changed->SetInt(Chained::inherited, 32);
+
+  // Another class arrives and goes: what was worked out from the classes is
+  // made again for the next object, the logged values stay.
+  register_class("UndoChainTest::Other", "ZQS::OM::MethodicObject").reset();
+  OM_owned_ptr<Chained> later = make();
+  EXPECT_EQ(later->GetInt(Chained::inherited), kBaseDefault);
+
+  OM_undo_to_step(step);
+  EXPECT_EQ(untouched->GetInt(Chained::own), kOwnDefault);
+  EXPECT_EQ(untouched->GetInt(Chained::inherited), kBaseDefault);
+  EXPECT_EQ(changed->GetInt(Chained::own), 11);
+  EXPECT_EQ(changed->GetInt(Chained::inherited), kBaseDefault);
+  EXPECT_EQ(OM_undo_ask_entry_count(step), 0);
+
+  // A logged object the step left alone keeps its values on undo.
+  const int next = OM_undo_begin_step();
+  OM__log(later.get());
+  EXPECT_TRUE(later->IsLogged());
+  OM_undo_to_step(next);
+  EXPECT_FALSE(later->IsLogged()) << "undoing ends the step";
+  EXPECT_EQ(later->GetInt(Chained::own), kOwnDefault);
+  EXPECT_EQ(later->GetInt(Chained::inherited), kBaseDefault);
+}
+
 // Every kind of starting value (a default, a text, a fixed array, a
 // variable array) belongs to each object alone: what one object changes,
 // the next object made does not start with.
@@ -385,6 +441,50 @@ TEST_F(ObjectModelKinds, AnObjectIsLoggedOncePerStepHoweverManyAreLogged) {
   // Undoing to the first step gives every object back its value from before it.
   OM_undo_to_step(step);
   for (int i = 0; i < kObjects; ++i) EXPECT_EQ(objects[i]->GetInt(Logged::own), kDefault) << i;
+}
+
+}  // namespace
+
+namespace {
+
+// The objects by tag over thousands of objects (many pages of the table):
+// each tag answers its own object while it lives and nothing after, and the
+// walk in tag order meets exactly the living ones, across gaps of whole
+// pages left by deleted objects.
+TEST_F(ObjectModelKinds, ObjectsByTagAndTheWalkInTagOrderHoldOverThousandsOfObjects) {
+  Registration registration = register_class("TableTest::Item", "ZQS::OM::MethodicObject");
+  const int class_id = registration->ClassId();
+  constexpr int kObjects = 5000;
+  std::vector<Object*> objects;
+  std::vector<std::uint32_t> tags;
+  for (int i = 0; i < kObjects; ++i) {
+    objects.push_back(ZQS::OM::ObjectFactory::CreateObject(class_id, 1));
+    tags.push_back(objects.back()->GetTag());
+  }
+  // Every third one goes, and then a run long enough to empty whole pages.
+  std::vector<bool> alive(kObjects, true);
+  for (int i = 0; i < kObjects; ++i)
+    if (i % 3 == 0 || (i >= 1500 && i < 4200)) {
+      OM_delete_object(objects[static_cast<std::size_t>(i)]);
+      alive[static_cast<std::size_t>(i)] = false;
+    }
+  std::vector<std::uint32_t> expected;
+  for (int i = 0; i < kObjects; ++i) {
+    const std::uint32_t tag = tags[static_cast<std::size_t>(i)];
+    if (!alive[static_cast<std::size_t>(i)]) {
+      EXPECT_EQ(OM_ask_object_of_tag(tag), nullptr) << i;
+      continue;
+    }
+    EXPECT_EQ(OM_ask_object_of_tag(tag), objects[static_cast<std::size_t>(i)]) << i;
+    expected.push_back(tag);
+  }
+  std::vector<std::uint32_t> walked;
+  for (std::uint32_t tag = OM_ask_next_object_tag(tags.front() - 1); tag != 0; tag = OM_ask_next_object_tag(tag))
+    if (tag <= tags.back()) walked.push_back(tag);
+  EXPECT_EQ(walked, expected);
+  OM_check_world();
+  for (int i = 0; i < kObjects; ++i)
+    if (alive[static_cast<std::size_t>(i)]) OM_delete_object(objects[static_cast<std::size_t>(i)]);
 }
 
 }  // namespace

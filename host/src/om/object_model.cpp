@@ -1,14 +1,17 @@
 #include "host/om/object_model.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <memory>
 #include <new>
 #include <set>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -18,7 +21,6 @@
 #include "host/error.hpp"
 #include "host/om/index_map.hpp"
 #include "host/om/om_errors.hpp"
-#include "host/open_set.hpp"
 
 namespace ZQS::OM {
 
@@ -145,7 +147,9 @@ struct Registry {
   }
   // The starting values of an object of the class (see Prototype), made on
   // first use and remembered until the classes change.
-  const Prototype& prototypeOf(int class_id) const {
+  // Shared so that an undo log entry of an object still as made can keep the
+  // values it goes back to after the classes change (see OM__log).
+  const std::shared_ptr<const Prototype>& prototypeOf(int class_id) const {
     if (auto known = prototypes.find(class_id); known != prototypes.end()) return known->second;
     std::vector<int> chain;
     for (int id = class_id; id >= 0; id = baseOf(id)) chain.push_back(id);
@@ -159,7 +163,7 @@ struct Registry {
           p.arrays.append(number,
                           Array(a.array_length == kArrayVariable ? 0 : static_cast<std::size_t>(a.array_length)));
       }
-    return prototypes.emplace(class_id, std::move(p)).first->second;
+    return prototypes.emplace(class_id, std::make_shared<const Prototype>(std::move(p))).first->second;
   }
   // What was worked out from the classes (bases resolved by name, starting
   // values) no longer holds once a class comes or goes.
@@ -170,7 +174,7 @@ struct Registry {
   std::map<int, std::size_t> host_sizes;
   std::unordered_map<std::string, std::set<int>, NameHash, std::equal_to<>> ids_by_name;
   mutable std::unordered_map<int, int> base_ids;
-  mutable std::unordered_map<int, Prototype> prototypes;
+  mutable std::unordered_map<int, std::shared_ptr<const Prototype>> prototypes;
 };
 
 Registry& registry() {
@@ -201,6 +205,10 @@ Value initial_value(const ClassAttributeStruct& a) {
 struct ObjectRecord {
   Object* object = nullptr;
   void* memory = nullptr;  // the object's memory when the factory made it, else null
+  // The undo step the object was last logged in: whether it is logged in the
+  // current step is asked before every change, and read here beside the
+  // object it costs no search of all objects logged.
+  int logged_step = 0;
   host::IndexMap<Value> values;
   host::IndexMap<Array> arrays;
 };
@@ -231,69 +239,132 @@ RecordPtr new_record(std::size_t object_size) {
   return record;
 }
 
+// The values an object goes back to when its step is undone. Most objects
+// are logged by their first change after being made, while they still hold
+// their class's starting values: their entry shares the class prototype
+// instead of a copy of its own, so logging a new object writes no values
+// and an entry is three words.
 struct LogEntry {
   int step;
   std::uint32_t tag;
-  host::IndexMap<Value> saved;
-  host::IndexMap<Array> saved_arrays;
+  std::shared_ptr<const Prototype> saved;
 };
 
+// Value has no == of its own (a function value is a plain struct).
+bool same_value(const Value& a, const Value& b) {
+  if (a.index() != b.index()) return false;
+  return std::visit(
+      [&b](const auto& x) {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, OM_function_s>)
+          return x.function == std::get<T>(b).function;
+        else
+          return x == std::get<T>(b);
+      },
+      a);
+}
+bool same_value(const Array& a, const Array& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](const Value& x, const Value& y) { return same_value(x, y); });
+}
+template <class T>
+bool same_entries(const host::IndexMap<T>& a, const host::IndexMap<T>& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+           return x.first == y.first && same_value(x.second, y.second);
+         });
+}
+
 // The live objects by tag. Tags are handed out one after another from 1, so
-// a tag is an index: a look-up costs no search and no hashing, and growing
-// the table copies pointers only. Records never move while they live. The
-// objects themselves are kept by tag beside the records as well: the most
-// frequent question, the object of a tag, reads one array and no record.
+// a tag is an index: a look-up costs no search and no hashing. The table is
+// kept in pages of a fixed number of tags, so growing it adds a page and
+// never copies the entries made so far (a context makes objects all its
+// life, and a table copied whole at each doubling read and wrote every
+// entry again). Records never move while they live. The objects themselves
+// are kept by tag beside the records as well: the most frequent question,
+// the object of a tag, reads one array of its page and no record.
 class ObjectTable {
+  static constexpr std::size_t kPageBits = 10;
+  static constexpr std::size_t kPageSize = std::size_t{1} << kPageBits;
+  struct Page {
+    std::array<Object*, kPageSize> objects{};  // records[i]->object, or null
+    std::array<RecordPtr, kPageSize> records;
+  };
+  static std::size_t page_of(std::uint32_t tag) { return tag >> kPageBits; }
+  static std::size_t slot_of(std::uint32_t tag) { return tag & (kPageSize - 1); }
+  const Page* page(std::uint32_t tag) const {
+    const std::size_t p = page_of(tag);
+    return p < pages_.size() ? pages_[p].get() : nullptr;
+  }
+
  public:
-  ObjectRecord* find(std::uint32_t tag) const { return tag < records_.size() ? records_[tag].get() : nullptr; }
-  Object* object_of(std::uint32_t tag) const { return tag < objects_.size() ? objects_[tag] : nullptr; }
+  ObjectRecord* find(std::uint32_t tag) const {
+    const Page* p = page(tag);
+    return p ? p->records[slot_of(tag)].get() : nullptr;
+  }
+  Object* object_of(std::uint32_t tag) const {
+    const Page* p = page(tag);
+    return p ? p->objects[slot_of(tag)] : nullptr;
+  }
   ObjectRecord& put(std::uint32_t tag, RecordPtr record) {
-    if (tag >= records_.size()) {
-      records_.resize(static_cast<std::size_t>(tag) + 1);
-      objects_.resize(records_.size(), nullptr);
-    }
-    records_[tag] = std::move(record);
-    objects_[tag] = records_[tag]->object;
-    return *records_[tag];
+    const std::size_t p = page_of(tag);
+    if (p >= pages_.size()) pages_.resize(p + 1);
+    if (!pages_[p]) pages_[p] = std::make_unique<Page>();
+    Page& page = *pages_[p];
+    RecordPtr& slot = page.records[slot_of(tag)];
+    slot = std::move(record);
+    page.objects[slot_of(tag)] = slot->object;
+    return *slot;
   }
   // Removes the record of the tag from the table and hands it over.
   RecordPtr take(std::uint32_t tag) {
-    if (tag >= records_.size()) return nullptr;
-    objects_[tag] = nullptr;
-    return std::move(records_[tag]);
+    const std::size_t p = page_of(tag);
+    if (p >= pages_.size() || !pages_[p]) return nullptr;
+    pages_[p]->objects[slot_of(tag)] = nullptr;
+    return std::move(pages_[p]->records[slot_of(tag)]);
   }
   // The tag of the first live object after `tag` in tag order; 0 when none.
   std::uint32_t next_after(std::uint32_t tag) const {
-    for (std::size_t i = static_cast<std::size_t>(tag) + 1; i < records_.size(); ++i)
-      if (records_[i]) return static_cast<std::uint32_t>(i);
+    for (std::size_t t = static_cast<std::size_t>(tag) + 1; page_of(static_cast<std::uint32_t>(t)) < pages_.size();) {
+      const Page* p = pages_[page_of(static_cast<std::uint32_t>(t))].get();
+      if (!p) {
+        t = (page_of(static_cast<std::uint32_t>(t)) + 1) << kPageBits;
+        continue;
+      }
+      if (p->records[slot_of(static_cast<std::uint32_t>(t))]) return static_cast<std::uint32_t>(t);
+      ++t;
+    }
     return 0;
   }
   // Calls `visit(tag, record)` for each live object in tag order.
   template <class Visit>
   void for_each(Visit visit) const {
-    for (std::size_t i = 0; i < records_.size(); ++i)
-      if (records_[i]) visit(static_cast<std::uint32_t>(i), *records_[i]);
+    for (std::size_t p = 0; p < pages_.size(); ++p) {
+      if (!pages_[p]) continue;
+      for (std::size_t i = 0; i < kPageSize; ++i)
+        if (const RecordPtr& r = pages_[p]->records[i])
+          visit(static_cast<std::uint32_t>((p << kPageBits) | i), *r);
+    }
   }
   // Empties the table, handing back the records in tag order.
   std::vector<RecordPtr> take_all() {
-    objects_.clear();
-    return std::exchange(records_, {});
+    std::vector<RecordPtr> all;
+    for (auto& page : pages_) {
+      if (!page) continue;
+      for (RecordPtr& r : page->records)
+        if (r) all.push_back(std::move(r));
+    }
+    pages_.clear();
+    return all;
   }
 
  private:
-  std::vector<RecordPtr> records_;
-  std::vector<Object*> objects_;  // records_[tag]->object, or null
+  std::vector<std::unique_ptr<Page>> pages_;
 };
 
 struct ObjectStore {
   ObjectTable objects;
-  std::vector<LogEntry> log;
+  std::deque<LogEntry> log;  // in blocks: growing never moves the entries logged
   int step = 1;
-  // The tags logged in `logged_step`: whether an object is logged in the
-  // current step is asked before every attribute change, so it must not cost
-  // a walk of the whole log.
-  int logged_step = 0;
-  host::OpenSet<std::uint32_t, host::WordHome> logged;  // flat: no node per tag
   ObjectStore() = default;
   ObjectStore(const ObjectStore&) = delete;
   ObjectStore& operator=(const ObjectStore&) = delete;
@@ -434,7 +505,8 @@ void Object::cascade_destroy() {
 
 bool Object::IsLogged() const {
   const ObjectStore& s = store();
-  return s.logged_step == s.step && s.logged.contains(tag_);
+  const ObjectRecord* r = s.objects.find(tag_);
+  return r && r->logged_step == s.step;
 }
 
 namespace {
@@ -621,7 +693,7 @@ Object* ObjectFactory::CreateObject(int class_id, int memory_type) {
   const std::size_t size = reg.sizeOf(*r);
   if (size == 0)  // a class registered without a size is abstract: only its subclasses are made
     ERROR_raise(kUnknownClassError, __FILE__, __LINE__, "the class " + r->info.name + " is abstract");
-  const Prototype& prototype = reg.prototypeOf(class_id);
+  const Prototype& prototype = *reg.prototypeOf(class_id);
   RecordPtr rec = new_record(size);
   rec->values = prototype.values;
   rec->arrays = prototype.arrays;
@@ -739,14 +811,18 @@ Object* OM_ask_object_of_tag(std::uint32_t tag) {
 void OM__log(Object* object) {
   if (!object || object->IsLogged()) return;
   ObjectStore& s = store();
-  const ObjectRecord* r = s.objects.find(object->GetTag());
+  ObjectRecord* r = s.objects.find(object->GetTag());
   if (!r) return;
-  s.log.push_back(LogEntry{s.step, object->GetTag(), r->values, r->arrays});
-  if (s.logged_step != s.step) {
-    s.logged.clear();
-    s.logged_step = s.step;
+  // Only objects the factory made start from a prototype (adopted ones start
+  // empty); one changed since it was made is copied.
+  std::shared_ptr<const Prototype> saved;
+  if (r->memory && registry().find(object->GetClassId())) {
+    const auto& prototype = registry().prototypeOf(object->GetClassId());
+    if (same_entries(r->values, prototype->values) && same_entries(r->arrays, prototype->arrays)) saved = prototype;
   }
-  s.logged.insert(object->GetTag());
+  if (!saved) saved = std::make_shared<const Prototype>(Prototype{r->values, r->arrays});
+  s.log.push_back(LogEntry{s.step, object->GetTag(), std::move(saved)});
+  r->logged_step = s.step;
 }
 
 int OM_undo_begin_step() { return ++store().step; }
@@ -765,8 +841,8 @@ void OM_undo_to_step(int step) {
     if (it->step < step) continue;
     ObjectRecord* r = s.objects.find(it->tag);
     if (!r) continue;
-    r->values = it->saved;
-    r->arrays = it->saved_arrays;
+    r->values = it->saved->values;
+    r->arrays = it->saved->arrays;
   }
   std::erase_if(s.log, [&](const LogEntry& e) { return e.step >= step; });
   ++s.step;
