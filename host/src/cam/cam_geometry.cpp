@@ -26,6 +26,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "record_blocks.hpp"
+#include "ring_cells.hpp"
 
 namespace {
 
@@ -194,16 +195,7 @@ class ItemHome final : public RING_node_home_s {
 
 // A geometry list as CAMGEOM_create_list_in_pool makes it: the ring and the
 // home of its items, one block of the pool.
-struct GeometryList : RING_header_s {
-  ItemHome items;
-  GeometryList() { home = &items; }
-  GeometryList(const GeometryList&) = delete;
-  GeometryList& operator=(const GeometryList&) = delete;
-  // The nodes still in the ring go back to the home before it goes.
-  ~GeometryList() {
-    while (first) RING_disconnect_node(this, first);
-  }
-};
+using GeometryList = host::cam::RingWithCells<ItemHome>;
 
 bool is_item_home(const RING_header_s* list) { return list->home && dynamic_cast<ItemHome*>(list->home); }
 

@@ -4,7 +4,7 @@
 #include "host/context.hpp"
 #include "host/geom/display.hpp"
 #include "host/pool.hpp"
-#include "record_blocks.hpp"
+#include "ring_cells.hpp"
 
 namespace host::cam {
 namespace {
@@ -33,43 +33,18 @@ const CHAIN_vertex_s* vertex_of(const RING_header_s* chain, const RING_node_s* n
 }
 const CSYS_s kAbsolute{};
 
-// A vertex in one piece: its ring node and its point side by side, in
-// blocks of its chain. A chain of many vertices (an offset or a union of
-// long contours) then makes no pool allocation per vertex, and a walk over
-// the vertices reads them one after the other.
-struct ChainVertexCell : RING_node_s {
-  CHAIN_vertex_s cell_vertex;
-};
-
-// The chain's vertex cells, the home of its ring's nodes. A caller may still
-// read the point of a vertex taken out of the chain (the offsets make the
-// new vertices before the old ones go), so a cell given back keeps its point
-// (only the node's data entries go) and is not taken again; the points go
-// with the chain.
-class ChainVertexHome final : public RING_node_home_s {
- public:
-  RING_node_s* take() override { return cells_.make(); }
-  void give(RING_node_s* node) override { node->~RING_node_s(); }
-
- private:
-  host::cam::RecordBlocks<ChainVertexCell, 8> cells_;
-};
-
 // A chain as it is made in a pool: the ring, its header record and the home
-// of its vertices, one block of the pool.
-struct ChainRing : RING_header_s {
+// of its vertices (each vertex's node and point side by side, in blocks of
+// the chain: a chain of many vertices, an offset or a union of long
+// contours, makes no pool allocation per vertex), one block of the pool. A
+// caller may still read the point of a vertex taken out of the chain (the
+// offsets make the new vertices before the old ones go).
+using ChainVertexHome = host::cam::KeptRecordCells<CHAIN_vertex_s>;
+struct ChainRing : host::cam::RingWithCells<ChainVertexHome> {
   CHAIN_header_s chain_header;
-  ChainVertexHome vertices;
   explicit ChainRing(const CHAIN_header_s& header) : chain_header(header) {
-    home = &vertices;
     record = &chain_header;
     list_type = CHAIN_RING_LIST_TYPE;
-  }
-  ChainRing(const ChainRing&) = delete;
-  ChainRing& operator=(const ChainRing&) = delete;
-  // The nodes still in the ring go back to the home before it goes.
-  ~ChainRing() {
-    while (first) RING_disconnect_node(this, first);
   }
 };
 
@@ -78,7 +53,7 @@ struct ChainRing : RING_header_s {
 // chain list type with a home (asked once per vertex: no type lookup).
 CHAIN_vertex_s* cell_vertex_of(const RING_header_s* chain, RING_node_s* node) {
   if (!chain->home || chain->list_type != CHAIN_RING_LIST_TYPE) return nullptr;
-  return &static_cast<ChainVertexCell*>(node)->cell_vertex;
+  return ChainVertexHome::record_of(node);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "record_blocks.hpp"
+#include "ring_cells.hpp"
 
 namespace {
 
@@ -116,46 +117,20 @@ namespace {
 // The header record of boundary lists: it tells them from other rings.
 const char kBoundaryListMark = 0;
 
-// An item of a boundary list in one piece: its ring node and its record
-// side by side, in blocks of the list. Made one after the other as the
-// boundaries are added, the items lie in list order instead of each node in
-// a block of the pool between the boundaries' members and index entries, so
-// a walk over the list reads neighbouring memory.
-struct BoundaryItemCell : RING_node_s {
-  GM_item_s cell_item;
-};
-
-// The list's cells, the home of its ring's nodes. A caller may still read
-// the record of an item taken out of the list, so a cell given back keeps
-// its record (only the node's data entries go) and is not taken again; the
-// records go with the list.
-class BoundaryItemHome final : public RING_node_home_s {
- public:
-  RING_node_s* take() override { return cells_.make(); }
-  void give(RING_node_s* node) override { node->~RING_node_s(); }
-
- private:
-  host::cam::RecordBlocks<BoundaryItemCell, 8> cells_;
-};
-
 // A boundary list as GM_create_list makes it: the ring and the home of its
-// items, one block of the pool.
-struct BoundaryList : RING_header_s {
-  BoundaryItemHome items;
-  BoundaryList() { home = &items; }
-  BoundaryList(const BoundaryList&) = delete;
-  BoundaryList& operator=(const BoundaryList&) = delete;
-  // The nodes still in the ring go back to the home before it goes.
-  ~BoundaryList() {
-    while (first) RING_disconnect_node(this, first);
-  }
-};
+// items (each item's node and record side by side, in blocks of the list),
+// one block of the pool. Made one after the other as the boundaries are
+// added, the items lie in list order instead of each node in a block of the
+// pool between the boundaries' members and index entries. A caller may
+// still read the record of an item taken out of the list.
+using BoundaryItemHome = host::cam::KeptRecordCells<GM_item_s>;
+using BoundaryList = host::cam::RingWithCells<BoundaryItemHome>;
 
 RING_node_s* insert_item(RING_header_s* list, RING_node_s* after, const GM_item_s& record) {
   if (!list) return nullptr;
   RING_node_s* node = RING_insert_before(list, after ? after->next : list->first, GM_ITEM_KIND, nullptr);
   // A list of another kind given a boundary item keeps the record with the core.
-  GM_item_s* item = GM_is_boundary_list(list) ? &static_cast<BoundaryItemCell*>(node)->cell_item
+  GM_item_s* item = GM_is_boundary_list(list) ? BoundaryItemHome::record_of(node)
                                               : &boundaries().items.emplace_back();
   *item = record;
   node->app_data = item;
