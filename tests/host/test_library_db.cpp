@@ -79,6 +79,8 @@ TEST_F(LibraryDbTest, TableCellsReadBackAsWrittenInAnyOrder) {
   EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"A0", ""}, {"", "B1"}, {"", ""}, {"D0", ""}}));
   EXPECT_EQ(read.headers, (std::vector<std::string>{"", "Second"}));
   EXPECT_THROW(read.cells[0].at(2), std::out_of_range);
+  EXPECT_THROW(table->cells[4], std::out_of_range) << "a row past the table is not made";
+  EXPECT_EQ(row_one.at(1), "B1");
   EXPECT_EQ(UI_LIB_alloc_table(&pool, -1, 2), nullptr);
   EXPECT_EQ(UI_LIB_alloc_table(nullptr, 1, 1), nullptr);
 }

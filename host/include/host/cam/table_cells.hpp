@@ -44,11 +44,15 @@ class UI_LIB_cells {
   }
   std::size_t size() const { return rows_; }
   bool empty() const { return rows_ == 0; }
+  // A row past the table is refused: making it would move the cells of
+  // every row made so far from under the views read of them.
   UI_LIB_row<std::string> operator[](std::size_t row) {
+    check(row);
     while (cells_.size() < (row + 1) * columns_) cells_.emplace_back();
     return {cells_.data() + row * columns_, columns_};
   }
   UI_LIB_row<const std::string> operator[](std::size_t row) const {
+    check(row);
     if (cells_.size() < (row + 1) * columns_) return {blank_.data(), columns_};
     return {cells_.data() + row * columns_, columns_};
   }
@@ -72,6 +76,10 @@ class UI_LIB_cells {
   const_iterator end() const { return {this, rows_}; }
 
  private:
+  void check(std::size_t row) const {
+    if (row >= rows_) throw std::out_of_range("UI_LIB_cells: no such row");
+  }
+
   std::vector<std::string> cells_;  // row after row, the rows made so far
   std::vector<std::string> blank_;  // the cells of a row not made yet
   std::size_t rows_ = 0, columns_ = 0;
