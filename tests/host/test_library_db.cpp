@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -317,6 +318,38 @@ TEST_F(LibraryDbTest, ManyHitsAreOrderedByTheirKeysThenByLibraryOrder) {
   std::vector<std::string> expected_librefs;
   for (int i : expected) expected_librefs.push_back("R" + std::to_string(i));
   EXPECT_EQ(librefs(dbc.run_query(dbc.find_class("MILL"), "", "Dia/a,Flutes/d,")), expected_librefs);
+}
+
+// Queries over the given records read what they ask for from the records
+// once and keep it: each query after a change of the records (given anew,
+// stored from a result set) must see the records as they now are, whatever
+// attributes earlier queries read; and the hits are whole copies of their
+// records, in sorted order.
+TEST_F(LibraryDbTest, QueriesFollowTheRecordsAsTheyChange) {
+  DBC dbc(classes());
+  dbc.set_records(records());
+  const ZQS::DBC_class_s* tool = dbc.find_class("TOOL");
+  const ZQS::DBC_class_s* mill = dbc.find_class("MILL");
+  EXPECT_EQ(librefs(dbc.run_query(tool, "[Dia] > 9", "")), (std::vector<std::string>{"EM_10", "T_40"}));
+  // An attribute no query read before, as a condition and as a key.
+  EXPECT_EQ(librefs(dbc.run_query(dbc.find_class("END_MILL"), "[Corner] &! \"\"", "Corner/d,")),
+            (std::vector<std::string>{"[exit]", "EM_10", "EM_9"}));
+  const std::vector<ZQS::DBC_record_s> hits = dbc.run_query(tool, "[Dia] == 40", "Dia/a,");
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].class_name, "TOOL");
+  EXPECT_EQ(hits[0].values, (std::map<std::string, std::string>{{"LIBRF", "T_40"}, {"Dia", "40"}}));
+
+  // Stored: the mills are replaced by the result set's rows.
+  const ZQS::RSET stored(&dbc, mill, {"LIBRF", "Dia", "Flutes"},
+                         {{"M_12", "12", "3"}, {"M_1", "1", "2"}});
+  dbc.store(stored);
+  EXPECT_EQ(librefs(dbc.run_query(tool, "[Dia] > 9", "Dia/d,")), (std::vector<std::string>{"T_40", "M_12"}));
+  EXPECT_EQ(librefs(dbc.run_query(mill, "", "Flutes/a,")), (std::vector<std::string>{"M_1", "M_12"}));
+
+  // Given anew: fewer records, other values.
+  dbc.set_records({{"MILL", {{"LIBRF", "Z"}, {"Dia", "9"}, {"Flutes", "4"}}}});
+  EXPECT_EQ(librefs(dbc.run_query(mill, "[Dia] > 8 && [Flutes] == 4", "")), (std::vector<std::string>{"Z"}));
+  EXPECT_TRUE(dbc.run_query(dbc.find_class("END_MILL"), "", "Corner/a,").empty());
 }
 
 TEST_F(LibraryDbTest, AQueryThatCannotRunRaisesWithAMessage) {

@@ -4,9 +4,12 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "adapters.hpp"
 #include "host/cam/session.hpp"
@@ -222,29 +225,114 @@ class Parser {
 [[noreturn]] void cannot_run(const std::string& why) { ERROR_raise(LIB_kQueryEvaluation, __FILE__, __LINE__, why); }
 
 // The number a text wholly is; none for any other text.
-std::optional<double> number_of(const std::string& text) {
+std::optional<double> number_of(std::string_view text) {
   if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+  // strtod reads up to a terminating character: the text is copied into one.
+  char copy[64];
+  std::string long_copy;
+  const char* start = copy;
+  if (text.size() < sizeof copy) {
+    std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+  } else {
+    long_copy.assign(text);
+    start = long_copy.c_str();
+  }
   char* end = nullptr;
-  const double value = std::strtod(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
+  const double value = std::strtod(start, &end);
+  if (end != start + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 
 // A value met while running a query: a text, with its number when it is one.
+// The text is a view of what holds it (a record's column, the query, the
+// evaluator's own values), all of which outlive the evaluation.
 struct Value {
-  std::string text;
+  std::string_view text;
   std::optional<double> number;
   bool truth() const { return number ? *number != 0.0 : !text.empty(); }
 };
-Value value_of(std::string text) {
-  std::optional<double> number = number_of(text);
-  return {std::move(text), number};
-}
 Value value_of(bool truth) { return {truth ? "1" : "0", truth ? 1.0 : 0.0}; }
 
-// Runs one parsed query over records. What does not depend on the record
-// (literals, expressions, resolved references) is worked out once, before
-// the first record, so a reference without a value fails before any hit.
+}  // namespace
+
+namespace ZQS {
+
+// What a query reads of the records, read from them once: each record's
+// class as a number, and the columns of the attributes queries asked for.
+// A query then walks flat arrays in library order instead of every
+// record's map of values, a tree of nodes spread over the heap. The given
+// records keep theirs until they change; records from a source or tables
+// are read into one for each query.
+struct DBC_query_index {
+  // One attribute's values over the records, in library order: per record
+  // its number (when its text wholly is one) and its text, the texts side by
+  // side in one string. A record without the attribute has an empty text.
+  struct Column {
+    struct Cell {
+      double number = 0.0;
+      std::uint32_t offset = 0;
+      std::uint32_t length = 0;
+      bool is_number = false;
+    };
+    std::vector<Cell> cells;
+    std::string texts;
+  };
+
+  std::vector<std::string> class_names;  // distinct, in order met
+  std::vector<std::uint32_t> class_of;   // per record, into class_names
+  std::map<std::string, Column, std::less<>> columns;
+
+  explicit DBC_query_index(const std::vector<DBC_record_s>& records) {
+    class_of.reserve(records.size());
+    std::map<std::string_view, std::uint32_t> numbers;
+    for (const DBC_record_s& record : records) {
+      const auto [at, added] = numbers.emplace(record.class_name, static_cast<std::uint32_t>(class_names.size()));
+      if (added) class_names.push_back(record.class_name);
+      class_of.push_back(at->second);
+    }
+  }
+
+  // The attribute's column, read from the records the first time it is asked for.
+  const Column& column(const std::vector<DBC_record_s>& records, const std::string& attribute) {
+    const auto found = columns.find(attribute);
+    if (found != columns.end()) return found->second;
+    Column& made = columns[attribute];
+    made.cells.reserve(records.size());
+    for (const DBC_record_s& record : records) {
+      const auto value = record.values.find(attribute);
+      Column::Cell cell;
+      cell.offset = static_cast<std::uint32_t>(made.texts.size());
+      if (value != record.values.end()) {
+        const std::optional<double> number = number_of(value->second);
+        cell.number = number.value_or(0.0);
+        cell.is_number = number.has_value();
+        cell.length = static_cast<std::uint32_t>(value->second.size());
+        made.texts += value->second;
+      }
+      made.cells.push_back(cell);
+    }
+    return made;
+  }
+};
+
+}  // namespace ZQS
+
+namespace {
+
+using QueryColumn = ZQS::DBC_query_index::Column;
+
+// The value of a column's row.
+Value value_at(const QueryColumn& column, std::size_t row) {
+  const QueryColumn::Cell& c = column.cells[row];
+  return {std::string_view(column.texts).substr(c.offset, c.length),
+          c.is_number ? std::optional<double>(c.number) : std::nullopt};
+}
+
+// Runs one parsed query over the rows of an index. What does not depend on
+// the record (literals, expressions, resolved references) is worked out
+// once, before the first record, so a reference without a value fails
+// before any hit; so is the column each attribute reference reads.
 class Evaluator {
  public:
   Evaluator(const Node& query, const std::vector<std::string>& attributes, const std::string& class_name,
@@ -253,7 +341,12 @@ class Evaluator {
     prepare(query, class_name, resolver);
   }
 
-  bool matches(const ZQS::DBC_record_s& record, const Node& query) const { return eval(record, query).truth(); }
+  // The columns the attribute references read, from the records' index.
+  void bind(ZQS::DBC_query_index& index, const std::vector<ZQS::DBC_record_s>& records) {
+    for (auto& [node, column] : columns_) column = &index.column(records, node->text);
+  }
+
+  bool matches(std::size_t row, const Node& query) const { return eval(row, query).truth(); }
 
  private:
   void prepare(const Node& node, const std::string& class_name, const ZQS::QRY_resolver& resolver) {
@@ -261,10 +354,11 @@ class Evaluator {
       case Node::Kind::attribute:
         if (!attributes_.count(node.text))
           cannot_run("The attribute [" + node.text + "] is not an attribute of the class " + class_name + ".");
+        columns_.emplace(&node, nullptr);
         break;
       case Node::Kind::number:
       case Node::Kind::text:
-        fixed_.emplace(&node, value_of(node.text));
+        fix(node, node.text);
         break;
       case Node::Kind::expression: {
         const std::vector<const ZQS::EXP_generic*> expressions = EXP_ask_sorted_exps(1);
@@ -274,13 +368,14 @@ class Evaluator {
         if (found == expressions.end() ||
             EXP_ask_value_of_exp_str_safe((*found)->GetFormula().c_str(), &number) != EXP_OK)
           cannot_run("The expression {" + node.text + "} has no value.");
-        fixed_.emplace(&node, Value{std::to_string(number), number});
+        const std::string& text = owned_.emplace_back(std::to_string(number));
+        fixed_.emplace(&node, Value{text, number});
         break;
       }
       case Node::Kind::call: {
         std::optional<std::string> text = resolver ? resolver(node.op, node.text) : std::nullopt;
         if (!text) cannot_run(node.op + "(" + node.text + ") has no value here.");
-        fixed_.emplace(&node, value_of(*text));
+        fix(node, owned_.emplace_back(std::move(*text)));
         break;
       }
       default:
@@ -289,24 +384,24 @@ class Evaluator {
     for (const NodePtr& operand : node.operands) prepare(*operand, class_name, resolver);
   }
 
-  Value eval(const ZQS::DBC_record_s& record, const Node& node) const {
+  void fix(const Node& node, const std::string& text) { fixed_.emplace(&node, Value{text, number_of(text)}); }
+
+  Value eval(std::size_t row, const Node& node) const {
     switch (node.kind) {
       case Node::Kind::any:
         for (const NodePtr& operand : node.operands)
-          if (eval(record, *operand).truth()) return value_of(true);
+          if (eval(row, *operand).truth()) return value_of(true);
         return value_of(false);
       case Node::Kind::all:
         for (const NodePtr& operand : node.operands)
-          if (!eval(record, *operand).truth()) return value_of(false);
+          if (!eval(row, *operand).truth()) return value_of(false);
         return value_of(true);
       case Node::Kind::negate:
-        return value_of(!eval(record, *node.operands.front()).truth());
+        return value_of(!eval(row, *node.operands.front()).truth());
       case Node::Kind::compare:
-        return value_of(compare(eval(record, *node.operands[0]), node.op, eval(record, *node.operands[1])));
-      case Node::Kind::attribute: {
-        const auto found = record.values.find(node.text);
-        return value_of(found == record.values.end() ? std::string() : found->second);
-      }
+        return value_of(compare(eval(row, *node.operands[0]), node.op, eval(row, *node.operands[1])));
+      case Node::Kind::attribute:
+        return value_at(*columns_.at(&node), row);
       default:
         return fixed_.at(&node);
     }
@@ -327,7 +422,9 @@ class Evaluator {
   }
 
   std::set<std::string> attributes_;
+  std::deque<std::string> owned_;  // texts of expressions and references (a deque: they stay in place)
   std::map<const Node*, Value> fixed_;
+  std::map<const Node*, const QueryColumn*> columns_;
 };
 
 // One key of a sort sequence.
@@ -479,6 +576,7 @@ void DBC::ask_reference_affixes(std::string* prefix, std::string* suffix, int ty
 
 void DBC::set_records(std::vector<DBC_record_s> records) {
   records_ = std::move(records);
+  query_index_.reset();
   source_ = nullptr;
   tables_.clear();
   tabled_ = false;
@@ -487,6 +585,7 @@ void DBC::set_records(std::vector<DBC_record_s> records) {
 void DBC::set_record_source(std::function<std::vector<DBC_record_s>()> source) {
   source_ = std::move(source);
   records_.clear();
+  query_index_.reset();
   tables_.clear();
   tabled_ = false;
 }
@@ -494,6 +593,7 @@ void DBC::set_record_source(std::function<std::vector<DBC_record_s>()> source) {
 void DBC::set_table_rows(const std::string& class_name, std::vector<std::vector<std::string>> rows) {
   if (!tabled_) {
     records_.clear();
+    query_index_.reset();
     source_ = nullptr;
     tabled_ = true;
   }
@@ -536,7 +636,7 @@ std::vector<DBC_record_s> DBC::run_query(const DBC_class_s* cls, const std::stri
   if (query) evaluator.emplace(*query, attributes, cls->name, resolver);
 
   // The class and its descendants.
-  std::set<std::string> in_class;
+  std::set<std::string, std::less<>> in_class;
   for (const auto& c : classes_) {
     for (const DBC_class_s* a = c.get(); a; a = a->parent)
       if (a == cls) {
@@ -544,33 +644,33 @@ std::vector<DBC_record_s> DBC::run_query(const DBC_class_s* cls, const std::stri
         break;
       }
   }
-  // Given records are read in place; only the hits are copied, once, in
-  // their final order. Each hit's sort keys are read as it is found, while
-  // its values are at hand, into one flat array: per key its number, or its
-  // text as a view of the record's value (the records outlive the sort).
-  struct SortCell {
-    double number;
-    bool is_number;
-    std::string_view text;
-  };
+  // Given records are read through their index, kept until they change;
+  // records from a source or tables through one made for this query. Only
+  // the hits are copied, once, into their places in the final order.
   std::vector<DBC_record_s> sourced;
-  if (source_ || tabled_) sourced = records();
+  std::optional<DBC_query_index> own_index;
+  if (source_ || tabled_) {
+    sourced = records();
+    own_index.emplace(sourced);
+  } else if (!query_index_) {
+    query_index_ = std::make_unique<DBC_query_index>(records_);
+  }
   const std::vector<DBC_record_s>& all = source_ || tabled_ ? sourced : records_;
-  std::vector<const DBC_record_s*> hits;
-  std::vector<SortCell> cells;
-  for (const DBC_record_s& record : all) {
-    if (!in_class.count(record.class_name)) continue;
-    if (evaluator && !evaluator->matches(record, *query)) continue;
-    hits.push_back(&record);
-    for (const SortKey& key : keys) {
-      const auto found = record.values.find(key.attribute);
-      if (found == record.values.end()) {
-        cells.push_back({0.0, false, {}});
-        continue;
-      }
-      const std::optional<double> number = number_of(found->second);
-      cells.push_back({number.value_or(0.0), number.has_value(), found->second});
-    }
+  DBC_query_index& index = own_index ? *own_index : *query_index_;
+  if (evaluator) evaluator->bind(index, all);
+  std::vector<const QueryColumn*> key_columns;
+  for (const SortKey& key : keys) key_columns.push_back(&index.column(all, key.attribute));
+  std::vector<unsigned char> wanted(index.class_names.size());
+  for (std::size_t c = 0; c < wanted.size(); ++c) wanted[c] = in_class.count(index.class_names[c]) ? 1 : 0;
+
+  // Each hit's sort keys are read as it is found into one flat array.
+  std::vector<std::size_t> hits;
+  std::vector<Value> cells;
+  for (std::size_t row = 0; row < all.size(); ++row) {
+    if (!wanted[index.class_of[row]]) continue;
+    if (evaluator && !evaluator->matches(row, *query)) continue;
+    hits.push_back(row);
+    for (const QueryColumn* column : key_columns) cells.push_back(value_at(*column, row));
   }
   std::vector<std::size_t> order(hits.size());
   for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
@@ -579,14 +679,14 @@ std::vector<DBC_record_s> DBC::run_query(const DBC_class_s* cls, const std::stri
     const std::size_t width = keys.size();
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
       for (std::size_t n = 0; n < width; ++n) {
-        const SortCell& x = cells[a * width + n];
-        const SortCell& y = cells[b * width + n];
+        const Value& x = cells[a * width + n];
+        const Value& y = cells[b * width + n];
         // Numbers before texts, numbers by value, texts byte by byte.
         int c = 0;
-        if (x.is_number && y.is_number)
-          c = x.number < y.number ? -1 : x.number > y.number ? 1 : 0;
-        else if (x.is_number != y.is_number)
-          c = x.is_number ? -1 : 1;
+        if (x.number && y.number)
+          c = *x.number < *y.number ? -1 : *x.number > *y.number ? 1 : 0;
+        else if (x.number.has_value() != y.number.has_value())
+          c = x.number ? -1 : 1;
         else
           c = x.text.compare(y.text);
         if (c != 0) return keys[n].descending ? c > 0 : c < 0;
@@ -594,9 +694,21 @@ std::vector<DBC_record_s> DBC::run_query(const DBC_class_s* cls, const std::stri
       return a < b;
     });
   }
+  // The hits are copied in sorted order, so that their values are made in
+  // the order the answer is read and freed in. The records lie across the
+  // heap in that order: each record is asked for some hits ahead, and its
+  // first value's node (which the record itself points to) half as far.
+  constexpr std::size_t kAhead = 16;
   std::vector<DBC_record_s> sorted;
   sorted.reserve(hits.size());
-  for (std::size_t k : order) sorted.push_back(*hits[k]);
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    if (k + kAhead < order.size()) __builtin_prefetch(&all[hits[order[k + kAhead]]]);
+    if (k + kAhead / 2 < order.size()) {
+      const DBC_record_s& soon = all[hits[order[k + kAhead / 2]]];
+      if (!soon.values.empty()) __builtin_prefetch(&*soon.values.begin());
+    }
+    sorted.push_back(all[hits[order[k]]]);
+  }
   return sorted;
 }
 
@@ -1284,6 +1396,7 @@ void DBC_store_together(const std::vector<std::pair<DBC*, const RSET*>>& stores)
     writes.push_back({library->file_, host::cam::data_library_text(*library)});
     std::swap(library->records_, replaced[k]);
     std::swap(library->tables_, replaced_tables[k]);
+    library->query_index_.reset();  // whatever read the records in between read the new ones
   }
   host::write_files_together(writes);
   for (std::size_t k = 0; k < stores.size(); ++k) {
@@ -1292,6 +1405,7 @@ void DBC_store_together(const std::vector<std::pair<DBC*, const RSET*>>& stores)
       library->tables_ = std::move(replaced_tables[k]);
     else
       library->records_ = std::move(replaced[k]);
+    library->query_index_.reset();
   }
 }
 

@@ -57,6 +57,7 @@ inline constexpr int QRY_kMaxDepth = 200;
 namespace ZQS {
 
 struct DBC_class_s;
+struct DBC_query_index;
 class RSET;
 
 // One record of a library database: its class and its values by attribute name.
@@ -163,6 +164,9 @@ class DBC {
  private:
   std::vector<std::unique_ptr<DBC_class_s>> classes_;
   std::vector<DBC_record_s> records_;
+  // What queries read of the given records, made by the first query and
+  // dropped whenever the records change.
+  mutable std::unique_ptr<DBC_query_index> query_index_;
   std::function<std::vector<DBC_record_s>()> source_;
   std::map<std::string, std::string> variables_;
   std::map<std::string, std::string> file_variables_;
