@@ -94,38 +94,44 @@ bool MfNavDeleteFeatures::CanDelete(std::vector<std::uint32_t>& tags) {
   // an object they let go is never read. Only the places they hold are
   // read, in a pass of their own that asks for the object a few places
   // ahead (its first two lines: the class and the name are read), so that
-  // reading one need not wait for the one before.
+  // reading one need not wait for the one before; each object is looked up
+  // once, when it is asked for, and kept until its turn.
   std::vector<std::size_t> held;
   for (std::size_t i = 0; i < tags.size(); ++i)
     if (UPDATE_allow_delete(tags[i]) != 0) held.push_back(i);
   constexpr std::size_t kAhead = 8;
-  // The held features' names in selection order, each read once, and which
-  // of them Kandrolith references; the names are moved into the message.
-  std::vector<std::string> names;
-  std::vector<unsigned char> by_knowledge;
-  names.reserve(held.size());
-  by_knowledge.reserve(held.size());
-  std::size_t knowledge_count = 0;
-  std::vector<std::size_t> named;  // the held places that are features: out of the selection
-  named.reserve(held.size());
+  OM::Object* asked[kAhead] = {};
+  const auto ask_ahead = [&](std::size_t k) {
+    OM::Object* object = OM_ask_object_of_tag(tags[held[k]]);
+    if (const auto* bytes = reinterpret_cast<const char*>(object)) {
+      __builtin_prefetch(bytes);
+      __builtin_prefetch(bytes + 64);
+    }
+    asked[k % kAhead] = object;
+  };
+  for (std::size_t k = 0; k < held.size() && k < kAhead; ++k) ask_ahead(k);
+  // The held features' names go straight into the message, in selection
+  // order: those Kandrolith references under their heading (rare, kept
+  // apart), the others under theirs. The held places that are features
+  // leave the selection; they are kept at the front of `held`, in order.
+  std::vector<std::string> knowledge_names;
+  std::vector<std::string> lines;
+  lines.reserve(held.size() + 5);
+  lines.push_back(reference_text);
+  lines.emplace_back();
+  std::size_t named = 0;
   for (std::size_t k = 0; k < held.size(); ++k) {
-    if (k + kAhead < held.size())
-      if (const auto* ahead = reinterpret_cast<const char*>(OM_ask_object_of_tag(tags[held[k + kAhead]]))) {
-        __builtin_prefetch(ahead);
-        __builtin_prefetch(ahead + 64);
-      }
-    NCFEAT* feature = MFM_ask_feature(tags[held[k]]);
+    OM::Object* object = asked[k % kAhead];
+    if (k + kAhead < held.size()) ask_ahead(k + kAhead);
+    auto* feature = dynamic_cast<NCFEAT*>(object);
     if (!feature) continue;
-    const bool knowledge = HasVXReferencers(feature);
-    knowledge_count += knowledge ? 1 : 0;
-    by_knowledge.push_back(knowledge ? 1 : 0);
-    names.push_back(feature->GetName());
-    named.push_back(held[k]);
+    (HasVXReferencers(feature) ? knowledge_names : lines).push_back(feature->GetName());
+    held[named++] = held[k];
   }
   // One pass keeps the rest in their order (the named places ascend).
   std::size_t kept = 0;
   for (std::size_t i = 0, next = 0; i < tags.size(); ++i) {
-    if (next < named.size() && named[next] == i) {
+    if (next < named && held[next] == i) {
       ++next;
       continue;
     }
@@ -133,24 +139,19 @@ bool MfNavDeleteFeatures::CanDelete(std::vector<std::uint32_t>& tags) {
   }
   tags.resize(kept);
 
-  // The names are moved into the message, not copied: a selection of tens of
-  // thousands of kept features would otherwise be copied twice over.
-  std::vector<std::string> lines;
-  lines.reserve(names.size() + 5);
-  const auto move_names = [&](bool knowledge) {
-    for (std::size_t i = 0; i < names.size(); ++i)
-      if ((by_knowledge[i] != 0) == knowledge) lines.push_back(std::move(names[i]));
-  };
-  if (knowledge_count > 0) {
-    lines.push_back(knowledge_text);
-    lines.emplace_back();
-    move_names(true);
-  }
-  if (knowledge_count < names.size()) {
-    if (!lines.empty()) lines.emplace_back();
-    lines.push_back(reference_text);
-    lines.emplace_back();
-    move_names(false);
+  // The names were moved into the message, not copied: a selection of tens
+  // of thousands of kept features would otherwise be copied twice over.
+  const bool others = lines.size() > 2;
+  if (!others) lines.clear();
+  if (!knowledge_names.empty()) {
+    std::vector<std::string> all;
+    all.reserve(knowledge_names.size() + lines.size() + 3);
+    all.push_back(knowledge_text);
+    all.emplace_back();
+    for (std::string& name : knowledge_names) all.push_back(std::move(name));
+    if (others) all.emplace_back();
+    for (std::string& line : lines) all.push_back(std::move(line));
+    lines = std::move(all);
   }
   if (lines.empty()) return true;
   const std::string title = platform::translate("Delete Machining Features");
