@@ -129,6 +129,42 @@ TEST_F(GmPreview, APreviewsCopyGivesBackItsMembersRecords) {
   EXPECT_TRUE(GM_APP_ask_offset_data_on_item(member(3), &stored) && stored == one);
 }
 
+// A member's stock record set from another member's record (as a copy of a
+// boundary does) is held once for both; setting or deleting either's later
+// leaves the other reading what was set on it.
+TEST_F(GmPreview, ARecordCopiedFromAMemberIsHeldOnceUntilEitherChanges) {
+  const GM_APP_ofs_s one = constant(1.0), two = constant(2.0);
+  GM_APP_set_stock_data_to_item(boundary->members, member(1), &one);
+  const std::size_t held = host::cam::gm_app_member_records_held();
+  const auto stock = [](RING_node_s* m) {
+    GM_APP_ofs_s r{};
+    return GM_APP_ask_stock_data_on_item(m, &r) ? r.value : -1.0;
+  };
+  GM_APP_set_stock_data_to_item(boundary->members, member(2), GM_APP_stock_data_of_item(member(1)));
+  GM_APP_set_offset_data_to_item(boundary->members, member(3), GM_APP_stock_data_of_item(member(1)));
+  EXPECT_EQ(host::cam::gm_app_member_records_held(), held) << "one record for the three";
+  GM_APP_set_stock_data_to_item(boundary->members, member(1), GM_APP_stock_data_of_item(member(1)));
+  EXPECT_EQ(host::cam::gm_app_member_records_held(), held) << "set from itself";
+  GM_APP_set_stock_data_to_item(boundary->members, member(1), &two);
+  EXPECT_EQ(host::cam::gm_app_member_records_held(), held + 1);
+  EXPECT_EQ(stock(member(1)), 2.0);
+  EXPECT_EQ(stock(member(2)), 1.0) << "the copy keeps what was copied";
+  GM_APP_ofs_s offset{};
+  ASSERT_TRUE(GM_APP_ask_offset_data_on_item(member(3), &offset));
+  EXPECT_TRUE(offset == one);
+  GM_APP_delete_stock_data_on_item(member(2));
+  EXPECT_EQ(stock(member(2)), -1.0);
+  EXPECT_EQ(host::cam::gm_app_member_records_held(), held + 1) << "member 3 still holds the first record";
+  GM_APP_set_offset_data_to_item(boundary->members, member(3), &two);
+  EXPECT_EQ(host::cam::gm_app_member_records_held(), held + 1) << "set in place, held by member 3 alone";
+  ASSERT_TRUE(GM_APP_ask_offset_data_on_item(member(3), &offset));
+  EXPECT_TRUE(offset == two);
+  EXPECT_EQ(stock(member(1)), 2.0);
+  GM_APP_delete_stock_data_on_item(member(1));
+  GM_APP_delete_offset_data_on_item(member(3));
+  EXPECT_EQ(host::cam::gm_app_member_records_held(), held - 1) << "every record given back";
+}
+
 TEST_F(GmPreview, AllMembersIgnoredDrawsThemHiddenAndNoChain) {
   const int ignored = 1;
   for (int k = 0; k < 4; ++k) GM_APP_set_ignore_member_per_oper_to_item(boundary->members, member(k), &ignored);

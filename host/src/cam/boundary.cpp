@@ -67,7 +67,12 @@ struct MembersRing {
   RING_header_s ring;
 };
 
-class BoundaryStore;
+struct BoundaryBlock;
+// The boundaries of a context in blocks of their own: the boundaries of a
+// list, made one after the other, lie side by side in the order they were
+// made instead of between their members, hash nodes and machine data, so a
+// walk over a list reads neighbouring memory.
+using BoundaryStore = host::cam::ContextRecordBlocks<BoundaryBlock, 8>;
 
 // A boundary as BND_create makes it: its members ring, the boundary, the
 // home of its members and the store it was made in. On a line of its own:
@@ -75,48 +80,6 @@ class BoundaryStore;
 struct alignas(64) BoundaryBlock : MembersRing, BND_boundary_s {
   MemberHome home;
   BoundaryStore* store = nullptr;
-};
-
-// The boundaries of a context in blocks of their own: the boundaries of a
-// list, made one after the other, lie side by side in the order they were
-// made instead of between their members, hash nodes and machine data, so a
-// walk over a list reads neighbouring memory. The context lets go of its
-// store when it ends; boundaries still alive then (the core's own, deleted
-// by another part of the context's teardown) still give their places back,
-// and the last of them deletes the store.
-class BoundaryStore {
- public:
-  BoundaryBlock* make() {
-    BoundaryBlock* block = blocks_.make();
-    block->store = this;
-    ++live_;
-    return block;
-  }
-  static void release(BoundaryBlock* block) {
-    BoundaryStore* store = block->store;
-    store->blocks_.release(block);
-    if (--store->live_ == 0 && store->orphaned_) delete store;
-  }
-  void let_go() {
-    if (live_ == 0)
-      delete this;
-    else
-      orphaned_ = true;
-  }
-
- private:
-  host::cam::RecordBlocks<BoundaryBlock, 8> blocks_;
-  std::size_t live_ = 0;
-  bool orphaned_ = false;
-};
-
-// The context's slot for its store.
-struct BoundaryHome {
-  BoundaryStore* store = new BoundaryStore;
-  BoundaryHome() = default;
-  BoundaryHome(const BoundaryHome&) = delete;
-  BoundaryHome& operator=(const BoundaryHome&) = delete;
-  ~BoundaryHome() { store->let_go(); }
 };
 
 // A record hung on the node by a caller of the ring itself (not in its cell)
@@ -146,7 +109,7 @@ bool curve_ends(tag_t tag, Vec3& a, Vec3& b) {
 }  // namespace
 
 BND_boundary_s* BND_create(const BND_plane_s& plane) {
-  BoundaryBlock* block = host::context().slot<BoundaryHome>().store->make();
+  BoundaryBlock* block = host::context().slot<host::cam::ContextRecordsSlot<BoundaryStore>>().store->make();
   BND_boundary_s* b = block;
   b->members = &block->ring;
   b->members->home = &block->home;

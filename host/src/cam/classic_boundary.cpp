@@ -17,6 +17,7 @@
 #include "host/pool.hpp"
 #include "host/units.hpp"
 #include "record_blocks.hpp"
+#include "ring_cells.hpp"
 
 namespace host::cam {
 namespace {
@@ -70,13 +71,23 @@ class ClassicMemberHome final : public RING_node_home_s {
   host::cam::RecordBlocks<ClassicMemberCell, 4> cells_;  // most boundaries have few members
 };
 
-// A classic boundary in its pool: the ring header first (the pool's block is
-// the ring's address), the header record beside it (a walk over the
-// boundaries of a part geometry reads both), and the home of its members.
-struct ClassicBoundaryBlock {
+struct ClassicBoundaryBlock;
+// The classic boundaries of a context in blocks of their own, side by side
+// in the order they were made: a walk over the boundaries of a part
+// geometry (to the next valid one, a drawing) reads each one's first two
+// lines one block after the other, not one boundary per page between its
+// members' cells, its pool's books and its machine data.
+using ClassicBoundaryStore = host::cam::ContextRecordBlocks<ClassicBoundaryBlock, 8>;
+
+// A classic boundary: the ring header first (on a line of its own), the
+// header record beside it (a walk over the boundaries of a part geometry
+// reads the ring's count and the header's first fields: the first two
+// lines), the home of its members and the store it was made in.
+struct alignas(64) ClassicBoundaryBlock {
   RING_header_s ring;
   BND_classic_header_s header;
   ClassicMemberHome members;
+  ClassicBoundaryStore* store = nullptr;
 
   explicit ClassicBoundaryBlock(const BND_classic_header_s& h) : header(h) {}
   ClassicBoundaryBlock(const ClassicBoundaryBlock&) = delete;
@@ -127,13 +138,33 @@ RING_node_s* classic_member_made(RING_header_s* boundary, RING_node_s* before, c
 
 }  // namespace
 
+namespace {
+
+// A classic boundary's hold on its block, the first allocation of its pool:
+// the block goes back to its store when the pool goes (with the boundary,
+// or at the end of the context for one never deleted).
+struct ClassicBlockLease {
+  ClassicBoundaryBlock* block = nullptr;
+  ClassicBlockLease() = default;
+  ClassicBlockLease(const ClassicBlockLease&) = delete;
+  ClassicBlockLease& operator=(const ClassicBlockLease&) = delete;
+  ~ClassicBlockLease() {
+    if (block) ClassicBoundaryStore::release(block);
+  }
+};
+
+}  // namespace
+
 RING_header_s* BND_classic_create(const BND_classic_header_s& header) {
   CMEM_pool_s* pool = CMEM_private_create_pool("classic boundary", 1024);
-  auto* block = HOST_POOL_NEW(ClassicBoundaryBlock, pool, header);
-  if (!block) {
+  auto* lease = HOST_POOL_NEW(ClassicBlockLease, pool);
+  if (!lease) {
     CMEM_private_delete_pool(pool);
     return nullptr;
   }
+  ClassicBoundaryBlock* block =
+      host::context().slot<host::cam::ContextRecordsSlot<ClassicBoundaryStore>>().store->make(header);
+  lease->block = block;
   RING_header_s* ring = &block->ring;
   ring->pool = pool;
   ring->record = &block->header;
@@ -206,6 +237,26 @@ void classic_ask_curve_ahead(const RING_node_s* member) {
   if (m && m->eid != 0) host::geom::ask_curve_ahead(static_cast<tag_t>(m->eid));
 }
 
+// The members' curves lie in the part's store, not beside the members, so a
+// walk over the members asks each member's curve from memory a few members
+// before it reads it: the reads of several members overlap instead of each
+// waiting for its own. Stepped once per member walked.
+class ClassicCurvesAhead {
+ public:
+  explicit ClassicCurvesAhead(const RING_header_s* boundary) : ahead_(boundary ? boundary->first : nullptr) {
+    for (int k = 0; ahead_ && k < kAhead; ++k) ahead_ = ahead_->next;
+  }
+  void step() {
+    if (!ahead_) return;
+    classic_ask_curve_ahead(ahead_);
+    ahead_ = ahead_->next;
+  }
+
+ private:
+  static constexpr int kAhead = 8;
+  const RING_node_s* ahead_;
+};
+
 // Each drawing is kept, and shown in the graphics window as the outline
 // through the members' end points (-1 takes it away).
 void classic_draw(const RING_header_s* boundary, int color) {
@@ -228,18 +279,9 @@ void classic_draw(const RING_header_s* boundary, int color) {
   std::vector<host::geom::Vec3>& points = state.outline_points;
   points.clear();
   points.reserve(static_cast<std::size_t>(boundary->count) + 1);  // one array, not a chain of ever larger copies
-  // The members' curves lie in the part's store, not beside the members, so
-  // each member's curve is asked from memory a few members before the walk
-  // reads it: the reads of several members overlap instead of each waiting
-  // for its own.
-  constexpr int kCurvesAhead = 8;
-  const RING_node_s* ahead = boundary->first;
-  for (int k = 0; ahead && k < kCurvesAhead; ++k) ahead = ahead->next;
+  ClassicCurvesAhead ahead(boundary);
   for (RING_node_s* n = boundary->first; n; n = n->next) {
-    if (ahead) {
-      classic_ask_curve_ahead(ahead);
-      ahead = ahead->next;
-    }
+    ahead.step();
     double s[3], e[3];
     if (!classic_member_ends(n, s, e)) continue;
     if (points.empty()) points.push_back({s[0], s[1], s[2]});
@@ -280,8 +322,27 @@ void classic_delete_members_if(RING_header_s* boundary, bool (*test)(const RING_
 }
 }  // namespace
 
+namespace {
+
+// The nodes of a part geometry, one per boundary, in blocks of the part
+// geometry in the order they were inserted: every walk over the boundaries
+// (a step to the next valid one, a drawing, a check of their data) reads
+// the nodes side by side instead of one allocation each between the
+// boundaries' own records.
+class ClassicPartGeometryNodes final : public RING_node_home_s {
+ public:
+  RING_node_s* take() override { return nodes_.make(); }
+  void give(RING_node_s* node) override { nodes_.release(node); }
+
+ private:
+  host::cam::RecordBlocks<RING_node_s, 8> nodes_;  // a part of few boundaries keeps a small block
+};
+using ClassicPartGeometry = host::cam::RingWithCells<ClassicPartGeometryNodes>;
+
+}  // namespace
+
 RING_header_s* BND_classic_create_part_geometry() {
-  RING_header_s* ring = RING_create_private(__FILE__, __LINE__);
+  auto* ring = new ClassicPartGeometry;
   ring->list_type = kClassicPartGeometryListType;
   return ring;
 }
@@ -289,6 +350,12 @@ RING_header_s* BND_classic_create_part_geometry() {
 void BND_classic_delete_part_geometry(RING_header_s* part_geometry) {
   if (!part_geometry) return;
   for (RING_node_s* node = part_geometry->first; node; node = node->next) BND_classic_delete(BND_boundary_of_node(node));
+  // A part geometry made here goes as what it was made; any other ring of
+  // boundaries as a plain ring.
+  if (dynamic_cast<ClassicPartGeometryNodes*>(part_geometry->home)) {
+    delete static_cast<ClassicPartGeometry*>(part_geometry);
+    return;
+  }
   RING_delete(part_geometry);
 }
 
@@ -521,7 +588,9 @@ void BNDDisplayPartGeometry(RING_header_s* part_geometry, const RING_header_s* h
 RING_node_s* BNDFindClosestMember(const RING_header_s* boundary, const double position[3], double* distance) {
   RING_node_s* best = nullptr;
   double best_d = 0.0;
+  ClassicCurvesAhead ahead(boundary);
   for (RING_node_s* n = boundary ? boundary->first : nullptr; n; n = n->next) {
+    ahead.step();
     if (n->app_kind == BND_MEMBER_APP_KIND) {
       // A member of the newer kind: the distance in the screen plane to its chord.
       const auto* bm = static_cast<const BND_member_s*>(n->app_data);
@@ -539,13 +608,14 @@ RING_node_s* BNDFindClosestMember(const RING_header_s* boundary, const double po
     }
     const BND_classic_member_s* m = BND_classic_member(n);
     if (!m || m->eid == 0) continue;
-    EVAL_curve_s data;
-    if (e7009(static_cast<tag_t>(m->eid), &data) != 0) continue;
+    // Evaluated in place: a copy of each curve would read its whole record.
+    const host::geom::Curve* curve = host::geom::find_curve(static_cast<tag_t>(m->eid));
+    if (!curve) continue;
     double d2 = -1.0;
     double previous[3] = {0, 0, 0};
     for (int i = 0; i <= kClassicPickSamples; ++i) {
       double p[3];
-      e7000(&data, m->start_parameter + (m->end_parameter - m->start_parameter) * i / kClassicPickSamples, p);
+      curve->evaluate(m->start_parameter + (m->end_parameter - m->start_parameter) * i / kClassicPickSamples).point.to(p);
       if (i > 0) {
         // Distance in the screen plane (x, y) to the chord.
         const double ax = previous[0], ay = previous[1], bx = p[0] - ax, by = p[1] - ay;

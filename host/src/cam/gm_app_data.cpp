@@ -2,12 +2,15 @@
 // Each ring header or node that carries data holds one record under
 // GM_APP_DATA_KEY; every datum in it is present or not. The records belong
 // to the context (a node freed later leaves its record unreferenced).
+#include <cstddef>
 #include <cstring>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 #include "host/cam/gm_app_data.hpp"
 #include "host/context.hpp"
+#include "host/open_set.hpp"
 #include "host/ring.hpp"
 #include "record_blocks.hpp"
 
@@ -26,33 +29,92 @@ struct Tolerances {
 };
 
 struct Data {
+  // First: what a walk over the members reads of each (whether it is left
+  // out of the run, its stock and offset records), on the record's first line.
+  std::optional<int> ignore_member_per_oper, ignore_member_per_geom_group;
+  // Member records (the stock and offset records are large: held apart, in
+  // the store's blocks of them; null when absent).
+  GM_APP_ofs_s* stock_data = nullptr;
+  GM_APP_ofs_s* offset_data = nullptr;
   std::optional<double> stock, offset;
   std::optional<Feed> feed;
   std::optional<Tolerances> tolerances;
   std::optional<int> tool_position;
   std::optional<Post> start_post, end_post;
   std::optional<unsigned char> ignore_fine_finish_offset;
-  // Member records (the stock and offset records are large: held apart, in
-  // the store's blocks of them; null when absent).
-  GM_APP_ofs_s* stock_data = nullptr;
-  GM_APP_ofs_s* offset_data = nullptr;
   std::optional<GM_APP_main_corner_data_s> stock_corner_data, offset_corner_data;
   std::optional<GM_APP_ffnsh_ofs_s> fine_finish_stock_data, fine_finish_offset_data;
   std::optional<GM_APP_fine_finish_corner_data_s> fine_finish_stock_corner_data, fine_finish_offset_corner_data;
-  std::optional<int> ignore_member_per_oper, ignore_member_per_geom_group;
 };
+
+// A member's stock or offset record, shared by the members it was copied
+// to: a copy of one member's record to another (a preview's copy of a
+// boundary) takes the record itself instead of writing 3.3 KB more per
+// member; a shared record set again is copied then, so each member still
+// reads only what was set on it.
+// The count of its members lies in front of the record, on the line of the
+// record's first fields (which a walk over the members reads anyway), not
+// 3 KB further on.
+struct alignas(64) SharedOfs {
+  explicit SharedOfs(const GM_APP_ofs_s& r) : record(r) {}
+  unsigned users = 1;
+  GM_APP_ofs_s record;
+};
+static_assert(std::is_standard_layout_v<SharedOfs>);
 
 // The records in blocks of their own (record_blocks.hpp): a member's record
 // (about 400 bytes) and its stock and offset records (3.3 KB each) made
 // between those a walk over the members reads put 3.7 KB from one member's
 // record to the next.
 struct Store {
-  host::cam::RecordBlocks<GM_APP_ofs_s> large;
+  host::cam::RecordBlocks<SharedOfs> large;
+  // The addresses of the live records of `large` (of their GM_APP_ofs_s): a
+  // record handed to a set is known as one of the core's own without
+  // reading anything in front of it.
+  host::OpenSet<const void*, host::AddressHome> large_held;
   host::cam::RecordBlocks<Data> records;
 };
 static_assert(std::is_trivially_destructible_v<Data>, "the store does not destroy the records it holds");
 
 Store& store() { return host::context().slot<Store>(); }
+
+// The shared record of a member's record pointer (one of the store's).
+SharedOfs* shared_of(GM_APP_ofs_s* record) {
+  return reinterpret_cast<SharedOfs*>(reinterpret_cast<std::byte*>(record) - offsetof(SharedOfs, record));
+}
+
+// The member's hold on its stock or offset record let go; the record goes
+// with its last member.
+void drop_large(GM_APP_ofs_s*& held) {
+  if (!held) return;
+  SharedOfs* shared = shared_of(std::exchange(held, nullptr));
+  if (--shared->users > 0) return;
+  Store& s = store();
+  s.large_held.erase(&shared->record);
+  s.large.release(shared);
+}
+
+// The member's stock or offset record set to `data`: the record itself when
+// it is one the core holds, else a copy (written in place while the member
+// alone holds its record).
+void set_large(GM_APP_ofs_s*& held, const GM_APP_ofs_s& data) {
+  if (held == &data) return;
+  Store& s = store();
+  if (s.large_held.contains(&data)) {
+    drop_large(held);
+    held = const_cast<GM_APP_ofs_s*>(&data);
+    ++shared_of(held)->users;
+    return;
+  }
+  if (held && shared_of(held)->users == 1) {
+    *held = data;
+    return;
+  }
+  drop_large(held);
+  SharedOfs* made = s.large.make(data);
+  s.large_held.insert(&made->record);
+  held = &made->record;
+}
 
 const Data* find(const APP_DATA_s* app) {
   return app ? static_cast<const Data*>(APP_DATA__ask_app_data(app, GM_APP_DATA_KEY)) : nullptr;
@@ -436,10 +498,7 @@ GM_APP_OPTIONAL_RECORD(ignore_member_per_geom_group, int)
 
 #define GM_APP_LARGE_RECORD(name)                                                            \
   void GM_APP_set_##name##_to_item(RING_header_s*, RING_node_s* m, const GM_APP_ofs_s* data) { \
-    Data* d = data ? make(m) : nullptr;                                                      \
-    if (!d) return;                                                                          \
-    if (!d->name) d->name = store().large.make();                                            \
-    *d->name = *data;                                                                        \
+    if (Data* d = data ? make(m) : nullptr) set_large(d->name, *data);                       \
   }                                                                                          \
   const GM_APP_ofs_s* GM_APP_##name##_of_item(const RING_node_s* m) {                        \
     const Data* d = of(m);                                                                   \
@@ -452,10 +511,7 @@ GM_APP_OPTIONAL_RECORD(ignore_member_per_geom_group, int)
     return true;                                                                             \
   }                                                                                          \
   void GM_APP_delete_##name##_on_item(RING_node_s* m) {                                      \
-    Data* d = existing(m);                                                                   \
-    if (!d) return;                                                                          \
-    store().large.release(d->name);                                                        \
-    d->name = nullptr;                                                                       \
+    if (Data* d = existing(m)) drop_large(d->name);                                          \
   }
 GM_APP_LARGE_RECORD(stock_data)
 GM_APP_LARGE_RECORD(offset_data)

@@ -138,4 +138,48 @@ class RecordBlocks {
   std::size_t given_ = 0;  // places given back since they were last put in order
 };
 
+// Records of a context in blocks of their own whose owners may outlive the
+// context's slots: the context lets go of the store when it ends (through
+// ContextRecordsSlot); records still alive then (the core's own, deleted by
+// another part of the context's teardown) still give their places back, and
+// the last of them deletes the store. A record keeps its store in its
+// member `store` (a pointer to this type).
+template <class Record, std::size_t kFirstBlock = 64>
+class ContextRecordBlocks {
+ public:
+  template <class... Args>
+  Record* make(Args&&... args) {
+    Record* record = blocks_.make(std::forward<Args>(args)...);
+    record->store = this;
+    ++live_;
+    return record;
+  }
+  static void release(Record* record) {
+    ContextRecordBlocks* store = record->store;
+    store->blocks_.release(record);
+    if (--store->live_ == 0 && store->orphaned_) delete store;
+  }
+  void let_go() {
+    if (live_ == 0)
+      delete this;
+    else
+      orphaned_ = true;
+  }
+
+ private:
+  RecordBlocks<Record, kFirstBlock> blocks_;
+  std::size_t live_ = 0;
+  bool orphaned_ = false;
+};
+
+// The context's slot for such a store.
+template <class Store>
+struct ContextRecordsSlot {
+  Store* store = new Store;
+  ContextRecordsSlot() = default;
+  ContextRecordsSlot(const ContextRecordsSlot&) = delete;
+  ContextRecordsSlot& operator=(const ContextRecordsSlot&) = delete;
+  ~ContextRecordsSlot() { store->let_go(); }
+};
+
 }  // namespace host::cam

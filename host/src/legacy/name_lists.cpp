@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/cam/name_iterator.hpp"
+#include "host/geom/part.hpp"
 #include "host/legacy/library_entries.hpp"
 #include "host/legacy/menus.hpp"
 #include "host/legacy/work_files.hpp"
@@ -42,8 +43,20 @@ std::string host::legacy::trimmed_name(const char* name, const int* length) {
 void um081b(const int* channel, const int* type, const int* mode, int* count, int* status) {
   int written = 0;
   if (type && mode && *mode == 1) {
-    for (const tag_t tag : named_objects_of_type(*type)) {
-      const auto record = host::legacy_name_record(static_cast<int>(tag), kind_word(tag, *type), host::geom::find(tag)->name);
+    // One pass over the objects of the type, in the order made: each named
+    // one's record is written while its entity is at hand, not looked up
+    // again after a first pass over all; the name of an entity a few ahead
+    // is asked from memory meanwhile (the entities lie 512 bytes apart).
+    const std::vector<tag_t> tags = host::geom::entities_of_type(*type);
+    constexpr std::size_t kAhead = 8;
+    const host::geom::PartReader part;
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+      if (i + kAhead < tags.size())
+        if (const host::geom::Entity* ahead = part.find(tags[i + kAhead]).entity) __builtin_prefetch(&ahead->name);
+      const tag_t tag = tags[i];
+      const host::geom::Entity* e = part.find(tag).entity;
+      if (!e || e->name.empty()) continue;
+      const auto record = host::legacy_name_record(static_cast<int>(tag), kind_word(tag, *type), e->name);
       const int words = host::kNameRecordWords;
       int write_status = 0;
       WF_write_record(channel, record.data(), &words, &write_status);

@@ -5,12 +5,15 @@
 // twice).
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "host/cam/classic_boundary.hpp"
+#include "host/context.hpp"
 #include "host/geom/display_outline.hpp"
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"
+#include "host/toolkit/scripted_driver.hpp"
 #include "host_test.hpp"
 
 namespace {
@@ -127,6 +130,66 @@ TEST_F(ClassicMembers, EachBoundaryDrawnShowsTheOutlineThroughItsOwnMembers) {
   EXPECT_EQ(xs_shown(7002), (std::vector<double>{10, 11}));
   BND_classic_delete(wide);
   BND_classic_delete(short_one);
+}
+
+// The boundaries of a part geometry, some deleted out of the middle and as
+// many made again, each keep their own header and members, and the walks
+// over the part geometry see exactly the valid ones in ring order.
+TEST_F(ClassicMembers, PartGeometryBoundariesDeletedAndMadeAgainKeepTheirOwnRecords) {
+  RING_header_s* part = BND_classic_create_part_geometry();
+  const auto make = [part](int eid, bool removed) {
+    BND_classic_header_s header;
+    header.eid = eid;
+    header.removed = removed ? 1 : 0;
+    header.geometry_type = GEOM_TYPE_ISLAND;
+    RING_header_s* b = BND_classic_create(header);
+    for (int k = 0; k < eid % 3 + 1; ++k) BND_classic_add_member(b, {0.0, 1.0, 100 * eid + k, 0});
+    BNDInsertBoundaryToPartGeom(part, part->last, b);
+  };
+  for (int i = 1; i <= 40; ++i) make(i, i % 4 == 0);
+  for (RING_node_s* n = part->first; n;) {
+    RING_node_s* next = n->next;
+    if (BND_classic_header(BND_boundary_of_node(n))->eid % 5 == 0) {
+      BND_classic_delete(BND_boundary_of_node(n));
+      RING_disconnect_node(part, n);
+    }
+    n = next;
+  }
+  for (int i = 41; i <= 48; ++i) make(i, false);
+  std::vector<int> valid;
+  for (const RING_node_s* n = part->first; n; n = n->next) {
+    const RING_header_s* b = BND_boundary_of_node(n);
+    const BND_classic_header_s* h = BND_classic_header(b);
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(BNDGetNumberOfMembers(b), h->eid % 3 + 1) << h->eid;
+    EXPECT_EQ(BND_classic_member(b->first)->eid, 100 * h->eid) << h->eid;
+    EXPECT_EQ(h->geometry_type, GEOM_TYPE_ISLAND);
+    if (BNDIsValid(b)) valid.push_back(h->eid);
+  }
+  std::vector<int> expected;
+  for (int i = 1; i <= 48; ++i)
+    if (i > 40 || (i % 5 != 0 && i % 4 != 0)) expected.push_back(i);  // those made last all valid
+  EXPECT_EQ(valid, expected);
+  EXPECT_EQ(BNDGetNumberOfValidBoundaries(part), static_cast<int>(expected.size()));
+  BND_classic_delete_part_geometry(part);
+  EXPECT_TRUE(ctx().leakReport().empty());
+}
+
+// A classic boundary never deleted goes with its pool when its context ends,
+// after the context's own records are gone (a sanitizer build sees any use
+// of freed memory and any leak); until then its pool is reported.
+TEST_F(ClassicMembers, ABoundaryNeverDeletedGoesWithItsContext) {
+  host::ScriptedDriver other_ui;
+  host::ScopedHost other(other_ui);
+  RING_header_s* left = BND_classic_create(BND_classic_header_s{});
+  for (int k = 0; k < 5; ++k) BND_classic_add_member(left, {0.0, 1.0, k + 1, 0});
+  RING_header_s* deleted = BND_classic_create(BND_classic_header_s{});
+  BND_classic_delete(deleted);
+  int reported = 0;
+  for (const std::string& line : host::context().leakReport())
+    if (line.find("\"classic boundary\"") != std::string::npos) ++reported;
+  EXPECT_EQ(reported, 1) << "the boundary left, not the one deleted";
+  EXPECT_EQ(BNDGetNumberOfMembers(left), 5);
 }
 
 }  // namespace

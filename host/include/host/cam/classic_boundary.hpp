@@ -41,10 +41,14 @@ struct BND_face_options_s {
   int ignore_chamfers = 0;
 };
 
+// The fields a walk over a part's boundaries reads of each (whether it is
+// still valid, its kind) come first, next to the end of the boundary's ring
+// header, which the walk reads too.
 struct BND_classic_header_s {
+  int removed = 0;        // 1: removed (no longer valid, not drawn)
+  int geometry_type = 1;  // the kind (GEOM_TYPE)
   int eid = 0;
   int plane_type = 0;     // 0 user-defined, 1 automatic
-  int geometry_type = 1;  // the kind (GEOM_TYPE)
   int boundary_type = 0;  // 0 closed, 1 open
   double plane_origin[3] = {0, 0, 0};
   double plane_matrix[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -53,7 +57,6 @@ struct BND_classic_header_s {
   tag_t face = NULL_TAG;      // the face or object that made the boundary
   int face_association = 0;   // 1: the association to the face may be dropped
   int from_points = 0;        // 1: made from points
-  int removed = 0;            // 1: removed (no longer valid, not drawn)
   int color = 0;              // the colour stored with the boundary (0: its kind's)
 };
 
