@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "adapters.hpp"
@@ -72,6 +74,97 @@ TEST_F(IpwModelTest, FlatToolLeavesASlotOfItsWidthAndDepthToWithinACell) {
   EXPECT_EQ(top(100, 94), 20.0) << "a column beyond the envelope is untouched";
   EXPECT_EQ(top(40, 100), 20.0);
   EXPECT_EQ(move.columns, std::size_t(cut)) << "only the columns the envelope covers";
+}
+
+// A column holds memory only once a move cuts near it: a fresh grid of
+// 4·10^6 columns holds none, a move above the block makes none, and a slot
+// across it holds about its own columns, not the grid's; every column not
+// cut still reads the blank.
+TEST_F(IpwModelTest, ColumnsHoldMemoryOnlyWhereAMoveCut) {
+  block(2000, 0.0);
+  int nx = 0, ny = 0;
+  MKTK_AskGrid(model, &nx, &ny, nullptr);
+  ASSERT_EQ(nx, 2000);
+  ASSERT_EQ(ny, 2000);
+  const std::size_t columns = std::size_t(nx) * std::size_t(ny);
+  EXPECT_EQ(host::cam::ipw_column_bytes(model), 0u);
+  double bottom = -1, value = -1;
+  ASSERT_TRUE(MKTK_AskColumn(model, 1999, 1999, &bottom, &value));
+  EXPECT_EQ(bottom, 0.0);
+  EXPECT_EQ(value, 20.0);
+  const MKTK_tool_s flat = tool(MKTK_TOOL_FLAT, 6);
+  MKTK_SetTool(model, &flat);
+  const double over_a[3] = {0, 50, 25}, over_b[3] = {200, 50, 25};
+  const MKTK_move_s over = MKTK_MoveLine(model, over_a, over_b);
+  EXPECT_GT(over.columns, 0u);
+  EXPECT_EQ(over.depth, 0.0);
+  EXPECT_EQ(host::cam::ipw_column_bytes(model), 0u) << "a move that cuts nothing makes no memory";
+  const double a[3] = {0, 100, 19}, b[3] = {200, 100, 19};
+  const MKTK_move_s move = MKTK_MoveLine(model, a, b);
+  EXPECT_NEAR(move.depth, 1.0, 1e-6);
+  std::size_t cut = 0;
+  for (int j = 940; j < 1060; ++j)
+    for (int i = 0; i < nx; ++i)
+      if (top(i, j) < 20 - 1e-6) ++cut;
+  EXPECT_NEAR(double(cut), 60.0 * 2000, 2 * 2000) << "rows within 3 mm of the line";
+  const std::size_t bytes = host::cam::ipw_column_bytes(model);
+  EXPECT_GE(bytes, cut * 9) << "a cut column holds its bottom, top and what cut it";
+  EXPECT_LT(bytes, columns * 9 / 10) << "not the grid's memory";
+  EXPECT_EQ(top(1000, 1000), 19.0);
+  EXPECT_EQ(top(1000, 1100), 20.0);
+  EXPECT_EQ(top(0, 0), 20.0);
+  EXPECT_EQ(top(1999, 1999), 20.0);
+}
+
+// Saved bytes hold every column, those never cut as the blank, whatever
+// block a column lies in (the last one partly filled), and load back to the
+// same columns.
+TEST_F(IpwModelTest, ASavedModelCutInPlacesLoadsColumnForColumn) {
+  const double lower[3] = {0, 0, -2}, upper[3] = {70, 70, 5};
+  model = MKTK_CreateModel(nullptr, lower, upper, 70, 0.0);
+  ASSERT_NE(model, nullptr);
+  const MKTK_tool_s flat = tool(MKTK_TOOL_FLAT, 4);
+  MKTK_SetTool(model, &flat);
+  const double a[3] = {10, 5, 3}, b[3] = {20, 5, 3};    // the first rows
+  const double c[3] = {30, 68, -9}, d[3] = {60, 68, -9};  // the last rows, cut through
+  MKTK_MoveLine(model, a, b);
+  MKTK_MoveLine(model, c, d);
+  const std::size_t n = 70 * 70;
+  const std::vector<std::uint8_t> bytes = MKTK_SaveModel(model);
+  ASSERT_GT(bytes.size(), 2 * n * sizeof(float));
+  const std::uint8_t* bottoms = bytes.data() + bytes.size() - 2 * n * sizeof(float);
+  const std::uint8_t* tops = bottoms + n * sizeof(float);
+  int uncut = 0, lowered = 0, through = 0;
+  for (int j = 0; j < 70; ++j)
+    for (int i = 0; i < 70; ++i) {
+      const std::size_t k = std::size_t(j) * 70 + std::size_t(i);
+      float saved_bottom = 0, saved_top = 0;
+      std::memcpy(&saved_bottom, bottoms + k * sizeof(float), sizeof(float));
+      std::memcpy(&saved_top, tops + k * sizeof(float), sizeof(float));
+      ASSERT_EQ(saved_bottom, -2.0f) << i << ", " << j;
+      double column_bottom = 0, column_top = 0;
+      if (!MKTK_AskColumn(model, i, j, &column_bottom, &column_top)) {
+        EXPECT_EQ(saved_top, -2.0f) << "cut through: " << i << ", " << j;
+        ++through;
+        continue;
+      }
+      EXPECT_EQ(double(saved_top), column_top) << i << ", " << j;
+      ++(saved_top == 5.0f ? uncut : lowered);
+    }
+  EXPECT_GT(lowered, 0);
+  EXPECT_GT(through, 0);
+  EXPECT_GT(uncut, 4000);
+  MKTK_model_s* again = MKTK_LoadModel(bytes.data(), bytes.size());
+  ASSERT_NE(again, nullptr);
+  for (int j = 0; j < 70; ++j)
+    for (int i = 0; i < 70; ++i) {
+      double b0 = 0, t0 = 0, b1 = 0, t1 = 0;
+      const bool held = MKTK_AskColumn(model, i, j, &b0, &t0);
+      ASSERT_EQ(MKTK_AskColumn(again, i, j, &b1, &t1), held) << i << ", " << j;
+      if (held) EXPECT_EQ(t1, t0) << i << ", " << j;
+    }
+  EXPECT_EQ(MKTK_SaveModel(again), bytes);
+  MKTK_DeleteModel(again);
 }
 
 TEST_F(IpwModelTest, BallToolLeavesARoundFloor) {

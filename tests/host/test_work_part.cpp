@@ -1,6 +1,8 @@
 // The work part: its tag and the display names of its file; user attributes of objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -192,6 +194,51 @@ TEST_F(WorkPartTest, EntitiesAreFoundByTagAndNameThroughDeletesAndReusedPlaces) 
   EXPECT_EQ(host::geom::find_by_name(""), NULL_TAG);
   EXPECT_EQ(find(NULL_TAG), nullptr);
   EXPECT_EQ(find(host::new_tag() + 1000), nullptr) << "a tag beyond every entity";
+}
+
+// A part of many entities (more than the first 2 MB of them, which sit in
+// small blocks, and more than one 2 MB area after them): each holds what it
+// was made with in a place of its own, aligned as its type asks, and stays
+// there as the part grows; the places of deleted ones are taken again.
+TEST_F(WorkPartTest, ManyEntitiesEachKeepAPlaceOfTheirOwnAsThePartGrows) {
+  using host::geom::Entity;
+  constexpr int kCount = 10000;  // 512-byte entities: about 5 MB
+  std::vector<tag_t> points;
+  std::vector<const Entity*> places;
+  for (int i = 0; i < kCount; ++i) {
+    points.push_back(host::geom::create_point({double(i), 0.5 * i, -1.0 * i}));
+    places.push_back(host::geom::find(points.back()));
+  }
+  std::vector<std::uintptr_t> addresses;
+  for (int i = 0; i < kCount; ++i) {
+    const Entity* e = host::geom::find(points[i]);
+    ASSERT_EQ(e, places[i]) << "entity " << i << " stays where it was made";
+    ASSERT_EQ(e->tag, points[i]);
+    ASSERT_EQ(e->point.x, double(i));
+    ASSERT_EQ(e->point.z, -1.0 * i);
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(e) % alignof(Entity), 0u) << "entity " << i;
+    addresses.push_back(reinterpret_cast<std::uintptr_t>(e));
+  }
+  std::sort(addresses.begin(), addresses.end());
+  for (std::size_t k = 1; k < addresses.size(); ++k)
+    ASSERT_GE(addresses[k] - addresses[k - 1], sizeof(Entity)) << "no two entities share memory";
+  // Every other one of the later half goes and as many lines come (into
+  // the places freed); the points left and the lines each keep their own.
+  const std::size_t before = host::geom::entity_count();
+  for (int i = kCount / 2; i < kCount; i += 2) host::geom::delete_entity(points[i]);
+  std::vector<tag_t> lines;
+  for (int i = kCount / 2; i < kCount; i += 2) lines.push_back(host::geom::create_line({0, 0, 0}, {1.0 + i, 0, 0}));
+  EXPECT_EQ(host::geom::entity_count(), before);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const Entity* e = host::geom::find(lines[k]);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->type, ENTITY_LINE);
+    EXPECT_EQ(e->curve.end.x, 1.0 + double(kCount / 2 + 2 * int(k)));
+  }
+  for (int i = kCount / 2 + 1; i < kCount; i += 2) {
+    ASSERT_EQ(host::geom::find(points[i]), places[i]);
+    EXPECT_EQ(places[i]->point.y, 0.5 * i);
+  }
 }
 
 // The faces of an edge in the order their loops were given, however many:

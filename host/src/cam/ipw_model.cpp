@@ -52,8 +52,21 @@ struct MKTK_model_s {
   double upper[3] = {0, 0, 0};
   int nx = 0, ny = 0;
   double h = 0.0;
-  std::vector<float> bottom, top;
-  std::vector<std::uint8_t> region;
+  // The columns in blocks of kBlockColumns, in the order of index(). A
+  // block is made when a move first cuts one of its columns; every column
+  // of a block not made holds the blank (bottom lower[2], top upper[2],
+  // uncut). A fresh model so writes nothing per column, and a move's cost
+  // in memory follows the columns it cuts, not the grid.
+  static constexpr std::size_t kBlockShift = 12;
+  static constexpr std::size_t kBlockColumns = std::size_t{1} << kBlockShift;
+  struct Block {
+    float bottom[kBlockColumns];
+    float top[kBlockColumns];
+    std::uint8_t region[kBlockColumns];
+  };
+  std::vector<std::unique_ptr<Block>> blocks;
+  std::size_t columns = 0;
+  float blank_bottom = 0.0f, blank_top = 0.0f;
   std::vector<float> part;  // empty until a part joins
   std::vector<float> part_triangles;  // the part's facets as given (9 floats each)
   std::vector<std::unique_ptr<MKTK_component_s>> components;  // handed over as its part
@@ -62,7 +75,40 @@ struct MKTK_model_s {
   int grid_step[3] = {0, 0, 0};
 
   std::size_t index(int i, int j) const { return std::size_t(j) * std::size_t(nx) + std::size_t(i); }
-  bool filled(std::size_t k) const { return top[k] > bottom[k]; }
+  // Every column holding the blank, no block made.
+  void start_columns(std::size_t n, float bottom, float top) {
+    columns = n;
+    blank_bottom = bottom;
+    blank_top = top;
+    blocks.clear();
+    blocks.resize((n + kBlockColumns - 1) >> kBlockShift);
+  }
+  const Block* block(std::size_t k) const { return blocks[k >> kBlockShift].get(); }
+  static std::size_t slot(std::size_t k) { return k & (kBlockColumns - 1); }
+  float bottom(std::size_t k) const {
+    const Block* b = block(k);
+    return b ? b->bottom[slot(k)] : blank_bottom;
+  }
+  float top(std::size_t k) const {
+    const Block* b = block(k);
+    return b ? b->top[slot(k)] : blank_top;
+  }
+  std::uint8_t region(std::size_t k) const {
+    const Block* b = block(k);
+    return b ? b->region[slot(k)] : std::uint8_t{REGION_UNCUT};
+  }
+  // The block of column k to write, made holding the blank if it was not.
+  Block& block_to_write(std::size_t k) {
+    std::unique_ptr<Block>& b = blocks[k >> kBlockShift];
+    if (!b) {
+      b.reset(new Block);  // filled here, not zeroed first
+      std::fill(std::begin(b->bottom), std::end(b->bottom), blank_bottom);
+      std::fill(std::begin(b->top), std::end(b->top), blank_top);
+      std::fill(std::begin(b->region), std::end(b->region), std::uint8_t{REGION_UNCUT});
+    }
+    return *b;
+  }
+  bool filled(std::size_t k) const { return top(k) > bottom(k); }
   // Absolute point to frame coordinates and back.
   Vec to_frame(Vec p) const {
     const Vec d = p - Vec{frame[0], frame[1], frame[2]};
@@ -257,9 +303,7 @@ MKTK_model_s* MKTK_CreateModel(const double frame[12], const double lower[3], co
   model->nx = std::max(1, int(std::ceil(size[0] / h - 1e-9)));
   model->ny = std::max(1, int(std::ceil(size[1] / h - 1e-9)));
   const std::size_t n = std::size_t(model->nx) * std::size_t(model->ny);
-  model->bottom.assign(n, float(lower[2]));
-  model->top.assign(n, float(upper[2]));
-  model->region.assign(n, REGION_UNCUT);
+  model->start_columns(n, float(lower[2]), float(upper[2]));
   return model.release();
 }
 
@@ -274,6 +318,12 @@ ProgressHooksState& ipw_hooks_state() { return host::context().slot<ProgressHook
 void MKTK_DeleteModel(MKTK_model_s* model) {
   if (model) ipw_hooks_state().hooks.erase(model);
   delete model;
+}
+
+std::size_t host::cam::ipw_column_bytes(const MKTK_model_s* model) {
+  if (!model) return 0;
+  const auto made = std::count_if(model->blocks.begin(), model->blocks.end(), [](const auto& b) { return b != nullptr; });
+  return std::size_t(made) * sizeof(MKTK_model_s::Block);
 }
 
 void MKTK_AskGrid(const MKTK_model_s* model, int* nx, int* ny, double* side) {
@@ -302,8 +352,8 @@ bool MKTK_AskColumn(const MKTK_model_s* model, int i, int j, double* bottom, dou
   if (!model || i < 0 || j < 0 || i >= model->nx || j >= model->ny) return false;
   const std::size_t k = model->index(i, j);
   if (!model->filled(k)) return false;
-  if (bottom) *bottom = model->bottom[k];
-  if (top) *top = model->top[k];
+  if (bottom) *bottom = model->bottom(k);
+  if (top) *top = model->top(k);
   return true;
 }
 
@@ -321,8 +371,8 @@ void MKTK_AskBox(const MKTK_model_s* model, double lower[3], double upper[3]) {
       upper[0] = std::max(upper[0], model->x1(i));
       lower[1] = std::min(lower[1], model->y0(j));
       upper[1] = std::max(upper[1], model->y1(j));
-      lower[2] = std::min(lower[2], double(model->bottom[k]));
-      upper[2] = std::max(upper[2], double(model->top[k]));
+      lower[2] = std::min(lower[2], double(model->bottom(k)));
+      upper[2] = std::max(upper[2], double(model->top(k)));
     }
 }
 
@@ -357,7 +407,7 @@ MKTK_move_s sweep(MKTK_model_s* m, Vec a, Vec b) {
     for (int i = i0; i <= i1; ++i) {
       const double x = m->cx(i);
       const std::size_t k = m->index(i, j);
-      if (tool.has_holder && m->filled(k) && m->top[k] > holder_base + 1e-9) {
+      if (tool.has_holder && m->filled(k) && m->top(k) > holder_base + 1e-9) {
         double t = 0.0;
         const double d2 = distance2_to_segment(x, y, a, b, &t);
         if (d2 <= tool.holder_radius * tool.holder_radius) result.holder_hit = true;
@@ -366,12 +416,14 @@ MKTK_move_s sweep(MKTK_model_s* m, Vec a, Vec b) {
       Region region = REGION_UNCUT;
       if (!envelope_at(tool, a, b, x, y, &z, &region)) continue;
       ++result.columns;
-      if (!m->filled(k) || z >= m->top[k]) continue;
-      const double new_top = std::max(z, double(m->bottom[k]));
-      result.depth = std::max(result.depth, double(m->top[k]) - new_top);
-      m->top[k] = float(new_top);
-      if (new_top <= m->bottom[k]) m->top[k] = m->bottom[k];  // cut through
-      m->region[k] = region;
+      if (!m->filled(k) || z >= m->top(k)) continue;
+      MKTK_model_s::Block& column = m->block_to_write(k);
+      const std::size_t at = MKTK_model_s::slot(k);
+      const double new_top = std::max(z, double(column.bottom[at]));
+      result.depth = std::max(result.depth, double(column.top[at]) - new_top);
+      column.top[at] = float(new_top);
+      if (new_top <= column.bottom[at]) column.top[at] = column.bottom[at];  // cut through
+      column.region[at] = region;
     }
   }
   return result;
@@ -428,7 +480,7 @@ MKTK_move_s MKTK_MoveArc(MKTK_model_s* model, const double from[3], const double
 
 void MKTK_AddPart(MKTK_model_s* model, const std::vector<float>& triangles) {
   if (!model) return;
-  if (model->part.empty()) model->part.assign(model->top.size(), kNoPart);
+  if (model->part.empty()) model->part.assign(model->columns, kNoPart);
   model->part_triangles.insert(model->part_triangles.end(), triangles.begin(),
                                triangles.begin() + std::ptrdiff_t(triangles.size() / 9 * 9));
   for (std::size_t t = 0; t + 9 <= triangles.size(); t += 9) {
@@ -576,7 +628,7 @@ struct MeshBuilder {
 double top_or(const MKTK_model_s* m, int i, int j, double fallback) {
   if (i < 0 || j < 0 || i >= m->nx || j >= m->ny) return fallback;
   const std::size_t k = m->index(i, j);
-  return m->filled(k) ? m->top[k] : fallback;
+  return m->filled(k) ? m->top(k) : fallback;
 }
 
 }  // namespace
@@ -602,7 +654,7 @@ int MKTK_GetZQIPWFac(MKTK_model_s* model, int, CMEM_pool_s* pool, MKTK_facet_mes
     for (int i = 0; i < model->nx; ++i) {
       const std::size_t k = model->index(i, j);
       if (!model->filled(k)) continue;
-      const double top = model->top[k], bottom = model->bottom[k];
+      const double top = model->top(k), bottom = model->bottom(k);
       b.top(i, j, top);
       b.top(i, j, bottom, NZ_MINUS);
       const double x0 = model->x0(i), y0 = model->y0(j), x1 = model->x1(i), y1 = model->y1(j);
@@ -640,7 +692,7 @@ int part_patches(MKTK_model_s* model, CMEM_pool_s* pool, MKTK_facet_mesh_s* mesh
       const std::size_t k = model->index(i, j);
       const float part = model->part[k];
       if (part == kNoPart) continue;
-      const double top = model->filled(k) ? double(model->top[k]) : double(model->bottom[k]);
+      const double top = model->filled(k) ? double(model->top(k)) : double(model->bottom(k));
       if (gouge ? top < part - kTolerance : (model->filled(k) && top > part + kTolerance)) b.top(i, j, top);
     }
   return b.finish(pool, mesh);
@@ -665,7 +717,7 @@ int MKTK_WalkDisplayFacets(const MKTK_model_s* model, MKTK_facet_walk_fn walk, v
     for (int i = 0; i < model->nx; ++i) {
       const std::size_t k = model->index(i, j);
       if (!model->filled(k)) continue;
-      const double x0 = model->x0(i), y0 = model->y0(j), x1 = model->x1(i), y1 = model->y1(j), z = model->top[k];
+      const double x0 = model->x0(i), y0 = model->y0(j), x1 = model->x1(i), y1 = model->y1(j), z = model->top(k);
       const Vec c[4] = {model->to_absolute({x0, y0, z}), model->to_absolute({x1, y0, z}),
                         model->to_absolute({x1, y1, z}), model->to_absolute({x0, y1, z})};
       for (const auto& tri : {std::array<int, 3>{0, 1, 2}, std::array<int, 3>{0, 2, 3}}) {
@@ -698,12 +750,12 @@ bool MKTK_GetPointInfo(const MKTK_model_s* model, const double point[3], const d
   Vec q = p;
   bool on_top = true;
   if (n.z > 0.5) {
-    q.z = model->top[k];
+    q.z = model->top(k);
   } else if (n.z < -0.5) {
-    q.z = model->bottom[k];
+    q.z = model->bottom(k);
     on_top = false;
   } else {
-    q.z = std::clamp(p.z, double(model->bottom[k]), double(model->top[k]));
+    q.z = std::clamp(p.z, double(model->bottom(k)), double(model->top(k)));
     on_top = false;
   }
   const Vec abs = model->to_absolute(q);
@@ -714,7 +766,7 @@ bool MKTK_GetPointInfo(const MKTK_model_s* model, const double point[3], const d
   *info = MKTK_SurfaceInfo_t{};
   const Vec axis = model->to_absolute_vector({0, 0, 1});
   for (int c = 0; c < 3; ++c) info->axis[c] = float((&axis.x)[c]);
-  const std::uint8_t region = model->region[k];
+  const std::uint8_t region = model->region(k);
   if (region == REGION_UNCUT || !model->has_tool) {
     info->kind = MKTK_SURFACE_UNCUT;
     return true;
@@ -751,11 +803,16 @@ std::vector<std::uint8_t> MKTK_SaveModel(const MKTK_model_s* model) {
   std::vector<std::uint8_t> bytes;
   if (!model) return bytes;
   const char magic[4] = {'D', 'X', 'L', '1'};
-  const std::size_t columns = model->bottom.size() * sizeof(float);
+  std::vector<float> bottom(model->columns), top(model->columns);
+  for (std::size_t k = 0; k < model->columns; ++k) {
+    bottom[k] = model->bottom(k);
+    top[k] = model->top(k);
+  }
+  const std::size_t columns = model->columns * sizeof(float);
   const std::pair<const void*, std::size_t> parts[] = {
       {magic, sizeof magic},           {&model->nx, sizeof model->nx},       {&model->ny, sizeof model->ny},
       {&model->h, sizeof model->h},    {model->frame, sizeof model->frame},  {model->lower, sizeof model->lower},
-      {model->upper, sizeof model->upper}, {model->bottom.data(), columns}, {model->top.data(), columns}};
+      {model->upper, sizeof model->upper}, {bottom.data(), columns},          {top.data(), columns}};
   std::size_t size = 0;
   for (const auto& part : parts) size += part.second;
   bytes.resize(size);
@@ -791,13 +848,17 @@ MKTK_model_s* MKTK_LoadModel(const std::uint8_t* bytes, std::size_t size) {
   for (double value : model->frame) finite = finite && std::isfinite(value);
   for (int k = 0; k < 3; ++k) finite = finite && std::isfinite(model->lower[k]) && std::isfinite(model->upper[k]);
   if (!finite) return nullptr;
-  model->bottom.resize(n);
-  model->top.resize(n);
-  take(model->bottom.data(), n * sizeof(float));
-  take(model->top.data(), n * sizeof(float));
-  for (std::size_t k = 0; k < n; ++k)
-    if (!std::isfinite(model->bottom[k]) || !std::isfinite(model->top[k])) return nullptr;
-  model->region.assign(n, REGION_UNCUT);
+  // Every block made: the columns of a saved model are its own.
+  model->start_columns(n, float(model->lower[2]), float(model->upper[2]));
+  const std::uint8_t* bottoms = bytes + at;
+  const std::uint8_t* tops = bottoms + n * sizeof(float);
+  for (std::size_t k = 0; k < n; ++k) {
+    MKTK_model_s::Block& column = model->block_to_write(k);
+    const std::size_t slot = MKTK_model_s::slot(k);
+    std::memcpy(&column.bottom[slot], bottoms + k * sizeof(float), sizeof(float));
+    std::memcpy(&column.top[slot], tops + k * sizeof(float), sizeof(float));
+    if (!std::isfinite(column.bottom[slot]) || !std::isfinite(column.top[slot])) return nullptr;
+  }
   return model.release();
 }
 

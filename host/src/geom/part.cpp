@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
+#include <new>
 #include <unordered_map>
 #include <stdexcept>
 #include <string>
@@ -19,6 +21,7 @@
 #include "host/om/object_model.hpp"
 #include "host/error.hpp"
 #include "host/units.hpp"
+#include "large_pages.hpp"
 
 namespace host::geom {
 
@@ -117,6 +120,12 @@ class KindIndex {
 // entity's slot is emptied and taken by a later one.
 class EntityStore {
  public:
+  EntityStore() = default;
+  EntityStore(const EntityStore&) = delete;
+  EntityStore& operator=(const EntityStore&) = delete;
+  ~EntityStore() {
+    for (Entity* block : blocks_) std::destroy_n(block, kBlock);
+  }
   Entity* find(tag_t tag) {
     if (tag >= slot_of_.size() || slot_of_[tag].slot == 0) return nullptr;
     return &at(slot_of_[tag].slot - 1);
@@ -141,7 +150,7 @@ class EntityStore {
       slot = free_.back();
       free_.pop_back();
     } else {
-      if (used_ % kBlock == 0) blocks_.push_back(std::make_unique<Entity[]>(kBlock));
+      if (used_ % kBlock == 0) blocks_.push_back(new_block());
       slot = static_cast<std::uint32_t>(used_++);
     }
     if (e.tag >= slot_of_.size()) slot_of_.resize(std::max<std::size_t>(e.tag + 1, 2 * slot_of_.size()));
@@ -169,6 +178,37 @@ class EntityStore {
 
  private:
   static constexpr std::size_t kBlock = 64;
+  static constexpr std::size_t kBlockBytes = kBlock * sizeof(Entity);
+  // Past the first 2 MB of entities, blocks are cut from areas of 2 MB the
+  // system may back with large pages: a walk over a large part (its points,
+  // its faces) then misses few address translations on the way, where small
+  // pages left it one miss per eight entities. A small part keeps small blocks.
+  static constexpr std::size_t kAreaBytes = std::size_t{2} << 20;
+  static constexpr std::size_t kBlocksPerArea = kAreaBytes / kBlockBytes;
+  struct AreaFree {
+    void operator()(std::byte* area) const { ::operator delete(area, std::align_val_t{kAreaBytes}); }
+  };
+  struct BlockFree {
+    void operator()(std::byte* block) const { ::operator delete(block, std::align_val_t{alignof(Entity)}); }
+  };
+  // A block of kBlock entities made in place (destroyed by ~EntityStore).
+  Entity* new_block() {
+    std::byte* memory = nullptr;
+    if (blocks_.size() < kBlocksPerArea) {
+      small_.emplace_back(static_cast<std::byte*>(::operator new(kBlockBytes, std::align_val_t{alignof(Entity)})));
+      memory = small_.back().get();
+    } else {
+      if (areas_.empty() || area_blocks_ == kBlocksPerArea) {
+        areas_.emplace_back(static_cast<std::byte*>(::operator new(kAreaBytes, std::align_val_t{kAreaBytes})));
+        host::advise_large_pages(areas_.back().get(), kAreaBytes);
+        area_blocks_ = 0;
+      }
+      memory = areas_.back().get() + area_blocks_++ * kBlockBytes;
+    }
+    auto* block = reinterpret_cast<Entity*>(memory);
+    std::uninitialized_value_construct_n(block, kBlock);
+    return block;
+  }
   Entity& at(std::uint32_t slot) { return blocks_[slot / kBlock][slot % kBlock]; }
   // By tag: the entity's slot + 1 (0 for no entity), and its type and
   // subtype (which it keeps from its making), so that asking an entity's
@@ -178,7 +218,10 @@ class EntityStore {
     int type = 0;
     int subtype = 0;
   };
-  std::vector<std::unique_ptr<Entity[]>> blocks_;
+  std::vector<std::unique_ptr<std::byte, BlockFree>> small_;  // the first blocks' memory
+  std::vector<std::unique_ptr<std::byte, AreaFree>> areas_;   // the later blocks' memory
+  std::size_t area_blocks_ = 0;                               // blocks cut from the last area
+  std::vector<Entity*> blocks_;
   std::vector<Place> slot_of_;
   std::vector<std::uint32_t> free_;     // emptied slots
   std::size_t used_ = 0;                // slots ever handed out

@@ -155,6 +155,13 @@ std::vector<std::uint8_t> MKTK_SaveModel(const MKTK_model_s* model);
 // values that are not finite).
 MKTK_model_s* MKTK_LoadModel(const std::uint8_t* bytes, std::size_t size);
 
+namespace host::cam {
+// Host side: the bytes the model's columns hold. A column holds memory of
+// its own only once a move has cut it or a column beside it (they are kept
+// in blocks); a fresh model's columns, all holding the blank, hold none.
+std::size_t ipw_column_bytes(const MKTK_model_s* model);
+}  // namespace host::cam
+
 // The absolute box of the operation's geometry of a type (3001 blank, 3000
 // part), own or from its geometry groups; false when it has none.
 bool IPW_MODEL_geometry_box(const ZQS::PARAM* operation, int type, double lower[3], double upper[3]);
