@@ -304,6 +304,7 @@ bool UI_VERIFY__complete_ipw(UI_VERIFY_s* v, RING_node_s* current, RING_node_s* 
   if (TOPR_is_turning(current_op) && !TOPR_is_open_for_display(current_op)) UI_VERIFY__open_turning(current_op);
   // The earlier operations' expanded paths are gone: the workpiece alone stays held.
   PATH_release_spare_blocks();
+  PATH_ENTITY_release_spare_arrays();
   return done;
 }
 

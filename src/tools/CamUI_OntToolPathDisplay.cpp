@@ -48,9 +48,9 @@ bool is_one_of(int value, const int (&values)[N]) {
 // The colour table's element at `index`; an index outside the table (a
 // motion type 0 before a previous motion, or one beyond the table's slots)
 // draws in the default colour rather than reading outside the table.
-int colour_at(int index) {
+int colour_at(const int* colours, int index) {
   if (index < 0 || index >= CAM_kMotionColourSlots) return OntToolPathDisplay::kDefaultMotionColour;
-  return CAM_ask_motion_colour_table()[index];
+  return colours[index];
 }
 
 bool draws_event_by_event(const PARAM* operation) {
@@ -220,16 +220,19 @@ void OntToolPathDisplay::DisplayPath() {
   } series;
   SetTempDisplayLabel(DSS_TEMP_new_label());
   series.label_open = true;
-  UI_PARAM_load_color_opts(GetOprObject(), CAM_ask_motion_colour_table());
+  // The path and the colour table are read once for the whole walk: each
+  // event of a long path would otherwise look the index up among the
+  // display's attributes and the table in the context.
+  int* colours = CAM_ask_motion_colour_table();
+  UI_PARAM_load_color_opts(GetOprObject(), colours);
   const PATH_entity* path = PTHDSP_ask_path(index);
   PATH_event* last = PTHDSP_ask_last_event(index);
-  for (PATH_event* e = first; e && e != last; e = PATH_ENTITY_ask_next_event(path, e)) DisplayEvent(e);
-  DisplayEvent(last);
+  for (PATH_event* e = first; e && e != last; e = PATH_ENTITY_ask_next_event(path, e)) DisplayEvent(path, colours, e);
+  DisplayEvent(path, colours, last);
 }
 
-void OntToolPathDisplay::DisplayEvent(PATH_event* e) {
+void OntToolPathDisplay::DisplayEvent(const PATH_entity* path, const int* colours, PATH_event* e) {
   if (!e) return;
-  const PATH_entity* path = PTHDSP_ask_path(GetPathIndex());
   const bool motion = PATH_ENTITY_is_motion(path, e);
   const int type = PATH_ENTITY_ask_motion_type(path, e);
   int font = kSolidFont;
@@ -249,11 +252,11 @@ void OntToolPathDisplay::DisplayEvent(PATH_event* e) {
     double start[3], end[3];
     if (!PTHDSP__initial_tool_position(path, start)) return;
     PATH_ENTITY_ask_end_point(path, e, end);
-    attrib.color = colour_at(type);
+    attrib.color = colour_at(colours, type);
     draw_segment(attrib, start, end);
     return;
   }
-  attrib.color = colour_at(type - 1);
+  attrib.color = colour_at(colours, type - 1);
   double delta[3];
   PATH_EVENT__ask_delta(path, e, delta);
   // The position a straight segment ends at: the event's own for kind 406,

@@ -65,7 +65,9 @@ class OntToolPathDisplay : public ZQS::OM::TaggedObject {
  private:
   virtual void InsertAllEvents();
   virtual void DisplayPath();
-  virtual void DisplayEvent(ZQS::PATH_event* event);
+  // Draws one event of `path` in the motion colours `colours` (the table
+  // loaded for the walk).
+  virtual void DisplayEvent(const ZQS::PATH_entity* path, const int* colours, ZQS::PATH_event* event);
   void implement_destroy();
   void LogForUndo();
 };

@@ -262,6 +262,19 @@ TEST_F(ViewDrawingTest, TheDriverRecordsLinesArcsAndTextsPerView) {
   OGP_line(1, a, b);
   EXPECT_EQ(d.size(), 4u);
   EXPECT_EQ(host::geom::view_drawing_count(), 5);
+  // Every kind of drawing is counted while none is kept, and recording again
+  // keeps the next with the attributes in force.
+  OGP_arc(3, a, 5.0, 0.5, 1.0, m);
+  OGP_text(1, b, "P2");
+  EXPECT_EQ(d.size(), 4u);
+  EXPECT_EQ(host::geom::view_drawing_count(), 7);
+  host::geom::set_view_drawing_recording(true);
+  DSS_PRIM_set_color(7);
+  OGP_text(1, b, "P3");
+  ASSERT_EQ(d.size(), 5u);
+  EXPECT_EQ(d[4].text, "P3");
+  EXPECT_EQ(d[4].color, 7);
+  EXPECT_EQ(host::geom::view_drawing_count(), 8);
 }
 
 TEST_F(ViewDrawingTest, AnglesAboutACentreRunFromZeroUpTo360Degrees) {

@@ -181,6 +181,60 @@ TEST_F(PathDisplayTest, AnExpandedPathKnowsThePlaceOfEachOfItsEventsOverItsBlock
   EXPECT_EQ(path->place(nullptr), ZQS::PATH_entity::kNoPlace);
 }
 
+// A deleted expanded path leaves the arrays it held beside its events for
+// the next path expanded in the context. A path of a like size takes them
+// and knows its own events only, nothing of the deleted path's records; a
+// far shorter path leaves a long path's arrays alone; releasing frees them.
+TEST_F(PathDisplayTest, APathExpandedAfterADeletedOneTakesItsArraysAndKnowsOnlyItsOwnEvents) {
+  EXPECT_EQ(PATH_ENTITY_spare_array_bytes(), 0u);
+  CAM_tool_path& long_source = *sources.emplace_back(std::make_unique<CAM_tool_path>());
+  for (int i = 0; i < 20000; ++i) long_source.append(motion_event(PATH_MOTION_CUT, i, 1, 0));
+  ZQS::PATH_entity* deleted = OPR_expand_given_path(sample.objects().cavity_mill, &long_source);
+  ASSERT_NE(deleted, nullptr);
+  EXPECT_EQ(PATH_ENTITY_spare_array_bytes(), 0u);
+  OPR_delete_path_and_link(deleted);
+  const std::size_t spare = PATH_ENTITY_spare_array_bytes();
+  EXPECT_GE(spare, 20000 * sizeof(double));
+
+  // A far shorter path: the long path's arrays stay spare.
+  const ZQS::PATH_entity* short_path = expand(1, false);
+  EXPECT_EQ(record_tvalues(short_path), (std::vector<double>{0, 1, 2}));
+  EXPECT_EQ(PATH_ENTITY_spare_array_bytes(), spare);
+
+  // A path of a like size, a feed event every seventh, takes them.
+  CAM_tool_path& source = *sources.emplace_back(std::make_unique<CAM_tool_path>());
+  for (int i = 0; i < 15000; ++i)
+    source.append(i % 7 == 3 ? host::testing::feed_event(100.0 + i) : motion_event(PATH_MOTION_CUT, i, 2, 0));
+  paths.push_back(OPR_expand_given_path(sample.objects().cavity_mill, &source));
+  const ZQS::PATH_entity* path = paths.back();
+  EXPECT_EQ(PATH_ENTITY_spare_array_bytes(), 0u);
+  std::size_t place = 0;
+  const PATH_event_s* previous_motion = nullptr;
+  const PATH_event_s* master = source.first();
+  for (const PATH_event_s* e = path->events().first(); e; e = CAM_tool_path::next(e), ++place) {
+    SCOPED_TRACE(place);
+    ASSERT_NE(master, nullptr);
+    ASSERT_EQ(path->place(e), place);
+    EXPECT_EQ(path->tvalue(e), static_cast<double>(place));
+    EXPECT_EQ(PATH_EVENT__ask_master(path, e), master);
+    EXPECT_EQ(PATH_ENTITY_ask_previous_motion(path, e), previous_motion);
+    double feed = 0.0;
+    EXPECT_EQ(PATH_ENTITY_ask_feed_value(path, e, &feed), place >= 3);
+    if (place >= 3) EXPECT_EQ(feed, 100.0 + static_cast<double>((place - 3) / 7 * 7 + 3));
+    if (e->kind == PATH_EVENT_MOTION) previous_motion = e;
+    master = CAM_tool_path::next(master);
+  }
+  EXPECT_EQ(place, 15000u);
+  EXPECT_EQ(PATH_ENTITY_ask_event(path, source.last(), 1), path->events().last());
+
+  // Released, the spare holds nothing.
+  paths.pop_back();
+  OPR_delete_path_and_link(const_cast<ZQS::PATH_entity*>(path));
+  EXPECT_GT(PATH_ENTITY_spare_array_bytes(), 0u);
+  PATH_ENTITY_release_spare_arrays();
+  EXPECT_EQ(PATH_ENTITY_spare_array_bytes(), 0u);
+}
+
 // Every event of the source finds the events each expansion made from it
 // (its pieces from first to last), and only those; the twin's own events
 // are no masters of the path.

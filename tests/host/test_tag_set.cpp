@@ -70,4 +70,33 @@ TEST(TagSet, AgreesWithAnOrderedSetThroughMixedInsertionsAndDeletions) {
   }
 }
 
+// Room reserved for n keys holds n without growing; a set emptied with its
+// room kept holds nothing of what it held and takes the next keys in the
+// same table; reserving less than the room changes nothing.
+TEST(TagSet, ReservedRoomHoldsItsKeysAndAClearKeepingItForgetsThem) {
+  host::TagSet set;
+  EXPECT_EQ(set.capacity(), 0u);
+  set.insert(3);
+  set.reserve(1000);
+  const std::size_t room = set.capacity();
+  EXPECT_GE(room, 1000u);
+  EXPECT_LT(room, 2000u);
+  EXPECT_TRUE(set.contains(3)) << "a key held before the table grew";
+  for (tag_t t = 1; t <= 1000; ++t) set.insert(t * 7);
+  EXPECT_EQ(set.capacity(), room);
+  EXPECT_EQ(set.size(), 1001u);
+  set.insert(NULL_TAG);
+  set.clear_keeping_room();
+  EXPECT_TRUE(set.empty());
+  EXPECT_EQ(set.capacity(), room);
+  for (tag_t t = 0; t <= 1000; ++t) ASSERT_FALSE(set.contains(t * 7)) << t;
+  EXPECT_FALSE(set.contains(3));
+  set.reserve(10);
+  EXPECT_EQ(set.capacity(), room);
+  for (tag_t t = 1; t <= 500; ++t) set.insert(t * 5);
+  EXPECT_EQ(held(set).size(), 500u);
+  EXPECT_TRUE(set.contains(2500));
+  EXPECT_FALSE(set.contains(7));
+}
+
 }  // namespace

@@ -175,5 +175,58 @@ TEST_F(VisualizeHostTest, TextArrayListsALinkedPathEventByEvent) {
   EXPECT_EQ(PATH_TEXTARRAY__ask_live_count(), 0);
 }
 
+// A path listed after another listing was deleted (into the arrays that
+// listing left) lists exactly what a first listing of it would, and its
+// events alone find their first lines; the deleted listing's events find
+// none. A path of a like size and a short one.
+TEST_F(VisualizeHostTest, AListingMadeAfterADeletedOneListsItsOwnPathOnly) {
+  const auto straight_path = [](int events, double y) {
+    auto path = std::make_unique<CAM_tool_path>();
+    for (int i = 0; i < events; ++i) {
+      PATH_event_s cut;
+      cut.motion_type = i % 9 == 0 ? PATH_MOTION_RAPID : PATH_MOTION_CUT;
+      cut.end = {double(i), y, 0};
+      path->append(cut);
+    }
+    return path;
+  };
+  const auto listed = [](const CAM_tool_path& path) {
+    PATH_init_link_td(&path, path.first(), path.last(), false, 4, 0.01, 0.01);
+    return PATH_TEXTARRAY__create_array(&path);
+  };
+  auto first = straight_path(6000, 1.0);
+  PATH_text_arr_s* deleted = listed(*first);
+  const std::size_t deleted_lines = deleted->lines.size();
+  ASSERT_GE(deleted_lines, 6000u);
+  PATH_TEXTARRAY__delete_array(deleted);
+  for (const int events : {5000, 40}) {
+    SCOPED_TRACE(events);
+    auto path = straight_path(events, 2.0);
+    PATH_text_arr_s* array = listed(*path);
+    // The same path listed again beside it, into fresh arrays while the
+    // first listing lives.
+    auto twin = std::make_unique<CAM_tool_path>(*path);
+    PATH_text_arr_s* fresh = listed(*twin);
+    EXPECT_EQ(array->lines, fresh->lines);
+    ASSERT_EQ(array->events.size(), array->lines.size());
+    int line = 0;
+    for (const PATH_event_s* e = path->first(); e; e = CAM_tool_path::next(e)) {
+      ASSERT_EQ(PATH_TEXTARRAY__ask_begin_idx(array, e), line);
+      EXPECT_EQ(array->events[static_cast<std::size_t>(line)], e);
+      while (line < static_cast<int>(array->events.size()) && array->events[static_cast<std::size_t>(line)] == e) ++line;
+    }
+    EXPECT_EQ(line, static_cast<int>(array->lines.size()));
+    for (const PATH_event_s* e = first->first(); e; e = CAM_tool_path::next(e))
+      ASSERT_EQ(PATH_TEXTARRAY__ask_begin_idx(array, e), -1);
+    EXPECT_EQ(PATH_TEXTARRAY__ask_live_count(), 2);
+    PATH_TEXTARRAY__delete_array(fresh);
+    PATH_TEXTARRAY__delete_array(array);
+    PATH_delete_link_td(twin.get(), twin->first(), twin->last());
+    PATH_delete_link_td(path.get(), path->first(), path->last());
+  }
+  PATH_delete_link_td(first.get(), first->first(), first->last());
+  EXPECT_EQ(PATH_TEXTARRAY__ask_live_count(), 0);
+}
+
 }  // namespace
 }  // namespace visualize_host_test

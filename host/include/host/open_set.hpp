@@ -78,6 +78,20 @@ class OpenSet {
     count_ = 0;
     holds_free_key_ = false;
   }
+  // Empties the set and keeps its table for the keys added next.
+  void clear_keeping_room() {
+    std::fill(slots_.begin(), slots_.end(), Key{});
+    count_ = 0;
+    holds_free_key_ = false;
+  }
+  // Room for `count` keys without growing.
+  void reserve(std::size_t count) {
+    std::size_t size = std::max<std::size_t>(16, slots_.size());
+    while (size < 2 * count) size *= 2;
+    if (size > slots_.size()) rebuild(size);
+  }
+  // Keys the table has room for without growing.
+  std::size_t capacity() const { return slots_.size() / 2; }
 
   // Every key held, in no particular order.
   template <class Visit>
@@ -96,8 +110,10 @@ class OpenSet {
     return at;
   }
   // Doubles the table (16 slots at first).
-  void grow() {
-    std::vector<Key> old(std::max<std::size_t>(16, 2 * slots_.size()), Key{});
+  void grow() { rebuild(std::max<std::size_t>(16, 2 * slots_.size())); }
+  // The keys moved into a table of `size` slots (a power of two).
+  void rebuild(std::size_t size) {
+    std::vector<Key> old(size, Key{});
     old.swap(slots_);
     for (const Key& key : old)
       if (key != Key{}) slots_[find(key)] = key;

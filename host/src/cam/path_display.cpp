@@ -199,6 +199,50 @@ std::pair<PATH_event_s*, PATH_event_s*> PATH_entity::events_of(const PATH_event_
 // Builds an expanded path in one pass over the source: every event learns
 // its previous motion and the feed in force as the walk passes it.
 struct PathEntityBuilder {
+  // The arrays a deleted expanded path held beside its events, emptied, for
+  // the next path expanded in the context. A path shown again and again
+  // (each display expands it anew and deletes the one before) then writes
+  // its records into memory it already has: arrays this large come fresh
+  // from the system on every allocation, and every page of fresh memory
+  // costs a fault on its first write (a growing share of the time past the
+  // processor's caches). One set is kept, the largest given back, until a
+  // path takes it or the spare is released (PATH_ENTITY_release_spare_arrays).
+  struct SpareArrays {
+    std::vector<PATH_entity::InfoRecord> infos;
+    std::vector<double> tvalues;
+    std::vector<std::pair<PATH_event_s*, PATH_event_s*>> made_from;
+  };
+  static SpareArrays& spare() { return host::context().slot<SpareArrays>(); }
+
+  // The arrays of a path about to be deleted go to the spare when they are
+  // larger than those it holds.
+  static void give_back(PATH_entity* entity) {
+    SpareArrays& s = spare();
+    if (entity->infos_.capacity() <= s.infos.capacity()) return;
+    s.infos = std::move(entity->infos_);
+    s.tvalues = std::move(entity->tvalues_);
+    s.made_from = std::move(entity->made_from_);
+    s.infos.clear();
+    s.tvalues.clear();
+    s.made_from.clear();
+  }
+
+  // Room for `events` records in the new path's arrays: the spare's when it
+  // has room enough and is not more than twice as large (a short path does
+  // not hold on to a long one's memory), else fresh.
+  static void make_room(PATH_entity* entity, std::size_t events) {
+    SpareArrays& s = spare();
+    if (s.infos.capacity() >= events && s.infos.capacity() <= 2 * std::max<std::size_t>(events, 4096)) {
+      entity->infos_ = std::move(s.infos);
+      entity->tvalues_ = std::move(s.tvalues);
+      entity->made_from_ = std::move(s.made_from);
+      s = SpareArrays{};
+    }
+    entity->infos_.reserve(events);
+    entity->tvalues_.reserve(events);
+    entity->made_from_.reserve(events);
+  }
+
   static void set_tolerances(PATH_entity* entity, double intol, double outtol) {
     entity->intol_ = intol;
     entity->outtol_ = outtol;
@@ -207,9 +251,7 @@ struct PathEntityBuilder {
     PATH_entity* entity = make<PATH_entity>(CAM_CLASS_PATH_ENTITY);
     path_display_state().paths.insert(entity);
     const SourceFacts& f = facts();
-    entity->infos_.reserve(source.size());
-    entity->tvalues_.reserve(source.size());
-    entity->made_from_.reserve(source.size());
+    make_room(entity, source.size());
     PATH_event_s* previous_motion = nullptr;
     // The events since the last motion wait for theirs: each motion made is
     // the next motion of those, whose records were just written and are
@@ -328,7 +370,16 @@ ZQS::PATH_entity* OPR_expand_given_path(PARAM* /*operation*/, const CAM_tool_pat
 void OPR_delete_path_and_link(ZQS::PATH_entity* path) {
   if (!path || !path_display_state().paths.erase(path)) return;
   path_display_state().links.erase(path);
+  ZQS::PathEntityBuilder::give_back(path);
   OM_delete_object(path);
+}
+
+void PATH_ENTITY_release_spare_arrays() { ZQS::PathEntityBuilder::spare() = {}; }
+
+std::size_t PATH_ENTITY_spare_array_bytes() {
+  const auto& s = ZQS::PathEntityBuilder::spare();
+  return s.infos.capacity() * sizeof(s.infos[0]) + s.tvalues.capacity() * sizeof(double) +
+         s.made_from.capacity() * sizeof(s.made_from[0]);
 }
 
 int PATH_ENTITY_ask_live_count() { return static_cast<int>(path_display_state().paths.size()); }

@@ -1,5 +1,6 @@
 #include "host/cam/visualize.hpp"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -31,6 +32,9 @@ struct VisualizeState {
   std::vector<std::string> turning_calls;
   std::map<const CAM_tool_path*, PATH_text_link_s> links;
   std::set<PATH_text_arr_s*> arrays;
+  // The arrays of the listing deleted last, emptied, for the next listing
+  // made (PATH_TEXTARRAY__create_array).
+  std::unique_ptr<PATH_text_arr_s> spare_array;
   int fail_start = 0;
   bool library = false;
   bool display_2d = true;
@@ -184,19 +188,29 @@ int PATH_ask_link_td_count() { return static_cast<int>(visualize_state().links.s
 PATH_text_arr_s* PATH_TEXTARRAY__create_array(const CAM_tool_path* path) {
   const PATH_text_link_s* link = PATH_ask_link_td(path);
   if (!link) visualize_refuse("the path has no text link to list");
-  auto array = std::make_unique<PATH_text_arr_s>();
+  // A path listed again and again (each load of the verify player lists it
+  // anew, each unload deletes the listing) is listed into the arrays of the
+  // listing deleted before when they are about its size: arrays this large
+  // come fresh from the system on every allocation, and every page of fresh
+  // memory costs a fault on its first write.
+  std::unique_ptr<PATH_text_arr_s>& spare = visualize_state().spare_array;
+  const std::size_t events = path->size();
+  auto array = spare && spare->lines.capacity() >= events &&
+                       spare->lines.capacity() <= 2 * std::max<std::size_t>(events, 4096)
+                   ? std::move(spare)
+                   : std::make_unique<PATH_text_arr_s>();
   // Most events list as one line: room for a line per event of the path is
-  // taken at once, so that a long listing neither moves its lines over as
-  // its arrays grow nor rehashes the events it has placed.
-  array->lines.reserve(path->size());
-  array->events.reserve(path->size());
-  array->first_line.reserve(path->size());
+  // taken at once, so that a long listing does not move its lines over as
+  // its arrays grow.
+  array->lines.reserve(events);
+  array->events.reserve(events);
+  array->first_line.reserve(events);
   std::vector<std::string> lines;
   for (const PATH_event_s* e = link->first; e; e = CAM_tool_path::next(e)) {
     lines.clear();
     CAM_list_event_lines(*e, lines);
     if (lines.size() > static_cast<std::size_t>(PATH_kMaxLinesPerEvent)) lines.resize(PATH_kMaxLinesPerEvent);
-    if (!lines.empty()) array->first_line.emplace(e, static_cast<int>(array->lines.size()));
+    if (!lines.empty()) array->first_line.insert({e, static_cast<int>(array->lines.size())});
     for (std::string& line : lines) {
       if (line.size() > 132) line.resize(132);
       array->lines.push_back(std::move(line));
@@ -210,12 +224,24 @@ PATH_text_arr_s* PATH_TEXTARRAY__create_array(const CAM_tool_path* path) {
 
 void PATH_TEXTARRAY__delete_array(PATH_text_arr_s* array) {
   if (!array || !visualize_state().arrays.erase(array)) return;
-  delete array;
+  // The largest listing's arrays are kept, emptied, for the next listing.
+  std::unique_ptr<PATH_text_arr_s> deleted(array);
+  std::unique_ptr<PATH_text_arr_s>& spare = visualize_state().spare_array;
+  if (spare && spare->lines.capacity() >= deleted->lines.capacity()) return;
+  deleted->lines.clear();
+  deleted->events.clear();
+  deleted->first_line.clear_keeping_room();
+  spare = std::move(deleted);
 }
 int PATH_TEXTARRAY__ask_begin_idx(const PATH_text_arr_s* array, const PATH_event_s* event) {
   if (!array || !event) return -1;
-  const auto it = array->first_line.find(event);
-  return it == array->first_line.end() ? -1 : it->second;
+  int line = -1;
+  array->first_line.find_in_run(host::AddressHome{}(event), [&](const PATH_text_arr_s::FirstLine& entry) {
+    if (entry.event != event) return false;
+    line = entry.line;
+    return true;
+  });
+  return line;
 }
 int PATH_TEXTARRAY__ask_live_count() { return static_cast<int>(visualize_state().arrays.size()); }
 

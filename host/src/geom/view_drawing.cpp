@@ -29,7 +29,17 @@ struct ViewDrawingState {
 
 ViewDrawingState& view_state() { return context().slot<ViewDrawingState>(); }
 
-void draw(ViewDrawing drawing) {
+// Counts a drawing; answers whether it is kept as well. Unrecorded
+// drawings are only counted: a replay of millions of motions builds no
+// record (nor copies subject names) for drawings nobody keeps.
+bool count_drawing() {
+  ViewDrawingState& s = view_state();
+  ++s.count;
+  return s.recording;
+}
+
+// Keeps a counted drawing with the attributes and subject in force.
+void keep(ViewDrawing drawing) {
   ViewDrawingState& s = view_state();
   drawing.color = s.color;
   drawing.font = s.font;
@@ -37,8 +47,7 @@ void draw(ViewDrawing drawing) {
   drawing.path = s.subject.path;
   drawing.tool_name = s.subject.tool_name;
   drawing.tool = s.subject.tool;
-  ++s.count;
-  if (s.recording) s.drawings.push_back(std::move(drawing));
+  s.drawings.push_back(std::move(drawing));
 }
 
 constexpr double kFullCircle = 6.283185307179586;
@@ -86,16 +95,18 @@ int DSS_VIEW_ask_list_of_any_vsn(int option, int** views) {
 }
 
 void OGP_line(int view, const double start[3], const double end[3]) {
+  if (!host::geom::count_drawing()) return;
   host::geom::ViewDrawing d;
   d.kind = host::geom::ViewDrawing::Kind::Line;
   d.view = view;
   d.start = Vec3::from(start);
   d.end = Vec3::from(end);
-  host::geom::draw(std::move(d));
+  host::geom::keep(std::move(d));
 }
 
 void OGP_arc(int view, const double centre[3], double radius, double start_angle, double end_angle,
              const double matrix[9]) {
+  if (!host::geom::count_drawing()) return;
   host::geom::ViewDrawing d;
   d.kind = host::geom::ViewDrawing::Kind::Arc;
   d.view = view;
@@ -104,16 +115,17 @@ void OGP_arc(int view, const double centre[3], double radius, double start_angle
   d.start_angle = start_angle;
   d.end_angle = end_angle;
   d.frame = {Vec3::from(matrix), Vec3::from(matrix + 3), Vec3::from(matrix + 6)};
-  host::geom::draw(std::move(d));
+  host::geom::keep(std::move(d));
 }
 
 void OGP_text(int view, const double point[3], const char* text) {
+  if (!host::geom::count_drawing()) return;
   host::geom::ViewDrawing d;
   d.kind = host::geom::ViewDrawing::Kind::Text;
   d.view = view;
   d.start = Vec3::from(point);
   d.text = text ? text : "";
-  host::geom::draw(std::move(d));
+  host::geom::keep(std::move(d));
 }
 
 void DSS_PRIM_set_color(int color) { host::geom::view_state().color = color; }

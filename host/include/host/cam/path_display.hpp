@@ -173,8 +173,12 @@ ZQS::PATH_entity* OPR_expand_path(PARAM* operation, int option, int flags);
 ZQS::PATH_entity* OPR_expand_path_in_tolerance(PARAM* operation, double intol, double outtol);
 // The same for a path the caller gives (an NC optimisation program's).
 ZQS::PATH_entity* OPR_expand_given_path(PARAM* operation, const CAM_tool_path* path);
-// Deletes an expanded path and forgets it; null is ignored.
+// Deletes an expanded path and forgets it; null is ignored. The arrays it
+// held beside its events stay in the context for the next path expanded
+// (the largest set given back), until released.
 void OPR_delete_path_and_link(ZQS::PATH_entity* path);
+void PATH_ENTITY_release_spare_arrays();
+std::size_t PATH_ENTITY_spare_array_bytes();
 // Expanded paths alive in this context (for the record).
 int PATH_ENTITY_ask_live_count();
 

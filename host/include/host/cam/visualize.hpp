@@ -9,11 +9,11 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "host/cam/object_ids.hpp"
 #include "host/cam/toolpath.hpp"
+#include "host/open_set.hpp"
 
 namespace ZQS {
 class PATH_entity;
@@ -204,8 +204,18 @@ int PATH_ask_link_td_count();  // links alive in this context
 struct PATH_text_arr_s {
   std::vector<std::string> lines;
   std::vector<const PATH_event_s*> events;
-  // The first line of each listed event, so that an event finds its line at once.
-  std::unordered_map<const PATH_event_s*, int> first_line;
+  // The first line of each listed event, so that an event finds its line at
+  // once: kept in one array by the event's address (no node per event, and
+  // events listed in address order fill neighbouring slots).
+  struct FirstLine {
+    const PATH_event_s* event = nullptr;  // never null in the table: a free slot has none
+    int line = 0;
+    bool operator==(const FirstLine&) const = default;
+  };
+  struct FirstLineHome {
+    std::size_t operator()(const FirstLine& entry) const { return host::AddressHome{}(entry.event); }
+  };
+  host::OpenSet<FirstLine, FirstLineHome> first_line;
 };
 inline constexpr int PATH_kMaxLinesPerEvent = 4;
 // Raises PATH_kError when the path is not linked.
