@@ -206,6 +206,14 @@ std::vector<InspFeatOp*> find_features(const ZQS::Cam::CmmFeatUtil& util, const 
   return found;
 }
 
+// Asks the memory for the lines of the feature that pointing it out reads
+// (its kind, its geometry and second tag lists), before they are needed.
+void ask_ahead(const InspFeatOp* feature) {
+  if (!feature) return;
+  __builtin_prefetch(&feature->kind);
+  __builtin_prefetch(&feature->second_tags);
+}
+
 void highlight_one(InspFeatOp* feature, bool on) { InspOntItem::HighlightInspectionFeatures(&feature, 1, on); }
 
 void highlight_secondary(InspFeatOp* const* features, std::size_t count, bool on) {
@@ -365,9 +373,13 @@ void InspOntItem::HighlightInspectionTolerances(InspTolOp* tolerance, bool on) {
 
   const int kind = tolerance->AskToleranceType();
   if (kind >= 0 && kind <= 2) {
-    highlight_one(first, on);
     // The one second feature, found without a list made per tolerance.
     InspFeatOp* second = util->Cmm_GetFeatOpFromName(second_name);
+    // Both features lie far apart in a large setup: the second's lines come
+    // from memory while the first is pointed out.
+    ask_ahead(first);
+    ask_ahead(second);
+    highlight_one(first, on);
     highlight_secondary(&second, second ? 1 : 0, on);
   } else if (kind == 7) {
     highlight_one(util->Cmm_GetFeatOpFromName(tolerance->AskFeatureName()), on);
