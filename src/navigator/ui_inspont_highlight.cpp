@@ -365,6 +365,10 @@ void InspOntItem::HighlightInspectionFeatures(InspFeatOp* const* features, int c
 
 void InspOntItem::HighlightInspectionTolerances(InspTolOp* tolerance, bool on) {
   if (!tolerance) return;
+  // Its type and feature names, read after the look-ups below, come from
+  // memory meanwhile.
+  __builtin_prefetch(&tolerance->type);
+  __builtin_prefetch(&tolerance->feature_names[1]);
   const InspLookUp util(setup_of(tolerance));
   const std::string name = tolerance->name();
   std::string first_name, second_name;
