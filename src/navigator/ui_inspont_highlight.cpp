@@ -214,6 +214,12 @@ void ask_ahead(const InspFeatOp* feature) {
   __builtin_prefetch(&feature->second_tags);
 }
 
+// Then, once those lines are at hand, for its geometry list, a block of its
+// own elsewhere.
+void ask_geometry_ahead(const InspFeatOp* feature) {
+  if (feature && !feature->geometry.empty()) __builtin_prefetch(feature->geometry.data());
+}
+
 void highlight_one(InspFeatOp* feature, bool on) { InspOntItem::HighlightInspectionFeatures(&feature, 1, on); }
 
 void highlight_secondary(InspFeatOp* const* features, std::size_t count, bool on) {
@@ -383,6 +389,8 @@ void InspOntItem::HighlightInspectionTolerances(InspTolOp* tolerance, bool on) {
     // from memory while the first is pointed out.
     ask_ahead(first);
     ask_ahead(second);
+    ask_geometry_ahead(first);
+    ask_geometry_ahead(second);
     highlight_one(first, on);
     highlight_secondary(&second, second ? 1 : 0, on);
   } else if (kind == 7) {
