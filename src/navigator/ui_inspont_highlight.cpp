@@ -8,6 +8,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/cam/insp_operations.hpp"
@@ -376,7 +377,7 @@ void InspOntItem::HighlightInspectionTolerances(InspTolOp* tolerance, bool on) {
   __builtin_prefetch(&tolerance->type);
   __builtin_prefetch(&tolerance->feature_names[1]);
   const InspLookUp util(setup_of(tolerance));
-  const std::string name = tolerance->name();
+  const std::string& name = tolerance->name();
   std::string first_name, second_name;
   util->Cmm_GetFeatOpNameFromTolName(name, &first_name, &second_name);
   InspFeatOp* first = util->Cmm_GetFeatOpFromName(first_name);
@@ -435,7 +436,9 @@ void InspOntItem::HighlightInspectionAlignment(InspAlignOp* alignment, bool on, 
 void InspOntItem::HighlightInspectionOperation(PARAM* object, bool on) {
   char type[ZQS::Cam::InspTypeNameSize];
   ZQS::Cam::INSP_ask_type_name(object, type);
-  const std::string kind = type;
+  // Read in place: a type name is longer than a string holds without an
+  // allocation, and this runs for each of many selected rows.
+  const std::string_view kind = type;
   if (kind == "Inspection Feature") {
     if (auto* feature = dynamic_cast<InspFeatOp*>(object)) highlight_one(feature, on);
   } else if (kind == "Inspection Tolerance") {
