@@ -260,7 +260,7 @@ TEST_F(InspLibraryTest, LookUpsByNameMatchWholeNamesOfAnyLength) {
   const CmmFeatUtil util(&setup);
   for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(util.Cmm_GetFeatOpFromName(names[i]), made[i]) << names[i];
   for (const char* other : {"XXXX", "FEATURE_WITH_A_NAME_LONGER_THAN_A_STRING_HOLDS_INLINEX",
-                            "FEATURE_WITH_A_NAME_LONGER_THAN_A_STRING_HOLD", "YXX", "XY", "YY", "X\0"})
+                            "FEATURE_WITH_A_NAME_LONGER_THAN_A_STRING_HOLD", "YXX", "XY", "YY", "YYX"})
     EXPECT_EQ(util.Cmm_GetFeatOpFromName(other), nullptr) << other;
   EXPECT_EQ(util.Cmm_GetFeatOpFromName(""), nullptr);
   EXPECT_EQ(util.Cmm_GetTolOpFromName("XX"), nullptr);  // a feature, not a tolerance
