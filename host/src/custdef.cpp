@@ -1,7 +1,9 @@
 #include "host/custdef.hpp"
 
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "context_state.hpp"
 #include "host/context.hpp"
@@ -156,10 +158,13 @@ bool CP_ask_if_clsf_replay_extverify() { return host::customer_default_int("clsf
 namespace {
 
 struct Preferences {
-  std::map<std::string, int> values{{"ZQ_SecondarySelectionColor", 199},  // palette index of (255, 153, 0)
-                                    {"CAM_prv_moves_col", 130},           // (153, 153, 153)
-                                    {"CAM_curr_moves_col", 211},          // (255, 255, 0)
-                                    {"CAM_folw_moves_col", 36}};          // (0, 255, 255)
+  // Found by the caller's characters (std::less<>): a preference asked for
+  // each of thousands of highlighted objects makes no string to find it.
+  std::map<std::string, int, std::less<>> values{
+      {"ZQ_SecondarySelectionColor", 199},  // palette index of (255, 153, 0)
+      {"CAM_prv_moves_col", 130},           // (153, 153, 153)
+      {"CAM_curr_moves_col", 211},          // (255, 255, 0)
+      {"CAM_folw_moves_col", 36}};          // (0, 255, 255)
 };
 
 Preferences& preferences() { return host::context().slot<Preferences>(); }
@@ -169,7 +174,7 @@ Preferences& preferences() { return host::context().slot<Preferences>(); }
 int PMAN_ask_int(const char* name) {
   if (!name) return 0;
   const auto& values = preferences().values;
-  auto it = values.find(name);
+  const auto it = values.find(std::string_view(name));
   return it == values.end() ? 0 : it->second;
 }
 

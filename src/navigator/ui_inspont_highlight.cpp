@@ -8,6 +8,7 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/cam/insp_operations.hpp"
@@ -206,6 +207,20 @@ std::vector<InspFeatOp*> find_features(const ZQS::Cam::CmmFeatUtil& util, const 
   return found;
 }
 
+// Asks the memory for the lines of the feature that pointing it out reads
+// (its kind, its geometry and second tag lists), before they are needed.
+void ask_ahead(const InspFeatOp* feature) {
+  if (!feature) return;
+  __builtin_prefetch(&feature->kind);
+  __builtin_prefetch(&feature->second_tags);
+}
+
+// Then, once those lines are at hand, for its geometry list, a block of its
+// own elsewhere.
+void ask_geometry_ahead(const InspFeatOp* feature) {
+  if (feature && !feature->geometry.empty()) __builtin_prefetch(feature->geometry.data());
+}
+
 void highlight_one(InspFeatOp* feature, bool on) { InspOntItem::HighlightInspectionFeatures(&feature, 1, on); }
 
 void highlight_secondary(InspFeatOp* const* features, std::size_t count, bool on) {
@@ -357,17 +372,27 @@ void InspOntItem::HighlightInspectionFeatures(InspFeatOp* const* features, int c
 
 void InspOntItem::HighlightInspectionTolerances(InspTolOp* tolerance, bool on) {
   if (!tolerance) return;
+  // Its type and feature names, read after the look-ups below, come from
+  // memory meanwhile.
+  __builtin_prefetch(&tolerance->type);
+  __builtin_prefetch(&tolerance->feature_names[1]);
   const InspLookUp util(setup_of(tolerance));
-  const std::string name = tolerance->name();
+  const std::string& name = tolerance->name();
   std::string first_name, second_name;
   util->Cmm_GetFeatOpNameFromTolName(name, &first_name, &second_name);
   InspFeatOp* first = util->Cmm_GetFeatOpFromName(first_name);
 
   const int kind = tolerance->AskToleranceType();
   if (kind >= 0 && kind <= 2) {
-    highlight_one(first, on);
     // The one second feature, found without a list made per tolerance.
     InspFeatOp* second = util->Cmm_GetFeatOpFromName(second_name);
+    // Both features lie far apart in a large setup: the second's lines come
+    // from memory while the first is pointed out.
+    ask_ahead(first);
+    ask_ahead(second);
+    ask_geometry_ahead(first);
+    ask_geometry_ahead(second);
+    highlight_one(first, on);
     highlight_secondary(&second, second ? 1 : 0, on);
   } else if (kind == 7) {
     highlight_one(util->Cmm_GetFeatOpFromName(tolerance->AskFeatureName()), on);
@@ -411,7 +436,9 @@ void InspOntItem::HighlightInspectionAlignment(InspAlignOp* alignment, bool on, 
 void InspOntItem::HighlightInspectionOperation(PARAM* object, bool on) {
   char type[ZQS::Cam::InspTypeNameSize];
   ZQS::Cam::INSP_ask_type_name(object, type);
-  const std::string kind = type;
+  // Read in place: a type name is longer than a string holds without an
+  // allocation, and this runs for each of many selected rows.
+  const std::string_view kind = type;
   if (kind == "Inspection Feature") {
     if (auto* feature = dynamic_cast<InspFeatOp*>(object)) highlight_one(feature, on);
   } else if (kind == "Inspection Tolerance") {

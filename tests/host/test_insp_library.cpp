@@ -247,6 +247,25 @@ TEST_F(InspLibraryTest, LookUpsByNameAnswerTheFirstOfAName) {
   EXPECT_EQ(output, o.output);
 }
 
+// The index keeps the names it was made with side by side; a look-up finds
+// the whole name only: not a name that begins or ends another, nor two
+// neighbouring names read as one, whatever their lengths.
+TEST_F(InspLibraryTest, LookUpsByNameMatchWholeNamesOfAnyLength) {
+  const std::vector<std::string> names = {"X", "XX", "XXX", "FEATURE_WITH_A_NAME_LONGER_THAN_A_STRING_HOLDS_INLINE",
+                                          "FEATURE_WITH_A_NAME_LONGER_THAN_A_STRING_HOLDS", "Y", "YX"};
+  std::vector<InspFeatOp*> made;
+  for (const std::string& name : names)
+    made.push_back(static_cast<InspFeatOp*>(
+        setup.create_operation(InspFeatOpClassId, name.c_str(), o.features, o.method, nullptr, nullptr)));
+  const CmmFeatUtil util(&setup);
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(util.Cmm_GetFeatOpFromName(names[i]), made[i]) << names[i];
+  for (const char* other : {"XXXX", "FEATURE_WITH_A_NAME_LONGER_THAN_A_STRING_HOLDS_INLINEX",
+                            "FEATURE_WITH_A_NAME_LONGER_THAN_A_STRING_HOLD", "YXX", "XY", "YY", "YYX"})
+    EXPECT_EQ(util.Cmm_GetFeatOpFromName(other), nullptr) << other;
+  EXPECT_EQ(util.Cmm_GetFeatOpFromName(""), nullptr);
+  EXPECT_EQ(util.Cmm_GetTolOpFromName("XX"), nullptr);  // a feature, not a tolerance
+}
+
 TEST_F(InspLibraryTest, LabelsAndToleranceNamesAreUndone) {
   const UNDO_mark_t mark = UNDO_set_mark("labels");
   o.circle->SetDisplayLabel(7);

@@ -487,6 +487,27 @@ TEST_F(TempDisplayTest, OverrideColoursAreSetRemovedAndRefusedOutsideThePalette)
   EXPECT_EQ(host::geom::override_color(b), 199);
 }
 
+// Each recoloured object keeps its colour until it is set again or removed,
+// whatever its tag: tags the session made, tags far beyond them, and the
+// largest.
+TEST_F(TempDisplayTest, OverrideColoursAreKeptForAnyTagUntilRemoved) {
+  const tag_t made = host::geom::create_point({0, 0, 0});
+  const tag_t tags[] = {made, made + 1, tag_t{1} << 19, (tag_t{1} << 20) - 1, tag_t{1} << 20, (tag_t{1} << 20) + 7,
+                        0xFFFFFFF0u, 0xFFFFFFFFu};
+  const int colours[] = {1, 2, 3, 4, 5, 6, 7, 199};
+  for (std::size_t i = 0; i < std::size(tags); ++i) {
+    EXPECT_EQ(host::geom::override_color(tags[i]), 0) << i;
+    EXPECT_EQ(DSS_OCL_set_override_color(1, &tags[i], colours[i]), 0) << i;
+  }
+  for (std::size_t i = 0; i < std::size(tags); ++i) EXPECT_EQ(host::geom::override_color(tags[i]), colours[i]) << i;
+  EXPECT_EQ(DSS_OCL_set_override_color(1, &tags[4], 9), 0);  // recoloured
+  EXPECT_EQ(host::geom::override_color(tags[4]), 9);
+  for (std::size_t i = 1; i < std::size(tags); i += 2) EXPECT_EQ(DSS_OCL_set_override_color(1, &tags[i], 0), 0);
+  for (std::size_t i = 0; i < std::size(tags); ++i)
+    EXPECT_EQ(host::geom::override_color(tags[i]), i % 2 ? 0 : (i == 4 ? 9 : colours[i])) << i;
+  EXPECT_EQ(host::geom::override_color(tag_t{3} << 20), 0) << "never recoloured";
+}
+
 TEST_F(TempDisplayTest, ColoursTheHostPointsThingsOutIn) {
   int rgb[3];
   ASSERT_TRUE(COLOR_ask_rgb(DISPLAY_ask_attention_color(), rgb));

@@ -3,6 +3,10 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
+#include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "host/cam/setup.hpp"
 #include "host/context.hpp"
@@ -60,10 +64,10 @@ const std::string& indexed_tolerance_name(const ZQS::Cam::InspOutputOp* output) 
 namespace ZQS::Cam {
 
 template <class T>
-T* CmmFeatUtil::NameIndex<T>::in_run(const std::string& name, std::size_t hash) const {
+T* CmmFeatUtil::NameIndex<T>::in_run(std::string_view name, std::size_t hash) const {
   T* found = nullptr;
   entries_.find_in_run(hash, [&](const Entry& entry) {
-    if (entry.hash != hash || name_of_(entry.op) != name) return false;
+    if (entry.hash != hash || std::string_view(names_).substr(entry.at, entry.length) != name) return false;
     found = entry.op;
     return true;
   });
@@ -74,13 +78,15 @@ template <class T>
 void CmmFeatUtil::NameIndex<T>::add(T* op) {
   const std::string& name = name_of_(op);
   if (name.empty()) return;
-  const std::size_t hash = std::hash<std::string>{}(name);
-  if (!in_run(name, hash)) entries_.insert({hash, op});  // the first of a name wins
+  const std::size_t hash = std::hash<std::string_view>{}(name);
+  if (in_run(name, hash)) return;  // the first of a name wins
+  entries_.insert({hash, op, static_cast<std::uint32_t>(names_.size()), static_cast<std::uint32_t>(name.size())});
+  names_ += name;
 }
 
 template <class T>
 T* CmmFeatUtil::NameIndex<T>::find(const std::string& name) const {
-  return in_run(name, std::hash<std::string>{}(name));
+  return in_run(name, std::hash<std::string_view>{}(name));
 }
 
 CmmFeatUtil::CmmFeatUtil(const SETUP* setup)
@@ -89,14 +95,46 @@ CmmFeatUtil::CmmFeatUtil(const SETUP* setup)
       outputs_(indexed_tolerance_name),
       datums_(indexed_datum) {
   if (!setup) return;
-  for (PARAM* object : setup->objects()) {
-    if (auto* feature = dynamic_cast<InspFeatOp*>(object)) {
-      features_.add(feature);
-      datums_.add(feature);
-    } else if (auto* tolerance = dynamic_cast<InspTolOp*>(object)) {
-      tolerances_.add(tolerance);
-    } else if (auto* output = dynamic_cast<InspOutputOp*>(object)) {
-      outputs_.add(output);
+  // What the index takes of an object depends on its dynamic type only, and
+  // a setup's thousands of objects are of a few types: each type is cast
+  // once, the objects of a type seen before are told by their type's
+  // address alone.
+  enum class Indexed { none, feature, tolerance, output };
+  std::vector<std::pair<const std::type_info*, Indexed>> types;
+  auto indexed_as = [&types](PARAM* object) {
+    const std::type_info* type = &typeid(*object);
+    for (const auto& [known, as] : types)
+      if (known == type) return as;
+    const Indexed as = dynamic_cast<InspFeatOp*>(object)     ? Indexed::feature
+                       : dynamic_cast<InspTolOp*>(object)    ? Indexed::tolerance
+                       : dynamic_cast<InspOutputOp*>(object) ? Indexed::output
+                                                             : Indexed::none;
+    types.emplace_back(type, as);
+    return as;
+  };
+  // The objects lie a record apart: their first lines (type and name) are
+  // asked for some objects ahead (SETUP_ask_ahead), and once an object's
+  // type is known, a few objects ahead, the line of its datum label or of
+  // its tolerance's name too.
+  constexpr std::size_t kTypesAhead = 4;
+  const std::vector<PARAM*> objects = setup->objects();
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    SETUP_ask_ahead(objects.data(), objects.size(), i, SETUP_READS_FIRST_LINE);
+    if (i + kTypesAhead < objects.size()) {
+      PARAM* ahead = objects[i + kTypesAhead];
+      const Indexed as = indexed_as(ahead);
+      if (as == Indexed::feature) __builtin_prefetch(&indexed_datum(static_cast<InspFeatOp*>(ahead)));
+      if (as == Indexed::output) __builtin_prefetch(&indexed_tolerance_name(static_cast<InspOutputOp*>(ahead)));
+    }
+    PARAM* object = objects[i];
+    switch (indexed_as(object)) {
+      case Indexed::feature:
+        features_.add(static_cast<InspFeatOp*>(object));
+        datums_.add(static_cast<InspFeatOp*>(object));
+        break;
+      case Indexed::tolerance: tolerances_.add(static_cast<InspTolOp*>(object)); break;
+      case Indexed::output: outputs_.add(static_cast<InspOutputOp*>(object)); break;
+      case Indexed::none: break;
     }
   }
 }

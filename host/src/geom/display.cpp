@@ -344,12 +344,13 @@ TempDisplay whole_record(const StoredShape& stored, const std::vector<Vec3>& poi
   return shape;
 }
 
-// The highlight context of each lit object (0: none). The tags this session
-// hands out are dense and small, so those below a bound keep their context
+// A number kept per tag, 0 for none: the highlight context of each lit
+// object, the override colour of each recoloured one. The tags this session
+// hands out are dense and small, so those below a bound keep their number
 // in an array by tag, read in place without a search (a list of thousands
-// of faces and edges lit one after another reads it in order); any other
-// tag keeps it in a map.
-class HighlightContexts {
+// of faces and edges lit or recoloured one after another reads it in
+// order, with no node made per tag); any other tag keeps it in a map.
+class NumbersByTag {
  public:
   void set(tag_t tag, int context) {
     if (tag >= kInPlace) {
@@ -502,8 +503,8 @@ struct TempState {
   int open_label = 0;
   std::set<int> labels;  // labels taken and not deleted
   std::set<int> protected_labels;
-  std::map<tag_t, int> override_colors;
-  HighlightContexts highlight_contexts;
+  NumbersByTag override_colors;
+  NumbersByTag highlight_contexts;
   int attention_color = kYellow;
   int view_option = DSS_TEMP_VIEW_WORK;
   int show_through = 0;  // enables not yet disabled
@@ -644,8 +645,7 @@ bool erase_temp_display(std::uint64_t id) {
 bool is_temp_label_protected(int label) { return temp().protected_labels.count(label) != 0; }
 
 int override_color(tag_t tag) {
-  auto it = temp().override_colors.find(tag);
-  return it == temp().override_colors.end() ? 0 : it->second;
+  return temp().override_colors.get(tag);
 }
 
 int highlight_context(tag_t tag) {
@@ -871,7 +871,7 @@ int DSS_OCL_set_override_color(int count, const tag_t* tags, int color) {
     if (color == 0)
       colors.erase(tags[i]);
     else
-      colors[tags[i]] = color;
+      colors.set(tags[i], color);
     host::geom::record(DisplayRecord::Kind::OverrideColor, tags[i], {}, {}, color);
   }
   return 0;

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/open_set.hpp"
@@ -38,9 +40,11 @@ class CmmFeatUtil {
  private:
   // Operations by a name of theirs (the first of a name wins; no empty
   // names) in one flat table of the names' hashes: made without a node per
-  // name (an open set homed by the hash), and a look-up reads one short run
-  // of the table and then only the operation whose hash matches, to compare
-  // its name.
+  // name (an open set homed by the hash). The names are copied, side by
+  // side, into one block of the index, so a look-up reads one short run of
+  // the table and the names there, never the operations themselves: those
+  // lie a setup record apart, and thousands of look-ups would each fetch one
+  // from memory only to compare its name.
   template <class T>
   class NameIndex {
    public:
@@ -52,15 +56,18 @@ class CmmFeatUtil {
    private:
     struct Entry {
       std::size_t hash = 0;
-      T* op = nullptr;  // never null in the set: {0, null} marks a free slot
+      T* op = nullptr;  // never null in the set: all zero marks a free slot
+      std::uint32_t at = 0;  // the name in names_
+      std::uint32_t length = 0;
       bool operator==(const Entry&) const = default;
     };
     struct HashHome {
       std::size_t operator()(const Entry& entry) const { return entry.hash; }
     };
     // The entry of that name and hash; null when there is none.
-    T* in_run(const std::string& name, std::size_t hash) const;
+    T* in_run(std::string_view name, std::size_t hash) const;
     host::OpenSet<Entry, HashHome> entries_;
+    std::string names_;  // the indexed names, one after another
     NameOf name_of_;
   };
   NameIndex<InspFeatOp> features_;
