@@ -13,6 +13,7 @@
 #include "host/callback.hpp"
 #include "host/cam/collections.hpp"
 #include "host/cam/features.hpp"
+#include "host/cam/names.hpp"
 #include "host/cam/operation.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
@@ -150,6 +151,119 @@ TEST_F(CollectionTest, TheDefaultNameIsTheFirstFreeOfTheBaseAndItsNumberedNames)
     UNDO_undo_to_mark(mark);
     UNDO_delete_mark(mark);
   }
+}
+
+// The names in use follow every change of what the setup holds and what its
+// objects are called: a name goes free when its object is deleted (with the
+// group above it too), renamed or its creation undone, and is taken again
+// when that is undone; a name two objects share stays taken while one has
+// it; pasted copies take theirs. The next default name follows each change.
+TEST_F(CollectionTest, NamesInUseFollowDeleteRenamePasteAndUndo) {
+  const auto exists = [](const std::string& name) { return CAM_name_exists(CAM_CLASS_OPR, name.c_str()); };
+  const auto default_name = [] {
+    char name[CAM_kDefaultNameSize];
+    EXPECT_EQ(CAM_ask_default_name(CAM_CLASS_OPR, "FACE_MILLING", name), 0);
+    return std::string(name);
+  };
+  std::vector<PARAM*> ops;  // FACE_MILLING, FACE_MILLING_1 ... FACE_MILLING_3
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> freed;
+    std::vector<std::string> taken;
+    std::string next_default;
+  } cases[] = {
+      {"delete", [&] { setup.remove(ops[1]); }, {"FACE_MILLING_1"}, {"FACE_MILLING", "FACE_MILLING_2"}, "FACE_MILLING_1"},
+      {"delete of the group above",
+       [&] { setup.remove(o.program); },
+       {"FACE_MILLING", "FACE_MILLING_3", "PROGRAM", "CAVITY_MILL"},
+       {"MILL_ROUGH"},
+       "FACE_MILLING"},
+      {"rename", [&] { ops[2]->set_name("Renamed"); }, {"FACE_MILLING_2"}, {"RENAMED"}, "FACE_MILLING_2"},
+      {"rename to a default name",
+       [&] { ops[0]->set_name("face_milling_4"); },
+       {"FACE_MILLING"},
+       {"FACE_MILLING_4"},
+       "FACE_MILLING"},
+      {"rename in another case", [&] { ops[3]->set_name("face_milling_3"); }, {}, {"FACE_MILLING_3"}, "FACE_MILLING_4"},
+      {"a shared name stays while one object has it",
+       [&] {
+         ops[1]->set_name("TWIN");
+         ops[2]->set_name("twin");
+         setup.remove(ops[1]);
+       },
+       {"FACE_MILLING_1", "FACE_MILLING_2"},
+       {"TWIN"},
+       "FACE_MILLING_1"},
+      {"paste",
+       [&] { setup.paste(CAM_VIEW_PROGRAM, {ops[3], ops[3]}, o.program, CAM_PLACE_INSIDE); },
+       {},
+       {"FACE_MILLING_3_COPY", "FACE_MILLING_3_COPY_1"},
+       "FACE_MILLING_4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const UNDO_mark_t made = UNDO_set_mark("made");
+    ops.clear();
+    for (int i = 0; i < 4; ++i) ops.push_back(CSO_ask_object_of_tag(face_milling(true, "")));
+    ASSERT_EQ(ops.back()->name(), "FACE_MILLING_3");
+    std::map<std::string, bool> before;
+    for (const auto* names : {&c.freed, &c.taken})
+      for (const std::string& name : *names) before[name] = exists(name);
+    const UNDO_mark_t changed = UNDO_set_mark("changed");
+    c.change();
+    for (const std::string& name : c.freed) EXPECT_FALSE(exists(name)) << name;
+    for (const std::string& name : c.taken) EXPECT_TRUE(exists(name)) << name;
+    EXPECT_EQ(default_name(), c.next_default);
+    // Undo takes every name back where it was.
+    UNDO_undo_to_mark(changed);
+    for (const auto& [name, held] : before) EXPECT_EQ(exists(name), held) << name << " after undo";
+    EXPECT_EQ(default_name(), "FACE_MILLING_4") << "after undo";
+    UNDO_undo_to_mark(made);
+    UNDO_delete_mark(made);
+    for (const PARAM* op : ops) EXPECT_FALSE(exists(op->name())) << op->name() << ": its creation was undone";
+    EXPECT_EQ(default_name(), "FACE_MILLING");
+  }
+}
+
+// A name held as long as a name may be is a numbered default name of every
+// base it begins: when it goes free, each of those looks at it again.
+TEST_F(CollectionTest, AFullLengthNumberedNameGoingFreeIsTheNextDefaultOfTheLongerBases) {
+  const std::string cut28 = "ABCDEFGHIJKLMNOPQRSTUVWXYZ01";
+  const std::string base30 = cut28 + "23";
+  const auto default_name = [](const std::string& base) {
+    char name[CAM_kDefaultNameSize];
+    EXPECT_EQ(CAM_ask_default_name(CAM_CLASS_OPR, base.c_str(), name), 0);
+    return std::string(name);
+  };
+  const std::string other30 = cut28 + "XY";
+  face_milling(false, base30.c_str());
+  face_milling(false, other30.c_str());
+  PARAM* first = CSO_ask_object_of_tag(face_milling(false, (cut28 + "_1").c_str()));
+  face_milling(false, (cut28 + "_2").c_str());
+  for (const std::string& base : {base30, other30, cut28 + "_1"}) ASSERT_EQ(default_name(base), cut28 + "_3") << base;
+  setup.remove(first);
+  for (const std::string& base : {base30, other30, cut28 + "_1"}) EXPECT_EQ(default_name(base), cut28 + "_1") << base;
+}
+
+// The names are looked at first after objects were renamed and deleted:
+// what the setup holds then is what counts.
+TEST_F(CollectionTest, ChangesBeforeTheFirstLookUpCount) {
+  o.cavity_mill->set_name("ROUGHING");
+  setup.remove(o.drilling);
+  EXPECT_FALSE(CAM_name_exists(CAM_CLASS_OPR, "CAVITY_MILL"));
+  EXPECT_TRUE(CAM_name_exists(CAM_CLASS_OPR, "roughing"));
+  EXPECT_FALSE(CAM_name_exists(CAM_CLASS_OPR, "DRILLING"));
+  EXPECT_TRUE(CAM_name_exists(CAM_CLASS_OPR, "floor_finish"));
+}
+
+// A creation the setup refuses after making the object leaves its name free.
+TEST_F(CollectionTest, ARefusedCreationLeavesItsNameFree) {
+  ASSERT_FALSE(CAM_name_exists(CAM_CLASS_NCTASK, "REFUSED"));
+  EXPECT_THROW(setup.create_group(CAM_CLASS_MILL_OPER, "REFUSED"), host::Error);
+  EXPECT_FALSE(CAM_name_exists(CAM_CLASS_NCTASK, "REFUSED"));
+  setup.create_group(CAM_CLASS_NCTASK, "REFUSED");
+  EXPECT_TRUE(CAM_name_exists(CAM_CLASS_NCTASK, "refused"));
 }
 
 TEST_F(CollectionTest, RefusalsMakeNothingAndSayWhy) {

@@ -2,16 +2,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "host/cam/session.hpp"
 #include "host/cam/setup.hpp"
 #include "host/context.hpp"
+#include "name_index.hpp"
 
 namespace host::cam {
 namespace {
@@ -41,19 +44,6 @@ bool same_name(std::string_view a, std::string_view b) {
          });
 }
 
-// Calls `visit` with the name of each of the objects, in order, until it
-// answers true; answers whether it did. The objects lie a record apart, so
-// for thousands of them each name would wait for memory: the walk asks for
-// the objects ahead.
-template <class Visit>
-bool any_name(const std::vector<PARAM*>& objects, Visit visit) {
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    SETUP_ask_ahead(objects.data(), objects.size(), i);
-    if (visit(objects[i]->name())) return true;
-  }
-  return false;
-}
-
 // A name's ending "_n": n as std::to_string writes it (from 1 on, no
 // leading zero) and the length of the ending; none (0) for any other name
 // or a number above `largest`.
@@ -81,36 +71,86 @@ std::size_t kept_of_base(std::size_t base_size, std::size_t suffix_size) {
 
 }  // namespace
 
+std::string NameIndex::nth_name(std::string_view base, std::size_t n) {
+  base = base.substr(0, std::min<std::size_t>(base.size(), CAM_NAME_MAX_LENGTH));
+  const std::string suffix = n == 0 ? std::string() : std::string(1, '_').append(std::to_string(n));
+  return std::string(base.substr(0, kept_of_base(base.size(), suffix.size()))).append(suffix);
+}
+
+// FNV-1a over the name in upper case, its bits then mixed so that the low
+// ones (the table's place) depend on every character.
+std::uint64_t NameIndex::hash_of(std::string_view name) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (const char c : name) {
+    h ^= static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(c)));
+    h *= 0x100000001b3ULL;
+  }
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  return h;
+}
+
+const NameIndex& NameIndex::of(const SETUP& setup) {
+  const NameIndex& names = setup.names();
+  if (names.made_) return names;
+  const std::vector<PARAM*> objects = setup.objects();
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    SETUP_ask_ahead(objects.data(), objects.size(), i, SETUP_READS_FIRST_LINE);
+    names.entries_.insert({hash_of(objects[i]->name()), objects[i]});
+  }
+  names.made_ = true;
+  return names;
+}
+
+void NameIndex::add(const PARAM* object) {
+  if (made_) entries_.insert({hash_of(object->name()), object});
+}
+
+void NameIndex::remove(const PARAM* object, std::string_view name) {
+  if (made_ && entries_.erase({hash_of(name), object}) && !taken_below_.empty()) free_name(name);
+}
+
+bool NameIndex::contains(std::string_view name) const {
+  const std::uint64_t hash = hash_of(name);
+  return entries_.find_in_run(EntryHome{}({hash, nullptr}), [&](const Entry& entry) {
+    return entry.hash == hash && same_name(entry.object->name(), name);
+  });
+}
+
+std::string NameIndex::first_free(std::string_view base) const {
+  base = base.substr(0, std::min<std::size_t>(base.size(), CAM_NAME_MAX_LENGTH));
+  std::size_t& n = taken_below_[upper(std::string(base))];
+  while (contains(nth_name(base, n))) ++n;
+  return nth_name(base, n);
+}
+
+// A name is the 0-th default name of the base it spells; ending in "_k", it
+// is also the k-th of each base its beginning is a cut of: the beginning
+// itself or, for a name as long as a name may be, any base that starts with
+// it. Those bases look from there again.
+void NameIndex::free_name(std::string_view name) {
+  const std::string held = upper(std::string(name));
+  const auto lower = [](std::size_t& below, std::size_t n) { below = std::min(below, n); };
+  if (const auto it = taken_below_.find(held); it != taken_below_.end()) lower(it->second, 0);
+  const Suffix suffix = suffix_of(held, static_cast<std::size_t>(-1));
+  if (suffix.number == 0) return;
+  const std::string_view start = std::string_view(held).substr(0, held.size() - suffix.size);
+  if (held.size() < static_cast<std::size_t>(CAM_NAME_MAX_LENGTH)) {
+    if (const auto it = taken_below_.find(std::string(start)); it != taken_below_.end())
+      lower(it->second, suffix.number);
+    return;
+  }
+  for (auto& [base, below] : taken_below_)
+    if (std::string_view(base).starts_with(start)) lower(below, suffix.number);
+}
+
 bool setup_has_name(const SETUP* setup, std::string_view name) {
-  return setup && any_name(setup->objects(), [name](const std::string& held) { return same_name(held, name); });
+  return setup && NameIndex::of(*setup).contains(name);
 }
 
 std::string free_setup_name(const SETUP* setup, std::string_view base) {
-  base = base.substr(0, std::min<std::size_t>(base.size(), CAM_NAME_MAX_LENGTH));
-  const auto nth = [base](std::size_t n) {
-    const std::string suffix = n == 0 ? std::string() : std::string(1, '_').append(std::to_string(n));
-    return std::string(base.substr(0, kept_of_base(base.size(), suffix.size()))).append(suffix);
-  };
-  if (!setup) return nth(0);
-  // Of the names 0 ... count + 1 (the base, then base_1 ...) the count
-  // objects take at most count: the first free one lies among them. A held
-  // name is the n-th when it ends in "_n" and begins with the n-th's cut of
-  // the base; the base itself may be an n-th too once cut, so both are asked.
-  const std::vector<PARAM*> objects = setup->objects();
-  const std::size_t largest = objects.size() + 1;
-  std::vector<bool> taken(largest + 1, false);
-  any_name(objects, [&](const std::string& held) {
-    if (same_name(held, base)) taken[0] = true;
-    const Suffix suffix = suffix_of(held, largest);
-    if (suffix.number == 0) return false;
-    const std::size_t kept = kept_of_base(base.size(), suffix.size);
-    const std::string_view held_base = std::string_view(held).substr(0, kept);
-    if (held.size() == kept + suffix.size && same_name(held_base, base.substr(0, kept))) taken[suffix.number] = true;
-    return false;
-  });
-  std::size_t n = 0;
-  while (taken[n]) ++n;
-  return nth(n);
+  return setup ? NameIndex::of(*setup).first_free(base) : NameIndex::nth_name(base, 0);
 }
 
 }  // namespace host::cam

@@ -5,6 +5,8 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "host/om/object_model.hpp"
 
@@ -15,6 +17,7 @@
 #include "host/cam/path.hpp"
 #include "host/cam/undo.hpp"
 #include "host/error.hpp"
+#include "setup_internal.hpp"
 
 namespace ZQS {
 namespace {
@@ -75,8 +78,12 @@ PARAM::~PARAM() {
 
 void PARAM::set_name(std::string name) {
   if (name == name_) return;
-  UNDO_log_action(this, [this, old = name_] { name_ = old; });
-  name_ = std::move(name);
+  const auto rename = [](PARAM* object, std::string to) {
+    const std::string from = std::exchange(object->name_, std::move(to));
+    SETUP_note_renamed(object, from);
+  };
+  UNDO_log_action(this, [this, rename, old = name_] { rename(this, old); });
+  rename(this, std::move(name));
 }
 
 void PARAM::enter_edit_mode() {

@@ -26,6 +26,7 @@
 #include "host/pool.hpp"
 #include "host/ring.hpp"
 #include "large_pages.hpp"
+#include "name_index.hpp"
 #include "setup_internal.hpp"
 
 namespace {
@@ -115,19 +116,13 @@ struct SetupTags {
 };
 SetupTags& setup_tags() { return host::context().slot<SetupTags>(); }
 
-std::string upper(std::string_view name) {
-  std::string out(name);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-// The first free name for a copy (names compared in upper case); it is taken.
-std::string take_copy_name(std::string_view name, std::set<std::string>& taken) {
+// The first name for a copy that no object held has (letter case ignored).
+std::string free_copy_name(std::string_view name, const host::cam::NameIndex& names) {
   for (int n = 0;; ++n) {
     const std::string suffix = n == 0 ? "_COPY" : "_COPY_" + std::to_string(n);
     const std::size_t room = CAM_NAME_MAX_LENGTH > suffix.size() ? CAM_NAME_MAX_LENGTH - suffix.size() : 0;
     std::string candidate = std::string(name.substr(0, std::min(name.size(), room))) + suffix;
-    if (taken.insert(upper(candidate)).second) return candidate;
+    if (!names.contains(candidate)) return candidate;
   }
 }
 
@@ -321,7 +316,7 @@ class SETUP::Records {
   std::size_t used_ = 0;  // bytes taken of the newest block
 };
 
-SETUP::SETUP() : entries_(std::make_unique<Records>()) {
+SETUP::SETUP() : entries_(std::make_unique<Records>()), names_(std::make_unique<host::cam::NameIndex>()) {
   for (int view = 0; view < CAM_VIEW_COUNT; ++view) {
     roots_[view] = make(kViewRoots[view].class_id, kViewRoots[view].name);
     node_of(roots_[view])->system = true;
@@ -371,13 +366,36 @@ PARAM* SETUP::make(std::int16_t class_id, std::string name) {
   entry.object->setup_ = this;
   entry.object->setup_node_ = &entry;
   entry.object->may_hold_members_ = home_view(entry.object) >= 0;
+  try {
+    names_->add(entry.object);
+  } catch (...) {
+    entries_->drop_last();
+    throw;
+  }
   return entry.object;
 }
 
 // Undo takes an object made after the mark out again (the record goes with
 // the object should it be destroyed).
 void SETUP::log_made(PARAM* object) {
-  UNDO_log_action(object, [object] { node_of(object)->removed = true; });
+  UNDO_log_action(object, [object] { object->setup_->set_removed(object, true); });
+}
+
+void SETUP::set_removed(PARAM* object, bool removed) {
+  CAM_setup_node_s& node = *node_of(object);
+  if (node.removed == removed) return;
+  if (removed)
+    names_->remove(object, object->name());
+  else
+    names_->add(object);
+  node.removed = removed;
+}
+
+void SETUP_note_renamed(const PARAM* object, std::string_view old_name) {
+  SETUP* setup = object->setup();
+  if (!setup || SETUP::node_of(object)->removed) return;
+  setup->names_->remove(object, old_name);
+  setup->names_->add(object);
 }
 
 PARAM* SETUP::adopt(std::unique_ptr<PARAM> object) {
@@ -388,6 +406,12 @@ PARAM* SETUP::adopt(std::unique_ptr<PARAM> object) {
   param->setup_ = this;
   param->setup_node_ = &entry;
   param->may_hold_members_ = home_view(param) >= 0;
+  try {
+    names_->add(param);
+  } catch (...) {
+    entries_->drop_last();
+    throw;
+  }
   log_made(param);
   return param;
 }
@@ -718,9 +742,9 @@ void SETUP::remove(const std::vector<PARAM*>& objects) {
     }
   });
   for (PARAM* p : gone) follow_tool(p);
-  for (PARAM* p : gone) node_of(p)->removed = true;
-  UNDO_log_action(this, [gone] {
-    for (PARAM* p : gone) node_of(p)->removed = false;
+  for (PARAM* p : gone) set_removed(p, true);
+  UNDO_log_action(this, [this, gone] {
+    for (PARAM* p : gone) set_removed(p, false);
   });
 }
 
@@ -897,10 +921,7 @@ void SETUP::place(int view, const std::vector<PARAM*>& objects, PARAM* reference
 }
 
 std::string SETUP::copy_name(std::string_view name) const {
-  std::set<std::string> taken;
-  for (const Entry* entry : *entries_)
-    if (!entry->removed) taken.insert(upper(entry->object->name()));
-  return take_copy_name(name, taken);
+  return free_copy_name(name, host::cam::NameIndex::of(*this));
 }
 
 // What an operation knows of its tool path does not go to its copy, which has no path.
@@ -938,8 +959,9 @@ void SETUP::copy_properties(PARAM& to, const PARAM& from) {
   to.copy_class_data(from);
 }
 
-PARAM* SETUP::duplicate(const PARAM* original, int view, PARAM* group, int position, std::set<std::string>& taken) {
-  PARAM* copy = make(static_cast<std::int16_t>(original->class_id()), take_copy_name(original->name(), taken));
+PARAM* SETUP::duplicate(const PARAM* original, int view, PARAM* group, int position) {
+  // The copy is among the names held once made: the next copy's name differs.
+  PARAM* copy = make(static_cast<std::int16_t>(original->class_id()), copy_name(original->name()));
   copy_properties(*copy, *original);
   logged_attach(copy, view, group, position);
   const SETUP* source = original->setup();
@@ -956,7 +978,7 @@ PARAM* SETUP::duplicate(const PARAM* original, int view, PARAM* group, int posit
   // A group takes copies of everything below it in its own view.
   if (source && home_view(original) >= 0) {
     const std::vector<PARAM*> members = source->members(original);
-    for (const PARAM* member : members) duplicate(member, home_view(original), copy, CAM_kLast, taken);
+    for (const PARAM* member : members) duplicate(member, home_view(original), copy, CAM_kLast);
   }
   return copy;
 }
@@ -970,9 +992,6 @@ std::vector<PARAM*> SETUP::paste(int view, const std::vector<PARAM*>& objects, P
     if (source && source->is_system(object)) refuse(quoted_name(object) + " is a system object and cannot be pasted");
     check_object_to_place(object, view, group);
   }
-  std::set<std::string> taken;
-  for (const Entry* entry : *entries_)
-    if (!entry->removed) taken.insert(upper(entry->object->name()));
   // Everything to copy is read before the first copy is placed.
   std::vector<PARAM*> copies;
   copies.reserve(objects.size());
@@ -981,7 +1000,7 @@ std::vector<PARAM*> SETUP::paste(int view, const std::vector<PARAM*>& objects, P
     int at = CAM_kLast;
     if (placement == CAM_PLACE_BEFORE) at = position(reference, view);
     if (placement == CAM_PLACE_AFTER) at = position(anchor, view) + 1;
-    PARAM* copy = duplicate(object, view, group, at, taken);
+    PARAM* copy = duplicate(object, view, group, at);
     copies.push_back(copy);
     anchor = copy;
   }
@@ -1045,6 +1064,7 @@ PARAM* SETUP::place_new(std::int16_t class_id, std::string name, Place place) {
   try {
     place(object);
   } catch (...) {
+    names_->remove(object, object->name());
     entries_->drop_last();
     throw;
   }

@@ -9,3 +9,7 @@
 // it is a geometry group, whenever the geometry view or an MCS changes under
 // them. The attribute records its own undo.
 void SETUP_follow_mcs(const SETUP& setup, PARAM* object);
+
+// Keeps the setup's names in step with an object renamed from `old_name`
+// (nothing for an object no setup holds).
+void SETUP_note_renamed(const PARAM* object, std::string_view old_name);

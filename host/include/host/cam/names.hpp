@@ -49,6 +49,7 @@ void add_used_name(int class_id, const std::string& name);
 bool setup_has_name(const SETUP* setup, std::string_view name);
 // The first of `base`, base_1, base_2 ... that no object the setup holds has
 // (letter case ignored), each cut to CAM_NAME_MAX_LENGTH with its suffix
-// kept whole. One pass over the setup's names, however many are taken.
+// kept whole. Both are answered from the names the setup keeps of its
+// objects (host/src/cam/name_index.hpp), without a walk over the objects.
 std::string free_setup_name(const SETUP* setup, std::string_view base);
 }  // namespace host::cam

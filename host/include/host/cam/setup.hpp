@@ -34,6 +34,9 @@ struct RING_header_s;
 namespace ZQS::Cam {
 class KinematicModel;
 }
+namespace host::cam {
+class NameIndex;
+}
 
 // The views of a setup.
 enum CAM_view_t : int {
@@ -122,6 +125,8 @@ struct SETUP {
   std::size_t object_count() const;
   // The first object held with that name; null when none.
   PARAM* find(std::string_view name) const;
+  // The names of the objects held (host/src/cam/name_index.hpp).
+  const host::cam::NameIndex& names() const { return *names_; }
   // The setup's tools (tool and tool-assembly classes), in the order they were made.
   std::vector<PARAM*> tools() const;
 
@@ -231,6 +236,7 @@ struct SETUP {
   // Reads the parents of thousands of objects in one pass over their nodes.
   friend void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[]);
   friend void SETUP_ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at, unsigned reads);
+  friend void SETUP_note_renamed(const PARAM* object, std::string_view old_name);
   static void ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at, unsigned reads);
   static CAM_setup_node_s* node_of(const PARAM* object);
   CAM_setup_node_s& held(const PARAM* object, const char* what) const;
@@ -257,14 +263,17 @@ struct SETUP {
   // The group that a placement at the reference puts objects in (checked).
   PARAM* placement_target(int view, PARAM* reference, int placement) const;
   void check_object_to_place(const PARAM* object, int view, const PARAM* group) const;
-  PARAM* duplicate(const PARAM* original, int view, PARAM* group, int position, std::set<std::string>& taken);
+  PARAM* duplicate(const PARAM* original, int view, PARAM* group, int position);
   static void copy_properties(PARAM& to, const PARAM& from);
   static void log_made(PARAM* object);
+  // Whether the object counts as removed (its name leaves the setup's names or comes back).
+  void set_removed(PARAM* object, bool removed);
   void set_approval(PARAM* object, bool approve);
   void set_approval_below(const std::vector<PARAM*>& objects, bool approved);
 
   // Every object of the setup with its place in it, in creation order.
   std::unique_ptr<Records> entries_;
+  std::unique_ptr<host::cam::NameIndex> names_;  // of the objects held
   std::array<PARAM*, CAM_VIEW_COUNT> roots_{};
   std::array<PARAM*, CAM_GROUP_VIEW_COUNT> null_groups_{};
   int clipboard_mode_ = 0;
