@@ -129,8 +129,15 @@ void collect_post_order(TL_item_s& row, std::vector<TL_item_s*>& out) {
   out.push_back(&row);
 }
 
-void free_subtree(TL_tree_list& list, TL_item_s& row) {
+// The lists a deletion fills. A caller deleting many rows in turn (every
+// row of a list) keeps one for all of them: no allocation per row.
+struct DeleteScratch {
   std::vector<TL_item_s*> rows;
+  std::vector<HeldRow> held;
+};
+
+void free_subtree(TL_tree_list& list, TL_item_s& row, std::vector<TL_item_s*>& rows) {
+  rows.clear();
   collect_post_order(row, rows);
   for (TL_item_s* r : rows) {
     if (r->state & TL_STATE_SELECTED) unlink_selected(list, *r);
@@ -142,10 +149,12 @@ void free_subtree(TL_tree_list& list, TL_item_s& row) {
   }
 }
 
-void delete_row(TL_tree_list& list, TL_item_s& row) {
-  std::vector<TL_item_s*> rows;
+void delete_row(TL_tree_list& list, TL_item_s& row, DeleteScratch& scratch) {
+  std::vector<TL_item_s*>& rows = scratch.rows;
+  std::vector<HeldRow>& held = scratch.held;
+  rows.clear();
+  held.clear();
   collect_post_order(row, rows);
-  std::vector<HeldRow> held;
   held.reserve(rows.size());
   for (TL_item_s* r : rows) held.push_back(hold(r));
   const HeldRow whole = hold(&row);
@@ -162,7 +171,12 @@ void delete_row(TL_tree_list& list, TL_item_s& row) {
   }
   if (!list.rows.holds(whole)) return;
   unlink_sibling(row);
-  free_subtree(list, row);
+  free_subtree(list, row, rows);
+}
+
+void delete_row(TL_tree_list& list, TL_item_s& row) {
+  DeleteScratch scratch;
+  delete_row(list, row, scratch);
 }
 
 void expand_row(TL_tree_list& list, TL_item_s& row, bool expand) {
@@ -670,7 +684,8 @@ void TL_delete_item(TL_tree_list* list, TL_item_s* item) {
 
 void TL_delete_all_items(TL_tree_list* list) {
   TL_tree_list& l = checked_list(list);
-  while (l.root.first_child) delete_row(l, *l.root.first_child);
+  DeleteScratch scratch;
+  while (l.root.first_child) delete_row(l, *l.root.first_child, scratch);
 }
 
 void TL_move_item(TL_tree_list* list, TL_item_s* item, TL_item_s* parent, TL_item_s* after) {
