@@ -311,6 +311,17 @@ TEST_F(TreeListTest, ARowIsKnownByItsOwnPointerWhileItLivesAndNoOtherPointerIsAR
   for (int i = 0; i < 300; ++i)
     if (TL_is_item(list, rows[static_cast<std::size_t>(i)])) known += i % 3 == 0 ? 1000 : 1;
   EXPECT_EQ(known, 200);  // every live row, no deleted one
+  // The same asked from the last row back to the first (each block of rows
+  // after a later one), and alternately from both ends.
+  int known_backwards = 0;
+  int known_alternately = 0;
+  for (int i = 299; i >= 0; --i)
+    if (TL_is_item(list, rows[static_cast<std::size_t>(i)])) known_backwards += i % 3 == 0 ? 1000 : 1;
+  for (int i = 0; i < 150; ++i)
+    for (int k : {i, 299 - i})
+      if (TL_is_item(list, rows[static_cast<std::size_t>(k)])) known_alternately += k % 3 == 0 ? 1000 : 1;
+  EXPECT_EQ(known_backwards, 200);
+  EXPECT_EQ(known_alternately, 200);
   TL_tree_list* other = ZQTL_create_tree_list(manager);
   TL_item_s* elsewhere = TL_insert_item(other, TL_ITEM_ROOT, TL_ITEM_LAST, "ELSEWHERE", nullptr);
   EXPECT_FALSE(TL_is_item(list, elsewhere));

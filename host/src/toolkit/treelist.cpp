@@ -367,14 +367,22 @@ void RowStore::remove(TL_item_s* row) {
 
 std::optional<RowStore::Place> RowStore::place_of(const TL_item_s* row) const {
   const auto at = reinterpret_cast<std::uintptr_t>(row);
-  auto range = std::upper_bound(ranges_.begin(), ranges_.end(), at,
-                                [](std::uintptr_t a, const Range& r) { return a < r.first; });
-  if (range == ranges_.begin()) return std::nullopt;
-  --range;
-  const Block& block = blocks_[range->block];
-  const std::size_t index = (at - range->first) / sizeof(Slot);
+  const auto in_block = [this, at](const Range& range) {
+    return at >= range.first && at - range.first < blocks_[range.block].capacity * sizeof(Slot);
+  };
+  if (last_range_ >= ranges_.size() || !in_block(ranges_[last_range_])) {
+    auto range = std::upper_bound(ranges_.begin(), ranges_.end(), at,
+                                  [](std::uintptr_t a, const Range& r) { return a < r.first; });
+    if (range == ranges_.begin()) return std::nullopt;
+    --range;
+    if (!in_block(*range)) return std::nullopt;
+    last_range_ = static_cast<std::size_t>(range - ranges_.begin());
+  }
+  const Range& range = ranges_[last_range_];
+  const Block& block = blocks_[range.block];
+  const std::size_t index = (at - range.first) / sizeof(Slot);
   if (index >= block.used || !block.live[index] || &block.slots[index].row != row) return std::nullopt;
-  return Place{range->block, index};
+  return Place{range.block, index};
 }
 
 void usage_error(const std::string& text) { ERROR_raise(TL_ERROR_USAGE, __FILE__, __LINE__, text); }
