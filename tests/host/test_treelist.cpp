@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -31,6 +32,31 @@ std::vector<std::string> depth_first(TL_tree_list* list) {
   for (TL_item_s* r = TL_ask_first_item(list); r; r = TL_ask_next_item(list, r))
     out.push_back(std::string(TL_ask_depth(list, r), '.') + TL_ask_cell_text(list, r, 0));
   return out;
+}
+
+// Deleting every row tells each node once, children before their parent,
+// while a node told may delete other rows (with their children) and add new
+// ones: those are told too, in turn, and the list ends empty.
+TEST_F(TreeListTest, DeletingEveryRowTellsEachNodeOnceWhileNodesDeleteAndAddRows) {
+  TL_item_s* a = add(nullptr, "A");
+  TL_item_s* a1 = add(a, "A1");
+  add(a, "A2");
+  add(nullptr, "B");
+  TL_item_s* c = add(nullptr, "C");
+  add(c, "C1");
+  add(nullptr, "D");
+  node(a1)->on_remove = [&] {
+    TL_delete_item(list, c);
+    add(nullptr, "LATE");
+    add(nullptr, "LAST");
+  };
+  log.calls.clear();
+  TL_delete_all_items(list);
+  EXPECT_THAT(log.starting("remove"), ElementsAre("remove A1", "remove C1", "remove C", "remove A2", "remove A",
+                                                  "remove B", "remove D", "remove LATE", "remove LAST"));
+  EXPECT_EQ(TL_ask_item_count(list), 0);
+  EXPECT_EQ(TL_ask_first_item(list), nullptr);
+  EXPECT_EQ(TL_ask_counters(list).deletes, 9);
 }
 
 TEST_F(TreeListTest, RowsGoWhereTheInsertPositionSaysAndWalksVisitThemInOrder) {
@@ -285,6 +311,17 @@ TEST_F(TreeListTest, ARowIsKnownByItsOwnPointerWhileItLivesAndNoOtherPointerIsAR
   for (int i = 0; i < 300; ++i)
     if (TL_is_item(list, rows[static_cast<std::size_t>(i)])) known += i % 3 == 0 ? 1000 : 1;
   EXPECT_EQ(known, 200);  // every live row, no deleted one
+  // The same asked from the last row back to the first (each block of rows
+  // after a later one), and alternately from both ends.
+  int known_backwards = 0;
+  int known_alternately = 0;
+  for (int i = 299; i >= 0; --i)
+    if (TL_is_item(list, rows[static_cast<std::size_t>(i)])) known_backwards += i % 3 == 0 ? 1000 : 1;
+  for (int i = 0; i < 150; ++i)
+    for (int k : {i, 299 - i})
+      if (TL_is_item(list, rows[static_cast<std::size_t>(k)])) known_alternately += k % 3 == 0 ? 1000 : 1;
+  EXPECT_EQ(known_backwards, 200);
+  EXPECT_EQ(known_alternately, 200);
   TL_tree_list* other = ZQTL_create_tree_list(manager);
   TL_item_s* elsewhere = TL_insert_item(other, TL_ITEM_ROOT, TL_ITEM_LAST, "ELSEWHERE", nullptr);
   EXPECT_FALSE(TL_is_item(list, elsewhere));
@@ -513,6 +550,44 @@ TEST_F(TreeListTest, TheTransientCollectionFindsManyNeighbouringObjectsAfterRemo
   EXPECT_EQ(ZQ_TRCOL_count(), before + 250);
   for (std::size_t i = 0; i < nodes.size(); i += 2) ZQ_TRCOL_remove(nodes[i]);
   EXPECT_EQ(ZQ_TRCOL_count(), before);
+}
+
+// The simple tree-list application with a window of its own, deleted with
+// many rows (some selected): every row's node goes with it, and neither the
+// event nor the selection callback hears of the rows leaving.
+TEST_F(TreeListTest, AnEasyListDeletedWithItsWindowTakesEveryNodeAlongAndTellsNothing) {
+  struct Heard {
+    int destroyed = 0;
+    int events = 0;
+    int selections = 0;
+  } heard;
+  ZQS::EASYTL_app* easy = ZQS::EASYTL_appFactory::Create("Rows");
+  easy->AddColumn("Name", 90);
+  easy->AddColumn("Value", 60);
+  for (std::uint32_t key = 1; key <= 500; ++key) {
+    easy->AddRow(key, ("ROW" + std::to_string(key)).c_str());
+    easy->SetCellText(key, 1, "12.5000");
+  }
+  easy->SelectRow(250);
+  for (std::uint32_t key = 100; key <= 120; ++key)
+    TL_set_item_state(easy->List(), easy->FindRow(key), TL_STATE_SELECTED, TL_STATE_SELECTED);
+  ASSERT_EQ(easy->RowCount(), 500);
+  easy->SetEventCallback([](void* client, int, std::uint32_t) { ++static_cast<Heard*>(client)->events; }, &heard);
+  easy->SetSelectionCallback([](void* client, std::uint32_t) { ++static_cast<Heard*>(client)->selections; }, &heard);
+  {
+    // Counts the objects deleted while the guard lives.
+    struct CountDestroyed {
+      explicit CountDestroyed(Heard& heard) {
+        host::om_observe_cascade_destroy(
+            [](const ZQS::OM::Object*, void* data) { ++static_cast<Heard*>(data)->destroyed; }, &heard);
+      }
+      ~CountDestroyed() { host::om_observe_cascade_destroy(nullptr, nullptr); }
+    } counting(heard);
+    easy->Delete();
+  }
+  EXPECT_EQ(heard.destroyed, 501) << "the 500 rows' nodes and the application";
+  EXPECT_EQ(heard.events, 0);
+  EXPECT_EQ(heard.selections, 0);
 }
 
 // The simple tree-list application and the list box find a row by its key

@@ -52,6 +52,7 @@ class TestNode : public ZQS::ZQTL_node {
   std::function<void(int)> on_command;  // run by OnMenuCommand
   std::function<void(const char*)> on_end_edit;  // run by OnEndLabelEdit before it answers
   std::function<void(bool)> on_selected;          // run by OnSelected after it logs
+  std::function<void()> on_remove;                // run by OnRemoveFromTree after it logs
 
   static int ClassId();
   static TestNode* make(const std::string& name);
@@ -63,6 +64,7 @@ class TestNode : public ZQS::ZQTL_node {
   void OnInsertIntoTree(TL_tree_list*, TL_item_s*) override { log("insert"); }
   void OnRemoveFromTree(TL_tree_list*, TL_item_s*) override {
     log("remove");
+    if (on_remove) on_remove();
     if (deletes_itself) OM_delete_object(this);
   }
   void OnExpand(TL_tree_list* list, TL_item_s* row) override {

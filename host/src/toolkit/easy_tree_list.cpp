@@ -83,12 +83,19 @@ EASYTL_app* EASYTL_appFactory::Create(TL_tree_list* tree, const char* name, cons
 }
 
 void EASYTL_app::Delete() {
-  // The manager deletes its list, and the rows' nodes go with their rows.
-  // A dialog's tree went with its dialog, its rows with it; rows still in
-  // a list no longer tell the application.
-  rows_.each([this](TL_item_s* row) {
-    if (auto* node = dynamic_cast<EASYTL_node*>(TL_ask_item_data(list_, row))) node->Detach();
-  });
+  // The manager deletes its own list, and the rows' nodes go with their rows
+  // while the application is still whole: they need not be told first (a
+  // walk of the index meets the rows in no order, a trip to memory per row
+  // in a long list). The index is emptied first, so that the nodes leaving
+  // do not look their keys up in it. A dialog's tree went with its dialog,
+  // its rows with it; rows still in such a tree outlive the application and
+  // no longer tell it.
+  if (attached_) {
+    rows_.each([this](TL_item_s* row) {
+      if (auto* node = dynamic_cast<EASYTL_node*>(TL_ask_item_data(list_, row))) node->Detach();
+    });
+  }
+  rows_.clear();
   destroy();
   delete this;
 }

@@ -129,8 +129,15 @@ void collect_post_order(TL_item_s& row, std::vector<TL_item_s*>& out) {
   out.push_back(&row);
 }
 
-void free_subtree(TL_tree_list& list, TL_item_s& row) {
+// The lists a deletion fills. A caller deleting many rows in turn (every
+// row of a list) keeps one for all of them: no allocation per row.
+struct DeleteScratch {
   std::vector<TL_item_s*> rows;
+  std::vector<HeldRow> held;
+};
+
+void free_subtree(TL_tree_list& list, TL_item_s& row, std::vector<TL_item_s*>& rows) {
+  rows.clear();
   collect_post_order(row, rows);
   for (TL_item_s* r : rows) {
     if (r->state & TL_STATE_SELECTED) unlink_selected(list, *r);
@@ -142,10 +149,12 @@ void free_subtree(TL_tree_list& list, TL_item_s& row) {
   }
 }
 
-void delete_row(TL_tree_list& list, TL_item_s& row) {
-  std::vector<TL_item_s*> rows;
+void delete_row(TL_tree_list& list, TL_item_s& row, DeleteScratch& scratch) {
+  std::vector<TL_item_s*>& rows = scratch.rows;
+  std::vector<HeldRow>& held = scratch.held;
+  rows.clear();
+  held.clear();
   collect_post_order(row, rows);
-  std::vector<HeldRow> held;
   held.reserve(rows.size());
   for (TL_item_s* r : rows) held.push_back(hold(r));
   const HeldRow whole = hold(&row);
@@ -162,7 +171,12 @@ void delete_row(TL_tree_list& list, TL_item_s& row) {
   }
   if (!list.rows.holds(whole)) return;
   unlink_sibling(row);
-  free_subtree(list, row);
+  free_subtree(list, row, rows);
+}
+
+void delete_row(TL_tree_list& list, TL_item_s& row) {
+  DeleteScratch scratch;
+  delete_row(list, row, scratch);
 }
 
 void expand_row(TL_tree_list& list, TL_item_s& row, bool expand) {
@@ -353,14 +367,22 @@ void RowStore::remove(TL_item_s* row) {
 
 std::optional<RowStore::Place> RowStore::place_of(const TL_item_s* row) const {
   const auto at = reinterpret_cast<std::uintptr_t>(row);
-  auto range = std::upper_bound(ranges_.begin(), ranges_.end(), at,
-                                [](std::uintptr_t a, const Range& r) { return a < r.first; });
-  if (range == ranges_.begin()) return std::nullopt;
-  --range;
-  const Block& block = blocks_[range->block];
-  const std::size_t index = (at - range->first) / sizeof(Slot);
+  const auto in_block = [this, at](const Range& range) {
+    return at >= range.first && at - range.first < blocks_[range.block].capacity * sizeof(Slot);
+  };
+  if (last_range_ >= ranges_.size() || !in_block(ranges_[last_range_])) {
+    auto range = std::upper_bound(ranges_.begin(), ranges_.end(), at,
+                                  [](std::uintptr_t a, const Range& r) { return a < r.first; });
+    if (range == ranges_.begin()) return std::nullopt;
+    --range;
+    if (!in_block(*range)) return std::nullopt;
+    last_range_ = static_cast<std::size_t>(range - ranges_.begin());
+  }
+  const Range& range = ranges_[last_range_];
+  const Block& block = blocks_[range.block];
+  const std::size_t index = (at - range.first) / sizeof(Slot);
   if (index >= block.used || !block.live[index] || &block.slots[index].row != row) return std::nullopt;
-  return Place{range->block, index};
+  return Place{range.block, index};
 }
 
 void usage_error(const std::string& text) { ERROR_raise(TL_ERROR_USAGE, __FILE__, __LINE__, text); }
@@ -670,7 +692,8 @@ void TL_delete_item(TL_tree_list* list, TL_item_s* item) {
 
 void TL_delete_all_items(TL_tree_list* list) {
   TL_tree_list& l = checked_list(list);
-  while (l.root.first_child) delete_row(l, *l.root.first_child);
+  DeleteScratch scratch;
+  while (l.root.first_child) delete_row(l, *l.root.first_child, scratch);
 }
 
 void TL_move_item(TL_tree_list* list, TL_item_s* item, TL_item_s* parent, TL_item_s* after) {

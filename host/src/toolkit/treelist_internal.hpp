@@ -135,6 +135,10 @@ class RowStore {
   std::vector<Block> blocks_;   // in the order they were made
   std::size_t filling_ = 0;     // the first block that may have slots never handed out
   std::vector<Range> ranges_;   // by address, ascending
+  // The range a row was last found in: the calls on one row, and on rows
+  // made one after another, mostly look in the same block, which is then
+  // found without searching the ranges.
+  mutable std::size_t last_range_ = 0;
   std::vector<Place> free_;     // slots of deleted rows
   std::size_t live_ = 0;
   std::uint64_t last_serial_ = 0;

@@ -19,6 +19,8 @@ class KeyedRows {
   // A row keyed by `key` joined the list, or left it.
   void add(std::uint32_t key, TL_item_s* row);
   void remove(std::uint32_t key, TL_item_s* row);
+  // Forgets every row (the list is about to go with them).
+  void clear() { entries_.clear(); }
   // The row with the key, the first in the list's order when several have
   // it; null when none has.
   TL_item_s* find(TL_tree_list* list, std::uint32_t key) const;
