@@ -161,7 +161,9 @@ TEST_F(IpwModelTest, ASavedModelCutInPlacesLoadsColumnForColumn) {
       double b0 = 0, t0 = 0, b1 = 0, t1 = 0;
       const bool held = MKTK_AskColumn(model, i, j, &b0, &t0);
       ASSERT_EQ(MKTK_AskColumn(again, i, j, &b1, &t1), held) << i << ", " << j;
-      if (held) EXPECT_EQ(t1, t0) << i << ", " << j;
+      if (held) {
+        EXPECT_EQ(t1, t0) << i << ", " << j;
+      }
     }
   EXPECT_EQ(MKTK_SaveModel(again), bytes);
   MKTK_DeleteModel(again);

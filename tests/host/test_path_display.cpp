@@ -220,7 +220,9 @@ TEST_F(PathDisplayTest, APathExpandedAfterADeletedOneTakesItsArraysAndKnowsOnlyI
     EXPECT_EQ(PATH_ENTITY_ask_previous_motion(path, e), previous_motion);
     double feed = 0.0;
     EXPECT_EQ(PATH_ENTITY_ask_feed_value(path, e, &feed), place >= 3);
-    if (place >= 3) EXPECT_EQ(feed, 100.0 + static_cast<double>((place - 3) / 7 * 7 + 3));
+    if (place >= 3) {
+      EXPECT_EQ(feed, 100.0 + static_cast<double>((place - 3) / 7 * 7 + 3));
+    }
     if (e->kind == PATH_EVENT_MOTION) previous_motion = e;
     master = CAM_tool_path::next(master);
   }
