@@ -3,6 +3,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
+#include <vector>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -27,5 +30,44 @@ inline void advise_large_pages(void* start, std::size_t bytes) {
   static_cast<void>(bytes);
 #endif
 }
+
+// Raw memory in blocks of kBlockBytes aligned to kAlign, all given back
+// when the source goes. A store's first large page of blocks (2 MB) are
+// allocations of their own, so a small store stays small; the later ones
+// are cut from areas of one large page each, offered the system's large
+// pages, so that a walk over a large store misses few address translations.
+template <std::size_t kBlockBytes, std::size_t kAlign>
+class LargePageBlocks {
+ public:
+  static constexpr std::size_t kLargePage = std::size_t{2} << 20;
+  static constexpr std::size_t kBlocksPerPage = kLargePage / kBlockBytes;
+  static_assert(kLargePage % kBlockBytes == 0, "blocks tile a large page");
+  static_assert(kBlockBytes % kAlign == 0 && kAlign <= kLargePage, "every block of an area is aligned");
+
+  // A fresh block, unfilled.
+  std::byte* next() {
+    if (small_.size() < kBlocksPerPage) {
+      small_.emplace_back();
+      small_.back().reset(static_cast<std::byte*>(::operator new(kBlockBytes, std::align_val_t{kAlign})));
+      return small_.back().get();
+    }
+    if (areas_.empty() || area_used_ == kBlocksPerPage) {
+      areas_.emplace_back();
+      areas_.back().reset(static_cast<std::byte*>(::operator new(kLargePage, std::align_val_t{kLargePage})));
+      advise_large_pages(areas_.back().get(), kLargePage);
+      area_used_ = 0;
+    }
+    return areas_.back().get() + kBlockBytes * area_used_++;
+  }
+
+ private:
+  template <std::size_t kAlignment>
+  struct Free {
+    void operator()(std::byte* memory) const { ::operator delete(memory, std::align_val_t{kAlignment}); }
+  };
+  std::vector<std::unique_ptr<std::byte, Free<kAlign>>> small_;
+  std::vector<std::unique_ptr<std::byte, Free<kLargePage>>> areas_;
+  std::size_t area_used_ = 0;  // blocks cut from the newest area
+};
 
 }  // namespace host

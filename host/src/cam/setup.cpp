@@ -246,19 +246,6 @@ class SETUP::Records {
     alignas(kPair) std::byte bytes[kBlockBytes];
   };
   static_assert(kFirstRecord + kRecordBytes <= kBlockBytes);
-  // A setup of thousands of objects spreads its records over thousands of
-  // pages, more than the processor keeps addresses for: a walk over them
-  // then waits for the page tables at every few objects. Past its first
-  // blocks, a setup takes its blocks from chunks of one large page each,
-  // offered the system's large pages (a small setup keeps small blocks).
-  static constexpr std::size_t kSmallBlocks = 32;
-  static constexpr std::size_t kLargePage = std::size_t{2} << 20;
-  static constexpr std::size_t kBlocksPerChunk = kLargePage / kBlockBytes;
-  struct alignas(kLargePage) Chunk {
-    Block blocks[kBlocksPerChunk];
-  };
-  static_assert(sizeof(Chunk) == kLargePage);
-
   // Lists a new entry; should that fail, the entry and an object built in
   // place with it are destroyed and the record given back.
   Entry& listed(Entry* entry, std::size_t size) {
@@ -291,27 +278,19 @@ class SETUP::Records {
     return at;
   }
   // Blocks are left unfilled: records are built in them.
-  Block* next_block() {
-    if (blocks_.size() < kSmallBlocks) {
-      blocks_.push_back(std::unique_ptr<Block>(new Block));
-      return blocks_.back().get();
-    }
-    if (chunks_.empty() || chunk_used_ == kBlocksPerChunk) {
-      chunks_.push_back(std::unique_ptr<Chunk>(new Chunk));
-      host::advise_large_pages(chunks_.back().get(), sizeof(Chunk));
-      chunk_used_ = 0;
-    }
-    return &chunks_.back()->blocks[chunk_used_++];
-  }
+  Block* next_block() { return ::new (memory_.next()) Block; }
   // The newest record's bytes are taken again by the next record.
   void give_back(void* at, std::size_t size) {
     if (newest_ && static_cast<std::byte*>(at) + size == newest_->bytes + used_) used_ -= size;
   }
 
   std::vector<Entry*> entries_;
-  std::vector<std::unique_ptr<Block>> blocks_;
-  std::vector<std::unique_ptr<Chunk>> chunks_;
-  std::size_t chunk_used_ = 0;  // blocks taken of the newest chunk
+  // A setup of thousands of objects spreads its records over thousands of
+  // pages, more than the processor keeps addresses for: a walk over them
+  // then waits for the page tables at every few objects. Past its first
+  // blocks, a setup takes its blocks from areas of one large page each,
+  // offered the system's large pages (a small setup keeps small blocks).
+  host::LargePageBlocks<kBlockBytes, alignof(Block)> memory_;
   Block* newest_ = nullptr;
   std::size_t used_ = 0;  // bytes taken of the newest block
 };

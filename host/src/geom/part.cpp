@@ -179,33 +179,13 @@ class EntityStore {
  private:
   static constexpr std::size_t kBlock = 64;
   static constexpr std::size_t kBlockBytes = kBlock * sizeof(Entity);
-  // Past the first 2 MB of entities, blocks are cut from areas of 2 MB the
-  // system may back with large pages: a walk over a large part (its points,
-  // its faces) then misses few address translations on the way, where small
-  // pages left it one miss per eight entities. A small part keeps small blocks.
-  static constexpr std::size_t kAreaBytes = std::size_t{2} << 20;
-  static constexpr std::size_t kBlocksPerArea = kAreaBytes / kBlockBytes;
-  struct AreaFree {
-    void operator()(std::byte* area) const { ::operator delete(area, std::align_val_t{kAreaBytes}); }
-  };
-  struct BlockFree {
-    void operator()(std::byte* block) const { ::operator delete(block, std::align_val_t{alignof(Entity)}); }
-  };
   // A block of kBlock entities made in place (destroyed by ~EntityStore).
+  // Past the first 2 MB of entities the blocks lie in areas the system may
+  // back with large pages: a walk over a large part (its points, its faces)
+  // then misses few address translations on the way, where small pages left
+  // it one miss per eight entities.
   Entity* new_block() {
-    std::byte* memory = nullptr;
-    if (blocks_.size() < kBlocksPerArea) {
-      small_.emplace_back(static_cast<std::byte*>(::operator new(kBlockBytes, std::align_val_t{alignof(Entity)})));
-      memory = small_.back().get();
-    } else {
-      if (areas_.empty() || area_blocks_ == kBlocksPerArea) {
-        areas_.emplace_back(static_cast<std::byte*>(::operator new(kAreaBytes, std::align_val_t{kAreaBytes})));
-        host::advise_large_pages(areas_.back().get(), kAreaBytes);
-        area_blocks_ = 0;
-      }
-      memory = areas_.back().get() + area_blocks_++ * kBlockBytes;
-    }
-    auto* block = reinterpret_cast<Entity*>(memory);
+    auto* block = reinterpret_cast<Entity*>(memory_.next());
     std::uninitialized_value_construct_n(block, kBlock);
     return block;
   }
@@ -218,9 +198,7 @@ class EntityStore {
     int type = 0;
     int subtype = 0;
   };
-  std::vector<std::unique_ptr<std::byte, BlockFree>> small_;  // the first blocks' memory
-  std::vector<std::unique_ptr<std::byte, AreaFree>> areas_;   // the later blocks' memory
-  std::size_t area_blocks_ = 0;                               // blocks cut from the last area
+  host::LargePageBlocks<kBlockBytes, alignof(Entity)> memory_;  // the blocks' memory
   std::vector<Entity*> blocks_;
   std::vector<Place> slot_of_;
   std::vector<std::uint32_t> free_;     // emptied slots
