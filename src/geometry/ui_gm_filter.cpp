@@ -371,23 +371,17 @@ void UI_GM_reset_selection(MT_dialog_s* dialog, UI_CSTD_custom_item_s* item) {
 
 void UI_GM_select_list_entities(UI_GM_s* gm, int mode) {
   // The boundary of the item some places ahead is asked for while this one is read.
-  constexpr int kAhead = 8;
-  const RING_node_s* ahead = gm->list ? gm->list->first : nullptr;
-  for (int k = 0; k < kAhead && ahead; ++k) ahead = ahead->next;
-  for (const RING_node_s* n = gm->list ? gm->list->first : nullptr; n; n = n->next) {
-    if (ahead) {
-      GM_ask_item_ahead(ahead);
-      ahead = ahead->next;
-    }
+  constexpr std::size_t kAhead = 8;
+  RING_walk_asking_ahead(gm->list, kAhead, GM_ask_item_ahead, [gm, mode](const RING_node_s* n) {
     const tag_t entity = entity_for_mode(n, mode);
-    if (!entity || SEL_is_on_list(gm->selection, entity)) continue;
+    if (!entity || SEL_is_on_list(gm->selection, entity)) return;
     int type = 0, subtype = 0;
     RM_ask_entity_type_and_subtype(entity, &type, &subtype);
     SEL_selected_object_s record;
     SEL_initialize_selected_object(&record, entity, type, subtype);
     SEL_add_to_list(gm->selection, record);
     DISP_highlight(entity);
-  }
+  });
 }
 
 void UI_GM_unselect_matching(UI_GM_s* gm, bool (*predicate)(tag_t object)) {

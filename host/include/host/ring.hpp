@@ -87,5 +87,23 @@ void APP_DATA__set_app_data(APP_DATA_s* app, int key, void* data);
 void RING_put_node_app_data(RING_node_s* node, int kind, void* data);
 void* RING_ask_node_app_data(const RING_node_s* node, int kind);
 
+// Visits the nodes of a ring in order, having asked `ask` about each node
+// `distance` nodes before the visit reaches it: a walk whose nodes' data lie
+// elsewhere in memory (the part's entities, the items' boundaries) then has
+// the reads of several nodes on their way at once instead of each waiting
+// for its own. A null ring visits nothing.
+template <class Ask, class Visit>
+void RING_walk_asking_ahead(const RING_header_s* ring, std::size_t distance, Ask ask, Visit visit) {
+  const RING_node_s* ahead = ring ? ring->first : nullptr;
+  for (std::size_t k = 0; k < distance && ahead; ++k, ahead = ahead->next) ask(ahead);
+  for (RING_node_s* node = ring ? ring->first : nullptr; node; node = node->next) {
+    if (ahead) {
+      ask(ahead);
+      ahead = ahead->next;
+    }
+    visit(node);
+  }
+}
+
 // Ring data kind of an object-model object (parameter objects among them).
 constexpr int RING_KIND_OBJECT = 114;

@@ -625,16 +625,9 @@ constexpr std::size_t kItemsAhead = 8;
 int CAMGEOM_find_list_extents(const RING_header_s* list, const double origin[3], int count, const double* directions,
                               double* max, double* min) {
   auto for_each_tag = [list](const host::geom::PartReader& part, auto visit) {
-    const RING_node_s* ahead = list ? list->first : nullptr;
-    for (std::size_t i = 0; i < kItemsAhead && ahead; ++i, ahead = ahead->next)
-      part.ask_ahead(CAMGEOM_ask_item_tag(ahead));
-    for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next) {
-      if (ahead) {
-        part.ask_ahead(CAMGEOM_ask_item_tag(ahead));
-        ahead = ahead->next;
-      }
-      visit(CAMGEOM_ask_item_tag(n));
-    }
+    RING_walk_asking_ahead(
+        list, kItemsAhead, [&part](const RING_node_s* n) { part.ask_ahead(CAMGEOM_ask_item_tag(n)); },
+        [&visit](const RING_node_s* n) { visit(CAMGEOM_ask_item_tag(n)); });
   };
   return find_extents(for_each_tag, origin, count, directions, max, min);
 }

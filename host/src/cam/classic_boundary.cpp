@@ -238,24 +238,9 @@ void classic_ask_curve_ahead(const RING_node_s* member) {
 }
 
 // The members' curves lie in the part's store, not beside the members, so a
-// walk over the members asks each member's curve from memory a few members
-// before it reads it: the reads of several members overlap instead of each
-// waiting for its own. Stepped once per member walked.
-class ClassicCurvesAhead {
- public:
-  explicit ClassicCurvesAhead(const RING_header_s* boundary) : ahead_(boundary ? boundary->first : nullptr) {
-    for (int k = 0; ahead_ && k < kAhead; ++k) ahead_ = ahead_->next;
-  }
-  void step() {
-    if (!ahead_) return;
-    classic_ask_curve_ahead(ahead_);
-    ahead_ = ahead_->next;
-  }
-
- private:
-  static constexpr int kAhead = 8;
-  const RING_node_s* ahead_;
-};
+// walk over the members asks each member's curve from memory this many
+// members before it reads it (RING_walk_asking_ahead).
+constexpr std::size_t kCurvesAhead = 8;
 
 // Each drawing is kept, and shown in the graphics window as the outline
 // through the members' end points (-1 takes it away).
@@ -279,14 +264,12 @@ void classic_draw(const RING_header_s* boundary, int color) {
   std::vector<host::geom::Vec3>& points = state.outline_points;
   points.clear();
   points.reserve(static_cast<std::size_t>(boundary->count) + 1);  // one array, not a chain of ever larger copies
-  ClassicCurvesAhead ahead(boundary);
-  for (RING_node_s* n = boundary->first; n; n = n->next) {
-    ahead.step();
+  RING_walk_asking_ahead(boundary, kCurvesAhead, classic_ask_curve_ahead, [&points](const RING_node_s* n) {
     double s[3], e[3];
-    if (!classic_member_ends(n, s, e)) continue;
+    if (!classic_member_ends(n, s, e)) return;
     if (points.empty()) points.push_back({s[0], s[1], s[2]});
     points.push_back({e[0], e[1], e[2]});
-  }
+  });
   if (points.size() >= 2) DISP_show_outline(object, color, h && h->boundary_type == 0, std::move(points));
 }
 
@@ -585,54 +568,57 @@ void BNDDisplayPartGeometry(RING_header_s* part_geometry, const RING_header_s* h
   }
 }
 
+namespace {
+
+// The square of the distance in the screen plane (x, y) from `position` to
+// the chord from a to b.
+double screen_distance2_to_chord(const double a[3], const double b[3], const double position[3]) {
+  const double ax = a[0], ay = a[1], bx = b[0] - ax, by = b[1] - ay;
+  const double len2 = bx * bx + by * by;
+  const double t = std::clamp(len2 > 0 ? ((position[0] - ax) * bx + (position[1] - ay) * by) / len2 : 0.0, 0.0, 1.0);
+  const double dx = ax + t * bx - position[0], dy = ay + t * by - position[1];
+  return dx * dx + dy * dy;
+}
+
+// The square of a member's distance in the screen plane to `position`: to
+// the chord of a member of the newer kind, to the nearest chord between
+// samples of a classic member's curve; negative for a member without one.
+double member_screen_distance2(const RING_node_s* n, const double position[3]) {
+  if (n->app_kind == BND_MEMBER_APP_KIND) {
+    const auto* bm = static_cast<const BND_member_s*>(n->app_data);
+    return !bm || bm->extended ? -1.0 : screen_distance2_to_chord(bm->start, bm->end, position);
+  }
+  const BND_classic_member_s* m = BND_classic_member(n);
+  if (!m || m->eid == 0) return -1.0;
+  // Evaluated in place: a copy of each curve would read its whole record.
+  const host::geom::Curve* curve = host::geom::find_curve(static_cast<tag_t>(m->eid));
+  if (!curve) return -1.0;
+  double d2 = -1.0;
+  double previous[3] = {0, 0, 0};
+  for (int i = 0; i <= kClassicPickSamples; ++i) {
+    double p[3];
+    curve->evaluate(m->start_parameter + (m->end_parameter - m->start_parameter) * i / kClassicPickSamples).point.to(p);
+    if (i > 0) {
+      const double d = screen_distance2_to_chord(previous, p, position);
+      if (d2 < 0 || d < d2) d2 = d;
+    }
+    std::copy(p, p + 3, previous);
+  }
+  return d2;
+}
+
+}  // namespace
+
 RING_node_s* BNDFindClosestMember(const RING_header_s* boundary, const double position[3], double* distance) {
   RING_node_s* best = nullptr;
   double best_d = 0.0;
-  ClassicCurvesAhead ahead(boundary);
-  for (RING_node_s* n = boundary ? boundary->first : nullptr; n; n = n->next) {
-    ahead.step();
-    if (n->app_kind == BND_MEMBER_APP_KIND) {
-      // A member of the newer kind: the distance in the screen plane to its chord.
-      const auto* bm = static_cast<const BND_member_s*>(n->app_data);
-      if (!bm || bm->extended) continue;
-      const double ax = bm->start[0], ay = bm->start[1], bx = bm->end[0] - ax, by = bm->end[1] - ay;
-      const double len2 = bx * bx + by * by;
-      const double t = std::clamp(len2 > 0 ? ((position[0] - ax) * bx + (position[1] - ay) * by) / len2 : 0.0, 0.0, 1.0);
-      const double dx = ax + t * bx - position[0], dy = ay + t * by - position[1];
-      const double d = dx * dx + dy * dy;
-      if (!best || d < best_d) {
-        best = n;
-        best_d = d;
-      }
-      continue;
-    }
-    const BND_classic_member_s* m = BND_classic_member(n);
-    if (!m || m->eid == 0) continue;
-    // Evaluated in place: a copy of each curve would read its whole record.
-    const host::geom::Curve* curve = host::geom::find_curve(static_cast<tag_t>(m->eid));
-    if (!curve) continue;
-    double d2 = -1.0;
-    double previous[3] = {0, 0, 0};
-    for (int i = 0; i <= kClassicPickSamples; ++i) {
-      double p[3];
-      curve->evaluate(m->start_parameter + (m->end_parameter - m->start_parameter) * i / kClassicPickSamples).point.to(p);
-      if (i > 0) {
-        // Distance in the screen plane (x, y) to the chord.
-        const double ax = previous[0], ay = previous[1], bx = p[0] - ax, by = p[1] - ay;
-        const double len2 = bx * bx + by * by;
-        double t = len2 > 0 ? ((position[0] - ax) * bx + (position[1] - ay) * by) / len2 : 0.0;
-        t = std::clamp(t, 0.0, 1.0);
-        const double dx = ax + t * bx - position[0], dy = ay + t * by - position[1];
-        const double d = dx * dx + dy * dy;
-        if (d2 < 0 || d < d2) d2 = d;
-      }
-      std::copy(p, p + 3, previous);
-    }
-    if (d2 >= 0 && (!best || d2 < best_d)) {
+  RING_walk_asking_ahead(boundary, kCurvesAhead, classic_ask_curve_ahead, [&](RING_node_s* n) {
+    const double d = member_screen_distance2(n, position);
+    if (d >= 0 && (!best || d < best_d)) {
       best = n;
-      best_d = d2;
+      best_d = d;
     }
-  }
+  });
   if (distance) *distance = best ? std::sqrt(best_d) : 0.0;
   return best;
 }
