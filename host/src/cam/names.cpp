@@ -92,7 +92,7 @@ std::uint64_t NameIndex::hash_of(std::string_view name) {
 }
 
 const NameIndex& NameIndex::of(const SETUP& setup) {
-  const NameIndex& names = setup.names();
+  const NameIndex& names = *setup.names_;
   if (names.made_) return names;
   const std::vector<PARAM*> objects = setup.objects();
   for (std::size_t i = 0; i < objects.size(); ++i) {

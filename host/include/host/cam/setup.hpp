@@ -125,8 +125,6 @@ struct SETUP {
   std::size_t object_count() const;
   // The first object held with that name; null when none.
   PARAM* find(std::string_view name) const;
-  // The names of the objects held (host/src/cam/name_index.hpp).
-  const host::cam::NameIndex& names() const { return *names_; }
   // The setup's tools (tool and tool-assembly classes), in the order they were made.
   std::vector<PARAM*> tools() const;
 
@@ -237,6 +235,9 @@ struct SETUP {
   friend void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[]);
   friend void SETUP_ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at, unsigned reads);
   friend void SETUP_note_renamed(const PARAM* object, std::string_view old_name);
+  // The names of the objects held are asked through host::cam::NameIndex::of,
+  // which makes the index the first time (host/src/cam/name_index.hpp).
+  friend class host::cam::NameIndex;
   static void ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at, unsigned reads);
   static CAM_setup_node_s* node_of(const PARAM* object);
   CAM_setup_node_s& held(const PARAM* object, const char* what) const;
