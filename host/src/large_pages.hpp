@@ -46,15 +46,9 @@ class LargePageBlocks {
 
   // A fresh block, unfilled.
   std::byte* next() {
-    if (small_.size() < kBlocksPerPage) {
-      small_.emplace_back();
-      small_.back().reset(static_cast<std::byte*>(::operator new(kBlockBytes, std::align_val_t{kAlign})));
-      return small_.back().get();
-    }
+    if (small_.size() < kBlocksPerPage) return keep(small_, kBlockBytes);
     if (areas_.empty() || area_used_ == kBlocksPerPage) {
-      areas_.emplace_back();
-      areas_.back().reset(static_cast<std::byte*>(::operator new(kLargePage, std::align_val_t{kLargePage})));
-      advise_large_pages(areas_.back().get(), kLargePage);
+      advise_large_pages(keep(areas_, kLargePage), kLargePage);
       area_used_ = 0;
     }
     return areas_.back().get() + kBlockBytes * area_used_++;
@@ -65,6 +59,15 @@ class LargePageBlocks {
   struct Free {
     void operator()(std::byte* memory) const { ::operator delete(memory, std::align_val_t{kAlignment}); }
   };
+  // Fresh memory of `bytes` added to `list`; should either fail, nothing is
+  // left behind (the memory is owned before the list grows).
+  template <std::size_t kAlignment>
+  static std::byte* keep(std::vector<std::unique_ptr<std::byte, Free<kAlignment>>>& list, std::size_t bytes) {
+    std::unique_ptr<std::byte, Free<kAlignment>> memory(
+        static_cast<std::byte*>(::operator new(bytes, std::align_val_t{kAlignment})));
+    list.push_back(std::move(memory));
+    return list.back().get();
+  }
   std::vector<std::unique_ptr<std::byte, Free<kAlign>>> small_;
   std::vector<std::unique_ptr<std::byte, Free<kLargePage>>> areas_;
   std::size_t area_used_ = 0;  // blocks cut from the newest area
