@@ -175,6 +175,45 @@ TEST_F(VisualizeHostTest, TextArrayListsALinkedPathEventByEvent) {
   EXPECT_EQ(PATH_TEXTARRAY__ask_live_count(), 0);
 }
 
+// A listing shows at most four lines of an event, each cut at 132
+// characters: in fresh arrays and in those a deleted listing of longer
+// lines left behind.
+TEST_F(VisualizeHostTest, AListingCutsAnEventToFourLinesOf132Characters) {
+  const auto helper_path = [](const std::string& text) {
+    auto path = std::make_unique<CAM_tool_path>();
+    PATH_event_s helper;
+    helper.kind = PATH_EVENT_HELPER;
+    helper.set_text(text);
+    path->append(helper);
+    PATH_event_s cut;
+    cut.motion_type = PATH_MOTION_CUT;
+    cut.end = {1, 2, 3};
+    path->append(cut);
+    PATH_init_link_td(path.get(), path->first(), path->last(), false, 4, 0.01, 0.01);
+    return path;
+  };
+  const std::string long_line(200, 'L');
+  auto wide = helper_path(long_line + "\n" + long_line + "\n" + long_line + "\n" + long_line + "\n" + long_line);
+  auto narrow = helper_path("one\ntwo\nthree\nfour\nfive\nsix");
+  for (const char* round : {"fresh", "after a deleted listing"}) {
+    SCOPED_TRACE(round);
+    PATH_text_arr_s* array = PATH_TEXTARRAY__create_array(wide.get());
+    ASSERT_EQ(array->lines.size(), 5u) << "four of the helper's five lines, then the cut's one";
+    EXPECT_EQ(array->lines[0], "$$ " + long_line.substr(0, 129));
+    for (int i = 1; i < 4; ++i) EXPECT_EQ(array->lines[static_cast<std::size_t>(i)], long_line.substr(0, 132));
+    EXPECT_EQ(array->lines[4].rfind("GOTO/", 0), 0u);
+    EXPECT_EQ(PATH_TEXTARRAY__ask_begin_idx(array, wide->last()), 4);
+    PATH_TEXTARRAY__delete_array(array);
+    array = PATH_TEXTARRAY__create_array(narrow.get());
+    const std::vector<std::string> expected{"$$ one", "two", "three", "four", array->lines.back()};
+    EXPECT_EQ(array->lines, expected);
+    EXPECT_EQ(array->lines.back().rfind("GOTO/", 0), 0u);
+    PATH_TEXTARRAY__delete_array(array);
+  }
+  PATH_delete_link_td(wide.get(), wide->first(), wide->last());
+  PATH_delete_link_td(narrow.get(), narrow->first(), narrow->last());
+}
+
 // A path listed after another listing was deleted (into the arrays that
 // listing left) lists exactly what a first listing of it would, and its
 // events alone find their first lines; the deleted listing's events find

@@ -14,6 +14,9 @@
 
 namespace {
 
+// The most characters a listing line shows; the rest is cut off.
+constexpr std::size_t kMostListedChars = 132;
+
 struct VisualizeState {
   VisualizeState() = default;
   VisualizeState(const VisualizeState&) = delete;
@@ -32,8 +35,9 @@ struct VisualizeState {
   std::vector<std::string> turning_calls;
   std::map<const CAM_tool_path*, PATH_text_link_s> links;
   std::set<PATH_text_arr_s*> arrays;
-  // The arrays of the listing deleted last, emptied, for the next listing
-  // made (PATH_TEXTARRAY__create_array).
+  // The arrays of the listing deleted last for the next listing made
+  // (PATH_TEXTARRAY__create_array): emptied but for its lines, whose strings
+  // the next listing writes over.
   std::unique_ptr<PATH_text_arr_s> spare_array;
   int fail_start = 0;
   bool library = false;
@@ -205,19 +209,32 @@ PATH_text_arr_s* PATH_TEXTARRAY__create_array(const CAM_tool_path* path) {
   array->lines.reserve(events);
   array->events.reserve(events);
   array->first_line.reserve(events);
-  std::vector<std::string> lines;
+  // The spare's lines keep their strings: a line is written over one of them
+  // (whose room is mostly enough) rather than made anew, so that listing a
+  // path again makes no allocation per line.
+  std::vector<std::string>& lines = array->lines;
+  std::size_t used = 0;
+  const CAM_event_lines listing;
+  std::string text;
   for (const PATH_event_s* e = link->first; e; e = CAM_tool_path::next(e)) {
-    lines.clear();
-    CAM_list_event_lines(*e, lines);
-    if (lines.size() > static_cast<std::size_t>(PATH_kMaxLinesPerEvent)) lines.resize(PATH_kMaxLinesPerEvent);
-    if (!lines.empty()) array->first_line.insert({e, static_cast<int>(array->lines.size())});
-    for (std::string& line : lines) {
-      if (line.size() > 132) line.resize(132);
-      array->lines.push_back(std::move(line));
+    text.clear();
+    listing.append(text, *e);
+    int of_event = 0;
+    for (std::size_t start = 0, end; of_event < PATH_kMaxLinesPerEvent &&
+                                     (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1, ++of_event) {
+      if (of_event == 0) array->first_line.insert({e, static_cast<int>(used)});
+      const std::size_t length = std::min<std::size_t>(end - start, kMostListedChars);
+      if (used < lines.size())
+        lines[used].assign(text, start, length);
+      else
+        lines.emplace_back(text, start, length);
       array->events.push_back(e);
+      ++used;
     }
     if (e == link->last) break;
   }
+  lines.resize(used);
   visualize_state().arrays.insert(array.get());
   return array.release();
 }
@@ -228,7 +245,7 @@ void PATH_TEXTARRAY__delete_array(PATH_text_arr_s* array) {
   std::unique_ptr<PATH_text_arr_s> deleted(array);
   std::unique_ptr<PATH_text_arr_s>& spare = visualize_state().spare_array;
   if (spare && spare->lines.capacity() >= deleted->lines.capacity()) return;
-  deleted->lines.clear();
+  // Its lines stay as they are: the next listing writes over them.
   deleted->events.clear();
   deleted->first_line.clear_keeping_room();
   spare = std::move(deleted);
