@@ -242,9 +242,11 @@ int ObbtBuilder::triangle_count() const { return int(tree_->triangle_count()); }
 
 void ObbtBuilder::BuildTree(int depth, int leaf_size) {
   // A query opens few leaves but reads every triangle box of each: leaves of
-  // a few triangles (a run of boxes within two cache lines) keep what a
-  // query reads near the point asked, however large the leaves asked for.
-  constexpr int kLeafRun = 8;
+  // a few triangles (a run of boxes within a few cache lines, asked for at
+  // once when the leaf's parent is read) keep what a query reads near the
+  // point asked, however large the leaves asked for; a split fewer saves a
+  // node to wait for on every way down.
+  constexpr int kLeafRun = 16;
   Tree& t = *tree_;
   t.build_nodes.clear();
   t.nodes.clear();
@@ -322,7 +324,9 @@ double ObbtBuilder::ClosestPoint(const double point[3], double closest[3], doubl
       const char* box = reinterpret_cast<const char*>(&t.boxes[first]);
       for (std::size_t line = 0; line < std::size_t(next.count) * sizeof(Tree::Box); line += 64)
         __builtin_prefetch(box + line);
-      __builtin_prefetch(&t.corners[first]);
+      const char* corner = reinterpret_cast<const char*>(&t.corners[first]);
+      for (std::size_t line = 0; line < std::size_t(next.count) * sizeof(t.corners[0]); line += 64)
+        __builtin_prefetch(corner + line);
     }
     if (dl < dr) {
       stack[top++] = {&node.child[1], dr};
