@@ -31,6 +31,40 @@ inline void advise_large_pages(void* start, std::size_t bytes) {
 #endif
 }
 
+// An allocator for the large arrays of a structure that is read at random
+// once built (a search tree's nodes and records): an array of a large page
+// or more starts on a large page and its whole large pages are offered the
+// system's large pages, so that a walk to anywhere in it misses few address
+// translations. Smaller arrays are allocated as usual.
+template <class T>
+struct LargePageAllocator {
+  using value_type = T;
+  static constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
+  LargePageAllocator() = default;
+  template <class U>
+  LargePageAllocator(const LargePageAllocator<U>&) {}
+
+  T* allocate(std::size_t count) {
+    const std::size_t bytes = count * sizeof(T);
+    void* memory = ::operator new(bytes, alignment(bytes));
+    if (bytes >= kLargePage) advise_large_pages(memory, bytes);
+    return static_cast<T*>(memory);
+  }
+  void deallocate(T* memory, std::size_t count) { ::operator delete(memory, alignment(count * sizeof(T))); }
+
+  template <class U>
+  bool operator==(const LargePageAllocator<U>&) const {
+    return true;
+  }
+
+ private:
+  static std::align_val_t alignment(std::size_t bytes) {
+    constexpr std::size_t kSmall = alignof(T) > alignof(std::max_align_t) ? alignof(T) : alignof(std::max_align_t);
+    return std::align_val_t{bytes >= kLargePage ? kLargePage : kSmall};
+  }
+};
+
 // Raw memory in blocks of kBlockBytes aligned to kAlign, all given back
 // when the source goes. A store's first large page of blocks (2 MB) are
 // allocations of their own, so a small store stays small; the later ones

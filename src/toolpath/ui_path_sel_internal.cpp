@@ -62,13 +62,14 @@ void extend_range(UI_PATH_SEL_s* sel, UI_PATH_SEL_lookup_s::Place entry, PATH_ev
   sel->by_last.rekey(entry, key);
 }
 
-// A new range over first..last (keys first_key..last_key) beside `at`.
+// A new range over first..last (keys first_key..last_key) beside `at`;
+// its entry goes to `place` in the lookup, the lower bound of last_key.
 PTHDSP* insert_range(UI_PATH_SEL_s* sel, PTHDSP* at, PATH_event_s* first, PATH_event_s* last, bool after,
-                     double first_key, double last_key) {
+                     double first_key, double last_key, UI_PATH_SEL_lookup_s::Place place) {
   const int segs = sel->parms->num_segs;
   PTHDSP* made = after ? PTHDSP_insert_after(at, first, last, segs, true) : PTHDSP_insert_before(at, first, last, segs, true);
   register_range(sel, made);
-  sel->by_last.insert({last_key, first_key, made, first, last});
+  sel->by_last.insert(place, {last_key, first_key, made, first, last});
   return made;
 }
 
@@ -241,7 +242,7 @@ bool UI_PATH_SEL__add_event(UI_PATH_SEL_s* sel, PATH_event_s* event) {
       if (ends.last_key + 1 == key)
         extend_range(sel, tail, nullptr, event, key);
       else
-        insert_range(sel, ends.range, event, event, true, key, key);
+        insert_range(sel, ends.range, event, event, true, key, key, sel->by_last.end());
       added = true;
     } else {
       // The first range ending at or after the event, and the one before it.
@@ -267,7 +268,7 @@ bool UI_PATH_SEL__add_event(UI_PATH_SEL_s* sel, PATH_event_s* event) {
         extend_range(sel, at, event, nullptr, key);
         added = true;
       } else {
-        PTHDSP* made = insert_range(sel, range, event, event, false, key, key);
+        PTHDSP* made = insert_range(sel, range, event, event, false, key, key, at);
         if (range == r->selected) r->selected = made;
         added = true;
       }
@@ -312,7 +313,8 @@ bool UI_PATH_SEL__remove_event(UI_PATH_SEL_s* sel, PATH_event_s* event) {
     sel->by_last[at].last = range->last;
     sel->by_last.rekey(at, key_of(sel, range->last));
     PATH_event_s* next = PATH_ENTITY_ask_next_event(path, event);
-    insert_range(sel, range, next, old_last, true, key_of(sel, next), old_last_key);
+    insert_range(sel, range, next, old_last, true, key_of(sel, next), old_last_key,
+                 sel->by_last.lower_bound(old_last_key));
   }
   UI_PATH_SEL__debug(sel, UI_PATH_SEL_AFTER_REMOVE, event);
   return true;

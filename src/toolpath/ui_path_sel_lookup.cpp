@@ -64,7 +64,9 @@ const UI_PATH_SEL_lookup_s::Entry* UI_PATH_SEL_lookup_s::find(double t) const {
   return &(*this)[place];
 }
 
-void UI_PATH_SEL_lookup_s::insert(const Entry& entry) {
+void UI_PATH_SEL_lookup_s::insert(const Entry& entry) { insert(lower_bound(entry.last_key), entry); }
+
+void UI_PATH_SEL_lookup_s::insert(Place place, const Entry& entry) {
   ++size_;
   if (blocks_.empty()) {
     Block& first = blocks_.emplace_back();
@@ -76,7 +78,6 @@ void UI_PATH_SEL_lookup_s::insert(const Entry& entry) {
     return;
   }
   // Past every key: the last block takes it.
-  const Place place = lower_bound(entry.last_key);
   const std::size_t b = is_end(place) ? blocks_.size() - 1 : place.block;
   Block& block = blocks_[b];
   const auto at = static_cast<std::ptrdiff_t>(is_end(place) ? block.keys.size() : place.at);

@@ -61,6 +61,12 @@ class UI_PATH_SEL_lookup_s {
 
   // Adds an entry under its key, which no entry holds yet.
   void insert(const Entry& entry);
+  // The same where the caller found the place already: `place` is
+  // lower_bound(entry.last_key), an end place when the key is past every
+  // key. A pick that looked its key up inserts without a second search.
+  void insert(Place place, const Entry& entry);
+  // The end place: the lower bound of a key past every key.
+  Place end() const { return {blocks_.size(), 0}; }
   void erase(Place place);
   // Gives the entry at `place` the key t, which must leave it between its
   // neighbours (a range grown or shrunk at its end).

@@ -69,6 +69,10 @@ TEST(PathSelLookup, LowerBoundFindsTheFirstKeyNotBelowAcrossBlocks) {
     }
   }
   EXPECT_TRUE(lookup.is_end(lookup.lower_bound(1998.5)));
+  EXPECT_TRUE(lookup.is_end(lookup.end()));
+  lookup.insert(lookup.end(), {2000.0, 2000.0, range_no(1000)});
+  EXPECT_EQ(lookup[lookup.last()].range, range_no(1000)) << "inserted at the end place: the greatest key";
+  EXPECT_EQ(lookup[lookup.previous(lookup.last())].last_key, 1998.0);
   lookup.clear();
   EXPECT_TRUE(lookup.empty());
   EXPECT_TRUE(lookup.is_end(lookup.lower_bound(0.0)));
@@ -90,7 +94,15 @@ TEST(PathSelLookup, RandomEditsKeepTheEntriesInStepWithAnOrderedMap) {
     if (at == want.end()) {
       if (!growing) continue;
       const Lookup::Entry entry{t, t - 1.0, range_no(step)};
-      lookup.insert(entry);
+      // Every other one where a look-up found its place (as a pick does),
+      // the end place for a key past every key.
+      if (step % 2 == 0) {
+        lookup.insert(entry);
+      } else {
+        const Lookup::Place place = lookup.lower_bound(t);
+        ASSERT_EQ(lookup.is_end(place), want.empty() || want.rbegin()->first < t);
+        lookup.insert(place, entry);
+      }
       want.emplace(t, entry);
     } else if (random() % 3 == 0) {
       // Re-keyed a little up or down, staying between its neighbours.

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "host/cam/facets.hpp"
+#include "large_pages.hpp"
 
 namespace ZQS::ModlFacet {
 
@@ -83,10 +84,14 @@ struct ObbtBuilder::Tree {
   // The triangles in leaf order (a leaf's run first..first+count): their
   // boxes, and their corners by number in `points`, numbered in leaf order
   // so that a leaf's corners lie together and a shared corner is read once.
-  std::vector<Box> boxes;
-  std::vector<std::array<int, 3>> corners;
-  std::vector<TreeVec> points;
-  std::vector<InnerNode> nodes;
+  // In memory offered large pages: a query reads a few lines anywhere in
+  // them, each otherwise an address translation missed beyond the cache.
+  template <class T>
+  using TreeArray = std::vector<T, host::LargePageAllocator<T>>;
+  TreeArray<Box> boxes;
+  TreeArray<std::array<int, 3>> corners;
+  TreeArray<TreeVec> points;
+  TreeArray<InnerNode> nodes;
   Child root;
   std::vector<Item> items;             // while building
   std::vector<BuildNode> build_nodes;  // while building
@@ -155,6 +160,7 @@ struct ObbtBuilder::Tree {
     corners.resize(count);
     boxes.resize(count);
     points.clear();
+    points.reserve(model_points.size() / 3);  // each vertex at most once: one allocation
     std::vector<int> number(model_points.size() / 3, -1);
     for (std::size_t i = 0; i < count; ++i) {
       TreeVec corner[3];
@@ -236,9 +242,11 @@ int ObbtBuilder::triangle_count() const { return int(tree_->triangle_count()); }
 
 void ObbtBuilder::BuildTree(int depth, int leaf_size) {
   // A query opens few leaves but reads every triangle box of each: leaves of
-  // a few triangles (a run of boxes within two cache lines) keep what a
-  // query reads near the point asked, however large the leaves asked for.
-  constexpr int kLeafRun = 8;
+  // a few triangles (a run of boxes within a few cache lines, asked for at
+  // once when the leaf's parent is read) keep what a query reads near the
+  // point asked, however large the leaves asked for; a split fewer saves a
+  // node to wait for on every way down.
+  constexpr int kLeafRun = 16;
   Tree& t = *tree_;
   t.build_nodes.clear();
   t.nodes.clear();
@@ -299,6 +307,27 @@ double ObbtBuilder::ClosestPoint(const double point[3], double closest[3], doubl
     const Tree::InnerNode& node = t.nodes[std::size_t(child.first_or_node)];
     const double dl = Tree::box_distance2(node.child[0].box, p);
     const double dr = Tree::box_distance2(node.child[1].box, p);
+    // Memory asked ahead for every child that will be opened (an inner
+    // node's line; a leaf's triangle boxes and corner numbers), so that the
+    // lines of a subtree waiting on the stack arrive while the nearer one is
+    // searched instead of each being a wait of its own beyond the cache.
+    // Written here, not in a helper: a helper that only asks memory ahead
+    // has no effect the compiler keeps, and a call of it may be dropped.
+    for (std::size_t k = 0; k < 2; ++k) {
+      const Tree::Child& next = node.child[k];
+      if ((k == 0 ? dl : dr) >= best) continue;
+      const auto first = std::size_t(next.first_or_node);
+      if (next.count == 0) {
+        __builtin_prefetch(&t.nodes[first]);
+        continue;
+      }
+      const char* box = reinterpret_cast<const char*>(&t.boxes[first]);
+      for (std::size_t line = 0; line < std::size_t(next.count) * sizeof(Tree::Box); line += 64)
+        __builtin_prefetch(box + line);
+      const char* corner = reinterpret_cast<const char*>(&t.corners[first]);
+      for (std::size_t line = 0; line < std::size_t(next.count) * sizeof(t.corners[0]); line += 64)
+        __builtin_prefetch(corner + line);
+    }
     if (dl < dr) {
       stack[top++] = {&node.child[1], dr};
       stack[top++] = {&node.child[0], dl};
