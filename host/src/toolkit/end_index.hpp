@@ -47,15 +47,27 @@ class EndIndex {
   // Curves with an end near p, in ascending order.
   std::vector<int> near(const EndIndexPoint& p) const {
     std::vector<int> found;
+    near(p, found);
+    return found;
+  }
+  // The same into `found` (its room kept: a walk that looks up at every
+  // step makes no list per step).
+  void near(const EndIndexPoint& p, std::vector<int>& found) const {
+    found.clear();
     for_each_near(p, [&found](int curve) { found.push_back(curve); });
-    return ascending(std::move(found));
+    ascending(found);
   }
   // Curves with an end near the end added `added`-th (counted from 0 in the
   // order added), in ascending order: near() of that end's point.
   std::vector<int> near_end(std::size_t added) const {
     std::vector<int> found;
+    near_end(added, found);
+    return found;
+  }
+  void near_end(std::size_t added, std::vector<int>& found) const {
+    found.clear();
     for_each_near_end(added, [&found](int curve) { found.push_back(curve); });
-    return ascending(std::move(found));
+    ascending(found);
   }
   // Each curve with an end near p, once per such end, in no order: for a
   // look-up that keeps only some of them (a walk takes the first unused
@@ -90,10 +102,9 @@ class EndIndex {
  private:
   using Key = std::uint64_t;
   struct Run;
-  static std::vector<int> ascending(std::vector<int> found) {
+  static void ascending(std::vector<int>& found) {
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
-    return found;
   }
   // Visits the ends within the tolerance of p in its cell and the
   // neighbouring ones: along each axis the point's cell and the neighbour on
@@ -209,9 +220,19 @@ class EndIndex {
     first_added.clear();
     cell_of.resize(ends_.size());
     count.clear();
+    // An end in the cell of the end before it (where one curve of a chain
+    // added in order meets the next) takes that cell without a look-up in
+    // the table, whose slots lie anywhere in it.
+    Key previous = 0;
+    std::uint32_t previous_cell = 0;
     for (std::size_t i = 0; i < ends_.size(); ++i) {
-      if (2 * (first_added.size() + 1) > runs_.size()) grow(first_added);
       const Key k = key(ends_[i].point);
+      if (i > 0 && k == previous) {
+        cell_of[i] = previous_cell;
+        ++count[previous_cell];
+        continue;
+      }
+      if (2 * (first_added.size() + 1) > runs_.size()) grow(first_added);
       const std::size_t at = slot(k);
       Run& run = runs_[at];
       if (run.held == 0) {
@@ -222,7 +243,17 @@ class EndIndex {
       }
       cell_of[i] = run.first;
       ++count[run.first];
+      previous = k;
+      previous_cell = run.first;
     }
+    // 32 bits or more per cell: a cell that holds none seldom shares a bit
+    // with one that does, and a look-up's neighbouring cells, most of them
+    // empty, seldom send it to the table. Each cell's bit is set as its run
+    // is placed, in the one pass over the cells' slots (which lie anywhere
+    // in the table).
+    std::size_t words = 1;
+    while (64 * words < 32 * first_added.size()) words *= 2;
+    held_.assign(words, 0);
     std::uint32_t next = 0;
     for (std::size_t c = 0; c < first_added.size(); ++c) {
       Run& run = runs_[first_added[c]];
@@ -230,6 +261,8 @@ class EndIndex {
       run.end = next + count[c];
       count[c] = next;  // the place of the cell's next end while placing
       next = run.end;
+      const std::size_t bit = held_bit(run.held - 1);
+      held_[bit / 64] |= std::uint64_t{1} << (bit % 64);
     }
     std::vector<End>& placed = work_.placed;
     placed.resize(ends_.size());
@@ -248,16 +281,6 @@ class EndIndex {
     placed_at_.resize(ends_.size());
     for (std::size_t a = placed_before; a < ends_.size(); ++a) placed_at_[a] = now_at[a];
     ends_.swap(placed);
-    // 32 bits or more per cell: a cell that holds none seldom shares a bit
-    // with one that does, and a look-up's neighbouring cells, most of them
-    // empty, seldom send it to the table.
-    std::size_t words = 1;
-    while (64 * words < 32 * first_added.size()) words *= 2;
-    held_.assign(words, 0);
-    for (const std::uint32_t at : first_added) {
-      const std::size_t bit = held_bit(runs_[at].held - 1);
-      held_[bit / 64] |= std::uint64_t{1} << (bit % 64);
-    }
     grouped_ = true;
   }
   // Twice the room; the cells counted so far move to their new slots (in
