@@ -298,9 +298,10 @@ TEST_F(ChainingCurves, EachWalkSeesThePartAndToleranceAsTheyAreThen) {
   // A gap of 0.5 between C5's end and a curve beyond it: jumped only within
   // a tolerance that reaches it.
   const tag_t beyond = host::geom::create_line({0, 30.5, 0}, {0, 40, 0}, "C6");
-  EXPECT_EQ(chain(c[3], beyond, {0, 11, 0}).back(), on) << "the gap is wider than the tolerance";
+  // Picked nearer C4's end at (0,20): the chain leaves from there.
+  EXPECT_EQ(chain(c[3], beyond, {0, 19, 0}), (std::vector<tag_t>{c[3], on})) << "the gap is wider than the tolerance";
   acom().chaining_tolerance = 1.0;
-  EXPECT_EQ(chain(c[3], beyond, {0, 11, 0}), (std::vector<tag_t>{c[3], on, beyond})) << "a wider tolerance";
+  EXPECT_EQ(chain(c[3], beyond, {0, 19, 0}), (std::vector<tag_t>{c[3], on, beyond})) << "a wider tolerance";
   acom().chaining_tolerance = 0.01;
   host::geom::delete_entity(c[1]);
   EXPECT_EQ(chain(c[0], on, {9, 0, 0}), std::vector<tag_t>{c[0]}) << "a curve deleted since";
