@@ -285,6 +285,29 @@ TEST_F(ChainingCurves, ANullProcedureStillHighlightsTheChain) {
   EXPECT_EQ(acom().chained_curve, c[2]);
 }
 
+// Each walk sees the part as it is then, whatever the walks before it built
+// (a freed list's arrays are taken over by the next list loaded): curves
+// added or deleted since, the curves walked before, another tolerance.
+TEST_F(ChainingCurves, EachWalkSeesThePartAndToleranceAsTheyAreThen) {
+  const std::vector<tag_t> c = polyline();
+  const std::vector<tag_t> whole{c[0], c[1], c[2], c[3]};
+  EXPECT_EQ(chain(c[0], c[3], {9, 0, 0}), whole);
+  EXPECT_EQ(chain(c[0], c[3], {9, 0, 0}), whole) << "the curves walked before are not walked already";
+  const tag_t on = host::geom::create_line({0, 20, 0}, {0, 30, 0}, "C5");
+  EXPECT_EQ(chain(c[0], on, {9, 0, 0}), (std::vector<tag_t>{c[0], c[1], c[2], c[3], on})) << "a curve added since";
+  // A gap of 0.5 between C5's end and a curve beyond it: jumped only within
+  // a tolerance that reaches it.
+  const tag_t beyond = host::geom::create_line({0, 30.5, 0}, {0, 40, 0}, "C6");
+  // Picked nearer C4's end at (0,20): the chain leaves from there.
+  EXPECT_EQ(chain(c[3], beyond, {0, 19, 0}), (std::vector<tag_t>{c[3], on})) << "the gap is wider than the tolerance";
+  acom().chaining_tolerance = 1.0;
+  EXPECT_EQ(chain(c[3], beyond, {0, 19, 0}), (std::vector<tag_t>{c[3], on, beyond})) << "a wider tolerance";
+  acom().chaining_tolerance = 0.01;
+  host::geom::delete_entity(c[1]);
+  EXPECT_EQ(chain(c[0], on, {9, 0, 0}), std::vector<tag_t>{c[0]}) << "a curve deleted since";
+  EXPECT_EQ(host::chain_search_lists_held(), 0);
+}
+
 TEST_F(ChainingCurves, AtAForkTheStraightestContinuationIsTaken) {
   const tag_t a = host::geom::create_line({0, 0, 0}, {10, 0, 0}, "A");
   const tag_t up = host::geom::create_line({10, 0, 0}, {10, 10, 0}, "UP");

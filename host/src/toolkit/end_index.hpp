@@ -35,6 +35,7 @@ class EndIndex {
     ends_.clear();
     placed_at_.clear();
     runs_.clear();
+    cell_start_.clear();
     held_.assign(1, 0);
     grouped_ = true;
   }
@@ -47,15 +48,27 @@ class EndIndex {
   // Curves with an end near p, in ascending order.
   std::vector<int> near(const EndIndexPoint& p) const {
     std::vector<int> found;
+    near(p, found);
+    return found;
+  }
+  // The same into `found` (its room kept: a walk that looks up at every
+  // step makes no list per step).
+  void near(const EndIndexPoint& p, std::vector<int>& found) const {
+    found.clear();
     for_each_near(p, [&found](int curve) { found.push_back(curve); });
-    return ascending(std::move(found));
+    ascending(found);
   }
   // Curves with an end near the end added `added`-th (counted from 0 in the
   // order added), in ascending order: near() of that end's point.
   std::vector<int> near_end(std::size_t added) const {
     std::vector<int> found;
+    near_end(added, found);
+    return found;
+  }
+  void near_end(std::size_t added, std::vector<int>& found) const {
+    found.clear();
     for_each_near_end(added, [&found](int curve) { found.push_back(curve); });
-    return ascending(std::move(found));
+    ascending(found);
   }
   // Each curve with an end near p, once per such end, in no order: for a
   // look-up that keeps only some of them (a walk takes the first unused
@@ -70,38 +83,30 @@ class EndIndex {
     if (!grouped_) group();
     return ends_[placed_at_[added]].point;
   }
-  // for_each_near() of the end added `added`-th. The end's own cell is the
-  // run around its place, so only the neighbouring cells are looked up in
-  // the table: a walk along a chain, whose every step starts at an end,
-  // reads no slot of the table for the cell it stands in.
+  // for_each_near() of the end added `added`-th. The end knows its own
+  // cell, so only the neighbouring cells are looked up in the table: a walk
+  // along a chain, whose every step starts at an end, reads no slot of the
+  // table for the cell it stands in.
   template <class Visit>
   void for_each_near_end(std::size_t added, Visit visit) const {
     if (!grouped_) group();
-    const std::uint32_t at = placed_at_[added];
-    const std::uint32_t own = ends_[at].cell;
-    std::uint32_t first = at;
-    while (first > 0 && ends_[first - 1].cell == own) --first;
-    std::uint32_t end = at + 1;
-    while (end < ends_.size() && ends_[end].cell == own) ++end;
-    const Run run{0, first, end};
-    visit_cells(ends_[at].point, &run, visit);
+    const End& end = ends_[placed_at_[added]];
+    visit_cells(end.point, &end.cell, visit);
   }
 
  private:
   using Key = std::uint64_t;
-  struct Run;
-  static std::vector<int> ascending(std::vector<int> found) {
+  static void ascending(std::vector<int>& found) {
     std::sort(found.begin(), found.end());
     found.erase(std::unique(found.begin(), found.end()), found.end());
-    return found;
   }
   // Visits the ends within the tolerance of p in its cell and the
   // neighbouring ones: along each axis the point's cell and the neighbour on
   // its nearer side; both neighbours when the point lies at the middle of
-  // its cell (within a margin for rounding). `own`, when known, is the run
-  // of the point's own cell, not looked up again.
+  // its cell (within a margin for rounding). `own`, when known, is the
+  // number of the point's own cell, not looked up again.
   template <class Visit>
-  void visit_cells(const EndIndexPoint& p, const Run* own, Visit& visit) const {
+  void visit_cells(const EndIndexPoint& p, const std::uint32_t* own, Visit& visit) const {
     int low[3], high[3];
     std::int64_t cell[3];  // the point's cell along each axis, worked out once for all its neighbours
     const double at[3] = {p.x / cell_, p.y / cell_, p.z / cell_};
@@ -115,32 +120,39 @@ class EndIndex {
     for (int dx = low[0]; dx <= high[0]; ++dx)
       for (int dy = low[1]; dy <= high[1]; ++dy)
         for (int dz = low[2]; dz <= high[2]; ++dz) {
-          const Run* run = own;
-          if (!own || dx != 0 || dy != 0 || dz != 0) {
+          std::uint32_t number = 0;
+          if (own && dx == 0 && dy == 0 && dz == 0) {
+            number = *own;
+          } else {
             const Key k = key_of(cell[0] + dx, cell[1] + dy, cell[2] + dz);
             if (!may_hold(k)) continue;
-            run = find(k);
+            const Run* run = find(k);
             if (!run) continue;
+            number = run->cell;
           }
-          for (std::uint32_t i = run->first; i < run->end; ++i)
+          for (std::uint32_t i = cell_start_[number]; i < cell_start_[number + 1]; ++i)
             if (host::geom::distance2(p, ends_[i].point) <= tolerance_ * tolerance_) visit(ends_[i].curve);
         }
   }
   static constexpr double kMargin = 1e-6;  // of a cell's width
   // An end, and once grouped the number of its cell (the cells numbered in
-  // the order of their runs): the ends of a cell are those of its number
-  // around an end's place. Its key is worked out again from the point when
-  // the ends are grouped, so that a walk reads 32 bytes an end, not 40.
+  // the order of their runs, which cell_start_ gives). Its key is worked out
+  // again from the point when the ends are grouped, so that a walk reads 32
+  // bytes an end, not 40.
   struct End {
     EndIndexPoint point;
     int curve;
     std::uint32_t cell;
   };
-  // A cell's ends: ends_[first] up to ends_[end]. `held` is the cell's key
-  // + 1 (keys take 63 bits), 0 in a free slot.
+  // A cell's slot: `held` is the cell's key + 1 (keys take 63 bits), 0 in
+  // a free slot; its ends are ends_[cell_start_[cell]] up to
+  // ends_[cell_start_[cell + 1]]. Once a cell is in the table its slot is
+  // not written again: the runs are placed, and the held bits set, from
+  // arrays in the order the cells were first added, not through the table,
+  // whose slots lie anywhere in it.
   struct Run {
     Key held = 0;
-    std::uint32_t first = 0, end = 0;
+    std::uint32_t cell = 0;
   };
   Key key(const EndIndexPoint& p) const {
     auto c = [&](double v) { return static_cast<std::int64_t>(std::floor(v / cell_)); };
@@ -206,30 +218,53 @@ class EndIndex {
     // and not the table again at each end's slot.
     std::vector<std::uint32_t>& cell_of = work_.cell_of;
     std::vector<std::uint32_t>& count = work_.count;
+    std::vector<Key>& keys = work_.keys;  // by cell number
     first_added.clear();
+    keys.clear();
     cell_of.resize(ends_.size());
     count.clear();
+    // An end in the cell of the end before it (where one curve of a chain
+    // added in order meets the next) takes that cell without a look-up in
+    // the table, whose slots lie anywhere in it.
+    Key previous = 0;
+    std::uint32_t previous_cell = 0;
     for (std::size_t i = 0; i < ends_.size(); ++i) {
-      if (2 * (first_added.size() + 1) > runs_.size()) grow(first_added);
       const Key k = key(ends_[i].point);
+      if (i > 0 && k == previous) {
+        cell_of[i] = previous_cell;
+        ++count[previous_cell];
+        continue;
+      }
+      if (2 * (first_added.size() + 1) > runs_.size()) grow(first_added);
       const std::size_t at = slot(k);
       Run& run = runs_[at];
       if (run.held == 0) {
         run.held = k + 1;
-        run.first = static_cast<std::uint32_t>(first_added.size());  // the cell's number while counting
+        run.cell = static_cast<std::uint32_t>(first_added.size());
         first_added.push_back(static_cast<std::uint32_t>(at));
+        keys.push_back(k);
         count.push_back(0);
       }
-      cell_of[i] = run.first;
-      ++count[run.first];
+      cell_of[i] = run.cell;
+      ++count[run.cell];
+      previous = k;
+      previous_cell = run.cell;
     }
-    std::uint32_t next = 0;
+    cell_start_.resize(first_added.size() + 1);
+    cell_start_[0] = 0;
     for (std::size_t c = 0; c < first_added.size(); ++c) {
-      Run& run = runs_[first_added[c]];
-      run.first = next;
-      run.end = next + count[c];
-      count[c] = next;  // the place of the cell's next end while placing
-      next = run.end;
+      cell_start_[c + 1] = cell_start_[c] + count[c];
+      count[c] = cell_start_[c];  // the place of the cell's next end while placing
+    }
+    // 32 bits or more per cell: a cell that holds none seldom shares a bit
+    // with one that does, and a look-up's neighbouring cells, most of them
+    // empty, seldom send it to the table.
+    std::size_t words = 1;
+    while (64 * words < 32 * first_added.size()) words *= 2;
+    held_.assign(words, 0);
+    for (const Key k : keys) {
+      const std::size_t bit = held_bit(k);
+      held_[bit / 64] |= std::uint64_t{1} << (bit % 64);
     }
     std::vector<End>& placed = work_.placed;
     placed.resize(ends_.size());
@@ -248,16 +283,6 @@ class EndIndex {
     placed_at_.resize(ends_.size());
     for (std::size_t a = placed_before; a < ends_.size(); ++a) placed_at_[a] = now_at[a];
     ends_.swap(placed);
-    // 32 bits or more per cell: a cell that holds none seldom shares a bit
-    // with one that does, and a look-up's neighbouring cells, most of them
-    // empty, seldom send it to the table.
-    std::size_t words = 1;
-    while (64 * words < 32 * first_added.size()) words *= 2;
-    held_.assign(words, 0);
-    for (const std::uint32_t at : first_added) {
-      const std::size_t bit = held_bit(runs_[at].held - 1);
-      held_[bit / 64] |= std::uint64_t{1} << (bit % 64);
-    }
     grouped_ = true;
   }
   // Twice the room; the cells counted so far move to their new slots (in
@@ -275,12 +300,14 @@ class EndIndex {
   struct Grouping {
     std::vector<End> placed;
     std::vector<std::uint32_t> first_added, cell_of, count;
+    std::vector<Key> keys;
   };
   double cell_ = 0.0;
   double tolerance_ = 0.0;
   // Grouped on the first look-up after an addition (a look-up only reads).
   mutable std::vector<End> ends_;
   mutable std::vector<Run> runs_;
+  mutable std::vector<std::uint32_t> cell_start_;  // by cell number, and one past the last
   mutable std::vector<std::uint32_t> placed_at_;  // each end's place in ends_, in the order added
   mutable std::vector<std::uint64_t> held_ = std::vector<std::uint64_t>(1, 0);
   mutable bool grouped_ = true;
