@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <new>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,24 +47,21 @@ bool asks_about_edits(int type) {
   return type == UI_OPER_CONFIRM_TOOLPATH_EDITED || type == UI_OPER_CONFIRM_TOOLPATH_GENERATE;
 }
 
-// The kind of one object's path for the type of action: the tests run in
-// the order imported, edited, locked and the last that holds wins; types
-// other than 2 and 4 look at the lock alone.
-std::optional<Kind> classify(const PARAM* object, int type) {
-  if (!has_path_state(object)) return std::nullopt;
+// The kind of one object's path for the type of action, kNone when nothing
+// needs the user's word: the tests run in the order imported, edited,
+// locked and the last that holds wins; types other than 2 and 4 look at the
+// lock alone. (A plain number: an optional kind, packed and unpacked through
+// the stack for each of thousands of objects, cost more than its test.)
+constexpr int kNone = -1;
+int classify(const PARAM* object, int type) {
+  if (!has_path_state(object)) return kNone;
   const OPR_path_s& path = OPR_ask_path_state(object);
+  const bool edits = asks_about_edits(type);
   const bool tilt_edit = type == UI_OPER_CONFIRM_TOOLPATH_EDITED && !path.tilt_ready;
-  const struct {
-    bool holds;
-    Kind kind;
-  } tests[] = {
-      {asks_about_edits(type) && path.imported, kImported},
-      {asks_about_edits(type) && (path.edited || tilt_edit), kEdited},
-      {path.locked, kLocked},
-  };
-  std::optional<Kind> kind;
-  for (const auto& test : tests)
-    if (test.holds) kind = test.kind;
+  int kind = kNone;
+  if (edits && path.imported) kind = kImported;
+  if (edits && (path.edited || tilt_edit)) kind = kEdited;
+  if (path.locked) kind = kLocked;
   return kind;
 }
 
@@ -156,30 +152,29 @@ int ask_overwrite(RING_header_s* ring, const std::vector<Problem>& problems, int
 int UI_OPER_confirm_edit_toolpath(RING_header_s* ring, UI_OPER_confirm_toolpath_type_t type) {
   if (!ring) return 0;
   if (ring->count == 0 || !ring->first) return UI_OPER_kStop;
-  // One walk reads each object once: its path state, and whether the
-  // cut-pattern check after the question is to look at it. The ring's nodes
-  // are listed first so that the lines the walk reads of each object (its
+  // One walk over the ring reads each node and its object once: the
+  // object's path state, and whether the cut-pattern check after the
+  // question is to look at it. The lines the walk reads of each object (its
   // class on the first, its path state on the second) are asked for a few
-  // objects ahead, not waited for one object after another.
+  // nodes ahead, while the walk goes on along the nodes, so that thousands of
+  // objects beyond the per-core cache are not each waited for in turn (nor
+  // the nodes walked twice, once to list them and once to read their objects).
+  constexpr std::size_t kObjectsAhead = 8;
   const bool generate = type == UI_OPER_CONFIRM_TOOLPATH_GENERATE;
-  std::vector<RING_node_s*> nodes;
-  std::vector<PARAM*> objects;
-  const auto listed = static_cast<std::size_t>(std::max(ring->count, 0));
-  nodes.reserve(listed);
-  objects.reserve(listed);
-  for (RING_node_s* node = ring->first; node; node = node->next) {
-    nodes.push_back(node);
-    objects.push_back(static_cast<PARAM*>(node->app_data));
-  }
   std::vector<Problem> problems;
   std::vector<Candidate> candidates;
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    SETUP_ask_ahead(objects.data(), objects.size(), i, SETUP_READS_FIRST_LINE | SETUP_READS_SECOND_LINE);
-    PARAM* object = objects[i];
-    const std::optional<Kind> kind = classify(object, type);
-    if (kind) problems.push_back({object, *kind, nodes[i]});
-    if (generate && UI_OPER_may_need_conversion(object)) candidates.push_back({object, kind.has_value()});
-  }
+  RING_walk_asking_ahead(
+      ring, kObjectsAhead,
+      [](const RING_node_s* node) {
+        SETUP_ask_object_ahead(static_cast<const PARAM*>(node->app_data),
+                               SETUP_READS_FIRST_LINE | SETUP_READS_SECOND_LINE);
+      },
+      [&](RING_node_s* node) {
+        auto* object = static_cast<PARAM*>(node->app_data);
+        const int kind = classify(object, type);
+        if (kind != kNone) problems.push_back({object, static_cast<Kind>(kind), node});
+        if (generate && UI_OPER_may_need_conversion(object)) candidates.push_back({object, kind != kNone});
+      });
   const int answer = problems.empty() ? UI_OPER_kOverwriteAll : ask_overwrite(ring, problems, type);
   if (answer == UI_OPER_kGenerateRemaining) remove_from_ring(ring, problems);
   if (generate && (answer == UI_OPER_kGenerateRemaining || answer == UI_OPER_kOverwriteAll)) {

@@ -234,11 +234,13 @@ struct SETUP {
   // Reads the parents of thousands of objects in one pass over their nodes.
   friend void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[]);
   friend void SETUP_ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at, unsigned reads);
+  friend void SETUP_ask_object_ahead(const PARAM* object, unsigned reads);
   friend void SETUP_note_renamed(const PARAM* object, std::string_view old_name);
   // The names of the objects held are asked through host::cam::NameIndex::of,
   // which makes the index the first time (host/src/cam/name_index.hpp).
   friend class host::cam::NameIndex;
   static void ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at, unsigned reads);
+  static void ask_object_ahead(const PARAM* object, unsigned reads);
   static CAM_setup_node_s* node_of(const PARAM* object);
   CAM_setup_node_s& held(const PARAM* object, const char* what) const;
   void check_view(int view) const;
@@ -387,6 +389,11 @@ enum SETUP_reads_t : unsigned {
   SETUP_READS_ALL = SETUP_READS_FIRST_LINE | SETUP_READS_SECOND_LINE | SETUP_READS_NODE,
 };
 void SETUP_ask_ahead(PARAM* const objects[], std::size_t count, std::size_t at, unsigned reads = SETUP_READS_ALL);
+// The same for a walk that holds its objects in no array (a ring's nodes),
+// called for the object some places on: its lines that `reads` names, and
+// its node where the setup builds it (a node kept elsewhere is not asked
+// for: that would read the object). A null object asks for nothing.
+void SETUP_ask_object_ahead(const PARAM* object, unsigned reads);
 
 // Moving an object between groups in two steps. The source group releases
 // the object: it takes it out of its members (the group's own view), so that
