@@ -60,8 +60,8 @@ std::string template_attribute(unsigned int tag, const char* title) {
 
 // Every member of every group is read for its class: a group's members lie
 // anywhere in the setup, so the walk asks for the members ahead of it.
-void collect_parents(PARAM* group, PARAM* object, std::vector<PARAM*>* found) {
-  if (NCGRP_can_be_parent(group, object)) found->push_back(group);
+void collect_parents(PARAM* group, PARAM* object, const std::function<void(PARAM*)>& found) {
+  if (NCGRP_can_be_parent(group, object)) found(group);
   const std::vector<PARAM*>& members = CAM_ask_members(group);
   const int total = static_cast<int>(members.size());
   for (int i = 0; i < total; ++i) {
@@ -103,7 +103,7 @@ void UI_PARAM_free_names(int count, char** names) {
   SM_free(names);
 }
 
-void UI_PARAM_copy_name(char* entry, const std::string& text) {
+void UI_PARAM_copy_name(char* entry, std::string_view text) {
   const std::size_t length = std::min(text.size(), UI_PARAM_kNameSize - 1);
   std::memcpy(entry, text.data(), length);
   entry[length] = '\0';
@@ -151,7 +151,7 @@ int UI_PARAM_get_valid_parents_pointer(PARAM* root, PARAM* object, int* count, c
   *names = nullptr;
   *groups = nullptr;
   std::vector<PARAM*> found;
-  if (root) collect_parents(root, object, &found);
+  UI_PARAM_for_each_valid_parent(root, object, [&found](PARAM* group) { found.push_back(group); });
   if (found.empty()) return 0;
   *count = static_cast<int>(found.size());
   *names = UI_PARAM_alloc_names(*count);
@@ -162,6 +162,10 @@ int UI_PARAM_get_valid_parents_pointer(PARAM* root, PARAM* object, int* count, c
     (*groups)[i] = found[static_cast<std::size_t>(i)];
   }
   return 0;
+}
+
+void UI_PARAM_for_each_valid_parent(PARAM* root, PARAM* object, const std::function<void(PARAM*)>& found) {
+  if (root) collect_parents(root, object, found);
 }
 
 int UI_PARAM_get_valid_parents(PARAM* root, PARAM* object, int* count, char*** names) {

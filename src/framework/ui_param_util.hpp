@@ -11,7 +11,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/cam/param_fwd.hpp"
@@ -49,6 +51,10 @@ PARAM* UI_PARAM_ask_class_root(int class_id);
 // Raises UI_PARAM_kCorruptGroup for a member of an invalid class.
 int UI_PARAM_get_valid_parents_pointer(PARAM* root, PARAM* object, int* count, char*** names, PARAM*** groups);
 int UI_PARAM_get_valid_parents(PARAM* root, PARAM* object, int* count, char*** names);
+// Calls `found` with each of the same groups, in the same order, as the walk
+// reaches it: the group's record is then at hand, so a caller that reads its
+// name (or lists only some of the groups) reads no record a second time.
+void UI_PARAM_for_each_valid_parent(PARAM* root, PARAM* object, const std::function<void(PARAM*)>& found);
 // The same names, sorted.
 int UI_PARAM_get_parent_names(PARAM* root, PARAM* object, std::vector<std::string>& names);
 // "name (description)" for a tool, the name alone for any other object.
@@ -67,7 +73,7 @@ void UI_PARAM_free_names(int count, char** names);
 // A new name array of `count` empty texts; null for a count of 0.
 char** UI_PARAM_alloc_names(int count);
 // Copies a text into an entry of a name array, cut to 132 characters.
-void UI_PARAM_copy_name(char* entry, const std::string& text);
+void UI_PARAM_copy_name(char* entry, std::string_view text);
 // Tells the status area that a group list of these functions was cut to the
 // option menus' limit (the create dialogs and the group editing items).
 void UI_ONT__warn_group_list_truncated();

@@ -372,20 +372,20 @@ void InspOntItem::HighlightInspectionFeatures(InspFeatOp* const* features, int c
 
 void InspOntItem::HighlightInspectionTolerances(InspTolOp* tolerance, bool on) {
   if (!tolerance) return;
-  // Its type and feature names, read after the look-ups below, come from
-  // memory meanwhile.
+  // Its type, read after the look-ups below, and its feature names, read by
+  // them the first time the scope's index is asked for this tolerance, come
+  // from memory meanwhile.
   __builtin_prefetch(&tolerance->type);
   __builtin_prefetch(&tolerance->feature_names[1]);
   const InspLookUp util(setup_of(tolerance));
-  const std::string& name = tolerance->name();
-  std::string first_name, second_name;
-  util->Cmm_GetFeatOpNameFromTolName(name, &first_name, &second_name);
-  InspFeatOp* first = util->Cmm_GetFeatOpFromName(first_name);
+  // Found by name once per scope: pointing the tolerance out again (its
+  // deselection) finds them kept.
+  const ZQS::Cam::CmmFeatUtil::TolFeatures features = util->Cmm_GetFeatOpsOfTol(tolerance);
+  InspFeatOp* first = features.first;
 
   const int kind = tolerance->AskToleranceType();
   if (kind >= 0 && kind <= 2) {
-    // The one second feature, found without a list made per tolerance.
-    InspFeatOp* second = util->Cmm_GetFeatOpFromName(second_name);
+    InspFeatOp* second = features.second;
     // Both features lie far apart in a large setup: the second's lines come
     // from memory while the first is pointed out.
     ask_ahead(first);

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -57,8 +58,6 @@ constexpr ViewRow kViewRows[UI_OPER_kGroupViews] = {
 
 constexpr int kNamedViews = 4;  // views with a current name in the item data
 
-bool name_less(const char* a, const char* b) { return std::strcmp(a, b) < 0; }
-
 }  // namespace
 
 const ViewRow& view_row(int view) {
@@ -95,22 +94,36 @@ void free_valid_parents(UI_OPER_ci_group_edit_data_s& data) {
 
 void load_valid_parents(UI_OPER_ci_group_edit_data_s& data, PARAM* object) {
   free_valid_parents(data);
-  int count = 0;
-  char** names = nullptr;
-  UI_PARAM_get_valid_parents(data.root, object, &count, &names);
-  if (!names) count = 0;
-  // Only the first kMaxListedGroups names in order are listed: those are
-  // picked out of a longer list first, so that only they are sorted.
-  const int listed = std::min(count, kMaxListedGroups);
-  if (count > listed) std::nth_element(names, names + listed, names + count, name_less);
-  std::sort(names, names + listed, name_less);
-  if (count > kMaxListedGroups) {
-    for (int i = kMaxListedGroups; i < count; ++i) SM_free(names[i]);
-    count = kMaxListedGroups;
-    UI_ONT__warn_group_list_truncated();
-  }
-  data.parent_names = names;
-  data.parent_count = count;
+  // Each name as a list entry holds it (cut to the entry's room, up to a
+  // NUL), copied side by side into one block while the walk is at its group:
+  // picking and sorting the listed names then compares names a few pages
+  // hold, not names in a block each (thousands of groups) or in each group's
+  // record, read a second time after the walk.
+  std::string text;
+  std::vector<std::pair<std::size_t, std::size_t>> places;  // at, length in text
+  UI_PARAM_for_each_valid_parent(data.root, object, [&](const PARAM* group) {
+    const std::string& name = group->name();
+    const std::size_t length = strnlen(name.c_str(), std::min(name.size(), UI_PARAM_kNameSize - 1));
+    places.emplace_back(text.size(), length);
+    text.append(name, 0, length);
+  });
+  std::vector<std::string_view> names;
+  names.reserve(places.size());
+  for (const auto& [at, length] : places) names.push_back(std::string_view(text).substr(at, length));
+  // Only the first kMaxListedGroups names in order are listed, and only they
+  // are copied into the list. They are kept in a heap of that many while the
+  // others pass by it, a few comparisons each whatever the number of
+  // groups: picking them out by partitioning (nth_element) compared names
+  // in tree order, often sorted one way or the other, some thirty times
+  // each, more as the groups grew.
+  const std::size_t listed = std::min(names.size(), static_cast<std::size_t>(kMaxListedGroups));
+  const auto listed_end = names.begin() + static_cast<std::ptrdiff_t>(listed);
+  std::partial_sort(names.begin(), listed_end, names.end());
+  data.parent_names = UI_PARAM_alloc_names(static_cast<int>(listed));
+  data.parent_count = data.parent_names ? static_cast<int>(listed) : 0;
+  for (int i = 0; i < data.parent_count; ++i)
+    UI_PARAM_copy_name(data.parent_names[i], names[static_cast<std::size_t>(i)]);
+  if (names.size() > listed) UI_ONT__warn_group_list_truncated();
 }
 
 int listed_index(const UI_OPER_ci_group_edit_data_s& data, const std::string& name) {
@@ -127,7 +140,12 @@ std::string upper(std::string name) {
 PARAM* find_group(PARAM* root, const std::string& name) {
   if (!root) return nullptr;
   if (root->name() == name) return root;
-  for (PARAM* member : CAM_ask_members(root)) {
+  // A group's members lie anywhere in the setup: each member's class and name
+  // (its first line) and its members (its node) are asked for ahead of the walk.
+  const std::vector<PARAM*>& members = CAM_ask_members(root);
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    SETUP_ask_ahead(members.data(), members.size(), i, SETUP_READS_FIRST_LINE | SETUP_READS_NODE);
+    PARAM* member = members[i];
     if (!NCGRP_is_group(member)) continue;
     if (PARAM* found = find_group(member, name)) return found;
   }

@@ -247,6 +247,54 @@ TEST_F(InspLibraryTest, LookUpsByNameAnswerTheFirstOfAName) {
   EXPECT_EQ(output, o.output);
 }
 
+// A tolerance's features are those found by the names its look-up by name
+// answers, whether asked the first time or again (kept), for each of many
+// tolerances asked in any order: where two tolerances share a name, both
+// answer the first one's features; a name that finds no feature answers null.
+TEST_F(InspLibraryTest, ATolerancesFeaturesAreThoseOfItsNameAskedOnceOrAgain) {
+  constexpr int kCount = 300;
+  std::vector<InspTolOp*> made;
+  for (int i = 0; i < kCount; ++i) {
+    const std::string n = std::to_string(i);
+    setup.create_operation(InspFeatOpClassId, ("F" + n).c_str(), o.features, o.method, nullptr, nullptr);
+    // Every tenth tolerance repeats the name of the one before it.
+    const std::string name = i % 10 == 9 ? "T" + std::to_string(i - 1) : "T" + n;
+    auto* tolerance = static_cast<InspTolOp*>(
+        setup.create_operation(InspTolOpClassId, name.c_str(), o.tolerances, nullptr, nullptr, nullptr));
+    // The second feature is the previous one; every seventh names none that exists.
+    tolerance->feature_names = {"F" + n, i % 7 == 3 ? "MISSING" : "F" + std::to_string(i > 0 ? i - 1 : 0)};
+    made.push_back(tolerance);
+  }
+  made.push_back(o.position);
+  const CmmFeatUtil util(&setup);
+  auto by_names = [&](const InspTolOp* tolerance) {
+    std::string first, second;
+    util.Cmm_GetFeatOpNameFromTolName(tolerance->name(), &first, &second);
+    return CmmFeatUtil::TolFeatures{util.Cmm_GetFeatOpFromName(first), util.Cmm_GetFeatOpFromName(second)};
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    // Forwards the first time, backwards again.
+    for (std::size_t k = 0; k < made.size(); ++k) {
+      const InspTolOp* tolerance = made[pass == 0 ? k : made.size() - 1 - k];
+      SCOPED_TRACE(tolerance->name() + " pass " + std::to_string(pass));
+      EXPECT_EQ(util.Cmm_GetFeatOpsOfTol(tolerance), by_names(tolerance));
+    }
+  }
+  // Spot checks of what the names find.
+  EXPECT_EQ(util.Cmm_GetFeatOpsOfTol(o.position), (CmmFeatUtil::TolFeatures{o.circle, o.plane}));
+  const CmmFeatUtil::TolFeatures repeated = util.Cmm_GetFeatOpsOfTol(made[9]);  // named T8
+  EXPECT_EQ(repeated.first, util.Cmm_GetFeatOpFromName("F8"));
+  EXPECT_EQ(repeated.second, util.Cmm_GetFeatOpFromName("F7"));
+  EXPECT_EQ(util.Cmm_GetFeatOpsOfTol(made[3]).second, nullptr);  // MISSING
+  EXPECT_NE(util.Cmm_GetFeatOpsOfTol(made[3]).first, nullptr);
+  EXPECT_EQ(util.Cmm_GetFeatOpsOfTol(nullptr), CmmFeatUtil::TolFeatures{});
+  // A tolerance the index was not made with has no name it finds.
+  auto* later = static_cast<InspTolOp*>(
+      setup.create_operation(InspTolOpClassId, "LATER", o.tolerances, nullptr, nullptr, nullptr));
+  later->feature_names = {"F1", "F2"};
+  EXPECT_EQ(util.Cmm_GetFeatOpsOfTol(later), CmmFeatUtil::TolFeatures{});
+}
+
 // The index keeps the names it was made with side by side; a look-up finds
 // the whole name only: not a name that begins or ends another, nor two
 // neighbouring names read as one, whatever their lengths.

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,43 @@ TEST_F(GroupEditTest, ReselectCutsALongListTo255SortedEntries) {
   EXPECT_EQ(host::status_area(), "Number of group list entries truncated to 255 entries per menu.");
   EXPECT_EQ(data.parent_names, nullptr) << "the list is freed with the dialog";
   EXPECT_EQ(sample.setup().parent(o.cavity_mill, CAM_VIEW_METHOD), o.mill_rough);
+  UI_OPER__free_group_edit(&data);
+}
+
+// The list holds each name as a list entry does (cut to 132 characters) and
+// orders them byte by byte, bytes above 127 after the others: exactly the
+// first 255 of all the names so cut, in that order, names equal once cut
+// each listed.
+TEST_F(GroupEditTest, ReselectListsTheFirstNamesAsTheirEntriesHoldThem) {
+  const std::string long_start(132, 'L');
+  for (int i = 299; i >= 0; --i) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", i);
+    const std::string name = i % 3 == 0   ? long_start + number         // the same 132 characters once cut
+                             : i % 3 == 1 ? std::string("\xC3\x89") + number  // after every ASCII name
+                                          : std::string("A") + number;
+    sample.setup().create_group(CAM_CLASS_NCMTHD, name, sample.setup().method_root());
+  }
+  open(o.cavity_mill);
+  UI_OPER_ci_group_edit_data_s data{};
+  fill(data, o.cavity_mill, UI_OPER_GROUP_VIEW_METHOD);
+  ui.expect("Reselect Method").cancel();
+  EXPECT_EQ(UI_OPER_group_edit_reselect_dialog(dialog, &data), -3);
+  const auto* menu = entry_of_kind(ui.dialogs()[0], MT_KIND_OPTION_MENU);
+  ASSERT_NE(menu, nullptr);
+
+  int count = 0;
+  char** names = nullptr;
+  UI_PARAM_get_valid_parents(UI_PARAM_ask_class_root(CAM_CLASS_NCMTHD), o.cavity_mill, &count, &names);
+  std::vector<std::string> every(names, names + count);
+  UI_PARAM_free_names(count, names);
+  std::sort(every.begin(), every.end(),
+            [](const std::string& a, const std::string& b) { return std::strcmp(a.c_str(), b.c_str()) < 0; });
+  ASSERT_GT(every.size(), 255u);
+  every.resize(255);
+  EXPECT_EQ(menu->choices, every);
+  EXPECT_EQ(std::count(menu->choices.begin(), menu->choices.end(), long_start), 100);
+  EXPECT_EQ(menu->choices.back().substr(0, 2), "\xC3\x89");
   UI_OPER__free_group_edit(&data);
 }
 

@@ -157,6 +157,29 @@ bool CmmFeatUtil::Cmm_GetFeatOpNameFromTolName(const std::string& tolerance_name
   return tolerance != nullptr;
 }
 
+CmmFeatUtil::TolFeatures CmmFeatUtil::Cmm_GetFeatOpsOfTol(const InspTolOp* tolerance) const {
+  if (!tolerance) return {};
+  TolFeatures features;
+  const std::size_t home = KeptHome{}({tolerance, {}});
+  const bool known = kept_.find_in_run(home, [&](const KeptFeatures& kept) {
+    if (kept.tolerance != tolerance) return false;
+    features = kept.features;
+    return true;
+  });
+  if (known) return features;
+  // By the tolerance's name, as the look-ups by name answer: where two
+  // tolerances share a name, the first one's features.
+  if (const InspTolOp* named = tolerances_.find(tolerance->name())) {
+    features.first = features_.find(named->feature_names[0]);
+    features.second = features_.find(named->feature_names[1]);
+  }
+  // Room at once for every tolerance of the index: a run of highlights asks
+  // for most of them.
+  if (kept_.empty()) kept_.reserve(tolerances_.size());
+  kept_.insert({tolerance, features});
+  return features;
+}
+
 InspAlignOp* InspAlignOp::GetPrevAlignRtOp(const InspAlignOp* alignment, const std::string& axis) {
   if (!alignment || axis.empty() || !alignment->setup()) return nullptr;
   const SETUP* setup = alignment->setup();

@@ -37,6 +37,20 @@ class CmmFeatUtil {
   // The feature that carries the datum label.
   InspFeatOp* GetFeatOpFromDatum(const std::string& datum) const;
 
+  // The two features a tolerance is taken on: those Cmm_GetFeatOpFromName
+  // finds by the names Cmm_GetFeatOpNameFromTolName answers for the
+  // tolerance's name (null for a name not found). Worked out at the first
+  // call for a tolerance and kept by the tolerance's address, so a run of
+  // highlights that points many tolerances out and back looks their names
+  // up once: each look-up reads a table slot and a name far from the last
+  // one's once the setup outgrows the cache.
+  struct TolFeatures {
+    InspFeatOp* first = nullptr;
+    InspFeatOp* second = nullptr;
+    bool operator==(const TolFeatures&) const = default;
+  };
+  TolFeatures Cmm_GetFeatOpsOfTol(const InspTolOp* tolerance) const;
+
  private:
   // Operations by a name of theirs (the first of a name wins; no empty
   // names) in one flat table of the names' hashes: made without a node per
@@ -52,6 +66,7 @@ class CmmFeatUtil {
     explicit NameIndex(NameOf name_of) : name_of_(name_of) {}
     void add(T* op);
     T* find(const std::string& name) const;
+    std::size_t size() const { return entries_.size(); }  // the names held
 
    private:
     struct Entry {
@@ -74,6 +89,17 @@ class CmmFeatUtil {
   NameIndex<InspTolOp> tolerances_;
   NameIndex<InspOutputOp> outputs_;  // by tolerance name
   NameIndex<InspFeatOp> datums_;
+  // The features worked out for each tolerance asked so far (all zero marks
+  // a free slot: a null tolerance is never kept).
+  struct KeptFeatures {
+    const InspTolOp* tolerance = nullptr;
+    TolFeatures features;
+    bool operator==(const KeptFeatures&) const = default;
+  };
+  struct KeptHome {
+    std::size_t operator()(const KeptFeatures& kept) const { return host::AddressHome{}(kept.tolerance); }
+  };
+  mutable host::OpenSet<KeptFeatures, KeptHome> kept_;
 };
 
 // The machine of a setup as the inspection library sees it: a copy of its
