@@ -35,6 +35,8 @@ class Numbering {
     });
     return found;
   }
+  // Forgets every key; the table keeps its room for the keys numbered next.
+  void clear_keeping_room() { numbers_.clear_keeping_room(); }
 
  private:
   struct Entry {

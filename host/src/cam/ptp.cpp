@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <list>
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <numeric>
@@ -10,12 +11,14 @@
 #include <vector>
 
 #include "host/geom/math.hpp"
+#include "host/numbering.hpp"
 #include "host/ring.hpp"
 
 #include "geom/vector_ops.hpp"
 #include "host/context.hpp"
 #include "host/legacy/common_blocks.hpp"
 #include "host/legacy/displays.hpp"
+#include "record_blocks.hpp"
 
 struct PTP_node_s {
   tag_t tag = NULL_TAG;
@@ -23,15 +26,113 @@ struct PTP_node_s {
   double reals[PTP_HOLE_REALS] = {};
   double rapto = 0.0;
   unsigned char own_rapto = 0;
-  // The node's own place in its ring, so walking the ring is constant time
-  // per step; set whenever the node is placed in the ring (copies held
-  // outside the ring carry a stale one until they are placed again).
-  std::list<PTP_node_s>::iterator self{};
+  // The node's neighbours in its list, so walking the list is constant time
+  // per step; set whenever the node is placed in the list (copies held
+  // outside the list carry stale ones until they are placed again).
+  PTP_node_s* prev = nullptr;
+  PTP_node_s* next = nullptr;
 };
 
 // Named (not anonymous): the point list record, declared opaque in the public
-// header, holds the same-hole index.
+// header, holds the entries and the same-hole index.
 namespace host_ptp_detail {
+
+// The entries of a point list in order, linked both ways. The nodes are made
+// in blocks the list owns: entries added one after the other lie side by
+// side in that order, so a walk reads neighbouring memory, and an entry is
+// no allocation of its own. A node keeps its address until it is removed.
+class HoleList {
+ public:
+  template <class Node>
+  class Walk {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = PTP_node_s;
+    using difference_type = std::ptrdiff_t;
+    using pointer = Node*;
+    using reference = Node&;
+    Walk() = default;
+    explicit Walk(Node* at) : at_(at) {}
+    reference operator*() const { return *at_; }
+    pointer operator->() const { return at_; }
+    Walk& operator++() {
+      at_ = at_->next;
+      return *this;
+    }
+    Walk operator++(int) {
+      Walk was = *this;
+      at_ = at_->next;
+      return was;
+    }
+    bool operator==(const Walk&) const = default;
+
+   private:
+    Node* at_ = nullptr;
+  };
+  using iterator = Walk<PTP_node_s>;
+  using const_iterator = Walk<const PTP_node_s>;
+
+  HoleList() = default;
+  HoleList(const HoleList&) = delete;
+  HoleList& operator=(const HoleList&) = delete;
+
+  iterator begin() { return iterator(first_); }
+  iterator end() { return iterator(); }
+  const_iterator begin() const { return const_iterator(first_); }
+  const_iterator end() const { return const_iterator(); }
+  std::size_t size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  PTP_node_s* first() const { return first_; }
+  PTP_node_s* last() const { return last_; }
+
+  // The node at a 1-based place; null when there is none.
+  PTP_node_s* at(int place) const {
+    if (place < 1 || place > static_cast<int>(count_)) return nullptr;
+    PTP_node_s* node = first_;
+    while (--place > 0) node = node->next;
+    return node;
+  }
+
+  // A copy of `entry` placed before `before` (null: at the end).
+  PTP_node_s* insert(PTP_node_s* before, const PTP_node_s& entry) {
+    PTP_node_s* node = blocks_.make(entry);
+    node->next = before;
+    node->prev = before ? before->prev : last_;
+    (node->prev ? node->prev->next : first_) = node;
+    (before ? before->prev : last_) = node;
+    ++count_;
+    return node;
+  }
+  PTP_node_s* push_back(const PTP_node_s& entry) { return insert(nullptr, entry); }
+
+  void erase(PTP_node_s* node) {
+    (node->prev ? node->prev->next : first_) = node->next;
+    (node->next ? node->next->prev : last_) = node->prev;
+    --count_;
+    blocks_.release(node);
+  }
+
+  void clear() {
+    for (PTP_node_s* node = first_; node;) {
+      PTP_node_s* next = node->next;
+      blocks_.release(node);
+      node = next;
+    }
+    first_ = last_ = nullptr;
+    count_ = 0;
+  }
+
+  void reverse() {
+    for (PTP_node_s* node = first_; node; node = node->prev) std::swap(node->prev, node->next);
+    std::swap(first_, last_);
+  }
+
+ private:
+  host::cam::RecordBlocks<PTP_node_s> blocks_;
+  PTP_node_s* first_ = nullptr;
+  PTP_node_s* last_ = nullptr;
+  std::size_t count_ = 0;
+};
 
 // The same-hole index: an object's tag and its position on a fine grid.
 struct HoleKey {
@@ -46,9 +147,58 @@ struct HoleKeyHash {
     return h;
   }
 };
+
+// The number of entries listed per key. Each key met is numbered in one flat
+// table, its count kept by number, so a look-up reads a short run of slots
+// and one count, and counting an entry allocates nothing of its own. A key
+// whose entries are all removed keeps its number (with no entries) until
+// the list is emptied.
+class HoleIndex {
+ public:
+  void count(const HoleKey& key, int delta) {
+    if (delta > 0) {
+      const int fresh = static_cast<int>(keys_.size());
+      const int number = numbers_.number(HoleKeyHash{}(key), fresh, Same{keys_, key});
+      if (number == fresh) keys_.push_back({key, 0});
+      keys_[static_cast<std::size_t>(number)].entries += delta;
+      return;
+    }
+    if (const int number = number_of(key); number >= 0) {
+      int& entries = keys_[static_cast<std::size_t>(number)].entries;
+      entries = std::max(0, entries + delta);
+    }
+  }
+  bool contains(const HoleKey& key) const {
+    const int number = number_of(key);
+    return number >= 0 && keys_[static_cast<std::size_t>(number)].entries > 0;
+  }
+  // Forgets every key; the table keeps its room for the list filled next.
+  void clear() {
+    numbers_.clear_keeping_room();
+    keys_.clear();
+  }
+
+ private:
+  struct Counted {
+    HoleKey key;
+    int entries;
+  };
+  // Whether the key numbered `number` is this one.
+  struct Same {
+    const std::vector<Counted>& keys;
+    const HoleKey& key;
+    bool operator()(int number) const { return keys[static_cast<std::size_t>(number)].key == key; }
+  };
+  int number_of(const HoleKey& key) const { return numbers_.find(HoleKeyHash{}(key), Same{keys_, key}); }
+
+  host::Numbering numbers_;
+  std::vector<Counted> keys_;  // by number
+};
+
 }  // namespace host_ptp_detail
+using host_ptp_detail::HoleIndex;
 using host_ptp_detail::HoleKey;
-using host_ptp_detail::HoleKeyHash;
+using host_ptp_detail::HoleList;
 
 namespace {
 
@@ -60,8 +210,8 @@ HoleKey key_of(tag_t tag, const double reals[3]) {
 }  // namespace
 
 struct PTP_ring_s {
-  std::list<PTP_node_s> nodes;  // stable addresses while nodes are added
-  std::unordered_map<HoleKey, int, HoleKeyHash> index;  // entries per key
+  HoleList nodes;
+  HoleIndex index;
   std::vector<std::pair<int, PTP_node_s>> omitted;     // 0-based place, entry
   std::vector<PTP_node_s> saved;
   bool has_saved = false;
@@ -69,17 +219,6 @@ struct PTP_ring_s {
   double total_length = 0.0, total_angle = 0.0;
   RING_header_s* handle = nullptr;  // the ring header callers know the list by
 };
-
-namespace {
-
-// Places a node in the ring before `where` and records its place.
-void place(std::list<PTP_node_s>& nodes, std::list<PTP_node_s>::iterator where, const PTP_node_s& node) {
-  const auto placed = nodes.insert(where, node);
-  placed->self = placed;
-}
-void place_last(std::list<PTP_node_s>& nodes, const PTP_node_s& node) { place(nodes, nodes.end(), node); }
-
-}  // namespace
 
 namespace {
 
@@ -115,12 +254,7 @@ void sync_count(PTP_ring_s& ring) {
 
 void count_in(const PTP_node_s& node, int delta) {
   PTP_ring_s& ring = geometry_ring();
-  const HoleKey key = key_of(node.tag, node.reals);
-  if (delta > 0) {
-    ++ring.index[key];
-  } else if (auto it = ring.index.find(key); it != ring.index.end() && --it->second <= 0) {
-    ring.index.erase(it);
-  }
+  ring.index.count(key_of(node.tag, node.reals), delta);
   pt2ptt_s& work = pt2ptt();
   const int set = node.data[0];
   if (set >= 1 && set <= PT2PT_SETS) work.set_points[set - 1] = std::max(0, work.set_points[set - 1] + delta);
@@ -128,11 +262,8 @@ void count_in(const PTP_node_s& node, int delta) {
   sync_count(ring);
 }
 
-std::list<PTP_node_s>::iterator ptp_node_at(int index) {
-  auto& nodes = geometry_ring().nodes;
-  if (index < 1 || index > static_cast<int>(nodes.size())) return nodes.end();
-  return std::next(nodes.begin(), index - 1);
-}
+// The entry at a 1-based index; null when there is none.
+PTP_node_s* ptp_node_at(int index) { return geometry_ring().nodes.at(index); }
 
 
 // Marker kind of a point shown by pti192.
@@ -143,20 +274,15 @@ constexpr int kPointMarker = 2;
 PTP_ring_s* PTPGetRing(int which) { return which == PTP_GEOMETRY_RING ? &geometry_ring() : nullptr; }
 
 PTP_node_s* PTPFirstNode(const PTP_ring_s* ring) {
-  if (!ring || ring->nodes.empty()) return nullptr;
-  return const_cast<PTP_node_s*>(&ring->nodes.front());
+  return ring ? ring->nodes.first() : nullptr;
 }
 
 PTP_node_s* PTPNextNode(const PTP_ring_s* ring, const PTP_node_s* node) {
-  if (!ring || !node) return nullptr;
-  auto it = node->self;
-  if (++it == ring->nodes.end()) return nullptr;
-  return &*it;
+  return ring && node ? node->next : nullptr;
 }
 
 PTP_node_s* PTPLastNode(const PTP_ring_s* ring) {
-  if (!ring || ring->nodes.empty()) return nullptr;
-  return const_cast<PTP_node_s*>(&ring->nodes.back());
+  return ring ? ring->nodes.last() : nullptr;
 }
 
 int PTPRingCount(const PTP_ring_s* ring) { return ring ? static_cast<int>(ring->nodes.size()) : 0; }
@@ -174,7 +300,7 @@ void ptpappendnode(const tag_t* tag, const int data[PTP_HOLE_INTS], const double
   if (data) std::copy_n(data, PTP_HOLE_INTS, node.data);
   if (reals) std::copy_n(reals, PTP_HOLE_REALS, node.reals);
   if (node.data[0] < 1 || node.data[0] > PT2PT_SETS) node.data[0] = 1;
-  place_last(geometry_ring().nodes, node);
+  geometry_ring().nodes.push_back(node);
   count_in(node, +1);
 }
 
@@ -345,7 +471,7 @@ int pti205(const tag_t* tag) {
 
 int ptpsameholeselected(const tag_t* tag, const double reals[PTP_HOLE_REALS]) {
   if (!tag || !reals) return 0;
-  return geometry_ring().index.count(key_of(*tag, reals)) ? 1 : 0;
+  return geometry_ring().index.contains(key_of(*tag, reals)) ? 1 : 0;
 }
 
 void ptpclearring() { host::cam::ptp_clear(); }
@@ -355,16 +481,16 @@ void ptpreversering() { geometry_ring().nodes.reverse(); }
 int ptpdeletelast() {
   auto& nodes = geometry_ring().nodes;
   if (nodes.empty()) return 0;
-  const PTP_node_s node = nodes.back();
-  nodes.pop_back();
+  const PTP_node_s node = *nodes.last();
+  nodes.erase(nodes.last());
   count_in(node, -1);
   return 1;
 }
 
 int ptpdeletenode(const int* index) {
-  auto it = ptp_node_at(index ? *index : 0);
+  PTP_node_s* it = ptp_node_at(index ? *index : 0);
   PTP_ring_s& ring = geometry_ring();
-  if (it == ring.nodes.end()) return 0;
+  if (!it) return 0;
   const PTP_node_s node = *it;
   ring.nodes.erase(it);
   ring.omitted.emplace_back(*index - 1, node);
@@ -378,7 +504,7 @@ int ptpreinsertnode() {
   auto [was_at, node] = ring.omitted.back();
   ring.omitted.pop_back();
   const int at = std::min(was_at, static_cast<int>(ring.nodes.size()));
-  place(ring.nodes, std::next(ring.nodes.begin(), at), node);
+  ring.nodes.insert(ring.nodes.at(at + 1), node);
   count_in(node, +1);
   return 1;
 }
@@ -398,16 +524,16 @@ void ptpsetavoid(const int* mode, const int* start, const int* end, const int* k
     return;
   }
   if (*mode != 2 || !start || !end || !kind || !distance) return;
-  auto from = ptp_node_at(*start);
-  if (from == geometry_ring().nodes.end() || ptp_node_at(*end) == geometry_ring().nodes.end()) return;
+  PTP_node_s* from = ptp_node_at(*start);
+  if (!from || !ptp_node_at(*end)) return;
   from->data[2] = *kind;
   from->reals[7] = *distance;
 }
 
 int ptpupdatedata(const int* index, const tag_t* tag, const int data[PTP_HOLE_INTS],
                   const double reals[PTP_HOLE_REALS]) {
-  auto it = ptp_node_at(index ? *index : 0);
-  if (it == geometry_ring().nodes.end()) return 0;
+  PTP_node_s* it = ptp_node_at(index ? *index : 0);
+  if (!it) return 0;
   count_in(*it, -1);
   // The old entry leaves the index and its set's count; the new one enters.
   if (tag) it->tag = *tag;
@@ -420,8 +546,8 @@ int ptpupdatedata(const int* index, const tag_t* tag, const int data[PTP_HOLE_IN
 
 int ptptmpflag(const int* mode, const int* index) {
   if (!mode || *mode != 1) return -1;
-  auto it = ptp_node_at(index ? *index : 0);
-  return it == geometry_ring().nodes.end() ? -1 : it->data[3];
+  const PTP_node_s* it = ptp_node_at(index ? *index : 0);
+  return it ? it->data[3] : -1;
 }
 
 int ptpanypointpicked() {
@@ -665,7 +791,7 @@ bool same_axis(const Vec3& a, const Vec3& b) { return host::geom::length(a - b) 
 void apply_order(const std::vector<PTP_node_s>& entries, const Path& path) {
   auto& nodes = geometry_ring().nodes;
   nodes.clear();
-  for (int i : path) place_last(nodes, entries[static_cast<std::size_t>(i)]);
+  for (int i : path) nodes.push_back(entries[static_cast<std::size_t>(i)]);
 }
 
 // The order of the list: ptpshp's work; answers the status.
@@ -774,7 +900,7 @@ void ptprestoreholedata() {
   if (!ring.has_saved) return;
   while (!ring.nodes.empty()) ptpdeletelast();
   for (const PTP_node_s& n : ring.saved) {
-    place_last(ring.nodes, n);
+    ring.nodes.push_back(n);
     count_in(n, +1);
   }
 }
@@ -875,8 +1001,8 @@ void ptpstd(tag_t* start, tag_t* end, double start_point[3], double end_point[3]
             double end_axis[3]) {
   const auto& nodes = geometry_ring().nodes;
   const PTP_node_s none;
-  const PTP_node_s& f = nodes.empty() ? none : nodes.front();
-  const PTP_node_s& l = nodes.empty() ? none : nodes.back();
+  const PTP_node_s& f = nodes.empty() ? none : *nodes.first();
+  const PTP_node_s& l = nodes.empty() ? none : *nodes.last();
   if (start) *start = f.tag;
   if (end) *end = l.tag;
   if (start_point) std::copy_n(f.reals, 3, start_point);

@@ -3,6 +3,7 @@
 // points of flagged sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -18,6 +19,18 @@
 #include "sample_setup.hpp"
 
 namespace {
+
+// The tags of the current list, walked from its first entry.
+std::vector<tag_t> listed_tags() {
+  std::vector<tag_t> out;
+  const PTP_ring_s* ring = PTPGetRing(PTP_GEOMETRY_RING);
+  for (const PTP_node_s* n = PTPFirstNode(ring); n; n = PTPNextNode(ring, n)) {
+    tag_t t = 0;
+    PTPGetHoleData(n, &t, nullptr, nullptr);
+    out.push_back(t);
+  }
+  return out;
+}
 
 class PointList : public host::testing::HostTest {
  protected:
@@ -148,16 +161,7 @@ class PointListOnPart : public PointList {
     ptpappendnode(&tag, data, reals);
     return 1;
   }
-  std::vector<tag_t> tags() const {
-    std::vector<tag_t> out;
-    PTP_ring_s* ring = PTPGetRing(PTP_GEOMETRY_RING);
-    for (PTP_node_s* n = PTPFirstNode(ring); n; n = PTPNextNode(ring, n)) {
-      tag_t t = 0;
-      PTPGetHoleData(n, &t, nullptr, nullptr);
-      out.push_back(t);
-    }
-    return out;
-  }
+  std::vector<tag_t> tags() const { return listed_tags(); }
   std::vector<int> counts() const { return {std::begin(pt2ptt().set_points), std::end(pt2ptt().set_points)}; }
   host::testing::SamplePart part;
 };
@@ -599,6 +603,106 @@ TEST_F(PointOrder, EndsClassesAndUnitVectors) {
   vunt3(zero, u, &len);
   EXPECT_EQ(len, 0.0);
   EXPECT_EQ(u[0], 0.0);
+}
+
+TEST_F(PointList, EditsKeepTheOrderAndTheNodesOfALongList) {
+  // More entries than one block of nodes holds, so the list spans blocks.
+  constexpr int kEntries = 150;
+  for (int i = 1; i <= kEntries; ++i) append(static_cast<tag_t>(i), 1, i);
+  PTP_ring_s* ring = PTPGetRing(PTP_GEOMETRY_RING);
+  PTP_node_s* hundredth = PTPFirstNode(ring);
+  for (int i = 1; i < 100; ++i) hundredth = PTPNextNode(ring, hundredth);
+  std::vector<tag_t> expected;
+  for (int i = 1; i <= kEntries; ++i) expected.push_back(static_cast<tag_t>(i));
+
+  // Removing by index in the middle, then at the front; each goes back to its place.
+  for (const int index : {70, 1}) {
+    ASSERT_EQ(ptpdeletenode(&index), 1);
+    expected.erase(expected.begin() + (index - 1));
+    EXPECT_EQ(listed_tags(), expected) << "entry " << index << " removed";
+  }
+  ASSERT_EQ(ptpreinsertnode(), 1);
+  expected.insert(expected.begin(), 1);
+  ASSERT_EQ(ptpreinsertnode(), 1);
+  expected.insert(expected.begin() + 69, 70);
+  EXPECT_EQ(listed_tags(), expected);
+  // The last entry removed by index and put back after the list shrank
+  // below its place goes at the end.
+  const int last = kEntries;
+  ASSERT_EQ(ptpdeletenode(&last), 1);
+  const int keep = 120;
+  pti165(&keep);
+  ASSERT_EQ(ptpreinsertnode(), 1);
+  expected.resize(keep);
+  expected.push_back(static_cast<tag_t>(kEntries));
+  EXPECT_EQ(listed_tags(), expected);
+  EXPECT_EQ(PTP_ask_num_pts(), keep + 1);
+
+  // Reversed, the walk from the first entry reads the list backwards, the
+  // last entry is the old first, and removing it leaves the old second last.
+  ptpreversering();
+  std::vector<tag_t> reversed(expected.rbegin(), expected.rend());
+  EXPECT_EQ(listed_tags(), reversed);
+  tag_t tag = 0;
+  PTPGetHoleData(PTPLastNode(ring), &tag, nullptr, nullptr);
+  EXPECT_EQ(tag, 1u) << "entry 1 was put back at the front, so it is last now";
+  ASSERT_EQ(ptpdeletelast(), 1);
+  reversed.pop_back();
+  EXPECT_EQ(listed_tags(), reversed);
+  PTPGetHoleData(PTPLastNode(ring), &tag, nullptr, nullptr);
+  EXPECT_EQ(tag, 2u);
+
+  // Entries not removed stayed where they were: the nodes callers hold
+  // (the RAPTO dialog keeps them) still read their own entries.
+  PTPGetHoleData(hundredth, &tag, nullptr, nullptr);
+  EXPECT_EQ(tag, 100u);
+  int index = 0;
+  for (const PTP_node_s* n = PTPFirstNode(ring); n && n != hundredth; n = PTPNextNode(ring, n)) ++index;
+  EXPECT_EQ(index, static_cast<int>(std::find(reversed.begin(), reversed.end(), 100u) - reversed.begin()));
+}
+
+TEST_F(PointList, SameHoleCountsEveryEntryOfAKey) {
+  const tag_t hole = 7;
+  const double at[PTP_HOLE_REALS] = {5, 2, 3, 0, 0, 1, 0, 0};
+  const double moved[PTP_HOLE_REALS] = {6, 2, 3, 0, 0, 1, 0, 0};
+  // The same object at the same place listed twice (appended without the test).
+  append(hole, 1, 5);
+  append(hole, 2, 5);
+  append(8, 1, 5);
+  EXPECT_EQ(ptpsameholeselected(&hole, at), 1);
+  EXPECT_EQ(ptpsameholeselected(&hole, moved), 0) << "another place is another key";
+  const int first = 1;
+  ASSERT_EQ(ptpdeletenode(&first), 1);
+  EXPECT_EQ(ptpsameholeselected(&hole, at), 1) << "one entry of the key is still listed";
+  // The remaining entry moves: the old place is free, the new one taken.
+  const int data[PTP_HOLE_INTS] = {1, PTP_KIND_POINT, 0, 0};
+  ASSERT_EQ(ptpupdatedata(&first, &hole, data, moved), 1);
+  EXPECT_EQ(ptpsameholeselected(&hole, at), 0);
+  EXPECT_EQ(ptpsameholeselected(&hole, moved), 1);
+  // The deleted entry comes back: its key is listed again; moved back, the
+  // other entry counts under it too, and both must go before it is free.
+  ASSERT_EQ(ptpreinsertnode(), 1);
+  EXPECT_EQ(ptpsameholeselected(&hole, at), 1);
+  const int second = 2;
+  ASSERT_EQ(ptpupdatedata(&second, &hole, data, at), 1);
+  EXPECT_EQ(ptpsameholeselected(&hole, moved), 0);
+  ASSERT_EQ(ptpdeletenode(&first), 1);
+  EXPECT_EQ(ptpsameholeselected(&hole, at), 1);
+  ASSERT_EQ(ptpdeletenode(&first), 1);
+  EXPECT_EQ(ptpsameholeselected(&hole, at), 0);
+  const tag_t other = 8;
+  EXPECT_EQ(ptpsameholeselected(&other, at), 1) << "an entry of another object at the same place is its own key";
+  // Emptied, nothing is selected; filled again, a long list finds each entry.
+  host::cam::ptp_clear();
+  EXPECT_EQ(ptpsameholeselected(&other, at), 0);
+  for (int i = 0; i < 500; ++i) append(static_cast<tag_t>(1000 + i), 1, i);
+  for (int i = 0; i < 500; ++i) {
+    const tag_t t = static_cast<tag_t>(1000 + i);
+    const double here[PTP_HOLE_REALS] = {double(i), 2, 3, 0, 0, 1, 0, 0};
+    const double there[PTP_HOLE_REALS] = {double(i + 1), 2, 3, 0, 0, 1, 0, 0};
+    ASSERT_EQ(ptpsameholeselected(&t, here), 1) << i;
+    ASSERT_EQ(ptpsameholeselected(&t, there), 0) << i;
+  }
 }
 
 TEST_F(PointList, RaptoOffsetsAndMarksTravelWithTheirEntries) {
