@@ -188,9 +188,16 @@ class ItemHome final : public RING_node_home_s {
     cell->item_handed_out = true;
     return &cell->cell_item;
   }
+  // New custom data of an item (all zero), in blocks of its own: many items
+  // have none (a list of tags read from an object), so it is not in the
+  // cell; the items a dialog appends get theirs one after the other, side by
+  // side in list order, with no pool block (header, guard, book entry) each.
+  // It goes with the list, as the item records do.
+  CUTAPP_data_s* make_custom_data() { return custom_.make(); }
 
  private:
   host::cam::RecordBlocks<ItemCell, 8> cells_;
+  host::cam::RecordBlocks<CUTAPP_data_s, 8> custom_;
 };
 
 // A geometry list as CAMGEOM_create_list_in_pool makes it: the ring and the
@@ -761,7 +768,8 @@ CUTAPP_data_s* CAMGEOM_init_item_cutapp(RING_header_s* list, RING_node_s* item, 
   if (!list || !item || !list->pool || CAMGEOM_ask_item_tag(item) != tag) return nullptr;
   auto* record = CAMGEOM_ask_item_cutapp(item);
   if (!record) {
-    record = CUTAPP_create_data_pool(list->pool);
+    record = is_item_home(list) ? static_cast<ItemHome*>(list->home)->make_custom_data()
+                                : CUTAPP_create_data_pool(list->pool);
     RING_put_node_app_data(item, CUTAPP_APP_KIND, record);
   }
   // The engage/retract pairs are the record's own: setting the values keeps them.
