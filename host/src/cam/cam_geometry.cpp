@@ -985,7 +985,16 @@ int WGEOM_compute_wall(const RING_header_s* part, const RING_header_s* cut_area,
   // The faces appended so far, in one flat array: no tree node per face.
   host::TagSet taken;
   int appended = 0;
-  for (std::uint32_t face : faces_of_list(part)) {
+  const std::vector<std::uint32_t> faces = faces_of_list(part);
+  // The faces lie apart in the part, and each is evaluated as soon as it is
+  // reached: their surfaces are asked for some faces ahead, so that the
+  // reads of several are on their way at once.
+  const host::geom::PartReader reader;
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t k = 0; k < std::min(kAhead, faces.size()); ++k) reader.ask_ahead(faces[k]);
+  for (std::size_t at = 0; at < faces.size(); ++at) {
+    if (at + kAhead < faces.size()) reader.ask_ahead(faces[at + kAhead]);
+    const std::uint32_t face = faces[at];
     double p[3], n[3];
     FaceBox box;
     if (taken.contains(face) || !CAMGEOM_eval_surf(face, 0.5, 0.5, p, n) || std::abs(n[2]) > steep ||
