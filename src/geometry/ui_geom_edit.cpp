@@ -449,19 +449,25 @@ namespace {
 
 // The tags of the list, for membership tests of many objects at once: in one
 // flat array (no node per tag), so that offering thousands of objects reads
-// a short run of slots per object, not a bucket and a node far apart.
+// a short run of slots per object, not a bucket and a node far apart. Its
+// room is made at once, not doubled step by step as the tags go in.
 host::TagSet list_tags(const UI_GEOM_s* g) {
   host::TagSet tags;
+  if (const int count = RING_count(g->list); count > 0) tags.reserve(static_cast<std::size_t>(count));
   for (const RING_node_s* n = g->list ? g->list->first : nullptr; n; n = n->next) tags.insert(CAMGEOM_ask_item_tag(n));
   return tags;
 }
 
-// Appends the objects the list does not hold yet; answers how many.
+// Appends the objects the list does not hold yet; answers how many. Each
+// object is named once (a selection's list, the walls found), so only the
+// list's own tags are looked up: the objects appended go in no set of their
+// own, which for thousands of them would be a table written at a random
+// place per object.
 int append_new(UI_GEOM_s* g, const std::vector<std::uint32_t>& objects) {
-  host::TagSet held = list_tags(g);
+  const host::TagSet held = list_tags(g);
   int appended = 0;
   for (std::uint32_t tag : objects) {
-    if (tag == NULL_TAG || !held.insert(tag)) continue;
+    if (tag == NULL_TAG || held.contains(tag)) continue;
     ui_geom_append_object(g, tag);
     ++appended;
   }
@@ -538,6 +544,8 @@ int UI_GEOM_preselect_cb(DLG_cb_data_s* cb, void* client, MT_call_data_s*) {
 
 void ui_geom_rebuild_selection_list(UI_GEOM_s* g, const RING_header_s* list) {
   SEL_free_list(&g->selection, 0);
+  // Room for every item at once: the set of tags is not rebuilt at each doubling.
+  if (const int count = RING_count(list); count > 0) g->selection.on_list.reserve(static_cast<std::size_t>(count));
   for (const RING_node_s* n = list ? list->first : nullptr; n; n = n->next) {
     const std::uint32_t tag = CAMGEOM_ask_item_tag(n);
     int type = 0, subtype = 0;

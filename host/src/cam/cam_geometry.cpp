@@ -188,9 +188,16 @@ class ItemHome final : public RING_node_home_s {
     cell->item_handed_out = true;
     return &cell->cell_item;
   }
+  // New custom data of an item (all zero), in blocks of its own: many items
+  // have none (a list of tags read from an object), so it is not in the
+  // cell; the items a dialog appends get theirs one after the other, side by
+  // side in list order, with no pool block (header, guard, book entry) each.
+  // It goes with the list, as the item records do.
+  CUTAPP_data_s* make_custom_data() { return custom_.make(); }
 
  private:
   host::cam::RecordBlocks<ItemCell, 8> cells_;
+  host::cam::RecordBlocks<CUTAPP_data_s, 8> custom_;
 };
 
 // A geometry list as CAMGEOM_create_list_in_pool makes it: the ring and the
@@ -761,7 +768,8 @@ CUTAPP_data_s* CAMGEOM_init_item_cutapp(RING_header_s* list, RING_node_s* item, 
   if (!list || !item || !list->pool || CAMGEOM_ask_item_tag(item) != tag) return nullptr;
   auto* record = CAMGEOM_ask_item_cutapp(item);
   if (!record) {
-    record = CUTAPP_create_data_pool(list->pool);
+    record = is_item_home(list) ? static_cast<ItemHome*>(list->home)->make_custom_data()
+                                : CUTAPP_create_data_pool(list->pool);
     RING_put_node_app_data(item, CUTAPP_APP_KIND, record);
   }
   // The engage/retract pairs are the record's own: setting the values keeps them.
@@ -977,7 +985,16 @@ int WGEOM_compute_wall(const RING_header_s* part, const RING_header_s* cut_area,
   // The faces appended so far, in one flat array: no tree node per face.
   host::TagSet taken;
   int appended = 0;
-  for (std::uint32_t face : faces_of_list(part)) {
+  const std::vector<std::uint32_t> faces = faces_of_list(part);
+  // The faces lie apart in the part, and each is evaluated as soon as it is
+  // reached: their surfaces are asked for some faces ahead, so that the
+  // reads of several are on their way at once.
+  const host::geom::PartReader reader;
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t k = 0; k < std::min(kAhead, faces.size()); ++k) reader.ask_ahead(faces[k]);
+  for (std::size_t at = 0; at < faces.size(); ++at) {
+    if (at + kAhead < faces.size()) reader.ask_ahead(faces[at + kAhead]);
+    const std::uint32_t face = faces[at];
     double p[3], n[3];
     FaceBox box;
     if (taken.contains(face) || !CAMGEOM_eval_surf(face, 0.5, 0.5, p, n) || std::abs(n[2]) > steep ||

@@ -445,6 +445,18 @@ void PartReader::ask_ahead(tag_t tag) const {
     case ENTITY_DRAFTING:
       __builtin_prefetch(&found.entity->point);  // one line: the walk reads no other
       return;
+    case ENTITY_SOLID:
+      if (found.subtype == SOLID_FACE) {
+        // Its kind (first line) and its surface, the lines a walk that
+        // evaluates it reads; not the curve's line between them.
+        const auto* record = reinterpret_cast<const char*>(found.entity);
+        __builtin_prefetch(record);
+        const auto* surface = reinterpret_cast<const char*>(&found.entity->surface);
+        for (std::size_t at = 0; at < sizeof(Surface); at += 64) __builtin_prefetch(surface + at);
+        return;
+      }
+      ask_first_lines(found.entity);
+      return;
     default:
       ask_first_lines(found.entity);
   }

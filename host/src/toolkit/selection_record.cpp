@@ -657,6 +657,9 @@ int GIT_select_all(ZQUI_selection_s* selection) {
   for (int type : {ENTITY_LINE, ENTITY_ARC, ENTITY_CONIC, ENTITY_SPLINE})
     for (tag_t tag : host::geom::entities_of_type(type)) candidates.push_back(tag);
   std::sort(candidates.begin(), candidates.end());
+  // Room for every candidate at once: the set is not rebuilt (every tag
+  // moved to a new table) at each doubling while thousands join.
+  selection->on_list.reserve(selection->on_list.size() + candidates.size());
   int joined = 0;
   for (tag_t tag : candidates) {
     if (SEL_is_on_list(selection, tag) || !SEL_filter_takes(selection, tag)) continue;

@@ -8,6 +8,7 @@
 
 #include "adapters.hpp"
 #include "host/cam/cam_geometry.hpp"
+#include "host/cam/drive_method.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/geom/curve.hpp"
@@ -263,6 +264,58 @@ TEST_F(CamGeometryTest, ItemsOfAListLiveInItsOwnBlocksAndTheirRecordsStayUntilTh
   EXPECT_EQ(CAMGEOM_ask_item_tag(list->last), line);
   RING_delete(list);  // its items, and their data entries, go with it
   EXPECT_EQ(host::pool_live_allocations(pool.get()), with_one - 1) << "the list's block is gone, its type stays";
+}
+
+// The custom data of a list's items: a new record is all zero (its corners
+// in order), lives in blocks of the list (no pool block per item) and stays
+// the caller's to read after its item was taken out, while the items made
+// later get records of their own. A ring the list calls did not make keeps
+// each record in the pool.
+TEST_F(CamGeometryTest, CustomDataOfAListsItemsLivesInTheListsBlocksUntilTheListGoes) {
+  using host::geom::Surface;
+  const tag_t face = host::geom::create_face(Surface::plane({0, 0, 0}, {}, 0, 1, 0, 1));
+  RING_header_s* list = CAMGEOM_create_list_in_pool(pool.get(), pool.get());
+  CUTAPP_data_s values;
+  values.intol = 0.25;
+  values.row = 3;
+  RING_node_s* first = CAMGEOM_create_item(list, face);
+  CUTAPP_data_s* kept = CAMGEOM_init_item_cutapp(list, first, 2, face, values);
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept, CAMGEOM_ask_item_cutapp(first));
+  EXPECT_EQ(kept->intol, 0.25);
+  EXPECT_EQ(kept->init_flag, 2);
+  const std::size_t with_one = host::pool_live_allocations(pool.get());
+  std::vector<CUTAPP_data_s*> records{kept};
+  for (int i = 1; i < 100; ++i) {
+    RING_node_s* node = CAMGEOM_create_item(list, face);
+    CUTAPP_data_s fresh;
+    fresh.row = i;
+    records.push_back(CAMGEOM_init_item_cutapp(list, node, 0, face, fresh));
+    ASSERT_NE(records.back(), nullptr);
+  }
+  EXPECT_EQ(host::pool_live_allocations(pool.get()), with_one) << "no block of the pool per item's data";
+  std::sort(records.begin(), records.end());
+  EXPECT_EQ(std::adjacent_find(records.begin(), records.end()), records.end()) << "two items share a record";
+
+  CAMGEOM_delete_item(list, first);
+  CAMGEOM_delete_list(list);
+  RING_node_s* again = CAMGEOM_create_item(list, face);
+  CUTAPP_data_s* made = CAMGEOM_init_item_cutapp(list, again, 0, face, CUTAPP_data_s{});
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(made, kept);
+  EXPECT_EQ(made->row, 0);
+  EXPECT_EQ(made->corners[3], 3);
+  EXPECT_EQ(made->engret[0], nullptr);
+  EXPECT_EQ(kept->row, 3) << "the record of an item taken out stays while the list lives";
+  EXPECT_EQ(kept->intol, 0.25);
+
+  RING_header_s* plain = RING_create_in_pool_private(pool.get(), __FILE__, __LINE__);
+  RING_node_s* node = CAMGEOM_create_item(plain, face);
+  const std::size_t before = host::pool_live_allocations(pool.get());
+  ASSERT_NE(CAMGEOM_init_item_cutapp(plain, node, 0, face, values), nullptr);
+  EXPECT_EQ(host::pool_live_allocations(pool.get()), before + 1) << "a plain ring's item keeps its data in the pool";
+  EXPECT_EQ(CAMGEOM_ask_item_cutapp(node)->intol, 0.25);
+  RING_delete(list);
 }
 
 }  // namespace cam_geometry_tests

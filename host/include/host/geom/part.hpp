@@ -162,7 +162,8 @@ class PartReader {
   PartReader();
   FoundEntity find(tag_t tag) const;
   // Asks memory for the lines of the entity a walk that measures it reads
-  // (a point's point; a curve's first two lines) without waiting for them,
+  // (a point's point; a curve's first two lines; a face's first line and its
+  // surface) without waiting for them,
   // so that a walk in no order of the part's can ask some items ahead;
   // nothing for a tag that names no entity.
   void ask_ahead(tag_t tag) const;
