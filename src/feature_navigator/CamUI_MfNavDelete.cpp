@@ -6,6 +6,7 @@
 #include <exception>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "feature_navigator/CamUI_MfNavApp.hpp"
@@ -139,8 +140,9 @@ bool MfNavDeleteFeatures::CanDelete(std::vector<std::uint32_t>& tags) {
   }
   tags.resize(kept);
 
-  // The names were moved into the message, not copied: a selection of tens
-  // of thousands of kept features would otherwise be copied twice over.
+  // The names were moved into the message, not copied (and the message
+  // list takes them over): a selection of tens of thousands of kept
+  // features would otherwise be copied twice over.
   const bool others = lines.size() > 2;
   if (!others) lines.clear();
   if (!knowledge_names.empty()) {
@@ -157,7 +159,7 @@ bool MfNavDeleteFeatures::CanDelete(std::vector<std::uint32_t>& tags) {
   const std::string title = platform::translate("Delete Machining Features");
   const MT_BUTTONS_t ok_only = MT_buttons({0});
   if (lines.size() > kDeleteWarningMaxLines)
-    MT_message_list_dialog(title, lines, MT_MESSAGE_WARNING, ok_only, kDeleteListRows);
+    MT_message_list_dialog(title, std::move(lines), MT_MESSAGE_WARNING, ok_only, kDeleteListRows);
   else
     MT_message_box(MT_MESSAGE_WARNING, title, lines, ok_only);
   return false;

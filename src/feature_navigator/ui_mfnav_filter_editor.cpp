@@ -4,6 +4,7 @@
 // registry and in the part (renamed in place, applied, deleted). Closing
 // writes the registry and the part when their filters changed.
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <memory>
 #include <strings.h>
+#include <utility>
 
 #include "feature_navigator/CamUI_MfNavApp.hpp"
 #include "feature_navigator/CamUI_MfNavClasses.hpp"
@@ -1173,47 +1175,92 @@ std::vector<UI_MFM_filter_criterion_t> UI_MFM_filter_common_criteria(
   // Each list is sorted and intersected as small keys side by side: the
   // first 16 characters of the text folded to lower case (as strcasecmp
   // folds them, up to a NUL), packed so that comparing two numbers compares
-  // the folded characters in order, and the criterion they stand for. Keys
-  // are moved by the sort without copying any text, and most comparisons
-  // are decided by the packed prefix alone; only keys with equal prefixes
-  // read the criteria (the editor's whole order). A criterion with no text
-  // is never listed, so it is left out at once.
+  // the folded characters in order, and the criterion they stand for. A
+  // text of at most 16 characters, no NUL, whose only characters folding
+  // changes are the capitals A to Z ("short") also keeps which characters
+  // are capitals and its tag: two short texts folded alike differ first
+  // where one has a capital and the other its small letter, and the one
+  // with the capital comes first byte by byte; so two short keys are
+  // ordered by the keys alone. Only keys with equal prefixes of which one
+  // is not short read the criteria (the editor's whole order). A criterion
+  // with no text is never listed, so it is left out at once.
   struct Key {
     std::uint64_t high;
     std::uint64_t low;
     const Criterion* criterion;
+    tag_t tag;
+    std::uint16_t capitals;  // bit 15 - i: character i is a capital
+    bool short_text;
   };
   const auto key_of = [](const Criterion& k) {
-    Key key{0, 0, &k};
+    Key key{0, 0, &k, k.object_tag, 0, true};
     const std::string& text = k.display_text;
-    for (std::size_t i = 0; i < 16 && i < text.size() && text[i] != '\0'; ++i) {
-      const auto folded = static_cast<std::uint64_t>(std::tolower(static_cast<unsigned char>(text[i])));
+    std::size_t i = 0;
+    for (; i < 16 && i < text.size() && text[i] != '\0'; ++i) {
+      const auto ch = static_cast<unsigned char>(text[i]);
+      const auto folded = static_cast<unsigned char>(std::tolower(ch));
+      if (folded != ch) {
+        if (ch >= 'A' && ch <= 'Z' && folded == ch - 'A' + 'a')
+          key.capitals = static_cast<std::uint16_t>(key.capitals | (1u << (15 - i)));
+        else
+          key.short_text = false;
+      }
       std::uint64_t& word = i < 8 ? key.high : key.low;
-      word |= folded << (8 * (7 - i % 8));
+      word |= std::uint64_t{folded} << (8 * (7 - i % 8));
     }
+    if (i != text.size()) key.short_text = false;
     return key;
   };
   const auto less = [](const Key& a, const Key& b) {
     if (a.high != b.high) return a.high < b.high;
     if (a.low != b.low) return a.low < b.low;
+    if (a.short_text && b.short_text) {
+      if (a.capitals != b.capitals) return a.capitals > b.capitals;
+      return a.tag < b.tag;
+    }
     return UI_MFM_filter_criterion_less(*a.criterion, *b.criterion);
   };
   // Equal criteria keep their order in the list (the first of equal ones
-  // is the one kept): the keys of one list point into it in list order, so
-  // the address decides between them. std::sort with that last step gives
-  // what a stable sort would, and, unlike a stable sort's passes over the
-  // whole array, keeps working on parts that fit the cache.
-  const auto in_list_order = [&](const Key& a, const Key& b) {
-    if (less(a, b)) return true;
-    if (less(b, a)) return false;
-    return std::less<const Criterion*>()(a.criterion, b.criterion);
-  };
+  // is the one kept): the keys are made in list order and sorted stably. A
+  // long list is sorted by its packed prefixes digit by digit, from the
+  // last character to the first (each pass stable, one pass over the keys
+  // for every character that differs among them; a character the same in
+  // all keys is skipped): its time grows with the list, not faster. Keys
+  // with equal prefixes then lie side by side in list order, and such a run
+  // is sorted by the whole order.
   const auto sorted = [&](const std::vector<Criterion>& list) {
     std::vector<Key> keys;
     keys.reserve(list.size());
     for (const Criterion& k : list)
       if (!k.display_text.empty()) keys.push_back(key_of(k));
-    std::sort(keys.begin(), keys.end(), in_list_order);
+    constexpr std::size_t kFewestForDigits = 256;
+    if (keys.size() < kFewestForDigits) {
+      std::stable_sort(keys.begin(), keys.end(), less);
+      return keys;
+    }
+    // Digit d (0: the last character) of a key.
+    const auto digit = [](const Key& k, int d) {
+      const std::uint64_t word = d < 8 ? k.low : k.high;
+      return static_cast<std::size_t>((word >> (8 * (d % 8))) & 0xFF);
+    };
+    std::vector<std::array<std::size_t, 256>> counts(16);
+    for (const Key& k : keys)
+      for (int d = 0; d < 16; ++d) ++counts[static_cast<std::size_t>(d)][digit(k, d)];
+    std::vector<Key> other(keys.size());
+    for (int d = 0; d < 16; ++d) {
+      std::array<std::size_t, 256>& count = counts[static_cast<std::size_t>(d)];
+      if (std::find(count.begin(), count.end(), keys.size()) != count.end()) continue;
+      std::size_t place = 0;
+      for (std::size_t& c : count) place += std::exchange(c, place);
+      for (const Key& k : keys) other[count[digit(k, d)]++] = k;
+      keys.swap(other);
+    }
+    for (auto run = keys.begin(); run != keys.end();) {
+      const auto end = std::find_if(run + 1, keys.end(),
+                                    [&](const Key& k) { return k.high != run->high || k.low != run->low; });
+      if (end - run > 1) std::stable_sort(run, end, less);
+      run = end;
+    }
     return keys;
   };
   if (lists.empty() || !lists.front()) return {};
@@ -1225,10 +1272,20 @@ std::vector<UI_MFM_filter_criterion_t> UI_MFM_filter_common_criteria(
     std::set_intersection(common.begin(), common.end(), other.begin(), other.end(), std::back_inserter(both), less);
     common = std::move(both);
   }
+  // The criteria lie in the order of their list, not the sorted one: each
+  // is asked for a few places ahead (its three lines), so that copying one
+  // need not wait for the one before.
+  constexpr std::size_t kAhead = 8;
+  const auto ask_ahead = [&](std::size_t k) {
+    const auto* bytes = reinterpret_cast<const char*>(common[k].criterion);
+    for (std::size_t line = 0; line < sizeof(Criterion); line += 64) __builtin_prefetch(bytes + line);
+  };
+  for (std::size_t k = 0; k < common.size() && k < kAhead; ++k) ask_ahead(k);
   std::vector<Criterion> out;
   out.reserve(common.size());
-  for (const Key& k : common) {
-    out.push_back(*k.criterion);
+  for (std::size_t k = 0; k < common.size(); ++k) {
+    if (k + kAhead < common.size()) ask_ahead(k + kAhead);
+    out.push_back(*common[k].criterion);
     out.back().selected = false;
   }
   return out;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/toolkit/dialog.hpp"
@@ -76,6 +77,14 @@ TEST_F(MessageBoxTest, TheListFormShowsEveryLineAndItsVisibleRows) {
   EXPECT_EQ(record.lines, lines);
   EXPECT_EQ(record.visible_rows, 10);
   EXPECT_THAT(ui.transcript().lines.front(), HasSubstr("\"Paste Instance\" (list: 13 lines, 10 rows):"));
+  // Lines handed over (a long list is not copied) show the same way.
+  std::vector<std::string> given = lines;
+  ui.answer("OK");
+  EXPECT_EQ(MT_message_list_dialog("Paste Instance", std::move(given), MT_MESSAGE_INFORMATION, MT_buttons({0, 2}), 4),
+            -2);
+  ASSERT_EQ(ui.messages().size(), 2u);
+  EXPECT_EQ(ui.messages()[1].lines, lines);
+  EXPECT_EQ(ui.messages()[1].visible_rows, 4);
 }
 
 TEST_F(MessageBoxTest, BadRecordsTypesAndRowCountsAreRefusedBeforeAnythingShows) {

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -298,6 +299,117 @@ TEST_F(TreeListTest, AColumnOfNumbersAsksEachRowOnceASortAndKeepsEqualNumbersInT
   EXPECT_EQ(children(machine), (std::vector<std::string>{"A", "D", "C", "B", "E"}));
   EXPECT_EQ(asked, 10);
   EXPECT_THROW(TL_set_column_numbers(list, 7, cell_number, 0.0, &asked), host::Error);
+}
+
+// A table sorted again and again (the list then reads its rows in the
+// order of their blocks, each put at the place the last sort numbered):
+// rows added, deleted and moved between the sorts, and rows with children
+// of their own, still come out in the column's order, equal numbers in
+// their order before the sort, each row asked once a sort, the chain both
+// ways and the places in step, and the moves counted.
+TEST_F(TreeListTest, ATableSortedAgainAndAgainAfterRowsComeGoAndMoveIsInTheColumnsOrder) {
+  const int value = TL_insert_column(list, 0, "Value", 5, 60);
+  TL_set_column_property(list, value, TL_COLUMN_SORTABLE, 1);
+  int asked = 0;
+  TL_set_column_numbers(list, value, cell_number, 1e-9, &asked);
+  struct Row {
+    std::string name;
+    double number = 0;
+  };
+  std::vector<Row> model;  // the top rows in their present order
+  const auto row_named = [&](TL_item_s* parent, const std::string& name) {
+    for (TL_item_s* c = TL_ask_first_child(list, parent); c; c = TL_ask_next_sibling(list, c))
+      if (name == TL_ask_cell_text(list, c, 0)) return c;
+    ADD_FAILURE() << "no row " << name;
+    return static_cast<TL_item_s*>(nullptr);
+  };
+  const auto add_row = [&](TL_item_s* parent, TL_item_s* after, const std::string& name, double number) {
+    TL_item_s* item = add(parent, name, after);
+    TL_set_cell_text(list, item, value, std::to_string(number).c_str());
+    return item;
+  };
+  for (int i = 0; i < 600; ++i) {
+    model.push_back({"R" + std::to_string(i), static_cast<double>(i * 37 % 50)});
+    add_row(nullptr, TL_ITEM_LAST, model.back().name, model.back().number);
+  }
+  // Three top rows with children of their own, sorted below them.
+  for (const char* name : {"R5", "R300", "R599"}) {
+    TL_item_s* parent = row_named(nullptr, name);
+    for (int n : {9, 1, 5}) add_row(parent, TL_ITEM_LAST, "C" + std::to_string(n), n);
+  }
+  const auto sort_and_check = [&](bool ascending, int step) {
+    SCOPED_TRACE("sort " + std::to_string(step));
+    std::vector<Row> expected = model;
+    std::stable_sort(expected.begin(), expected.end(), [&](const Row& a, const Row& b) {
+      return ascending ? a.number < b.number : a.number > b.number;
+    });
+    // Moves: the places whose row changes, among the top rows and among
+    // the children of each row that has some.
+    int moved = 0;
+    for (std::size_t i = 0; i < model.size(); ++i) moved += model[i].name != expected[i].name;
+    std::vector<TL_item_s*> parents;
+    for (TL_item_s* c = TL_ask_first_child(list, nullptr); c; c = TL_ask_next_sibling(list, c))
+      if (TL_ask_child_count(list, c) > 0) parents.push_back(c);
+    std::vector<std::vector<std::string>> below;
+    for (TL_item_s* p : parents) below.push_back(children(p));
+    TL_reset_counters(list);
+    asked = 0;
+    TL_sort_by_column(list, value, ascending);
+    model = expected;
+    EXPECT_EQ(asked, TL_ask_item_count(list));
+    std::vector<std::string> want;
+    for (const Row& r : model) want.push_back(r.name);
+    EXPECT_EQ(children(nullptr), want);
+    std::vector<std::string> backwards;
+    for (TL_item_s* c = TL_ask_last_child(list, nullptr); c; c = TL_ask_previous_sibling(list, c))
+      backwards.insert(backwards.begin(), TL_ask_cell_text(list, c, 0));
+    EXPECT_EQ(backwards, want);
+    int place = 0;
+    for (TL_item_s* c = TL_ask_first_child(list, nullptr); c; c = TL_ask_next_sibling(list, c))
+      EXPECT_EQ(TL_ask_child_position(list, c), place++);
+    for (std::size_t k = 0; k < parents.size(); ++k) {
+      std::vector<std::string> sorted = below[k];
+      std::sort(sorted.begin(), sorted.end());  // C1 < C5 < C9, as their numbers
+      if (!ascending) std::reverse(sorted.begin(), sorted.end());
+      const std::vector<std::string> now = children(parents[k]);
+      EXPECT_EQ(now, sorted);
+      for (std::size_t i = 0; i < now.size(); ++i) moved += now[i] != below[k][i];
+    }
+    EXPECT_EQ(TL_ask_counters(list).moves, moved);
+  };
+  sort_and_check(true, 1);
+  sort_and_check(false, 2);
+  sort_and_check(true, 3);
+
+  // Every seventh top row goes (R5 among them, with its children), new rows
+  // take their slots at the front, the back and after the first row, one
+  // row moves near the back and a child of R300 comes to the top.
+  std::vector<Row> kept;
+  for (std::size_t i = 0; i < model.size(); ++i) {
+    if (i % 7 == 3 || model[i].name == "R5") {
+      TL_delete_item(list, row_named(nullptr, model[i].name));
+      continue;
+    }
+    kept.push_back(model[i]);
+  }
+  model = kept;
+  add_row(nullptr, TL_ITEM_FIRST, "NEW_FIRST", 20);
+  model.insert(model.begin(), Row{"NEW_FIRST", 20});
+  add_row(nullptr, TL_ITEM_LAST, "NEW_LAST", 20);
+  model.push_back({"NEW_LAST", 20});
+  add_row(nullptr, row_named(nullptr, model[1].name), "NEW_SECOND", 20);
+  model.insert(model.begin() + 2, Row{"NEW_SECOND", 20});
+  const Row mover = model[10];
+  TL_move_item(list, row_named(nullptr, mover.name), nullptr, row_named(nullptr, model[model.size() - 3].name));
+  model.erase(model.begin() + 10);
+  model.insert(model.end() - 2, mover);
+  TL_move_item(list, row_named(row_named(nullptr, "R300"), "C1"), nullptr, TL_ITEM_FIRST);
+  model.insert(model.begin(), Row{"C1", 1});
+  EXPECT_EQ(children(nullptr).size(), model.size());
+  sort_and_check(false, 4);
+  sort_and_check(true, 5);
+  sort_and_check(true, 6);  // already in order: nothing moves
+  EXPECT_EQ(TL_ask_counters(list).moves, 0);
 }
 
 // Rows are known by the pointers the list handed out, and only while they

@@ -91,12 +91,12 @@ constexpr const char* kDefaultButtonLabels[3] = {"OK", "No", "Cancel"};
 constexpr host::MessageKind kKindOfType[] = {host::MessageKind::Error, host::MessageKind::Warning,
                                              host::MessageKind::Information};
 
-host::MessageBox box_of_record(const char* caller, int type, const std::string& title,
-                               const std::vector<std::string>& lines, const MT_BUTTONS_t& record, int visible_rows) {
+host::MessageBox box_of_record(const char* caller, int type, const std::string& title, std::vector<std::string> lines,
+                               const MT_BUTTONS_t& record, int visible_rows) {
   if (type < MT_MESSAGE_ERROR || type > MT_MESSAGE_INFORMATION)
     throw host::UsageError(std::string(caller) + ": there is no message type " + std::to_string(type) +
                            " (0 error, 1 warning, 2 information)");
-  host::MessageBox box{kKindOfType[type], title, lines, {}, {}, visible_rows, {}};
+  host::MessageBox box{kKindOfType[type], title, std::move(lines), {}, {}, visible_rows, {}};
   for (int i = 0; i < 3; ++i) {
     const MT_button_s& button = record.button[i];
     if (!button.shown) continue;
@@ -107,9 +107,9 @@ host::MessageBox box_of_record(const char* caller, int type, const std::string& 
   return box;
 }
 
-int show_with_record(const char* caller, int type, const std::string& title, const std::vector<std::string>& lines,
+int show_with_record(const char* caller, int type, const std::string& title, std::vector<std::string> lines,
                      const MT_BUTTONS_t& record, int visible_rows) {
-  return host::show_message(box_of_record(caller, type, title, lines, record, visible_rows));
+  return host::show_message(box_of_record(caller, type, title, std::move(lines), record, visible_rows));
 }
 
 // Keys of the messages the user switched off in this context.
@@ -138,10 +138,15 @@ int MT_message_box(int type, const std::string& title, const std::vector<std::st
 
 int MT_message_list_dialog(const std::string& title, const std::vector<std::string>& lines, int type,
                            const MT_BUTTONS_t& buttons, int visible_rows) {
+  return MT_message_list_dialog(title, std::vector<std::string>(lines), type, buttons, visible_rows);
+}
+
+int MT_message_list_dialog(const std::string& title, std::vector<std::string>&& lines, int type,
+                           const MT_BUTTONS_t& buttons, int visible_rows) {
   if (visible_rows < 1)
     throw host::UsageError("MT_message_list_dialog: a message list shows at least one row, not " +
                            std::to_string(visible_rows));
-  return show_with_record("MT_message_list_dialog", type, title, lines, buttons, visible_rows);
+  return show_with_record("MT_message_list_dialog", type, title, std::move(lines), buttons, visible_rows);
 }
 
 void mtStatusAreaImmediate(const std::string& text) {

@@ -208,27 +208,84 @@ int compare_cells(TL_tree_list* list, TL_item_s* a, TL_item_s* b, int column, vo
   return std::strcmp(TL_ask_cell_text(list, a, column), TL_ask_cell_text(list, b, column));
 }
 
-// The children (in their present order) in the column's order (stable): by
-// their numbers, each asked once, when the column has them; else by its
-// compare or the cell texts.
-std::vector<TL_item_s*> sorted_children(TL_tree_list& list, const std::vector<TL_item_s*>& children,
-                                        const TlColumn& column, int index, bool ascending) {
+// The children of a row as a sort reads them.
+struct Children {
+  std::vector<TL_item_s*> rows;                      // in their present order
+  std::vector<std::pair<double, TL_item_s*>> keyed;  // by place, when the column has numbers
+  std::vector<TL_item_s*> parents;                   // the children with children of their own
+};
+
+// Asks the numbers of the children (in their present order) into `keyed`.
+// A number is most often read from the column's cell text, which lies three
+// reads from the row (the row, its cell array, the text). A run of rows'
+// texts is asked for before their numbers are: the reads of a run overlap
+// instead of each number waiting on its three in turn.
+void ask_numbers(TL_tree_list& list, const TlColumn& column, int index, Children& children) {
+  const std::vector<TL_item_s*>& rows = children.rows;
+  children.keyed.resize(rows.size());
+  constexpr std::size_t kRun = 32;
+  const auto cell = static_cast<std::size_t>(index);
+  for (std::size_t begin = 0; begin < rows.size(); begin += kRun) {
+    const std::size_t end = std::min(rows.size(), begin + kRun);
+    for (std::size_t i = begin; i < end; ++i)
+      if (cell < rows[i]->cells.size()) __builtin_prefetch(rows[i]->cells[cell].data());
+    for (std::size_t i = begin; i < end; ++i)
+      children.keyed[i] = {column.number(&list, rows[i], index, column.compare_data), rows[i]};
+  }
+}
+
+// The children of `parent` for a sort, and, when the column has numbers,
+// their numbers. A sort leaves the chain of siblings in an order unlike that
+// of the rows' blocks, so that following it reads rows scattered over the
+// blocks, each read waiting on the one before. When the places are numbered
+// (as a sort leaves them) and most of the list's rows are children of this
+// parent (a table), the rows are read instead in the order of their blocks,
+// each put at its place and asked its number as it comes. Otherwise the
+// chain is followed, and the places numbered on the way.
+Children gather_children(TL_tree_list& list, TL_item_s& parent, const TlColumn& column, int index) {
+  const auto count = static_cast<std::size_t>(parent.child_count);
+  Children children;
+  constexpr std::size_t kFewestForBlocks = 256;
+  if (parent.positions_valid && count >= kFewestForBlocks && 2 * count >= list.rows.slot_count()) {
+    children.rows.assign(count, nullptr);
+    if (column.number) children.keyed.resize(count);
+    std::size_t found = 0;
+    bool numbered = true;
+    list.rows.for_each([&](TL_item_s& row) {
+      if (row.parent != &parent || !numbered) return;
+      const auto place = static_cast<std::size_t>(row.position);
+      if (row.position < 0 || place >= count || children.rows[place]) {
+        numbered = false;
+        return;
+      }
+      children.rows[place] = &row;
+      ++found;
+      if (row.first_child) children.parents.push_back(&row);
+      if (column.number) children.keyed[place] = {column.number(&list, &row, index, column.compare_data), &row};
+    });
+    if (numbered && found == count) return children;
+    // Places out of step with the chain (not expected): the chain decides.
+    children = Children{};
+  }
+  children.rows.reserve(count);
+  int place = 0;
+  for (TL_item_s* c = parent.first_child; c; c = c->next) {
+    c->position = place++;
+    children.rows.push_back(c);
+    if (c->first_child) children.parents.push_back(c);
+  }
+  parent.positions_valid = true;
+  // A single child is not sorted: its number is not asked.
+  if (column.number && children.rows.size() > 1) ask_numbers(list, column, index, children);
+  return children;
+}
+
+// The children in the column's order (stable): by their numbers when the
+// column has them; else by its compare or the cell texts.
+std::vector<TL_item_s*> sorted_children(TL_tree_list& list, Children& children, const TlColumn& column, int index,
+                                        bool ascending) {
   if (column.number) {
-    std::vector<std::pair<double, TL_item_s*>> keyed;
-    keyed.reserve(children.size());
-    // A number is most often read from the column's cell text, which lies
-    // three reads from the row (the row, its cell array, the text). A run of
-    // rows' texts is asked for before their numbers are: the reads of a run
-    // overlap instead of each number waiting on its three in turn.
-    constexpr std::size_t kRun = 32;
-    const auto cell = static_cast<std::size_t>(index);
-    for (std::size_t begin = 0; begin < children.size(); begin += kRun) {
-      const std::size_t end = std::min(children.size(), begin + kRun);
-      for (std::size_t i = begin; i < end; ++i)
-        if (cell < children[i]->cells.size()) __builtin_prefetch(children[i]->cells[cell].data());
-      for (std::size_t i = begin; i < end; ++i)
-        keyed.emplace_back(column.number(&list, children[i], index, column.compare_data), children[i]);
-    }
+    std::vector<std::pair<double, TL_item_s*>>& keyed = children.keyed;
     const double tolerance = column.tolerance;
     std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
       if (std::fabs(a.first - b.first) <= tolerance) return false;
@@ -239,7 +296,7 @@ std::vector<TL_item_s*> sorted_children(TL_tree_list& list, const std::vector<TL
     for (const auto& [number, row] : keyed) sorted.push_back(row);
     return sorted;
   }
-  std::vector<TL_item_s*> sorted = children;
+  std::vector<TL_item_s*> sorted = children.rows;
   TL_compare_fn compare = column.compare ? column.compare : compare_cells;
   std::stable_sort(sorted.begin(), sorted.end(), [&](TL_item_s* a, TL_item_s* b) {
     const int order = compare(&list, a, b, index, column.compare_data);
@@ -248,28 +305,34 @@ std::vector<TL_item_s*> sorted_children(TL_tree_list& list, const std::vector<TL
   return sorted;
 }
 
-// Sorts the children of `parent` and, below them, every row's children. The
-// sibling chain is followed once, into an array; the rows are then read from
-// the array (their addresses known in advance, so that reading one need not
-// wait for the one before) to key, relink and descend.
+// Sorts the children of `parent` and, below them, every row's children.
+// The sorted children are relinked in one pass that only writes each row
+// (its neighbours and its new place, which numbers the parent's places for
+// the next sort), asking for the rows a few places ahead: they lie
+// scattered over the blocks, and writing one need not wait for the one
+// before.
 void sort_children(TL_tree_list& list, TL_item_s& parent, const TlColumn& column, int index, bool ascending) {
-  std::vector<TL_item_s*> children;
-  children.reserve(static_cast<std::size_t>(parent.child_count));
-  for (TL_item_s* c = parent.first_child; c; c = c->next) children.push_back(c);
-  if (children.size() > 1) {
-    std::vector<TL_item_s*> sorted = sorted_children(list, children, column, index, ascending);
-    parent.first_child = parent.last_child = nullptr;
-    parent.child_count = 0;
-    TL_item_s* after = nullptr;
-    for (std::size_t i = 0; i < sorted.size(); ++i) {
-      link_after(parent, after, *sorted[i]);
-      after = sorted[i];
-      if (sorted[i] != children[i]) ++list.counters.moves;
+  Children children = gather_children(list, parent, column, index);
+  if (children.rows.size() > 1) {
+    const std::vector<TL_item_s*> sorted = sorted_children(list, children, column, index, ascending);
+    constexpr std::size_t kAhead = 16;
+    const std::size_t n = sorted.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      if (i + kAhead < n) {
+        __builtin_prefetch(&sorted[i + kAhead]->previous, 1);
+        __builtin_prefetch(&sorted[i + kAhead]->position, 1);
+      }
+      TL_item_s& row = *sorted[i];
+      if (&row != children.rows[i]) ++list.counters.moves;
+      row.previous = i > 0 ? sorted[i - 1] : nullptr;
+      row.next = i + 1 < n ? sorted[i + 1] : nullptr;
+      row.position = static_cast<int>(i);
     }
-    children = std::move(sorted);
+    parent.first_child = sorted.front();
+    parent.last_child = sorted.back();
+    parent.positions_valid = true;
   }
-  for (TL_item_s* c : children)
-    if (c->first_child) sort_children(list, *c, column, index, ascending);
+  for (TL_item_s* p : children.parents) sort_children(list, *p, column, index, ascending);
 }
 
 }  // namespace

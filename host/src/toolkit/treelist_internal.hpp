@@ -93,6 +93,13 @@ class RowStore {
     return place_of(held.row) && held.row->serial == held.serial;
   }
   std::size_t size() const { return live_; }
+  // Slots handed out at least once (live rows and deleted ones' places):
+  // what a walk of every row reads.
+  std::size_t slot_count() const {
+    std::size_t used = 0;
+    for (const Block& block : blocks_) used += block.used;
+    return used;
+  }
   // Calls `visit` with every row, in the order of the slots; rows a visit
   // adds or removes are seen or skipped as their slots come.
   template <class Visit>

@@ -314,8 +314,11 @@ class NCFEAT : public OM::TaggedObject, public Cam::IFeature {
   static std::pair<int, int> AskDirVectorColors();
 
  private:
-  std::string type_;
+  // The name first, beside the object's class word and tag: a walk over
+  // many features that names them (the navigator's delete warning) reads
+  // the first 56 bytes of each, two cache lines at most instead of three.
   std::string name_;
+  std::string type_;
   int status_ = 0;
   bool active_ = true;
   bool valid_ = true;

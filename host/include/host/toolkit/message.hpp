@@ -77,6 +77,9 @@ int MT_message_box(int type, const std::string& title, const std::vector<std::st
 // and for fewer than one visible row.
 int MT_message_list_dialog(const std::string& title, const std::vector<std::string>& lines, int type,
                            const MT_BUTTONS_t& buttons, int visible_rows);
+// The same, the lines taken over instead of copied (a list of many lines).
+int MT_message_list_dialog(const std::string& title, std::vector<std::string>&& lines, int type,
+                           const MT_BUTTONS_t& buttons, int visible_rows);
 
 // A message the user may switch off, known by its key: the box offers "Do
 // not show this message again". Once the user ticked it, the message is not
