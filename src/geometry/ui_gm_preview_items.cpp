@@ -135,16 +135,10 @@ int UI_GM__bld_custom_preview(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_ite
 
 namespace {
 
-// Drops a preview's copy of a boundary. The copy's stock and offset records
-// (3.3 KB a member) go back to the custom data's store first: a node
-// deleted leaves its records to the store, and every preview of a large
-// boundary would otherwise take as many new ones, in memory never touched.
+// Drops a preview's copy of a boundary; its members' custom data (their
+// stock and offset records among it) goes back with the members.
 void pv_delete_copy(UI_GM_s* gm, BND_boundary_s* copy) {
   if (gm && gm->member_bnd_data) gm->member_bnd_data->preview = nullptr;
-  for (RING_node_s* m = copy->members ? copy->members->first : nullptr; m; m = m->next) {
-    GM_APP_delete_stock_data_on_item(m);
-    GM_APP_delete_offset_data_on_item(m);
-  }
   BND_delete(copy);
 }
 
