@@ -32,6 +32,7 @@ struct Tolerances {
 };
 
 struct Store;
+struct LargeHold;
 
 // The corner and fine-finish records of a member, which few members carry:
 // in a record of their own, made when the first of them is set, so that the
@@ -50,12 +51,15 @@ struct Data {
   std::optional<int> ignore_member_per_oper, ignore_member_per_geom_group;
   // Member records (the stock and offset records are large: held apart, in
   // the store's blocks of them; null when absent).
-  GM_APP_ofs_s* stock_data = nullptr;
-  GM_APP_ofs_s* offset_data = nullptr;
+  LargeHold* stock_data = nullptr;
+  LargeHold* offset_data = nullptr;
   std::optional<double> stock, offset;
   std::optional<Feed> feed;
   std::optional<Post> start_post, end_post;
   std::optional<unsigned char> ignore_fine_finish_offset;
+  // Whether the stock and offset records are on, kept with the member: a
+  // walk that asks only that reads no line of the 3 KB records.
+  bool stock_data_on = false, offset_data_on = false;
   std::optional<int> tool_position;
   Rare* rare = nullptr;  // null while none of its records was set
   Store* owner = nullptr;  // the store it was made in (and its stock and offset records)
@@ -67,26 +71,37 @@ struct Data {
 // boundary) takes the record itself instead of writing 3.3 KB more per
 // member; a shared record set again is copied then, so each member still
 // reads only what was set on it.
-// The count of its members lies in front of the record, on the line of the
-// record's first fields (which a walk over the members reads anyway), not
-// 3 KB further on.
-struct alignas(64) SharedOfs {
-  explicit SharedOfs(const GM_APP_ofs_s& r) : record(r) {}
-  unsigned users = 1;
+struct alignas(64) LargeRecord {
+  explicit LargeRecord(const GM_APP_ofs_s& r) : record(r) {}
   GM_APP_ofs_s record;
 };
-static_assert(std::is_standard_layout_v<SharedOfs>);
+static_assert(std::is_standard_layout_v<LargeRecord>);
+
+// The members' hold on such a record: the record and how many members hold
+// it, in a small record of its own (the store's blocks of them). A copy of
+// a boundary that shares its members' records, and the copy's deletion that
+// gives them back, count their users side by side, 16 bytes a member,
+// instead of on a line of each 3 KB record (a page apart from the next).
+struct LargeHold {
+  GM_APP_ofs_s* record = nullptr;
+  unsigned users = 1;
+};
+// The holds are found by their record's address.
+struct HoldHome {
+  std::size_t operator()(const LargeHold* hold) const { return host::AddressHome{}(hold->record); }
+};
 
 // The records in blocks of their own (record_blocks.hpp): a member's record
 // (170 bytes), its rare records and its stock and offset records (3.3 KB
 // each) made between those a walk over the members reads would put 3.7 KB
 // from one member's record to the next.
 struct Store {
-  host::cam::RecordBlocks<SharedOfs> large;
-  // The addresses of the live records of `large` (of their GM_APP_ofs_s): a
+  host::cam::RecordBlocks<LargeRecord> large;
+  host::cam::RecordBlocks<LargeHold> holds;
+  // The holds of the live records of `large`, by the records' addresses: a
   // record handed to a set is known as one of the core's own without
   // reading anything in front of it.
-  host::OpenSet<const void*, host::AddressHome> large_held;
+  host::OpenSet<const LargeHold*, HoldHome> held;
   host::cam::RecordBlocks<Data> records;
   host::cam::RecordBlocks<Rare> rare;
   // The records held by members of boundaries (in their cells), which may
@@ -115,40 +130,48 @@ struct StoreSlot {
 
 Store& store() { return *host::context().slot<StoreSlot>().kept; }
 
-// The shared record of a member's record pointer (one of the store's).
-SharedOfs* shared_of(GM_APP_ofs_s* record) {
-  return reinterpret_cast<SharedOfs*>(reinterpret_cast<std::byte*>(record) - offsetof(SharedOfs, record));
+// The hold on a record of the store; null for any other record.
+LargeHold* hold_of(const Store& s, const GM_APP_ofs_s* record) {
+  LargeHold* found = nullptr;
+  s.held.find_in_run(host::AddressHome{}(record), [&](const LargeHold* hold) {
+    if (hold->record != record) return false;
+    found = const_cast<LargeHold*>(hold);
+    return true;
+  });
+  return found;
 }
 
 // The member's hold on its stock or offset record let go; the record goes
 // with its last member.
-void drop_large(Store& s, GM_APP_ofs_s*& held) {
+void drop_large(Store& s, LargeHold*& held) {
   if (!held) return;
-  SharedOfs* shared = shared_of(std::exchange(held, nullptr));
-  if (--shared->users > 0) return;
-  s.large_held.erase(&shared->record);
-  s.large.release(shared);
+  LargeHold* hold = std::exchange(held, nullptr);
+  if (--hold->users > 0) return;
+  s.held.erase(hold);
+  s.large.release(reinterpret_cast<LargeRecord*>(hold->record));
+  s.holds.release(hold);
 }
 
 // The member's stock or offset record set to `data`: the record itself when
 // it is one the core holds, else a copy (written in place while the member
 // alone holds its record).
-void set_large(Store& s, GM_APP_ofs_s*& held, const GM_APP_ofs_s& data) {
-  if (held == &data) return;
-  if (s.large_held.contains(&data)) {
+void set_large(Store& s, LargeHold*& held, const GM_APP_ofs_s& data) {
+  if (held && held->record == &data) return;
+  if (LargeHold* hold = hold_of(s, &data)) {
     drop_large(s, held);
-    held = const_cast<GM_APP_ofs_s*>(&data);
-    ++shared_of(held)->users;
+    held = hold;
+    ++hold->users;
     return;
   }
-  if (held && shared_of(held)->users == 1) {
-    *held = data;
+  if (held && held->users == 1) {
+    *held->record = data;
     return;
   }
   drop_large(s, held);
-  SharedOfs* made = s.large.make(data);
-  s.large_held.insert(&made->record);
-  held = &made->record;
+  LargeHold* hold = s.holds.make();
+  hold->record = &s.large.make(data)->record;
+  s.held.insert(hold);
+  held = hold;
 }
 
 const Data* find(const APP_DATA_s* app) {
@@ -260,8 +283,8 @@ void fold(const Data* d, GM_APP_machine_data_s* m) {
   if (d->start_post) m->start_on = d->start_post->on, m->start_set = d->start_post->set;
   if (d->end_post) m->end_on = d->end_post->on, m->end_set = d->end_post->set;
   if (d->ignore_fine_finish_offset) m->ignore_fine_finish_offset = *d->ignore_fine_finish_offset;
-  if (d->stock_data) m->stock_data = *d->stock_data;
-  if (d->offset_data) m->offset_data = *d->offset_data;
+  if (d->stock_data) m->stock_data = *d->stock_data->record;
+  if (d->offset_data) m->offset_data = *d->offset_data->record;
   if (const Rare* r = d->rare) {
     if (r->stock_corner_data) m->stock_corner = *r->stock_corner_data;
     if (r->offset_corner_data) m->offset_corner = *r->offset_corner_data;
@@ -575,11 +598,18 @@ GM_APP_RARE_RECORD(fine_finish_offset_corner_data, GM_APP_fine_finish_corner_dat
 
 #define GM_APP_LARGE_RECORD(name)                                                            \
   void GM_APP_set_##name##_to_item(RING_header_s*, RING_node_s* m, const GM_APP_ofs_s* data) { \
-    if (Data* d = data ? make(m) : nullptr) set_large(*d->owner, d->name, *data);                       \
+    Data* d = data ? make(m) : nullptr;                                                      \
+    if (!d) return;                                                                          \
+    d->name##_on = data->on != 0;                                                            \
+    set_large(*d->owner, d->name, *data);                                                    \
   }                                                                                          \
   const GM_APP_ofs_s* GM_APP_##name##_of_item(const RING_node_s* m) {                        \
     const Data* d = of(m);                                                                   \
-    return d ? d->name : nullptr;                                                            \
+    return d && d->name ? d->name->record : nullptr;                                         \
+  }                                                                                          \
+  bool GM_APP_##name##_is_on(const RING_node_s* m) {                                         \
+    const Data* d = of(m);                                                                   \
+    return d && d->name##_on;                                                                \
   }                                                                                          \
   bool GM_APP_ask_##name##_on_item(const RING_node_s* m, GM_APP_ofs_s* data) {               \
     const GM_APP_ofs_s* record = GM_APP_##name##_of_item(m);                                 \
@@ -588,7 +618,10 @@ GM_APP_RARE_RECORD(fine_finish_offset_corner_data, GM_APP_fine_finish_corner_dat
     return true;                                                                             \
   }                                                                                          \
   void GM_APP_delete_##name##_on_item(RING_node_s* m) {                                      \
-    if (Data* d = existing(m)) drop_large(*d->owner, d->name);                                          \
+    Data* d = existing(m);                                                                   \
+    if (!d) return;                                                                          \
+    d->name##_on = false;                                                                    \
+    drop_large(*d->owner, d->name);                                                          \
   }
 GM_APP_LARGE_RECORD(stock_data)
 GM_APP_LARGE_RECORD(offset_data)

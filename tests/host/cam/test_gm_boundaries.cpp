@@ -218,6 +218,42 @@ TEST_F(GmBoundaries, MembersGiveTheirCustomDataBackWhenTheyGo) {
   BND_delete(again);
 }
 
+// Whether a member's stock or offset record is on is answered from the
+// member itself: it follows every set (a shared record set again on one
+// member leaves the other's answer alone) and a delete, on the members of a
+// boundary and on the nodes of any other ring alike.
+TEST_F(GmBoundaries, WhetherAMembersStockOrOffsetIsOnFollowsItsRecord) {
+  GM_APP_ofs_s on{}, off{};
+  on.on = 1, on.value = 1.0;
+  off.value = 2.0;
+  const double start[3] = {0, 0, 0}, end[3] = {5, 0, 0};
+  BND_boundary_s* b = BND_create(BND_plane_s{});
+  RING_node_s* first = BND_add_extended_item(b, start, end);
+  RING_node_s* second = BND_add_extended_item(b, start, end);
+  EXPECT_FALSE(GM_APP_stock_data_is_on(first));
+  GM_APP_set_stock_data_to_item(b->members, first, &on);
+  GM_APP_set_stock_data_to_item(b->members, second, GM_APP_stock_data_of_item(first));
+  GM_APP_set_offset_data_to_item(b->members, second, &off);
+  EXPECT_TRUE(GM_APP_stock_data_is_on(first));
+  EXPECT_TRUE(GM_APP_stock_data_is_on(second));
+  EXPECT_FALSE(GM_APP_offset_data_is_on(second)) << "present but off";
+  EXPECT_FALSE(GM_APP_offset_data_is_on(first)) << "absent";
+  GM_APP_set_stock_data_to_item(b->members, first, &off);
+  EXPECT_FALSE(GM_APP_stock_data_is_on(first));
+  EXPECT_TRUE(GM_APP_stock_data_is_on(second)) << "the copy keeps what was copied";
+  GM_APP_set_stock_data_to_item(b->members, first, &on);
+  EXPECT_TRUE(GM_APP_stock_data_is_on(first)) << "set again in place";
+  GM_APP_delete_stock_data_on_item(second);
+  EXPECT_FALSE(GM_APP_stock_data_is_on(second));
+  RING_header_s* ring = RING_create_in_pool_private(pool.get(), __FILE__, __LINE__);
+  RING_node_s* node = RING_append(ring, 0, nullptr);
+  GM_APP_set_offset_data_to_item(ring, node, &on);
+  EXPECT_TRUE(GM_APP_offset_data_is_on(node));
+  GM_APP_delete_offset_data_on_item(node);
+  EXPECT_FALSE(GM_APP_offset_data_is_on(node));
+  BND_delete(b);
+}
+
 // The custom data of the members of a boundary that outlived the context it
 // was made in stays readable and goes with the boundary when it is deleted
 // later (a sanitizer build sees any use of freed memory and any leak).
