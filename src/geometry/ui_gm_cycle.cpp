@@ -25,6 +25,7 @@
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/message.hpp"
 #include "host/toolkit/selection.hpp"
+#include "platform/guards.hpp"
 #include "platform/translate.hpp"
 #include "platform/vector.hpp"
 
@@ -506,9 +507,12 @@ Vec3 unitised(const Vec3& v) {
 
 }  // namespace
 
-bool UI_GM_material_on_left(UI_GM_s* gm, const BND_boundary_s* boundary) {
+bool UI_GM_material_on_left(UI_GM_s*, const BND_boundary_s* boundary) {
   if (boundary->type != 0) return boundary->material_side == 1;
-  RING_header_s* sampled = RING_create_in_pool_private(gm->base.pool, __FILE__, __LINE__);
+  // The sampled points go with the answer: kept in the dialog's pool, every
+  // preview of a large boundary would leave as many there, in fresh memory.
+  platform::PoolGuard pool("material side", 1024);
+  RING_header_s* sampled = RING_create_in_pool_private(pool.get(), __FILE__, __LINE__);
   if (!BND_sample(boundary, sampled)) return false;
   const int direction = CHAIN_direction_of_chain(sampled);
   return (direction == 1 && boundary->material_side == 1) || (direction == -1 && boundary->material_side == 2);

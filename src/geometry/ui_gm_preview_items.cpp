@@ -135,16 +135,10 @@ int UI_GM__bld_custom_preview(UI_CSTD_s*, MT_item_s* entries, UI_CSTD_custom_ite
 
 namespace {
 
-// Drops a preview's copy of a boundary. The copy's stock and offset records
-// (3.3 KB a member) go back to the custom data's store first: a node
-// deleted leaves its records to the store, and every preview of a large
-// boundary would otherwise take as many new ones, in memory never touched.
+// Drops a preview's copy of a boundary; its members' custom data (their
+// stock and offset records among it) goes back with the members.
 void pv_delete_copy(UI_GM_s* gm, BND_boundary_s* copy) {
   if (gm && gm->member_bnd_data) gm->member_bnd_data->preview = nullptr;
-  for (RING_node_s* m = copy->members ? copy->members->first : nullptr; m; m = m->next) {
-    GM_APP_delete_stock_data_on_item(m);
-    GM_APP_delete_offset_data_on_item(m);
-  }
   BND_delete(copy);
 }
 
@@ -247,22 +241,21 @@ const char* UI_GM_preview_mark(UI_GM_s* gm, BND_boundary_s* copy, RING_node_s* m
   RING_header_s* ring = copy->members;
   RING_node_s* previous = m->previous ? m->previous : (copy->type == 0 ? copy->members->last : nullptr);
   if (previous == m) previous = nullptr;
-  // The stock and offset records are read in place (3 KB each: no copy per member).
-  const GM_APP_ofs_s* offset_record = GM_APP_offset_data_of_item(m);
-  const GM_APP_ofs_s* stock_record = GM_APP_stock_data_of_item(m);
   GM_APP_ffnsh_ofs_s ff{};
   double rate = 0.0;
   int unit = 0, on = 0;
   std::uint32_t set = 0;
   unsigned char flag = 0;
-  const bool offset_data = (offset_record && offset_record->on) ||
+  // Whether the stock and offset records are on is asked of the member, not
+  // read from the records (3 KB each, a page apart).
+  const bool offset_data = GM_APP_offset_data_is_on(m) ||
                            pv_corner_on(GM_APP_ask_offset_corner_data_on_item, m) ||
                            (GM_APP_ask_fine_finish_offset_data_on_item(m, &ff) && ff.on) ||
                            pv_corner_on(GM_APP_ask_offset_corner_data_on_item, previous);
   const bool stock_data = GM_APP_ask_cut_feedrate_on_item(ring, m, &rate, &unit) ||
                           (GM_APP_ask_start_post_on_item(ring, m, &on, &set) && on) ||
                           (GM_APP_ask_end_post_on_item(ring, m, &on, &set) && on) ||
-                          (stock_record && stock_record->on) ||
+                          GM_APP_stock_data_is_on(m) ||
                           pv_corner_on(GM_APP_ask_stock_corner_data_on_item, m) ||
                           (GM_APP_ask_fine_finish_stock_data_on_item(m, &ff) && ff.on) ||
                           (GM_APP_ask_ignore_fine_finish_offset_on_item(m, &flag) && flag) ||

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/ui_gm_class.hpp"
+#include "geometry/ui_gm_cycle.hpp"
 #include "geometry/ui_gm_preview_items.hpp"
 #include "host/cam/boundary.hpp"
 #include "host/custdef.hpp"
@@ -127,6 +128,19 @@ TEST_F(GmPreview, APreviewsCopyGivesBackItsMembersRecords) {
   GM_APP_ofs_s stored{};
   EXPECT_TRUE(GM_APP_ask_stock_data_on_item(member(2), &stored) && stored == one);
   EXPECT_TRUE(GM_APP_ask_offset_data_on_item(member(3), &stored) && stored == one);
+}
+
+// The material side of a closed boundary follows the turn of its members
+// (the rectangle runs counter-clockwise: the inside, side 1, on the left),
+// and asking it leaves nothing in the dialog's pool: a preview asks it each
+// time it draws.
+TEST_F(GmPreview, TheMaterialSideLeavesNothingInTheDialogsPool) {
+  ASSERT_EQ(gm->base.pool, context_pool);
+  const std::size_t live = host::pool_live_allocations(context_pool);
+  EXPECT_TRUE(UI_GM_material_on_left(gm, boundary));
+  boundary->material_side = 2;
+  EXPECT_FALSE(UI_GM_material_on_left(gm, boundary));
+  EXPECT_EQ(host::pool_live_allocations(context_pool), live);
 }
 
 // A member's stock record set from another member's record (as a copy of a

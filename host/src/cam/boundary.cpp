@@ -10,6 +10,7 @@
 #include "host/geom/display.hpp"
 #include "host/geom/face_loops.hpp"
 #include "host/pool.hpp"
+#include "member_cells.hpp"
 #include "record_blocks.hpp"
 
 namespace host::cam {
@@ -46,15 +47,36 @@ BND_member_s* record(const RING_node_s* node) { return static_cast<BND_member_s*
 // over the members (a drawing, a pick, the mid points) reads both of each;
 // the members of a boundary lie one after the other in blocks of the
 // boundary, not between whatever else was allocated with them.
+// The cell also holds the member's machine data (stock, offset, ignored):
+// walks over the members that read it (a preview, an ignore run) find it
+// beside the node instead of through a list allocated per member.
 struct MemberCell : RING_node_s {
   BND_member_s cell_record;
+  void* machine_data = nullptr;
 };
+
+// The mark on the node of a member cell (its owner's flags): a node handed
+// to the machine data's store is known as a cell by itself.
+constexpr unsigned kMemberCellMark = 1u << 31;
+
+MemberCell* member_cell_of(const RING_node_s* node) {
+  const bool cell = node && node->app_kind == BND_MEMBER_APP_KIND && (node->marks & kMemberCellMark);
+  return cell ? static_cast<MemberCell*>(const_cast<RING_node_s*>(node)) : nullptr;
+}
 
 // The boundary's members' cells, the home of its ring's nodes.
 class MemberHome final : public RING_node_home_s {
  public:
-  RING_node_s* take() override { return cells_.make(); }
-  void give(RING_node_s* node) override { cells_.release(static_cast<MemberCell*>(node)); }
+  RING_node_s* take() override {
+    MemberCell* cell = cells_.make();
+    cell->marks = kMemberCellMark;
+    return cell;
+  }
+  void give(RING_node_s* node) override {
+    auto* cell = static_cast<MemberCell*>(node);
+    if (cell->machine_data) host::cam::release_member_machine_data(cell->machine_data);
+    cells_.release(cell);
+  }
 
  private:
   host::cam::RecordBlocks<MemberCell, 4> cells_;
@@ -107,6 +129,15 @@ bool curve_ends(tag_t tag, Vec3& a, Vec3& b) {
 }
 
 }  // namespace
+
+void** host::cam::member_machine_data_place(RING_node_s* node) {
+  MemberCell* cell = member_cell_of(node);
+  return cell ? &cell->machine_data : nullptr;
+}
+void* const* host::cam::member_machine_data_place(const RING_node_s* node) {
+  MemberCell* cell = member_cell_of(node);
+  return cell ? &cell->machine_data : nullptr;
+}
 
 BND_boundary_s* BND_create(const BND_plane_s& plane) {
   BoundaryBlock* block = host::context().slot<host::cam::ContextRecordsSlot<BoundaryStore>>().store->make();

@@ -135,12 +135,15 @@ RING_header_s* MCHN_sample_one_bnd(const BND_boundary_s* boundary, const double 
   Vec3 last;
   bool first = true;
   int index = 0;
+  // Points of a member after its start, with the fraction of the member each
+  // ends, and where a line splits: kept from member to member, not allocated for each.
+  std::vector<std::pair<Vec3, double>> points;
+  std::vector<double> fractions;
   for (const RING_node_s* m = boundary->members->first; m; m = m->next) {
     ++index;
     BND_ITEM_geometry_s g;
     if (!BND_ITEM__ask_geometry_data(m, &g)) return fail();
-    // Points of the member after its start, with the fraction of the member each ends.
-    std::vector<std::pair<Vec3, double>> points;
+    points.clear();
     const Vec3 a = Vec3::from(g.start), b = Vec3::from(g.end);
     if (g.type == BND_ITEM_ARC) {
       double c[3];
@@ -163,7 +166,7 @@ RING_header_s* MCHN_sample_one_bnd(const BND_boundary_s* boundary, const double 
     } else {
       // A line splits where a variable table of its records has a row, so
       // that the allowance changes there and only there.
-      std::vector<double> fractions = {1.0};
+      fractions.assign(1, 1.0);
       if (turning_list) {
         for (bool stock : {true, false}) {
           const GM_APP_ofs_s* r = stock ? GM_APP_stock_data_of_item(m) : GM_APP_offset_data_of_item(m);

@@ -1,7 +1,9 @@
 // The core's custom data of boundaries and members: host/cam/gm_app_data.hpp.
-// Each ring header or node that carries data holds one record under
-// GM_APP_DATA_KEY; every datum in it is present or not. The records belong
-// to the context (a node freed later leaves its record unreferenced).
+// Each ring header or node that carries data holds one record; every datum
+// in it is present or not. A member of a boundary made by BND_create keeps
+// its record in its cell and gives it back when the cell goes; any other
+// node or header keeps it under GM_APP_DATA_KEY, and the record belongs to
+// the context (a node freed later leaves it unreferenced).
 #include <cstddef>
 #include <cstring>
 #include <optional>
@@ -12,6 +14,7 @@
 #include "host/context.hpp"
 #include "host/open_set.hpp"
 #include "host/ring.hpp"
+#include "member_cells.hpp"
 #include "record_blocks.hpp"
 
 namespace {
@@ -28,23 +31,39 @@ struct Tolerances {
   double intol = 0.0, outtol = 0.0;
 };
 
+struct Store;
+struct LargeHold;
+
+// The corner and fine-finish records of a member, which few members carry:
+// in a record of their own, made when the first of them is set, so that the
+// record a walk over the members reads of each stays three lines instead
+// of seven (a preview reads every datum of each member twice, on the source
+// and on its copy).
+struct Rare {
+  std::optional<GM_APP_main_corner_data_s> stock_corner_data, offset_corner_data;
+  std::optional<GM_APP_ffnsh_ofs_s> fine_finish_stock_data, fine_finish_offset_data;
+  std::optional<GM_APP_fine_finish_corner_data_s> fine_finish_stock_corner_data, fine_finish_offset_corner_data;
+};
+
 struct Data {
   // First: what a walk over the members reads of each (whether it is left
   // out of the run, its stock and offset records), on the record's first line.
   std::optional<int> ignore_member_per_oper, ignore_member_per_geom_group;
   // Member records (the stock and offset records are large: held apart, in
   // the store's blocks of them; null when absent).
-  GM_APP_ofs_s* stock_data = nullptr;
-  GM_APP_ofs_s* offset_data = nullptr;
+  LargeHold* stock_data = nullptr;
+  LargeHold* offset_data = nullptr;
   std::optional<double> stock, offset;
   std::optional<Feed> feed;
-  std::optional<Tolerances> tolerances;
-  std::optional<int> tool_position;
   std::optional<Post> start_post, end_post;
   std::optional<unsigned char> ignore_fine_finish_offset;
-  std::optional<GM_APP_main_corner_data_s> stock_corner_data, offset_corner_data;
-  std::optional<GM_APP_ffnsh_ofs_s> fine_finish_stock_data, fine_finish_offset_data;
-  std::optional<GM_APP_fine_finish_corner_data_s> fine_finish_stock_corner_data, fine_finish_offset_corner_data;
+  // Whether the stock and offset records are on, kept with the member: a
+  // walk that asks only that reads no line of the 3 KB records.
+  bool stock_data_on = false, offset_data_on = false;
+  std::optional<int> tool_position;
+  Rare* rare = nullptr;  // null while none of its records was set
+  Store* owner = nullptr;  // the store it was made in (and its stock and offset records)
+  std::optional<Tolerances> tolerances;
 };
 
 // A member's stock or offset record, shared by the members it was copied
@@ -52,68 +71,107 @@ struct Data {
 // boundary) takes the record itself instead of writing 3.3 KB more per
 // member; a shared record set again is copied then, so each member still
 // reads only what was set on it.
-// The count of its members lies in front of the record, on the line of the
-// record's first fields (which a walk over the members reads anyway), not
-// 3 KB further on.
-struct alignas(64) SharedOfs {
-  explicit SharedOfs(const GM_APP_ofs_s& r) : record(r) {}
-  unsigned users = 1;
+struct alignas(64) LargeRecord {
+  explicit LargeRecord(const GM_APP_ofs_s& r) : record(r) {}
   GM_APP_ofs_s record;
 };
-static_assert(std::is_standard_layout_v<SharedOfs>);
+static_assert(std::is_standard_layout_v<LargeRecord>);
+
+// The members' hold on such a record: the record and how many members hold
+// it, in a small record of its own (the store's blocks of them). A copy of
+// a boundary that shares its members' records, and the copy's deletion that
+// gives them back, count their users side by side, 16 bytes a member,
+// instead of on a line of each 3 KB record (a page apart from the next).
+struct LargeHold {
+  GM_APP_ofs_s* record = nullptr;
+  unsigned users = 1;
+};
+// The holds are found by their record's address.
+struct HoldHome {
+  std::size_t operator()(const LargeHold* hold) const { return host::AddressHome{}(hold->record); }
+};
 
 // The records in blocks of their own (record_blocks.hpp): a member's record
-// (about 400 bytes) and its stock and offset records (3.3 KB each) made
-// between those a walk over the members reads put 3.7 KB from one member's
-// record to the next.
+// (170 bytes), its rare records and its stock and offset records (3.3 KB
+// each) made between those a walk over the members reads would put 3.7 KB
+// from one member's record to the next.
 struct Store {
-  host::cam::RecordBlocks<SharedOfs> large;
-  // The addresses of the live records of `large` (of their GM_APP_ofs_s): a
+  host::cam::RecordBlocks<LargeRecord> large;
+  host::cam::RecordBlocks<LargeHold> holds;
+  // The holds of the live records of `large`, by the records' addresses: a
   // record handed to a set is known as one of the core's own without
   // reading anything in front of it.
-  host::OpenSet<const void*, host::AddressHome> large_held;
+  host::OpenSet<const LargeHold*, HoldHome> held;
   host::cam::RecordBlocks<Data> records;
+  host::cam::RecordBlocks<Rare> rare;
+  // The records held by members of boundaries (in their cells), which may
+  // outlive the context: the store then goes with the last of them.
+  std::size_t member_records = 0;
+  bool orphaned = false;
 };
-static_assert(std::is_trivially_destructible_v<Data>, "the store does not destroy the records it holds");
+static_assert(std::is_trivially_destructible_v<Data> && std::is_trivially_destructible_v<Rare>,
+              "the store does not destroy the records it holds");
 
-Store& store() { return host::context().slot<Store>(); }
+// The context's store: it goes with the context, or, while members of
+// boundaries that outlive the context still hold records of it, with the
+// last of them.
+struct StoreSlot {
+  Store* kept = new Store;
+  StoreSlot() = default;
+  StoreSlot(const StoreSlot&) = delete;
+  StoreSlot& operator=(const StoreSlot&) = delete;
+  ~StoreSlot() {
+    if (kept->member_records == 0)
+      delete kept;
+    else
+      kept->orphaned = true;
+  }
+};
 
-// The shared record of a member's record pointer (one of the store's).
-SharedOfs* shared_of(GM_APP_ofs_s* record) {
-  return reinterpret_cast<SharedOfs*>(reinterpret_cast<std::byte*>(record) - offsetof(SharedOfs, record));
+Store& store() { return *host::context().slot<StoreSlot>().kept; }
+
+// The hold on a record of the store; null for any other record.
+LargeHold* hold_of(const Store& s, const GM_APP_ofs_s* record) {
+  LargeHold* found = nullptr;
+  s.held.find_in_run(host::AddressHome{}(record), [&](const LargeHold* hold) {
+    if (hold->record != record) return false;
+    found = const_cast<LargeHold*>(hold);
+    return true;
+  });
+  return found;
 }
 
 // The member's hold on its stock or offset record let go; the record goes
 // with its last member.
-void drop_large(GM_APP_ofs_s*& held) {
+void drop_large(Store& s, LargeHold*& held) {
   if (!held) return;
-  SharedOfs* shared = shared_of(std::exchange(held, nullptr));
-  if (--shared->users > 0) return;
-  Store& s = store();
-  s.large_held.erase(&shared->record);
-  s.large.release(shared);
+  LargeHold* hold = std::exchange(held, nullptr);
+  if (--hold->users > 0) return;
+  s.held.erase(hold);
+  s.large.release(reinterpret_cast<LargeRecord*>(hold->record));
+  s.holds.release(hold);
 }
 
 // The member's stock or offset record set to `data`: the record itself when
 // it is one the core holds, else a copy (written in place while the member
 // alone holds its record).
-void set_large(GM_APP_ofs_s*& held, const GM_APP_ofs_s& data) {
-  if (held == &data) return;
-  Store& s = store();
-  if (s.large_held.contains(&data)) {
-    drop_large(held);
-    held = const_cast<GM_APP_ofs_s*>(&data);
-    ++shared_of(held)->users;
+void set_large(Store& s, LargeHold*& held, const GM_APP_ofs_s& data) {
+  if (held && held->record == &data) return;
+  if (LargeHold* hold = hold_of(s, &data)) {
+    drop_large(s, held);
+    held = hold;
+    ++hold->users;
     return;
   }
-  if (held && shared_of(held)->users == 1) {
-    *held = data;
+  if (held && held->users == 1) {
+    *held->record = data;
     return;
   }
-  drop_large(held);
-  SharedOfs* made = s.large.make(data);
-  s.large_held.insert(&made->record);
-  held = &made->record;
+  drop_large(s, held);
+  LargeHold* hold = s.holds.make();
+  hold->record = &s.large.make(data)->record;
+  s.held.insert(hold);
+  held = hold;
 }
 
 const Data* find(const APP_DATA_s* app) {
@@ -122,16 +180,39 @@ const Data* find(const APP_DATA_s* app) {
 Data* find_or_make(APP_DATA_s* app) {
   if (!app) return nullptr;
   if (auto* d = static_cast<Data*>(APP_DATA__ask_app_data(app, GM_APP_DATA_KEY))) return d;
-  Data* d = store().records.make();
+  Store& s = store();
+  Data* d = s.records.make();
+  d->owner = &s;
   APP_DATA__set_app_data(app, GM_APP_DATA_KEY, d);
   return d;
 }
 const Data* of(const RING_header_s* ring) { return ring ? find(&ring->app_list) : nullptr; }
-const Data* of(const RING_node_s* node) { return node ? find(&node->app_list) : nullptr; }
+const Data* of(const RING_node_s* node) {
+  if (!node) return nullptr;
+  if (void* const* place = host::cam::member_machine_data_place(node)) return static_cast<const Data*>(*place);
+  return find(&node->app_list);
+}
 Data* make(RING_header_s* ring) { return ring ? find_or_make(&ring->app_list) : nullptr; }
-Data* make(RING_node_s* node) { return node ? find_or_make(&node->app_list) : nullptr; }
+Data* make(RING_node_s* node) {
+  if (!node) return nullptr;
+  void** place = host::cam::member_machine_data_place(node);
+  if (!place) return find_or_make(&node->app_list);
+  if (*place) return static_cast<Data*>(*place);
+  Store& s = store();
+  Data* d = s.records.make();
+  d->owner = &s;
+  ++s.member_records;
+  *place = d;
+  return d;
+}
 Data* existing(RING_header_s* ring) { return ring ? static_cast<Data*>(APP_DATA__ask_app_data(&ring->app_list, GM_APP_DATA_KEY)) : nullptr; }
-Data* existing(RING_node_s* node) { return node ? static_cast<Data*>(APP_DATA__ask_app_data(&node->app_list, GM_APP_DATA_KEY)) : nullptr; }
+Data* existing(RING_node_s* node) { return const_cast<Data*>(of(node)); }
+
+// The member's corner and fine-finish records, made on the first set.
+Rare& rare_of(Data& d) {
+  if (!d.rare) d.rare = d.owner->rare.make();
+  return *d.rare;
+}
 
 template <typename T>
 bool ask(const std::optional<T>& field, T* out) {
@@ -179,11 +260,14 @@ bool differs(const T& value, void (*init)(T*)) {
   return !same(value, initial);
 }
 
+bool any(const Rare* r) {
+  return r && (r->stock_corner_data || r->offset_corner_data || r->fine_finish_stock_data ||
+               r->fine_finish_offset_data || r->fine_finish_stock_corner_data || r->fine_finish_offset_corner_data);
+}
+
 bool any(const Data* d) {
   return d && (d->stock || d->offset || d->feed || d->tolerances || d->tool_position || d->start_post ||
-               d->end_post || d->ignore_fine_finish_offset || d->stock_data || d->offset_data ||
-               d->stock_corner_data || d->offset_corner_data || d->fine_finish_stock_data ||
-               d->fine_finish_offset_data || d->fine_finish_stock_corner_data || d->fine_finish_offset_corner_data ||
+               d->end_post || d->ignore_fine_finish_offset || d->stock_data || d->offset_data || any(d->rare) ||
                d->ignore_member_per_oper || d->ignore_member_per_geom_group);
 }
 
@@ -199,14 +283,16 @@ void fold(const Data* d, GM_APP_machine_data_s* m) {
   if (d->start_post) m->start_on = d->start_post->on, m->start_set = d->start_post->set;
   if (d->end_post) m->end_on = d->end_post->on, m->end_set = d->end_post->set;
   if (d->ignore_fine_finish_offset) m->ignore_fine_finish_offset = *d->ignore_fine_finish_offset;
-  if (d->stock_data) m->stock_data = *d->stock_data;
-  if (d->offset_data) m->offset_data = *d->offset_data;
-  if (d->stock_corner_data) m->stock_corner = *d->stock_corner_data;
-  if (d->offset_corner_data) m->offset_corner = *d->offset_corner_data;
-  if (d->fine_finish_stock_data) m->fine_finish_stock = *d->fine_finish_stock_data;
-  if (d->fine_finish_offset_data) m->fine_finish_offset = *d->fine_finish_offset_data;
-  if (d->fine_finish_stock_corner_data) m->fine_finish_stock_corner = *d->fine_finish_stock_corner_data;
-  if (d->fine_finish_offset_corner_data) m->fine_finish_offset_corner = *d->fine_finish_offset_corner_data;
+  if (d->stock_data) m->stock_data = *d->stock_data->record;
+  if (d->offset_data) m->offset_data = *d->offset_data->record;
+  if (const Rare* r = d->rare) {
+    if (r->stock_corner_data) m->stock_corner = *r->stock_corner_data;
+    if (r->offset_corner_data) m->offset_corner = *r->offset_corner_data;
+    if (r->fine_finish_stock_data) m->fine_finish_stock = *r->fine_finish_stock_data;
+    if (r->fine_finish_offset_data) m->fine_finish_offset = *r->fine_finish_offset_data;
+    if (r->fine_finish_stock_corner_data) m->fine_finish_stock_corner = *r->fine_finish_stock_corner_data;
+    if (r->fine_finish_offset_corner_data) m->fine_finish_offset_corner = *r->fine_finish_offset_corner_data;
+  }
   if (d->ignore_member_per_oper) m->ignore_member_per_oper = *d->ignore_member_per_oper;
   if (d->ignore_member_per_geom_group) m->ignore_member_per_geom_group = *d->ignore_member_per_geom_group;
 }
@@ -485,24 +571,45 @@ bool GM_APP_ask_tolerances_on_item(const RING_header_s*, const RING_node_s* m, d
   void GM_APP_delete_##name##_on_item(RING_node_s* m) {                                     \
     if (Data* d = existing(m)) d->name.reset();                                             \
   }
-GM_APP_OPTIONAL_RECORD(stock_corner_data, GM_APP_main_corner_data_s)
-GM_APP_OPTIONAL_RECORD(offset_corner_data, GM_APP_main_corner_data_s)
-GM_APP_OPTIONAL_RECORD(fine_finish_stock_data, GM_APP_ffnsh_ofs_s)
-GM_APP_OPTIONAL_RECORD(fine_finish_offset_data, GM_APP_ffnsh_ofs_s)
-GM_APP_OPTIONAL_RECORD(fine_finish_stock_corner_data, GM_APP_fine_finish_corner_data_s)
-GM_APP_OPTIONAL_RECORD(fine_finish_offset_corner_data, GM_APP_fine_finish_corner_data_s)
 GM_APP_OPTIONAL_RECORD(ignore_fine_finish_offset, unsigned char)
 GM_APP_OPTIONAL_RECORD(ignore_member_per_oper, int)
 GM_APP_OPTIONAL_RECORD(ignore_member_per_geom_group, int)
 #undef GM_APP_OPTIONAL_RECORD
 
+// The corner and fine-finish records, kept in the member's rare record.
+#define GM_APP_RARE_RECORD(name, type)                                                      \
+  void GM_APP_set_##name##_to_item(RING_header_s*, RING_node_s* m, const type* data) {      \
+    if (Data* d = data ? make(m) : nullptr) rare_of(*d).name = *data;                       \
+  }                                                                                         \
+  bool GM_APP_ask_##name##_on_item(const RING_node_s* m, type* data) {                      \
+    const Data* d = of(m);                                                                  \
+    return d && d->rare && ask(d->rare->name, data);                                        \
+  }                                                                                         \
+  void GM_APP_delete_##name##_on_item(RING_node_s* m) {                                     \
+    if (Data* d = existing(m); d && d->rare) d->rare->name.reset();                         \
+  }
+GM_APP_RARE_RECORD(stock_corner_data, GM_APP_main_corner_data_s)
+GM_APP_RARE_RECORD(offset_corner_data, GM_APP_main_corner_data_s)
+GM_APP_RARE_RECORD(fine_finish_stock_data, GM_APP_ffnsh_ofs_s)
+GM_APP_RARE_RECORD(fine_finish_offset_data, GM_APP_ffnsh_ofs_s)
+GM_APP_RARE_RECORD(fine_finish_stock_corner_data, GM_APP_fine_finish_corner_data_s)
+GM_APP_RARE_RECORD(fine_finish_offset_corner_data, GM_APP_fine_finish_corner_data_s)
+#undef GM_APP_RARE_RECORD
+
 #define GM_APP_LARGE_RECORD(name)                                                            \
   void GM_APP_set_##name##_to_item(RING_header_s*, RING_node_s* m, const GM_APP_ofs_s* data) { \
-    if (Data* d = data ? make(m) : nullptr) set_large(d->name, *data);                       \
+    Data* d = data ? make(m) : nullptr;                                                      \
+    if (!d) return;                                                                          \
+    d->name##_on = data->on != 0;                                                            \
+    set_large(*d->owner, d->name, *data);                                                    \
   }                                                                                          \
   const GM_APP_ofs_s* GM_APP_##name##_of_item(const RING_node_s* m) {                        \
     const Data* d = of(m);                                                                   \
-    return d ? d->name : nullptr;                                                            \
+    return d && d->name ? d->name->record : nullptr;                                         \
+  }                                                                                          \
+  bool GM_APP_##name##_is_on(const RING_node_s* m) {                                         \
+    const Data* d = of(m);                                                                   \
+    return d && d->name##_on;                                                                \
   }                                                                                          \
   bool GM_APP_ask_##name##_on_item(const RING_node_s* m, GM_APP_ofs_s* data) {               \
     const GM_APP_ofs_s* record = GM_APP_##name##_of_item(m);                                 \
@@ -511,7 +618,10 @@ GM_APP_OPTIONAL_RECORD(ignore_member_per_geom_group, int)
     return true;                                                                             \
   }                                                                                          \
   void GM_APP_delete_##name##_on_item(RING_node_s* m) {                                      \
-    if (Data* d = existing(m)) drop_large(d->name);                                          \
+    Data* d = existing(m);                                                                   \
+    if (!d) return;                                                                          \
+    d->name##_on = false;                                                                    \
+    drop_large(*d->owner, d->name);                                                          \
   }
 GM_APP_LARGE_RECORD(stock_data)
 GM_APP_LARGE_RECORD(offset_data)
@@ -523,3 +633,13 @@ bool GM_APP_has_any_data(const RING_header_s* boundary) { return any(of(boundary
 bool GM_APP_has_any_item_data(const RING_node_s* member) { return any(of(member)); }
 
 std::size_t host::cam::gm_app_member_records_held() { return store().large.live(); }
+
+void host::cam::release_member_machine_data(void* data) {
+  auto* d = static_cast<Data*>(data);
+  Store* s = d->owner;
+  drop_large(*s, d->stock_data);
+  drop_large(*s, d->offset_data);
+  if (d->rare) s->rare.release(d->rare);
+  s->records.release(d);
+  if (--s->member_records == 0 && s->orphaned) delete s;
+}

@@ -178,6 +178,115 @@ TEST_F(GmBoundaries, BoundariesOutliveTheContextTheyWereMadeIn) {
   BND_delete(here);
 }
 
+// A member's custom data goes with the member: a member removed or
+// recycled, or its boundary deleted, gives its stock and offset records back
+// (a record shared with a member that stays is kept for that one), and a
+// member made in its place starts without data.
+TEST_F(GmBoundaries, MembersGiveTheirCustomDataBackWhenTheyGo) {
+  GM_APP_ofs_s one{}, two{};
+  one.on = two.on = 1;
+  one.value = 1.0, two.value = 2.0;
+  const double start[3] = {0, 0, 0}, end[3] = {5, 0, 0};
+  BND_boundary_s* b = BND_create(BND_plane_s{});
+  for (int k = 0; k < 3; ++k) BND_add_extended_item(b, start, end);
+  RING_node_s* first = b->members->first;
+  RING_node_s* second = first->next;
+  RING_node_s* third = second->next;
+  const std::size_t held = host::cam::gm_app_member_records_held();
+  GM_APP_set_stock_data_to_item(b->members, first, &one);
+  GM_APP_set_offset_data_to_item(b->members, second, &two);
+  GM_APP_set_stock_data_to_item(b->members, third, GM_APP_stock_data_of_item(first));
+  const int ignored = 2;
+  GM_APP_set_ignore_member_per_oper_to_item(b->members, third, &ignored);
+  ASSERT_EQ(host::cam::gm_app_member_records_held(), held + 2);
+  BND_remove_member(b, first);
+  EXPECT_EQ(host::cam::gm_app_member_records_held(), held + 2) << "the third member still holds the first's record";
+  GM_APP_ofs_s stored{};
+  ASSERT_TRUE(GM_APP_ask_stock_data_on_item(third, &stored));
+  EXPECT_TRUE(stored == one);
+  int ignore = 0;
+  ASSERT_TRUE(GM_APP_ask_ignore_member_per_oper_on_item(third, &ignore));
+  EXPECT_EQ(ignore, 2);
+  RING_recycle_node(b->members, second);
+  EXPECT_EQ(host::cam::gm_app_member_records_held(), held + 1);
+  RING_node_s* added = BND_add_extended_item(b, start, end);
+  EXPECT_FALSE(GM_APP_has_any_item_data(added)) << "a new member in a freed place";
+  BND_delete(b);
+  EXPECT_EQ(host::cam::gm_app_member_records_held(), held);
+  BND_boundary_s* again = BND_create(BND_plane_s{});
+  for (int k = 0; k < 3; ++k) EXPECT_FALSE(GM_APP_has_any_item_data(BND_add_extended_item(again, start, end)));
+  BND_delete(again);
+}
+
+// Whether a member's stock or offset record is on is answered from the
+// member itself: it follows every set (a shared record set again on one
+// member leaves the other's answer alone) and a delete, on the members of a
+// boundary and on the nodes of any other ring alike.
+TEST_F(GmBoundaries, WhetherAMembersStockOrOffsetIsOnFollowsItsRecord) {
+  GM_APP_ofs_s on{}, off{};
+  on.on = 1, on.value = 1.0;
+  off.value = 2.0;
+  const double start[3] = {0, 0, 0}, end[3] = {5, 0, 0};
+  BND_boundary_s* b = BND_create(BND_plane_s{});
+  RING_node_s* first = BND_add_extended_item(b, start, end);
+  RING_node_s* second = BND_add_extended_item(b, start, end);
+  EXPECT_FALSE(GM_APP_stock_data_is_on(first));
+  GM_APP_set_stock_data_to_item(b->members, first, &on);
+  GM_APP_set_stock_data_to_item(b->members, second, GM_APP_stock_data_of_item(first));
+  GM_APP_set_offset_data_to_item(b->members, second, &off);
+  EXPECT_TRUE(GM_APP_stock_data_is_on(first));
+  EXPECT_TRUE(GM_APP_stock_data_is_on(second));
+  EXPECT_FALSE(GM_APP_offset_data_is_on(second)) << "present but off";
+  EXPECT_FALSE(GM_APP_offset_data_is_on(first)) << "absent";
+  GM_APP_set_stock_data_to_item(b->members, first, &off);
+  EXPECT_FALSE(GM_APP_stock_data_is_on(first));
+  EXPECT_TRUE(GM_APP_stock_data_is_on(second)) << "the copy keeps what was copied";
+  GM_APP_set_stock_data_to_item(b->members, first, &on);
+  EXPECT_TRUE(GM_APP_stock_data_is_on(first)) << "set again in place";
+  GM_APP_delete_stock_data_on_item(second);
+  EXPECT_FALSE(GM_APP_stock_data_is_on(second));
+  RING_header_s* ring = RING_create_in_pool_private(pool.get(), __FILE__, __LINE__);
+  RING_node_s* node = RING_append(ring, 0, nullptr);
+  GM_APP_set_offset_data_to_item(ring, node, &on);
+  EXPECT_TRUE(GM_APP_offset_data_is_on(node));
+  GM_APP_delete_offset_data_on_item(node);
+  EXPECT_FALSE(GM_APP_offset_data_is_on(node));
+  BND_delete(b);
+}
+
+// The custom data of the members of a boundary that outlived the context it
+// was made in stays readable and goes with the boundary when it is deleted
+// later (a sanitizer build sees any use of freed memory and any leak).
+TEST_F(GmBoundaries, MembersOfABoundaryThatOutlivedItsContextKeepTheirData) {
+  host::ScriptedDriver other_ui;
+  BND_boundary_s* kept = nullptr;
+  GM_APP_ofs_s one{};
+  one.on = 1, one.value = 1.0;
+  const GM_APP_main_corner_data_s corner{3, 1, 2, 0.5};
+  {
+    host::ScopedHost other(other_ui);
+    kept = BND_create(BND_plane_s{});
+    const double start[3] = {0, 0, 0}, end[3] = {5, 0, 0};
+    for (int k = 0; k < 3; ++k) BND_add_extended_item(kept, start, end);
+    for (RING_node_s* n = kept->members->first; n; n = n->next) {
+      GM_APP_set_stock_data_to_item(kept->members, n, &one);
+      GM_APP_set_stock_corner_data_to_item(kept->members, n, &corner);
+    }
+  }
+  for (const RING_node_s* n = kept->members->first; n; n = n->next) {
+    GM_APP_ofs_s stored{};
+    ASSERT_TRUE(GM_APP_ask_stock_data_on_item(n, &stored));
+    EXPECT_TRUE(stored == one);
+    GM_APP_main_corner_data_s read{};
+    ASSERT_TRUE(GM_APP_ask_stock_corner_data_on_item(n, &read));
+    EXPECT_TRUE(read == corner);
+  }
+  const std::size_t held = host::cam::gm_app_member_records_held();
+  BND_remove_member(kept, kept->members->first);
+  EXPECT_EQ(host::cam::gm_app_member_records_held(), held) << "this context's records are not the ended one's";
+  BND_delete(kept);
+}
+
 TEST_F(GmBoundaries, WritingBackKeepsTheDataOfEveryBoundaryAndMember) {
   RING_header_s* list = GM_create_list(pool.get(), GM_LIST_PART);
   ASSERT_TRUE(GM_is_boundary_list(list));

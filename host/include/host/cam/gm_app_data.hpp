@@ -245,6 +245,10 @@ GM_APP_MEMBER_RECORD(ignore_member_per_geom_group, int)
 // than the walk.
 const GM_APP_ofs_s* GM_APP_stock_data_of_item(const RING_node_s* member);
 const GM_APP_ofs_s* GM_APP_offset_data_of_item(const RING_node_s* member);
+// Whether the member has a stock (offset) record and it is on, read without
+// reading the record: for walks over the members that ask only that.
+bool GM_APP_stock_data_is_on(const RING_node_s* member);
+bool GM_APP_offset_data_is_on(const RING_node_s* member);
 
 // What the core keeps of a boundary or member folded into one machine-data
 // record over `base`: every datum present replaces its part of the record
