@@ -13,6 +13,7 @@
 #include "feature_navigator/CamUI_MfNavClasses.hpp"
 #include "feature_navigator/ui_mfnav_internal.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
+#include "host/ask_ahead.hpp"
 #include "host/cam/fbm_geom.hpp"
 #include "host/cam/features.hpp"
 #include "host/cam/knowledge.hpp"
@@ -105,8 +106,8 @@ bool MfNavDeleteFeatures::CanDelete(std::vector<std::uint32_t>& tags) {
   const auto ask_ahead = [&](std::size_t k) {
     OM::Object* object = OM_ask_object_of_tag(tags[held[k]]);
     if (const auto* bytes = reinterpret_cast<const char*>(object)) {
-      __builtin_prefetch(bytes);
-      __builtin_prefetch(bytes + 64);
+      host::ask_line_ahead(bytes);
+      host::ask_line_ahead(bytes + 64);
     }
     asked[k % kAhead] = object;
   };

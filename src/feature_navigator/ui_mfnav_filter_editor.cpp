@@ -23,6 +23,7 @@
 #include "feature_navigator/ui_mfnav_filter.hpp"
 #include "feature_navigator/ui_mfnav_internal.hpp"
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
+#include "host/ask_ahead.hpp"
 #include "host/error.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/part.hpp"
@@ -1278,7 +1279,7 @@ std::vector<UI_MFM_filter_criterion_t> UI_MFM_filter_common_criteria(
   constexpr std::size_t kAhead = 8;
   const auto ask_ahead = [&](std::size_t k) {
     const auto* bytes = reinterpret_cast<const char*>(common[k].criterion);
-    for (std::size_t line = 0; line < sizeof(Criterion); line += 64) __builtin_prefetch(bytes + line);
+    for (std::size_t line = 0; line < sizeof(Criterion); line += 64) host::ask_line_ahead(bytes + line);
   };
   for (std::size_t k = 0; k < common.size() && k < kAhead; ++k) ask_ahead(k);
   std::vector<Criterion> out;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/ask_ahead.hpp"
 #include "host/cam/insp_operations.hpp"
 #include "host/cam/insp_util.hpp"
 #include "host/cam/session.hpp"
@@ -211,14 +212,14 @@ std::vector<InspFeatOp*> find_features(const ZQS::Cam::CmmFeatUtil& util, const 
 // (its kind, its geometry and second tag lists), before they are needed.
 void ask_ahead(const InspFeatOp* feature) {
   if (!feature) return;
-  __builtin_prefetch(&feature->kind);
-  __builtin_prefetch(&feature->second_tags);
+  host::ask_line_ahead(&feature->kind);
+  host::ask_line_ahead(&feature->second_tags);
 }
 
 // Then, once those lines are at hand, for its geometry list, a block of its
 // own elsewhere.
 void ask_geometry_ahead(const InspFeatOp* feature) {
-  if (feature && !feature->geometry.empty()) __builtin_prefetch(feature->geometry.data());
+  if (feature && !feature->geometry.empty()) host::ask_line_ahead(feature->geometry.data());
 }
 
 void highlight_one(InspFeatOp* feature, bool on) { InspOntItem::HighlightInspectionFeatures(&feature, 1, on); }
@@ -375,8 +376,8 @@ void InspOntItem::HighlightInspectionTolerances(InspTolOp* tolerance, bool on) {
   // Its type, read after the look-ups below, and its feature names, read by
   // them the first time the scope's index is asked for this tolerance, come
   // from memory meanwhile.
-  __builtin_prefetch(&tolerance->type);
-  __builtin_prefetch(&tolerance->feature_names[1]);
+  host::ask_line_ahead(&tolerance->type);
+  host::ask_line_ahead(&tolerance->feature_names[1]);
   const InspLookUp util(setup_of(tolerance));
   // Found by name once per scope: pointing the tolerance out again (its
   // deselection) finds them kept.

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "host/ask_ahead.hpp"
 #include "host/cam/setup.hpp"
 #include "host/error.hpp"
 #include "platform/error.hpp"
@@ -57,7 +58,7 @@ void take(PARAM* root, std::vector<tag_t>& tags) {
   while (!level.empty()) {
     below.clear();
     for (std::size_t i = 0; i < level.size(); ++i) {
-      if (i + kFetchAhead < level.size()) __builtin_prefetch(level[i + kFetchAhead]);
+      if (i + kFetchAhead < level.size()) host::ask_line_ahead(level[i + kFetchAhead]);
       tags.push_back(level[i]->GetTag());
       const std::vector<PARAM*>& members = CAM_ask_members(level[i]);
       if (!members.empty()) below.insert(below.end(), members.begin(), members.end());

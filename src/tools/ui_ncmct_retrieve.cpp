@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/ask_ahead.hpp"
 #include "host/cam/application.hpp"
 #include "host/cam/custom_dialog_part.hpp"
 #include "host/cam/library_db.hpp"
@@ -145,20 +146,20 @@ std::string pocket_key(const std::string& carrier_id, const std::string& pocket_
 void ask_tools_ahead(const std::vector<PARAM*>& members, std::size_t at) {
   constexpr std::size_t kToolsAsked = 4;  // a pocket holds one tool, seldom more
   const auto ask_tool = [](const PARAM* tool) {
-    __builtin_prefetch(reinterpret_cast<const std::byte*>(tool) + 64);  // its own attribute values
-    __builtin_prefetch(&tool->library_reference);
+    host::ask_line_ahead(reinterpret_cast<const std::byte*>(tool) + 64);  // its own attribute values
+    host::ask_line_ahead(&tool->library_reference);
   };
   if (const PARAM* coming = at + 4 < members.size() ? members[at + 4] : nullptr) {
     if (is_any_tool(coming))
       ask_tool(coming);
     else
-      __builtin_prefetch(CAM_ask_members(coming).data());
+      host::ask_line_ahead(CAM_ask_members(coming).data());
   }
   if (at + 2 >= members.size() || !members[at + 2]) return;
   const std::vector<PARAM*>& tools = CAM_ask_members(members[at + 2]);
   for (std::size_t t = 0; t < tools.size() && t < kToolsAsked; ++t) {
     if (!tools[t]) continue;
-    __builtin_prefetch(tools[t]);
+    host::ask_line_ahead(tools[t]);
     ask_tool(tools[t]);
   }
 }

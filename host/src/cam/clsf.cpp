@@ -18,6 +18,7 @@
 
 #include "adapters.hpp"
 #include "geom/vector_ops.hpp"
+#include "host/ask_ahead.hpp"
 #include "host/cam/cl_grammar.hpp"
 #include "legacy/counted_text.hpp"
 #include "toolkit/listing_device.hpp"
@@ -222,7 +223,7 @@ int SLIST_apply_filter(RING_header_s* list) {
   int passing = 0;
   f->changed.clear();
   for (std::size_t i = 0; i < paths.size(); ++i) {
-    if (i + kAhead < paths.size()) __builtin_prefetch(paths[i + kAhead]);
+    if (i + kAhead < paths.size()) host::ask_line_ahead(paths[i + kAhead]);
     const unsigned char now = f->filter(f->context, paths[i]) ? 0 : 1;
     passing += 1 - now;
     if (now != refused[i]) f->changed.push_back(i);
@@ -230,7 +231,7 @@ int SLIST_apply_filter(RING_header_s* list) {
   // Each changed place turns over, in the array and on its node together.
   const std::vector<std::size_t>& changed = f->changed;
   for (std::size_t k = 0; k < changed.size(); ++k) {
-    if (k + kAhead < changed.size()) __builtin_prefetch(f->nodes[changed[k + kAhead]], 1);
+    if (k + kAhead < changed.size()) host::ask_line_ahead_for_write(f->nodes[changed[k + kAhead]]);
     const std::size_t i = changed[k];
     refused[i] = refused[i] ? 0 : 1;
     RING_node_s* node = f->nodes[i];

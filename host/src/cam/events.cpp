@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "host/ask_ahead.hpp"
 #include "host/cam/trackpoint.hpp"
 #include "host/cam/cycles.hpp"
 #include "host/cam/entity_types.hpp"
@@ -446,11 +447,11 @@ struct ReferrerReading {
         // asked for a few objects ahead (its tags and the notice its
         // caller may give it too).
         SETUP_ask_ahead(objects.data(), objects.size(), next);
-        if (next + kObjectsAhead < objects.size()) __builtin_prefetch(objects[next + kObjectsAhead]->notices_line(), 1);
+        if (next + kObjectsAhead < objects.size()) host::ask_line_ahead_for_write(objects[next + kObjectsAhead]->notices_line());
         if (next + kNearAhead < objects.size()) {
           const ZQS::PARAM* ahead = objects[next + kNearAhead];
-          __builtin_prefetch(ahead->own_tags_block());
-          __builtin_prefetch(ahead->next_notice_place(), 1);
+          host::ask_line_ahead(ahead->own_tags_block());
+          host::ask_line_ahead_for_write(ahead->next_notice_place());
         }
         const ZQS::PARAM* object = objects[next++];
         object->for_each_own_tag([this, object](int index, ZQS::Tag named) {

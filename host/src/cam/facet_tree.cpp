@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "host/ask_ahead.hpp"
 #include "host/cam/facets.hpp"
 #include "large_pages.hpp"
 
@@ -311,22 +312,20 @@ double ObbtBuilder::ClosestPoint(const double point[3], double closest[3], doubl
     // node's line; a leaf's triangle boxes and corner numbers), so that the
     // lines of a subtree waiting on the stack arrive while the nearer one is
     // searched instead of each being a wait of its own beyond the cache.
-    // Written here, not in a helper: a helper that only asks memory ahead
-    // has no effect the compiler keeps, and a call of it may be dropped.
     for (std::size_t k = 0; k < 2; ++k) {
       const Tree::Child& next = node.child[k];
       if ((k == 0 ? dl : dr) >= best) continue;
       const auto first = std::size_t(next.first_or_node);
       if (next.count == 0) {
-        __builtin_prefetch(&t.nodes[first]);
+        host::ask_line_ahead(&t.nodes[first]);
         continue;
       }
       const char* box = reinterpret_cast<const char*>(&t.boxes[first]);
       for (std::size_t line = 0; line < std::size_t(next.count) * sizeof(Tree::Box); line += 64)
-        __builtin_prefetch(box + line);
+        host::ask_line_ahead(box + line);
       const char* corner = reinterpret_cast<const char*>(&t.corners[first]);
       for (std::size_t line = 0; line < std::size_t(next.count) * sizeof(t.corners[0]); line += 64)
-        __builtin_prefetch(corner + line);
+        host::ask_line_ahead(corner + line);
     }
     if (dl < dr) {
       stack[top++] = {&node.child[1], dr};

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/ask_ahead.hpp"
 #include "host/cam/boundary.hpp"
 #include "host/cam/cam_geometry.hpp"
 #include "host/cam/face_boundary.hpp"
@@ -167,8 +168,8 @@ void GM_ask_item_ahead(const RING_node_s* node) {
   if (!item || !item->sub_ring) return;
   // The ring's header and the boundary after it are one block's first two lines.
   const auto* ring = reinterpret_cast<const char*>(item->sub_ring);
-  __builtin_prefetch(ring);
-  __builtin_prefetch(ring + 64);
+  host::ask_line_ahead(ring);
+  host::ask_line_ahead(ring + 64);
 }
 
 RING_node_s* GM_add_body_to_list(RING_header_s* list, RING_node_s* after, std::uint32_t body) {

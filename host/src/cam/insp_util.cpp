@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/ask_ahead.hpp"
 #include "host/cam/setup.hpp"
 #include "host/context.hpp"
 
@@ -123,8 +124,8 @@ CmmFeatUtil::CmmFeatUtil(const SETUP* setup)
     if (i + kTypesAhead < objects.size()) {
       PARAM* ahead = objects[i + kTypesAhead];
       const Indexed as = indexed_as(ahead);
-      if (as == Indexed::feature) __builtin_prefetch(&indexed_datum(static_cast<InspFeatOp*>(ahead)));
-      if (as == Indexed::output) __builtin_prefetch(&indexed_tolerance_name(static_cast<InspOutputOp*>(ahead)));
+      if (as == Indexed::feature) host::ask_line_ahead(&indexed_datum(static_cast<InspFeatOp*>(ahead)));
+      if (as == Indexed::output) host::ask_line_ahead(&indexed_tolerance_name(static_cast<InspOutputOp*>(ahead)));
     }
     PARAM* object = objects[i];
     switch (indexed_as(object)) {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "adapters.hpp"
+#include "host/ask_ahead.hpp"
 #include "host/cam/session.hpp"
 #include "host/cam/tool_library.hpp"
 #include "host/context.hpp"
@@ -702,10 +703,10 @@ std::vector<DBC_record_s> DBC::run_query(const DBC_class_s* cls, const std::stri
   std::vector<DBC_record_s> sorted;
   sorted.reserve(hits.size());
   for (std::size_t k = 0; k < order.size(); ++k) {
-    if (k + kAhead < order.size()) __builtin_prefetch(&all[hits[order[k + kAhead]]]);
+    if (k + kAhead < order.size()) host::ask_line_ahead(&all[hits[order[k + kAhead]]]);
     if (k + kAhead / 2 < order.size()) {
       const DBC_record_s& soon = all[hits[order[k + kAhead / 2]]];
-      if (!soon.values.empty()) __builtin_prefetch(&*soon.values.begin());
+      if (!soon.values.empty()) host::ask_line_ahead(&*soon.values.begin());
     }
     sorted.push_back(all[hits[order[k]]]);
   }

@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "host/ask_ahead.hpp"
 #include "host/cam/feeds.hpp"
 #include "host/cam/kinematics.hpp"
 #include "host/cam/mcs.hpp"
@@ -1096,27 +1097,25 @@ std::uint32_t SETUP_ask_tag(const SETUP* setup) { return setup ? setup->tag() : 
 PARAM* SETUP_ask_root(const SETUP* setup, int view) { return setup ? setup->root(view) : nullptr; }
 
 // One object's lines (and the node where the setup builds it), for
-// SETUP_ask_ahead and for walks that hold their objects in no array. Always
-// inlined: a function of prefetches alone has no effect the compiler sees,
-// so out of line it is taken for one without effects and its calls dropped.
-[[gnu::always_inline]] inline void SETUP::ask_object_ahead(const PARAM* object, unsigned reads) {
+// SETUP_ask_ahead and for walks that hold their objects in no array.
+inline void SETUP::ask_object_ahead(const PARAM* object, unsigned reads) {
   if (!object) return;
   // The object's first and second 64 bytes: one line each for an object
   // built in place, possibly two for one allocated on its own (its fields
   // then lie across lines the same distance from its start).
   const auto* bytes = reinterpret_cast<const std::byte*>(object);
   if (reads & SETUP_READS_FIRST_LINE) {
-    __builtin_prefetch(bytes);
-    __builtin_prefetch(bytes + 63);
+    host::ask_line_ahead(bytes);
+    host::ask_line_ahead(bytes + 63);
   }
   if (reads & SETUP_READS_SECOND_LINE) {
-    __builtin_prefetch(bytes + 64);
-    __builtin_prefetch(bytes + 127);
+    host::ask_line_ahead(bytes + 64);
+    host::ask_line_ahead(bytes + 127);
   }
   // Most objects are built in place, their node's walked line right before
   // the object: asked for together with the object, not only once the
   // object's line has told where the node is.
-  if (reads & SETUP_READS_NODE) __builtin_prefetch(Records::walked_line(Records::node_place(object)));
+  if (reads & SETUP_READS_NODE) host::ask_line_ahead(Records::walked_line(Records::node_place(object)));
 }
 
 // SETUP_ask_ahead, inlined in the setup's own walks.
@@ -1130,7 +1129,7 @@ inline void SETUP::ask_ahead(PARAM* const objects[], std::size_t count, std::siz
   if (!(reads & SETUP_READS_NODE) || at + kNodesAhead >= count) return;
   if (const PARAM* near = objects[at + kNodesAhead]) {
     const CAM_setup_node_s* node = node_of(near);
-    if (node && node != Records::node_place(near)) __builtin_prefetch(Records::walked_line(node));
+    if (node && node != Records::node_place(near)) host::ask_line_ahead(Records::walked_line(node));
   }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "geom/vector_ops.hpp"
+#include "host/ask_ahead.hpp"
 #include "host/context.hpp"
 #include "host/geom/curve.hpp"
 #include "host/geom/occurrence.hpp"
@@ -420,8 +421,8 @@ namespace {
 // The record's kind and the start of its curve.
 void ask_first_lines(const Entity* entity) {
   const auto* record = reinterpret_cast<const char*>(entity);
-  __builtin_prefetch(record);
-  __builtin_prefetch(record + 64);  // the record is aligned to 128: the pair's second line
+  host::ask_line_ahead(record);
+  host::ask_line_ahead(record + 64);  // the record is aligned to 128: the pair's second line
 }
 }  // namespace
 
@@ -443,16 +444,16 @@ void PartReader::ask_ahead(tag_t tag) const {
     case ENTITY_DIRECTION:
     case ENTITY_DATUM_PLANE:
     case ENTITY_DRAFTING:
-      __builtin_prefetch(&found.entity->point);  // one line: the walk reads no other
+      host::ask_line_ahead(&found.entity->point);  // one line: the walk reads no other
       return;
     case ENTITY_SOLID:
       if (found.subtype == SOLID_FACE) {
         // Its kind (first line) and its surface, the lines a walk that
         // evaluates it reads; not the curve's line between them.
         const auto* record = reinterpret_cast<const char*>(found.entity);
-        __builtin_prefetch(record);
+        host::ask_line_ahead(record);
         const auto* surface = reinterpret_cast<const char*>(&found.entity->surface);
-        for (std::size_t at = 0; at < sizeof(Surface); at += 64) __builtin_prefetch(surface + at);
+        for (std::size_t at = 0; at < sizeof(Surface); at += 64) host::ask_line_ahead(surface + at);
         return;
       }
       ask_first_lines(found.entity);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/ask_ahead.hpp"
 #include "host/cam/name_iterator.hpp"
 #include "host/geom/part.hpp"
 #include "host/legacy/library_entries.hpp"
@@ -52,7 +53,7 @@ void um081b(const int* channel, const int* type, const int* mode, int* count, in
     const host::geom::PartReader part;
     for (std::size_t i = 0; i < tags.size(); ++i) {
       if (i + kAhead < tags.size())
-        if (const host::geom::Entity* ahead = part.find(tags[i + kAhead]).entity) __builtin_prefetch(&ahead->name);
+        if (const host::geom::Entity* ahead = part.find(tags[i + kAhead]).entity) host::ask_line_ahead(&ahead->name);
       const tag_t tag = tags[i];
       const host::geom::Entity* e = part.find(tag).entity;
       if (!e || e->name.empty()) continue;

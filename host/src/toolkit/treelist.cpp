@@ -22,6 +22,7 @@
 #include <sanitizer/asan_interface.h>
 #endif
 
+#include "host/ask_ahead.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
 #include "treelist_internal.hpp"
@@ -228,7 +229,7 @@ void ask_numbers(TL_tree_list& list, const TlColumn& column, int index, Children
   for (std::size_t begin = 0; begin < rows.size(); begin += kRun) {
     const std::size_t end = std::min(rows.size(), begin + kRun);
     for (std::size_t i = begin; i < end; ++i)
-      if (cell < rows[i]->cells.size()) __builtin_prefetch(rows[i]->cells[cell].data());
+      if (cell < rows[i]->cells.size()) host::ask_line_ahead(rows[i]->cells[cell].data());
     for (std::size_t i = begin; i < end; ++i)
       children.keyed[i] = {column.number(&list, rows[i], index, column.compare_data), rows[i]};
   }
@@ -319,8 +320,8 @@ void sort_children(TL_tree_list& list, TL_item_s& parent, const TlColumn& column
     const std::size_t n = sorted.size();
     for (std::size_t i = 0; i < n; ++i) {
       if (i + kAhead < n) {
-        __builtin_prefetch(&sorted[i + kAhead]->previous, 1);
-        __builtin_prefetch(&sorted[i + kAhead]->position, 1);
+        host::ask_line_ahead_for_write(&sorted[i + kAhead]->previous);
+        host::ask_line_ahead_for_write(&sorted[i + kAhead]->position);
       }
       TL_item_s& row = *sorted[i];
       if (&row != children.rows[i]) ++list.counters.moves;

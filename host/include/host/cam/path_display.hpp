@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/ask_ahead.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/geom/part.hpp"
@@ -161,8 +162,8 @@ class PTHDSP : public OM::TaggedObject {
 // a caller that knows the index and its neighbour some work before linking
 // them has their lines on the way instead of waiting for each in turn.
 inline void PTHDSP_ask_ahead(const ZQS::PTHDSP* index) {
-  __builtin_prefetch(&index->path, 1);
-  __builtin_prefetch(&index->previous, 1);
+  host::ask_line_ahead_for_write(&index->path);
+  host::ask_line_ahead_for_write(&index->previous);
 }
 
 // The operation's path expanded into a new PATH_entity; null when it has
