@@ -118,44 +118,60 @@ TEST_F(GroupEditTest, ViewWithoutGroupIsSelectedNotReselected) {
   EXPECT_EQ(sample.setup().parent(o.cavity_mill, CAM_VIEW_GEOMETRY), o.workpiece);
 }
 
-TEST_F(GroupEditTest, ReselectCutsALongListTo255SortedEntries) {
+// Reselect Method of the cavity mill, opened and cancelled: the names its
+// option menu listed, and every group's name it could list (as a list entry
+// holds it), in byte order.
+class ReselectMethodTest : public GroupEditTest {
+ protected:
+  struct Listed {
+    Strings shown;
+    Strings every;
+  };
+  Listed reselect_method() {
+    open(o.cavity_mill);
+    UI_OPER_ci_group_edit_data_s data{};
+    fill(data, o.cavity_mill, UI_OPER_GROUP_VIEW_METHOD);
+    ui.expect("Reselect Method").cancel();
+    EXPECT_EQ(UI_OPER_group_edit_reselect_dialog(dialog, &data), -3);
+    EXPECT_EQ(data.parent_names, nullptr) << "the list is freed with the dialog";
+    UI_OPER__free_group_edit(&data);
+    Listed listed;
+    if (const auto* menu = entry_of_kind(ui.dialogs()[0], MT_KIND_OPTION_MENU)) listed.shown = menu->choices;
+    int count = 0;
+    char** names = nullptr;
+    UI_PARAM_get_valid_parents(UI_PARAM_ask_class_root(CAM_CLASS_NCMTHD), o.cavity_mill, &count, &names);
+    listed.every.assign(names, names + count);
+    UI_PARAM_free_names(count, names);
+    std::sort(listed.every.begin(), listed.every.end(),
+              [](const std::string& a, const std::string& b) { return std::strcmp(a.c_str(), b.c_str()) < 0; });
+    return listed;
+  }
+};
+
+TEST_F(ReselectMethodTest, ReselectCutsALongListTo255SortedEntries) {
   // 300 methods made in descending name order: the list must be sorted.
   for (int i = 299; i >= 0; --i) {
     char name[16];
     std::snprintf(name, sizeof name, "M%03d", i);
     sample.setup().create_group(CAM_CLASS_NCMTHD, name, sample.setup().method_root());
   }
-  open(o.cavity_mill);
-  UI_OPER_ci_group_edit_data_s data{};
-  fill(data, o.cavity_mill, UI_OPER_GROUP_VIEW_METHOD);
-  ui.expect("Reselect Method").cancel();
-  EXPECT_EQ(UI_OPER_group_edit_reselect_dialog(dialog, &data), -3);
-  const auto* menu = entry_of_kind(ui.dialogs()[0], MT_KIND_OPTION_MENU);
-  ASSERT_NE(menu, nullptr);
-  ASSERT_EQ(menu->choices.size(), 255u);
-  EXPECT_TRUE(std::is_sorted(menu->choices.begin(), menu->choices.end()));
-  EXPECT_EQ(menu->choices.front(), "DRILL_METHOD");
+  const Listed listed = reselect_method();
+  ASSERT_EQ(listed.shown.size(), 255u);
+  EXPECT_TRUE(std::is_sorted(listed.shown.begin(), listed.shown.end()));
+  EXPECT_EQ(listed.shown.front(), "DRILL_METHOD");
   // The names kept are the first 255 of the whole list in order, not any 255 of them.
-  int count = 0;
-  char** names = nullptr;
-  UI_PARAM_get_valid_parents(UI_PARAM_ask_class_root(CAM_CLASS_NCMTHD), o.cavity_mill, &count, &names);
-  std::vector<std::string> every(names, names + count);
-  UI_PARAM_free_names(count, names);
-  std::sort(every.begin(), every.end());
-  ASSERT_GT(every.size(), 255u);
-  EXPECT_EQ(menu->choices.back(), every[254]);
-  EXPECT_EQ(std::count(menu->choices.begin(), menu->choices.end(), every[255]), 0);
+  ASSERT_GT(listed.every.size(), 255u);
+  EXPECT_EQ(listed.shown.back(), listed.every[254]);
+  EXPECT_EQ(std::count(listed.shown.begin(), listed.shown.end(), listed.every[255]), 0);
   EXPECT_EQ(host::status_area(), "Number of group list entries truncated to 255 entries per menu.");
-  EXPECT_EQ(data.parent_names, nullptr) << "the list is freed with the dialog";
   EXPECT_EQ(sample.setup().parent(o.cavity_mill, CAM_VIEW_METHOD), o.mill_rough);
-  UI_OPER__free_group_edit(&data);
 }
 
 // The list holds each name as a list entry does (cut to 132 characters) and
 // orders them byte by byte, bytes above 127 after the others: exactly the
 // first 255 of all the names so cut, in that order, names equal once cut
 // each listed.
-TEST_F(GroupEditTest, ReselectListsTheFirstNamesAsTheirEntriesHoldThem) {
+TEST_F(ReselectMethodTest, ReselectListsTheFirstNamesAsTheirEntriesHoldThem) {
   const std::string long_start(132, 'L');
   for (int i = 299; i >= 0; --i) {
     char number[16];
@@ -165,27 +181,13 @@ TEST_F(GroupEditTest, ReselectListsTheFirstNamesAsTheirEntriesHoldThem) {
                                           : std::string("A") + number;
     sample.setup().create_group(CAM_CLASS_NCMTHD, name, sample.setup().method_root());
   }
-  open(o.cavity_mill);
-  UI_OPER_ci_group_edit_data_s data{};
-  fill(data, o.cavity_mill, UI_OPER_GROUP_VIEW_METHOD);
-  ui.expect("Reselect Method").cancel();
-  EXPECT_EQ(UI_OPER_group_edit_reselect_dialog(dialog, &data), -3);
-  const auto* menu = entry_of_kind(ui.dialogs()[0], MT_KIND_OPTION_MENU);
-  ASSERT_NE(menu, nullptr);
-
-  int count = 0;
-  char** names = nullptr;
-  UI_PARAM_get_valid_parents(UI_PARAM_ask_class_root(CAM_CLASS_NCMTHD), o.cavity_mill, &count, &names);
-  std::vector<std::string> every(names, names + count);
-  UI_PARAM_free_names(count, names);
-  std::sort(every.begin(), every.end(),
-            [](const std::string& a, const std::string& b) { return std::strcmp(a.c_str(), b.c_str()) < 0; });
-  ASSERT_GT(every.size(), 255u);
-  every.resize(255);
-  EXPECT_EQ(menu->choices, every);
-  EXPECT_EQ(std::count(menu->choices.begin(), menu->choices.end(), long_start), 100);
-  EXPECT_EQ(menu->choices.back().substr(0, 2), "\xC3\x89");
-  UI_OPER__free_group_edit(&data);
+  Listed listed = reselect_method();
+  ASSERT_GT(listed.every.size(), 255u);
+  listed.every.resize(255);
+  EXPECT_EQ(listed.shown, listed.every);
+  EXPECT_EQ(std::count(listed.shown.begin(), listed.shown.end(), long_start), 100);
+  ASSERT_FALSE(listed.shown.empty());
+  EXPECT_EQ(listed.shown.back().substr(0, 2), "\xC3\x89");
 }
 
 TEST_F(GroupEditTest, InformationListsTheChosenGroup) {
