@@ -10,6 +10,7 @@
 #include "host/geom/display.hpp"
 #include "host/geom/face_loops.hpp"
 #include "host/pool.hpp"
+#include "host/recent_records.hpp"
 #include "member_cells.hpp"
 #include "record_blocks.hpp"
 
@@ -18,13 +19,15 @@ namespace {
 struct BoundaryState {
   int polygon_redraws = 0;
   std::map<const BND_boundary_s*, int> polygon_labels;  // the label each rubber-band polygon is drawn under
-  std::vector<MemberShown> members_shown;
+  // The newest members drawn only: a preview or an ignore run that draws
+  // every member of a large boundary, again and again, keeps memory flat.
+  host::RecentRecords<MemberShown> members_shown;
 };
 BoundaryState& boundary_state() { return context().slot<BoundaryState>(); }
 }  // namespace
 
 int polygon_redraws() { return boundary_state().polygon_redraws; }
-const std::vector<MemberShown>& members_shown() { return boundary_state().members_shown; }
+const std::vector<MemberShown>& members_shown() { return boundary_state().members_shown.kept(); }
 
 // Takes the boundary's polygon off the screen.
 void erase_polygon(const BND_boundary_s* boundary) {

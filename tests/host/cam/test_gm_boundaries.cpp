@@ -12,6 +12,7 @@
 #include "host/cam/param.hpp"
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"
+#include "host/recent_records.hpp"
 #include "host/ring.hpp"
 #include "host_test.hpp"
 
@@ -216,6 +217,25 @@ TEST_F(GmBoundaries, MembersGiveTheirCustomDataBackWhenTheyGo) {
   BND_boundary_s* again = BND_create(BND_plane_s{});
   for (int k = 0; k < 3; ++k) EXPECT_FALSE(GM_APP_has_any_item_data(BND_add_extended_item(again, start, end)));
   BND_delete(again);
+}
+
+// The record of members drawn keeps the newest ones only: drawing the
+// members of a boundary over and over holds no more memory than its limit.
+TEST_F(GmBoundaries, TheRecordOfMembersDrawnKeepsTheNewest) {
+  const double start[3] = {0, 0, 0}, end[3] = {5, 0, 0};
+  BND_boundary_s* b = BND_create(BND_plane_s{});
+  RING_node_s* first = BND_add_extended_item(b, start, end);
+  RING_node_s* second = BND_add_extended_item(b, start, end);
+  constexpr std::size_t kLimit = host::RecentRecords<host::cam::MemberShown>::kDefaultLimit;
+  for (std::size_t k = 0; k < kLimit + 10; ++k) BND_ITEM_display(b, k % 2 ? second : first, static_cast<int>(k % 7));
+  const auto& shown = host::cam::members_shown();
+  ASSERT_EQ(shown.size(), kLimit);
+  // The oldest kept is the eleventh drawn, the newest the last.
+  EXPECT_EQ(shown.front().member, first);
+  EXPECT_EQ(shown.front().colour, 10 % 7);
+  EXPECT_EQ(shown.back().member, (kLimit + 9) % 2 ? second : first);
+  EXPECT_EQ(shown.back().colour, static_cast<int>((kLimit + 9) % 7));
+  BND_delete(b);
 }
 
 // Whether a member's stock or offset record is on is answered from the

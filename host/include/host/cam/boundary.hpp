@@ -238,7 +238,8 @@ void BND_ITEM__ask_dir_vector(const BND_boundary_s* boundary, const RING_node_s*
 namespace host::cam {
 // How often the boundary's polygon was redrawn.
 int polygon_redraws();
-// The members drawn by BND_ITEM_display, oldest first, with their colours.
+// The members drawn by BND_ITEM_display, oldest first, with their colours:
+// the newest host::RecentRecords<MemberShown>::kDefaultLimit of them.
 struct MemberShown {
   const RING_node_s* member = nullptr;
   int colour = 0;
