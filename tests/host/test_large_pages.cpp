@@ -31,7 +31,9 @@ TEST(LargePageAllocator, AnArrayOfALargePageOrMoreStartsOnOne) {
                         Case{3 * kLargePage / sizeof(double) + 5, true}}) {
     SCOPED_TRACE(c.count);
     LargePageArray<double> array(c.count, 1.5);
-    if (c.starts_on_large_page) EXPECT_EQ(address_of(array.data()) % kLargePage, 0u);
+    if (c.starts_on_large_page) {
+      EXPECT_EQ(address_of(array.data()) % kLargePage, 0u);
+    }
     EXPECT_EQ(address_of(array.data()) % alignof(std::max_align_t), 0u);
     array.back() = 2.5;
     EXPECT_EQ(array.front(), 1.5);
