@@ -13,6 +13,9 @@
 
 namespace host {
 
+// The size of the system's large page.
+inline constexpr std::size_t kLargePageBytes = std::size_t{2} << 20;
+
 // Asks the system to back the whole pages of an area of at least one large
 // page (2 MB) with large pages: far fewer page faults on the first touch of
 // an area filled once through, and far fewer address translations missed by
@@ -21,10 +24,9 @@ namespace host {
 inline void advise_large_pages(void* start, std::size_t bytes) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
   constexpr std::uintptr_t kPage = 4096;
-  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
   const auto from = (reinterpret_cast<std::uintptr_t>(start) + kPage - 1) & ~(kPage - 1);
   const auto to = (reinterpret_cast<std::uintptr_t>(start) + bytes) & ~(kPage - 1);
-  if (to >= from + kLargePage) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  if (to >= from + kLargePageBytes) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 #else
   static_cast<void>(start);
   static_cast<void>(bytes);
@@ -39,7 +41,6 @@ inline void advise_large_pages(void* start, std::size_t bytes) {
 template <class T>
 struct LargePageAllocator {
   using value_type = T;
-  static constexpr std::size_t kLargePage = std::size_t{2} << 20;
 
   LargePageAllocator() = default;
   template <class U>
@@ -48,7 +49,7 @@ struct LargePageAllocator {
   T* allocate(std::size_t count) {
     const std::size_t bytes = count * sizeof(T);
     void* memory = ::operator new(bytes, alignment(bytes));
-    if (bytes >= kLargePage) advise_large_pages(memory, bytes);
+    if (bytes >= kLargePageBytes) advise_large_pages(memory, bytes);
     return static_cast<T*>(memory);
   }
   void deallocate(T* memory, std::size_t count) { ::operator delete(memory, alignment(count * sizeof(T))); }
@@ -61,7 +62,7 @@ struct LargePageAllocator {
  private:
   static std::align_val_t alignment(std::size_t bytes) {
     constexpr std::size_t kSmall = alignof(T) > alignof(std::max_align_t) ? alignof(T) : alignof(std::max_align_t);
-    return std::align_val_t{bytes >= kLargePage ? kLargePage : kSmall};
+    return std::align_val_t{bytes >= kLargePageBytes ? kLargePageBytes : kSmall};
   }
 };
 
@@ -73,16 +74,15 @@ struct LargePageAllocator {
 template <std::size_t kBlockBytes, std::size_t kAlign>
 class LargePageBlocks {
  public:
-  static constexpr std::size_t kLargePage = std::size_t{2} << 20;
-  static constexpr std::size_t kBlocksPerPage = kLargePage / kBlockBytes;
-  static_assert(kLargePage % kBlockBytes == 0, "blocks tile a large page");
-  static_assert(kBlockBytes % kAlign == 0 && kAlign <= kLargePage, "every block of an area is aligned");
+  static constexpr std::size_t kBlocksPerPage = kLargePageBytes / kBlockBytes;
+  static_assert(kLargePageBytes % kBlockBytes == 0, "blocks tile a large page");
+  static_assert(kBlockBytes % kAlign == 0 && kAlign <= kLargePageBytes, "every block of an area is aligned");
 
   // A fresh block, unfilled.
   std::byte* next() {
     if (small_.size() < kBlocksPerPage) return keep(small_, kBlockBytes);
     if (areas_.empty() || area_used_ == kBlocksPerPage) {
-      advise_large_pages(keep(areas_, kLargePage), kLargePage);
+      advise_large_pages(keep(areas_, kLargePageBytes), kLargePageBytes);
       area_used_ = 0;
     }
     return areas_.back().get() + kBlockBytes * area_used_++;
@@ -103,7 +103,7 @@ class LargePageBlocks {
     return list.back().get();
   }
   std::vector<std::unique_ptr<std::byte, Free<kAlign>>> small_;
-  std::vector<std::unique_ptr<std::byte, Free<kLargePage>>> areas_;
+  std::vector<std::unique_ptr<std::byte, Free<kLargePageBytes>>> areas_;
   std::size_t area_used_ = 0;  // blocks cut from the newest area
 };
 

@@ -21,7 +21,7 @@ struct alignas(64) Line {
 };
 
 TEST(LargePageAllocator, AnArrayOfALargePageOrMoreStartsOnOne) {
-  constexpr std::size_t kLargePage = host::LargePageAllocator<int>::kLargePage;
+  constexpr std::size_t kLargePage = host::kLargePageBytes;
   struct Case {
     std::size_t count;
     bool starts_on_large_page;
