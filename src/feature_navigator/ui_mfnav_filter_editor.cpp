@@ -1277,10 +1277,7 @@ std::vector<UI_MFM_filter_criterion_t> UI_MFM_filter_common_criteria(
   // is asked for a few places ahead (its three lines), so that copying one
   // need not wait for the one before.
   constexpr std::size_t kAhead = 8;
-  const auto ask_ahead = [&](std::size_t k) {
-    const auto* bytes = reinterpret_cast<const char*>(common[k].criterion);
-    for (std::size_t line = 0; line < sizeof(Criterion); line += 64) host::ask_line_ahead(bytes + line);
-  };
+  const auto ask_ahead = [&](std::size_t k) { host::ask_lines_ahead(common[k].criterion, sizeof(Criterion)); };
   for (std::size_t k = 0; k < common.size() && k < kAhead; ++k) ask_ahead(k);
   std::vector<Criterion> out;
   out.reserve(common.size());

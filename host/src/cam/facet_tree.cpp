@@ -320,12 +320,8 @@ double ObbtBuilder::ClosestPoint(const double point[3], double closest[3], doubl
         host::ask_line_ahead(&t.nodes[first]);
         continue;
       }
-      const char* box = reinterpret_cast<const char*>(&t.boxes[first]);
-      for (std::size_t line = 0; line < std::size_t(next.count) * sizeof(Tree::Box); line += 64)
-        host::ask_line_ahead(box + line);
-      const char* corner = reinterpret_cast<const char*>(&t.corners[first]);
-      for (std::size_t line = 0; line < std::size_t(next.count) * sizeof(t.corners[0]); line += 64)
-        host::ask_line_ahead(corner + line);
+      host::ask_lines_ahead(&t.boxes[first], std::size_t(next.count) * sizeof(Tree::Box));
+      host::ask_lines_ahead(&t.corners[first], std::size_t(next.count) * sizeof(t.corners[0]));
     }
     if (dl < dr) {
       stack[top++] = {&node.child[1], dr};

@@ -1104,14 +1104,8 @@ inline void SETUP::ask_object_ahead(const PARAM* object, unsigned reads) {
   // built in place, possibly two for one allocated on its own (its fields
   // then lie across lines the same distance from its start).
   const auto* bytes = reinterpret_cast<const std::byte*>(object);
-  if (reads & SETUP_READS_FIRST_LINE) {
-    host::ask_line_ahead(bytes);
-    host::ask_line_ahead(bytes + 63);
-  }
-  if (reads & SETUP_READS_SECOND_LINE) {
-    host::ask_line_ahead(bytes + 64);
-    host::ask_line_ahead(bytes + 127);
-  }
+  if (reads & SETUP_READS_FIRST_LINE) host::ask_lines_ahead(bytes, 64);
+  if (reads & SETUP_READS_SECOND_LINE) host::ask_lines_ahead(bytes + 64, 64);
   // Most objects are built in place, their node's walked line right before
   // the object: asked for together with the object, not only once the
   // object's line has told where the node is.

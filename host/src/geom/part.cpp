@@ -450,10 +450,8 @@ void PartReader::ask_ahead(tag_t tag) const {
       if (found.subtype == SOLID_FACE) {
         // Its kind (first line) and its surface, the lines a walk that
         // evaluates it reads; not the curve's line between them.
-        const auto* record = reinterpret_cast<const char*>(found.entity);
-        host::ask_line_ahead(record);
-        const auto* surface = reinterpret_cast<const char*>(&found.entity->surface);
-        for (std::size_t at = 0; at < sizeof(Surface); at += 64) host::ask_line_ahead(surface + at);
+        host::ask_line_ahead(found.entity);
+        host::ask_lines_ahead(&found.entity->surface, sizeof(Surface));
         return;
       }
       ask_first_lines(found.entity);
