@@ -177,12 +177,17 @@ void set_large(Store& s, LargeHold*& held, const GM_APP_ofs_s& data) {
 const Data* find(const APP_DATA_s* app) {
   return app ? static_cast<const Data*>(APP_DATA__ask_app_data(app, GM_APP_DATA_KEY)) : nullptr;
 }
-Data* find_or_make(APP_DATA_s* app) {
-  if (!app) return nullptr;
-  if (auto* d = static_cast<Data*>(APP_DATA__ask_app_data(app, GM_APP_DATA_KEY))) return d;
+// A new record, empty, in the context's store.
+Data* new_record() {
   Store& s = store();
   Data* d = s.records.make();
   d->owner = &s;
+  return d;
+}
+Data* find_or_make(APP_DATA_s* app) {
+  if (!app) return nullptr;
+  if (auto* d = static_cast<Data*>(APP_DATA__ask_app_data(app, GM_APP_DATA_KEY))) return d;
+  Data* d = new_record();
   APP_DATA__set_app_data(app, GM_APP_DATA_KEY, d);
   return d;
 }
@@ -197,15 +202,14 @@ Data* make(RING_node_s* node) {
   if (!node) return nullptr;
   void** place = host::cam::member_machine_data_place(node);
   if (!place) return find_or_make(&node->app_list);
-  if (*place) return static_cast<Data*>(*place);
-  Store& s = store();
-  Data* d = s.records.make();
-  d->owner = &s;
-  ++s.member_records;
-  *place = d;
-  return d;
+  if (!*place) {
+    Data* d = new_record();
+    ++d->owner->member_records;
+    *place = d;
+  }
+  return static_cast<Data*>(*place);
 }
-Data* existing(RING_header_s* ring) { return ring ? static_cast<Data*>(APP_DATA__ask_app_data(&ring->app_list, GM_APP_DATA_KEY)) : nullptr; }
+Data* existing(RING_header_s* ring) { return const_cast<Data*>(of(ring)); }
 Data* existing(RING_node_s* node) { return const_cast<Data*>(of(node)); }
 
 // The member's corner and fine-finish records, made on the first set.
