@@ -59,7 +59,7 @@ void BM_VerifyTakesSelectionOfTenThousand(benchmark::State& state) {
 }
 
 // One operation whose path has n motions in levels of 1,000: loaded and
-// unloaded again.
+// unloaded again (each timed load after an untimed one).
 void BM_VerifyLoadsOperationOfEvents(benchmark::State& state) {
   host::testing::SizedSetupShape shape;
   shape.operations = 4;
@@ -80,13 +80,19 @@ void BM_VerifyLoadsOperationOfEvents(benchmark::State& state) {
   UI_VERIFY_set_object(verify, operation);
   verify->prefs = UI_VERIFY__read_preferences(verify);
   int levels = 0;
-  for (auto _ : state) {
+  auto load_and_unload = [&] {
     UI_VERIFY__make_current(verify, verify->objects->first);
     if (UI_VERIFY__load_operation(verify) != 1) state.SkipWithError("the operation did not load");
     levels = verify->level_count;
     UI_VERIFY__unload_operation(verify);
     OPR_delete_path_and_link(verify->path);
-  }
+  };
+  // One load before the timed ones: the small sizes run many iterations, all
+  // but the first into memory an earlier load gave back, while the largest
+  // runs one; without it the largest size alone would count the process's
+  // first touch of every page and the growth would compare unlike loads.
+  load_and_unload();
+  for (auto _ : state) load_and_unload();
   state.counters["levels"] = levels;
   state.SetComplexityN(events);
 }
