@@ -176,10 +176,13 @@ void BM_ApplyFilter(benchmark::State& state) {
   host::ScopedHost host(ui);
   CMEM_pool_s* pool = CMEM_private_create_pool("bench", 1 << 16);
   RING_header_s* list = SLIST_create(pool);
-  for (std::int64_t i = 0; i < state.range(0); ++i) {
-    auto* path = host::pool_new<CLSF_TP_t>(pool, __FILE__, __LINE__);
-    std::snprintf(path->name, sizeof path->name, "P%lld", static_cast<long long>(i));
-    SLIST_append(list, path);
+  // The paths side by side in one block of the pool, in list order, as a
+  // loaded CL source file's are.
+  const auto count = static_cast<std::size_t>(state.range(0));
+  CLSF_TP_t* paths = host::pool_new_array<CLSF_TP_t>(pool, count, __FILE__, __LINE__);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::snprintf(paths[i].name, sizeof paths[i].name, "P%zu", i);
+    SLIST_append(list, paths + i);
   }
   SLIST_filter_using(list, nullptr, every_third);
   for (auto _ : state) benchmark::DoNotOptimize(SLIST_apply_filter(list));
