@@ -1193,13 +1193,18 @@ std::vector<UI_MFM_filter_criterion_t> UI_MFM_filter_common_criteria(
     std::uint16_t capitals;  // bit 15 - i: character i is a capital
     bool short_text;
   };
-  const auto key_of = [](const Criterion& k) {
+  // Folding asks the locale once per character value, not once per
+  // character of every text (a call into the C library each).
+  std::array<unsigned char, 256> fold{};
+  for (std::size_t ch = 0; ch < fold.size(); ++ch)
+    fold[ch] = static_cast<unsigned char>(std::tolower(static_cast<int>(ch)));
+  const auto key_of = [&fold](const Criterion& k) {
     Key key{0, 0, &k, k.object_tag, 0, true};
     const std::string& text = k.display_text;
     std::size_t i = 0;
     for (; i < 16 && i < text.size() && text[i] != '\0'; ++i) {
       const auto ch = static_cast<unsigned char>(text[i]);
-      const auto folded = static_cast<unsigned char>(std::tolower(ch));
+      const unsigned char folded = fold[ch];
       if (folded != ch) {
         if (ch >= 'A' && ch <= 'Z' && folded == ch - 'A' + 'a')
           key.capitals = static_cast<std::uint16_t>(key.capitals | (1u << (15 - i)));

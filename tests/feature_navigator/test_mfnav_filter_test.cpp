@@ -460,6 +460,31 @@ TEST(FilterCommonCriteria, FollowTheEditorsOrderForLongCaseOnlyAndNulDifferences
   EXPECT_EQ(values(UI_MFM_filter_common_criteria({&first, &second})), values(shared));
 }
 
+// Characters around the letters fold as the library folds them: those
+// between the capitals and the small letters ("[", "_", "`") and bytes
+// past 127 sort by their folded values, in short and long lists (a long
+// list is sorted by its packed prefixes first).
+TEST(FilterCommonCriteria, FoldPunctuationAndHighBytesAsTheEditorsOrder) {
+  const std::string alphabet("zZ[_`a\xC4\xE4\x80\xFF", 10);
+  for (const int count : {40, 900}) {
+    std::mt19937 random(static_cast<std::uint32_t>(count));
+    std::vector<UI_MFM_filter_criterion_t> list;
+    for (int i = 0; i < count; ++i) {
+      UI_MFM_filter_criterion_t k;
+      for (std::size_t c = 0, length = 3 + random() % 16; c < length; ++c) k.display_text += alphabet[random() % 10];
+      k.real_value = i;
+      list.push_back(std::move(k));
+    }
+    std::vector<UI_MFM_filter_criterion_t> sorted = list;
+    std::stable_sort(sorted.begin(), sorted.end(), UI_MFM_filter_criterion_less);
+    std::vector<int> expected;
+    for (const auto& k : sorted) expected.push_back(int(k.real_value));
+    std::vector<int> got;
+    for (const auto& k : UI_MFM_filter_common_criteria({&list})) got.push_back(int(k.real_value));
+    EXPECT_EQ(got, expected) << count << " criteria";
+  }
+}
+
 class RingTypesTest : public mfnav_testing::MfNavTest {};
 
 TEST_F(RingTypesTest, FiveCommonEntriesThenTypesByFirstOccurrenceWithAttributesUniqueIgnoringCase) {
