@@ -104,6 +104,11 @@ struct Store {
   host::OpenSet<const LargeHold*, HoldHome> held;
   host::cam::RecordBlocks<Data> records;
   host::cam::RecordBlocks<Rare> rare;
+  // The hold on the record made last from a caller's record (null once that
+  // record is gone): members set one after another from one working record
+  // (a chain added through a callback) share it instead of each holding a
+  // 3.3 KB copy of the same bytes.
+  LargeHold* last_copy = nullptr;
   // The records held by members of boundaries (in their cells), which may
   // outlive the context: the store then goes with the last of them.
   std::size_t member_records = 0;
@@ -147,6 +152,7 @@ void drop_large(Store& s, LargeHold*& held) {
   if (!held) return;
   LargeHold* hold = std::exchange(held, nullptr);
   if (--hold->users > 0) return;
+  if (s.last_copy == hold) s.last_copy = nullptr;
   s.held.erase(hold);
   s.large.release(reinterpret_cast<LargeRecord*>(hold->record));
   s.holds.release(hold);
@@ -154,7 +160,7 @@ void drop_large(Store& s, LargeHold*& held) {
 
 // The member's stock or offset record set to `data`: the record itself when
 // it is one the core holds, else a copy (written in place while the member
-// alone holds its record).
+// alone holds its record; the last copy made when it holds the same bytes).
 void set_large(Store& s, LargeHold*& held, const GM_APP_ofs_s& data) {
   if (held && held->record == &data) return;
   if (LargeHold* hold = hold_of(s, &data)) {
@@ -167,11 +173,21 @@ void set_large(Store& s, LargeHold*& held, const GM_APP_ofs_s& data) {
     *held->record = data;
     return;
   }
+  // The same bytes as the record made last: shared, as a copy of it would
+  // be. Compared byte for byte, so a member reads exactly what was set on it.
+  if (LargeHold* last = s.last_copy; last && std::memcmp(last->record, &data, sizeof data) == 0) {
+    if (last == held) return;
+    drop_large(s, held);
+    held = last;
+    ++last->users;
+    return;
+  }
   drop_large(s, held);
   LargeHold* hold = s.holds.make();
   hold->record = &s.large.make(data)->record;
   s.held.insert(hold);
   held = hold;
+  s.last_copy = hold;
 }
 
 const Data* find(const APP_DATA_s* app) {

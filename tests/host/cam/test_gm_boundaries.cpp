@@ -3,6 +3,7 @@
 // list is written back with the core's writers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "adapters.hpp"
@@ -221,6 +222,56 @@ TEST_F(GmBoundaries, MembersGiveTheirCustomDataBackWhenTheyGo) {
 
 // The record of members drawn keeps the newest ones only: drawing the
 // members of a boundary over and over holds no more memory than its limit.
+// Members set one after another from one working record (a chain added
+// through a callback) hold one record of those bytes between them; a member
+// set to other bytes, or the working record changed, gets a record of its
+// own, and every member still reads what was set on it.
+TEST_F(GmBoundaries, MembersSetFromOneWorkingRecordShareItsBytes) {
+  GM_APP_ofs_s working;
+  GM_APP_init_ofs_data(&working);
+  working.on = 1, working.mode = 5, working.value = 0.0;
+  working.variable.count = 2, working.variable.entries[1].distance = 2.5;
+  const double start[3] = {0, 0, 0}, end[3] = {5, 0, 0};
+  BND_boundary_s* b = BND_create(BND_plane_s{});
+  std::vector<RING_node_s*> members;
+  for (int k = 0; k < 4; ++k) members.push_back(BND_add_extended_item(b, start, end));
+  const std::size_t held = host::cam::gm_app_member_records_held();
+  for (int k = 0; k < 3; ++k) GM_APP_set_stock_data_to_item(b->members, members[k], &working);
+  EXPECT_EQ(host::cam::gm_app_member_records_held(), held + 1) << "one record for the three";
+  GM_APP_set_stock_data_to_item(b->members, members[1], &working);
+  EXPECT_EQ(host::cam::gm_app_member_records_held(), held + 1) << "set again to the bytes it holds";
+
+  working.variable.entries[1].distance = 7.0;
+  GM_APP_set_stock_data_to_item(b->members, members[1], &working);
+  GM_APP_set_offset_data_to_item(b->members, members[3], &working);
+  EXPECT_EQ(host::cam::gm_app_member_records_held(), held + 2) << "the changed bytes: one more record";
+  const auto distance = [](const GM_APP_ofs_s* record) { return record ? record->variable.entries[1].distance : -1.0; };
+  const double expected[][2] = {{2.5, -1.0}, {7.0, -1.0}, {2.5, -1.0}, {-1.0, 7.0}};  // stock, offset per member
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    EXPECT_EQ(distance(GM_APP_stock_data_of_item(members[k])), expected[k][0]) << k;
+    EXPECT_EQ(distance(GM_APP_offset_data_of_item(members[k])), expected[k][1]) << k;
+  }
+
+  // -0 and 0 compare equal but are other bytes: a member given -0 does not
+  // share the record of 0 made last.
+  working.value = -0.0;
+  GM_APP_set_stock_data_to_item(b->members, members[3], &working);
+  EXPECT_EQ(host::cam::gm_app_member_records_held(), held + 3);
+  ASSERT_NE(GM_APP_stock_data_of_item(members[3]), nullptr);
+  EXPECT_TRUE(std::signbit(GM_APP_stock_data_of_item(members[3])->value));
+  EXPECT_FALSE(std::signbit(GM_APP_stock_data_of_item(members[1])->value));
+
+  for (RING_node_s* m : members) GM_APP_delete_stock_data_on_item(m);
+  GM_APP_delete_offset_data_on_item(members[3]);
+  EXPECT_EQ(host::cam::gm_app_member_records_held(), held) << "every record given back";
+  working.value = 1.0;
+  GM_APP_set_stock_data_to_item(b->members, members[0], &working);
+  EXPECT_EQ(host::cam::gm_app_member_records_held(), held + 1) << "a record made again once the shared one went";
+  EXPECT_EQ(GM_APP_stock_data_of_item(members[0])->value, 1.0);
+  BND_delete(b);
+  EXPECT_EQ(host::cam::gm_app_member_records_held(), held);
+}
+
 TEST_F(GmBoundaries, TheRecordOfMembersDrawnKeepsTheNewest) {
   const double start[3] = {0, 0, 0}, end[3] = {5, 0, 0};
   BND_boundary_s* b = BND_create(BND_plane_s{});
