@@ -10,6 +10,7 @@
 #include "host/geom/part.hpp"
 #include "host/toolkit/console_driver.hpp"
 #include "host/toolkit/selection.hpp"
+#include "host/toolkit/selection_record.hpp"
 #include "host_test.hpp"
 
 namespace {
@@ -169,6 +170,29 @@ TEST_F(SelectionTest, ClassSelectionTakesWhatTheFilterAndTheTestAccept) {
   request.filter.all_types = true;
   EXPECT_TRUE(SEL_class_filter_takes(request.filter, line));
   EXPECT_FALSE(SEL_class_filter_takes(request.filter, 999999));
+}
+
+// Select All offers the part's solids and curves in tag order, whatever
+// their types, whichever way their creation interleaved; a second Select
+// All finds them all on the list already.
+TEST_F(SelectionTest, SelectAllTakesEveryTypeInTagOrder) {
+  using host::geom::Surface;
+  std::vector<tag_t> made;
+  for (int i = 0; i < 3; ++i) {
+    const double x = 4.0 * i;
+    made.push_back(host::geom::create_line({x, 0, 0}, {x + 1, 0, 0}));
+    made.push_back(host::geom::create_face(Surface::plane({x, 1, 0}, {}, 0, 1, 0, 1)));
+    made.push_back(host::geom::create_arc({x, 3, 0}, 1.0, 0.0, 1.0));
+  }
+  made.push_back(host::geom::create_face(Surface::plane({20, 0, 0}, {}, 0, 1, 0, 1)));
+  ZQUI_selection_s selection;
+  selection.filter.all_types = true;
+  EXPECT_EQ(GIT_select_all(&selection), static_cast<int>(made.size()));
+  std::vector<tag_t> listed;
+  for (const SEL_selected_object_s& o : selection.objects) listed.push_back(o.tag);
+  EXPECT_EQ(listed, made);
+  EXPECT_EQ(GIT_select_all(&selection), 0);
+  EXPECT_EQ(selection.objects.size(), made.size());
 }
 
 }  // namespace

@@ -653,10 +653,15 @@ int host::live_sections() { return static_cast<int>(sections().sections.size());
 
 int GIT_select_all(ZQUI_selection_s* selection) {
   if (!selection) return 0;
+  // Each type's tags come ascending: merging each type's run into those
+  // before gives the candidates in tag order in linear time (a sort of the
+  // whole, already nearly in order, cost a comparison sort's n log n).
   std::vector<tag_t> candidates = host::geom::entities_of_type(ENTITY_SOLID);
-  for (int type : {ENTITY_LINE, ENTITY_ARC, ENTITY_CONIC, ENTITY_SPLINE})
-    for (tag_t tag : host::geom::entities_of_type(type)) candidates.push_back(tag);
-  std::sort(candidates.begin(), candidates.end());
+  for (int type : {ENTITY_LINE, ENTITY_ARC, ENTITY_CONIC, ENTITY_SPLINE}) {
+    const std::vector<tag_t> more = host::geom::entities_of_type(type);
+    const auto middle = candidates.insert(candidates.end(), more.begin(), more.end());
+    std::inplace_merge(candidates.begin(), middle, candidates.end());
+  }
   // Room for every candidate at once: the set is not rebuilt (every tag
   // moved to a new table) at each doubling while thousands join.
   selection->on_list.reserve(selection->on_list.size() + candidates.size());
