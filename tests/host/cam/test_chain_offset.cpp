@@ -3,6 +3,7 @@
 // out and the chain offset away from the material with its corners joined.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -84,6 +85,73 @@ TEST_F(ChainOffset, AConstantStockMovesARectangleOutwardWithSharpCorners) {
   RING_header_s* inside = sample(b);
   ASSERT_EQ(offset(inside), 1);
   expect_points(inside, {{2, 2, 0}, {98, 2, 0}, {98, 38, 0}, {2, 38, 0}, {2, 2, 0}});
+}
+
+// A chain of many segments (their records over several blocks of the
+// chain's): each segment keeps its own member, allowances and ignore state
+// through the removal of ignored members (bridges made between the kept
+// ones) and the offset, and a chain deleted leaves another chain's records
+// of the same boundary as they were.
+TEST_F(ChainOffset, EverySegmentOfALongChainKeepsItsOwnRecordThroughRemovalAndOffset) {
+  constexpr int kSides = 300;
+  std::vector<Vec3> corners;
+  for (int k = 0; k < kSides; ++k) {
+    const double a = 2 * M_PI * k / kSides;
+    corners.push_back({100 * std::cos(a), 100 * std::sin(a), 0});
+  }
+  BND_boundary_s* b = polygon(corners);
+  RING_node_s* m = b->members->first;
+  for (int k = 0; k < kSides; ++k, m = m->next) {
+    GM_APP_ofs_s stock{};
+    stock.on = 1, stock.mode = 1, stock.value = 0.001 * k;
+    GM_APP_set_stock_data_to_item(b->members, m, &stock);
+    const int ignore = 2;
+    if (k % 10 == 5) GM_APP_set_ignore_member_per_oper_to_item(b->members, m, &ignore);
+  }
+  RING_header_s* kept = sample(b);
+  RING_header_s* c = sample(b);
+  ASSERT_NE(kept, nullptr);
+  ASSERT_NE(c, nullptr);
+  auto expect_sampled = [&](const RING_header_s* chain) {
+    ASSERT_EQ(RING_count(chain), kSides + 1);
+    int index = 0;
+    for (const RING_node_s* v = chain->first->next; v; v = v->next) {
+      const TURN_segment_data_s* d = TURN_segment_of(v);
+      ASSERT_NE(d, nullptr) << index;
+      EXPECT_EQ(d->member_index, ++index);
+      EXPECT_EQ(d->member, member(b, index - 1));
+      EXPECT_DOUBLE_EQ(d->start_allowance, 0.001 * (index - 1));
+      EXPECT_DOUBLE_EQ(d->end_allowance, 0.001 * (index - 1));
+      EXPECT_EQ(d->ignore, (index - 1) % 10 == 5 ? 2 : 0);
+    }
+  };
+  expect_sampled(kept);
+  expect_sampled(c);
+  EXPECT_NE(TURN_segment_of(kept->last), TURN_segment_of(c->last)) << "each chain has records of its own";
+
+  ASSERT_EQ(CHAINN_remove_ignored_members(c), 1);
+  ASSERT_EQ(offset(c), 1);
+  std::vector<int> seen(kSides + 1, 0);
+  int bridges = 0;
+  for (const RING_node_s* v = c->first->next; v; v = v->next) {
+    const TURN_segment_data_s* d = TURN_segment_of(v);
+    ASSERT_NE(d, nullptr);
+    if (!d->member) {
+      ++bridges;
+      continue;
+    }
+    ASSERT_GE(d->member_index, 1);
+    ASSERT_LE(d->member_index, kSides);
+    EXPECT_EQ(d->member, member(b, d->member_index - 1));
+    EXPECT_DOUBLE_EQ(d->end_allowance, 0.001 * (d->member_index - 1));
+    seen[d->member_index] = 1;
+  }
+  for (int k = 1; k <= kSides; ++k) EXPECT_EQ(seen[k], (k - 1) % 10 == 5 ? 0 : 1) << "member " << k;
+  EXPECT_EQ(bridges, kSides / 10);
+
+  CHAIN_delete(c);
+  chains.erase(std::find(chains.begin(), chains.end(), c));
+  expect_sampled(kept);
 }
 
 TEST_F(ChainOffset, RecordsGiveEachMemberItsOwnAllowanceAlongIt) {
