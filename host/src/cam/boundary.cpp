@@ -573,11 +573,15 @@ bool BND_ask_curve_data(const BND_boundary_s* boundary, const RING_node_s* membe
 bool BND_sample(const BND_boundary_s* boundary, RING_header_s* ring) {
   if (!boundary || !ring || !boundary->members->first) return false;
   ring->record = const_cast<BND_boundary_s*>(boundary);
-  auto add = [ring](const double p[3]) {
-    auto* point = ring->pool ? HOST_POOL_NEW_ARRAY(double, ring->pool, 3) : nullptr;
-    if (!point) return;
-    std::copy_n(p, 3, point);
-    RING_append(ring, CHAIN_POINT_KIND, point);
+  // The points side by side in one block of the pool, not a block each.
+  const std::size_t count = static_cast<std::size_t>(RING_count(boundary->members)) + 1;
+  double* next = ring->pool ? HOST_POOL_NEW_ARRAY(double, ring->pool, 3 * count) : nullptr;
+  const double* const end = next ? next + 3 * count : nullptr;
+  auto add = [ring, &next, end](const double p[3]) {
+    if (next == end) return;
+    std::copy_n(p, 3, next);
+    RING_append(ring, CHAIN_POINT_KIND, next);
+    next += 3;
   };
   add(record(boundary->members->first)->start);
   for (const RING_node_s* n = boundary->members->first; n; n = n->next) add(record(n)->end);
