@@ -11,6 +11,8 @@
 #include "host/cam/chain_offset.hpp"
 #include "host/cam/gm_app_data.hpp"
 #include "host/geom/part.hpp"
+#include "host/pool.hpp"
+#include "host/ring.hpp"
 #include "host_test.hpp"
 
 namespace chain_offset_tests {
@@ -152,6 +154,49 @@ TEST_F(ChainOffset, EverySegmentOfALongChainKeepsItsOwnRecordThroughRemovalAndOf
   CHAIN_delete(c);
   chains.erase(std::find(chains.begin(), chains.end(), c));
   expect_sampled(kept);
+}
+
+// A boundary sampled into a ring of a pool: its first member's start, then
+// every member's end, in order, whichever ring takes them (an empty one, one
+// that holds a node already, one sampled again after it was emptied), with
+// the turn of the polygon; a ring without a pool takes no points. The
+// pool's deletion takes everything with it.
+TEST_F(ChainOffset, SampledPointsFollowTheMembersInAnyRingOfAPool) {
+  constexpr int kSides = 150;
+  std::vector<Vec3> corners;
+  for (int k = 0; k < kSides; ++k) corners.push_back({10 * std::cos(2 * M_PI * k / kSides), 10 * std::sin(2 * M_PI * k / kSides), 0});
+  BND_boundary_s* ccw = polygon(corners);
+  BND_boundary_s* cw = polygon(std::vector<Vec3>(corners.rbegin(), corners.rend()));
+  CMEM_pool_s* pool = CMEM_private_create_pool("sampled", 1024);
+  auto expect_sampled = [&](const RING_header_s* ring, const std::vector<Vec3>& along, int skip) {
+    ASSERT_EQ(RING_count(ring), kSides + 1 + skip);
+    const RING_node_s* n = ring->first;
+    for (int k = 0; k < skip; ++k) n = n->next;
+    for (int k = 0; n; n = n->next, ++k) {
+      ASSERT_EQ(n->app_kind, CHAIN_POINT_KIND);
+      const Vec3 p = Vec3::from(static_cast<const double*>(n->app_data));
+      EXPECT_EQ(p.x, along[k % kSides].x) << k;
+      EXPECT_EQ(p.y, along[k % kSides].y) << k;
+    }
+  };
+  RING_header_s* empty = RING_create_in_pool_private(pool, __FILE__, __LINE__);
+  ASSERT_TRUE(BND_sample(ccw, empty));
+  expect_sampled(empty, corners, 0);
+  EXPECT_EQ(CHAIN_direction_of_chain(empty), 1);
+  RING_header_s* held = RING_create_in_pool_private(pool, __FILE__, __LINE__);
+  double first[3] = {0, 0, 0};
+  RING_append(held, 0, first);
+  ASSERT_TRUE(BND_sample(cw, held));
+  expect_sampled(held, std::vector<Vec3>(corners.rbegin(), corners.rend()), 1);
+  while (empty->first) RING_disconnect_node(empty, empty->first);
+  ASSERT_TRUE(BND_sample(cw, empty));
+  expect_sampled(empty, std::vector<Vec3>(corners.rbegin(), corners.rend()), 0);
+  EXPECT_EQ(CHAIN_direction_of_chain(empty), -1);
+  RING_header_s* no_pool = RING_create_private(__FILE__, __LINE__);
+  EXPECT_TRUE(BND_sample(ccw, no_pool));
+  EXPECT_EQ(RING_count(no_pool), 0);
+  RING_delete(no_pool);
+  CMEM_private_delete_pool(pool);
 }
 
 TEST_F(ChainOffset, RecordsGiveEachMemberItsOwnAllowanceAlongIt) {
