@@ -280,6 +280,76 @@ TEST_F(TempDisplayTest, ShortShapesAreKeptCompactAndReadBackWhole) {
   EXPECT_EQ(host::geom::temp_displays_of_label(label).size(), 2u);
 }
 
+// Texts of every length read back whole (point, size, characters and
+// attributes): short ones are kept in the compact record, longer ones in
+// their whole record. They keep what they hold when the shapes before them
+// go and they move down, and when one of them is erased by number; a text
+// in an unknown view is refused and draws nothing.
+TEST_F(TempDisplayTest, TextsOfAnyLengthReadBackWholeThroughDeletesAndErasures) {
+  const DSS_TEMP_attrib_s attrib{DSS_TEMP_VIEW_ALL, 181, 2, 3};
+  struct Case {
+    std::string text;
+    double size;
+    Vec3 at;
+  };
+  const Case cases[] = {
+      {"", 0.5, {1, 2, 3}},
+      {"*", 0.125, {4, 5, 6}},
+      {"&*", 2.0, {-1, 0, 7}},
+      {std::string("a\0b", 3), 1.5, {0, 0, 0}},
+      {std::string(15, 'x'), 1.0, {8, 9, 10}},
+      {std::string(16, 'y'), 3.0, {11, 12, 13}},
+      {"a note much longer than any mark", 0.25, {-4, -5, -6}},
+  };
+  const double p[3] = {0, 0, 0}, q[3] = {1, 1, 1};
+  const int before = DSS_TEMP_new_label();
+  for (int i = 0; i < 600; ++i) DSS_TEMP_display_line(attrib, p, q);  // more than a block of shapes
+  DSS_TEMP_end_label();
+  const int label = DSS_TEMP_new_label();
+  DSS_TEMP_enable_show_through();
+  DSS_TEMP_set_overlay(true);
+  for (const Case& c : cases) {
+    double at[3];
+    c.at.to(at);
+    DSS_TEMP_display_text(attrib, at, c.text, c.size);
+  }
+  DSS_TEMP_set_overlay(false);
+  DSS_TEMP_disable_show_through();
+  DSS_TEMP_end_label();
+  EXPECT_THROW(DSS_TEMP_display_text({5, 1, 0, 0}, p, "*", 1.0), host::Error);
+
+  auto expect_texts = [&](std::size_t first) {
+    const std::vector<TempDisplay> shown = host::geom::temp_displays_of_label(label);
+    ASSERT_EQ(shown.size(), std::size(cases) - first);
+    for (std::size_t i = first; i < std::size(cases); ++i) {
+      SCOPED_TRACE(i);
+      const TempDisplay& t = shown[i - first];
+      EXPECT_EQ(t.kind, TempKind::Text);
+      EXPECT_EQ(t.text, cases[i].text);
+      EXPECT_EQ(t.scale, cases[i].size);
+      ASSERT_EQ(t.points.size(), 1u);
+      expect_near(t.points[0], cases[i].at);
+      EXPECT_EQ(t.view, DSS_TEMP_VIEW_ALL);
+      EXPECT_EQ(t.color, 181);
+      EXPECT_EQ(t.font, 2);
+      EXPECT_EQ(t.width, 3);
+      EXPECT_EQ(t.style, 0);
+      EXPECT_TRUE(t.show_through);
+      EXPECT_TRUE(t.overlay);
+      EXPECT_EQ(t.radius, 0.0);
+      EXPECT_TRUE(t.axis_labels[0].empty());
+    }
+  };
+  expect_texts(0);
+  DSS_TEMP_delete_by_label(kWork, before, false);
+  EXPECT_EQ(host::geom::temp_displays().size(), std::size(cases));
+  expect_texts(0);
+  EXPECT_TRUE(host::geom::erase_temp_display(host::geom::temp_displays().at(0).id));
+  expect_texts(1);
+  EXPECT_EQ(host::geom::display_count(host::geom::DisplayRecord::Kind::Temporary),
+            static_cast<int>(600 + std::size(cases)));
+}
+
 // Compact shapes of more than two points keep them in one array of the
 // screen's. A screen redrawn round after round (the shapes of a label
 // deleted and drawn again) gives back what deleted shapes held, and the

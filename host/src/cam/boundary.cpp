@@ -13,6 +13,7 @@
 #include "host/recent_records.hpp"
 #include "member_cells.hpp"
 #include "record_blocks.hpp"
+#include "ring_cells.hpp"
 
 namespace host::cam {
 namespace {
@@ -570,11 +571,36 @@ bool BND_ask_curve_data(const BND_boundary_s* boundary, const RING_node_s* membe
   return true;
 }
 
+namespace {
+// A sampled point and its ring node side by side in one cell of a home of
+// the ring's pool (ring_cells.hpp): a boundary of thousands of members
+// sampled for a question (its material side) makes no pool block, with its
+// books and guard, per point or per node, and its points lie one after the
+// other. The home goes with the pool.
+struct SampledPoint {
+  double xyz[3];
+};
+using SampledPointHome = host::cam::KeptRecordCells<SampledPoint>;
+}  // namespace
+
 bool BND_sample(const BND_boundary_s* boundary, RING_header_s* ring) {
   if (!boundary || !ring || !boundary->members->first) return false;
   ring->record = const_cast<BND_boundary_s*>(boundary);
-  auto add = [ring](const double p[3]) {
-    auto* point = ring->pool ? HOST_POOL_NEW_ARRAY(double, ring->pool, 3) : nullptr;
+  if (!ring->pool) return true;
+  // An empty ring without a home of its own takes its nodes from one made
+  // here; any other ring keeps its nodes where they were and each point has
+  // a block of the pool.
+  if (!ring->first && !ring->home) ring->home = HOST_POOL_NEW(SampledPointHome, ring->pool);
+  const bool cells = ring->home && dynamic_cast<SampledPointHome*>(ring->home);
+  auto add = [ring, cells](const double p[3]) {
+    if (cells) {
+      RING_node_s* node = RING_append(ring, CHAIN_POINT_KIND, nullptr);
+      double* point = SampledPointHome::record_of(node)->xyz;
+      std::copy_n(p, 3, point);
+      node->app_data = point;
+      return;
+    }
+    auto* point = HOST_POOL_NEW_ARRAY(double, ring->pool, 3);
     if (!point) return;
     std::copy_n(p, 3, point);
     RING_append(ring, CHAIN_POINT_KIND, point);

@@ -8,6 +8,7 @@
 #include "host/cam/gm_app_data.hpp"
 #include "host/geom/math.hpp"
 #include "host/pool.hpp"
+#include "record_blocks.hpp"
 
 using host::geom::Vec3;
 
@@ -50,6 +51,7 @@ Vec3 co_point(const RING_node_s* vertex) { return Vec3::from(static_cast<const C
 
 std::vector<CoSeg> co_segments(const RING_header_s* chain) {
   std::vector<CoSeg> segs;
+  segs.reserve(static_cast<std::size_t>(std::max(RING_count(chain) - 1, 0)));
   for (RING_node_s* v = chain->first; v && v->next; v = v->next) segs.push_back({co_point(v), co_point(v->next), v->next});
   return segs;
 }
@@ -73,8 +75,22 @@ void co_drop_first(RING_header_s* chain, int count) {
   while (count-- > 0 && chain->first) RING_disconnect_node(chain, chain->first);
 }
 
+// The blocks a chain's segment records are made in, in the chain's pool
+// under a key of the chain's own (no other data of a chain uses it), made
+// with its first record: a chain of thousands of segments sampled, cut and
+// offset makes no pool allocation per segment, and the records of its
+// segments lie side by side in the order they were made.
+constexpr int kSegmentRecordsKey = 76;
+using CoSegmentRecords = host::cam::RecordBlocks<TURN_segment_data_s>;
+
 TURN_segment_data_s* co_new_data(RING_header_s* chain, const TURN_segment_data_s& d) {
-  return HOST_POOL_NEW(TURN_segment_data_s, chain->pool, d);
+  auto* records = static_cast<CoSegmentRecords*>(APP_DATA__ask_app_data(&chain->app_list, kSegmentRecordsKey));
+  if (!records) {
+    records = HOST_POOL_NEW(CoSegmentRecords, chain->pool);
+    if (!records) return nullptr;
+    APP_DATA__set_app_data(&chain->app_list, kSegmentRecordsKey, records);
+  }
+  return records->make(d);
 }
 
 // Where the lines a + s da and b + t db cross (plane coordinates); false when parallel.
@@ -365,6 +381,7 @@ int CHAINN__offset_segments_and_process_corners(RING_header_s* chain, int revers
   }
   // Segments left of no length, or turned round by trimming, go.
   std::vector<CoSeg> kept;
+  kept.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
     const Vec3 d = co_flat(segs[i].b - segs[i].a), d0 = co_flat(original[i].b - original[i].a);
     const bool empty = host::geom::dot(d, d) <= tol * tol || host::geom::dot(d, d0) <= 0.0;

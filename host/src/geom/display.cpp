@@ -12,6 +12,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -228,8 +229,17 @@ constexpr int kYellow = 211;  // palette index of (255, 255, 0)
 // `first_point` on); any other shape keeps its whole record beside, points
 // included. About a hundred bytes and no allocation for the first kind
 // against several hundred bytes and two allocations for a whole record.
+// A short text (a mark beside each member of a boundary) is compact too:
+// its point, character size and characters in the place of the points.
 struct StoredShape {
   static constexpr std::size_t kInlinePoints = 2;
+  static constexpr std::size_t kInlineChars = 15;
+  struct InlineText {
+    Vec3 at;
+    double scale = 0.0;
+    std::array<char, kInlineChars> chars{};
+    std::uint8_t length = 0;
+  };
   std::uint64_t id = 0;
   int label = 0;
   int view = 0;
@@ -241,20 +251,29 @@ struct StoredShape {
   bool show_through = false;
   bool overlay = false;
   // Points of a compact shape: up to kInlinePoints in `inline_points`, more
-  // in the screen's array (none when `whole` is set).
+  // in the screen's array (none when `whole` is set); a compact text's one
+  // point in `text`.
   std::uint32_t count = 0;
   std::uint32_t first_point = 0;
-  std::array<Vec3, kInlinePoints> inline_points{};
+  union {
+    std::array<Vec3, kInlinePoints> inline_points;
+    InlineText text;  // begun by draw_short_text
+  };
   std::unique_ptr<TempDisplay> whole;
 
+  StoredShape() : inline_points{} {}
+
+  bool compact_text() const { return !whole && kind == TempDisplay::Kind::Text; }
   bool spilled() const { return !whole && count > kInlinePoints; }
   std::size_t point_count() const { return whole ? whole->points.size() : count; }
   // The points of a compact shape, `points` being the screen's array.
   std::span<Vec3> compact_points(std::vector<Vec3>& points) {
+    if (compact_text()) return {&text.at, count};
     return spilled() ? std::span<Vec3>(points.data() + first_point, count)
                      : std::span<Vec3>(inline_points.data(), count);
   }
   std::span<const Vec3> compact_points(const std::vector<Vec3>& points) const {
+    if (compact_text()) return {&text.at, count};
     return spilled() ? std::span<const Vec3>(points.data() + first_point, count)
                      : std::span<const Vec3>(inline_points.data(), count);
   }
@@ -281,7 +300,8 @@ bool same(const Vec3& a, const Vec3& b) { return a.x == b.x && a.y == b.y && a.z
 bool carries_only_points(const TempDisplay& shape) {
   static const TempDisplay plain;
   const auto& t = shape.tool;
-  return shape.directions.empty() &&
+  // A text keeps its own compact form (draw_short_text) or its whole record.
+  return shape.kind != TempDisplay::Kind::Text && shape.directions.empty() &&
          same(shape.frame.x, plain.frame.x) && same(shape.frame.y, plain.frame.y) &&
          same(shape.frame.z, plain.frame.z) && shape.radius == 0.0 && shape.end_radius == 0.0 &&
          shape.length == 0.0 && shape.start_angle == 0.0 && shape.end_angle == 0.0 && shape.scale == 0.0 &&
@@ -340,6 +360,10 @@ TempDisplay whole_record(const StoredShape& stored, const std::vector<Vec3>& poi
   if (!stored.whole) {
     const std::span<const Vec3> own = stored.compact_points(points);
     shape.points.assign(own.begin(), own.end());
+  }
+  if (stored.compact_text()) {
+    shape.text.assign(stored.text.chars.data(), stored.text.length);
+    shape.scale = stored.text.scale;
   }
   return shape;
 }
@@ -593,6 +617,27 @@ void draw_points(TempDisplay::Kind kind, const DSS_TEMP_attrib_s& attrib, int st
   record(DisplayRecord::Kind::Temporary, NULL_TAG, at, {}, label);
 }
 
+// The same for a text short enough for the compact record; false (nothing
+// drawn) for a longer one.
+bool draw_short_text(const DSS_TEMP_attrib_s& attrib, const double point[3], std::string_view chars, double size) {
+  if (chars.size() > StoredShape::kInlineChars) return false;
+  TempState& t = temp();
+  StoredShape shape = attributed<StoredShape>(TempDisplay::Kind::Text, attrib);
+  shape.label = t.open_label;
+  shape.show_through = t.show_through > 0;
+  shape.id = t.next_id++;
+  shape.count = 1;
+  StoredShape::InlineText* text = ::new (static_cast<void*>(&shape.text)) StoredShape::InlineText{};
+  text->at = Vec3::from(point);
+  text->scale = size;
+  std::copy(chars.begin(), chars.end(), text->chars.begin());
+  text->length = static_cast<std::uint8_t>(chars.size());
+  const int label = shape.label;
+  t.shown.push_back(std::move(shape));
+  record(DisplayRecord::Kind::Temporary, NULL_TAG, Vec3::from(point), {}, label);
+  return true;
+}
+
 TempDisplay shape_with(TempDisplay::Kind kind, const DSS_TEMP_attrib_s& attrib) {
   return attributed<TempDisplay>(kind, attrib);
 }
@@ -817,6 +862,7 @@ void DSS_TEMP_display_line(const DSS_TEMP_attrib_s& attrib, const double start[3
 
 void DSS_TEMP_display_text(const DSS_TEMP_attrib_s& attrib, const double point[3], const std::string& text,
                            double size) {
+  if (host::geom::draw_short_text(attrib, point, text, size)) return;
   TempDisplay shape = host::geom::shape_with(TempDisplay::Kind::Text, attrib);
   shape.points = {Vec3::from(point)};
   shape.text = text;

@@ -3,6 +3,7 @@
 // out and the chain offset away from the material with its corners joined.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "host/cam/chain_offset.hpp"
 #include "host/cam/gm_app_data.hpp"
 #include "host/geom/part.hpp"
+#include "host/pool.hpp"
+#include "host/ring.hpp"
 #include "host_test.hpp"
 
 namespace chain_offset_tests {
@@ -84,6 +87,116 @@ TEST_F(ChainOffset, AConstantStockMovesARectangleOutwardWithSharpCorners) {
   RING_header_s* inside = sample(b);
   ASSERT_EQ(offset(inside), 1);
   expect_points(inside, {{2, 2, 0}, {98, 2, 0}, {98, 38, 0}, {2, 38, 0}, {2, 2, 0}});
+}
+
+// A chain of many segments (their records over several blocks of the
+// chain's): each segment keeps its own member, allowances and ignore state
+// through the removal of ignored members (bridges made between the kept
+// ones) and the offset, and a chain deleted leaves another chain's records
+// of the same boundary as they were.
+TEST_F(ChainOffset, EverySegmentOfALongChainKeepsItsOwnRecordThroughRemovalAndOffset) {
+  constexpr int kSides = 300;
+  std::vector<Vec3> corners;
+  for (int k = 0; k < kSides; ++k) {
+    const double a = 2 * M_PI * k / kSides;
+    corners.push_back({100 * std::cos(a), 100 * std::sin(a), 0});
+  }
+  BND_boundary_s* b = polygon(corners);
+  RING_node_s* m = b->members->first;
+  for (int k = 0; k < kSides; ++k, m = m->next) {
+    GM_APP_ofs_s stock{};
+    stock.on = 1, stock.mode = 1, stock.value = 0.001 * k;
+    GM_APP_set_stock_data_to_item(b->members, m, &stock);
+    const int ignore = 2;
+    if (k % 10 == 5) GM_APP_set_ignore_member_per_oper_to_item(b->members, m, &ignore);
+  }
+  RING_header_s* kept = sample(b);
+  RING_header_s* c = sample(b);
+  ASSERT_NE(kept, nullptr);
+  ASSERT_NE(c, nullptr);
+  auto expect_sampled = [&](const RING_header_s* chain) {
+    ASSERT_EQ(RING_count(chain), kSides + 1);
+    int index = 0;
+    for (const RING_node_s* v = chain->first->next; v; v = v->next) {
+      const TURN_segment_data_s* d = TURN_segment_of(v);
+      ASSERT_NE(d, nullptr) << index;
+      EXPECT_EQ(d->member_index, ++index);
+      EXPECT_EQ(d->member, member(b, index - 1));
+      EXPECT_DOUBLE_EQ(d->start_allowance, 0.001 * (index - 1));
+      EXPECT_DOUBLE_EQ(d->end_allowance, 0.001 * (index - 1));
+      EXPECT_EQ(d->ignore, (index - 1) % 10 == 5 ? 2 : 0);
+    }
+  };
+  expect_sampled(kept);
+  expect_sampled(c);
+  EXPECT_NE(TURN_segment_of(kept->last), TURN_segment_of(c->last)) << "each chain has records of its own";
+
+  ASSERT_EQ(CHAINN_remove_ignored_members(c), 1);
+  ASSERT_EQ(offset(c), 1);
+  std::vector<int> seen(kSides + 1, 0);
+  int bridges = 0;
+  for (const RING_node_s* v = c->first->next; v; v = v->next) {
+    const TURN_segment_data_s* d = TURN_segment_of(v);
+    ASSERT_NE(d, nullptr);
+    if (!d->member) {
+      ++bridges;
+      continue;
+    }
+    ASSERT_GE(d->member_index, 1);
+    ASSERT_LE(d->member_index, kSides);
+    EXPECT_EQ(d->member, member(b, d->member_index - 1));
+    EXPECT_DOUBLE_EQ(d->end_allowance, 0.001 * (d->member_index - 1));
+    seen[d->member_index] = 1;
+  }
+  for (int k = 1; k <= kSides; ++k) EXPECT_EQ(seen[k], (k - 1) % 10 == 5 ? 0 : 1) << "member " << k;
+  EXPECT_EQ(bridges, kSides / 10);
+
+  CHAIN_delete(c);
+  chains.erase(std::find(chains.begin(), chains.end(), c));
+  expect_sampled(kept);
+}
+
+// A boundary sampled into a ring of a pool: its first member's start, then
+// every member's end, in order, whichever ring takes them (an empty one, one
+// that holds a node already, one sampled again after it was emptied), with
+// the turn of the polygon; a ring without a pool takes no points. The
+// pool's deletion takes everything with it.
+TEST_F(ChainOffset, SampledPointsFollowTheMembersInAnyRingOfAPool) {
+  constexpr int kSides = 150;
+  std::vector<Vec3> corners;
+  for (int k = 0; k < kSides; ++k) corners.push_back({10 * std::cos(2 * M_PI * k / kSides), 10 * std::sin(2 * M_PI * k / kSides), 0});
+  BND_boundary_s* ccw = polygon(corners);
+  BND_boundary_s* cw = polygon(std::vector<Vec3>(corners.rbegin(), corners.rend()));
+  CMEM_pool_s* pool = CMEM_private_create_pool("sampled", 1024);
+  auto expect_sampled = [&](const RING_header_s* ring, const std::vector<Vec3>& along, int skip) {
+    ASSERT_EQ(RING_count(ring), kSides + 1 + skip);
+    const RING_node_s* n = ring->first;
+    for (int k = 0; k < skip; ++k) n = n->next;
+    for (int k = 0; n; n = n->next, ++k) {
+      ASSERT_EQ(n->app_kind, CHAIN_POINT_KIND);
+      const Vec3 p = Vec3::from(static_cast<const double*>(n->app_data));
+      EXPECT_EQ(p.x, along[k % kSides].x) << k;
+      EXPECT_EQ(p.y, along[k % kSides].y) << k;
+    }
+  };
+  RING_header_s* empty = RING_create_in_pool_private(pool, __FILE__, __LINE__);
+  ASSERT_TRUE(BND_sample(ccw, empty));
+  expect_sampled(empty, corners, 0);
+  EXPECT_EQ(CHAIN_direction_of_chain(empty), 1);
+  RING_header_s* held = RING_create_in_pool_private(pool, __FILE__, __LINE__);
+  double first[3] = {0, 0, 0};
+  RING_append(held, 0, first);
+  ASSERT_TRUE(BND_sample(cw, held));
+  expect_sampled(held, std::vector<Vec3>(corners.rbegin(), corners.rend()), 1);
+  while (empty->first) RING_disconnect_node(empty, empty->first);
+  ASSERT_TRUE(BND_sample(cw, empty));
+  expect_sampled(empty, std::vector<Vec3>(corners.rbegin(), corners.rend()), 0);
+  EXPECT_EQ(CHAIN_direction_of_chain(empty), -1);
+  RING_header_s* no_pool = RING_create_private(__FILE__, __LINE__);
+  EXPECT_TRUE(BND_sample(ccw, no_pool));
+  EXPECT_EQ(RING_count(no_pool), 0);
+  RING_delete(no_pool);
+  CMEM_private_delete_pool(pool);
 }
 
 TEST_F(ChainOffset, RecordsGiveEachMemberItsOwnAllowanceAlongIt) {
