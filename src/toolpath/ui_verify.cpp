@@ -4,7 +4,7 @@
 #include "toolpath/ui_verify.hpp"
 
 #include <algorithm>
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "framework/ui_cstd.hpp"
@@ -16,6 +16,7 @@
 #include "host/cam/setup.hpp"
 #include "host/cam/toolpath.hpp"
 #include "host/cam/visualize.hpp"
+#include "host/open_set.hpp"
 #include "host/ring.hpp"
 #include "host/toolkit/selection_record.hpp"
 #include "navigator/ui_ont.hpp"
@@ -129,25 +130,48 @@ void UI_VERIFY__set_navigator(UI_VERIFY_s* v, UI_ONT_s* navigator) {
 
 namespace {
 
-// The listed operations not yet placed, by object: each holds its nodes of
-// the old list (an operation listed twice is placed twice).
-using Pending = std::unordered_map<const ZQS::PARAM*, std::vector<RING_node_s*>>;
+// The listed operations not yet placed: a pair per node of the old list,
+// its object and its place there, in one flat table homed by the object's
+// address (an operation listed twice has two pairs, placed twice). The walk
+// over the program looks up every member, thousands of them, and reads one
+// short run of the table each, where a hash map reads a bucket and a node
+// allocated per operation elsewhere.
+struct PendingNode {
+  const ZQS::PARAM* object = nullptr;
+  std::uint32_t place = 0;  // in the old list, from 1: {null, 0} marks a free slot
+  bool operator==(const PendingNode&) const = default;
+};
+struct PendingHome {
+  std::size_t operator()(const PendingNode& node) const { return host::AddressHome{}(node.object); }
+};
+struct Pending {
+  host::OpenSet<PendingNode, PendingHome> nodes;
+  std::vector<RING_node_s*> list;     // the old list's nodes, in its order
+  std::size_t left = 0;               // nodes not yet placed
+  std::vector<std::uint32_t> places;  // the places found for one member
+};
 
 void order_members(UI_VERIFY_s* v, SETUP* setup, ZQS::PARAM* group, Pending& pending, RING_header_s* old_list,
                    RING_header_s* new_list) {
   for (ZQS::PARAM* member : setup->members(group)) {
-    if (pending.empty()) return;
-    auto it = pending.find(member);
-    if (it != pending.end()) {
-      for (RING_node_s* node : it->second) {
-        RING_append(new_list, node->app_kind, node->app_data);
-        RING_disconnect_node(old_list, node);
-        double intol = 0, outtol = 0;
-        tolerances_of(member, &intol, &outtol);
-        if (intol < v->intol_min) v->intol_min = intol;
-        if (outtol < v->outtol_min) v->outtol_min = outtol;
-      }
-      pending.erase(it);
+    if (pending.left == 0) return;
+    pending.places.clear();
+    pending.nodes.find_in_run(host::AddressHome{}(member), [&](const PendingNode& node) {
+      if (node.object == member) pending.places.push_back(node.place);
+      return false;
+    });
+    // Its nodes in the old list's order.
+    std::sort(pending.places.begin(), pending.places.end());
+    for (const std::uint32_t place : pending.places) {
+      RING_node_s* node = pending.list[place - 1];
+      RING_append(new_list, node->app_kind, node->app_data);
+      RING_disconnect_node(old_list, node);
+      double intol = 0, outtol = 0;
+      tolerances_of(member, &intol, &outtol);
+      if (intol < v->intol_min) v->intol_min = intol;
+      if (outtol < v->outtol_min) v->outtol_min = outtol;
+      pending.nodes.erase({member, place});
+      --pending.left;
     }
     if (!setup->members(member).empty()) order_members(v, setup, member, pending, old_list, new_list);
   }
@@ -160,8 +184,11 @@ void UI_VERIFY__order_objects(UI_VERIFY_s* v, ZQS::PARAM* group, RING_header_s* 
   if (!v || !setup || !old_list || !new_list) return;
   // The old list is indexed once, so that the walk costs one look-up per member.
   Pending pending;
-  for (RING_node_s* node = old_list->first; node; node = node->next)
-    pending[static_cast<const ZQS::PARAM*>(node->app_data)].push_back(node);
+  for (RING_node_s* node = old_list->first; node; node = node->next) {
+    pending.list.push_back(node);
+    pending.nodes.insert({static_cast<const ZQS::PARAM*>(node->app_data), static_cast<std::uint32_t>(pending.list.size())});
+  }
+  pending.left = pending.list.size();
   order_members(v, setup, group, pending, old_list, new_list);
 }
 

@@ -208,6 +208,35 @@ TEST_F(VerifyTest, OrderingPlacesRepeatedOperationsTwiceAndLeavesOutsidersBehind
   RING_delete(new_list);
 }
 
+// Every object below the program root, listed from the last back to the
+// first and that four times over (more than the index starts with room
+// for), comes out in program order, each four times, and none stays behind.
+TEST_F(VerifyTest, OrderingPlacesAWholeReversedListInProgramOrder) {
+  UI_VERIFY_s* v = make();
+  SETUP& setup = sample.setup();
+  std::vector<PARAM*> program;
+  const auto walk = [&](const auto& self, const PARAM* group) -> void {
+    for (PARAM* member : setup.members(group)) {
+      program.push_back(member);
+      self(self, member);
+    }
+  };
+  walk(walk, setup.program_root());
+  ASSERT_GT(program.size(), 2u);
+  RING_header_s* old_list = RING_create_in_pool_private(pool, __FILE__, __LINE__);
+  RING_header_s* new_list = RING_create_in_pool_private(pool, __FILE__, __LINE__);
+  constexpr int kRounds = 4;
+  for (int round = 0; round < kRounds; ++round)
+    for (auto it = program.rbegin(); it != program.rend(); ++it) RING_append(old_list, RING_KIND_OBJECT, *it);
+  UI_VERIFY__order_objects(v, setup.program_root(), old_list, new_list);
+  std::vector<std::string> expected;
+  for (const PARAM* object : program) expected.insert(expected.end(), kRounds, object->name());
+  EXPECT_EQ(names(new_list), expected);
+  EXPECT_EQ(RING_count(old_list), 0);
+  RING_delete(old_list);
+  RING_delete(new_list);
+}
+
 TEST_F(VerifyTest, EligibilityNeedsAPathWithAMotionAToolAndNoExclusion) {
   EXPECT_TRUE(UI_VERIFY__can_visualise(o.cavity_mill));
   EXPECT_FALSE(UI_VERIFY__can_visualise(nullptr));
