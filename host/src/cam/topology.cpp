@@ -172,6 +172,10 @@ TopologyFace topology_describe_face(RING_node_s* node, const host::geom::Entity&
   const Vec3 n = host::geom::cross(mid.du, mid.dv);
   out.has_normal = host::geom::length(n) > 1e-12;
   out.normal = host::geom::unitise(n, 1e-12);
+  // Every edge record of the face asked for at once: the misses on a large
+  // part's edges overlap instead of each being waited for in turn.
+  for (const std::vector<tag_t>& loop : face.loops)
+    for (const tag_t edge : loop) host::geom::ask_curve_ahead(edge);
   Vec3 sum;
   int vertices = 0;
   for (const std::vector<tag_t>& loop : face.loops) {
