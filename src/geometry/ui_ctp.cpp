@@ -304,9 +304,9 @@ bool ctp_segment_is_whole_edge(const CTP_segment_s& segment) {
 }
 
 // The face's edges, their records asked for without waiting for them.
-std::vector<std::uint32_t> ctp_edges_asked_ahead(const RING_node_s* face) {
+std::vector<std::uint32_t> ctp_edges_asked_ahead(const host::geom::PartReader& part, const RING_node_s* face) {
   std::vector<std::uint32_t> edges = CAMGEOM_ask_edges(CAMGEOM_ask_item_tag(face));
-  for (const std::uint32_t edge : edges) host::geom::ask_curve_ahead(edge);
+  for (const std::uint32_t edge : edges) part.ask_ahead(edge);
   return edges;
 }
 
@@ -321,12 +321,13 @@ int ctp_edges_changed(DLG_cb_data_s*, void* client, MT_call_data_s*) {
   const std::vector<RING_node_s*>& faces = CTP_ask_shell_faces(d.current);
   // Each face's edges are found one face ahead and their records asked for
   // then: on a large shell they arrive while the face before is drawn.
+  const host::geom::PartReader part;
   std::vector<std::uint32_t> edges, next_edges;
-  if (!faces.empty()) next_edges = ctp_edges_asked_ahead(faces.front());
+  if (!faces.empty()) next_edges = ctp_edges_asked_ahead(part, faces.front());
   for (std::size_t i = 0; i < faces.size(); ++i) {
     const RING_node_s* face = faces[i];
     edges.swap(next_edges);
-    if (i + 1 < faces.size()) next_edges = ctp_edges_asked_ahead(faces[i + 1]);
+    if (i + 1 < faces.size()) next_edges = ctp_edges_asked_ahead(part, faces[i + 1]);
     const int face_side = ctp_side_of(face);
     for (const std::uint32_t edge : edges) {
       CTP_segment_s segment;
