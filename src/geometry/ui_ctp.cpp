@@ -15,6 +15,7 @@
 #include "host/cam/topology.hpp"
 #include "host/geom/display.hpp"
 #include "host/geom/math.hpp"
+#include "host/geom/part.hpp"
 #include "host/legacy/displays.hpp"
 #include "host/ring.hpp"
 #include "host/strings.hpp"
@@ -302,6 +303,13 @@ bool ctp_segment_is_whole_edge(const CTP_segment_s& segment) {
   return std::fabs(segment.t0 - range[0]) <= tolerance && std::fabs(segment.t1 - range[1]) <= tolerance;
 }
 
+// The face's edges, their records asked for without waiting for them.
+std::vector<std::uint32_t> ctp_edges_asked_ahead(const host::geom::PartReader& part, const RING_node_s* face) {
+  std::vector<std::uint32_t> edges = CAMGEOM_ask_edges(CAMGEOM_ask_item_tag(face));
+  for (const std::uint32_t edge : edges) part.ask_ahead(edge);
+  return edges;
+}
+
 int ctp_edges_changed(DLG_cb_data_s*, void* client, MT_call_data_s*) {
   auto& d = *static_cast<CtpDialog*>(client);
   d.edge_option = mtAskItemInt(d.dialog, kCtpEdges);
@@ -310,9 +318,18 @@ int ctp_edges_changed(DLG_cb_data_s*, void* client, MT_call_data_s*) {
   ctp_read_toggles(d);
   const auto [from, to] = kCtpEdgeOptionClasses[static_cast<std::size_t>(std::clamp(d.edge_option, 0, 8))];
   CtpAttentionBatch batch;
-  for (const RING_node_s* face : CTP_ask_shell_faces(d.current)) {
+  const std::vector<RING_node_s*>& faces = CTP_ask_shell_faces(d.current);
+  // Each face's edges are found one face ahead and their records asked for
+  // then: on a large shell they arrive while the face before is drawn.
+  const host::geom::PartReader part;
+  std::vector<std::uint32_t> edges, next_edges;
+  if (!faces.empty()) next_edges = ctp_edges_asked_ahead(part, faces.front());
+  for (std::size_t i = 0; i < faces.size(); ++i) {
+    const RING_node_s* face = faces[i];
+    edges.swap(next_edges);
+    if (i + 1 < faces.size()) next_edges = ctp_edges_asked_ahead(part, faces[i + 1]);
     const int face_side = ctp_side_of(face);
-    for (const std::uint32_t edge : CAMGEOM_ask_edges(CAMGEOM_ask_item_tag(face))) {
+    for (const std::uint32_t edge : edges) {
       CTP_segment_s segment;
       for (int k = 1; CTP_ask_edge_segment(d.current, face, edge, k, &segment); ++k) {
         const int cls = CTP_classify_edge(d.current, face, segment, angle * kCtpRadiansPerDegree);

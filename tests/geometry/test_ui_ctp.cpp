@@ -333,6 +333,26 @@ TEST_F(TopologyDialog, InteriorShowsEveryEdgeOfTwoFacesAndUnifyMakesTheShellCons
   EXPECT_EQ(sides(), std::vector<int>(6, 1));
 }
 
+// Each face's edges are read with that face: every edge of a box shows once
+// from each of its two faces, with a mark drawn for each.
+TEST_F(TopologyDialog, EachFaceShowsItsOwnEdgesWithTheirMarks) {
+  const SampleBox a = box(0, "A");
+  add(a, 1);
+  ui.set("Edges", "Interior");
+  ui.run("every edge from both its faces", [&] {
+    for (tag_t edge : a.edges) EXPECT_TRUE(is_highlighted(edge));
+    EXPECT_EQ(count_of(TempDisplay::Kind::Line), 2 * 2 * static_cast<int>(a.edges.size()))
+        << "two strokes for each face of each edge";
+  });
+  ui.set("Display Material Side", "off").set("Edges", "Interior");
+  ui.run("the same edges without marks", [&] {
+    for (tag_t edge : a.edges) EXPECT_TRUE(is_highlighted(edge));
+    EXPECT_EQ(count_of(TempDisplay::Kind::Line), 0);
+  });
+  ui.cancel();
+  EXPECT_EQ(inspect(), UI_CTP_ANSWER_CANCEL);
+}
+
 TEST_F(TopologyDialog, AFailedUnifyIsClearedAndTheSheetStaysUndefined) {
   const SampleBox a = box(0, "A");
   CAMGEOM_create_item(list, a.faces[4]);  // the left side alone: its class cannot be told

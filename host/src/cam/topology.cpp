@@ -161,8 +161,8 @@ TopologyEdgeKey topology_edge_key(tag_t edge, const Vec3& a, const Vec3& b, doub
 
 // A face's surface normal at the middle of its box and its centre (the mean
 // of its loop edges' ends, else the middle of its box), with its loop edges.
-TopologyFace topology_describe_face(RING_node_s* node, const host::geom::Entity& face, double tolerance,
-                                   TopologyEdges& edges) {
+TopologyFace topology_describe_face(const host::geom::PartReader& part, RING_node_s* node,
+                                   const host::geom::Entity& face, double tolerance, TopologyEdges& edges) {
   TopologyFace out;
   out.node = node;
   out.item = CAMGEOM_ask_item(node);
@@ -172,11 +172,15 @@ TopologyFace topology_describe_face(RING_node_s* node, const host::geom::Entity&
   const Vec3 n = host::geom::cross(mid.du, mid.dv);
   out.has_normal = host::geom::length(n) > 1e-12;
   out.normal = host::geom::unitise(n, 1e-12);
+  // Every edge record of the face asked for at once: the misses on a large
+  // part's edges overlap instead of each being waited for in turn.
+  for (const std::vector<tag_t>& loop : face.loops)
+    for (const tag_t edge : loop) part.ask_ahead(edge);
   Vec3 sum;
   int vertices = 0;
   for (const std::vector<tag_t>& loop : face.loops) {
     for (std::size_t i = 0; i < loop.size(); ++i) {
-      const host::geom::Entity* e = host::geom::find(loop[i]);
+      const host::geom::Entity* e = part.find(loop[i]).entity;
       if (!e) continue;
       const Vec3 a = e->curve.evaluate(e->curve.t0).point, b = e->curve.evaluate(e->curve.t1).point;
       TopologyFaceEdge fe;
@@ -187,7 +191,7 @@ TopologyFace topology_describe_face(RING_node_s* node, const host::geom::Entity&
       fe.degenerate = host::geom::distance2(a, b) <= tolerance * tolerance && !e->curve.periodic();
       // Run against the curve when the edge's start, not its end, meets the next edge of the loop.
       if (loop.size() > 1)
-        if (const host::geom::Entity* nx = host::geom::find(loop[(i + 1) % loop.size()])) {
+        if (const host::geom::Entity* nx = part.find(loop[(i + 1) % loop.size()]).entity) {
           const Vec3 c = nx->curve.evaluate(nx->curve.t0).point, d = nx->curve.evaluate(nx->curve.t1).point;
           const double from_end = std::min(host::geom::distance2(b, c), host::geom::distance2(b, d));
           const double from_start = std::min(host::geom::distance2(a, c), host::geom::distance2(a, d));
@@ -204,10 +208,10 @@ TopologyFace topology_describe_face(RING_node_s* node, const host::geom::Entity&
   return out;
 }
 
-bool topology_is_face(tag_t tag, const host::geom::Entity** entity) {
-  const host::geom::Entity* e = host::geom::find(tag);
-  if (!e || e->type != ENTITY_SOLID || e->subtype != SOLID_FACE) return false;
-  *entity = e;
+bool topology_is_face(const host::geom::PartReader& part, tag_t tag, const host::geom::Entity** entity) {
+  const host::geom::FoundEntity found = part.find(tag);
+  if (!found.entity || found.type != ENTITY_SOLID || found.subtype != SOLID_FACE) return false;
+  *entity = found.entity;
   return true;
 }
 
@@ -336,11 +340,12 @@ int CTP_build(RING_header_s* list, double distance_tolerance) {
   TopologyNumbering seen;
   std::vector<tag_t> seen_tags;  // by number, with how often each came
   std::vector<int> seen_count;
+  const host::geom::PartReader part;
   for (RING_node_s* n = list->first; n; n = n->next) {
     const host::geom::Entity* e = nullptr;
     const tag_t tag = CAMGEOM_ask_item_tag(n);
-    if (!topology_is_face(tag, &e)) continue;
-    faces.push_back(topology_describe_face(n, *e, tolerance, edges));
+    if (!topology_is_face(part, tag, &e)) continue;
+    faces.push_back(topology_describe_face(part, n, *e, tolerance, edges));
     const int fresh = static_cast<int>(seen_tags.size());
     const int number = seen.number(tag, fresh, [&](int k) { return seen_tags[static_cast<std::size_t>(k)] == tag; });
     if (number == fresh) {
