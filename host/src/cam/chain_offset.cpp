@@ -250,6 +250,12 @@ const TURN_chain_data_s* TURN_chain_data_of(const RING_header_s* chain) { return
 int CHAINN_remove_ignored_members(RING_header_s* chain) {
   const TURN_chain_data_s* cd = co_chain_data(chain);
   if (!cd) return 0;
+  // Nothing ignored, the usual case: the chain stays as it is, and no
+  // segment is gathered for it.
+  bool ignored = false;
+  for (const RING_node_s* v = chain->first ? chain->first->next : nullptr; v && !ignored; v = v->next)
+    if (const TURN_segment_data_s* d = co_data(v)) ignored = d->ignore != 0;
+  if (!ignored) return 1;
   std::vector<CoSeg> segs = co_segments(chain);
   std::vector<std::size_t> kept;
   for (std::size_t i = 0; i < segs.size(); ++i)
