@@ -1,5 +1,7 @@
 #include "host/ring.hpp"
 
+#include <tuple>
+
 #include "host/error.hpp"
 #include "host/pool.hpp"
 
@@ -113,24 +115,50 @@ void RING_delete(RING_header_s* ring) {
 int RING_count(const RING_header_s* ring) { return ring ? ring->count : 0; }
 
 void* APP_DATA__ask_app_data(const APP_DATA_s* app, int key) {
-  if (!app) return nullptr;
-  for (const auto& [k, data] : app->entries)
-    if (k == key) return data;
+  if (!app || !app->entries.first_data) return nullptr;
+  const APP_DATA_s::Entries& e = app->entries;
+  if (e.first_key == key) return e.first_data;
+  if (e.more)
+    for (const auto& [k, data] : *e.more)
+      if (k == key) return data;
   return nullptr;
 }
 
 void APP_DATA__set_app_data(APP_DATA_s* app, int key, void* data) {
   if (!app) return;
-  auto& entries = app->entries;
-  for (auto it = entries.begin(); it != entries.end(); ++it) {
-    if (it->first != key) continue;
-    if (data)
-      it->second = data;
-    else
-      entries.erase(it);
+  APP_DATA_s::Entries& e = app->entries;
+  std::vector<APP_DATA_s::Entry>* more = e.more.get();
+  if (e.first_data && e.first_key == key) {
+    if (data) {
+      e.first_data = data;
+      return;
+    }
+    // The first goes: the next record, if any, takes its place.
+    if (more && !more->empty()) {
+      std::tie(e.first_key, e.first_data) = more->front();
+      more->erase(more->begin());
+    } else {
+      e.first_data = nullptr;
+    }
     return;
   }
-  if (data) entries.emplace_back(key, data);
+  if (more)
+    for (auto it = more->begin(); it != more->end(); ++it) {
+      if (it->first != key) continue;
+      if (data)
+        it->second = data;
+      else
+        more->erase(it);
+      return;
+    }
+  if (!data) return;
+  if (!e.first_data) {
+    e.first_key = key;
+    e.first_data = data;
+    return;
+  }
+  if (!more) more = (e.more = std::make_unique<std::vector<APP_DATA_s::Entry>>()).get();
+  more->emplace_back(key, data);
 }
 
 void RING_put_node_app_data(RING_node_s* node, int kind, void* data) {

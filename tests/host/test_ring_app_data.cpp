@@ -58,6 +58,34 @@ TEST(AppDataTest, ManyKeysKeepTheirRecordsThroughRemovals) {
   }
 }
 
+// A copy of a carrier (one record, or several) holds the same records and
+// changes apart from the original.
+TEST(AppDataTest, ACopyKeepsItsOwnRecordsApartFromTheOriginal) {
+  int a = 1, b = 2, c = 3;
+  for (int held : {1, 2}) {
+    SCOPED_TRACE(held);
+    APP_DATA_s original;
+    APP_DATA__set_app_data(&original, 19, &a);
+    if (held == 2) APP_DATA__set_app_data(&original, 74, &b);
+    APP_DATA_s copy = original;
+    EXPECT_EQ(copy.entries.size(), original.entries.size());
+    EXPECT_EQ(APP_DATA__ask_app_data(&copy, 19), &a);
+    EXPECT_EQ(APP_DATA__ask_app_data(&copy, 74), held == 2 ? &b : nullptr);
+    APP_DATA__set_app_data(&copy, 19, nullptr);
+    APP_DATA__set_app_data(&copy, 74, &c);
+    APP_DATA__set_app_data(&copy, 14, &a);
+    EXPECT_EQ(APP_DATA__ask_app_data(&original, 19), &a);
+    EXPECT_EQ(APP_DATA__ask_app_data(&original, 74), held == 2 ? &b : nullptr);
+    EXPECT_EQ(APP_DATA__ask_app_data(&original, 14), nullptr);
+    EXPECT_EQ(original.entries.size(), static_cast<std::size_t>(held));
+    original = copy;
+    EXPECT_EQ(APP_DATA__ask_app_data(&original, 19), nullptr);
+    EXPECT_EQ(APP_DATA__ask_app_data(&original, 74), &c);
+    EXPECT_EQ(APP_DATA__ask_app_data(&original, 14), &a);
+    EXPECT_EQ(original.entries.size(), 2u);
+  }
+}
+
 TEST_F(HostTest, ListingWritesPointsMatricesAndSeparatorsByKind) {
   double work[3] = {1, 2, 3}, absolute[3] = {4.5, -5, 6};
   double matrix[9] = {1, 0, 0, 0, 0, -1, 0, 1, 0};

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -13,8 +14,39 @@ struct CMEM_pool_s;
 // records at once, one per key (a boundary member's own data under 19, a
 // machining segment's under 74, a marked chain vertex under 14, ...). The
 // records belong to whoever attached them.
+// Most carriers hold one record (a chain vertex its segment's, a member its
+// own): the first is kept in place, the others in a list made only when a
+// second comes, so a node with data allocates nothing more and a look-up
+// reads the node alone.
 struct APP_DATA_s {
-  std::vector<std::pair<int, void*>> entries;
+  using Entry = std::pair<int, void*>;
+  struct Entries {
+    int first_key = 0;
+    void* first_data = nullptr;  // null: no record at all (`more` is then empty)
+    std::unique_ptr<std::vector<Entry>> more;
+
+    Entries() = default;
+    Entries(const Entries& other)
+        : first_key(other.first_key),
+          first_data(other.first_data),
+          more(other.more ? std::make_unique<std::vector<Entry>>(*other.more) : nullptr) {}
+    Entries(Entries&&) noexcept = default;
+    Entries& operator=(const Entries& other) {
+      if (this != &other) *this = Entries(other);
+      return *this;
+    }
+    Entries& operator=(Entries&&) noexcept = default;
+    ~Entries() = default;
+
+    std::size_t size() const { return first_data ? 1 + (more ? more->size() : 0) : 0; }
+    // Room for `count` records in all, made at once.
+    void reserve(std::size_t count) {
+      if (count <= 1) return;
+      if (!more) more = std::make_unique<std::vector<Entry>>();
+      more->reserve(count - 1);
+    }
+  };
+  Entries entries;
 };
 
 struct RING_node_s {

@@ -250,6 +250,12 @@ const TURN_chain_data_s* TURN_chain_data_of(const RING_header_s* chain) { return
 int CHAINN_remove_ignored_members(RING_header_s* chain) {
   const TURN_chain_data_s* cd = co_chain_data(chain);
   if (!cd) return 0;
+  // Nothing ignored, the usual case: the chain stays as it is, and no
+  // segment is gathered for it.
+  bool ignored = false;
+  for (const RING_node_s* v = chain->first ? chain->first->next : nullptr; v && !ignored; v = v->next)
+    if (const TURN_segment_data_s* d = co_data(v)) ignored = d->ignore != 0;
+  if (!ignored) return 1;
   std::vector<CoSeg> segs = co_segments(chain);
   std::vector<std::size_t> kept;
   for (std::size_t i = 0; i < segs.size(); ++i)
@@ -342,7 +348,11 @@ int CHAINN__offset_segments_and_process_corners(RING_header_s* chain, int revers
   if (segs.empty()) return 1;
   const double tol = host::geom::kDefaultLengthTolerance;
   double largest = 1.0;
-  std::vector<CoSeg> original = segs;
+  // The chain's points as they were: segment i ran from point i to point i + 1.
+  std::vector<Vec3> original;
+  original.reserve(segs.size() + 1);
+  original.push_back(segs.front().a);
+  for (const CoSeg& s : segs) original.push_back(s.b);
   if (flags.offset) {
     const bool away_right = (cd->material_left != 0) != (reverse_side != 0);
     for (CoSeg& s : segs) {
@@ -373,39 +383,42 @@ int CHAINN__offset_segments_and_process_corners(RING_header_s* chain, int revers
       const bool overlap = s < 1.0;  // the crossing lies back on the first segment: a concave corner
       if ((overlap && !flags.trim) || (!overlap && !flags.extend)) continue;
       const Vec3 x = p.a + dp * s;
-      const Vec3 corner = original[i].b;
+      const Vec3 corner = original[i + 1];
       if (std::sqrt(host::geom::distance2(x, corner)) > 10.0 * largest) continue;
       p.b = x;
       q.a = x;
     }
   }
-  // Segments left of no length, or turned round by trimming, go.
-  std::vector<CoSeg> kept;
-  kept.reserve(n);
+  // Segments left of no length, or turned round by trimming, go (the kept
+  // ones by their place in `segs`).
+  std::vector<std::size_t> kept_at;
+  kept_at.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const Vec3 d = co_flat(segs[i].b - segs[i].a), d0 = co_flat(original[i].b - original[i].a);
+    const Vec3 d = co_flat(segs[i].b - segs[i].a), d0 = co_flat(original[i + 1] - original[i]);
     const bool empty = host::geom::dot(d, d) <= tol * tol || host::geom::dot(d, d0) <= 0.0;
     if (flags.drop_empty && empty && n > 1) {
-      RING_node_s* neighbour = i + 1 < n ? segs[i + 1].node : (kept.empty() ? nullptr : kept.back().node);
+      RING_node_s* neighbour = i + 1 < n ? segs[i + 1].node : (kept_at.empty() ? nullptr : segs[kept_at.back()].node);
       if (neighbour) merge(chain, neighbour, segs[i].node);
       continue;
     }
-    kept.push_back(segs[i]);
+    kept_at.push_back(i);
   }
   const int old_count = RING_count(chain);
-  if (kept.empty()) {
+  if (kept_at.empty()) {
     co_drop_first(chain, old_count);
     return 1;
   }
-  Vec3 at = kept[0].a;
+  const CoSeg& first = segs[kept_at.front()];
+  Vec3 at = first.a;
   co_add(chain, at, nullptr);
-  for (const CoSeg& s : kept) {
+  for (std::size_t i : kept_at) {
+    const CoSeg& s = segs[i];
     if (host::geom::distance2(s.a, at) > tol * tol) assign(chain, s.node, co_add(chain, s.a, nullptr));
     assign(chain, s.node, co_add(chain, s.b, nullptr));
     at = s.b;
   }
-  if (closed && host::geom::distance2(at, kept[0].a) > tol * tol)
-    assign(chain, kept[0].node, co_add(chain, kept[0].a, nullptr));
+  if (closed && host::geom::distance2(at, first.a) > tol * tol)
+    assign(chain, first.node, co_add(chain, first.a, nullptr));
   co_drop_first(chain, old_count);
   return 1;
 }

@@ -256,6 +256,27 @@ TEST_F(ChainOffset, IgnoredMembersAreBridgedByExtendingOrByAStraightLine) {
   EXPECT_EQ(TURN_segment_of(c->last)->member, nullptr);
 }
 
+TEST_F(ChainOffset, NoMemberIgnoredLeavesTheChainAsItWas) {
+  BND_boundary_s* b = polygon({{0, 0, 0}, {100, 0, 0}, {100, 30, 0}, {90, 40, 0}, {0, 40, 0}});
+  const int kept = 0;
+  GM_APP_set_ignore_member_per_oper_to_item(b->members, member(b, 1), &kept);
+  RING_header_s* c = sample(b);
+  ASSERT_NE(c, nullptr);
+  std::vector<const RING_node_s*> nodes;
+  std::vector<const TURN_segment_data_s*> records;
+  for (const RING_node_s* v = c->first; v; v = v->next) nodes.push_back(v), records.push_back(TURN_segment_of(v));
+  const std::vector<Vec3> before = points(c);
+  ASSERT_EQ(CHAINN_remove_ignored_members(c), 1);
+  expect_points(c, before);
+  std::size_t k = 0;
+  for (const RING_node_s* v = c->first; v; v = v->next, ++k) {
+    ASSERT_LT(k, nodes.size());
+    EXPECT_EQ(v, nodes[k]) << k;
+    EXPECT_EQ(TURN_segment_of(v), records[k]) << k;
+  }
+  EXPECT_EQ(k, nodes.size());
+}
+
 TEST_F(ChainOffset, EveryMemberIgnoredLeavesAnEmptyChainThatOffsetsAndDrawsNothing) {
   BND_boundary_s* b = polygon({{0, 0, 0}, {100, 0, 0}, {100, 40, 0}});
   const int ignored = 2;
