@@ -11,9 +11,7 @@
 #include "host/pool.hpp"
 
 namespace host {
-namespace {
-HostContext* g_current = nullptr;
-}
+HostContext* detail::current_context = nullptr;
 
 // Pool bookkeeping lives in pool.cpp; the context only asks for the report and
 // frees what is left at its end.
@@ -29,7 +27,7 @@ HostContext::~HostContext() {
   while (!state_->slots.empty()) {
     auto slots = std::move(state_->slots);
     state_->slots.clear();
-    state_->slot_index.clear();
+    slot_index_.clear();
     slots.clear();
   }
   for (const auto& line : leakReport()) std::cerr << "host leak report: " << line << '\n';
@@ -56,7 +54,7 @@ std::size_t HostContext::slotNumber(const std::type_info& type) {
 }
 
 void* HostContext::slotFor(std::size_t number, const std::type_info& type, SlotMake make, SlotFree free) {
-  auto& index = state_->slot_index;
+  auto& index = slot_index_;
   if (number < index.size() && index[number]) return index[number];
   auto found = state_->slots.find(type);
   void* made = found != state_->slots.end() ? found->second.get()
@@ -77,20 +75,19 @@ std::vector<std::string> HostContext::leakReport() const {
 
 unsigned int new_tag() { return context().state().next_tag++; }
 
-HostContext& context() {
-  if (!g_current) throw Error(kSevereErrorCode, "no host context is installed", __FILE__, __LINE__, true);
-  return *g_current;
+void detail::no_context_installed() {
+  throw Error(kSevereErrorCode, "no host context is installed", __FILE__, __LINE__, true);
 }
 
-bool has_context() { return g_current != nullptr; }
-
-ScopedHost::ScopedHost(UiDriver& driver) : ctx_(new HostContext(driver)), previous_(g_current) { g_current = ctx_; }
+ScopedHost::ScopedHost(UiDriver& driver) : ctx_(new HostContext(driver)), previous_(detail::current_context) {
+  detail::current_context = ctx_;
+}
 
 // The context stays current while it ends, so that the per-context state of
 // the modules can give back what it holds (pools) to this context.
 ScopedHost::~ScopedHost() {
   delete ctx_;
-  g_current = previous_;
+  detail::current_context = previous_;
 }
 
 }  // namespace host

@@ -32,10 +32,9 @@ struct ContextState {
   // State of host modules that keep their own per-context record.
   // Each holds its object with the function that frees it.
   using Slot = std::unique_ptr<void, void (*)(void*)>;
+  // (The context indexes them by the type's slot number, so that finding
+  // one costs an index, not a search of type names.)
   std::map<std::type_index, Slot> slots;
-  // The slots again by the type's slot number (null: not made yet), so that
-  // finding one costs an index, not a search of type names.
-  std::vector<void*> slot_index;
 };
 
 }  // namespace host

@@ -47,7 +47,12 @@ class HostContext {
   T& slot() {
     // Modules ask for their state on every call: the type is numbered once,
     // and the number finds the slot without comparing type names.
+    // A slot already made is found here, inline: only its first use in a
+    // context goes out of line.
     static const std::size_t number = slotNumber(typeid(T));
+    if (number < slot_index_.size()) {
+      if (void* made = slot_index_[number]) return *static_cast<T*>(made);
+    }
     return *static_cast<T*>(slotFor(
         number, typeid(T), [] { return static_cast<void*>(new T()); }, [](void* p) { delete static_cast<T*>(p); }));
   }
@@ -65,6 +70,9 @@ class HostContext {
   UiDriver* driver_;
   int checking_level_ = 0;
   ContextState* state_;  // owned; deleted by the destructor
+  // The slots made so far by their type's number (null: not made yet); the
+  // state owns them.
+  std::vector<void*> slot_index_;
 };
 
 // A new tag of the installed context. Object-model objects and the part's
@@ -72,9 +80,19 @@ class HostContext {
 // thing only, whatever kind of thing it is.
 unsigned int new_tag();
 
+namespace detail {
+extern HostContext* current_context;  // the installed context, or null
+[[noreturn]] void no_context_installed();
+}  // namespace detail
+
 // The installed context; raises a severe error when none is installed.
-HostContext& context();
-bool has_context();
+// Inline: every host call asks for it.
+inline HostContext& context() {
+  if (!detail::current_context) [[unlikely]]
+    detail::no_context_installed();
+  return *detail::current_context;
+}
+inline bool has_context() { return detail::current_context != nullptr; }
 
 // Installs a fresh context for its lifetime and restores the previous one after.
 class ScopedHost {
