@@ -24,7 +24,6 @@ inline void ask_line_ahead_for_write(const void* address) noexcept {
   asm volatile("" : : "r"(address));
 }
 
-
 // Asks for every cache line that holds a byte of the `bytes` bytes at
 // `start` (a record that does not start on a line takes one line more).
 inline void ask_lines_ahead(const void* start, std::size_t bytes) noexcept {

@@ -76,19 +76,19 @@ void co_drop_first(RING_header_s* chain, int count) {
 }
 
 // The blocks a chain's segment records are made in, in the chain's pool
-// under a key of the chain's own (no other data of a chain uses it), made
-// with its first record: a chain of thousands of segments sampled, cut and
-// offset makes no pool allocation per segment, and the records of its
-// segments lie side by side in the order they were made.
-constexpr int kSegmentRecordsKey = 76;
+// under APP_DATA_KEY_TURN_SEGMENT_RECORDS, made with its first record: a
+// chain of thousands of segments sampled, cut and offset makes no pool
+// allocation per segment, and the records of its segments lie side by side
+// in the order they were made.
 using CoSegmentRecords = host::cam::RecordBlocks<TURN_segment_data_s>;
 
 TURN_segment_data_s* co_new_data(RING_header_s* chain, const TURN_segment_data_s& d) {
-  auto* records = static_cast<CoSegmentRecords*>(APP_DATA__ask_app_data(&chain->app_list, kSegmentRecordsKey));
+  auto* records =
+      static_cast<CoSegmentRecords*>(APP_DATA__ask_app_data(&chain->app_list, APP_DATA_KEY_TURN_SEGMENT_RECORDS));
   if (!records) {
     records = HOST_POOL_NEW(CoSegmentRecords, chain->pool);
     if (!records) return nullptr;
-    APP_DATA__set_app_data(&chain->app_list, kSegmentRecordsKey, records);
+    APP_DATA__set_app_data(&chain->app_list, APP_DATA_KEY_TURN_SEGMENT_RECORDS, records);
   }
   return records->make(d);
 }
@@ -260,7 +260,6 @@ int CHAINN_remove_ignored_members(RING_header_s* chain) {
   std::vector<std::size_t> kept;
   for (std::size_t i = 0; i < segs.size(); ++i)
     if (!co_data(segs[i].node) || co_data(segs[i].node)->ignore == 0) kept.push_back(i);
-  if (kept.size() == segs.size()) return 1;
   if (kept.empty()) {
     co_drop_first(chain, RING_count(chain));
     return 1;

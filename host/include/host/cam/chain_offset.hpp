@@ -11,6 +11,8 @@
 #include "host/cam/chain.hpp"
 
 inline constexpr int APP_DATA_KEY_TURN_SEGMENT = 75;
+// The core's own: the blocks a chain's segment records are made in (on the chain's ring header).
+inline constexpr int APP_DATA_KEY_TURN_SEGMENT_RECORDS = 76;
 
 // What a segment (the vertex that ends it) carries under APP_DATA_KEY_TURN_SEGMENT.
 struct TURN_segment_data_s {
