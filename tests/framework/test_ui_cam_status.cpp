@@ -254,7 +254,7 @@ TEST_F(StatusItemTest, TypingIntoAnInheritedField) {
     EXPECT_EQ(inheriting.has_own(kIntol), c.becomes_own) << c.typed;
     EXPECT_DOUBLE_EQ(inheriting.ask_real(kIntol), c.value) << c.typed;
     int button = session.componentPart(0, "state");
-    EXPECT_EQ(session.widget(button).pixmap, c.becomes_own ? "unlocked_yellow_sc" : "lock_sc");
+    EXPECT_EQ(session.widget(button).extras().pixmap, c.becomes_own ? "unlocked_yellow_sc" : "lock_sc");
     session.close(MT_ANSWER_CANCEL);
     EXPECT_FALSE(inheriting.has_own(kIntol)) << c.typed;
   }
@@ -272,7 +272,7 @@ TEST_F(StatusItemTest, TextThatIsNotANumberIsRefusedAndChangesNothing) {
     session.open();
     for (int field : {0, 1}) {
       EXPECT_THROW(session.setValue(field, typed), host::UsageError) << typed;
-      EXPECT_EQ(session.widget(session.componentPart(field, "state")).pixmap,
+      EXPECT_EQ(session.widget(session.componentPart(field, "state")).extras().pixmap,
                 field == 0 ? "lock_sc" : "unlocked_yellow_sc")
           << typed;
     }
@@ -444,9 +444,9 @@ TEST_F(StatusItemTest, RightClickWithTheMenuFlagOpensTheStateMenu) {
   EXPECT_EQ(passed, 1);
   int button = session.componentPart(0, "state");
   EXPECT_EQ(session.poppedUp(), button);
-  ASSERT_EQ(session.widget(button).pulldown.size(), 2u);
-  EXPECT_TRUE(session.widget(button).pulldown[0].sensitive);
-  EXPECT_FALSE(session.widget(button).pulldown[1].sensitive);
+  ASSERT_EQ(session.widget(button).extras().pulldown.size(), 2u);
+  EXPECT_TRUE(session.widget(button).extras().pulldown[0].sensitive);
+  EXPECT_FALSE(session.widget(button).extras().pulldown[1].sensitive);
   session.choose(button, "Local");
   EXPECT_TRUE(inheriting.has_own(kIntol));
   session.close(MT_ANSWER_CANCEL);

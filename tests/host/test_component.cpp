@@ -155,8 +155,8 @@ TEST_F(ComponentTest, ComponentRequestsAndReadOnlyFields) {
   EXPECT_FALSE(MT_ask_component_value(&session, 0, &value));
   MT_popup_pulldown_list(&session, 2);
   EXPECT_EQ(session.poppedUp(), 2);
-  ASSERT_EQ(session.widget(2).pulldown.size(), 2u);
-  EXPECT_FALSE(session.widget(2).pulldown[1].sensitive);
+  ASSERT_EQ(session.widget(2).extras().pulldown.size(), 2u);
+  EXPECT_FALSE(session.widget(2).extras().pulldown[1].sensitive);
 }
 
 TEST_F(ComponentTest, StateButtonIsShownUnderItsFieldsName) {

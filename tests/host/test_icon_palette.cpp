@@ -109,7 +109,7 @@ TEST_F(IconPaletteTest, BalloonTipTakesWhatTheCallbackGivesForTheEntry) {
     tips.vertical = c.vertical;
     MT_balloon_tip_s seen;
     ui.balloon("@0", c.entry).run("look at the tip", [&] {
-      seen = host::open_dialogs().back()->widget(palette).balloon;
+      seen = host::open_dialogs().back()->widget(palette).extras().balloon;
     }).cancel();
     d.show("Create Operation");
     EXPECT_EQ(seen.subitem, c.expected.subitem) << c.entry;
@@ -127,7 +127,7 @@ TEST_F(IconPaletteTest, BalloonTipTakesWhatTheCallbackGivesForTheEntry) {
 TEST_F(IconPaletteTest, PaletteWithoutTipCallbackShowsTheEntryText) {
   d[palette].balloon_fn = nullptr;
   std::string text;
-  ui.balloon("@0", "1").run("look", [&] { text = host::open_dialogs().back()->widget(palette).balloon.text; }).cancel();
+  ui.balloon("@0", "1").run("look", [&] { text = host::open_dialogs().back()->widget(palette).extras().balloon.text; }).cancel();
   d.show("Create Operation");
   EXPECT_EQ(text, "FLOOR_FINISH");
 }

@@ -34,7 +34,7 @@ TEST_F(ToolkitExtrasTest, PictureValueIsSetAndClearedOnlyOnPictureEntries) {
     refused_on_label = !MT_set_picture_value(cb->dialog, label, 3, 2, pixels.data());
     EXPECT_FALSE(MT_set_picture_value(cb->dialog, pic, 0, 2, pixels.data()));
     EXPECT_TRUE(MT_set_picture_value(cb->dialog, pic, 3, 2, pixels.data()));
-    EXPECT_EQ(cb->dialog->widget(pic).picture_pixels, pixels);
+    EXPECT_EQ(cb->dialog->widget(pic).extras().picture_pixels, pixels);
     return 1;
   });
   d.on(clear, MT_REASON_ACTIVATED, [&](DLG_cb_data_s* cb, MT_call_data_s*) {

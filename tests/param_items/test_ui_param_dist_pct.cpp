@@ -459,7 +459,7 @@ TEST_F(DistPctItemTest, FieldsBuiltWithoutAttributeAreStatusItemsOfTheStoredMode
     std::string tooltip;
     ui.set(r.field_label, "7").run("look", [&] {
       own_while_typed = operation.has_own(r.attribute);
-      tooltip = running_handle()->widget(r.field).tooltip;
+      tooltip = running_handle()->widget(r.field).extras().tooltip;
     });
     ui.cancel();
     run_items(&operation, {{r.id, r.label}});

@@ -291,8 +291,8 @@ TEST_F(Verify2dTest, AfterARunThatRecordedACollisionItsListingIsReachable) {
     auto look = [&] {
       const host::Widget& w = v->dialog->widget(UI_VERIFY__index(v, row.row_id));
       auto offered = [&](int choice) {
-        return std::find(w.insensitive_options.begin(), w.insensitive_options.end(), choice) ==
-               w.insensitive_options.end();
+        return std::find(w.extras().insensitive_options.begin(), w.extras().insensitive_options.end(), choice) ==
+               w.extras().insensitive_options.end();
       };
       looks.push_back({w.sensitive, offered(0), offered(1)});
     };

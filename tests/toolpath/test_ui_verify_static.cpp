@@ -333,7 +333,7 @@ TEST_F(VerifyStaticTest, StaticPageCreateAndDeleteThroughTheDialog) {
              elsewhere = engine_top(90, 40);
              const host::DialogSession* d = v->dialog;
              thickness_offered = d->widget(UI_VERIFY__index(v, UI_VERIFY_ITEM_STATIC_THICKNESS)).sensitive;
-             const auto& row = d->widget(UI_VERIFY__index(v, UI_VERIFY_ITEM_STATIC_ROW)).insensitive_options;
+             const auto& row = d->widget(UI_VERIFY__index(v, UI_VERIFY_ITEM_STATIC_ROW)).extras().insensitive_options;
              delete_offered = std::find(row.begin(), row.end(), 1) == row.end();
              gouges_offered = d->widget(UI_VERIFY__index(v, UI_VERIFY_ITEM_GOUGE_AREAS)).sensitive;
            })

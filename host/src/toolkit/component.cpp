@@ -154,13 +154,13 @@ void MT_popup_pulldown_list(MT_dialog_s* dialog, int index) {
 }
 
 void MT_set_text_tooltip(MT_dialog_s* dialog, int index, const char* text) {
-  if (dialog) dialog->widgetRef(index).tooltip = text ? text : "";
+  if (dialog) dialog->widgetRef(index).extrasRef().tooltip = text ? text : "";
 }
 
 void MT_set_tooltip(MT_dialog_s* dialog, int index, const char* text) { MT_set_text_tooltip(dialog, index, text); }
 
 void MT_change_pixmap(MT_dialog_s* dialog, int index, const char* pixmap) {
-  if (dialog) dialog->widgetRef(index).pixmap = pixmap ? pixmap : "";
+  if (dialog) dialog->widgetRef(index).extrasRef().pixmap = pixmap ? pixmap : "";
 }
 
 void MT_set_item_editable(MT_dialog_s* dialog, int index, bool editable) {

@@ -196,12 +196,12 @@ int ConsoleDriver::runDialog(DialogSession& session) {
         apply_action(*target, *action);
       if (action->verb == Action::Verb::Tree && target) out_ << tl::render_tree_list(tl::active_tree_list());
       if (action->verb == Action::Verb::Balloon && target) {
-        const Widget& w = target->widget(resolve_selector(*target, action->selector));
+        const MT_balloon_tip_s& balloon = target->widget(resolve_selector(*target, action->selector)).extras().balloon;
         out_ << "balloon:";
-        if (!w.balloon.title.empty()) out_ << " [" << w.balloon.title << "]";
-        if (!w.balloon.text.empty()) out_ << " " << w.balloon.text;
-        if (!w.balloon.picture.empty()) out_ << "  picture: " << w.balloon.picture;
-        if (w.balloon.layout) out_ << "  layout " << w.balloon.layout;
+        if (!balloon.title.empty()) out_ << " [" << balloon.title << "]";
+        if (!balloon.text.empty()) out_ << " " << balloon.text;
+        if (!balloon.picture.empty()) out_ << "  picture: " << balloon.picture;
+        if (balloon.layout) out_ << "  layout " << balloon.layout;
         out_ << "\n";
       }
     } catch (const UsageError& e) {

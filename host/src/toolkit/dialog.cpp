@@ -81,6 +81,16 @@ std::string format_real(double value) {
 
 }  // namespace
 
+const WidgetExtras& Widget::extras() const {
+  static const WidgetExtras none;
+  return extras_ ? *extras_ : none;
+}
+
+WidgetExtras& Widget::extrasRef() {
+  if (!extras_) extras_ = std::make_unique<WidgetExtras>();
+  return *extras_;
+}
+
 std::string widget_value_text(const MT_item_s& item, const Widget& w) {
   switch (item.type) {
     case MT_KIND_SCALE:
@@ -101,8 +111,8 @@ std::string widget_value_text(const MT_item_s& item, const Widget& w) {
     case MT_KIND_COLLAPSIBLE_BEGIN:
       return w.int_value ? "expanded" : "collapsed";
     case MT_KIND_COMPONENT:
-      if (item.component_guid != MT_PICTURE_COMPONENT_GUID || w.picture_pixels.empty()) return {};
-      return std::to_string(w.picture_width) + "x" + std::to_string(w.picture_height);
+      if (item.component_guid != MT_PICTURE_COMPONENT_GUID || w.extras().picture_pixels.empty()) return {};
+      return std::to_string(w.extras().picture_width) + "x" + std::to_string(w.extras().picture_height);
     case MT_KIND_SELECTION: {
       // A manipulator's entry shows its handle while it is up.
       const MANIP_options_s* handle = item.manipulator ? item.manipulator->options : nullptr;
@@ -187,8 +197,8 @@ DialogSession::DialogSession(std::string cue, std::string title, std::string hel
     w.sensitive = item.sensitive;
     w.visible = item.visible;
     w.attached_below = attachment_of(item);
-    w.tooltip = item.tooltip;
-    w.pixmap = item.pixmap;
+    if (!item.tooltip.empty()) w.extrasRef().tooltip = item.tooltip;
+    if (!item.pixmap.empty()) w.extrasRef().pixmap = item.pixmap;
     if (i >= entry_count_) continue;  // items of components take their page below
     if (item.type == MT_KIND_PAGE_BEGIN) {
       pages.push_back(i);
@@ -447,9 +457,9 @@ void DialogSession::setValue(int index, const std::string& value) {
     if (!read_typed_int(value, step, problem)) throw UsageError("\"" + excerpt(value) + "\" " + problem + " for \"" + w.label + "\"");
     if (step < 1 || step > static_cast<int>(item.steps.size()))
       throw UsageError("\"" + w.label + "\" has no step " + excerpt(value));
-    w.active_step = step - 1;
+    w.extrasRef().active_step = step - 1;
     MT_call_data_s changed;
-    changed.int_value = w.active_step;
+    changed.int_value = step - 1;
     fireItem(index, MT_REASON_STEP_CHANGED, changed);
     afterUserChange(index);
     return;
@@ -733,14 +743,15 @@ void DialogSession::pickObject(const std::string& object, const double* position
   for (Widget& w : widgets_) {
     const MT_item_s& item = *shown_[w.index];
     if (w.kind != MT_KIND_STEP_SELECTION || !w.visible || !w.sensitive || item.steps.empty()) continue;
-    const int step = std::clamp(w.active_step, 0, static_cast<int>(item.steps.size()) - 1);
+    const int step = std::clamp(w.extras().active_step, 0, static_cast<int>(item.steps.size()) - 1);
     const MT_step_definition_s& definition = item.steps[static_cast<std::size_t>(step)];
     const tag_t tag = host::resolve_object(object);
     bool taken = definition.filters.empty();
     for (const MT_step_filter_s& f : definition.filters) taken = taken || f.types.empty() || SEL_types_take(f.types, tag);
     if (!taken) throw UsageError("step \"" + definition.label + "\" does not take \"" + excerpt(object) + "\"");
-    w.step_objects.resize(item.steps.size());
-    std::vector<unsigned>& objects = w.step_objects[static_cast<std::size_t>(step)];
+    auto& step_objects = w.extrasRef().step_objects;
+    step_objects.resize(item.steps.size());
+    std::vector<unsigned>& objects = step_objects[static_cast<std::size_t>(step)];
     objects.push_back(tag);
     const int most = std::max(1, definition.max_objects);
     if (static_cast<int>(objects.size()) > most) objects.erase(objects.begin());
@@ -748,7 +759,7 @@ void DialogSession::pickObject(const std::string& object, const double* position
     MT_call_data_s call;
     call.int_value = step;
     if (fireItem(index, MT_REASON_STEP_SELECTED, call) == -1) {
-      std::vector<unsigned>& now = widgets_[static_cast<std::size_t>(index)].step_objects[static_cast<std::size_t>(step)];
+      std::vector<unsigned>& now = widgets_[static_cast<std::size_t>(index)].extrasRef().step_objects[static_cast<std::size_t>(step)];
       if (auto it = std::find(now.begin(), now.end(), tag); it != now.end()) now.erase(it);
     }
     afterUserChange(index);
@@ -764,7 +775,7 @@ void DialogSession::pickObject(const std::string& object, const double* position
     if (w.kind != MT_KIND_SELECTION || item.selectable_types.empty() || !w.visible || !w.sensitive) continue;
     double at[3];
     const tag_t tag = SEL_resolve_dialog_pick(item, object, position, at);
-    w.selected_objects.push_back(tag);
+    w.extrasRef().selected_objects.push_back(tag);
     if (item.pick_fn) item.pick_fn(this, item.pick_client, at);
     afterUserChange(w.index);
     return;
@@ -781,22 +792,23 @@ void DialogSession::preselectObject(const std::string& object, const double* pos
   throw UsageError("dialog \"" + title_ + "\" selects no objects in the graphics window");
 }
 
-const std::vector<unsigned>& DialogSession::selectedObjects(int index) const { return widget(index).selected_objects; }
+const std::vector<unsigned>& DialogSession::selectedObjects(int index) const { return widget(index).extras().selected_objects; }
 
-void DialogSession::clearSelectedObjects(int index) { widgetRef(index).selected_objects.clear(); }
+void DialogSession::clearSelectedObjects(int index) { widgetRef(index).extrasRef().selected_objects.clear(); }
 
 void DialogSession::setActiveStep(int index, int step) {
   Widget& w = widgetRef(index);
   const MT_item_s& item = *shown_[index];
   if (item.type != MT_KIND_STEP_SELECTION || step < 0 || step >= static_cast<int>(item.steps.size()))
     throw UsageError("entry @" + std::to_string(index) + " has no step " + std::to_string(step + 1));
-  w.active_step = step;
+  w.extrasRef().active_step = step;
 }
 
 std::vector<unsigned> DialogSession::stepObjects(int index, int step) const {
   const Widget& w = widget(index);
-  if (step < 0 || step >= static_cast<int>(w.step_objects.size())) return {};
-  return w.step_objects[static_cast<std::size_t>(step)];
+  const auto& step_objects = w.extras().step_objects;
+  if (step < 0 || step >= static_cast<int>(step_objects.size())) return {};
+  return step_objects[static_cast<std::size_t>(step)];
 }
 
 void DialogSession::turnHandle(int axis, double degrees) {
@@ -874,7 +886,7 @@ void DialogSession::choose(int index, const std::string& label) {
   if (!w.sensitive) throw UsageError("entry @" + std::to_string(index) + " \"" + w.label + "\" is insensitive");
   MT_call_data_s drop;
   fireItem(index, MT_REASON_ACTIVATED, drop);  // the list is built as it drops down
-  const std::vector<DYN_POP_item_s> list = widgets_[index].pulldown;
+  const std::vector<DYN_POP_item_s> list = widgets_[index].extras().pulldown;
   auto it = std::find_if(list.begin(), list.end(),
                          [&](const DYN_POP_item_s& e) { return menu_label(e.label) == menu_label(label); });
   if (it == list.end())
@@ -892,7 +904,7 @@ void DialogSession::choose(int index, const std::string& label) {
   afterUserChange(index);
 }
 
-void DialogSession::setPulldown(int index, const DYN_POP_list_s& list) { widgetRef(index).pulldown = list.items; }
+void DialogSession::setPulldown(int index, const DYN_POP_list_s& list) { widgetRef(index).extrasRef().pulldown = list.items; }
 
 void DialogSession::popupPulldown(int index) {
   checkIndex(index);
@@ -1088,8 +1100,10 @@ void DialogSession::setOptions(int index, std::vector<std::string> options) {
   item.options = std::move(options);
   item.option_bitmaps.clear();
   Widget& w = widgets_[index];
-  w.insensitive_options.clear();
-  w.hidden_options.clear();
+  if (const WidgetExtras& extras = w.extras(); !extras.insensitive_options.empty() || !extras.hidden_options.empty()) {
+    w.extrasRef().insensitive_options.clear();
+    w.extrasRef().hidden_options.clear();
+  }
   const int count = static_cast<int>(item.options.size());
   if (w.int_value >= count) w.int_value = count > 0 ? 0 : -1;
   std::erase_if(w.list_selection, [count](int row) { return row >= count; });
@@ -1110,13 +1124,13 @@ void DialogSession::setOptionSensitivity(int index, int option, bool sensitive) 
   if (!has_choices(shown_[index]->type) || option < 0 || option >= static_cast<int>(shown_[index]->options.size()))
     ERROR_raise(MT_ERROR_USAGE, __FILE__, __LINE__,
                 "entry @" + std::to_string(index) + " of \"" + title_ + "\" has no choice " + std::to_string(option));
-  auto& off = widgets_[index].insensitive_options;
+  auto& off = widgets_[index].extrasRef().insensitive_options;
   std::erase(off, option);
   if (!sensitive) off.insert(std::lower_bound(off.begin(), off.end(), option), option);
 }
 
 bool DialogSession::optionSensitive(int index, int option) const {
-  const auto& off = widget(index).insensitive_options;
+  const auto& off = widget(index).extras().insensitive_options;
   return !std::binary_search(off.begin(), off.end(), option);
 }
 
@@ -1125,13 +1139,13 @@ void DialogSession::setOptionVisibility(int index, int option, bool visible) {
   if (!has_choices(shown_[index]->type) || option < 0 || option >= static_cast<int>(shown_[index]->options.size()))
     ERROR_raise(MT_ERROR_USAGE, __FILE__, __LINE__,
                 "entry @" + std::to_string(index) + " of \"" + title_ + "\" has no choice " + std::to_string(option));
-  auto& hidden = widgets_[index].hidden_options;
+  auto& hidden = widgets_[index].extrasRef().hidden_options;
   std::erase(hidden, option);
   if (!visible) hidden.insert(std::lower_bound(hidden.begin(), hidden.end(), option), option);
 }
 
 bool DialogSession::optionVisible(int index, int option) const {
-  const auto& hidden = widget(index).hidden_options;
+  const auto& hidden = widget(index).extras().hidden_options;
   return !std::binary_search(hidden.begin(), hidden.end(), option);
 }
 
@@ -1151,10 +1165,11 @@ const MT_balloon_tip_s& DialogSession::balloonTip(int index, const std::string& 
     item.balloon_fn(this, item.balloon_client, &tip);
   else
     tip.text = display_label(item.options[option]);
-  w.balloon = tip;
-  w.balloon_shown = true;
+  WidgetExtras& extras = w.extrasRef();
+  extras.balloon = tip;
+  extras.balloon_shown = true;
   if (has_pending_end_) finish(pending_end_);
-  return w.balloon;
+  return extras.balloon;
 }
 
 void DialogSession::settle() {
@@ -1422,7 +1437,7 @@ void mtChangeItemLabel(MT_dialog_s* dialog, int index, const char* label) {
   dialog->setLabel(index, label ? label : "");
 }
 void MT_change_item_pixmap(MT_dialog_s* dialog, int index, const char* pixmap) {
-  dialog->widgetRef(index).pixmap = pixmap ? pixmap : "";
+  dialog->widgetRef(index).extrasRef().pixmap = pixmap ? pixmap : "";
 }
 void mtChangeScaleValueAndLimits(MT_dialog_s* dialog, int index, double value, double minimum, double maximum) {
   MT_item_s& item = dialog->entry(index);

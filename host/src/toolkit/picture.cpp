@@ -28,7 +28,7 @@ bool MT_is_picture_item(const MT_item_s& item) {
 
 bool MT_set_picture_value(MT_dialog_s* dialog, int index, int width, int height, const std::uint32_t* pixels) {
   if (!MT_is_picture_item(dialog->item(index)) || width <= 0 || height <= 0 || !pixels) return false;
-  host::Widget& w = dialog->widgetRef(index);
+  host::WidgetExtras& w = dialog->widgetRef(index).extrasRef();
   std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
   w.picture_pixels.assign(pixels, pixels + count);
   w.picture_width = width;
@@ -38,7 +38,7 @@ bool MT_set_picture_value(MT_dialog_s* dialog, int index, int width, int height,
 
 void MT_clear_picture_value(MT_dialog_s* dialog, int index) {
   if (!MT_is_picture_item(dialog->item(index))) return;
-  host::Widget& w = dialog->widgetRef(index);
+  host::WidgetExtras& w = dialog->widgetRef(index).extrasRef();
   w.picture_pixels.clear();
   w.picture_width = 0;
   w.picture_height = 0;

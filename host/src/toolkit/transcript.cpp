@@ -76,7 +76,7 @@ std::string shown_label(const DialogSession& session, const Widget& w) {
 std::string shown_value(const DialogSession& session, const Widget& w) {
   if (w.kind != MT_KIND_STATE_BUTTON) return widget_value_text(session.item(w.index), w);
   std::string state;
-  for (char c : display_label(w.tooltip.empty() ? w.label : w.tooltip))
+  for (char c : display_label(w.extras().tooltip.empty() ? w.label : w.extras().tooltip))
     if (c != '&') state += c;
   return state;
 }
@@ -108,8 +108,8 @@ std::vector<EntrySnapshot> snapshot(const DialogSession& session) {
     e.editable = w.editable;
     e.page = w.page;
     e.attached_below = w.attached_below;
-    e.tooltip = w.tooltip;
-    e.pixmap = w.pixmap;
+    e.tooltip = w.extras().tooltip;
+    e.pixmap = w.extras().pixmap;
     const MT_item_s& item = session.item(w.index);
     if (w.kind == MT_KIND_OPTION_MENU || w.kind == MT_KIND_RADIO || w.kind == MT_KIND_ICON_RADIO ||
         w.kind == MT_KIND_LIST || w.kind == MT_KIND_EDIT_LIST || w.kind == MT_KIND_BUTTON_BOX) {
@@ -119,8 +119,8 @@ std::vector<EntrySnapshot> snapshot(const DialogSession& session) {
         e.choice_bitmaps = item.option_bitmaps;
         e.choice_bitmaps.resize(item.options.size());
       }
-      e.insensitive_choices = w.insensitive_options;
-      e.hidden_choices = w.hidden_options;
+      e.insensitive_choices = w.extras().insensitive_options;
+      e.hidden_choices = w.extras().hidden_options;
       e.list_top = w.list_top;
       e.list_selection = w.list_selection;
     }
@@ -199,7 +199,7 @@ std::string render_dialog(const DialogSession& session) {
       if (!value.empty()) os << " " << value;
     }
     // State buttons and pictures show the bitmap they draw.
-    if ((w.kind == MT_KIND_STATE_BUTTON || w.kind == MT_KIND_PIXMAP) && !w.pixmap.empty()) os << "  <" << w.pixmap << ">";
+    if ((w.kind == MT_KIND_STATE_BUTTON || w.kind == MT_KIND_PIXMAP) && !w.extras().pixmap.empty()) os << "  <" << w.extras().pixmap << ">";
     if (!w.sensitive) os << "  (insensitive)";
     if (!w.editable) os << "  (read-only)";
     os << "\n";

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <string>
 #include <vector>
@@ -162,6 +163,31 @@ const std::vector<DialogSession*>& open_dialogs();
 // The innermost dialog up with that title; null when none.
 DialogSession* find_open_dialog(const std::string& title);
 
+// The parts of an entry that few entries use (pictures, drop-down lists,
+// choices switched off, balloon tips, picked objects), kept apart so that a
+// dialog's entries stay small and are quick to make.
+struct WidgetExtras {
+  // Picture components: the image shown (0 x 0 and no pixels when cleared).
+  int picture_width = 0;
+  int picture_height = 0;
+  std::vector<std::uint32_t> picture_pixels;
+  std::string tooltip;
+  std::string pixmap;
+  std::vector<DYN_POP_item_s> pulldown;  // drop-down list of a button
+  // Choices of an option menu or icon palette that cannot be chosen now.
+  std::vector<int> insensitive_options;
+  // Choices of an option menu or icon palette that are not shown now.
+  std::vector<int> hidden_options;
+  // The balloon tip shown last over an entry of an icon palette.
+  bool balloon_shown = false;
+  MT_balloon_tip_s balloon;
+  // A selection of objects: the objects picked and not cleared, oldest first.
+  std::vector<unsigned> selected_objects;
+  // A step selection: the active step (from 0) and the objects of each step.
+  int active_step = 0;
+  std::vector<std::vector<unsigned>> step_objects;
+};
+
 // One entry of a running dialog as the user sees it.
 struct Widget {
   int index = 0;
@@ -177,26 +203,15 @@ struct Widget {
   bool editable = true;  // a read-only value field takes no typing
   int page = -1;  // toolkit index of the page begin entry holding it, -1 outside pages
   int attached_below = -1;  // entry whose bottom this entry's top is attached to, -1 none
-  // Picture components: the image shown (0 x 0 and no pixels when cleared).
-  int picture_width = 0;
-  int picture_height = 0;
-  std::vector<std::uint32_t> picture_pixels;
-  std::string tooltip;
-  std::string pixmap;
-  std::vector<DYN_POP_item_s> pulldown;  // drop-down list of a button
   int component = -1;  // the component the entry belongs to (position in the session), -1 none
-  // Choices of an option menu or icon palette that cannot be chosen now.
-  std::vector<int> insensitive_options;
-  // Choices of an option menu or icon palette that are not shown now.
-  std::vector<int> hidden_options;
-  // The balloon tip shown last over an entry of an icon palette.
-  bool balloon_shown = false;
-  MT_balloon_tip_s balloon;
-  // A selection of objects: the objects picked and not cleared, oldest first.
-  std::vector<unsigned> selected_objects;
-  // A step selection: the active step (from 0) and the objects of each step.
-  int active_step = 0;
-  std::vector<std::vector<unsigned>> step_objects;
+
+  // The entry's rarely used parts: all empty (defaults) until written.
+  const WidgetExtras& extras() const;
+  // The same to write, made on first use.
+  WidgetExtras& extrasRef();
+
+ private:
+  std::unique_ptr<WidgetExtras> extras_;
 };
 
 // A value as text: what a widget shows and what a user types.
