@@ -8,6 +8,7 @@
 
 #include "dialog_builder.hpp"
 #include "host/error.hpp"
+#include "host/toolkit/component.hpp"
 #include "host/toolkit/dialog.hpp"
 #include "host/toolkit/easy_tree_list.hpp"
 #include "host/toolkit/treelist.hpp"
@@ -484,6 +485,54 @@ TEST_F(DialogSessionTest, OptionMenuTakesALabelOrAnIndex) {
     EXPECT_EQ(d.show("Pattern"), MT_ANSWER_OK);
     EXPECT_EQ(method, c.chosen) << "\"" << c.value << "\"";
   }
+}
+
+TEST_F(DialogSessionTest, RarelyUsedPartsOfAnEntryStartEmptyAndStayWithTheirEntry) {
+  // Tooltips, pictures and switched-off choices are kept per entry: what the
+  // program sets on one entry shows on it alone, an entry nothing was set on
+  // reads every such part as empty, and new choices drop the old switches.
+  int pattern = 0;
+  DialogBuilder d;
+  const int lock = d.add(MT_KIND_STATE_BUTTON, "Lock");
+  d[lock].tooltip = "Locked";
+  d[lock].pixmap = "lock_sc";
+  const int menu = d.options(MT_KIND_OPTION_MENU, "Pattern", &pattern, {"Zig", "Zig Zag", "Follow Part"});
+  const int plain = d.add(MT_KIND_LABEL, "Plain");
+  const int untouched = d.add(MT_KIND_LABEL, "Untouched");
+  const int change = d.add(MT_KIND_BUTTON, "Change");
+  d.hook(MT_KIND_SETUP_HOOK, [&](DLG_cb_data_s* cb, MT_call_data_s*) {
+    MT_set_option_sensitivity(cb->dialog, menu, 1, false);
+    MT_set_option_visibility(cb->dialog, menu, 2, false);
+    MT_set_text_tooltip(cb->dialog, plain, "A plain line");
+    MT_change_item_pixmap(cb->dialog, lock, "unlocked_sc");
+    return 1;
+  });
+  std::vector<std::string> seen;
+  d.on(change, MT_REASON_ACTIVATED, [&](DLG_cb_data_s* cb, MT_call_data_s*) {
+    const host::DialogSession& session = *cb->dialog;
+    const host::WidgetExtras& on_lock = session.widget(lock).extras();
+    seen.push_back(on_lock.tooltip + " " + on_lock.pixmap);
+    seen.push_back(session.widget(plain).extras().tooltip + "|" + session.widget(plain).extras().pixmap);
+    const host::WidgetExtras& none = session.widget(untouched).extras();
+    EXPECT_TRUE(none.tooltip.empty() && none.pixmap.empty() && none.pulldown.empty() && none.picture_pixels.empty());
+    EXPECT_TRUE(none.insensitive_options.empty() && none.hidden_options.empty() && none.selected_objects.empty());
+    EXPECT_FALSE(none.balloon_shown);
+    EXPECT_THAT(session.widget(menu).extras().insensitive_options, ElementsAre(1));
+    EXPECT_THAT(session.widget(menu).extras().hidden_options, ElementsAre(2));
+    EXPECT_TRUE(session.optionSensitive(menu, 0) && session.optionSensitive(menu, 2));
+    EXPECT_FALSE(session.optionSensitive(menu, 1));
+    EXPECT_FALSE(session.optionVisible(menu, 2));
+    const char* fresh[] = {"Profile", "Trochoidal"};
+    MT_change_option_menu_options(cb->dialog, menu, 2, fresh);
+    EXPECT_TRUE(session.optionSensitive(menu, 1));
+    EXPECT_TRUE(session.widget(menu).extras().insensitive_options.empty());
+    EXPECT_TRUE(session.widget(menu).extras().hidden_options.empty());
+    return 1;
+  });
+  ui.press("Change").set("Pattern", "Trochoidal").ok();
+  ASSERT_EQ(d.show("Rare Parts"), MT_ANSWER_OK);
+  EXPECT_THAT(seen, ElementsAre("Locked unlocked_sc", "A plain line|"));
+  EXPECT_EQ(pattern, 1);
 }
 
 TEST_F(DialogSessionTest, ListTakesSeveralRows) {
