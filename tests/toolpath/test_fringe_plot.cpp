@@ -418,13 +418,15 @@ TEST_F(FringePlotTest, PartBodiesAreFacetedAtTheToleranceOfThePartsUnits) {
   host::set_part_units(PART_UNITS_MM);
 }
 
-TEST_F(FringePlotTest, TreeClosestPointsMatchAWalkOverEveryTriangle) {
-  // A wavy surface of 2 x 40 x 40 triangles against a walk over all of them.
-  const int n = 40;
-  std::vector<double> grid;
+// A facet model of a grid of n x n cells (2 triangles each, wound to face
+// up) over the vertices (i, j, height(i, j)) moved by `offset`; `grid`
+// receives the vertices (3 doubles each, row by row).
+template <class Height>
+tag_t fringe_test_grid_model(int n, const std::array<double, 3>& offset, Height height, std::vector<double>& grid) {
+  grid.clear();
   for (int j = 0; j <= n; ++j)
-    for (int i = 0; i <= n; ++i) grid.insert(grid.end(), {double(i), double(j), std::sin(i * 0.3) * std::cos(j * 0.2)});
-  const tag_t model = FACET_create_model(PART_ask_work_part(), "wavy");
+    for (int i = 0; i <= n; ++i) grid.insert(grid.end(), {offset[0] + i, offset[1] + j, offset[2] + height(i, j)});
+  const tag_t model = FACET_create_model(PART_ask_work_part(), "grid");
   struct Grid {
     const std::vector<double>* points;
     int n;
@@ -451,6 +453,15 @@ TEST_F(FringePlotTest, TreeClosestPointsMatchAWalkOverEveryTriangle) {
         return 0;
       },
       &client);
+  return model;
+}
+
+TEST_F(FringePlotTest, TreeClosestPointsMatchAWalkOverEveryTriangle) {
+  // A wavy surface of 2 x 40 x 40 triangles against a walk over all of them.
+  const int n = 40;
+  std::vector<double> grid;
+  const tag_t model = fringe_test_grid_model(
+      n, {0, 0, 0}, [](int i, int j) { return std::sin(i * 0.3) * std::cos(j * 0.2); }, grid);
   ZQS::ModlFacet::ObbtBuilder tree(model);
   double closest[3], direction[3];
   const double origin[3] = {0, 0, 0};
@@ -493,6 +504,64 @@ TEST_F(FringePlotTest, TreeClosestPointsMatchAWalkOverEveryTriangle) {
   ZQS::ModlFacet::ObbtBuilder none(NULL_TAG);
   none.BuildTree(13, 50);
   EXPECT_EQ(none.ClosestPoint(origin, closest, direction), -1.0);
+}
+
+TEST_F(FringePlotTest, TreeTriangleBoxesHoldTheirTrianglesFarFromTheOriginAndOnFlatModels) {
+  // Models whose coordinates single precision rounds coarsely, or whose
+  // leaves have no height: a triangle box that failed to hold its triangle
+  // would pass over it, and a vertex or a point within a triangle would be
+  // measured to a neighbour instead (a distance above 0).
+  struct Case {
+    const char* name;
+    std::array<double, 3> offset;
+    double (*height)(int, int);
+  };
+  const Case cases[] = {
+      {"flat", {0, 0, 7.25}, [](int, int) { return 0.0; }},
+      {"far wavy", {1e6 + 0.1, -3e6 + 0.3, 2e5 + 0.7},
+       [](int i, int j) { return std::sin(i * 0.3) * std::cos(j * 0.2); }},
+      {"far tilted", {-7e7 + 0.05, 5e6 + 0.45, 1e5 + 0.37}, [](int i, int j) { return 0.37 * i - 0.11 * j; }},
+  };
+  const int n = 24;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> grid;
+    const tag_t model = fringe_test_grid_model(n, c.offset, c.height, grid);
+    ZQS::ModlFacet::ObbtBuilder tree(model), small_leaves(model), one_leaf(model);
+    tree.BuildTree(13, 50);
+    small_leaves.BuildTree(13, 3);
+    one_leaf.BuildTree(1, 1);
+    for (const ZQS::ModlFacet::ObbtBuilder* t : {&tree, &small_leaves, &one_leaf}) {
+      double a[3], da[3];
+      for (std::size_t v = 0; v < grid.size(); v += 3) {
+        ASSERT_EQ(t->ClosestPoint(&grid[v], a, da), 0.0) << "vertex " << v / 3;
+        EXPECT_EQ(a[0], grid[v]);
+        EXPECT_EQ(a[1], grid[v + 1]);
+        EXPECT_EQ(a[2], grid[v + 2]);
+      }
+      // The centre of each cell's first triangle lies within that triangle alone.
+      for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+          const std::size_t p0 = 3 * std::size_t(j * (n + 1) + i), p1 = p0 + 3, p2 = p0 + 3 * std::size_t(n + 2);
+          const double centre[3] = {(grid[p0] + grid[p1] + grid[p2]) / 3, (grid[p0 + 1] + grid[p1 + 1] + grid[p2 + 1]) / 3,
+                                    (grid[p0 + 2] + grid[p1 + 2] + grid[p2 + 2]) / 3};
+          const double d2 = t->ClosestPoint(centre, a, da);
+          ASSERT_GE(d2, 0.0);
+          EXPECT_LT(std::sqrt(d2), 1e-6) << i << ' ' << j;
+        }
+    }
+    // Points off the surface: the trees agree with one leaf of every triangle.
+    for (int q = 0; q < 100; ++q) {
+      const double p[3] = {c.offset[0] - 3 + (n + 6) * std::fmod(q * 0.618, 1.0),
+                           c.offset[1] - 3 + (n + 6) * std::fmod(q * 0.414, 1.0),
+                           c.offset[2] - 4 + 8 * std::fmod(q * 0.732, 1.0)};
+      double a[3], da[3];
+      const double slow = one_leaf.ClosestPoint(p, a, da);
+      ASSERT_GT(slow, 0.0) << q;
+      EXPECT_NEAR(tree.ClosestPoint(p, a, da), slow, 1e-9 * slow) << q;
+      EXPECT_NEAR(small_leaves.ClosestPoint(p, a, da), slow, 1e-9 * slow) << q;
+    }
+  }
 }
 
 TEST_F(FringePlotTest, TheSimulationsHooksStepTheProgressAndAnAbortFreesTheMesh) {

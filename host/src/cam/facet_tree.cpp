@@ -46,6 +46,8 @@ TreeVec tree_closest_on_triangle(const TreeVec& p, const TreeVec& a, const TreeV
 }  // namespace
 
 struct ObbtBuilder::Tree {
+  // The most triangles a leaf holds, whatever leaf size is asked for.
+  static constexpr int kMostLeafTriangles = 16;
   // A box in single precision, rounded outwards: it holds the box of
   // doubles it was made from, so a distance measured to it is never larger
   // than to that box and passes nothing over that could be nearer. Half the
@@ -247,7 +249,7 @@ void ObbtBuilder::BuildTree(int depth, int leaf_size) {
   // once when the leaf's parent is read) keep what a query reads near the
   // point asked, however large the leaves asked for; a split fewer saves a
   // node to wait for on every way down.
-  constexpr int kLeafRun = 16;
+  constexpr int kLeafRun = Tree::kMostLeafTriangles;
   Tree& t = *tree_;
   t.build_nodes.clear();
   t.nodes.clear();
@@ -294,14 +296,37 @@ double ObbtBuilder::ClosestPoint(const double point[3], double closest[3], doubl
     if (at.distance >= best) continue;
     const Tree::Child& child = *at.child;
     if (child.count > 0) {
-      for (int tri = child.first_or_node; tri < child.first_or_node + child.count; ++tri) {
-        if (Tree::box_distance2(t.boxes[std::size_t(tri)], p) >= best) continue;
-        const std::array<int, 3>& corner = t.corners[std::size_t(tri)];
-        const TreeVec q = tree_closest_on_triangle(p, t.points[std::size_t(corner[0])], t.points[std::size_t(corner[1])],
-                                                   t.points[std::size_t(corner[2])]);
-        const TreeVec d = tree_sub(q, p);
-        const double d2 = tree_dot(d, d);
-        if (d2 < best) best = d2, best_point = q, best_triangle = tri;
+      // The leaf's triangles near enough by their boxes first, the corners
+      // of each asked for at once: their points lie anywhere in the array,
+      // and asked for one triangle after another each is a wait of its own.
+      // A triangle is then measured only while its box is still nearer than
+      // the best found: the same triangles, in the same order, as a walk
+      // one triangle at a time measures. A leaf of more triangles (a tree
+      // of one level) goes in runs of that many.
+      const int end = child.first_or_node + child.count;
+      for (int run = child.first_or_node; run < end; run += Tree::kMostLeafTriangles) {
+        struct Near {
+          int triangle;
+          double distance;
+        };
+        std::array<Near, Tree::kMostLeafTriangles> near;
+        int nears = 0;
+        for (int tri = run; tri < std::min(end, run + Tree::kMostLeafTriangles); ++tri) {
+          const double box = Tree::box_distance2(t.boxes[std::size_t(tri)], p);
+          if (box >= best) continue;
+          near[std::size_t(nears++)] = {tri, box};
+          for (const int corner : t.corners[std::size_t(tri)]) host::ask_line_ahead(&t.points[std::size_t(corner)]);
+        }
+        for (int k = 0; k < nears; ++k) {
+          if (near[std::size_t(k)].distance >= best) continue;
+          const int tri = near[std::size_t(k)].triangle;
+          const std::array<int, 3>& corner = t.corners[std::size_t(tri)];
+          const TreeVec q = tree_closest_on_triangle(p, t.points[std::size_t(corner[0])],
+                                                     t.points[std::size_t(corner[1])], t.points[std::size_t(corner[2])]);
+          const TreeVec d = tree_sub(q, p);
+          const double d2 = tree_dot(d, d);
+          if (d2 < best) best = d2, best_point = q, best_triangle = tri;
+        }
       }
       continue;
     }
