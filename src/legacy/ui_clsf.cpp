@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/ui_camm.hpp"
@@ -51,6 +52,30 @@ constexpr double kMgrResequenceFrom = 10.0;
 constexpr double kMgrResequenceBy = 10.0;
 constexpr int kMgrExitByHost = 2;
 
+void mgr_upper_into(char* field, std::string_view text) {
+  const std::size_t n = std::min<std::size_t>(text.size(), UI_CLSF_PATTERN_CHARS);
+  for (std::size_t i = 0; i < n; ++i) field[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+  field[n] = '\0';
+}
+
+// A filter pattern as it is matched, in capitals, made again only when the
+// pattern's text changes: a refiltering matches every path against the same
+// pattern, and capitalising it for each path cost more than the match.
+class UpperPattern {
+ public:
+  const char* of(const char* pattern) {
+    if (source_ != pattern) {
+      source_ = pattern;
+      mgr_upper_into(upper_, pattern);
+    }
+    return upper_;
+  }
+
+ private:
+  std::string source_;                          // empty at first, as is
+  char upper_[UI_CLSF_PATTERN_CHARS + 1] = {};  // its capitals
+};
+
 // The process-wide state: the record, its flags and the dialog's items.
 struct ClsfManagerState {
   UI_CLSF_manager_s manager;
@@ -61,6 +86,7 @@ struct ClsfManagerState {
   int action_button = 0;  // and of the CLSF-actions row
   MT_item_s items[UI_CLSF_ITEM_COUNT];
   bool items_built = false;
+  UpperPattern name_upper, tool_upper;  // the filter's patterns as matched
 };
 
 ClsfManagerState& ui_clsf_state() { return host::context().slot<ClsfManagerState>(); }
@@ -68,17 +94,9 @@ ClsfManagerState& ui_clsf_state() { return host::context().slot<ClsfManagerState
 // A path that has records in the work area (not one cut or deleted).
 bool mgr_has_record(const CLSF_TP_t* path) { return path && path->start.slot != 0; }
 
-void mgr_upper_into(char* field, const std::string& text) {
-  const std::size_t n = std::min<std::size_t>(text.size(), UI_CLSF_PATTERN_CHARS);
-  for (std::size_t i = 0; i < n; ++i) field[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
-  field[n] = '\0';
-}
-
-bool mgr_pattern_passes(int on, const char* pattern, const char* text) {
+bool mgr_pattern_passes(int on, UpperPattern& upper, const char* pattern, const char* text) {
   if (!on || pattern[0] == '\0') return true;
-  char upper[UI_CLSF_PATTERN_CHARS + 1];
-  mgr_upper_into(upper, pattern);
-  return ZQ_STRING_standard_filter(upper, text);
+  return ZQ_STRING_standard_filter(upper.of(pattern), text);
 }
 
 std::string mgr_row_text(const CLSF_TP_t* path) {
@@ -472,8 +490,9 @@ bool ui_clsf_path_passes_filter(void* manager, CLSF_TP_t* path) {
     default:
       break;
   }
-  return mgr_pattern_passes(m->by_name, m->name_pattern, path->name) &&
-         mgr_pattern_passes(m->by_tool, m->tool_pattern, path->tool);
+  ClsfManagerState& s = ui_clsf_state();
+  return mgr_pattern_passes(m->by_name, s.name_upper, m->name_pattern, path->name) &&
+         mgr_pattern_passes(m->by_tool, s.tool_upper, m->tool_pattern, path->tool);
 }
 
 void ui_clsf_apply_filter(UI_CLSF_manager_s* m, int editing_item) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -191,6 +192,45 @@ TEST_F(ClsfManagerTest, FiltersShowTheRowsThatPass) {
       ui.set("By Tool", "off");
     });
     EXPECT_EQ(seen, c.rows);
+  }
+}
+
+// The predicate itself over one record whose patterns change between calls
+// (written straight into the record, in either case): each call matches the
+// patterns the record holds then, never those of an earlier call.
+TEST_F(ClsfManagerTest, TheFilterFollowsEachChangeOfTheRecordsPatterns) {
+  struct Case {
+    const char* name_pattern;
+    int by_name;
+    const char* tool_pattern;
+    int by_tool;
+    const char* name;
+    const char* tool;
+    bool passes;
+  };
+  const std::vector<Case> cases = {
+      {"rough*", 1, "*", 0, "ROUGH_A", "MILL_D12", true},
+      {"fin*", 1, "*", 0, "ROUGH_A", "MILL_D12", false},
+      {"fin*", 1, "*", 0, "FINISH_B", "MILL_D6", true},
+      {"FIN*", 1, "*", 0, "finish_b", "MILL_D6", true},
+      {"fin*", 0, "ball*", 1, "ROUGH_A", "BALL_D4", true},
+      {"fin*", 0, "mill*", 1, "ROUGH_A", "BALL_D4", false},
+      {"*_?", 1, "*d4", 1, "ROUGH_D", "BALL_D4", true},
+      {"*_?", 1, "*d4", 1, "ROUGH_DD", "BALL_D4", false},
+      {"", 1, "", 1, "ANY", "", true},
+      {"r*", 1, "*", 1, "PROBE_C", "", false},
+  };
+  UI_CLSF_manager_s record;
+  CLSF_TP_t path;
+  for (const Case& c : cases) {
+    std::strcpy(record.name_pattern, c.name_pattern);
+    std::strcpy(record.tool_pattern, c.tool_pattern);
+    record.by_name = c.by_name;
+    record.by_tool = c.by_tool;
+    std::strcpy(path.name, c.name);
+    std::strcpy(path.tool, c.tool);
+    EXPECT_EQ(ui_clsf_path_passes_filter(&record, &path), c.passes)
+        << c.name_pattern << " / " << c.tool_pattern << " on " << c.name << " / " << c.tool;
   }
 }
 
