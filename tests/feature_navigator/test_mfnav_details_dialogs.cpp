@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -248,6 +250,36 @@ TEST_F(DetailsDialogTest, TheNavigatorPropertiesHaveTwoOrThreePagesAndApplyTheCo
   UI_MFNAV_properties();
   EXPECT_EQ(ui.dialogs().size(), shown_before + 1);
   EXPECT_EQ(features_view->GetColumn(0)->ask_title(), first_now);
+}
+
+// A real cell is the text snprintf makes of the value in the column's
+// number format, whatever the format and the value.
+TEST_F(DetailsDialogTest, RealCellsAreWrittenAsSnprintfWritesThem) {
+  const std::uint32_t pmi = host::cam::create_pmi("PMI_1");
+  host::cam::add_pmi_detail(pmi, {1, 1, 0, "Tolerance", 0, 0.05, ""});
+  ZQS::Nav::NavigatorView* pmi_view = panel->FindView("PMI Details");
+  ASSERT_NE(pmi_view, nullptr);
+  pmi_view->AddItems({OM_ask_object_of_tag(pmi)});
+  TL_tree_list* l = pmi_view->GetTreeList();
+  ASSERT_NE(TL_ask_first_item(l), nullptr);
+  auto* item = dynamic_cast<ZQS::Nav::NavigatorItem*>(TL_ask_item_data(l, TL_ask_first_item(l)));
+  ASSERT_NE(item, nullptr);
+  ZQS::Nav::NavigatorColumn* column = pmi_view->GetColumn(1);
+  const double values[] = {0.0,     -0.0,   1.0,    0.1,     25.4,   -2.5,  0.5,    1e-5,    123456.0, 1234567.0,
+                           1e15,    1e308,  -1e-308, 5e-324, 0.125,  2.675, 999999.5, 9.9999995e-5,
+                           3.14159265358979, std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+  const char* formats[] = {"%g",  "%f",    "%e",     "%.0f",  "%.g",   "%.0e", "%3.1f", "%12.3e",
+                           "%10g", "%.15g", "%.17g", "%5.f", "%99.99f", "%99.99e", "%1g", "%.99g"};
+  for (const char* format : formats) {
+    ASSERT_TRUE(column->SetNumberFormat(format)) << format;
+    for (double value : values) {
+      char expected[512];
+      std::snprintf(expected, sizeof expected, format, value);
+      column->SetItemValueDouble(item, value);
+      EXPECT_STREQ(TL_ask_cell_text(l, item->GetTreeItem(), 1), expected) << format << " of " << value;
+    }
+  }
 }
 
 TEST_F(DetailsDialogTest, PmiDetailsShowValuesAndExpressions) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <tuple>
 
 #include "host/cam/fbm_geom.hpp"
@@ -111,9 +112,39 @@ Cam::IAttribute* NCFEAT::GetAttribute(int index) const {
   return index >= 0 && index < GetAttributeCount() ? attributes_[static_cast<std::size_t>(index)] : nullptr;
 }
 
-Cam::IAttribute* NCFEAT::FindAttribute(const std::string& name) const {
-  auto it = attribute_index_.find(name);
-  return it == attribute_index_.end() ? nullptr : it->second;
+namespace {
+std::uint32_t attribute_name_hash(std::string_view name) {
+  return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
+}
+constexpr std::uint64_t kSlotIndexBits = 0xffffffffu;
+}  // namespace
+
+Cam::IAttribute* NCFEAT::FindAttribute(std::string_view name) const {
+  if (attribute_slots_.empty()) return nullptr;
+  const std::uint32_t hash = attribute_name_hash(name);
+  const std::size_t mask = attribute_slots_.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    const std::uint64_t slot = attribute_slots_[at];
+    if (slot == 0) return nullptr;
+    if (static_cast<std::uint32_t>(slot >> 32) != hash) continue;
+    Cam::IAttribute* attribute = attributes_[static_cast<std::size_t>(slot & kSlotIndexBits) - 1];
+    if (attribute->GetName() == name) return attribute;
+  }
+}
+
+void NCFEAT::index_attribute(std::size_t index) {
+  if (2 * (index + 1) > attribute_slots_.size()) {
+    // Grown to twice the attributes at least, then every one placed again.
+    std::size_t size = 16;
+    while (size < 4 * (index + 1)) size *= 2;
+    attribute_slots_.assign(size, 0);
+    for (std::size_t i = 0; i < index; ++i) index_attribute(i);
+  }
+  const std::uint32_t hash = attribute_name_hash(attributes_[index]->GetName());
+  const std::size_t mask = attribute_slots_.size() - 1;
+  std::size_t at = hash & mask;
+  while (attribute_slots_[at] != 0) at = (at + 1) & mask;
+  attribute_slots_[at] = (std::uint64_t{hash} << 32) | (index + 1);
 }
 
 Cam::IAttribute* NCFEAT::AddAttribute(const std::string& name, int type) {
@@ -126,7 +157,7 @@ Cam::IAttribute* NCFEAT::AddAttribute(const std::string& name, int type) {
       OM::ObjectFactory::CreateObject(OM_CLASS_ATTRIBUTE_OVERRIDE, OM::kObjectMemory));
   attribute->Reset(name, type);
   attributes_.push_back(attribute);
-  attribute_index_.emplace(name, attribute);
+  index_attribute(attributes_.size() - 1);
   return attribute;
 }
 

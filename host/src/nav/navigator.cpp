@@ -1,6 +1,7 @@
 #include "host/nav/navigator.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -805,10 +806,47 @@ bool NavigatorColumn::SetNumberFormat(const char* format) {
   return true;
 }
 
+namespace {
+
+// The text of a real in a format is_real_number_format accepts, as snprintf
+// writes it in the "C" locale, without its parsing of the format and its
+// locale look-ups: a view writes a real per cell. to_chars with a precision
+// is printf's f, e and g conversion; the width pads on the left with spaces.
+// Answers the end of the text (not terminated).
+char* format_real(const std::string& format, double value, char* first, char* last) {
+  const char* at = format.c_str() + 1;
+  const auto digits = [&at] {
+    int n = 0;
+    while (*at >= '0' && *at <= '9') n = 10 * n + (*at++ - '0');
+    return n;
+  };
+  const int width = digits();
+  int precision = 6;
+  if (*at == '.') {
+    ++at;
+    precision = digits();
+  }
+  const std::chars_format kind = *at == 'f'   ? std::chars_format::fixed
+                                 : *at == 'e' ? std::chars_format::scientific
+                                              : std::chars_format::general;
+  const std::to_chars_result written = std::to_chars(first, last, value, kind, precision);
+  if (written.ec != std::errc()) {
+    const int n = std::snprintf(first, static_cast<std::size_t>(last - first), format.c_str(), value);
+    return first + std::clamp<std::ptrdiff_t>(n, 0, last - first - 1);
+  }
+  const std::ptrdiff_t length = written.ptr - first;
+  if (length >= width) return written.ptr;
+  std::memmove(first + (width - length), first, static_cast<std::size_t>(length));
+  std::memset(first, ' ', static_cast<std::size_t>(width - length));
+  return first + width;
+}
+
+}  // namespace
+
 void NavigatorColumn::SetItemValueDouble(NavigatorItem* item, double value) {
   // 99 digits of width or precision fit: "%99.99f" of 1e308 is below 512.
   char text[512];
-  std::snprintf(text, sizeof text, number_format_.c_str(), value);
+  *format_real(number_format_, value, text, text + sizeof text - 1) = '\0';
   SetItemValueText(item, text);
 }
 

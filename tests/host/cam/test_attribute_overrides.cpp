@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "host/cam/features.hpp"
 #include "host/cam/undo.hpp"
@@ -54,6 +55,36 @@ TEST_F(AttributeOverrides, SetsAndRemovesCheckedByTypeUndoneAndRefusedWhenTold) 
   EXPECT_EQ(depth->GetOverride(), nullptr) << "as before the mark";
   EXPECT_FALSE(AttributeValue::Real(1.0).SameAs(AttributeValue::Integer(1)));
   EXPECT_TRUE(AttributeValue::Unset(1).SameAs(AttributeValue::Unset(1)));
+}
+
+TEST_F(AttributeOverrides, AFeatureFindsEachOfManyAttributesByItsExactName) {
+  ZQS::NCFEAT* feature = MFM_ask_feature(MFM_create_feature("HOLE", "H"));
+  EXPECT_EQ(feature->FindAttribute("DEPTH"), nullptr) << "no attributes yet";
+  // Enough names that the index grows more than once, some of them
+  // prefixes of others.
+  constexpr int kCount = 70;
+  for (int i = 0; i < kCount; ++i) feature->AddAttribute("A" + std::to_string(i), ZQS::Cam::kAttributeReal);
+  ASSERT_EQ(feature->GetAttributeCount(), kCount);
+  for (int i = 0; i < kCount; ++i) {
+    const std::string name = "A" + std::to_string(i);
+    EXPECT_EQ(feature->FindAttribute(name), feature->GetAttribute(i)) << name;
+  }
+  for (const char* absent : {"", "A", "a1", "A70", "A07", "A1 ", "B1"}) EXPECT_EQ(feature->FindAttribute(absent), nullptr) << absent;
+  // A name taken out of a longer text, not terminated where it ends.
+  const std::string text = "A12A3";
+  EXPECT_EQ(feature->FindAttribute(std::string_view(text).substr(0, 3)), feature->GetAttribute(12));
+  EXPECT_EQ(feature->FindAttribute(std::string_view(text).substr(3)), feature->GetAttribute(3));
+  // A name added again is the same attribute with the new type, in its place.
+  ZQS::Cam::IAttribute* again = feature->AddAttribute("A7", ZQS::Cam::kAttributeText);
+  EXPECT_EQ(again, feature->GetAttribute(7));
+  EXPECT_EQ(again->GetType(), ZQS::Cam::kAttributeText);
+  EXPECT_EQ(feature->GetAttributeCount(), kCount);
+  EXPECT_EQ(feature->FindAttribute("A7"), again);
+  // Another feature's attributes are its own.
+  ZQS::NCFEAT* other = MFM_ask_feature(MFM_create_feature("HOLE", "H2"));
+  other->AddAttribute("A7", ZQS::Cam::kAttributeInteger);
+  EXPECT_NE(other->FindAttribute("A7"), feature->FindAttribute("A7"));
+  EXPECT_EQ(other->FindAttribute("A8"), nullptr);
 }
 
 TEST_F(AttributeOverrides, TransformsTakeNewDirectionsAndPointsAndUndoPutsThemBack) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -186,7 +187,7 @@ class IFeature {
   virtual int GetAttributeCount() const = 0;
   virtual IAttribute* GetAttribute(int index) const = 0;  // null outside
   // The attribute of that name (exact), null for none.
-  virtual IAttribute* FindAttribute(const std::string& name) const = 0;
+  virtual IAttribute* FindAttribute(std::string_view name) const = 0;
 };
 
 // A feature of the in-process workpiece, made from a feature of the part.
@@ -229,7 +230,7 @@ class NCFEAT : public OM::TaggedObject, public Cam::IFeature {
   // Attributes (index order); the host keeps them while its context lives.
   int GetAttributeCount() const override { return static_cast<int>(attributes_.size()); }
   Cam::IAttribute* GetAttribute(int index) const override;
-  Cam::IAttribute* FindAttribute(const std::string& name) const override;
+  Cam::IAttribute* FindAttribute(std::string_view name) const override;
   // Host side: adds an attribute, an AttributeOverride object (a name held
   // already replaces that one's type and sources in place); answers it.
   Cam::IAttribute* AddAttribute(const std::string& name, int type);
@@ -325,7 +326,13 @@ class NCFEAT : public OM::TaggedObject, public Cam::IFeature {
   std::vector<std::array<double, 3>> directions_;
   std::vector<std::array<double, 3>> origins_;
   std::vector<Cam::IAttribute*> attributes_;
-  std::map<std::string, Cam::IAttribute*> attribute_index_;
+  // The attributes by name: an open-addressed table of (hash of the name,
+  // index + 1), 0 for a free slot, at most half full. A view asks each row's
+  // feature for every attribute column by name: the table keeps a feature's
+  // lookups on a few adjacent lines, where a tree of nodes spread them over
+  // one allocation per attribute.
+  std::vector<std::uint64_t> attribute_slots_;
+  void index_attribute(std::size_t index);
   int operation_status_ = 0;
   std::string source_;
   std::vector<std::string> overridden_;
