@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <map>
+#include <numeric>
 #include <set>
 #include <string_view>
 
@@ -228,6 +230,15 @@ class Parser {
 // The number a text wholly is; none for any other text.
 std::optional<double> number_of(std::string_view text) {
   if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+  // strtod reads nothing of a text that begins otherwise (a name, say).
+  if (!std::strchr("+-.0123456789iInN", text.front()) || text.front() == '\0') return std::nullopt;
+  // Most values are plain decimals, which from_chars reads whole, giving
+  // what strtod gives; any other text (a "+" sign, hexadecimal, a number
+  // beyond the range of doubles) is left to strtod, whose reading decides.
+  double quick = 0.0;
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), quick);
+  if (error == std::errc() && stop == text.data() + text.size())
+    return std::isfinite(quick) ? std::optional<double>(quick) : std::nullopt;
   // strtod reads up to a terminating character: the text is copied into one.
   char copy[64];
   std::string long_copy;
@@ -278,6 +289,10 @@ struct DBC_query_index {
     };
     std::vector<Cell> cells;
     std::string texts;
+    // Per cell its place among the column's values in sort order (equal
+    // values share one), made by the first sort on the attribute: a sort
+    // then compares small numbers instead of texts spread over the column.
+    std::vector<std::uint32_t> places;
   };
 
   std::vector<std::string> class_names;  // distinct, in order met
@@ -295,7 +310,7 @@ struct DBC_query_index {
   }
 
   // The attribute's column, read from the records the first time it is asked for.
-  const Column& column(const std::vector<DBC_record_s>& records, const std::string& attribute) {
+  Column& column(const std::vector<DBC_record_s>& records, const std::string& attribute) {
     const auto found = columns.find(attribute);
     if (found != columns.end()) return found->second;
     Column& made = columns[attribute];
@@ -328,6 +343,54 @@ Value value_at(const QueryColumn& column, std::size_t row) {
   const QueryColumn::Cell& c = column.cells[row];
   return {std::string_view(column.texts).substr(c.offset, c.length),
           c.is_number ? std::optional<double>(c.number) : std::nullopt};
+}
+
+// The places in sort order of the column's values at the rows, one per row
+// given: 0 for the first value, one more for each value after one that
+// comes before it, the same for equal values. Numbers come before texts,
+// by value; texts byte by byte, by their first eight bytes as one number
+// and the rest compared only where those are equal.
+std::vector<std::uint32_t> sort_places(const QueryColumn& column, const std::vector<std::size_t>& rows) {
+  struct Number {
+    double value;
+    std::uint32_t k;  // into rows
+  };
+  struct Text {
+    std::uint64_t head;  // the first eight bytes, the first highest; zeros past the end
+    std::string_view text;
+    std::uint32_t k;
+  };
+  std::vector<Number> numbers;
+  std::vector<Text> texts;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const QueryColumn::Cell& cell = column.cells[rows[k]];
+    const auto at = static_cast<std::uint32_t>(k);
+    if (cell.is_number) {
+      numbers.push_back({cell.number, at});
+      continue;
+    }
+    const std::string_view text = std::string_view(column.texts).substr(cell.offset, cell.length);
+    std::uint64_t head = 0;
+    for (std::size_t b = 0; b < 8; ++b)
+      head = head << 8 | (b < text.size() ? static_cast<unsigned char>(text[b]) : 0u);
+    texts.push_back({head, text, at});
+  }
+  std::sort(numbers.begin(), numbers.end(), [](const Number& a, const Number& b) { return a.value < b.value; });
+  std::sort(texts.begin(), texts.end(), [](const Text& a, const Text& b) {
+    return a.head != b.head ? a.head < b.head : a.text < b.text;
+  });
+  std::vector<std::uint32_t> places(rows.size());
+  std::uint32_t place = 0;
+  for (std::size_t n = 0; n < numbers.size(); ++n) {
+    if (n > 0 && numbers[n - 1].value != numbers[n].value) ++place;
+    places[numbers[n].k] = place;
+  }
+  if (!numbers.empty() && !texts.empty()) ++place;
+  for (std::size_t n = 0; n < texts.size(); ++n) {
+    if (n > 0 && texts[n - 1].text != texts[n].text) ++place;
+    places[texts[n].k] = place;
+  }
+  return places;
 }
 
 // Runs one parsed query over the rows of an index. What does not depend on
@@ -659,41 +722,56 @@ std::vector<DBC_record_s> DBC::run_query(const DBC_class_s* cls, const std::stri
   const std::vector<DBC_record_s>& all = source_ || tabled_ ? sourced : records_;
   DBC_query_index& index = own_index ? *own_index : *query_index_;
   if (evaluator) evaluator->bind(index, all);
-  std::vector<const QueryColumn*> key_columns;
+  std::vector<QueryColumn*> key_columns;
   for (const SortKey& key : keys) key_columns.push_back(&index.column(all, key.attribute));
   std::vector<unsigned char> wanted(index.class_names.size());
   for (std::size_t c = 0; c < wanted.size(); ++c) wanted[c] = in_class.count(index.class_names[c]) ? 1 : 0;
 
-  // Each hit's sort keys are read as it is found into one flat array.
   std::vector<std::size_t> hits;
-  std::vector<Value> cells;
   for (std::size_t row = 0; row < all.size(); ++row) {
     if (!wanted[index.class_of[row]]) continue;
     if (evaluator && !evaluator->matches(row, *query)) continue;
     hits.push_back(row);
-    for (const QueryColumn* column : key_columns) cells.push_back(value_at(*column, row));
   }
   std::vector<std::size_t> order(hits.size());
-  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::iota(order.begin(), order.end(), std::size_t{0});
   if (!keys.empty()) {
-    // Hits equal in every key keep library order: their positions decide.
-    const std::size_t width = keys.size();
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-      for (std::size_t n = 0; n < width; ++n) {
-        const Value& x = cells[a * width + n];
-        const Value& y = cells[b * width + n];
-        // Numbers before texts, numbers by value, texts byte by byte.
-        int c = 0;
-        if (x.number && y.number)
-          c = *x.number < *y.number ? -1 : *x.number > *y.number ? 1 : 0;
-        else if (x.number.has_value() != y.number.has_value())
-          c = x.number ? -1 : 1;
-        else
-          c = x.text.compare(y.text);
-        if (c != 0) return keys[n].descending ? c > 0 : c < 0;
+    // Each hit's keys become their places in sort order (a descending key's
+    // turned round) packed with its position, so that the sort compares
+    // numbers only and hits equal in every key keep library order. A kept
+    // index keeps each column's places over all its records for the next
+    // query; an index made for this query ranks the hits alone.
+    struct Ranked {
+      std::uint64_t high = 0;  // the first key's place, then the second's
+      std::uint64_t low = 0;   // the third key's place, then the position
+      bool operator<(const Ranked& other) const {
+        return high != other.high ? high < other.high : low < other.low;
       }
-      return a < b;
-    });
+    };
+    std::vector<Ranked> ranked(hits.size());
+    std::vector<std::size_t> every_row;
+    for (std::size_t n = 0; n < keys.size(); ++n) {
+      QueryColumn& column = *key_columns[n];
+      std::vector<std::uint32_t> hit_places;
+      if (own_index) {
+        hit_places = sort_places(column, hits);
+      } else if (column.places.size() != column.cells.size()) {
+        if (every_row.empty()) {
+          every_row.resize(all.size());
+          std::iota(every_row.begin(), every_row.end(), std::size_t{0});
+        }
+        column.places = sort_places(column, every_row);
+      }
+      const int shift = n == 1 ? 0 : 32;
+      std::uint64_t Ranked::*const half = n == 2 ? &Ranked::low : &Ranked::high;
+      for (std::size_t k = 0; k < hits.size(); ++k) {
+        const std::uint32_t place = own_index ? hit_places[k] : column.places[hits[k]];
+        ranked[k].*half |= std::uint64_t{keys[n].descending ? ~place : place} << shift;
+      }
+    }
+    for (std::size_t k = 0; k < hits.size(); ++k) ranked[k].low |= static_cast<std::uint32_t>(k);
+    std::sort(ranked.begin(), ranked.end());
+    for (std::size_t k = 0; k < hits.size(); ++k) order[k] = static_cast<std::uint32_t>(ranked[k].low);
   }
   // The hits are copied in sorted order, so that their values are made in
   // the order the answer is read and freed in. The records lie across the
