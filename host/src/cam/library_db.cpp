@@ -393,36 +393,68 @@ std::vector<std::uint32_t> sort_places(const QueryColumn& column, const std::vec
   return places;
 }
 
-// Runs one parsed query over the rows of an index. What does not depend on
-// the record (literals, expressions, resolved references) is worked out
-// once, before the first record, so a reference without a value fails
-// before any hit; so is the column each attribute reference reads.
+// Runs one parsed query over the rows of an index. The query is laid out
+// once as a flat list of steps, each with what it needs at hand (its
+// comparison as a code, its fixed value or its column, its operands'
+// steps), so that the walk per record looks nothing up. What does not
+// depend on the record (literals, expressions, resolved references) is
+// worked out once, before the first record, so a reference without a value
+// fails before any hit; so is the column each attribute reference reads.
 class Evaluator {
  public:
   Evaluator(const Node& query, const std::vector<std::string>& attributes, const std::string& class_name,
             const ZQS::QRY_resolver& resolver)
       : attributes_(attributes.begin(), attributes.end()) {
-    prepare(query, class_name, resolver);
+    lay_out(query, class_name, resolver);
   }
 
   // The columns the attribute references read, from the records' index.
   void bind(ZQS::DBC_query_index& index, const std::vector<ZQS::DBC_record_s>& records) {
-    for (auto& [node, column] : columns_) column = &index.column(records, node->text);
+    for (Step& step : steps_)
+      if (step.kind == Node::Kind::attribute) step.column = &index.column(records, *step.attribute);
   }
 
-  bool matches(std::size_t row, const Node& query) const { return eval(row, query).truth(); }
+  bool matches(std::size_t row) const { return eval(row, 0).truth(); }
 
  private:
-  void prepare(const Node& node, const std::string& class_name, const ZQS::QRY_resolver& resolver) {
+  enum class Compare { equal, unequal, less, less_equal, greater, greater_equal, same_text, other_text };
+  struct Step {
+    Node::Kind kind = Node::Kind::number;
+    Compare compare = Compare::equal;
+    std::uint32_t first = 0, count = 0;  // its operands' steps, in operands_
+    const std::string* attribute = nullptr;
+    const QueryColumn* column = nullptr;
+    Value fixed;
+  };
+
+  static Compare compare_of(const std::string& op) {
+    static const std::pair<const char*, Compare> kCodes[] = {
+        {"==", Compare::equal},         {"!=", Compare::unequal},      {"<", Compare::less},
+        {"<=", Compare::less_equal},    {">", Compare::greater},       {">=", Compare::greater_equal},
+        {"&=", Compare::same_text},     {"&!", Compare::other_text}};
+    for (const auto& [text, code] : kCodes)
+      if (op == text) return code;
+    return Compare::greater_equal;
+  }
+
+  // Lays out the node's step and then its operands' (depth first); answers its step.
+  std::uint32_t lay_out(const Node& node, const std::string& class_name, const ZQS::QRY_resolver& resolver) {
+    const auto at = static_cast<std::uint32_t>(steps_.size());
+    steps_.emplace_back();
+    Step step;
+    step.kind = node.kind;
     switch (node.kind) {
       case Node::Kind::attribute:
         if (!attributes_.count(node.text))
           cannot_run("The attribute [" + node.text + "] is not an attribute of the class " + class_name + ".");
-        columns_.emplace(&node, nullptr);
+        step.attribute = &node.text;
+        break;
+      case Node::Kind::compare:
+        step.compare = compare_of(node.op);
         break;
       case Node::Kind::number:
       case Node::Kind::text:
-        fix(node, node.text);
+        step.fixed = fixed(node.text);
         break;
       case Node::Kind::expression: {
         const std::vector<const ZQS::EXP_generic*> expressions = EXP_ask_sorted_exps(1);
@@ -432,63 +464,72 @@ class Evaluator {
         if (found == expressions.end() ||
             EXP_ask_value_of_exp_str_safe((*found)->GetFormula().c_str(), &number) != EXP_OK)
           cannot_run("The expression {" + node.text + "} has no value.");
-        const std::string& text = owned_.emplace_back(std::to_string(number));
-        fixed_.emplace(&node, Value{text, number});
+        step.fixed = Value{owned_.emplace_back(std::to_string(number)), number};
         break;
       }
       case Node::Kind::call: {
         std::optional<std::string> text = resolver ? resolver(node.op, node.text) : std::nullopt;
         if (!text) cannot_run(node.op + "(" + node.text + ") has no value here.");
-        fix(node, owned_.emplace_back(std::move(*text)));
+        step.fixed = fixed(owned_.emplace_back(std::move(*text)));
         break;
       }
       default:
         break;
     }
-    for (const NodePtr& operand : node.operands) prepare(*operand, class_name, resolver);
+    std::vector<std::uint32_t> operands;
+    for (const NodePtr& operand : node.operands) operands.push_back(lay_out(*operand, class_name, resolver));
+    step.first = static_cast<std::uint32_t>(operands_.size());
+    step.count = static_cast<std::uint32_t>(operands.size());
+    operands_.insert(operands_.end(), operands.begin(), operands.end());
+    steps_[at] = step;
+    return at;
   }
 
-  void fix(const Node& node, const std::string& text) { fixed_.emplace(&node, Value{text, number_of(text)}); }
+  static Value fixed(const std::string& text) { return Value{text, number_of(text)}; }
 
-  Value eval(std::size_t row, const Node& node) const {
-    switch (node.kind) {
+  Value eval(std::size_t row, std::uint32_t at) const {
+    const Step& step = steps_[at];
+    const std::uint32_t* operand = operands_.data() + step.first;
+    switch (step.kind) {
       case Node::Kind::any:
-        for (const NodePtr& operand : node.operands)
-          if (eval(row, *operand).truth()) return value_of(true);
+        for (std::uint32_t k = 0; k < step.count; ++k)
+          if (eval(row, operand[k]).truth()) return value_of(true);
         return value_of(false);
       case Node::Kind::all:
-        for (const NodePtr& operand : node.operands)
-          if (!eval(row, *operand).truth()) return value_of(false);
+        for (std::uint32_t k = 0; k < step.count; ++k)
+          if (!eval(row, operand[k]).truth()) return value_of(false);
         return value_of(true);
       case Node::Kind::negate:
-        return value_of(!eval(row, *node.operands.front()).truth());
+        return value_of(!eval(row, operand[0]).truth());
       case Node::Kind::compare:
-        return value_of(compare(eval(row, *node.operands[0]), node.op, eval(row, *node.operands[1])));
+        return value_of(compare(eval(row, operand[0]), step.compare, eval(row, operand[1])));
       case Node::Kind::attribute:
-        return value_at(*columns_.at(&node), row);
+        return value_at(*step.column, row);
       default:
-        return fixed_.at(&node);
+        return step.fixed;
     }
   }
 
-  static bool compare(const Value& left, const std::string& op, const Value& right) {
-    if (op == "&=") return left.text == right.text;
-    if (op == "&!") return left.text != right.text;
+  static bool compare(const Value& left, Compare op, const Value& right) {
+    if (op == Compare::same_text) return left.text == right.text;
+    if (op == Compare::other_text) return left.text != right.text;
     const int order = left.number && right.number
                           ? (*left.number < *right.number ? -1 : *left.number > *right.number ? 1 : 0)
                           : left.text.compare(right.text);
-    if (op == "==") return order == 0;
-    if (op == "!=") return order != 0;
-    if (op == "<") return order < 0;
-    if (op == "<=") return order <= 0;
-    if (op == ">") return order > 0;
-    return order >= 0;
+    switch (op) {
+      case Compare::equal: return order == 0;
+      case Compare::unequal: return order != 0;
+      case Compare::less: return order < 0;
+      case Compare::less_equal: return order <= 0;
+      case Compare::greater: return order > 0;
+      default: return order >= 0;
+    }
   }
 
   std::set<std::string> attributes_;
   std::deque<std::string> owned_;  // texts of expressions and references (a deque: they stay in place)
-  std::map<const Node*, Value> fixed_;
-  std::map<const Node*, const QueryColumn*> columns_;
+  std::vector<Step> steps_;        // the query's node first
+  std::vector<std::uint32_t> operands_;
 };
 
 // One key of a sort sequence.
@@ -730,7 +771,7 @@ std::vector<DBC_record_s> DBC::run_query(const DBC_class_s* cls, const std::stri
   std::vector<std::size_t> hits;
   for (std::size_t row = 0; row < all.size(); ++row) {
     if (!wanted[index.class_of[row]]) continue;
-    if (evaluator && !evaluator->matches(row, *query)) continue;
+    if (evaluator && !evaluator->matches(row)) continue;
     hits.push_back(row);
   }
   std::vector<std::size_t> order(hits.size());
