@@ -320,6 +320,84 @@ TEST_F(LibraryDbTest, ManyHitsAreOrderedByTheirKeysThenByLibraryOrder) {
   EXPECT_EQ(librefs(dbc.run_query(dbc.find_class("MILL"), "", "Dia/a,Flutes/d,")), expected_librefs);
 }
 
+// Given records keep each sort key's order over all of them for the queries
+// after: the hits of each query, over up to three keys in either direction,
+// come as a stable sort of the hits would order them, also once the records
+// were given anew. Numbers written differently ("0", "-0", "0.0"; "1e1",
+// "10") are equal, texts compare byte by byte (a byte above 0x7F after every
+// ASCII one), a missing value is an empty text.
+TEST_F(LibraryDbTest, GivenRecordsSortAsAStableSortOfTheHitsQueryAfterQuery) {
+  struct Written {
+    std::string text;  // "": no value
+    bool number;
+    double value;
+  };
+  const Written dias[] = {{"0", true, 0},     {"-0", true, 0},    {"0.0", true, 0},  {"1e1", true, 10},
+                          {"10", true, 10},   {"-2.5", true, -2.5}, {"\xC3\xA9", false, 0}, {"Z", false, 0},
+                          {"a", false, 0},    {"", false, 0}};
+  const Written flutes[] = {{"2", true, 2}, {"3", true, 3}, {"x", false, 0}};
+  const Written corners[] = {{"0.5", true, 0.5}, {"", false, 0}};
+  struct Tool {
+    Written dia, flutes, corner;
+  };
+  auto order = [](const Written& a, const Written& b) {
+    if (a.number != b.number) return a.number ? -1 : 1;
+    if (a.number) return a.value < b.value ? -1 : a.value > b.value ? 1 : 0;
+    return a.text < b.text ? -1 : a.text > b.text ? 1 : 0;
+  };
+  struct Key {
+    Written Tool::*attribute;
+    bool descending;
+  };
+  struct Query {
+    const char* text;
+    const char* sequence;
+    bool (*takes)(const Tool&);
+    std::vector<Key> keys;
+  };
+  const Query queries[] = {
+      {"", "Dia/a,Flutes/d,Corner/a,", [](const Tool&) { return true; },
+       {{&Tool::dia, false}, {&Tool::flutes, true}, {&Tool::corner, false}}},
+      {"[Flutes] != 3", "Corner/d,Dia/d,Flutes/a,",
+       [](const Tool& t) { return !(t.flutes.number && t.flutes.value == 3); },
+       {{&Tool::corner, true}, {&Tool::dia, true}, {&Tool::flutes, false}}},
+      {"[Flutes] == 3", "Dia/a,", [](const Tool& t) { return t.flutes.number && t.flutes.value == 3; },
+       {{&Tool::dia, false}}},
+  };
+  DBC dbc(classes());
+  const ZQS::DBC_class_s* end_mill = dbc.find_class("END_MILL");
+  for (int given = 0; given < 2; ++given) {
+    std::vector<Tool> tools;
+    std::vector<ZQS::DBC_record_s> records;
+    for (int i = 0; i < 300; ++i) {
+      const Tool tool{dias[(i * 7 + given) % 10], flutes[(i * 5 + given) % 3], corners[(i / 3 + given) % 2]};
+      ZQS::DBC_record_s record{"END_MILL", {{"LIBRF", "R" + std::to_string(i)}}};
+      const std::pair<const char*, const Written*> values[] = {
+          {"Dia", &tool.dia}, {"Flutes", &tool.flutes}, {"Corner", &tool.corner}};
+      for (const auto& [name, value] : values)
+        if (!value->text.empty()) record.values[name] = value->text;
+      tools.push_back(tool);
+      records.push_back(std::move(record));
+    }
+    dbc.set_records(std::move(records));
+    for (const Query& query : queries) {
+      SCOPED_TRACE(std::string("records ") + std::to_string(given) + ": " + query.text + " " + query.sequence);
+      std::vector<int> expected;
+      for (int i = 0; i < 300; ++i)
+        if (query.takes(tools[i])) expected.push_back(i);
+      std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) {
+        for (const Key& key : query.keys)
+          if (const int c = order(tools[a].*key.attribute, tools[b].*key.attribute); c != 0)
+            return key.descending ? c > 0 : c < 0;
+        return false;
+      });
+      std::vector<std::string> expected_librefs;
+      for (int i : expected) expected_librefs.push_back("R" + std::to_string(i));
+      EXPECT_EQ(librefs(dbc.run_query(end_mill, query.text, query.sequence)), expected_librefs);
+    }
+  }
+}
+
 // Queries over the given records read what they ask for from the records
 // once and keep it: each query after a change of the records (given anew,
 // stored from a result set) must see the records as they now are, whatever

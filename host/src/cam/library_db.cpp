@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <deque>
 #include <map>
+#include <numeric>
 #include <set>
 #include <string_view>
 
@@ -228,6 +230,15 @@ class Parser {
 // The number a text wholly is; none for any other text.
 std::optional<double> number_of(std::string_view text) {
   if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+  // strtod reads nothing of a text that begins otherwise (a name, say).
+  if (!std::strchr("+-.0123456789iInN", text.front()) || text.front() == '\0') return std::nullopt;
+  // Most values are plain decimals, which from_chars reads whole, giving
+  // what strtod gives; any other text (a "+" sign, hexadecimal, a number
+  // beyond the range of doubles) is left to strtod, whose reading decides.
+  double quick = 0.0;
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), quick);
+  if (error == std::errc() && stop == text.data() + text.size())
+    return std::isfinite(quick) ? std::optional<double>(quick) : std::nullopt;
   // strtod reads up to a terminating character: the text is copied into one.
   char copy[64];
   std::string long_copy;
@@ -278,6 +289,10 @@ struct DBC_query_index {
     };
     std::vector<Cell> cells;
     std::string texts;
+    // Per cell its place among the column's values in sort order (equal
+    // values share one), made by the first sort on the attribute: a sort
+    // then compares small numbers instead of texts spread over the column.
+    std::vector<std::uint32_t> places;
   };
 
   std::vector<std::string> class_names;  // distinct, in order met
@@ -295,7 +310,7 @@ struct DBC_query_index {
   }
 
   // The attribute's column, read from the records the first time it is asked for.
-  const Column& column(const std::vector<DBC_record_s>& records, const std::string& attribute) {
+  Column& column(const std::vector<DBC_record_s>& records, const std::string& attribute) {
     const auto found = columns.find(attribute);
     if (found != columns.end()) return found->second;
     Column& made = columns[attribute];
@@ -330,36 +345,116 @@ Value value_at(const QueryColumn& column, std::size_t row) {
           c.is_number ? std::optional<double>(c.number) : std::nullopt};
 }
 
-// Runs one parsed query over the rows of an index. What does not depend on
-// the record (literals, expressions, resolved references) is worked out
-// once, before the first record, so a reference without a value fails
-// before any hit; so is the column each attribute reference reads.
+// The places in sort order of the column's values at the rows, one per row
+// given: 0 for the first value, one more for each value after one that
+// comes before it, the same for equal values. Numbers come before texts,
+// by value; texts byte by byte, by their first eight bytes as one number
+// and the rest compared only where those are equal.
+std::vector<std::uint32_t> sort_places(const QueryColumn& column, const std::vector<std::size_t>& rows) {
+  struct Number {
+    double value;
+    std::uint32_t k;  // into rows
+  };
+  struct Text {
+    std::uint64_t head;  // the first eight bytes, the first highest; zeros past the end
+    std::string_view text;
+    std::uint32_t k;
+  };
+  std::vector<Number> numbers;
+  std::vector<Text> texts;
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    const QueryColumn::Cell& cell = column.cells[rows[k]];
+    const auto at = static_cast<std::uint32_t>(k);
+    if (cell.is_number) {
+      numbers.push_back({cell.number, at});
+      continue;
+    }
+    const std::string_view text = std::string_view(column.texts).substr(cell.offset, cell.length);
+    std::uint64_t head = 0;
+    for (std::size_t b = 0; b < 8; ++b)
+      head = head << 8 | (b < text.size() ? static_cast<unsigned char>(text[b]) : 0u);
+    texts.push_back({head, text, at});
+  }
+  std::sort(numbers.begin(), numbers.end(), [](const Number& a, const Number& b) { return a.value < b.value; });
+  std::sort(texts.begin(), texts.end(), [](const Text& a, const Text& b) {
+    return a.head != b.head ? a.head < b.head : a.text < b.text;
+  });
+  std::vector<std::uint32_t> places(rows.size());
+  std::uint32_t place = 0;
+  for (std::size_t n = 0; n < numbers.size(); ++n) {
+    if (n > 0 && numbers[n - 1].value != numbers[n].value) ++place;
+    places[numbers[n].k] = place;
+  }
+  if (!numbers.empty() && !texts.empty()) ++place;
+  for (std::size_t n = 0; n < texts.size(); ++n) {
+    if (n > 0 && texts[n - 1].text != texts[n].text) ++place;
+    places[texts[n].k] = place;
+  }
+  return places;
+}
+
+// Runs one parsed query over the rows of an index. The query is laid out
+// once as a flat list of steps, each with what it needs at hand (its
+// comparison as a code, its fixed value or its column, its operands'
+// steps), so that the walk per record looks nothing up. What does not
+// depend on the record (literals, expressions, resolved references) is
+// worked out once, before the first record, so a reference without a value
+// fails before any hit; so is the column each attribute reference reads.
 class Evaluator {
  public:
   Evaluator(const Node& query, const std::vector<std::string>& attributes, const std::string& class_name,
             const ZQS::QRY_resolver& resolver)
       : attributes_(attributes.begin(), attributes.end()) {
-    prepare(query, class_name, resolver);
+    lay_out(query, class_name, resolver);
   }
 
   // The columns the attribute references read, from the records' index.
   void bind(ZQS::DBC_query_index& index, const std::vector<ZQS::DBC_record_s>& records) {
-    for (auto& [node, column] : columns_) column = &index.column(records, node->text);
+    for (Step& step : steps_)
+      if (step.kind == Node::Kind::attribute) step.column = &index.column(records, *step.attribute);
   }
 
-  bool matches(std::size_t row, const Node& query) const { return eval(row, query).truth(); }
+  bool matches(std::size_t row) const { return eval(row, 0).truth(); }
 
  private:
-  void prepare(const Node& node, const std::string& class_name, const ZQS::QRY_resolver& resolver) {
+  enum class Compare { equal, unequal, less, less_equal, greater, greater_equal, same_text, other_text };
+  struct Step {
+    Node::Kind kind = Node::Kind::number;
+    Compare compare = Compare::equal;
+    std::uint32_t first = 0, count = 0;  // its operands' steps, in operands_
+    const std::string* attribute = nullptr;
+    const QueryColumn* column = nullptr;
+    Value fixed;
+  };
+
+  static Compare compare_of(const std::string& op) {
+    static const std::pair<const char*, Compare> kCodes[] = {
+        {"==", Compare::equal},         {"!=", Compare::unequal},      {"<", Compare::less},
+        {"<=", Compare::less_equal},    {">", Compare::greater},       {">=", Compare::greater_equal},
+        {"&=", Compare::same_text},     {"&!", Compare::other_text}};
+    for (const auto& [text, code] : kCodes)
+      if (op == text) return code;
+    return Compare::greater_equal;
+  }
+
+  // Lays out the node's step and then its operands' (depth first); answers its step.
+  std::uint32_t lay_out(const Node& node, const std::string& class_name, const ZQS::QRY_resolver& resolver) {
+    const auto at = static_cast<std::uint32_t>(steps_.size());
+    steps_.emplace_back();
+    Step step;
+    step.kind = node.kind;
     switch (node.kind) {
       case Node::Kind::attribute:
         if (!attributes_.count(node.text))
           cannot_run("The attribute [" + node.text + "] is not an attribute of the class " + class_name + ".");
-        columns_.emplace(&node, nullptr);
+        step.attribute = &node.text;
+        break;
+      case Node::Kind::compare:
+        step.compare = compare_of(node.op);
         break;
       case Node::Kind::number:
       case Node::Kind::text:
-        fix(node, node.text);
+        step.fixed = fixed(node.text);
         break;
       case Node::Kind::expression: {
         const std::vector<const ZQS::EXP_generic*> expressions = EXP_ask_sorted_exps(1);
@@ -369,63 +464,72 @@ class Evaluator {
         if (found == expressions.end() ||
             EXP_ask_value_of_exp_str_safe((*found)->GetFormula().c_str(), &number) != EXP_OK)
           cannot_run("The expression {" + node.text + "} has no value.");
-        const std::string& text = owned_.emplace_back(std::to_string(number));
-        fixed_.emplace(&node, Value{text, number});
+        step.fixed = Value{owned_.emplace_back(std::to_string(number)), number};
         break;
       }
       case Node::Kind::call: {
         std::optional<std::string> text = resolver ? resolver(node.op, node.text) : std::nullopt;
         if (!text) cannot_run(node.op + "(" + node.text + ") has no value here.");
-        fix(node, owned_.emplace_back(std::move(*text)));
+        step.fixed = fixed(owned_.emplace_back(std::move(*text)));
         break;
       }
       default:
         break;
     }
-    for (const NodePtr& operand : node.operands) prepare(*operand, class_name, resolver);
+    std::vector<std::uint32_t> operands;
+    for (const NodePtr& operand : node.operands) operands.push_back(lay_out(*operand, class_name, resolver));
+    step.first = static_cast<std::uint32_t>(operands_.size());
+    step.count = static_cast<std::uint32_t>(operands.size());
+    operands_.insert(operands_.end(), operands.begin(), operands.end());
+    steps_[at] = step;
+    return at;
   }
 
-  void fix(const Node& node, const std::string& text) { fixed_.emplace(&node, Value{text, number_of(text)}); }
+  static Value fixed(const std::string& text) { return Value{text, number_of(text)}; }
 
-  Value eval(std::size_t row, const Node& node) const {
-    switch (node.kind) {
+  Value eval(std::size_t row, std::uint32_t at) const {
+    const Step& step = steps_[at];
+    const std::uint32_t* operand = operands_.data() + step.first;
+    switch (step.kind) {
       case Node::Kind::any:
-        for (const NodePtr& operand : node.operands)
-          if (eval(row, *operand).truth()) return value_of(true);
+        for (std::uint32_t k = 0; k < step.count; ++k)
+          if (eval(row, operand[k]).truth()) return value_of(true);
         return value_of(false);
       case Node::Kind::all:
-        for (const NodePtr& operand : node.operands)
-          if (!eval(row, *operand).truth()) return value_of(false);
+        for (std::uint32_t k = 0; k < step.count; ++k)
+          if (!eval(row, operand[k]).truth()) return value_of(false);
         return value_of(true);
       case Node::Kind::negate:
-        return value_of(!eval(row, *node.operands.front()).truth());
+        return value_of(!eval(row, operand[0]).truth());
       case Node::Kind::compare:
-        return value_of(compare(eval(row, *node.operands[0]), node.op, eval(row, *node.operands[1])));
+        return value_of(compare(eval(row, operand[0]), step.compare, eval(row, operand[1])));
       case Node::Kind::attribute:
-        return value_at(*columns_.at(&node), row);
+        return value_at(*step.column, row);
       default:
-        return fixed_.at(&node);
+        return step.fixed;
     }
   }
 
-  static bool compare(const Value& left, const std::string& op, const Value& right) {
-    if (op == "&=") return left.text == right.text;
-    if (op == "&!") return left.text != right.text;
+  static bool compare(const Value& left, Compare op, const Value& right) {
+    if (op == Compare::same_text) return left.text == right.text;
+    if (op == Compare::other_text) return left.text != right.text;
     const int order = left.number && right.number
                           ? (*left.number < *right.number ? -1 : *left.number > *right.number ? 1 : 0)
                           : left.text.compare(right.text);
-    if (op == "==") return order == 0;
-    if (op == "!=") return order != 0;
-    if (op == "<") return order < 0;
-    if (op == "<=") return order <= 0;
-    if (op == ">") return order > 0;
-    return order >= 0;
+    switch (op) {
+      case Compare::equal: return order == 0;
+      case Compare::unequal: return order != 0;
+      case Compare::less: return order < 0;
+      case Compare::less_equal: return order <= 0;
+      case Compare::greater: return order > 0;
+      default: return order >= 0;
+    }
   }
 
   std::set<std::string> attributes_;
   std::deque<std::string> owned_;  // texts of expressions and references (a deque: they stay in place)
-  std::map<const Node*, Value> fixed_;
-  std::map<const Node*, const QueryColumn*> columns_;
+  std::vector<Step> steps_;        // the query's node first
+  std::vector<std::uint32_t> operands_;
 };
 
 // One key of a sort sequence.
@@ -659,41 +763,56 @@ std::vector<DBC_record_s> DBC::run_query(const DBC_class_s* cls, const std::stri
   const std::vector<DBC_record_s>& all = source_ || tabled_ ? sourced : records_;
   DBC_query_index& index = own_index ? *own_index : *query_index_;
   if (evaluator) evaluator->bind(index, all);
-  std::vector<const QueryColumn*> key_columns;
+  std::vector<QueryColumn*> key_columns;
   for (const SortKey& key : keys) key_columns.push_back(&index.column(all, key.attribute));
   std::vector<unsigned char> wanted(index.class_names.size());
   for (std::size_t c = 0; c < wanted.size(); ++c) wanted[c] = in_class.count(index.class_names[c]) ? 1 : 0;
 
-  // Each hit's sort keys are read as it is found into one flat array.
   std::vector<std::size_t> hits;
-  std::vector<Value> cells;
   for (std::size_t row = 0; row < all.size(); ++row) {
     if (!wanted[index.class_of[row]]) continue;
-    if (evaluator && !evaluator->matches(row, *query)) continue;
+    if (evaluator && !evaluator->matches(row)) continue;
     hits.push_back(row);
-    for (const QueryColumn* column : key_columns) cells.push_back(value_at(*column, row));
   }
   std::vector<std::size_t> order(hits.size());
-  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::iota(order.begin(), order.end(), std::size_t{0});
   if (!keys.empty()) {
-    // Hits equal in every key keep library order: their positions decide.
-    const std::size_t width = keys.size();
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-      for (std::size_t n = 0; n < width; ++n) {
-        const Value& x = cells[a * width + n];
-        const Value& y = cells[b * width + n];
-        // Numbers before texts, numbers by value, texts byte by byte.
-        int c = 0;
-        if (x.number && y.number)
-          c = *x.number < *y.number ? -1 : *x.number > *y.number ? 1 : 0;
-        else if (x.number.has_value() != y.number.has_value())
-          c = x.number ? -1 : 1;
-        else
-          c = x.text.compare(y.text);
-        if (c != 0) return keys[n].descending ? c > 0 : c < 0;
+    // Each hit's keys become their places in sort order (a descending key's
+    // turned round) packed with its position, so that the sort compares
+    // numbers only and hits equal in every key keep library order. A kept
+    // index keeps each column's places over all its records for the next
+    // query; an index made for this query ranks the hits alone.
+    struct Ranked {
+      std::uint64_t high = 0;  // the first key's place, then the second's
+      std::uint64_t low = 0;   // the third key's place, then the position
+      bool operator<(const Ranked& other) const {
+        return high != other.high ? high < other.high : low < other.low;
       }
-      return a < b;
-    });
+    };
+    std::vector<Ranked> ranked(hits.size());
+    std::vector<std::size_t> every_row;
+    for (std::size_t n = 0; n < keys.size(); ++n) {
+      QueryColumn& column = *key_columns[n];
+      std::vector<std::uint32_t> hit_places;
+      if (own_index) {
+        hit_places = sort_places(column, hits);
+      } else if (column.places.size() != column.cells.size()) {
+        if (every_row.empty()) {
+          every_row.resize(all.size());
+          std::iota(every_row.begin(), every_row.end(), std::size_t{0});
+        }
+        column.places = sort_places(column, every_row);
+      }
+      const int shift = n == 1 ? 0 : 32;
+      std::uint64_t Ranked::*const half = n == 2 ? &Ranked::low : &Ranked::high;
+      for (std::size_t k = 0; k < hits.size(); ++k) {
+        const std::uint32_t place = own_index ? hit_places[k] : column.places[hits[k]];
+        ranked[k].*half |= std::uint64_t{keys[n].descending ? ~place : place} << shift;
+      }
+    }
+    for (std::size_t k = 0; k < hits.size(); ++k) ranked[k].low |= static_cast<std::uint32_t>(k);
+    std::sort(ranked.begin(), ranked.end());
+    for (std::size_t k = 0; k < hits.size(); ++k) order[k] = static_cast<std::uint32_t>(ranked[k].low);
   }
   // The hits are copied in sorted order, so that their values are made in
   // the order the answer is read and freed in. The records lie across the

@@ -502,22 +502,37 @@ void sort_by_high_bits(std::vector<std::uint64_t>& numbers, std::vector<std::uin
 std::vector<std::vector<tag_t>> SC_sort_wireframes(const std::vector<tag_t>& curves, double tolerance) {
   using Piece = WireframePiece;
   WireframeSortRoom& room = host::context().slot<WireframeSortRoom>();
+  // The curves' entities lie in the part mostly in the order they were
+  // made, their tags' order, which a pick need not follow: they are read in
+  // tag order (each asked from memory a few curves ahead, for the entities
+  // that do lie elsewhere), their ends kept at their places given; the
+  // curves are then taken in the order given.
+  std::vector<std::uint64_t>& by_tag = room.places;
+  by_tag.clear();
+  for (std::size_t i = 0; i < curves.size(); ++i) by_tag.push_back(std::uint64_t{curves[i]} << 32 | i);
+  sort_by_high_bits(by_tag, room.sorted, 32);
   std::vector<Piece>& pieces = room.pieces;
-  pieces.clear();
-  pieces.reserve(curves.size());
-  // The curves' entities lie wherever the part keeps them, in no order the
-  // pick follows: each is asked from memory a few curves before its ends are read.
+  pieces.resize(curves.size());
   constexpr std::size_t kCurvesAhead = 8;
   const host::geom::PartReader part;
+  for (std::size_t k = 0; k < by_tag.size(); ++k) {
+    if (k + kCurvesAhead < by_tag.size()) part.ask_ahead(static_cast<tag_t>(by_tag[k + kCurvesAhead] >> 32));
+    const auto i = static_cast<std::uint32_t>(by_tag[k]);
+    Piece& p = pieces[i];
+    p.tag = curves[i];
+    p.given = curve_ends(part, p.tag, p.start, p.end) ? 0 : -1;  // -1: no curve
+  }
+  // The curves close up in place, in the order given, each numbered by its place.
+  std::size_t taken = 0;
   Vec3 low{HUGE_VAL, HUGE_VAL, HUGE_VAL}, high{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};  // the box of the starts
-  for (std::size_t i = 0; i < curves.size(); ++i) {
-    if (i + kCurvesAhead < curves.size()) part.ask_ahead(curves[i + kCurvesAhead]);
-    Piece p{curves[i], static_cast<int>(pieces.size()), {}, {}};
-    if (!curve_ends(part, curves[i], p.start, p.end)) continue;
-    pieces.push_back(p);
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (pieces[i].given < 0) continue;
+    Piece& p = pieces[taken] = pieces[i];
+    p.given = static_cast<int>(taken++);
     low = {std::min(low.x, p.start.x), std::min(low.y, p.start.y), std::min(low.z, p.start.z)};
     high = {std::max(high.x, p.start.x), std::max(high.y, p.start.y), std::max(high.z, p.start.z)};
   }
+  pieces.resize(taken);
   // The pieces' ends go into the index in the order of the pieces' places
   // in space (and each piece is known by its number in that order): a walk
   // along a chain then reads neighbouring ends, not an end anywhere in the

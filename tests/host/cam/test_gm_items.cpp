@@ -170,17 +170,48 @@ TEST_F(GmItems, AChainGoesOnThroughTheBranchGivenFirst) {
   for (const Case& c : cases) EXPECT_EQ(SC_sort_wireframes(c.given, 0.01), c.chains) << c.given[0] << " first";
 }
 
-// A pick of many curves, given in an order unlike their places in space and
-// branching at every corner (a grid round the origin, sides running either
-// way), chains exactly as a plain scan of the curves in the order given:
-// at each end the first unused curve given that meets it.
-TEST_F(GmItems, ALargePickChainsAsAScanInTheOrderGiven) {
-  struct Side {
-    tag_t tag;
-    host::geom::Vec3 start, end;
+// A curve of a pick with its ends.
+struct Side {
+  tag_t tag;
+  host::geom::Vec3 start, end;
+};
+
+// The chains of the curves as a plain scan of them in the order given makes
+// them: at each end the first unused curve given that meets it.
+std::vector<std::vector<tag_t>> scan_chains(const std::vector<Side>& given, double tolerance) {
+  std::vector<bool> used(given.size(), false);
+  const auto meets = [&](const host::geom::Vec3& p, const host::geom::Vec3& q) {
+    return host::geom::distance2(p, q) <= tolerance * tolerance;
   };
+  const auto walk = [&](host::geom::Vec3 from) {
+    std::vector<tag_t> run;
+    for (;;) {
+      std::size_t k = 0;
+      while (k < given.size() && (used[k] || !(meets(given[k].start, from) || meets(given[k].end, from)))) ++k;
+      if (k == given.size()) return run;
+      used[k] = true;
+      run.push_back(given[k].tag);
+      from = host::geom::distance2(given[k].start, from) <= host::geom::distance2(given[k].end, from) ? given[k].end
+                                                                                                     : given[k].start;
+    }
+  };
+  std::vector<std::vector<tag_t>> chains;
+  for (std::size_t i = 0; i < given.size(); ++i) {
+    if (used[i]) continue;
+    used[i] = true;
+    const std::vector<tag_t> forward = walk(given[i].end);
+    std::vector<tag_t> chain = walk(given[i].start);
+    std::reverse(chain.begin(), chain.end());
+    chain.push_back(given[i].tag);
+    chain.insert(chain.end(), forward.begin(), forward.end());
+    chains.push_back(std::move(chain));
+  }
+  return chains;
+}
+
+// The sides of a grid round the origin, each running either way at random.
+std::vector<Side> grid_sides(std::mt19937& random) {
   std::vector<Side> sides;
-  std::mt19937 random(11);
   for (int i = -6; i <= 6; ++i)
     for (int j = -6; j <= 6; ++j) {
       const host::geom::Vec3 at{double(i), double(j), 0};
@@ -191,50 +222,52 @@ TEST_F(GmItems, ALargePickChainsAsAScanInTheOrderGiven) {
         sides.push_back({host::geom::create_line(a, b), a, b});
       }
     }
+  return sides;
+}
+
+// A pick of many curves, given in an order unlike their places in space and
+// branching at every corner (a grid round the origin, sides running either
+// way), chains exactly as a plain scan of the curves in the order given:
+// at each end the first unused curve given that meets it.
+TEST_F(GmItems, ALargePickChainsAsAScanInTheOrderGiven) {
+  std::mt19937 random(11);
+  std::vector<Side> sides = grid_sides(random);
   const double tolerance = 0.01;
-  const auto scan = [&](const std::vector<Side>& given) {
-    std::vector<bool> used(given.size(), false);
-    const auto meets = [&](const host::geom::Vec3& p, const host::geom::Vec3& q) {
-      return host::geom::distance2(p, q) <= tolerance * tolerance;
-    };
-    const auto walk = [&](host::geom::Vec3 from) {
-      std::vector<tag_t> run;
-      for (;;) {
-        std::size_t k = 0;
-        while (k < given.size() && (used[k] || !(meets(given[k].start, from) || meets(given[k].end, from)))) ++k;
-        if (k == given.size()) return run;
-        used[k] = true;
-        run.push_back(given[k].tag);
-        from = host::geom::distance2(given[k].start, from) <= host::geom::distance2(given[k].end, from) ? given[k].end
-                                                                                                       : given[k].start;
-      }
-    };
-    std::vector<std::vector<tag_t>> chains;
-    for (std::size_t i = 0; i < given.size(); ++i) {
-      if (used[i]) continue;
-      used[i] = true;
-      const std::vector<tag_t> forward = walk(given[i].end);
-      std::vector<tag_t> chain = walk(given[i].start);
-      std::reverse(chain.begin(), chain.end());
-      chain.push_back(given[i].tag);
-      chain.insert(chain.end(), forward.begin(), forward.end());
-      chains.push_back(std::move(chain));
-    }
-    return chains;
-  };
   for (int order = 0; order < 3; ++order) {
     std::shuffle(sides.begin(), sides.end(), random);
     std::vector<tag_t> given;
     for (const Side& s : sides) given.push_back(s.tag);
     const std::vector<std::vector<tag_t>> chains = SC_sort_wireframes(given, tolerance);
-    EXPECT_EQ(chains, scan(sides)) << "order " << order;
+    EXPECT_EQ(chains, scan_chains(sides, tolerance)) << "order " << order;
     std::size_t placed = 0;
     for (const auto& chain : chains) placed += chain.size();
     EXPECT_EQ(placed, sides.size()) << "order " << order;
   }
   // A small pick sorted after the large ones is sorted on its own.
   const std::vector<Side> few(sides.begin(), sides.begin() + 3);
-  EXPECT_EQ(SC_sort_wireframes({few[0].tag, few[1].tag, few[2].tag}, tolerance), scan(few));
+  EXPECT_EQ(SC_sort_wireframes({few[0].tag, few[1].tag, few[2].tag}, tolerance), scan_chains(few, tolerance));
+}
+
+// Among the curves of a large pick in no order of their tags, what is no
+// curve (a point, a face, a deleted curve, no entity at all) is left out
+// wherever it stands, and a curve given twice counts at each place: the
+// chains are those of a scan of the curves alone, in the order given.
+TEST_F(GmItems, ALargePickLeavesOutWhatIsNoCurveWhereverItStands) {
+  std::mt19937 random(5);
+  std::vector<Side> sides = grid_sides(random);
+  std::shuffle(sides.begin(), sides.end(), random);
+  sides.insert(sides.begin() + 40, sides[7]);
+  const tag_t deleted = host::geom::create_line({0, 0, 0}, {0, 0, 1});
+  host::geom::delete_entity(deleted);
+  const tag_t others[] = {host::geom::create_point({1, 1, 0}), part.top, deleted, tag_t{999999}};
+  std::vector<tag_t> given;
+  for (std::size_t k = 0; k < sides.size(); ++k) {
+    if (k % 50 == 0) given.push_back(others[k / 50 % std::size(others)]);
+    given.push_back(sides[k].tag);
+  }
+  given.push_back(others[0]);
+  const double tolerance = 0.01;
+  EXPECT_EQ(SC_sort_wireframes(given, tolerance), scan_chains(sides, tolerance));
 }
 
 TEST_F(GmItems, PicksGoThroughTheRecordsFilter) {
