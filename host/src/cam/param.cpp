@@ -177,20 +177,7 @@ double PARAM::ask_length(int index) const {
   return ask_real(index);
 }
 bool PARAM::ask_logical(int index) const { return typed<bool>(*this, index, effective(index)); }
-Tag PARAM::ask_tag(int index) const {
-  // An own tag value is read from the object's block of tag values, indexes
-  // and tags side by side in a line or two: a walk asking thousands of
-  // operations for their tool then reads no line of the wide values (their
-  // indexes, and the value far after them), and copies no value. The block
-  // holds an index exactly when the own value there is a tag; anything else
-  // (an inherited or default value, a value of another type) is answered as
-  // every other attribute is.
-  if (PARAM_find_att_def(index)) {
-    const host::IndexMap<Tag>& tags = own_.tags();
-    if (const auto it = tags.find(index); it != tags.end()) return (*it).second;
-  }
-  return typed<Tag>(*this, index, effective(index));
-}
+Tag PARAM::ask_tag(int index) const { return typed<Tag>(*this, index, effective(index)); }
 std::string PARAM::ask_string(int index) const { return typed<std::string>(*this, index, effective(index)); }
 std::vector<Tag> PARAM::ask_tag_list(int index) const { return typed<std::vector<Tag>>(*this, index, effective(index)); }
 std::shared_ptr<CPARAM_subobject> PARAM::ask_subobject(int index) const {
