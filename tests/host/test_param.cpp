@@ -13,6 +13,8 @@
 #include "host/units.hpp"
 #include "host_test.hpp"
 #include <deque>
+#include <functional>
+#include <optional>
 #include <iterator>
 #include <memory>
 #include <variant>
@@ -466,6 +468,59 @@ TEST_F(ParamTest, TheOwnTagsWalkedAreTheOwnTagValuesAfterEveryChange) {
   EXPECT_EQ(walked(oper), own_tag_values(oper));
   EXPECT_TRUE(walked(own).empty()) << "a write taken back by the undo leaves no tag behind";
   EXPECT_TRUE(walked(group).empty());
+}
+
+// A tag is answered from the object's own tag values when it holds one, and
+// otherwise as every value is: inherited, the default, or refused when the
+// value there is of another type. Checked against the values the objects
+// hold after each change, for the object itself and one that inherits.
+TEST_F(ParamTest, AskTagAnswersTheOwnInheritedOrDefaultTagAfterEveryChange) {
+  constexpr int kStartEvents = 114, kEndEvents = 115;
+  // The nearest value held up the parents, else the catalogue default; null
+  // when that value is no tag.
+  const auto expected = [](const PARAM& object, int index) -> std::optional<Tag> {
+    for (const PARAM* p = &object; p; p = p->parent()) {
+      const AttributeValue value = p->own_value(index);
+      if (!std::holds_alternative<std::monostate>(value)) {
+        const Tag* tag = std::get_if<Tag>(&value);
+        return tag ? std::optional<Tag>(*tag) : std::nullopt;
+      }
+      if (!p->can_inherit(index)) break;
+    }
+    const AttributeValue fallback = PARAM_find_att_def(index)->default_value();
+    const Tag* tag = std::get_if<Tag>(&fallback);
+    return tag ? std::optional<Tag>(*tag) : std::nullopt;
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"nothing held", [] {}},
+      {"the group holds a tag", [&] { group.set_tag(kStartEvents, 4); }},
+      {"the operation holds its own", [&] { oper.set_tag(kStartEvents, 5); }},
+      {"the operation holds tag 0", [&] { oper.set_tag(kEndEvents, 0); }},
+      {"the group's tag changes", [&] { group.set_tag(kEndEvents, 9); }},
+      {"the operation's own is removed", [&] { oper.remove_own(kStartEvents); }},
+      {"the operation holds a real there", [&] { oper.restore_own_value(kStartEvents, AttributeValue{1.5}); }},
+      {"the group holds a real there", [&] { group.restore_own_value(kEndEvents, AttributeValue{2.5}); }},
+      {"the operation takes a tag back", [&] { oper.restore_own_value(kStartEvents, AttributeValue{Tag{7}}); }},
+      {"the operation copies one held nowhere", [&] { oper.copy_own_value(own, kEndEvents); }},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    for (const PARAM* object : {&oper, &own, &group}) {
+      for (int index : {kStartEvents, kEndEvents}) {
+        const std::optional<Tag> want = expected(*object, index);
+        if (want) {
+          EXPECT_EQ(object->ask_tag(index), *want) << step.what << ": " << object->name() << " " << index;
+        } else {
+          EXPECT_THROW((void)object->ask_tag(index), host::Error) << step.what << ": " << object->name() << " " << index;
+        }
+      }
+    }
+  }
+  EXPECT_THROW((void)oper.ask_tag(9999), host::Error) << "an unknown index is refused";
 }
 
 // A walk that tells many objects of a change asks memory ahead for the place
