@@ -55,11 +55,13 @@ constexpr std::size_t place_bytes(std::size_t bytes) {
 // a chunk of its own, given back as soon as it is freed.
 constexpr std::size_t kLargestCarved = 2048;
 constexpr std::size_t kPlaceSizes = kLargestCarved / kPlaceAlign + 1;
-// The pool's first chunk holds four of its blocks (within these bounds: a
-// pool of a few records, of which there may be many, stays small); each
-// further chunk is twice the one before, up to the largest.
-constexpr std::size_t kSmallestChunk = std::size_t{2} << 10;
-constexpr std::size_t kLargestChunk = std::size_t{512} << 10;
+// The pool's first chunk is half its block size, within these bounds (a pool
+// of a few records, of which there may be many at once, stays small and
+// they stay close); each further chunk is twice the one before, up to the
+// largest (kept below the size the system allocator maps on its own, so a
+// pool made and deleted over and over reuses warm memory, not new pages).
+constexpr std::size_t kSmallestChunk = 512;
+constexpr std::size_t kLargestChunk = std::size_t{64} << 10;
 constexpr std::align_val_t kChunkAlign{kPlaceAlign};
 
 // A header opened for the pool's own reading and writing: with the address
@@ -83,7 +85,7 @@ class Books {
 class Chunks {
  public:
   explicit Chunks(std::size_t block_size)
-      : next_chunk_(std::clamp(4 * std::min(block_size, kLargestChunk), kSmallestChunk, kLargestChunk)) {}
+      : next_chunk_(std::clamp(block_size / 2, kSmallestChunk, kLargestChunk)) {}
   Chunks(const Chunks&) = delete;
   Chunks& operator=(const Chunks&) = delete;
   ~Chunks() {
