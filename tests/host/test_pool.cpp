@@ -4,11 +4,13 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "adapters.hpp"
+#include "asan_marks.hpp"
 #include "host/error.hpp"
 #include "host/pool.hpp"
 #include "host_test.hpp"
@@ -261,6 +263,105 @@ TEST_F(PoolTest, PersistentBlocksAreZeroFilledAndStayReportedUntilTheCallerFrees
   SM_free(block);
   SM_free(nullptr);
   EXPECT_TRUE(ctx().leakReport().empty());
+}
+
+// Blocks of every size, small ones carved next to each other and large ones
+// on their own: a write past the end of one is found by the memory check,
+// which names that block and no neighbour, and the neighbours keep their
+// contents.
+TEST_F(PoolTest, OverrunOfABlockIsFoundAmongItsNeighbours) {
+  host::PoolGuard pool("neighbours");
+  for (std::size_t size : {1u, 5u, 16u, 24u, 100u, 1000u, 2100u, 5000u}) {
+    SCOPED_TRACE(size);
+    auto* before = static_cast<unsigned char*>(CMEM_private_alloc_in_pool(pool.get(), size, "before.cpp", 1));
+    auto* block = static_cast<unsigned char*>(CMEM_private_alloc_in_pool(pool.get(), size, "damaged.cpp", 42));
+    auto* after = static_cast<unsigned char*>(CMEM_private_alloc_in_pool(pool.get(), size, "after.cpp", 3));
+    std::memset(before, 0x11, size);
+    std::memset(block, 0x22, size);
+    std::memset(after, 0x33, size);
+    EXPECT_EQ(SM_validate_all(), 0);
+    for (std::size_t past : {0u, 7u, 15u}) {
+      block[size + past] = 0;
+      try {
+        SM_validate_all();
+        ADD_FAILURE() << "no error raised " << past << " past the end";
+      } catch (const host::Error& e) {
+        EXPECT_EQ(e.code(), SM_kCorruptCode);
+        EXPECT_THAT(e.message(), AllOf(HasSubstr("pool \"neighbours\""), HasSubstr("damaged.cpp:42")));
+      }
+      block[size + past] = 0xA5;
+    }
+    EXPECT_EQ(SM_validate_all(), 0);
+    EXPECT_TRUE(std::all_of(before, before + size, [](unsigned char b) { return b == 0x11; }));
+    EXPECT_TRUE(std::all_of(after, after + size, [](unsigned char b) { return b == 0x33; }));
+    for (void* each : {before, block, after}) CMEM_private_free_in_pool(pool.get(), each);
+  }
+  EXPECT_EQ(host::pool_live_allocations(pool.get()), 0u);
+}
+
+// Many blocks of many sizes, over several chunks, with freed places made
+// again in between: no block overlaps another or its guard, each new one is
+// zero-filled, and the books stay right.
+TEST_F(PoolTest, BlocksNeverOverlapWhenPlacesAreCarvedAndReused) {
+  host::PoolGuard pool("carving", 64);
+  struct Made {
+    unsigned char* bytes;
+    std::size_t size;
+    unsigned char mark;
+  };
+  std::vector<Made> live;
+  const auto make = [&](std::size_t n) {
+    const std::size_t size = 1 + (n * 37) % 700 + (n % 50 == 0 ? 3000 : 0);
+    auto* bytes = static_cast<unsigned char*>(CMEM_ALLOC(pool.get(), size));
+    ASSERT_NE(bytes, nullptr);
+    ASSERT_TRUE(std::all_of(bytes, bytes + size, [](unsigned char b) { return b == 0; })) << n;
+    const auto mark = static_cast<unsigned char>(1 + n % 251);
+    std::memset(bytes, mark, size);
+    live.push_back({bytes, size, mark});
+  };
+  for (std::size_t n = 0; n < 2000; ++n) make(n);
+  // Free every third block, then make as many again: they take the freed places.
+  std::vector<Made> kept;
+  for (std::size_t i = 0; i < live.size(); ++i) {
+    if (i % 3 == 0)
+      CMEM_private_free_in_pool(pool.get(), live[i].bytes);
+    else
+      kept.push_back(live[i]);
+  }
+  live = std::move(kept);
+  for (std::size_t n = 2000; n < 2700; ++n) make(n);
+  EXPECT_EQ(host::pool_live_allocations(pool.get()), live.size());
+  EXPECT_EQ(SM_validate_all(), 0);
+  for (const Made& m : live) {
+    EXPECT_TRUE(host::pool_owns(pool.get(), m.bytes));
+    ASSERT_TRUE(std::all_of(m.bytes, m.bytes + m.size, [&](unsigned char b) { return b == m.mark; }))
+        << "a block of " << m.size << " bytes was overwritten";
+  }
+  EXPECT_FALSE(host::pool_owns(pool.get(), live.front().bytes + 16)) << "the inside of a block is not a block";
+}
+
+// With the address sanitizer, a freed block, the padding after a guard and
+// the pool's own books read as unaddressable: a use after free or a write
+// running on into the neighbour is reported there and then. The guard
+// itself stays writable, for the memory check to find.
+TEST_F(PoolTest, FreedBlocksAndThePoolsBooksAreUnaddressableToTheSanitizer) {
+#ifndef HOST_ASAN_MARKS
+  GTEST_SKIP() << "built without the address sanitizer";
+#else
+  host::PoolGuard pool("poisoned");
+  for (std::size_t size : {5u, 48u, 3000u}) {
+    SCOPED_TRACE(size);
+    auto* block = static_cast<unsigned char*>(CMEM_ALLOC(pool.get(), size));
+    auto* next = static_cast<unsigned char*>(CMEM_ALLOC(pool.get(), size));
+    EXPECT_FALSE(__asan_region_is_poisoned(block, size + 16)) << "the block and its guard";
+    EXPECT_TRUE(__asan_address_is_poisoned(block - 1)) << "the books in front of the block";
+    EXPECT_TRUE(__asan_address_is_poisoned(block + (size + 16 + 15) / 16 * 16)) << "past the guard's place";
+    CMEM_private_free_in_pool(pool.get(), block);
+    EXPECT_TRUE(__asan_address_is_poisoned(block)) << "a freed block";
+    EXPECT_FALSE(__asan_region_is_poisoned(next, size + 16)) << "its neighbour stays in use";
+    CMEM_private_free_in_pool(pool.get(), next);
+  }
+#endif
 }
 
 }  // namespace
