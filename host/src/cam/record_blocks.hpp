@@ -12,16 +12,7 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define HOST_RECORD_BLOCKS_POISON 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HOST_RECORD_BLOCKS_POISON 1
-#endif
-#endif
-#ifdef HOST_RECORD_BLOCKS_POISON
-#include <sanitizer/asan_interface.h>
-#endif
+#include "../asan_marks.hpp"
 
 namespace host::cam {
 
@@ -93,16 +84,8 @@ class RecordBlocks {
 
   // A free place reads as freed memory to the address sanitizer (all but its
   // link to the next free one) until it is taken again.
-  static void mark_dead([[maybe_unused]] void* at, [[maybe_unused]] std::size_t size) {
-#ifdef HOST_RECORD_BLOCKS_POISON
-    ASAN_POISON_MEMORY_REGION(at, size);
-#endif
-  }
-  static void mark_live([[maybe_unused]] void* at, [[maybe_unused]] std::size_t size) {
-#ifdef HOST_RECORD_BLOCKS_POISON
-    ASAN_UNPOISON_MEMORY_REGION(at, size);
-#endif
-  }
+  static void mark_dead(void* at, std::size_t size) { host::asan_mark_dead(at, size); }
+  static void mark_live(void* at, std::size_t size) { host::asan_mark_live(at, size); }
   void push_free(void* place) {
     free_ = ::new (place) Free{free_};
     mark_dead(free_ + 1, kSize - sizeof(Free));

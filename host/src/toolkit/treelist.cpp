@@ -11,20 +11,10 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TL_ROWS_POISON 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TL_ROWS_POISON 1
-#endif
-#endif
-#ifdef TL_ROWS_POISON
-#include <sanitizer/asan_interface.h>
-#endif
-
 #include "host/ask_ahead.hpp"
 #include "host/context.hpp"
 #include "host/error.hpp"
+#include "../asan_marks.hpp"
 #include "treelist_internal.hpp"
 
 namespace ZQS {
@@ -342,26 +332,6 @@ namespace host::tl {
 
 namespace {
 
-// A deleted row's slot reads as freed memory to the address sanitizer until
-// a new row takes it, as a freed row of its own allocation would.
-void mark_dead(void* slot, std::size_t size) {
-#ifdef TL_ROWS_POISON
-  ASAN_POISON_MEMORY_REGION(slot, size);
-#else
-  (void)slot;
-  (void)size;
-#endif
-}
-
-void mark_live(void* slot, std::size_t size) {
-#ifdef TL_ROWS_POISON
-  ASAN_UNPOISON_MEMORY_REGION(slot, size);
-#else
-  (void)slot;
-  (void)size;
-#endif
-}
-
 constexpr std::size_t kFirstBlockRows = 32;
 constexpr std::size_t kLargestBlockRows = 4096;
 
@@ -372,7 +342,7 @@ RowStore::~RowStore() { release_all(); }
 void RowStore::release_all() {
   // Slots are given back to the sanitizer as plain memory before they are freed.
   for (Block& block : blocks_) {
-    mark_live(block.slots.get(), block.capacity * sizeof(Slot));
+    asan_mark_live(block.slots.get(), block.capacity * sizeof(Slot));
     for (std::size_t i = 0; i < block.used; ++i)
       if (block.live[i]) block.slots[i].row.~TL_item_s();
   }
@@ -405,7 +375,7 @@ TL_item_s* RowStore::add() {
   }
   Block& block = blocks_[place.block];
   TL_item_s* row = &block.slots[place.index].row;
-  mark_live(row, sizeof(TL_item_s));
+  asan_mark_live(row, sizeof(TL_item_s));
   new (row) TL_item_s(&cells_);
   row->serial = ++last_serial_;
   block.live[place.index] = true;
@@ -418,7 +388,9 @@ void RowStore::remove(TL_item_s* row) {
   if (!place) return;
   row->~TL_item_s();
   blocks_[place->block].live[place->index] = false;
-  mark_dead(row, sizeof(TL_item_s));
+  // A deleted row's slot reads as freed memory to the address sanitizer
+  // until a new row takes it, as a freed row of its own allocation would.
+  asan_mark_dead(row, sizeof(TL_item_s));
   if (--live_ == 0) {
     // Every slot is free again: the next rows fill the blocks from the start.
     for (Block& b : blocks_) b.used = 0;
