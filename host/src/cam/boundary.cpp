@@ -156,13 +156,22 @@ BND_boundary_s* BND_create(const BND_plane_s& plane) {
 
 void BND_delete(BND_boundary_s* boundary) {
   if (!boundary) return;
-  for (RING_node_s* n = boundary->members->first; n; n = n->next) delete_record_out_of_cell(n);
   for (const auto& [edge, curve] : boundary->edge_curves) host::geom::delete_entity(curve);
   host::cam::erase_polygon(boundary);
-  // The cells go back to the home before the home goes; the ring's header goes with the block.
+  // The members in one pass, each cell back to the home before the home
+  // goes, none unlinked from the others (the whole ring goes); the ring's
+  // header goes with the block.
+  auto* block = static_cast<BoundaryBlock*>(boundary);
   RING_header_s* members = boundary->members;
-  while (members->first) RING_disconnect_node(members, members->first);
-  BoundaryStore::release(static_cast<BoundaryBlock*>(boundary));
+  for (RING_node_s* n = members->first; n;) {
+    RING_node_s* next = n->next;
+    delete_record_out_of_cell(n);
+    block->home.give(n);
+    n = next;
+  }
+  members->first = members->last = nullptr;
+  members->count = 0;
+  BoundaryStore::release(block);
 }
 
 int BND_ask_count_members(const BND_boundary_s* boundary) { return boundary ? RING_count(boundary->members) : 0; }

@@ -9,6 +9,7 @@
 #include "adapters.hpp"
 #include "host/cam/boundary.hpp"
 #include "host/cam/cam_geometry.hpp"
+#include "host/cam/gm_app_data.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/geom/part.hpp"
@@ -522,6 +523,39 @@ TEST_F(GmBoundaries, PredicatesTellRecordsThatDifferFromTheirInitialValue) {
   EXPECT_FALSE(GM_APP_has_stock_prev_corner_machine_data(&corner));
   data.ignore_member_per_geom_group = 2;
   EXPECT_TRUE(GM_APP_has_ignore_member_at_group_level_machine_data(&data));
+}
+
+
+// A deleted boundary gives back all its members at once: their records,
+// one a caller hung on a node of the ring itself among them, and their
+// stock and offset records (a sanitizer build sees any leak); boundaries
+// made after it, and one deleted while they live, are whole.
+TEST_F(GmBoundaries, ADeletedBoundaryGivesBackEveryMemberAndItsRecords) {
+  GM_APP_ofs_s record{};
+  record.on = 1, record.method = 1, record.mode = 1, record.value = 0.5;
+  const std::size_t held = host::cam::gm_app_member_records_held();
+  BND_boundary_s* kept = BND_create(BND_plane_s{});
+  for (int round = 0; round < 2; ++round) {
+    BND_boundary_s* b = BND_create(BND_plane_s{});
+    for (int k = 0; k < 200; ++k) {  // several blocks of members
+      const double start[3] = {double(k), 0, 0}, end[3] = {double(k + 1), 0, 0};
+      RING_node_s* m = BND_add_extended_item(b, start, end);
+      if (k % 3 == 0) GM_APP_set_stock_data_to_item(b->members, m, &record);
+      if (k % 5 == 0) GM_APP_set_offset_data_to_item(b->members, m, &record);
+    }
+    BND_member_s own;
+    own.end[0] = 7.0;
+    RING_append(b->members, BND_MEMBER_APP_KIND, new BND_member_s(own));
+    const double start[3] = {0, 0, 0}, end[3] = {0, 3, 0};
+    BND_add_extended_item(kept, start, end);
+    EXPECT_GT(host::cam::gm_app_member_records_held(), held);
+    BND_delete(b);
+    EXPECT_EQ(host::cam::gm_app_member_records_held(), held) << round;
+  }
+  ASSERT_EQ(BND_ask_count_members(kept), 2);
+  for (const RING_node_s* n = kept->members->first; n; n = n->next)
+    EXPECT_EQ(static_cast<const BND_member_s*>(n->app_data)->end[1], 3.0);
+  BND_delete(kept);
 }
 
 }  // namespace gm_boundary_tests
