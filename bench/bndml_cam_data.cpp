@@ -18,19 +18,13 @@ void BM_CopyBndmlList(benchmark::State& state) {
   host::ScopedHost scope(ui);
   const int members = static_cast<int>(state.range(0));
   host::testing::PartGeometryPtr geometry = host::testing::make_sized_part_geometry(100, members, 100);
-  auto copy_and_delete = [&] {
+  for (auto _ : state) {
     CMEM_pool_s* pool = CMEM_private_create_pool("bench bndml copy", 1024);
     RING_header_s* list = UI_GM_copy_bndml_list(pool, geometry.get(), 3003);
     benchmark::DoNotOptimize(list);
     GM_delete_list_boundaries(list);
     CMEM_private_delete_pool(pool);
-  };
-  // One copy before the timed ones: the small size runs many copies, all but
-  // the first into memory an earlier copy gave back, while the largest runs
-  // one; without it the largest alone would count the first touch of every
-  // page of its copy and the growth would compare unlike copies.
-  copy_and_delete();
-  for (auto _ : state) copy_and_delete();
+  }
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_CopyBndmlList)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);

@@ -4,13 +4,11 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "adapters.hpp"
-#include "asan_marks.hpp"
 #include "host/error.hpp"
 #include "host/pool.hpp"
 #include "host_test.hpp"
@@ -265,10 +263,9 @@ TEST_F(PoolTest, PersistentBlocksAreZeroFilledAndStayReportedUntilTheCallerFrees
   EXPECT_TRUE(ctx().leakReport().empty());
 }
 
-// Blocks of every size, small ones carved next to each other and large ones
-// on their own: a write past the end of one is found by the memory check,
-// which names that block and no neighbour, and the neighbours keep their
-// contents.
+// Blocks of every size made one after another: a write past the end of one
+// is found by the memory check, which names that block and no neighbour, and
+// the neighbours keep their contents.
 TEST_F(PoolTest, OverrunOfABlockIsFoundAmongItsNeighbours) {
   host::PoolGuard pool("neighbours");
   for (std::size_t size : {1u, 5u, 16u, 24u, 100u, 1000u, 2100u, 5000u}) {
@@ -299,10 +296,10 @@ TEST_F(PoolTest, OverrunOfABlockIsFoundAmongItsNeighbours) {
   EXPECT_EQ(host::pool_live_allocations(pool.get()), 0u);
 }
 
-// Many blocks of many sizes, over several chunks, with freed places made
-// again in between: no block overlaps another or its guard, each new one is
-// zero-filled, and the books stay right.
-TEST_F(PoolTest, BlocksNeverOverlapWhenPlacesAreCarvedAndReused) {
+// Many blocks of many sizes, with blocks freed and made again in between:
+// no block overlaps another or its guard, each new one is zero-filled, and
+// the books stay right.
+TEST_F(PoolTest, BlocksNeverOverlapWhenFreedAndMadeAgain) {
   host::PoolGuard pool("carving", 64);
   struct Made {
     unsigned char* bytes;
@@ -320,7 +317,7 @@ TEST_F(PoolTest, BlocksNeverOverlapWhenPlacesAreCarvedAndReused) {
     live.push_back({bytes, size, mark});
   };
   for (std::size_t n = 0; n < 2000; ++n) make(n);
-  // Free every third block, then make as many again: they take the freed places.
+  // Free every third block, then make more.
   std::vector<Made> kept;
   for (std::size_t i = 0; i < live.size(); ++i) {
     if (i % 3 == 0)
@@ -338,30 +335,6 @@ TEST_F(PoolTest, BlocksNeverOverlapWhenPlacesAreCarvedAndReused) {
         << "a block of " << m.size << " bytes was overwritten";
   }
   EXPECT_FALSE(host::pool_owns(pool.get(), live.front().bytes + 16)) << "the inside of a block is not a block";
-}
-
-// With the address sanitizer, a freed block, the padding after a guard and
-// the pool's own books read as unaddressable: a use after free or a write
-// running on into the neighbour is reported there and then. The guard
-// itself stays writable, for the memory check to find.
-TEST_F(PoolTest, FreedBlocksAndThePoolsBooksAreUnaddressableToTheSanitizer) {
-#ifndef HOST_ASAN_MARKS
-  GTEST_SKIP() << "built without the address sanitizer";
-#else
-  host::PoolGuard pool("poisoned");
-  for (std::size_t size : {5u, 48u, 3000u}) {
-    SCOPED_TRACE(size);
-    auto* block = static_cast<unsigned char*>(CMEM_ALLOC(pool.get(), size));
-    auto* next = static_cast<unsigned char*>(CMEM_ALLOC(pool.get(), size));
-    EXPECT_FALSE(__asan_region_is_poisoned(block, size + 16)) << "the block and its guard";
-    EXPECT_TRUE(__asan_address_is_poisoned(block - 1)) << "the books in front of the block";
-    EXPECT_TRUE(__asan_address_is_poisoned(block + (size + 16 + 15) / 16 * 16)) << "past the guard's place";
-    CMEM_private_free_in_pool(pool.get(), block);
-    EXPECT_TRUE(__asan_address_is_poisoned(block)) << "a freed block";
-    EXPECT_FALSE(__asan_region_is_poisoned(next, size + 16)) << "its neighbour stays in use";
-    CMEM_private_free_in_pool(pool.get(), next);
-  }
-#endif
 }
 
 }  // namespace
