@@ -1,8 +1,7 @@
 // Marks for the address sanitizer on memory a host store hands out from
-// blocks it owns: a place that is free, or bytes that belong to the store's
-// own books, read as unaddressable, so that a use after free or a write
-// running on into a neighbour is still reported. Without the sanitizer the
-// marks compile to nothing.
+// blocks it owns (record blocks, the tree list's rows): a free place reads
+// as unaddressable until it is taken again, so that a use after free is
+// still reported. Without the sanitizer the marks compile to nothing.
 #pragma once
 
 #include <cstddef>
@@ -20,20 +19,14 @@
 
 namespace host {
 
-// True when the marks are made (a build with the address sanitizer).
-inline constexpr bool kAsanMarks =
-#ifdef HOST_ASAN_MARKS
-    true;
-#else
-    false;
-#endif
-
+// The bytes read as freed memory.
 inline void asan_mark_dead([[maybe_unused]] const void* at, [[maybe_unused]] std::size_t bytes) {
 #ifdef HOST_ASAN_MARKS
   ASAN_POISON_MEMORY_REGION(at, bytes);
 #endif
 }
 
+// The bytes usable again.
 inline void asan_mark_live([[maybe_unused]] const void* at, [[maybe_unused]] std::size_t bytes) {
 #ifdef HOST_ASAN_MARKS
   ASAN_UNPOISON_MEMORY_REGION(at, bytes);
