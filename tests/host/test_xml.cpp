@@ -1,12 +1,15 @@
 // The host's XML service: the document model, its writing, and the guarded
 // event parser (no DTDs, no entities, no network, bounded size).
 #include <gtest/gtest.h>
+#include <libxml/tree.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -201,6 +204,164 @@ TEST_F(XmlTest, RefusesBadNamesTextsAndTreeMisuse) {
   }
   EXPECT_EQ(doc.to_string(), before) << "refusals change nothing";
   EXPECT_FALSE(root.attribute("a"));
+}
+
+// What libxml2 writes for the same tree: the tree copied into a libxml2
+// document and dumped as UTF-8 without formatting. The host's writer must
+// give these bytes exactly.
+xmlNodePtr reference_node(xmlDocPtr doc, const xml::Node& node) {
+  if (node.is_text()) return xmlNewDocText(doc, BAD_CAST node.text().c_str());
+  xmlNodePtr made = xmlNewDocNode(doc, nullptr, BAD_CAST node.name().c_str(), nullptr);
+  for (const auto& [name, value] : node.attributes()) xmlNewProp(made, BAD_CAST name.c_str(), BAD_CAST value.c_str());
+  for (const xml::Node& child : node.children()) xmlAddChild(made, reference_node(doc, child));
+  return made;
+}
+
+std::string libxml2_text(const xml::Document& document) {
+  xmlDocPtr doc = xmlNewDoc(BAD_CAST "1.0");
+  if (document.root()) xmlDocSetRootElement(doc, reference_node(doc, document.root()));
+  xmlChar* memory = nullptr;
+  int size = 0;
+  xmlDocDumpMemoryEnc(doc, &memory, &size, "UTF-8");
+  std::string text(reinterpret_cast<const char*>(memory), static_cast<std::size_t>(size));
+  xmlFree(memory);
+  xmlFreeDoc(doc);
+  return text;
+}
+
+// Texts that every escape, byte width and boundary of the writer meets.
+const std::vector<std::string>& awkward_texts() {
+  static const std::vector<std::string> texts = {
+      "",
+      "plain",
+      " ",
+      "<>&\"'",
+      "a<b>c&d\"e'f",
+      "&amp; &#38; &lt;",
+      "]]>",
+      "tab\there",
+      "line\nfeed\r\ncarriage\rreturn",
+      "\t\n\r",
+      "\xC3\xA9t\xC3\xA9",                   // two-byte characters
+      "\xE2\x82\xAC 100",                     // three bytes
+      "\xF0\x9F\x94\xA7 tool",                // four bytes
+      "\xEE\x80\x80\xEF\xBF\xBD",             // U+E000 and U+FFFD, the edges of a range
+      "\xF4\x8F\xBF\xBF",                     // U+10FFFF, the last character
+      "end with escape <",
+      "> start with escape",
+      std::string(5000, 'x') + "&" + std::string(3000, '<') + "\xC3\xA9",  // past libxml2's buffer chunks
+  };
+  return texts;
+}
+
+TEST_F(XmlTest, WritesTheBytesLibxml2WritesForATableOfAwkwardDocuments) {
+  struct Case {
+    const char* what;
+    std::function<void(xml::Document&)> build;
+  };
+  const std::vector<Case> cases = {
+      {"no root", [](xml::Document&) {}},
+      {"a root alone", [](xml::Document& d) { d.set_root(d.create_element("r")); }},
+      {"names of every kind",
+       [](xml::Document& d) {
+         xml::Node root = d.create_element("_r-1.x");
+         d.set_root(root);
+         root.set_attribute("p:q", "1");
+         root.append_element("\xC3\xA9l\xC3\xA9ment").set_attribute("\xC3\xA9", "2");
+         root.append_element("a:b");
+       }},
+      {"an empty text makes an end tag",
+       [](xml::Document& d) {
+         xml::Node root = d.create_element("r");
+         d.set_root(root);
+         root.append_element("e").append_text("");
+         root.append_element("f").set_attribute("empty", "");
+       }},
+      {"texts side by side, empty ones among them",
+       [](xml::Document& d) {
+         xml::Node root = d.create_element("r");
+         d.set_root(root);
+         root.append_text("a");
+         root.append_text("");
+         root.append_text("<b>");
+         root.append_element("c");
+         root.append_text("");
+       }},
+      {"attributes replaced and removed keep their order",
+       [](xml::Document& d) {
+         xml::Node root = d.create_element("r");
+         d.set_root(root);
+         for (const char* name : {"z", "a", "m", "b"}) root.set_attribute(name, name);
+         root.set_attribute("a", "again & again");
+         root.remove_attribute("m");
+       }},
+      {"moved and detached nodes",
+       [](xml::Document& d) {
+         xml::Node root = d.create_element("r");
+         d.set_root(root);
+         xml::Node a = root.append_element("a");
+         xml::Node b = root.append_element("b");
+         b.append_text("in b");
+         a.append(b);
+         root.append_element("gone").detach();
+         d.create_element("never").append_text("placed");
+       }},
+      {"nested a thousand deep",
+       [](xml::Document& d) {
+         xml::Node node = d.create_element("n");
+         d.set_root(node);
+         for (int i = 0; i < 1000; ++i) node = node.append_element(i % 2 ? "n" : "m");
+         node.append_text("bottom & end");
+       }},
+      {"every awkward text in attributes and texts",
+       [](xml::Document& d) {
+         xml::Node root = d.create_element("r");
+         d.set_root(root);
+         int i = 0;
+         for (const std::string& text : awkward_texts()) {
+           xml::Node e = root.append_element("e");
+           e.set_attribute("v" + std::to_string(i++), text);
+           e.set_attribute("w", text + text);
+           e.append_text(text);
+           root.append_text(text);
+         }
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    xml::Document doc;
+    c.build(doc);
+    const std::string expected = libxml2_text(doc);
+    EXPECT_EQ(doc.to_string(), expected);
+    const fs::path path = dir.path() / "awkward.xml";
+    doc.write(path);
+    EXPECT_EQ(host::testing::read_text_file(path), expected);
+  }
+}
+
+// Documents made at random from the awkward texts and a few names, shaped
+// as no table would think of: the same bytes as libxml2 every time.
+TEST_F(XmlTest, WritesTheBytesLibxml2WritesForRandomDocuments) {
+  const std::vector<std::string>& texts = awkward_texts();
+  const char* const names[] = {"a", "b", "Parameter", "x:y", "\xC3\xA9"};
+  std::mt19937 engine(20240611);
+  const auto pick = [&](std::size_t count) { return std::uniform_int_distribution<std::size_t>(0, count - 1)(engine); };
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    xml::Document doc;
+    std::vector<xml::Node> elements = {doc.create_element(names[pick(std::size(names))])};
+    doc.set_root(elements.front());
+    const std::size_t steps = pick(40);
+    for (std::size_t step = 0; step < steps; ++step) {
+      xml::Node at = elements[pick(elements.size())];
+      switch (pick(3)) {
+        case 0: elements.push_back(at.append_element(names[pick(std::size(names))])); break;
+        case 1: at.append_text(texts[pick(texts.size())]); break;
+        default: at.set_attribute(names[pick(std::size(names))], texts[pick(texts.size())]); break;
+      }
+    }
+    EXPECT_EQ(doc.to_string(), libxml2_text(doc));
+  }
 }
 
 TEST_F(XmlTest, MovingAndDetachingNodesKeepsTheTreeConsistent) {

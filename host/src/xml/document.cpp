@@ -1,12 +1,17 @@
 // The document model: nodes live in their document's arena, so a handle
-// stays valid for the document's life whatever is done to the tree. Writing
-// builds a libxml2 tree from it and lets libxml2 serialise (and escape) it.
+// stays valid for the document's life whatever is done to the tree. The
+// arena makes them in blocks, so that a document's nodes lie together in
+// memory and go back in a few frees instead of one per node. Writing
+// walks the nodes and writes the markup itself, byte for byte as libxml2
+// serialises a document saved as UTF-8 without formatting (no second tree is
+// built and freed per write); libxml2 still checks names and reads files.
 #include <libxml/parser.h>
-#include <libxml/tree.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "host/error.hpp"
 #include "host/file.hpp"
@@ -17,16 +22,41 @@ namespace host::xml {
 struct NodeData {
   DocumentData* document = nullptr;
   bool element = true;
-  std::string name;  // elements
-  std::string text;  // text nodes
+  std::string value;  // an element's name, a text node's text
   std::vector<std::pair<std::string, std::string>> attributes;
   NodeData* parent = nullptr;
   std::vector<NodeData*> children;
 };
 
 struct DocumentData {
-  std::vector<std::unique_ptr<NodeData>> arena;
+  // The nodes, in blocks that double from kFirstBlock nodes up to kLargestBlock:
+  // a small document takes little, a large one few blocks. A node never moves.
+  static constexpr std::size_t kFirstBlock = 16;
+  static constexpr std::size_t kLargestBlock = 1024;
+  std::vector<std::unique_ptr<NodeData[]>> blocks;
+  std::size_t block_size = 0;  // the last block's nodes
+  std::size_t used = 0;        // of which in use
   NodeData* root = nullptr;
+  // About the length of the markup of every node and attribute made (escapes
+  // and later removals not counted): what writing reserves, so that the text
+  // of a large document is not copied over and over as it grows.
+  std::size_t markup_bytes = 0;
+
+  // A new node of this document, in no tree yet.
+  NodeData& make_node(bool element, std::string_view value) {
+    if (used == block_size) {
+      const std::size_t size = block_size ? std::min(2 * block_size, kLargestBlock) : kFirstBlock;
+      blocks.push_back(std::make_unique<NodeData[]>(size));
+      block_size = size;
+      used = 0;
+    }
+    NodeData& node = blocks.back()[used++];
+    node.document = this;
+    node.element = element;
+    node.value = value;
+    markup_bytes += element ? 2 * value.size() + 5 : value.size();  // "<name>" and "</name>", or the text
+    return node;
+  }
 };
 
 namespace {
@@ -71,6 +101,11 @@ bool is_xml_char(std::int32_t c) {
 
 void check_text(std::string_view text, const char* what) {
   for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte < 0x80) {  // printable ASCII, the most of every text: no decoding
+      ++i;
+      continue;
+    }
     const std::size_t at = i;
     if (!is_xml_char(next_code_point(text, i)))
       xml_error(std::string(what) + " holds a byte sequence that is not an XML character (at byte " +
@@ -85,8 +120,6 @@ void check_name(std::string_view name, const char* what) {
     xml_error(std::string("\"") + copy.c_str() + "\" is not a valid XML " + what + " name");
 }
 
-const xmlChar* to_xml(const std::string& text) { return reinterpret_cast<const xmlChar*>(text.c_str()); }
-
 NodeData& element_of(NodeData* node, const char* operation) {
   if (!node) xml_error(std::string(operation) + " on a null node");
   if (!node->element) xml_error(std::string(operation) + " on a text node");
@@ -95,7 +128,7 @@ NodeData& element_of(NodeData* node, const char* operation) {
 
 void collect_text(const NodeData& node, std::string& out) {
   if (!node.element) {
-    out += node.text;
+    out += node.value;
     return;
   }
   for (const NodeData* child : node.children) collect_text(*child, out);
@@ -110,37 +143,98 @@ void unlink(NodeData& node) {
   if (node.document && node.document->root == &node) node.document->root = nullptr;
 }
 
-struct XmlDocFree {
-  void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
-};
+// Appends a node just made as the last child of `parent`.
+NodeData* adopt(NodeData& parent, NodeData& child) {
+  child.parent = &parent;
+  parent.children.push_back(&child);
+  return &child;
+}
 
-xmlNodePtr build(xmlDocPtr doc, const NodeData& node) {
-  if (!node.element) return xmlNewDocText(doc, to_xml(node.text));
-  xmlNodePtr made = xmlNewDocNode(doc, nullptr, to_xml(node.name), nullptr);
-  if (!made) return nullptr;
-  // xmlNewProp and xmlNewDocText keep their text as it is: libxml2 escapes
-  // it when the document is written.
-  for (const auto& [name, value] : node.attributes)
-    if (!xmlNewProp(made, to_xml(name), to_xml(value))) {
-      xmlFreeNode(made);
-      return nullptr;
-    }
-  for (const NodeData* child : node.children) {
-    xmlNodePtr built = build(doc, *child);
-    if (!built || !xmlAddChild(made, built)) {
-      if (built) xmlFreeNode(built);
-      xmlFreeNode(made);
-      return nullptr;
-    }
+// What a character stands as in the written markup: the escapes libxml2
+// writes in a document saved as UTF-8. Text escapes '<', '>', '&' and the
+// carriage return (which a reader would turn into a line feed); an attribute
+// value also '"' and the tab and line feed (which a reader would turn into
+// blanks). Bytes from 0x80 on are written as they are.
+using EscapeTable = std::array<std::string_view, 128>;
+
+constexpr EscapeTable make_escapes(bool attribute) {
+  EscapeTable table{};
+  table['<'] = "&lt;";
+  table['>'] = "&gt;";
+  table['&'] = "&amp;";
+  table['\r'] = "&#13;";
+  if (attribute) {
+    table['"'] = "&quot;";
+    table['\n'] = "&#10;";
+    table['\t'] = "&#9;";
   }
-  return made;
+  return table;
+}
+
+constexpr EscapeTable kTextEscapes = make_escapes(false);
+constexpr EscapeTable kAttributeEscapes = make_escapes(true);
+
+// Appends `text` escaped by `escapes`, its plain runs in one piece each.
+void append_escaped(std::string& out, std::string_view text, const EscapeTable& escapes) {
+  std::size_t plain = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= escapes.size() || escapes[byte].empty()) continue;
+    out.append(text.substr(plain, i - plain));
+    out.append(escapes[byte]);
+    plain = i + 1;
+  }
+  out.append(text.substr(plain));
+}
+
+// The start tag of an element with its attributes in their order; an element
+// without children closes at once ("<name/>"), one with any child (an empty
+// text too) gets an end tag after them.
+void append_start_tag(std::string& out, const NodeData& element) {
+  out += '<';
+  out += element.value;
+  for (const auto& [name, value] : element.attributes) {
+    out += ' ';
+    out += name;
+    out += "=\"";
+    append_escaped(out, value, kAttributeEscapes);
+    out += '"';
+  }
+  out += element.children.empty() ? "/>" : ">";
+}
+
+// Writes the tree below `root` depth first without recursion, so that no
+// depth of nesting can exhaust the stack.
+void append_tree(std::string& out, const NodeData& root) {
+  struct Open {
+    const NodeData* element;
+    std::size_t next;  // the child written next
+  };
+  std::vector<Open> open;
+  const NodeData* node = &root;
+  for (;;) {
+    if (!node->element) {
+      append_escaped(out, node->value, kTextEscapes);
+    } else {
+      append_start_tag(out, *node);
+      if (!node->children.empty()) open.push_back({node, 0});
+    }
+    while (!open.empty() && open.back().next == open.back().element->children.size()) {
+      out += "</";
+      out += open.back().element->value;
+      out += '>';
+      open.pop_back();
+    }
+    if (open.empty()) return;
+    node = open.back().element->children[open.back().next++];
+  }
 }
 
 }  // namespace
 
 bool Node::is_element() const { return data_ && data_->element; }
 bool Node::is_text() const { return data_ && !data_->element; }
-std::string Node::name() const { return data_ && data_->element ? data_->name : std::string(); }
+std::string Node::name() const { return data_ && data_->element ? data_->value : std::string(); }
 
 std::string Node::text() const {
   std::string out;
@@ -163,6 +257,7 @@ void Node::set_attribute(std::string_view name, std::string_view value) {
   NodeData& element = element_of(data_, "Setting an attribute");
   check_name(name, "attribute");
   check_text(value, "An attribute value");
+  element.document->markup_bytes += name.size() + value.size() + 4;  // ' name="value"'
   for (auto& [key, old] : element.attributes)
     if (key == name) {
       old = value;
@@ -191,14 +286,14 @@ std::vector<Node> Node::child_elements(std::string_view name) const {
   std::vector<Node> out;
   if (data_)
     for (NodeData* child : data_->children)
-      if (child->element && (name.empty() || child->name == name)) out.push_back(Node(child));
+      if (child->element && (name.empty() || child->value == name)) out.push_back(Node(child));
   return out;
 }
 
 Node Node::first_child_element(std::string_view name) const {
   if (data_)
     for (NodeData* child : data_->children)
-      if (child->element && child->name == name) return Node(child);
+      if (child->element && child->value == name) return Node(child);
   return Node();
 }
 
@@ -217,26 +312,13 @@ Node Node::append(Node child) {
 Node Node::append_element(std::string_view name) {
   NodeData& parent = element_of(data_, "Appending a child");
   check_name(name, "element");
-  auto node = std::make_unique<NodeData>();
-  node->document = parent.document;
-  node->name = name;
-  node->parent = &parent;
-  parent.document->arena.push_back(std::move(node));
-  parent.children.push_back(parent.document->arena.back().get());
-  return Node(parent.children.back());
+  return Node(adopt(parent, parent.document->make_node(true, name)));
 }
 
 Node Node::append_text(std::string_view text) {
   NodeData& parent = element_of(data_, "Appending a text");
   check_text(text, "A text");
-  auto node = std::make_unique<NodeData>();
-  node->document = parent.document;
-  node->element = false;
-  node->text = text;
-  node->parent = &parent;
-  parent.document->arena.push_back(std::move(node));
-  parent.children.push_back(parent.document->arena.back().get());
-  return Node(parent.children.back());
+  return Node(adopt(parent, parent.document->make_node(false, text)));
 }
 
 void Node::detach() {
@@ -251,22 +333,13 @@ Document& Document::operator=(Document&&) noexcept = default;
 Node Document::create_element(std::string_view name) {
   check_name(name, "element");
   if (!data_) data_ = std::make_unique<DocumentData>();
-  auto node = std::make_unique<NodeData>();
-  node->document = data_.get();
-  node->name = name;
-  data_->arena.push_back(std::move(node));
-  return Node(data_->arena.back().get());
+  return Node(&data_->make_node(true, name));
 }
 
 Node Document::create_text(std::string_view text) {
   check_text(text, "A text");
   if (!data_) data_ = std::make_unique<DocumentData>();
-  auto node = std::make_unique<NodeData>();
-  node->document = data_.get();
-  node->element = false;
-  node->text = text;
-  data_->arena.push_back(std::move(node));
-  return Node(data_->arena.back().get());
+  return Node(&data_->make_node(false, text));
 }
 
 Node Document::root() const { return Node(data_ ? data_->root : nullptr); }
@@ -279,21 +352,14 @@ void Document::set_root(Node element) {
 }
 
 std::string Document::to_string() const {
-  xmlInitParser();
-  std::unique_ptr<xmlDoc, XmlDocFree> doc(xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0")));
-  if (!doc) xml_error("Cannot make a document to write");
+  constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  std::string out;
+  out.reserve(kDeclaration.size() + (data_ ? data_->markup_bytes + data_->markup_bytes / 16 : 0) + 1);
+  out = kDeclaration;
   if (data_ && data_->root) {
-    xmlNodePtr root = build(doc.get(), *data_->root);
-    if (!root) xml_error("Cannot build the document to write");
-    xmlDocSetRootElement(doc.get(), root);
+    append_tree(out, *data_->root);
+    out += '\n';
   }
-  xmlChar* memory = nullptr;
-  int size = 0;
-  // Unformatted: libxml2 adds no whitespace of its own inside the root.
-  xmlDocDumpMemoryEnc(doc.get(), &memory, &size, "UTF-8");
-  if (!memory) xml_error("Cannot write the document");
-  std::string out(reinterpret_cast<const char*>(memory), static_cast<std::size_t>(size));
-  xmlFree(memory);
   return out;
 }
 

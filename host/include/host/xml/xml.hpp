@@ -102,8 +102,9 @@ class Document {
   void set_root(Node element);
 
   // The document as UTF-8 XML: the declaration line, then the root with no
-  // whitespace but the text nodes' own. '<', '&', '>' are escaped in text,
-  // and '<', '&', '"' and line breaks in attribute values.
+  // whitespace but the text nodes' own, then a line feed. '<', '>', '&' and
+  // carriage returns are escaped in text; in attribute values also '"', tabs
+  // and line feeds. An element without children is written "<name/>".
   std::string to_string() const;
   // Writes to_string() to `path` through a temporary file and a rename; the
   // file is readable by everyone and writable by its owner (host::Error
