@@ -2,7 +2,7 @@
 // per feature an instance element with its placement and an enumerated
 // feature element with its type, its parameters and its geometry groups.
 #include <array>
-#include <cstdio>
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -35,16 +35,25 @@ constexpr int kExportNameRoom = 4096;
 
 std::string export_text(const std::string& text) { return std::string(platform::utf8_prefix(text, kExportTextLength)); }
 
+// Appends a number as "%.10g " writes it: to_chars with a precision is
+// printf's conversion in the "C" locale, without the parsing of a format
+// (sixteen numbers a placement).
+void append_number(std::string& text, double value) {
+  char digits[32];  // "-1.234567891e-308" at the longest
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 10).ptr);
+  text += ' ';
+}
+
 // The sixteen numbers of the placement: the orientation of the first
 // direction by columns, then the first origin, each followed by one blank.
 std::string placement_text(const std::array<double, 3>& direction, const std::array<double, 3>& origin) {
   double m[9];
   MTX3_init_z(direction.data(), m);
-  char text[16 * 32];
-  std::snprintf(text, sizeof text,
-                "%.10g %.10g %.10g %.10g %.10g %.10g %.10g %.10g %.10g %.10g %.10g %.10g %.10g %.10g %.10g %.10g ",
-                m[0], m[3], m[6], 0.0, m[1], m[4], m[7], 0.0, m[2], m[5], m[8], 0.0, origin[0], origin[1],
-                origin[2], 1.0);
+  std::string text;
+  text.reserve(16 * 18);
+  for (const double value : {m[0], m[3], m[6], 0.0, m[1], m[4], m[7], 0.0, m[2], m[5], m[8], 0.0, origin[0],
+                             origin[1], origin[2], 1.0})
+    append_number(text, value);
   return text;
 }
 
@@ -63,7 +72,8 @@ void export_parameter(const ZQKOVXML_vtbl_s& xml, ZQKOVXML_element_t enum_featur
     }
     case Cam::kAttributeReal: {
       double value = 0.0;
-      const std::string text = GetReal(&attribute, &value) ? platform::format("%.10g ", value) : std::string();
+      std::string text;
+      if (GetReal(&attribute, &value)) append_number(text, value);
       xml.set_attribute(parameter, "type", "real");
       xml.set_attribute(parameter, "value", text.c_str());
       break;

@@ -5,16 +5,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "feature_navigator/ui_mfnav_internal.hpp"
 #include "host/cam/features.hpp"
 #include "host/env.hpp"
 #include "host/file.hpp"
 #include "host/geom/assembly.hpp"
+#include "host/geom/display.hpp"
 #include "host/geom/part.hpp"
 #include "host/parts.hpp"
 #include "host/om/object_model.hpp"
@@ -149,6 +154,41 @@ TEST_F(ExportTest, AFileThatCannotBeReplacedIsSaidAndAnExistingOneStaysWhole) {
   app->OnExportFeatures();
   EXPECT_EQ(ui.messages().size(), 2u);
   EXPECT_EQ(file_text(target), "keep");
+}
+
+// Numbers of every shape in the placement and a real parameter: written as
+// printf's "%.10g " writes them, digit for digit.
+TEST_F(ExportTest, PlacementAndRealNumbersAreWrittenAsPrintfWritesThem) {
+  const double kTiny = std::numeric_limits<double>::denorm_min();
+  const std::vector<std::array<double, 3>> directions = {
+      {0.0, 0.0, 1.0}, {1.0, 2.0, 3.0}, {-1e-9, 0.7071067811865476, 0.7071067811865476}, {1.0, 0.0, 0.0}};
+  const std::vector<std::array<double, 3>> origins = {
+      {1.0 / 3.0, -2.0 / 3.0, 1e21}, {-0.0, 1e-300, kTiny}, {123456789012.0, 9999999999.5, -1.5e-5},
+      {std::numeric_limits<double>::max(), 0.1, 1e10}};
+  const double reals[] = {0.1, -1e-300, 6.02214076e23, -0.0};
+  for (std::size_t i = 0; i < directions.size(); ++i) {
+    SCOPED_TRACE(i);
+    NCFEAT* pocket = feature("POCKET", "P" + std::to_string(i));
+    pocket->SetDirections({directions[i]});
+    pocket->SetOrigins({origins[i]});
+    pocket->AddAttribute("R", ZQS::Cam::kAttributeReal)->SetValue(ZQS::Cam::AttributeValue::Real(reals[i]));
+    MFM_select_features({pocket->GetTag()});
+
+    double m[9];
+    MTX3_init_z(directions[i].data(), m);
+    std::string placement;
+    for (const double value : {m[0], m[3], m[6], 0.0, m[1], m[4], m[7], 0.0, m[2], m[5], m[8], 0.0, origins[i][0],
+                               origins[i][1], origins[i][2], 1.0}) {
+      char number[64];
+      std::snprintf(number, sizeof number, "%.10g ", value);
+      placement += number;
+    }
+    char real[64];
+    std::snprintf(real, sizeof real, "%.10g ", reals[i]);
+    const std::string text = written();
+    EXPECT_THAT(text, HasSubstr("<Transform type=\"general\">" + placement + "</Transform>"));
+    EXPECT_THAT(text, HasSubstr("<Parameter title=\"R\" type=\"real\" value=\"" + std::string(real) + "\"/>"));
+  }
 }
 
 TEST(ExportRemoveExtension, ModeTwoRemovesTheLastExtensionOfTheFileNameOnly) {
