@@ -364,6 +364,38 @@ TEST_F(XmlTest, WritesTheBytesLibxml2WritesForRandomDocuments) {
   }
 }
 
+// Element and attribute names are taken or refused as libxml2's own check
+// of a name takes or refuses them, ASCII or not.
+TEST_F(XmlTest, NamesAreTakenExactlyWhenLibxml2TakesThem) {
+  const std::vector<std::string> names = {
+      "a", "Z9", "_", ":", "a:b", "a-b.c_d:e",                           // taken at the ASCII glance
+      "-a", ".a", "9a", "a b", "a/b", "a>", "a=", "a\"", "a'", "a!", "a?",  // refused
+      "", "a;", "a,", "a@", "a\t",
+      "\xC3\xA9", "a\xC3\xA9", "a\xC2\xB7", "\xC2\xB7" "a",  // letters, an extender after and before
+      "a\xE2\x80\xBF", "\xCC\x80", "\xF0\x90\x80\x80",     // a combining mark, one first, a plane 1 letter
+  };
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const bool valid = xmlValidateName(BAD_CAST name.c_str(), 0) == 0;
+    xml::Document doc;
+    xml::Node root = doc.create_element("r");
+    bool element_taken = true;
+    bool attribute_taken = true;
+    try {
+      doc.create_element(name);
+    } catch (const host::Error&) {
+      element_taken = false;
+    }
+    try {
+      root.set_attribute(name, "v");
+    } catch (const host::Error&) {
+      attribute_taken = false;
+    }
+    EXPECT_EQ(element_taken, valid);
+    EXPECT_EQ(attribute_taken, valid);
+  }
+}
+
 TEST_F(XmlTest, MovingAndDetachingNodesKeepsTheTreeConsistent) {
   xml::Document doc;
   xml::Node root = doc.create_element("r");

@@ -113,7 +113,17 @@ void check_text(std::string_view text, const char* what) {
   }
 }
 
+// A name of ASCII letters, digits, '_', ':', '-' and '.' that starts with a
+// letter, '_' or ':': the names libxml2's check takes at its first, ASCII
+// glance (it answers "valid" for them without looking further).
+bool is_plain_ascii_name(std::string_view name) {
+  const auto starts = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':'; };
+  const auto follows = [&](char c) { return starts(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; };
+  return !name.empty() && starts(name.front()) && std::all_of(name.begin() + 1, name.end(), follows);
+}
+
 void check_name(std::string_view name, const char* what) {
+  if (is_plain_ascii_name(name)) return;  // the names of nearly every document, without a copy
   const std::string copy(name);
   if (copy.empty() || copy.size() != std::char_traits<char>::length(copy.c_str()) ||
       xmlValidateName(reinterpret_cast<const xmlChar*>(copy.c_str()), 0) != 0)
