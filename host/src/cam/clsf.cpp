@@ -96,8 +96,7 @@ struct Filter {
   std::vector<unsigned char> refused;
   std::vector<RING_node_s*> nodes;
   std::vector<std::size_t> changed;  // places whose mark the last filtering changed
-  std::vector<char> text;            // each place's name and tool, each terminated
-  std::vector<std::size_t> text_at;  // where each place's name starts in it
+  std::vector<char> text;  // each place's name and tool, each terminated, place after place
   std::uint64_t order_edits = 0;
   bool order_known = false;
   bool text_known = false;
@@ -109,19 +108,11 @@ struct Filter {
   void follow_text() {
     if (text_known) return;
     text.clear();
-    text_at.clear();
-    text_at.reserve(paths.size());
     for (const CLSF_TP_t* path : paths) {
-      text_at.push_back(text.size());
       for (const char* field : {path->name, path->tool})
         text.insert(text.end(), field, field + std::strlen(field) + 1);
     }
     text_known = true;
-  }
-
-  SLIST_path_text text_of(std::size_t place) const {
-    const char* name = text.data() + text_at[place];
-    return {name, name + std::strlen(name) + 1};
   }
 
   // The arrays, read again from the list when its order changed.
@@ -270,7 +261,14 @@ int SLIST_apply_filter(RING_header_s* list) {
   };
   if (f->text_filter) {
     f->follow_text();
-    for (std::size_t i = 0; i < paths.size(); ++i) judge(i, f->text_filter(f->context, paths[i], f->text_of(i)));
+    // The places' text lies in their order: each name after the tool before it.
+    const char* at = f->text.data();
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      SLIST_path_text text{at, nullptr};
+      text.tool = text.name + std::strlen(text.name) + 1;
+      at = text.tool + std::strlen(text.tool) + 1;
+      judge(i, f->text_filter(f->context, paths[i], text));
+    }
   } else {
     for (std::size_t i = 0; i < paths.size(); ++i) {
       if (i + kAhead < paths.size()) host::ask_line_ahead(paths[i + kAhead]);
