@@ -115,6 +115,20 @@ struct Filter {
     text_known = true;
   }
 
+  // Asks `passes` about each place in order (it is given the place's
+  // index); answers how many pass and notes the places whose mark turns.
+  template <class Passes>
+  int judge(Passes passes) {
+    int passing = 0;
+    changed.clear();
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      const unsigned char now = passes(i) ? 0 : 1;
+      passing += 1 - now;
+      if (now != refused[i]) changed.push_back(i);
+    }
+    return passing;
+  }
+
   // The arrays, read again from the list when its order changed.
   void follow(const RING_header_s* list) {
     if (order_known && order_edits == list->edits) return;
@@ -253,27 +267,21 @@ int SLIST_apply_filter(RING_header_s* list) {
   const std::vector<CLSF_TP_t*>& paths = f->paths;
   std::vector<unsigned char>& refused = f->refused;
   int passing = 0;
-  f->changed.clear();
-  const auto judge = [&](std::size_t i, bool passes) {
-    const unsigned char now = passes ? 0 : 1;
-    passing += 1 - now;
-    if (now != refused[i]) f->changed.push_back(i);
-  };
   if (f->text_filter) {
     f->follow_text();
     // The places' text lies in their order: each name after the tool before it.
     const char* at = f->text.data();
-    for (std::size_t i = 0; i < paths.size(); ++i) {
+    passing = f->judge([&](std::size_t i) {
       SLIST_path_text text{at, nullptr};
       text.tool = text.name + std::strlen(text.name) + 1;
       at = text.tool + std::strlen(text.tool) + 1;
-      judge(i, f->text_filter(f->context, paths[i], text));
-    }
+      return f->text_filter(f->context, paths[i], text);
+    });
   } else {
-    for (std::size_t i = 0; i < paths.size(); ++i) {
+    passing = f->judge([&](std::size_t i) {
       if (i + kAhead < paths.size()) host::ask_line_ahead(paths[i + kAhead]);
-      judge(i, f->filter(f->context, paths[i]));
-    }
+      return f->filter(f->context, paths[i]);
+    });
   }
   // Each changed place turns over, in the array and on its node together.
   const std::vector<std::size_t>& changed = f->changed;
