@@ -257,9 +257,9 @@ int SLIST_apply_filter(RING_header_s* list) {
   f->follow(list);
   // The paths lie apart in memory; asking for one rows ahead lets its read
   // overlap the filtering of the rows before it (a text filter reads the
-  // list's own text, one place after the other, instead). A row's filtering takes a
-  // few nanoseconds and a read from memory about a hundred, so they are
-  // asked for 32 rows ahead (8 covered only a read from the cache). The
+  // list's own text instead, one place after the other). A row's filtering
+  // takes a few nanoseconds and a read from memory about a hundred, so they
+  // are asked for 32 rows ahead (8 covered only a read from the cache). The
   // nodes whose mark changes are written afterwards, in a pass of their own
   // that asks for them ahead too, instead of one write waiting on its node
   // at a time.
