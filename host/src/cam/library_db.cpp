@@ -336,16 +336,22 @@ struct DBC_record_table {
       if (values[v].attribute == *attribute) return text(v);
     return std::nullopt;
   }
-  // Asks for the lines of the record's values; `texts_too` for those of
-  // their texts as well (which the values' line, asked for before, tells).
-  void ask_ahead(std::size_t row, bool texts_too) const {
+  // Asking for a record's lines ahead of making it, in the three steps
+  // each of which reads what the one before asked for: where its values
+  // lie, its values, their texts.
+  void ask_ahead(std::size_t row, int step) const {
+    if (step == 0) {
+      host::ask_lines_ahead(&first[row], 2 * sizeof(std::size_t));
+      return;
+    }
     const std::size_t v = first[row], end = first[row + 1];
     if (v == end) return;
-    host::ask_lines_ahead(&values[v], (end - v) * sizeof(Value));
-    if (texts_too) {
-      const std::size_t text_end = end < values.size() ? values[end].offset : texts.size();
-      host::ask_lines_ahead(texts.data() + values[v].offset, text_end - values[v].offset);
+    if (step == 1) {
+      host::ask_lines_ahead(&values[v], (end - v) * sizeof(Value));
+      return;
     }
+    const std::size_t text_end = end < values.size() ? values[end].offset : texts.size();
+    host::ask_lines_ahead(texts.data() + values[v].offset, text_end - values[v].offset);
   }
   // The record as given: its map is made in key order, each value placed at its end.
   DBC_record_s record(std::size_t row) const {
@@ -857,17 +863,16 @@ std::vector<DBC_record_s> DBC::run_query(const DBC_class_s* cls, const std::stri
     if (evaluator && !evaluator->matches(row)) continue;
     hits.push_back(row);
   }
-  std::vector<std::size_t> order(hits.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
   if (!keys.empty()) {
     // Each hit's keys become their places in sort order (a descending key's
-    // turned round) packed with its position, so that the sort compares
-    // numbers only and hits equal in every key keep library order. A kept
+    // turned round) packed with its row, so that the sort compares numbers
+    // only, hits equal in every key keep library order (the order of their
+    // rows), and the sorted hits are their rows in order. A kept
     // index keeps each column's places over all its records for the next
     // query; an index made for this query ranks the hits alone.
     struct Ranked {
       std::uint64_t high = 0;  // the first key's place, then the second's
-      std::uint64_t low = 0;   // the third key's place, then the position
+      std::uint64_t low = 0;   // the third key's place, then the row
       bool operator<(const Ranked& other) const {
         return high != other.high ? high < other.high : low < other.low;
       }
@@ -893,26 +898,26 @@ std::vector<DBC_record_s> DBC::run_query(const DBC_class_s* cls, const std::stri
         ranked[k].*half |= std::uint64_t{keys[n].descending ? ~place : place} << shift;
       }
     }
-    for (std::size_t k = 0; k < hits.size(); ++k) ranked[k].low |= static_cast<std::uint32_t>(k);
+    for (std::size_t k = 0; k < hits.size(); ++k) ranked[k].low |= static_cast<std::uint32_t>(hits[k]);
     std::sort(ranked.begin(), ranked.end());
-    for (std::size_t k = 0; k < hits.size(); ++k) order[k] = static_cast<std::uint32_t>(ranked[k].low);
+    for (std::size_t k = 0; k < hits.size(); ++k) hits[k] = static_cast<std::uint32_t>(ranked[k].low);
   }
   // The hits are made in sorted order, so that their values are made in the
   // order the answer is read and freed in. Records from a source are this
   // query's own and are moved; given ones are made from the table, whose
-  // records are reached in that order anywhere in it: each record's values
-  // are asked for some hits ahead, and their texts half as far.
+  // records are reached in that order anywhere in it: each record's lines
+  // are asked for some hits ahead (see ask_ahead), each step closer.
   std::vector<DBC_record_s> sorted;
   sorted.reserve(hits.size());
   if (own_table) {
-    for (const std::size_t k : order) sorted.push_back(std::move(sourced[hits[k]]));
+    for (const std::size_t row : hits) sorted.push_back(std::move(sourced[row]));
     return sorted;
   }
-  constexpr std::size_t kAhead = 16;
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    if (k + kAhead < order.size()) all.ask_ahead(hits[order[k + kAhead]], false);
-    if (k + kAhead / 2 < order.size()) all.ask_ahead(hits[order[k + kAhead / 2]], true);
-    sorted.push_back(all.record(hits[order[k]]));
+  constexpr std::size_t kStep = 8;
+  for (std::size_t k = 0; k < hits.size(); ++k) {
+    for (int step = 0; step < 3; ++step)
+      if (const std::size_t ahead = k + (3 - step) * kStep; ahead < hits.size()) all.ask_ahead(hits[ahead], step);
+    sorted.push_back(all.record(hits[k]));
   }
   return sorted;
 }
