@@ -1,6 +1,7 @@
 #include "host/cam/library_db.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -23,6 +24,7 @@
 #include "host/error.hpp"
 #include "host/expression.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "sort_high_bits.hpp"
 #include "textkit/lines.hpp"
 
 namespace ZQS {
@@ -272,57 +274,67 @@ Value value_of(bool truth) { return {truth ? "1" : "0", truth ? 1.0 : 0.0}; }
 
 namespace ZQS {
 
-// Records held flat: each record's class as a number, and its values, each
-// an attribute as a number and a text, in the order of the record's map,
-// the texts side by side in one string. A few arrays in place of a map of
-// nodes per record spread over the heap: a query reads a record's values
-// from a line or two, and a library holds a fraction of the memory.
+// Records held flat: each record's class as a number, and its values side
+// by side in one array of bytes, in the order of the record's map, each its
+// attribute as a number, its text's length and its text. One run of bytes
+// per record in place of a map of nodes spread over the heap: a query reads
+// a record's values from a line or two, and a library holds a fraction of
+// the memory.
 struct DBC_record_table {
-  // A value's text runs from its offset to the next value's (the last
-  // value's to the end of texts).
-  struct Value {
-    std::size_t offset = 0;       // into texts
-    std::uint32_t attribute = 0;  // into attributes
-  };
   std::vector<std::string> class_names;  // distinct, in order met
   std::vector<std::uint32_t> class_of;   // per record, into class_names
   std::vector<std::string> attributes;   // distinct, in order met
   std::map<std::string, std::uint32_t, std::less<>> attribute_numbers;
-  std::vector<std::size_t> first;  // per record its first value, and one past the last record's
-  std::vector<Value> values;
-  std::string texts;
+  std::vector<std::size_t> first;  // per record where its values start in bytes, and where the last one's end
+  std::vector<char> bytes;
+
+  // A value's head, before its text: the attribute's number, the text's length.
+  static constexpr std::size_t kHead = sizeof(std::uint32_t) + sizeof(std::size_t);
 
   explicit DBC_record_table(const std::vector<DBC_record_s>& records) {
     class_of.reserve(records.size());
     first.reserve(records.size() + 1);
-    std::size_t value_count = 0, text_bytes = 0;
-    for (const DBC_record_s& record : records) {
-      value_count += record.values.size();
-      for (const auto& [name, text] : record.values) text_bytes += text.size();
-    }
-    values.reserve(value_count);
-    texts.reserve(text_bytes);
+    std::size_t total = 0;
+    for (const DBC_record_s& record : records)
+      for (const auto& [name, text] : record.values) total += kHead + text.size();
+    bytes.reserve(total);
     std::map<std::string_view, std::uint32_t> class_numbers;
     for (const DBC_record_s& record : records) {
       const auto [at, added] =
           class_numbers.emplace(record.class_name, static_cast<std::uint32_t>(class_names.size()));
       if (added) class_names.push_back(record.class_name);
       class_of.push_back(at->second);
-      first.push_back(values.size());
+      first.push_back(bytes.size());
       for (const auto& [name, text] : record.values) {
         const auto [known, fresh] = attribute_numbers.emplace(name, static_cast<std::uint32_t>(attributes.size()));
         if (fresh) attributes.push_back(name);
-        values.push_back({texts.size(), known->second});
-        texts += text;
+        const std::uint32_t attribute = known->second;
+        const std::size_t length = text.size();
+        const char* head = reinterpret_cast<const char*>(&attribute);
+        bytes.insert(bytes.end(), head, head + sizeof attribute);
+        head = reinterpret_cast<const char*>(&length);
+        bytes.insert(bytes.end(), head, head + sizeof length);
+        bytes.insert(bytes.end(), text.begin(), text.end());
       }
     }
-    first.push_back(values.size());
+    first.push_back(bytes.size());
   }
 
   std::size_t size() const { return class_of.size(); }
-  std::string_view text(std::size_t v) const {
-    const std::size_t end = v + 1 < values.size() ? values[v + 1].offset : texts.size();
-    return std::string_view(texts).substr(values[v].offset, end - values[v].offset);
+  // Calls visit(attribute number, text) for each of the record's values, in
+  // its map's order, until a call answers true; answers whether one did.
+  template <class Visit>
+  bool find_value(std::size_t row, Visit visit) const {
+    for (std::size_t at = first[row]; at < first[row + 1];) {
+      std::uint32_t attribute = 0;
+      std::size_t length = 0;
+      std::memcpy(&attribute, bytes.data() + at, sizeof attribute);
+      std::memcpy(&length, bytes.data() + at + sizeof attribute, sizeof length);
+      at += kHead;
+      if (visit(attribute, std::string_view(bytes.data() + at, length))) return true;
+      at += length;
+    }
+    return false;
   }
   // The attribute's number; none when no record has a value of it.
   std::optional<std::uint32_t> attribute_number(std::string_view name) const {
@@ -331,34 +343,30 @@ struct DBC_record_table {
   }
   // The record's value of the attribute; none when it has none.
   std::optional<std::string_view> value(std::size_t row, std::optional<std::uint32_t> attribute) const {
-    if (!attribute) return std::nullopt;
-    for (std::size_t v = first[row]; v < first[row + 1]; ++v)
-      if (values[v].attribute == *attribute) return text(v);
-    return std::nullopt;
+    std::optional<std::string_view> found;
+    if (attribute) find_value(row, [&](std::uint32_t a, std::string_view text) {
+      if (a == *attribute) found = text;
+      return found.has_value();
+    });
+    return found;
   }
-  // Asking for a record's lines ahead of making it, in the three steps
-  // each of which reads what the one before asked for: where its values
-  // lie, its values, their texts.
+  // Asking for a record's lines ahead of making it, in two steps, the
+  // second reading what the first asked for: where its values lie, then
+  // its values.
   void ask_ahead(std::size_t row, int step) const {
-    if (step == 0) {
+    if (step == 0)
       host::ask_lines_ahead(&first[row], 2 * sizeof(std::size_t));
-      return;
-    }
-    const std::size_t v = first[row], end = first[row + 1];
-    if (v == end) return;
-    if (step == 1) {
-      host::ask_lines_ahead(&values[v], (end - v) * sizeof(Value));
-      return;
-    }
-    const std::size_t text_end = end < values.size() ? values[end].offset : texts.size();
-    host::ask_lines_ahead(texts.data() + values[v].offset, text_end - values[v].offset);
+    else
+      host::ask_lines_ahead(bytes.data() + first[row], first[row + 1] - first[row]);
   }
   // The record as given: its map is made in key order, each value placed at its end.
   DBC_record_s record(std::size_t row) const {
     DBC_record_s made{class_names[class_of[row]], {}};
-    for (std::size_t v = first[row]; v < first[row + 1]; ++v)
+    find_value(row, [&](std::uint32_t attribute, std::string_view text) {
       made.values.emplace_hint(made.values.end(), std::piecewise_construct,
-                               std::forward_as_tuple(attributes[values[v].attribute]), std::forward_as_tuple(text(v)));
+                               std::forward_as_tuple(attributes[attribute]), std::forward_as_tuple(text));
+      return false;
+    });
     return made;
   }
   std::vector<DBC_record_s> records() const {
@@ -865,48 +873,70 @@ std::vector<DBC_record_s> DBC::run_query(const DBC_class_s* cls, const std::stri
   }
   if (!keys.empty()) {
     // Each hit's keys become their places in sort order (a descending key's
-    // turned round) packed with its row, so that the sort compares numbers
-    // only, hits equal in every key keep library order (the order of their
-    // rows), and the sorted hits are their rows in order. A kept
-    // index keeps each column's places over all its records for the next
-    // query; an index made for this query ranks the hits alone.
-    struct Ranked {
-      std::uint64_t high = 0;  // the first key's place, then the second's
-      std::uint64_t low = 0;   // the third key's place, then the row
-      bool operator<(const Ranked& other) const {
-        return high != other.high ? high < other.high : low < other.low;
-      }
-    };
-    std::vector<Ranked> ranked(hits.size());
+    // turned round: the highest place less it), packed with its row, so that
+    // the sort compares numbers only, hits equal in every key keep library
+    // order (the order of their rows), and the sorted hits are their rows in
+    // order. A kept index keeps each column's places over all its records
+    // for the next query; an index made for this query ranks the hits alone.
+    std::vector<std::vector<std::uint32_t>> places(keys.size());
+    std::vector<std::uint32_t> highest(keys.size(), 0);
     std::vector<std::size_t> every_row;
     for (std::size_t n = 0; n < keys.size(); ++n) {
       QueryColumn& column = *key_columns[n];
-      std::vector<std::uint32_t> hit_places;
       if (own_index) {
-        hit_places = sort_places(column, hits);
-      } else if (column.places.size() != column.cells.size()) {
-        if (every_row.empty()) {
-          every_row.resize(all.size());
-          std::iota(every_row.begin(), every_row.end(), std::size_t{0});
+        places[n] = sort_places(column, hits);
+      } else {
+        if (column.places.size() != column.cells.size()) {
+          if (every_row.empty()) {
+            every_row.resize(all.size());
+            std::iota(every_row.begin(), every_row.end(), std::size_t{0});
+          }
+          column.places = sort_places(column, every_row);
         }
-        column.places = sort_places(column, every_row);
+        places[n].resize(hits.size());
+        for (std::size_t k = 0; k < hits.size(); ++k) places[n][k] = column.places[hits[k]];
       }
-      const int shift = n == 1 ? 0 : 32;
-      std::uint64_t Ranked::*const half = n == 2 ? &Ranked::low : &Ranked::high;
-      for (std::size_t k = 0; k < hits.size(); ++k) {
-        const std::uint32_t place = own_index ? hit_places[k] : column.places[hits[k]];
-        ranked[k].*half |= std::uint64_t{keys[n].descending ? ~place : place} << shift;
-      }
+      for (const std::uint32_t place : places[n]) highest[n] = std::max(highest[n], place);
+      if (keys[n].descending)
+        for (std::uint32_t& place : places[n]) place = highest[n] - place;
     }
-    for (std::size_t k = 0; k < hits.size(); ++k) ranked[k].low |= static_cast<std::uint32_t>(hits[k]);
-    std::sort(ranked.begin(), ranked.end());
-    for (std::size_t k = 0; k < hits.size(); ++k) hits[k] = static_cast<std::uint32_t>(ranked[k].low);
+    int bits = 0;
+    for (const std::uint32_t high : highest) bits += std::bit_width(high);
+    if (bits <= 32) {
+      // The keys fit in the high half, the first the highest: a few counting
+      // passes order the hits, which are in library order to begin with.
+      std::vector<std::uint64_t> packed(hits.size()), room;
+      for (std::size_t k = 0; k < hits.size(); ++k) {
+        std::uint64_t key = 0;
+        for (std::size_t n = 0; n < keys.size(); ++n) key = key << std::bit_width(highest[n]) | places[n][k];
+        packed[k] = key << 32 | static_cast<std::uint32_t>(hits[k]);
+      }
+      host::sort_by_high_bits(packed, room, 32);
+      for (std::size_t k = 0; k < hits.size(); ++k) hits[k] = static_cast<std::uint32_t>(packed[k]);
+    } else {
+      struct Ranked {
+        std::uint64_t high = 0;  // the first key's place, then the second's
+        std::uint64_t low = 0;   // the third key's place, then the row
+        bool operator<(const Ranked& other) const {
+          return high != other.high ? high < other.high : low < other.low;
+        }
+      };
+      std::vector<Ranked> ranked(hits.size());
+      for (std::size_t n = 0; n < keys.size(); ++n) {
+        const int shift = n == 1 ? 0 : 32;
+        std::uint64_t Ranked::*const half = n == 2 ? &Ranked::low : &Ranked::high;
+        for (std::size_t k = 0; k < hits.size(); ++k) ranked[k].*half |= std::uint64_t{places[n][k]} << shift;
+      }
+      for (std::size_t k = 0; k < hits.size(); ++k) ranked[k].low |= static_cast<std::uint32_t>(hits[k]);
+      std::sort(ranked.begin(), ranked.end());
+      for (std::size_t k = 0; k < hits.size(); ++k) hits[k] = static_cast<std::uint32_t>(ranked[k].low);
+    }
   }
   // The hits are made in sorted order, so that their values are made in the
   // order the answer is read and freed in. Records from a source are this
   // query's own and are moved; given ones are made from the table, whose
   // records are reached in that order anywhere in it: each record's lines
-  // are asked for some hits ahead (see ask_ahead), each step closer.
+  // are asked for some hits ahead (see ask_ahead), the second step closer.
   std::vector<DBC_record_s> sorted;
   sorted.reserve(hits.size());
   if (own_table) {
@@ -915,8 +945,8 @@ std::vector<DBC_record_s> DBC::run_query(const DBC_class_s* cls, const std::stri
   }
   constexpr std::size_t kStep = 8;
   for (std::size_t k = 0; k < hits.size(); ++k) {
-    for (int step = 0; step < 3; ++step)
-      if (const std::size_t ahead = k + (3 - step) * kStep; ahead < hits.size()) all.ask_ahead(hits[ahead], step);
+    for (int step = 0; step < 2; ++step)
+      if (const std::size_t ahead = k + (2 - step) * kStep; ahead < hits.size()) all.ask_ahead(hits[ahead], step);
     sorted.push_back(all.record(hits[k]));
   }
   return sorted;
