@@ -1518,7 +1518,8 @@ std::unique_ptr<RSET> DBC::query(const DBC_class_s* cls, const LIB_query_s* quer
     for (const DBC_record_s& record : source_()) {
       if (!of_class(record.class_name)) continue;
       take([&](std::size_t k) -> std::string_view {
-        const auto value = record.values.find(k < keywords.size() ? keywords[k] : std::string("mode"));
+        static const std::string kMode = "mode";
+        const auto value = record.values.find(k < keywords.size() ? keywords[k] : kMode);
         return value == record.values.end() ? std::string_view() : std::string_view(value->second);
       });
     }
