@@ -62,8 +62,7 @@ struct Manager {
     m->paths = CLSF_ask_path_list(m->clsf);
     m->current_list = m->paths;
     m->cut_paths = SLIST_create(m->pool);
-    SLIST_filter_using(m->paths, m, ui_clsf_path_passes_filter);
-    m->filtered_count = SLIST_apply_filter(m->paths);
+    ui_clsf_filter_paths(m);
   }
   ~Manager() {
     ui_clsf_free_paths(m);

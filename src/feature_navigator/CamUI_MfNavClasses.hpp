@@ -305,6 +305,10 @@ class MfNavFeatureAttributeColumn : public Nav::NavigatorColumn {
   using Nav::NavigatorColumn::InitCreate;
   virtual void InitCreate(Nav::NavigatorView* view, Cam::IAttribute* attribute);
   void SetColumnItemValue(Nav::NavigatorItem* item) override;
+  // The attributes of a row's object; null for an object without. Every
+  // attribute cell of every row asks: a plain feature, known by its class
+  // id, is answered without a search of its class tree.
+  static const Cam::IFeature* FeatureOf(const OM::Object* object);
   // The order of integer and real cells: missing and empty first, then by number.
   static int CompareNumbers(TL_tree_list* list, TL_item_s* a, TL_item_s* b, int column, void* data);
 };

@@ -156,8 +156,13 @@ void MfNavFeatureAttributeOverriddenColumn::SetColumnItemValue(Nav::NavigatorIte
     SetItemValueText(item, feature->GetOverriddenAttributes().empty() ? "NO" : "YES");
 }
 
+const Cam::IFeature* MfNavFeatureAttributeColumn::FeatureOf(const OM::Object* object) {
+  if (object && object->GetClassId() == OM_CLASS_NCFEAT) return static_cast<const NCFEAT*>(object);
+  return dynamic_cast<const Cam::IFeature*>(object);
+}
+
 void MfNavFeatureAttributeColumn::SetColumnItemValue(Nav::NavigatorItem* item) {
-  const auto* feature = item ? dynamic_cast<const Cam::IFeature*>(item->GetObject()) : nullptr;
+  const Cam::IFeature* feature = item ? FeatureOf(item->GetObject()) : nullptr;
   const char* title = ask_utf_title() ? ask_utf_title() : ask_title();
   const Cam::IAttribute* attribute = feature ? feature->FindAttribute(title) : nullptr;
   if (!attribute) {

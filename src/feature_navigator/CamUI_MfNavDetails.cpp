@@ -506,17 +506,40 @@ void MfNavFeatureDetails::GetCommonAttributes(const std::vector<OM::Object*>& fe
   out.clear();
   const auto* first = features.empty() ? nullptr : dynamic_cast<const NCFEAT*>(features.front());
   if (!first) return;
+  // Each shared attribute with its place in the first feature: features of
+  // one type mostly hold their attributes in one order, so the attribute at
+  // that place in another feature is tried first (names are unique within a
+  // feature), and its index by name only when the names differ. The index
+  // is a table of its own per feature: skipping it keeps a feature's reads
+  // to its attributes.
+  struct Shared {
+    Cam::IAttribute* attribute;
+    int place;
+  };
+  std::vector<Shared> shared;
+  shared.reserve(static_cast<std::size_t>(first->GetAttributeCount()));
   for (int i = 0; i < first->GetAttributeCount(); ++i)
-    if (Cam::IAttribute* a = first->GetAttribute(i)) out.push_back(a);
-  for (std::size_t k = 1; k < features.size() && !out.empty(); ++k) {
-    const auto* other = dynamic_cast<const NCFEAT*>(features[k]);
-    if (!other || !same_name_ignoring_case(other->GetTypeName(), first->GetTypeName())) {
-      out.clear();
-      return;
-    }
-    // The features library finds an attribute by name through its index.
-    std::erase_if(out, [&](const Cam::IAttribute* a) { return !MfNav_same_attribute(a, other->FindAttribute(a->GetName())); });
+    if (Cam::IAttribute* a = first->GetAttribute(i)) shared.push_back({a, i});
+  const auto same_in = [](const NCFEAT* other, const Shared& s) {
+    const Cam::IAttribute* at = other->GetAttribute(s.place);
+    if (!at || at->GetName() != s.attribute->GetName()) at = other->FindAttribute(s.attribute->GetName());
+    return MfNav_same_attribute(s.attribute, at);
+  };
+  const auto feature_at = [&](std::size_t k) {
+    return k < features.size() ? dynamic_cast<const NCFEAT*>(features[k]) : nullptr;
+  };
+  const NCFEAT* other = feature_at(1);
+  for (std::size_t k = 1; k < features.size() && !shared.empty(); ++k) {
+    if (!other || !same_name_ignoring_case(other->GetTypeName(), first->GetTypeName())) return;
+    // Far beyond the cache, each feature's attributes would be waited for
+    // one by one: the next feature's are asked for while this one's are compared.
+    const NCFEAT* next = feature_at(k + 1);
+    if (next) next->AskAttributesAhead();
+    std::erase_if(shared, [&](const Shared& s) { return !same_in(other, s); });
+    other = next;
   }
+  out.reserve(shared.size());
+  for (const Shared& s : shared) out.push_back(s.attribute);
 }
 
 void MfNavFeatureDetails::AddItems(const std::vector<OM::Object*>& objects) {

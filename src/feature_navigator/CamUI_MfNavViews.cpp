@@ -9,7 +9,6 @@
 
 #include "feature_navigator/CamUI_MfNavApp.hpp"
 #include "feature_navigator/CamUI_MfNavClasses.hpp"
-#include "host/ask_ahead.hpp"
 #include "host/cam/fbm_geom.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
@@ -163,13 +162,11 @@ void MfNavFeatureView::CreateColumns() {
 }
 
 void MfNavFeatureView::CreateObjectColumns(OM::Object* object) {
-  const auto* feature = dynamic_cast<const Cam::IFeature*>(object);
+  const Cam::IFeature* feature = MfNavFeatureAttributeColumn::FeatureOf(object);
   if (!feature) return;
   // The row's cells read every attribute's name and value next: the lines of
   // all of them are asked for at once, rather than waited for one by one.
-  for (int i = 0; i < feature->GetAttributeCount(); ++i)
-    if (const Cam::IAttribute* attribute = feature->GetAttribute(i))
-      host::ask_lines_ahead(attribute, sizeof(Cam::IAttribute));
+  feature->AskAttributesAhead();
   for (int i = 0; i < feature->GetAttributeCount(); ++i) {
     Cam::IAttribute* attribute = feature->GetAttribute(i);
     if (attribute && !FindColumn(attribute->GetName().c_str()))

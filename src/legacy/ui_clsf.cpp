@@ -474,9 +474,11 @@ void ui_clsf_init_filters(UI_CLSF_manager_s* m) {
   CP_set_toolpath_listing_mode(true, true);
 }
 
-bool ui_clsf_path_passes_filter(void* manager, CLSF_TP_t* path) {
-  const auto* m = static_cast<const UI_CLSF_manager_s*>(manager);
-  if (!m || !path) return false;
+namespace {
+
+// The filter on a path whose name and tool are given: its hidden mark is
+// read from the path only when the show filter asks for it.
+bool mgr_passes(const UI_CLSF_manager_s* m, const CLSF_TP_t* path, const char* name, const char* tool) {
   switch (m->show_filter) {
     case UI_CLSF_SHOW_HIDDEN:
       if (!path->hidden) return false;
@@ -485,14 +487,33 @@ bool ui_clsf_path_passes_filter(void* manager, CLSF_TP_t* path) {
       if (path->hidden) return false;
       break;
     case UI_CLSF_SHOW_ORPHANS:
-      if (path->tool[0] != '\0') return false;
+      if (tool[0] != '\0') return false;
       break;
     default:
       break;
   }
   ClsfManagerState& s = ui_clsf_state();
-  return mgr_pattern_passes(m->by_name, s.name_upper, m->name_pattern, path->name) &&
-         mgr_pattern_passes(m->by_tool, s.tool_upper, m->tool_pattern, path->tool);
+  return mgr_pattern_passes(m->by_name, s.name_upper, m->name_pattern, name) &&
+         mgr_pattern_passes(m->by_tool, s.tool_upper, m->tool_pattern, tool);
+}
+
+// The filter the path list is given: it matches the names and tools the
+// list keeps beside its nodes.
+bool mgr_text_passes(void* manager, CLSF_TP_t* path, const SLIST_path_text& text) {
+  const auto* m = static_cast<const UI_CLSF_manager_s*>(manager);
+  return m && path && mgr_passes(m, path, text.name, text.tool);
+}
+
+}  // namespace
+
+bool ui_clsf_path_passes_filter(void* manager, CLSF_TP_t* path) {
+  const auto* m = static_cast<const UI_CLSF_manager_s*>(manager);
+  return m && path && mgr_passes(m, path, path->name, path->tool);
+}
+
+void ui_clsf_filter_paths(UI_CLSF_manager_s* m) {
+  SLIST_filter_text_using(m->paths, m, mgr_text_passes);
+  m->filtered_count = SLIST_apply_filter(m->paths);
 }
 
 void ui_clsf_apply_filter(UI_CLSF_manager_s* m, int editing_item) {
@@ -569,8 +590,7 @@ void ui_clsf_load_paths(UI_CLSF_manager_s* m) {
   m->clsf = CLSF_create_object(m->pool);
   m->paths = CLSF_ask_path_list(m->clsf);
   m->current_list = m->paths;
-  SLIST_filter_using(m->paths, m, ui_clsf_path_passes_filter);
-  m->filtered_count = SLIST_apply_filter(m->paths);
+  ui_clsf_filter_paths(m);
   if (m->dialog) {
     ui_clsf_rebuild_list(m);
     ui_clsf_update_sensitivity(m);
@@ -806,8 +826,7 @@ void UI_CLSF_clsf_mgr() {
   m->current_list = m->paths;
   m->modified = 0;
   m->dialog = nullptr;
-  SLIST_filter_using(m->paths, m, ui_clsf_path_passes_filter);
-  m->filtered_count = SLIST_apply_filter(m->paths);
+  ui_clsf_filter_paths(m);
   SLIST_set_is_selected(SLIST_get_prev(m->paths, nullptr), true);
   if (!s.items_built) mgr_build_items(s);
   try {

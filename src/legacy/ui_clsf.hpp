@@ -98,8 +98,11 @@ UI_CLSF_manager_s* ui_clsf_manager();
 // Sets the first-use defaults once per process (host context): show All,
 // both patterns "*" with their toggles off, both listing options on.
 void ui_clsf_init_filters(UI_CLSF_manager_s* manager);
-// The filter predicate attached to the path list.
+// The manager's filter on one path (show filter, name and tool patterns).
 bool ui_clsf_path_passes_filter(void* manager, CLSF_TP_t* path);
+// Gives the path list the manager's filter, as a filter on the names and
+// tools the list keeps, and filters it.
+void ui_clsf_filter_paths(UI_CLSF_manager_s* manager);
 
 // Path operations; each answers whether anything changed.
 bool ui_clsf_cut_paths(UI_CLSF_manager_s* manager);

@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "framework/ui_zid_arssion_tessavorlin.hpp"
 #include "host/cam/builder.hpp"
@@ -333,6 +335,16 @@ PARAM* last_operation_with_tool(const PARAM* group, const PARAM* null_group) {
   return nullptr;
 }
 
+// UI_ONT__count_extra_tool_changes of an attribute the object is known to
+// have (or UI_ONT_kNoAttribute): a walk over a large program asks this of
+// every operation, and has_attribute follows the object's inheritance.
+int count_extra_tool_changes_held(PARAM* object, int attribute) {
+  if (attribute == UI_ONT_kNoAttribute || object->ask_att_type(attribute) != ZQS::PARAM_ATT_TAG) return 0;
+  const ZQS::UDE_set* set = UDE_set_ask(object->ask_tag(attribute));
+  if (!set) return 0;
+  return static_cast<int>(std::count(set->events().begin(), set->events().end(), "Extra Tool Change"));
+}
+
 // The extra tool changes among the object's own start and end events.
 int own_tool_changes(PARAM* object) {
   // Start events: 1600, else 114, else 121; end events: 115, else 122.
@@ -341,24 +353,42 @@ int own_tool_changes(PARAM* object) {
       if (object->has_attribute(attribute)) return attribute;
     return UI_ONT_kNoAttribute;
   };
-  return UI_ONT__count_extra_tool_changes(
+  return count_extra_tool_changes_held(
              object, first_held({PARAM_ATT_START_EVENTS, PARAM_ATT_START_EVENTS_MC, PARAM_ATT_START_OF_PATH_EVENTS})) +
-         UI_ONT__count_extra_tool_changes(object, first_held({PARAM_ATT_END_EVENTS_MC, PARAM_ATT_END_OF_PATH_EVENTS}));
+         count_extra_tool_changes_held(object, first_held({PARAM_ATT_END_EVENTS_MC, PARAM_ATT_END_OF_PATH_EVENTS}));
 }
+
+// Whether each member of a group changes the tool (UI_ONT__is_tool_change),
+// asked in member order during a walk over them. In the program order view
+// an operation whose member before it has a tool is compared with that tool
+// without searching backwards for it: a walk over a large program would
+// otherwise read every operation's tool twice and its place once more.
+class MemberToolChanges {
+ public:
+  explicit MemberToolChanges(const PARAM* group);
+  // The next member's answer; every member is asked, in order.
+  bool next(PARAM* member);
+
+ private:
+  const PARAM* group_;
+  bool follows_members_ = false;         // the member before decides when it has a tool
+  const PARAM* previous_tool_ = nullptr;  // the tool of the member before, if it has a usable one
+};
 
 int count_tool_changes(PARAM* object) {
   const auto& members = CAM_ask_members(object);
   // A subtree's count is kept for the pass; an object without members reads
   // only its own events, cheaper than the figure table (a table holding one
   // figure per operation of a large setup falls out of the cache).
-  if (!members.empty())
-    if (const auto kept = kept_figure(object, kToolChangesFigure)) return static_cast<int>(*kept);
+  if (members.empty()) return own_tool_changes(object);
+  if (const auto kept = kept_figure(object, kToolChangesFigure)) return static_cast<int>(*kept);
   int count = own_tool_changes(object);
+  MemberToolChanges changes(object);
   for (PARAM* member : members) {
-    if (UI_ONT__is_tool_change(member, nullptr)) ++count;
+    if (changes.next(member)) ++count;
     count += count_tool_changes(member);
   }
-  if (!members.empty()) keep_figure(object, count, kToolChangesFigure);
+  keep_figure(object, count, kToolChangesFigure);
   return count;
 }
 
@@ -629,25 +659,63 @@ PARAM* UI_ONT__ask_next_operation_with_tool(PARAM* object) {
   return nullptr;
 }
 
+namespace {
+
+// Whether an operation with a tool (`tool`, not suppressed) changes the tool:
+// the operation before it with a tool has another or there is none. A
+// caller that knows that operation's tool gives it (`previous_tool`, which
+// is never null then); else it is searched for. Kept for the pass.
+bool changes_tool(PARAM* object, const PARAM* tool, std::optional<const PARAM*> previous_tool = std::nullopt) {
+  if (g_figures_of_pass)
+    if (const auto kept = g_figures_of_pass->changes_tool(object)) return *kept;
+  if (!previous_tool) {
+    const PARAM* previous = UI_ONT__ask_previous_operation_with_tool(object);
+    previous_tool = previous ? OPR_ask_tool(previous) : nullptr;
+  }
+  const bool changes = *previous_tool != tool;
+  if (g_figures_of_pass) g_figures_of_pass->keep_changes_tool(object, changes);
+  return changes;
+}
+
+}  // namespace
+
 bool UI_ONT__is_tool_change(PARAM* object, char* icon) {
   if (!OPR_is_operation(object) || !CAM_ask_setup_of_object(object)) return false;
   PARAM* tool = OPR_ask_tool(object);
   if (!tool || OPR_is_suppressed(object)) return false;
   if (icon) put(icon, UI_ZID_arssion_ask_default_icon(tool), kNameSize);
-  if (g_figures_of_pass)
-    if (const auto kept = g_figures_of_pass->changes_tool(object)) return *kept;
-  const PARAM* previous = UI_ONT__ask_previous_operation_with_tool(object);
-  const bool changes = !previous || OPR_ask_tool(previous) != tool;
-  if (g_figures_of_pass) g_figures_of_pass->keep_changes_tool(object, changes);
-  return changes;
+  return changes_tool(object, tool);
 }
+
+namespace {
+
+MemberToolChanges::MemberToolChanges(const PARAM* group) : group_(group) {
+  const SETUP* setup = CAM_ask_setup_of_object(group);
+  // Among the members of the group of unused objects' parent, those before
+  // that group have no operation before them: the search sees to it.
+  follows_members_ = setup && setup->parent(setup->null_group(CAM_VIEW_PROGRAM), CAM_VIEW_PROGRAM) != group;
+}
+
+bool MemberToolChanges::next(PARAM* member) {
+  const PARAM* before = std::exchange(previous_tool_, nullptr);
+  if (!OPR_is_operation(member)) return false;
+  PARAM* tool = OPR_ask_tool(member);
+  if (!tool || OPR_is_suppressed(member)) return false;
+  previous_tool_ = tool;
+  const SETUP* setup = CAM_ask_setup_of_object(member);
+  if (!setup) return false;
+  // The member before this one has a tool: when the group is this one's
+  // parent in the program order view, it is the operation the search finds.
+  if (before && follows_members_ && setup->parent(member, CAM_VIEW_PROGRAM) == group_)
+    return changes_tool(member, tool, before);
+  return changes_tool(member, tool);
+}
+
+}  // namespace
 
 int UI_ONT__count_extra_tool_changes(PARAM* object, int attribute) {
   if (!object || attribute == UI_ONT_kNoAttribute || !object->has_attribute(attribute)) return 0;
-  if (object->ask_att_type(attribute) != ZQS::PARAM_ATT_TAG) return 0;
-  const ZQS::UDE_set* set = UDE_set_ask(object->ask_tag(attribute));
-  if (!set) return 0;
-  return static_cast<int>(std::count(set->events().begin(), set->events().end(), "Extra Tool Change"));
+  return count_extra_tool_changes_held(object, attribute);
 }
 
 double UI_ONT__ask_tool_change_minutes(PARAM* object) {
@@ -708,10 +776,11 @@ SubtreeTime time_and_tool_changes(PARAM* object, int attribute, int fallback) {
     return time;
   }
   time.tool_changes = own_tool_changes(object);
+  MemberToolChanges changes(object);
   for (PARAM* member : members) {
     const SubtreeTime below = time_and_tool_changes(member, attribute, fallback);
     time.sum += below.sum;
-    if (UI_ONT__is_tool_change(member, nullptr)) ++time.tool_changes;
+    if (changes.next(member)) ++time.tool_changes;
     time.tool_changes += below.tool_changes;
   }
   keep_figure(object, time.sum, UI_ONT_SUM_TIME, attribute, fallback);

@@ -133,6 +133,40 @@ TEST_F(DetailsTest, SeveralFeaturesShareOnlyEqualValuesAndOtherTypesShareNothing
   EXPECT_EQ(panel->GetAttrData(nullptr), 0);
 }
 
+TEST_F(DetailsTest, SharedAttributesAreFoundByNameWhereFeaturesHoldThemInOtherPlaces) {
+  const auto hole = [](const char* name, std::vector<std::pair<std::string, double>> attributes) {
+    ZQS::NCFEAT* f = MFM_ask_feature(MFM_create_feature("HOLE", name));
+    for (const auto& [attribute, value] : attributes)
+      f->AddAttribute(attribute, ZQS::Cam::kAttributeReal)->SetValue(AttributeValue::Real(value));
+    return f;
+  };
+  ZQS::NCFEAT* first = hole("H_A", {{"A", 1}, {"B", 2}, {"C", 3}, {"D", 4}, {"E", 5}});
+  ZQS::NCFEAT* reversed = hole("H_B", {{"E", 5}, {"D", 4}, {"C", 3}, {"B", 2}, {"A", 1}});
+  // Without C, and E of another value at a place past the end of its list.
+  ZQS::NCFEAT* fewer = hole("H_C", {{"B", 2}, {"A", 1}, {"D", 4}, {"E", 6}});
+  // B in its place, of another value.
+  ZQS::NCFEAT* other_value = hole("H_D", {{"A", 1}, {"B", 7}, {"C", 3}, {"D", 4}, {"E", 5}});
+  struct Case {
+    std::vector<ZQS::OM::Object*> chosen;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {{first, reversed}, {"A", "B", "C", "D", "E"}},
+      {{first, reversed, fewer}, {"A", "B", "D"}},
+      {{first, other_value}, {"A", "C", "D", "E"}},
+      {{first, reversed, other_value, fewer}, {"A", "D"}},
+  };
+  ZQS::Nav::NavigatorView* v = panel->FindView("Feature Details");
+  for (const Case& c : cases) {
+    v->Clear();
+    v->AddItems(c.chosen);
+    std::vector<std::string> names;
+    for (TL_item_s* r = TL_ask_first_item(details()); r; r = TL_ask_next_item(details(), r))
+      names.push_back(TL_ask_cell_text(details(), r, 0));
+    EXPECT_EQ(names, c.names) << c.chosen.size() << " features";
+  }
+}
+
 TEST_F(DetailsTest, HideUndefinedValuesTogglesTheRowsAndItsLabel) {
   choose({features.holes[0]});
   EXPECT_EQ(row("NOTE"), nullptr);

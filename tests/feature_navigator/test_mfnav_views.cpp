@@ -70,6 +70,34 @@ TEST_F(MfNavTest, FeatureViewListsFeaturesUnderTheRootPartWithEveryColumn) {
   EXPECT_STREQ(TL_ask_item_color(l, row_of(l, "HOLE_1")), "#000000");
 }
 
+TEST_F(MfNavTest, AttributeCellsReadTheAttributesOfPlainAndInProcessFeaturesAndOfNothingElse) {
+  ZQS::NCFEAT* plain = features.holes[0];
+  ZQS::NCFEAT_in_process* in_process = MFM_create_in_process_feature("HOLE", "IPW_HOLE", plain);
+  ZQS::OM::Object* record = OM_ask_object_of_tag(host::cam::create_feature_record());
+  ASSERT_NE(record, nullptr);
+  struct Case {
+    const ZQS::OM::Object* object;
+    const ZQS::Cam::IFeature* expected;
+  };
+  const Case cases[] = {{plain, plain}, {in_process, in_process}, {record, nullptr}, {nullptr, nullptr}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ZQS::CamUI::MfNavFeatureAttributeColumn::FeatureOf(c.object), c.expected)
+        << (c.object ? c.object->GetClassId() : -1);
+  // The cells of both kinds of feature read their own values.
+  plain->AddAttribute("DEPTH", ZQS::Cam::kAttributeReal)->SetValue(ZQS::Cam::AttributeValue::Real(2.5));
+  in_process->AddAttribute("DEPTH", ZQS::Cam::kAttributeReal)->SetValue(ZQS::Cam::AttributeValue::Real(4.5));
+  Start();
+  TL_tree_list* l = list(0);
+  expand_all(l);
+  const ZQS::Nav::NavigatorColumn* depth = view(0)->FindColumn("DEPTH");
+  ASSERT_NE(depth, nullptr);
+  ASSERT_NE(row_of(l, "HOLE_1"), nullptr);
+  ASSERT_NE(row_of(l, "IPW_HOLE"), nullptr);
+  EXPECT_STREQ(TL_ask_cell_text(l, row_of(l, "HOLE_1"), depth->ask_tl_column()), "2.5");
+  EXPECT_STREQ(TL_ask_cell_text(l, row_of(l, "IPW_HOLE"), depth->ask_tl_column()), "4.5");
+  EXPECT_STREQ(TL_ask_cell_text(l, row_of(l, "HOLE_2"), depth->ask_tl_column()), "") << "a hole without DEPTH";
+}
+
 TEST_F(MfNavTest, GroupViewListsGroupsUnderTheirMcsAndUngroupedFeaturesUnderUnusedItems) {
   // A feature in no group, and a hole that is in a second group too.
   const unsigned slot = MFM_create_feature("SLOT", "SLOT_1");

@@ -317,6 +317,77 @@ TEST_F(ClsfTest, RefilteringFollowsTheListAsItIsNow) {
   SLIST_free(cut);
 }
 
+// A filter on the paths' text: it is given each path with that path's own
+// name and tool (the ones the list keeps for it), in list order; the text
+// follows the list's order through moves, deletions and appends, the hidden
+// mark is the path's own at each filtering, and setting either kind of
+// filter replaces the other.
+struct TextSeen {
+  std::vector<std::string> rows;  // "name/tool" as given
+  int mismatched = 0;             // text not the path's own
+  bool hidden_only = false;
+};
+
+bool text_seen(void* seen, CLSF_TP_t* path, const SLIST_path_text& text) {
+  auto* s = static_cast<TextSeen*>(seen);
+  s->rows.push_back(std::string(text.name) + "/" + text.tool);
+  if (std::strcmp(text.name, path->name) != 0 || std::strcmp(text.tool, path->tool) != 0) ++s->mismatched;
+  return s->hidden_only ? path->hidden != 0 : text.tool[0] != '\0';
+}
+
+TEST_F(ClsfTest, ATextFilterMatchesEachPathsOwnNameAndToolAsTheListChanges) {
+  TextSeen seen;
+  SLIST_filter_text_using(paths, &seen, text_seen);
+  EXPECT_EQ(SLIST_apply_filter(paths), 3);
+  EXPECT_THAT(seen.rows, ElementsAre("ROUGH/EM20", "ORPHAN/", "FINISH/BALL6", "SPOT/DRILL"));
+  EXPECT_THAT(names(paths, true), ElementsAre("ROUGH", "FINISH", "SPOT"));
+
+  // Moved out, moved back elsewhere, deleted and appended: each path keeps its own text.
+  RING_header_s* cut = SLIST_create(pool);
+  SLIST_move(cut, nullptr, paths, node("ROUGH"));
+  seen.rows.clear();
+  EXPECT_EQ(SLIST_apply_filter(paths), 2);
+  EXPECT_THAT(seen.rows, ElementsAre("ORPHAN/", "FINISH/BALL6", "SPOT/DRILL"));
+  SLIST_move(paths, node("SPOT"), cut, cut->first);
+  SLIST_delete(paths, node("FINISH"));
+  auto* added = host::pool_new<CLSF_TP_t>(pool, __FILE__, __LINE__);
+  std::strcpy(added->name, "ADDED");
+  std::strcpy(added->tool, "T1");
+  SLIST_append(paths, added);
+  seen.rows.clear();
+  EXPECT_EQ(SLIST_apply_filter(paths), 3);
+  EXPECT_THAT(seen.rows, ElementsAre("ORPHAN/", "SPOT/DRILL", "ROUGH/EM20", "ADDED/T1"));
+  EXPECT_THAT(names(paths, true), ElementsAre("SPOT", "ROUGH", "ADDED"));
+
+  // The hidden mark changes while the order stays: each filtering reads it.
+  seen.hidden_only = true;
+  path("SPOT")->hidden = 1;
+  EXPECT_EQ(SLIST_apply_filter(paths), 1);
+  EXPECT_THAT(names(paths, true), ElementsAre("SPOT"));
+  path("SPOT")->hidden = 0;
+  path("ADDED")->hidden = 1;
+  EXPECT_EQ(SLIST_apply_filter(paths), 1);
+  EXPECT_THAT(names(paths, true), ElementsAre("ADDED"));
+  seen.hidden_only = false;
+
+  // A path filter in its place, then the text filter again (the text read anew).
+  int calls = 0;
+  SLIST_filter_using(paths, &calls, orphans_only);
+  seen.rows.clear();
+  EXPECT_EQ(SLIST_apply_filter(paths), 1);
+  EXPECT_EQ(calls, 4);
+  EXPECT_TRUE(seen.rows.empty()) << "the path filter replaced the text filter";
+  std::strcpy(added->tool, "");
+  SLIST_filter_text_using(paths, &seen, text_seen);
+  EXPECT_EQ(SLIST_apply_filter(paths), 2);
+  EXPECT_THAT(seen.rows, ElementsAre("ORPHAN/", "SPOT/DRILL", "ROUGH/EM20", "ADDED/"));
+  EXPECT_EQ(calls, 4) << "the text filter replaced the path filter";
+  SLIST_filter_text_using(paths, nullptr, nullptr);
+  EXPECT_EQ(SLIST_apply_filter(paths), 4);
+  EXPECT_EQ(seen.mismatched, 0);
+  SLIST_free(cut);
+}
+
 TEST_F(ClsfTest, SavingWritesTheFileOrTellsWhyNot) {
   ASSERT_TRUE(CLSF_delete_path(clsf, path("SPOT")));
   EXPECT_EQ(CLSF_save(), 0);

@@ -7,6 +7,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/cam/library.hpp"
@@ -428,6 +429,58 @@ TEST_F(LibraryDbTest, QueriesFollowTheRecordsAsTheyChange) {
   dbc.set_records({{"MILL", {{"LIBRF", "Z"}, {"Dia", "9"}, {"Flutes", "4"}}}});
   EXPECT_EQ(librefs(dbc.run_query(mill, "[Dia] > 8 && [Flutes] == 4", "")), (std::vector<std::string>{"Z"}));
   EXPECT_TRUE(dbc.run_query(dbc.find_class("END_MILL"), "", "Corner/a,").empty());
+}
+
+// Each record as its class and values, for comparing records whole.
+using RecordPairs = std::vector<std::pair<std::string, std::map<std::string, std::string>>>;
+RecordPairs as_pairs(const std::vector<ZQS::DBC_record_s>& records) {
+  RecordPairs out;
+  for (const ZQS::DBC_record_s& record : records) out.emplace_back(record.class_name, record.values);
+  return out;
+}
+
+// Whatever reads the given records (the records asked for, a query's hits,
+// a result set, a store) sees each as it was given: its class, known to the
+// library or not, and every value, also of attributes no class has, empty
+// ones, a text with a NUL byte or longer than a short string holds; a
+// record without values stays one.
+TEST_F(LibraryDbTest, GivenRecordsReadBackAsGivenWhereverTheyAreRead) {
+  DBC dbc({{"TOOL", "", "", {"LIBRF", "Dia", "mode"}, {"Dia"}}, {"MILL", "TOOL", "", {"Flutes"}, {}}});
+  const std::string long_text(300, 'x');
+  const std::string with_nul("a\0b", 3);
+  const std::vector<ZQS::DBC_record_s> given = {
+      {"MILL", {{"LIBRF", "M_1"}, {"Dia", "10"}, {"Flutes", ""}, {"mode", "MILL"}, {"Zeta", long_text}}},
+      {"LATHE", {{"LIBRF", "L_1"}, {"Dia", "3"}}},
+      {"TOOL", {}},
+      {"TOOL", {{"LIBRF", with_nul}, {"Dia", "2.5"}, {"mode", "ALL"}}},
+      {"MILL", {{"Alpha", "a"}, {"LIBRF", "M_2"}, {"Dia", "7"}, {"mode", "LATHE"}}},
+  };
+  dbc.set_records(given);
+  EXPECT_EQ(as_pairs(dbc.records()), as_pairs(given));
+  const ZQS::DBC_class_s* tool = dbc.find_class("TOOL");
+  const ZQS::DBC_class_s* mill = dbc.find_class("MILL");
+  EXPECT_EQ(as_pairs(dbc.run_query(tool, "", "")), as_pairs({given[0], given[2], given[3], given[4]}));
+  // Descending, the record without a diameter (an empty text) comes first.
+  EXPECT_EQ(as_pairs(dbc.run_query(tool, "", "Dia/d,")), as_pairs({given[2], given[0], given[4], given[3]}));
+  EXPECT_EQ(as_pairs(dbc.run_query(mill, "[Flutes] &= \"\"", "")), as_pairs({given[0], given[4]}));
+
+  // Result sets: one row per record of the class, a value it lacks empty;
+  // with a machine mode, only records of that mode or "ALL".
+  const LIB_query_ptr every = ZQS::QRY_transFactory::transient_query("[1] == [1]");
+  const std::vector<std::vector<std::string>> all_rows = {
+      {"M_1", "10", "MILL"}, {"", "", ""}, {with_nul, "2.5", "ALL"}, {"M_2", "7", "LATHE"}};
+  EXPECT_EQ(dbc.query(tool, every.get())->rows(), all_rows);
+  dbc.set_text_variable("machine_mode", "MILL");
+  EXPECT_EQ(dbc.query(tool, every.get())->rows(), (std::vector<std::vector<std::string>>{all_rows[0], all_rows[2]}));
+  dbc.set_text_variable("machine_mode", "ALL");
+
+  // Stored: the mills' rows stand where the first mill stood, every other
+  // record as it was.
+  dbc.store(ZQS::RSET(&dbc, mill, {"LIBRF", "Dia", "Flutes"}, {{"N_1", "1", "2"}}));
+  const ZQS::DBC_record_s stored{"MILL", {{"LIBRF", "N_1"}, {"Dia", "1"}, {"Flutes", "2"}}};
+  EXPECT_EQ(as_pairs(dbc.records()), as_pairs({stored, given[1], given[2], given[3]}));
+  // A record without a diameter compares its empty text: it is less than "5", and sorts after numbers.
+  EXPECT_EQ(as_pairs(dbc.run_query(tool, "[Dia] < 5", "Dia/a,")), as_pairs({stored, given[3], given[2]}));
 }
 
 TEST_F(LibraryDbTest, AQueryThatCannotRunRaisesWithAMessage) {

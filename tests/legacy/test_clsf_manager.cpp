@@ -304,6 +304,68 @@ TEST_F(ClsfManagerTest, PathsBlankedAfterTheListWasReadShowAsHiddenOnRebuild) {
   m->pool = nullptr;
 }
 
+// The list's refiltering, which matches the names and tools the list keeps,
+// passes exactly the paths the manager's filter passes when asked about each
+// path itself: for each show filter and pattern, after the list's order
+// changed (a cut) and after a hidden mark changed in place.
+TEST_F(ClsfManagerTest, RefilteringTheListPassesThePathsTheFilterPasses) {
+  load();
+  UI_CLSF_manager_s* m = ui_clsf_manager();
+  ui_clsf_init_filters(m);
+  m->pool = CMEM_private_create_pool("refiltered paths", 0);
+  m->cut_paths = SLIST_create(m->pool);
+  ui_clsf_load_paths(m);
+  struct Case {
+    int show;
+    int by_name;
+    const char* name_pattern;
+    int by_tool;
+    const char* tool_pattern;
+  };
+  const std::vector<Case> cases = {
+      {UI_CLSF_SHOW_ALL, 0, "*", 0, "*"},          {UI_CLSF_SHOW_ALL, 1, "ROUGH*", 0, "*"},
+      {UI_CLSF_SHOW_ALL, 0, "*", 1, "BALL*"},      {UI_CLSF_SHOW_ALL, 1, "*_?", 1, "*D1?"},
+      {UI_CLSF_SHOW_ORPHANS, 0, "*", 0, "*"},      {UI_CLSF_SHOW_ORPHANS, 1, "R*", 0, "*"},
+      {UI_CLSF_SHOW_HIDDEN, 0, "*", 0, "*"},       {UI_CLSF_SHOW_SHOWN, 1, "*A", 0, "*"},
+      {UI_CLSF_SHOW_SHOWN, 0, "*", 1, "MILL*"},
+  };
+  const auto check = [&](const char* when) {
+    for (const Case& c : cases) {
+      m->show_filter = c.show;
+      m->by_name = c.by_name;
+      std::strcpy(m->name_pattern, c.name_pattern);
+      m->by_tool = c.by_tool;
+      std::strcpy(m->tool_pattern, c.tool_pattern);
+      ui_clsf_apply_filter(m, -1);
+      std::vector<std::string> listed, expected;
+      for (RING_node_s* n = SLIST_get_next(m->paths, nullptr); n; n = SLIST_get_next(m->paths, n))
+        listed.push_back(SLIST_path(n)->name);
+      for (RING_node_s* n = SLIST_get_next_in_list(m->paths, nullptr); n; n = SLIST_get_next_in_list(m->paths, n))
+        if (ui_clsf_path_passes_filter(m, SLIST_path(n))) expected.push_back(SLIST_path(n)->name);
+      EXPECT_EQ(listed, expected) << when << ": show " << c.show << ", " << c.name_pattern << " / " << c.tool_pattern;
+      EXPECT_EQ(m->filtered_count, static_cast<int>(expected.size())) << when;
+    }
+  };
+  check("as loaded");
+  // Cut the second path: the list's order changes.
+  m->show_filter = UI_CLSF_SHOW_ALL;
+  m->by_name = m->by_tool = 0;
+  ui_clsf_apply_filter(m, -1);
+  SLIST_set_is_selected(SLIST_get_node_by_position(m->paths, 2), true);
+  ASSERT_TRUE(ui_clsf_cut_paths(m));
+  check("after a cut");
+  // Hide the first path: its mark changes in place.
+  SLIST_clear_all_selected(m->paths);
+  SLIST_set_is_selected(m->paths->first, true);
+  ASSERT_TRUE(ui_clsf_hide_paths(m));
+  check("after a hide");
+  ui_clsf_free_paths(m);
+  SLIST_free(m->cut_paths);
+  m->cut_paths = nullptr;
+  CMEM_private_delete_pool(m->pool);
+  m->pool = nullptr;
+}
+
 // ---- cut, paste, delete -------------------------------------------------------------------------------
 
 TEST_F(ClsfManagerTest, CuttingTwoSeparatedPathsSelectsTheRowAboveAndPasteAtTheTopResequences) {

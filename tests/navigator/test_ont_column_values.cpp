@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -605,6 +606,80 @@ TEST_F(ColumnValues, ATimeCellKeepsItsSubtreesSumAndToolChangesForThePass) {
     EXPECT_EQ(cell(o().cavity_mill, UI_ONT_COLUMN_TIME), "00:20:00");
   }
   EXPECT_EQ(cell(o().program, UI_ONT_COLUMN_TIME), "00:24:21");
+}
+
+// A group's figures count the tool changes of its operations as each
+// operation's own Toolchange cell decides them (its search backwards in the
+// program order), in every view and whether a pass keeps them or not: over
+// runs of operations with the same tool, another tool, none, a suppressed
+// one, a program group in between, the unused objects, and a method whose
+// members lie in another order than the program's.
+class GroupToolChanges : public ColumnValues {
+ protected:
+  GroupToolChanges() {
+    PARAM* mill = o().mill_d12;
+    PARAM* drill = o().drill_d6;
+    PARAM* second = setup().create_group(CAM_CLASS_NCTASK, "PROGRAM_2");
+    second_ = second;
+    add_operation("A", second, mill);
+    PARAM* b = add_operation("B", second, mill);   // same tool as the member before
+    PARAM* c = add_operation("C", second, drill);  // another
+    add_operation("NONE", second, nullptr);        // no tool: the next one searches past it
+    add_operation("D", second, drill);             // same as C, found past NONE
+    PARAM* sub = setup().create_group(CAM_CLASS_NCTASK, "SUB", second);
+    add_operation("E", sub, mill);
+    add_operation("F", second, mill);  // after a group: the group's last operation decides
+    PARAM* off = add_operation("OFF", second, drill);
+    OPR_edit_path_state(off).suppressed = true;
+    add_operation("G", second, mill);  // passes over the suppressed one
+    add_operation("H", second, drill);
+    add_operation("UNUSED_1", nullptr, drill);
+    add_operation("UNUSED_2", nullptr, drill);
+    add_operation("UNUSED_3", nullptr, mill);
+    // In the method view B comes right after C: there it follows another
+    // tool, in the program order the same one.
+    setup().move(c, CAM_VIEW_METHOD, o().mill_rough, 0);
+    setup().move(b, CAM_VIEW_METHOD, o().mill_rough, 1);
+    groups_ = {setup().program_root(), o().program, second, sub, unused_program_items(), o().mill_rough,
+               setup().method_root(), o().workpiece, setup().geometry_root()};
+  }
+
+  // The tool changes below a group, each operation asked on its own.
+  int searched_tool_changes(PARAM* group) {
+    int count = 0;
+    for (PARAM* member : CAM_ask_members(group))
+      count += (UI_ONT__is_tool_change(member, nullptr) ? 1 : 0) + searched_tool_changes(member);
+    return count;
+  }
+  std::string expected_time(PARAM* group, int changes) {
+    double minutes = 0.0;
+    UI_ONT__sum_tool_path_value(group, PARAM_ATT_MACHINING_TIME, PARAM_ATT_CUTTING_TIME, UI_ONT_SUM_TIME, &minutes);
+    return UI_ONT__ask_time_text(minutes + changes * host::testing::kSampleToolChangeSeconds / 60.0, nullptr, false);
+  }
+
+  PARAM* second_ = nullptr;
+  std::vector<PARAM*> groups_;
+};
+
+TEST_F(GroupToolChanges, EveryGroupCountsWhatItsOperationsShow) {
+  std::vector<int> searched;
+  for (PARAM* group : groups_) searched.push_back(searched_tool_changes(group));
+  // The layout is worth the check: changes are there to count, and not
+  // every operation changes tool.
+  EXPECT_EQ(searched_tool_changes(second_), 4);  // A, C, E and H
+  EXPECT_FALSE(UI_ONT__is_tool_change(CAM_ask_members(o().mill_rough)[1], nullptr));  // B after C
+  EXPECT_LT(searched[5], static_cast<int>(CAM_ask_members(o().mill_rough).size()));
+  for (const bool in_pass : {false, true}) {
+    SCOPED_TRACE(in_pass ? "in a pass" : "no pass");
+    std::optional<UI_ONT_FiguresOfPass> pass;
+    if (in_pass) pass.emplace();
+    for (std::size_t k = 0; k < groups_.size(); ++k) {
+      SCOPED_TRACE(groups_[k]->name());
+      // The Time cell walks once for both figures; the tool-change time walks for its count alone.
+      EXPECT_EQ(cell(groups_[k], UI_ONT_COLUMN_TIME), expected_time(groups_[k], searched[k]));
+      EXPECT_DOUBLE_EQ(UI_ONT__ask_tool_change_minutes(groups_[k]), searched[k] * host::testing::kSampleToolChangeSeconds);
+    }
+  }
 }
 
 // ---- machine tool ---------------------------------------------------------------------

@@ -84,20 +84,55 @@ CoreState& core() { return host::context().slot<CoreState>(); }
 // and the nodes beside them, kept while the list's order is unchanged (its
 // edit count). Refiltering walks the paths and the marks (nine bytes a path,
 // so that the arrays of a long list stay in the cache), reads each path
-// once, and reads and writes a node only when its mark changes.
+// once, and reads and writes a node only when its mark changes. A text
+// filter reads the paths' names and tools from one array of text instead
+// (a path's record is some three hundred bytes, of which the filter reads a
+// few: a long list's records do not stay in the cache, their text does).
 struct Filter {
   void* context = nullptr;
   SLIST_filter_t filter = nullptr;
+  SLIST_text_filter_t text_filter = nullptr;
   std::vector<CLSF_TP_t*> paths;
   std::vector<unsigned char> refused;
   std::vector<RING_node_s*> nodes;
   std::vector<std::size_t> changed;  // places whose mark the last filtering changed
+  std::vector<char> text;  // each place's name and tool, each terminated, place after place
   std::uint64_t order_edits = 0;
   bool order_known = false;
+  bool text_known = false;
+
+  bool active() const { return filter || text_filter; }
+
+  // The text of the paths in their places, read once for the places as
+  // they are now.
+  void follow_text() {
+    if (text_known) return;
+    text.clear();
+    for (const CLSF_TP_t* path : paths) {
+      for (const char* field : {path->name, path->tool})
+        text.insert(text.end(), field, field + std::strlen(field) + 1);
+    }
+    text_known = true;
+  }
+
+  // Asks `passes` about each place in order (it is given the place's
+  // index); answers how many pass and notes the places whose mark turns.
+  template <class Passes>
+  int judge(Passes passes) {
+    int passing = 0;
+    changed.clear();
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      const unsigned char now = passes(i) ? 0 : 1;
+      passing += 1 - now;
+      if (now != refused[i]) changed.push_back(i);
+    }
+    return passing;
+  }
 
   // The arrays, read again from the list when its order changed.
   void follow(const RING_header_s* list) {
     if (order_known && order_edits == list->edits) return;
+    text_known = false;
     const auto count = static_cast<std::size_t>(list->count);
     paths.clear();
     refused.clear();
@@ -198,12 +233,22 @@ void SLIST_filter_using(RING_header_s* list, void* context, SLIST_filter_t filte
   }
   f->context = context;
   f->filter = filter;
+  f->text_filter = nullptr;
+}
+
+void SLIST_filter_text_using(RING_header_s* list, void* context, SLIST_text_filter_t filter) {
+  if (!list) return;
+  SLIST_filter_using(list, context, nullptr);
+  auto* f = static_cast<Filter*>(APP_DATA__ask_app_data(&list->app_list, kKeyFilter));
+  if (!f) return;
+  f->text_filter = filter;
+  f->text_known = false;
 }
 
 int SLIST_apply_filter(RING_header_s* list) {
   if (!list) return 0;
   auto* f = static_cast<Filter*>(APP_DATA__ask_app_data(&list->app_list, kKeyFilter));
-  if (!f || !f->filter) {
+  if (!f || !f->active()) {
     for (RING_node_s* n = list->first; n; n = n->next) n->marks &= ~kMarkRefused;
     // The marks kept beside the nodes no longer hold: the next filtering reads the nodes again.
     if (f) f->order_known = false;
@@ -211,9 +256,10 @@ int SLIST_apply_filter(RING_header_s* list) {
   }
   f->follow(list);
   // The paths lie apart in memory; asking for one rows ahead lets its read
-  // overlap the filtering of the rows before it. A row's filtering takes a
-  // few nanoseconds and a read from memory about a hundred, so they are
-  // asked for 32 rows ahead (8 covered only a read from the cache). The
+  // overlap the filtering of the rows before it (a text filter reads the
+  // list's own text instead, one place after the other). A row's filtering
+  // takes a few nanoseconds and a read from memory about a hundred, so they
+  // are asked for 32 rows ahead (8 covered only a read from the cache). The
   // nodes whose mark changes are written afterwards, in a pass of their own
   // that asks for them ahead too, instead of one write waiting on its node
   // at a time.
@@ -221,12 +267,21 @@ int SLIST_apply_filter(RING_header_s* list) {
   const std::vector<CLSF_TP_t*>& paths = f->paths;
   std::vector<unsigned char>& refused = f->refused;
   int passing = 0;
-  f->changed.clear();
-  for (std::size_t i = 0; i < paths.size(); ++i) {
-    if (i + kAhead < paths.size()) host::ask_line_ahead(paths[i + kAhead]);
-    const unsigned char now = f->filter(f->context, paths[i]) ? 0 : 1;
-    passing += 1 - now;
-    if (now != refused[i]) f->changed.push_back(i);
+  if (f->text_filter) {
+    f->follow_text();
+    // The places' text lies in their order: each name after the tool before it.
+    const char* at = f->text.data();
+    passing = f->judge([&](std::size_t i) {
+      SLIST_path_text text{at, nullptr};
+      text.tool = text.name + std::strlen(text.name) + 1;
+      at = text.tool + std::strlen(text.tool) + 1;
+      return f->text_filter(f->context, paths[i], text);
+    });
+  } else {
+    passing = f->judge([&](std::size_t i) {
+      if (i + kAhead < paths.size()) host::ask_line_ahead(paths[i + kAhead]);
+      return f->filter(f->context, paths[i]);
+    });
   }
   // Each changed place turns over, in the array and on its node together.
   const std::vector<std::size_t>& changed = f->changed;

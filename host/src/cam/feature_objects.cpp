@@ -9,6 +9,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "host/ask_ahead.hpp"
 #include "host/cam/fbm_geom.hpp"
 #include "host/cam/features.hpp"
 #include "host/cam/object_ids.hpp"
@@ -112,6 +113,19 @@ Cam::IAttribute* NCFEAT::GetAttribute(int index) const {
   return index >= 0 && index < GetAttributeCount() ? attributes_[static_cast<std::size_t>(index)] : nullptr;
 }
 
+void Cam::IAttribute::AskAhead() const {
+  // The name, the marks of the sources and the own value lie side by side;
+  // the override and the default are read only where they are.
+  const auto* from = reinterpret_cast<const char*>(&name_);
+  const auto* to = reinterpret_cast<const char*>(&value_ + 1);
+  host::ask_lines_ahead(from, static_cast<std::size_t>(to - from));
+}
+
+void NCFEAT::AskAttributesAhead() const {
+  IFeature::AskAttributesAhead();
+  host::ask_lines_ahead(attribute_slots_.data(), attribute_slots_.size() * sizeof(std::uint64_t));
+}
+
 namespace {
 std::uint32_t attribute_name_hash(std::string_view name) {
   return static_cast<std::uint32_t>(std::hash<std::string_view>{}(name));
@@ -134,9 +148,9 @@ Cam::IAttribute* NCFEAT::FindAttribute(std::string_view name) const {
 
 void NCFEAT::index_attribute(std::size_t index) {
   if (2 * (index + 1) > attribute_slots_.size()) {
-    // Grown to twice the attributes at least, then every one placed again.
+    // Grown to room for three times the attributes at least, then every one placed again.
     std::size_t size = 16;
-    while (size < 4 * (index + 1)) size *= 2;
+    while (size < 3 * (index + 1)) size *= 2;
     attribute_slots_.assign(size, 0);
     for (std::size_t i = 0; i < index; ++i) index_attribute(i);
   }

@@ -1,6 +1,7 @@
 #include "host/cam/library_db.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -10,8 +11,10 @@
 #include <deque>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <string_view>
+#include <tuple>
 
 #include "adapters.hpp"
 #include "host/ask_ahead.hpp"
@@ -21,6 +24,7 @@
 #include "host/error.hpp"
 #include "host/expression.hpp"
 #include "host/toolkit/dialog.hpp"
+#include "sort_high_bits.hpp"
 #include "textkit/lines.hpp"
 
 namespace ZQS {
@@ -270,12 +274,113 @@ Value value_of(bool truth) { return {truth ? "1" : "0", truth ? 1.0 : 0.0}; }
 
 namespace ZQS {
 
-// What a query reads of the records, read from them once: each record's
-// class as a number, and the columns of the attributes queries asked for.
-// A query then walks flat arrays in library order instead of every
-// record's map of values, a tree of nodes spread over the heap. The given
-// records keep theirs until they change; records from a source or tables
-// are read into one for each query.
+// Records held flat: each record's class as a number, and its values side
+// by side in one array of bytes, in the order of the record's map, each its
+// attribute as a number, its text's length and its text. One run of bytes
+// per record in place of a map of nodes spread over the heap: a query reads
+// a record's values from a line or two, and a library holds a fraction of
+// the memory.
+struct DBC_record_table {
+  std::vector<std::string> class_names;  // distinct, in order met
+  std::vector<std::uint32_t> class_of;   // per record, into class_names
+  std::vector<std::string> attributes;   // distinct, in order met
+  std::map<std::string, std::uint32_t, std::less<>> attribute_numbers;
+  std::vector<std::size_t> first;  // per record where its values start in bytes, and where the last one's end
+  std::vector<char> bytes;
+
+  // A value's head, before its text: the attribute's number, the text's length.
+  static constexpr std::size_t kHead = sizeof(std::uint32_t) + sizeof(std::size_t);
+
+  explicit DBC_record_table(const std::vector<DBC_record_s>& records) {
+    class_of.reserve(records.size());
+    first.reserve(records.size() + 1);
+    std::size_t total = 0;
+    for (const DBC_record_s& record : records)
+      for (const auto& [name, text] : record.values) total += kHead + text.size();
+    bytes.reserve(total);
+    std::map<std::string_view, std::uint32_t> class_numbers;
+    for (const DBC_record_s& record : records) {
+      const auto [at, added] =
+          class_numbers.emplace(record.class_name, static_cast<std::uint32_t>(class_names.size()));
+      if (added) class_names.push_back(record.class_name);
+      class_of.push_back(at->second);
+      first.push_back(bytes.size());
+      for (const auto& [name, text] : record.values) {
+        const auto [known, fresh] = attribute_numbers.emplace(name, static_cast<std::uint32_t>(attributes.size()));
+        if (fresh) attributes.push_back(name);
+        const std::uint32_t attribute = known->second;
+        const std::size_t length = text.size();
+        const char* head = reinterpret_cast<const char*>(&attribute);
+        bytes.insert(bytes.end(), head, head + sizeof attribute);
+        head = reinterpret_cast<const char*>(&length);
+        bytes.insert(bytes.end(), head, head + sizeof length);
+        bytes.insert(bytes.end(), text.begin(), text.end());
+      }
+    }
+    first.push_back(bytes.size());
+  }
+
+  std::size_t size() const { return class_of.size(); }
+  // Calls visit(attribute number, text) for each of the record's values, in
+  // its map's order, until a call answers true; answers whether one did.
+  template <class Visit>
+  bool find_value(std::size_t row, Visit visit) const {
+    for (std::size_t at = first[row]; at < first[row + 1];) {
+      std::uint32_t attribute = 0;
+      std::size_t length = 0;
+      std::memcpy(&attribute, bytes.data() + at, sizeof attribute);
+      std::memcpy(&length, bytes.data() + at + sizeof attribute, sizeof length);
+      at += kHead;
+      if (visit(attribute, std::string_view(bytes.data() + at, length))) return true;
+      at += length;
+    }
+    return false;
+  }
+  // The attribute's number; none when no record has a value of it.
+  std::optional<std::uint32_t> attribute_number(std::string_view name) const {
+    const auto found = attribute_numbers.find(name);
+    return found == attribute_numbers.end() ? std::nullopt : std::optional<std::uint32_t>(found->second);
+  }
+  // The record's value of the attribute; none when it has none.
+  std::optional<std::string_view> value(std::size_t row, std::optional<std::uint32_t> attribute) const {
+    std::optional<std::string_view> found;
+    if (attribute) find_value(row, [&](std::uint32_t a, std::string_view text) {
+      if (a == *attribute) found = text;
+      return found.has_value();
+    });
+    return found;
+  }
+  // Asking for a record's lines ahead of making it, in two steps, the
+  // second reading what the first asked for: where its values lie, then
+  // its values.
+  void ask_ahead(std::size_t row, int step) const {
+    if (step == 0)
+      host::ask_lines_ahead(&first[row], 2 * sizeof(std::size_t));
+    else
+      host::ask_lines_ahead(bytes.data() + first[row], first[row + 1] - first[row]);
+  }
+  // The record as given: its map is made in key order, each value placed at its end.
+  DBC_record_s record(std::size_t row) const {
+    DBC_record_s made{class_names[class_of[row]], {}};
+    find_value(row, [&](std::uint32_t attribute, std::string_view text) {
+      made.values.emplace_hint(made.values.end(), std::piecewise_construct,
+                               std::forward_as_tuple(attributes[attribute]), std::forward_as_tuple(text));
+      return false;
+    });
+    return made;
+  }
+  std::vector<DBC_record_s> records() const {
+    std::vector<DBC_record_s> made;
+    made.reserve(size());
+    for (std::size_t row = 0; row < size(); ++row) made.push_back(record(row));
+    return made;
+  }
+};
+
+// What a query reads of the records, read from them once: the columns of
+// the attributes queries asked for. A query then walks flat arrays in
+// library order. The given records keep theirs until they change; records
+// from a source or tables are read into one for each query.
 struct DBC_query_index {
   // One attribute's values over the records, in library order: per record
   // its number (when its text wholly is one) and its text, the texts side by
@@ -295,36 +400,24 @@ struct DBC_query_index {
     std::vector<std::uint32_t> places;
   };
 
-  std::vector<std::string> class_names;  // distinct, in order met
-  std::vector<std::uint32_t> class_of;   // per record, into class_names
   std::map<std::string, Column, std::less<>> columns;
 
-  explicit DBC_query_index(const std::vector<DBC_record_s>& records) {
-    class_of.reserve(records.size());
-    std::map<std::string_view, std::uint32_t> numbers;
-    for (const DBC_record_s& record : records) {
-      const auto [at, added] = numbers.emplace(record.class_name, static_cast<std::uint32_t>(class_names.size()));
-      if (added) class_names.push_back(record.class_name);
-      class_of.push_back(at->second);
-    }
-  }
-
   // The attribute's column, read from the records the first time it is asked for.
-  Column& column(const std::vector<DBC_record_s>& records, const std::string& attribute) {
+  Column& column(const DBC_record_table& table, const std::string& attribute) {
     const auto found = columns.find(attribute);
     if (found != columns.end()) return found->second;
     Column& made = columns[attribute];
-    made.cells.reserve(records.size());
-    for (const DBC_record_s& record : records) {
-      const auto value = record.values.find(attribute);
+    made.cells.reserve(table.size());
+    const std::optional<std::uint32_t> number_of_attribute = table.attribute_number(attribute);
+    for (std::size_t row = 0; row < table.size(); ++row) {
       Column::Cell cell;
       cell.offset = static_cast<std::uint32_t>(made.texts.size());
-      if (value != record.values.end()) {
-        const std::optional<double> number = number_of(value->second);
+      if (const std::optional<std::string_view> text = table.value(row, number_of_attribute)) {
+        const std::optional<double> number = number_of(*text);
         cell.number = number.value_or(0.0);
         cell.is_number = number.has_value();
-        cell.length = static_cast<std::uint32_t>(value->second.size());
-        made.texts += value->second;
+        cell.length = static_cast<std::uint32_t>(text->size());
+        made.texts += *text;
       }
       made.cells.push_back(cell);
     }
@@ -409,7 +502,7 @@ class Evaluator {
   }
 
   // The columns the attribute references read, from the records' index.
-  void bind(ZQS::DBC_query_index& index, const std::vector<ZQS::DBC_record_s>& records) {
+  void bind(ZQS::DBC_query_index& index, const ZQS::DBC_record_table& records) {
     for (Step& step : steps_)
       if (step.kind == Node::Kind::attribute) step.column = &index.column(records, *step.attribute);
   }
@@ -680,7 +773,7 @@ void DBC::ask_reference_affixes(std::string* prefix, std::string* suffix, int ty
 }
 
 void DBC::set_records(std::vector<DBC_record_s> records) {
-  records_ = std::move(records);
+  records_ = std::make_unique<DBC_record_table>(records);
   query_index_.reset();
   source_ = nullptr;
   tables_.clear();
@@ -689,7 +782,7 @@ void DBC::set_records(std::vector<DBC_record_s> records) {
 
 void DBC::set_record_source(std::function<std::vector<DBC_record_s>()> source) {
   source_ = std::move(source);
-  records_.clear();
+  records_.reset();
   query_index_.reset();
   tables_.clear();
   tabled_ = false;
@@ -697,7 +790,7 @@ void DBC::set_record_source(std::function<std::vector<DBC_record_s>()> source) {
 
 void DBC::set_table_rows(const std::string& class_name, std::vector<std::vector<std::string>> rows) {
   if (!tabled_) {
-    records_.clear();
+    records_.reset();
     query_index_.reset();
     source_ = nullptr;
     tabled_ = true;
@@ -712,7 +805,7 @@ void DBC::set_table_rows(const std::string& class_name, std::vector<std::vector<
 
 std::vector<DBC_record_s> DBC::records() const {
   if (source_) return source_();
-  if (!tabled_) return records_;
+  if (!tabled_) return records_ ? records_->records() : std::vector<DBC_record_s>();
   std::vector<DBC_record_s> made;
   for (const TableRows& table : tables_) {
     const std::vector<std::string> names = ask_attribute_names(find_class(table.class_name.c_str()));
@@ -749,85 +842,112 @@ std::vector<DBC_record_s> DBC::run_query(const DBC_class_s* cls, const std::stri
         break;
       }
   }
-  // Given records are read through their index, kept until they change;
-  // records from a source or tables through one made for this query. Only
-  // the hits are copied, once, into their places in the final order.
+  // Given records are held flat, and read through their index, kept until
+  // they change; records from a source or tables are read into a table and
+  // an index made for this query. Only the hits go into the answer, once,
+  // in their places in the final order.
   std::vector<DBC_record_s> sourced;
+  std::optional<DBC_record_table> own_table;
   std::optional<DBC_query_index> own_index;
   if (source_ || tabled_) {
     sourced = records();
-    own_index.emplace(sourced);
+    own_table.emplace(sourced);
+    own_index.emplace();
   } else if (!query_index_) {
-    query_index_ = std::make_unique<DBC_query_index>(records_);
+    query_index_ = std::make_unique<DBC_query_index>();
   }
-  const std::vector<DBC_record_s>& all = source_ || tabled_ ? sourced : records_;
+  static const DBC_record_table kNoRecords{std::vector<DBC_record_s>()};
+  const DBC_record_table& all = own_table ? *own_table : records_ ? *records_ : kNoRecords;
   DBC_query_index& index = own_index ? *own_index : *query_index_;
   if (evaluator) evaluator->bind(index, all);
   std::vector<QueryColumn*> key_columns;
   for (const SortKey& key : keys) key_columns.push_back(&index.column(all, key.attribute));
-  std::vector<unsigned char> wanted(index.class_names.size());
-  for (std::size_t c = 0; c < wanted.size(); ++c) wanted[c] = in_class.count(index.class_names[c]) ? 1 : 0;
+  std::vector<unsigned char> wanted(all.class_names.size());
+  for (std::size_t c = 0; c < wanted.size(); ++c) wanted[c] = in_class.count(all.class_names[c]) ? 1 : 0;
 
   std::vector<std::size_t> hits;
   for (std::size_t row = 0; row < all.size(); ++row) {
-    if (!wanted[index.class_of[row]]) continue;
+    if (!wanted[all.class_of[row]]) continue;
     if (evaluator && !evaluator->matches(row)) continue;
     hits.push_back(row);
   }
-  std::vector<std::size_t> order(hits.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
   if (!keys.empty()) {
     // Each hit's keys become their places in sort order (a descending key's
-    // turned round) packed with its position, so that the sort compares
-    // numbers only and hits equal in every key keep library order. A kept
-    // index keeps each column's places over all its records for the next
-    // query; an index made for this query ranks the hits alone.
-    struct Ranked {
-      std::uint64_t high = 0;  // the first key's place, then the second's
-      std::uint64_t low = 0;   // the third key's place, then the position
-      bool operator<(const Ranked& other) const {
-        return high != other.high ? high < other.high : low < other.low;
-      }
-    };
-    std::vector<Ranked> ranked(hits.size());
+    // turned round: the highest place less it), packed with its row, so that
+    // the sort compares numbers only, hits equal in every key keep library
+    // order (the order of their rows), and the sorted hits are their rows in
+    // order. A kept index keeps each column's places over all its records
+    // for the next query; an index made for this query ranks the hits alone.
+    std::vector<std::vector<std::uint32_t>> places(keys.size());
+    std::vector<std::uint32_t> highest(keys.size(), 0);
     std::vector<std::size_t> every_row;
     for (std::size_t n = 0; n < keys.size(); ++n) {
       QueryColumn& column = *key_columns[n];
-      std::vector<std::uint32_t> hit_places;
       if (own_index) {
-        hit_places = sort_places(column, hits);
-      } else if (column.places.size() != column.cells.size()) {
-        if (every_row.empty()) {
-          every_row.resize(all.size());
-          std::iota(every_row.begin(), every_row.end(), std::size_t{0});
+        places[n] = sort_places(column, hits);
+      } else {
+        if (column.places.size() != column.cells.size()) {
+          if (every_row.empty()) {
+            every_row.resize(all.size());
+            std::iota(every_row.begin(), every_row.end(), std::size_t{0});
+          }
+          column.places = sort_places(column, every_row);
         }
-        column.places = sort_places(column, every_row);
+        places[n].resize(hits.size());
+        for (std::size_t k = 0; k < hits.size(); ++k) places[n][k] = column.places[hits[k]];
       }
-      const int shift = n == 1 ? 0 : 32;
-      std::uint64_t Ranked::*const half = n == 2 ? &Ranked::low : &Ranked::high;
-      for (std::size_t k = 0; k < hits.size(); ++k) {
-        const std::uint32_t place = own_index ? hit_places[k] : column.places[hits[k]];
-        ranked[k].*half |= std::uint64_t{keys[n].descending ? ~place : place} << shift;
-      }
+      for (const std::uint32_t place : places[n]) highest[n] = std::max(highest[n], place);
+      if (keys[n].descending)
+        for (std::uint32_t& place : places[n]) place = highest[n] - place;
     }
-    for (std::size_t k = 0; k < hits.size(); ++k) ranked[k].low |= static_cast<std::uint32_t>(k);
-    std::sort(ranked.begin(), ranked.end());
-    for (std::size_t k = 0; k < hits.size(); ++k) order[k] = static_cast<std::uint32_t>(ranked[k].low);
+    int bits = 0;
+    for (const std::uint32_t high : highest) bits += std::bit_width(high);
+    if (bits <= 32) {
+      // The keys fit in the high half, the first the highest: a few counting
+      // passes order the hits, which are in library order to begin with.
+      std::vector<std::uint64_t> packed(hits.size()), room;
+      for (std::size_t k = 0; k < hits.size(); ++k) {
+        std::uint64_t key = 0;
+        for (std::size_t n = 0; n < keys.size(); ++n) key = key << std::bit_width(highest[n]) | places[n][k];
+        packed[k] = key << 32 | static_cast<std::uint32_t>(hits[k]);
+      }
+      host::sort_by_high_bits(packed, room, 32);
+      for (std::size_t k = 0; k < hits.size(); ++k) hits[k] = static_cast<std::uint32_t>(packed[k]);
+    } else {
+      struct Ranked {
+        std::uint64_t high = 0;  // the first key's place, then the second's
+        std::uint64_t low = 0;   // the third key's place, then the row
+        bool operator<(const Ranked& other) const {
+          return high != other.high ? high < other.high : low < other.low;
+        }
+      };
+      std::vector<Ranked> ranked(hits.size());
+      for (std::size_t n = 0; n < keys.size(); ++n) {
+        const int shift = n == 1 ? 0 : 32;
+        std::uint64_t Ranked::*const half = n == 2 ? &Ranked::low : &Ranked::high;
+        for (std::size_t k = 0; k < hits.size(); ++k) ranked[k].*half |= std::uint64_t{places[n][k]} << shift;
+      }
+      for (std::size_t k = 0; k < hits.size(); ++k) ranked[k].low |= static_cast<std::uint32_t>(hits[k]);
+      std::sort(ranked.begin(), ranked.end());
+      for (std::size_t k = 0; k < hits.size(); ++k) hits[k] = static_cast<std::uint32_t>(ranked[k].low);
+    }
   }
-  // The hits are copied in sorted order, so that their values are made in
-  // the order the answer is read and freed in. The records lie across the
-  // heap in that order: each record is asked for some hits ahead, and its
-  // first value's node (which the record itself points to) half as far.
-  constexpr std::size_t kAhead = 16;
+  // The hits are made in sorted order, so that their values are made in the
+  // order the answer is read and freed in. Records from a source are this
+  // query's own and are moved; given ones are made from the table, whose
+  // records are reached in that order anywhere in it: each record's lines
+  // are asked for some hits ahead (see ask_ahead), the second step closer.
   std::vector<DBC_record_s> sorted;
   sorted.reserve(hits.size());
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    if (k + kAhead < order.size()) host::ask_line_ahead(&all[hits[order[k + kAhead]]]);
-    if (k + kAhead / 2 < order.size()) {
-      const DBC_record_s& soon = all[hits[order[k + kAhead / 2]]];
-      if (!soon.values.empty()) host::ask_line_ahead(&*soon.values.begin());
-    }
-    sorted.push_back(all[hits[order[k]]]);
+  if (own_table) {
+    for (const std::size_t row : hits) sorted.push_back(std::move(sourced[row]));
+    return sorted;
+  }
+  constexpr std::size_t kStep = 8;
+  for (std::size_t k = 0; k < hits.size(); ++k) {
+    for (int step = 0; step < 2; ++step)
+      if (const std::size_t ahead = k + (2 - step) * kStep; ahead < hits.size()) all.ask_ahead(hits[ahead], step);
+    sorted.push_back(all.record(hits[k]));
   }
   return sorted;
 }
@@ -1379,23 +1499,43 @@ std::unique_ptr<RSET> DBC::query(const DBC_class_s* cls, const LIB_query_s* quer
     }
     return std::make_unique<RSET>(this, cls, std::move(keywords), std::move(rows));
   }
-  std::vector<DBC_record_s> sourced;
-  if (source_) sourced = source_();
-  const std::vector<DBC_record_s>& all = source_ ? sourced : records_;
+  // A record's row, unless its mode is another: value_of(k) is its value of
+  // the k-th keyword, and of "mode" for k the number of keywords.
   std::vector<std::string> fields(keywords.size());
-  for (const DBC_record_s& record : all) {
-    const DBC_class_s* of = find_class(record.class_name.c_str());
-    if (!of || !datalib_in_class(of, cls)) continue;
-    for (std::size_t k = 0; k < keywords.size(); ++k) {
-      const auto value = record.values.find(keywords[k]);
-      fields[k] = value == record.values.end() ? std::string() : value->second;
-    }
+  const auto take = [&](const auto& value_of) {
     if (!mode.empty()) {
-      const auto value = record.values.find("mode");
-      const std::string record_mode = value == record.values.end() ? std::string() : value->second;
-      if (record_mode != mode && record_mode != "ALL") continue;
+      const std::string_view record_mode = value_of(keywords.size());
+      if (record_mode != mode && record_mode != "ALL") return;
     }
+    for (std::size_t k = 0; k < keywords.size(); ++k) fields[k] = value_of(k);
     if (LIB_query_matches(query, fields)) rows.push_back(fields);
+  };
+  const auto of_class = [&](const std::string& class_name) {
+    const DBC_class_s* of = find_class(class_name.c_str());
+    return of && datalib_in_class(of, cls);
+  };
+  if (source_) {
+    for (const DBC_record_s& record : source_()) {
+      if (!of_class(record.class_name)) continue;
+      take([&](std::size_t k) -> std::string_view {
+        static const std::string kMode = "mode";
+        const auto value = record.values.find(k < keywords.size() ? keywords[k] : kMode);
+        return value == record.values.end() ? std::string_view() : std::string_view(value->second);
+      });
+    }
+    return std::make_unique<RSET>(this, cls, std::move(keywords), std::move(rows));
+  }
+  if (!records_) return std::make_unique<RSET>(this, cls, std::move(keywords), std::move(rows));
+  // The table's classes and attributes are looked up once, not per record.
+  const DBC_record_table& table = *records_;
+  std::vector<unsigned char> taken(table.class_names.size());
+  for (std::size_t c = 0; c < taken.size(); ++c) taken[c] = of_class(table.class_names[c]) ? 1 : 0;
+  std::vector<std::optional<std::uint32_t>> numbers;
+  for (const std::string& keyword : keywords) numbers.push_back(table.attribute_number(keyword));
+  numbers.push_back(table.attribute_number("mode"));
+  for (std::size_t row = 0; row < table.size(); ++row) {
+    if (!taken[table.class_of[row]]) continue;
+    take([&](std::size_t k) { return table.value(row, numbers[k]).value_or(std::string_view()); });
   }
   return std::make_unique<RSET>(this, cls, std::move(keywords), std::move(rows));
 }
@@ -1444,7 +1584,7 @@ int RSET::delete_row(int row) {
 
 void DBC_store_together(const std::vector<std::pair<DBC*, const RSET*>>& stores) {
   // The new records of every library, made and checked before anything is written.
-  std::vector<std::vector<DBC_record_s>> replaced;
+  std::vector<std::unique_ptr<DBC_record_table>> replaced;
   std::vector<std::vector<DBC::TableRows>> replaced_tables(stores.size());
   std::size_t position = 0;
   for (const auto& [library, result] : stores) {
@@ -1480,30 +1620,28 @@ void DBC_store_together(const std::vector<std::pair<DBC*, const RSET*>>& stores)
     }
     ++position;
     std::vector<DBC_record_s> records;
+    const auto add_result_rows = [&, &rows = result->rows()] {
+      for (const auto& row : rows) {
+        DBC_record_s made{class_name, {}};
+        for (std::size_t k = 0; k < keywords.size() && k < row.size(); ++k) made.values[keywords[k]] = row[k];
+        records.push_back(std::move(made));
+      }
+    };
     bool placed = false;
-    for (const DBC_record_s& record : library->records_) {
-      const DBC_class_s* of = library->find_class(record.class_name.c_str());
-      if (of && datalib_in_class(of, result->class_of())) {
-        if (placed) continue;
-        placed = true;
-      } else {
-        records.push_back(record);
+    const std::size_t stored = library->records_ ? library->records_->size() : 0;
+    for (std::size_t at = 0; at < stored; ++at) {
+      const DBC_record_table& table = *library->records_;
+      const DBC_class_s* of = library->find_class(table.class_names[table.class_of[at]].c_str());
+      if (!of || !datalib_in_class(of, result->class_of())) {
+        records.push_back(table.record(at));
         continue;
       }
       // The result's rows stand where the class's first record stood.
-      for (const auto& row : result->rows()) {
-        DBC_record_s made{class_name, {}};
-        for (std::size_t k = 0; k < keywords.size() && k < row.size(); ++k) made.values[keywords[k]] = row[k];
-        records.push_back(std::move(made));
-      }
+      if (!placed) add_result_rows();
+      placed = true;
     }
-    if (!placed)
-      for (const auto& row : result->rows()) {
-        DBC_record_s made{class_name, {}};
-        for (std::size_t k = 0; k < keywords.size() && k < row.size(); ++k) made.values[keywords[k]] = row[k];
-        records.push_back(std::move(made));
-      }
-    replaced.push_back(std::move(records));
+    if (!placed) add_result_rows();
+    replaced.push_back(std::make_unique<DBC_record_table>(records));
   }
   // The files, all together; the records only when every file is written.
   std::vector<host::FileWrite> writes;

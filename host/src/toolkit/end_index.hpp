@@ -34,7 +34,8 @@ class EndIndex {
     tolerance_ = tolerance;
     ends_.clear();
     placed_at_.clear();
-    runs_.clear();
+    slots_.clear();
+    cell_keys_.clear();
     cell_start_.clear();
     held_.assign(1, 0);
     grouped_ = true;
@@ -126,9 +127,9 @@ class EndIndex {
           } else {
             const Key k = key_of(cell[0] + dx, cell[1] + dy, cell[2] + dz);
             if (!may_hold(k)) continue;
-            const Run* run = find(k);
-            if (!run) continue;
-            number = run->cell;
+            const std::uint32_t* found = find(k);
+            if (!found) continue;
+            number = *found - 1;
           }
           for (std::uint32_t i = cell_start_[number]; i < cell_start_[number + 1]; ++i)
             if (host::geom::distance2(p, ends_[i].point) <= tolerance_ * tolerance_) visit(ends_[i].curve);
@@ -144,16 +145,13 @@ class EndIndex {
     int curve;
     std::uint32_t cell;
   };
-  // A cell's slot: `held` is the cell's key + 1 (keys take 63 bits), 0 in
-  // a free slot; its ends are ends_[cell_start_[cell]] up to
-  // ends_[cell_start_[cell + 1]]. Once a cell is in the table its slot is
-  // not written again: the runs are placed, and the held bits set, from
-  // arrays in the order the cells were first added, not through the table,
-  // whose slots lie anywhere in it.
-  struct Run {
-    Key held = 0;
-    std::uint32_t cell = 0;
-  };
+  // A cell's slot holds its number + 1 (0: a free slot), its key is
+  // cell_keys_[cell], and its ends are ends_[cell_start_[cell]] up to
+  // ends_[cell_start_[cell + 1]]: four bytes a slot, so that the table a
+  // grouping clears and a walk reads is small. Once a cell is in the table
+  // its slot is not written again: the runs are placed, and the held bits
+  // set, from arrays in the order the cells were first added, not through
+  // the table, whose slots lie anywhere in it.
   Key key(const EndIndexPoint& p) const {
     auto c = [&](double v) { return static_cast<std::int64_t>(std::floor(v / cell_)); };
     return key_of(c(p.x), c(p.y), c(p.z));
@@ -176,12 +174,12 @@ class EndIndex {
     block = (block ^ (block >> 33)) * 0xC4CEB9FE1A85EC53ull;
     block ^= block >> 33;
     const Key within = (k >> 40 & 4) | (k >> 20 & 2) | (k & 1);
-    return static_cast<std::size_t>(block << 3 | within) & (runs_.size() - 1);
+    return static_cast<std::size_t>(block << 3 | within) & (slots_.size() - 1);
   }
   // The cell's slot: its own, or the free one where it would go.
   std::size_t slot(Key k) const {
     std::size_t at = home(k);
-    while (runs_[at].held != 0 && runs_[at].held != k + 1) at = (at + 1) & (runs_.size() - 1);
+    while (slots_[at] != 0 && cell_keys_[slots_[at] - 1] != k) at = (at + 1) & (slots_.size() - 1);
     return at;
   }
   // The cells that hold ends, one bit each at a place mixed from the key (a
@@ -197,10 +195,11 @@ class EndIndex {
     const std::size_t bit = held_bit(k);
     return (held_[bit / 64] >> (bit % 64) & 1) != 0;
   }
-  const Run* find(Key k) const {
-    if (runs_.empty()) return nullptr;
-    const Run& run = runs_[slot(k)];
-    return run.held != 0 ? &run : nullptr;
+  // The cell's slot (its number + 1), null for a cell that holds no end.
+  const std::uint32_t* find(Key k) const {
+    if (slots_.empty()) return nullptr;
+    const std::uint32_t& held = slots_[slot(k)];
+    return held != 0 ? &held : nullptr;
   }
   // Places the ends cell by cell: each cell's run of ends_, the table at
   // most half full. The runs follow the order in which their cells were
@@ -211,15 +210,13 @@ class EndIndex {
     // room for half as many cells as ends first, doubled when they fill it.
     std::size_t size = 16;
     while (size < ends_.size()) size *= 2;
-    runs_.assign(size, Run{});
-    std::vector<std::uint32_t>& first_added = work_.first_added;  // the cells' slots
+    slots_.assign(size, 0);
     // Each end's cell by its number in the order first added, and each
     // cell's count of ends: the placing then reads these in the ends' order
     // and not the table again at each end's slot.
     std::vector<std::uint32_t>& cell_of = work_.cell_of;
     std::vector<std::uint32_t>& count = work_.count;
-    std::vector<Key>& keys = work_.keys;  // by cell number
-    first_added.clear();
+    std::vector<Key>& keys = cell_keys_;  // by cell number
     keys.clear();
     cell_of.resize(ends_.size());
     count.clear();
@@ -235,24 +232,22 @@ class EndIndex {
         ++count[previous_cell];
         continue;
       }
-      if (2 * (first_added.size() + 1) > runs_.size()) grow(first_added);
-      const std::size_t at = slot(k);
-      Run& run = runs_[at];
-      if (run.held == 0) {
-        run.held = k + 1;
-        run.cell = static_cast<std::uint32_t>(first_added.size());
-        first_added.push_back(static_cast<std::uint32_t>(at));
+      if (2 * (keys.size() + 1) > slots_.size()) grow();
+      std::uint32_t& held = slots_[slot(k)];
+      if (held == 0) {
         keys.push_back(k);
+        held = static_cast<std::uint32_t>(keys.size());
         count.push_back(0);
       }
-      cell_of[i] = run.cell;
-      ++count[run.cell];
+      const std::uint32_t cell = held - 1;
+      cell_of[i] = cell;
+      ++count[cell];
       previous = k;
-      previous_cell = run.cell;
+      previous_cell = cell;
     }
-    cell_start_.resize(first_added.size() + 1);
+    cell_start_.resize(keys.size() + 1);
     cell_start_[0] = 0;
-    for (std::size_t c = 0; c < first_added.size(); ++c) {
+    for (std::size_t c = 0; c < keys.size(); ++c) {
       cell_start_[c + 1] = cell_start_[c] + count[c];
       count[c] = cell_start_[c];  // the place of the cell's next end while placing
     }
@@ -260,7 +255,7 @@ class EndIndex {
     // with one that does, and a look-up's neighbouring cells, most of them
     // empty, seldom send it to the table.
     std::size_t words = 1;
-    while (64 * words < 32 * first_added.size()) words *= 2;
+    while (64 * words < 32 * keys.size()) words *= 2;
     held_.assign(words, 0);
     for (const Key k : keys) {
       const std::size_t bit = held_bit(k);
@@ -285,28 +280,23 @@ class EndIndex {
     ends_.swap(placed);
     grouped_ = true;
   }
-  // Twice the room; the cells counted so far move to their new slots (in
-  // the order they were first added).
-  void grow(std::vector<std::uint32_t>& first_added) const {
-    std::vector<Run> old(2 * runs_.size());
-    old.swap(runs_);
-    for (std::uint32_t& at : first_added) {
-      const Run& run = old[at];
-      at = static_cast<std::uint32_t>(slot(run.held - 1));
-      runs_[at] = run;
-    }
+  // Twice the room; the cells counted so far take their new slots (in the
+  // order they were first added).
+  void grow() const {
+    slots_.assign(2 * slots_.size(), 0);
+    for (std::size_t c = 0; c < cell_keys_.size(); ++c) slots_[slot(cell_keys_[c])] = static_cast<std::uint32_t>(c + 1);
   }
   // The arrays a grouping works in, kept with their room for the next one.
   struct Grouping {
     std::vector<End> placed;
-    std::vector<std::uint32_t> first_added, cell_of, count;
-    std::vector<Key> keys;
+    std::vector<std::uint32_t> cell_of, count;
   };
   double cell_ = 0.0;
   double tolerance_ = 0.0;
   // Grouped on the first look-up after an addition (a look-up only reads).
   mutable std::vector<End> ends_;
-  mutable std::vector<Run> runs_;
+  mutable std::vector<std::uint32_t> slots_;
+  mutable std::vector<Key> cell_keys_;  // by cell number
   mutable std::vector<std::uint32_t> cell_start_;  // by cell number, and one past the last
   mutable std::vector<std::uint32_t> placed_at_;  // each end's place in ends_, in the order added
   mutable std::vector<std::uint64_t> held_ = std::vector<std::uint64_t>(1, 0);

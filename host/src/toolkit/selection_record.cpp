@@ -19,6 +19,7 @@
 #include "host/toolkit/driver.hpp"
 #include "host/toolkit/script.hpp"
 #include "host/toolkit/selection.hpp"
+#include "sort_high_bits.hpp"
 
 using host::geom::Vec3;
 
@@ -480,23 +481,6 @@ struct WireframeSortRoom {
   host::toolkit_detail::EndIndex index{0.0};
 };
 
-// Sorts the numbers by their bits from `low` up (to 64), keeping numbers
-// of equal such bits in the order they have: a few passes over the numbers
-// (`room` their size), not a comparison sort.
-void sort_by_high_bits(std::vector<std::uint64_t>& numbers, std::vector<std::uint64_t>& room, int low) {
-  constexpr int kDigit = 10;
-  room.resize(numbers.size());
-  for (int shift = low; shift < 64; shift += kDigit) {
-    std::uint32_t starts[(1u << kDigit) + 1] = {};
-    const auto digit = [shift](std::uint64_t v) { return static_cast<std::uint32_t>(v >> shift) & ((1u << kDigit) - 1); };
-    for (const std::uint64_t v : numbers) ++starts[digit(v) + 1];
-    if (starts[digit(numbers.empty() ? 0 : numbers.front()) + 1] == numbers.size()) continue;  // all share this digit
-    for (std::uint32_t d = 1; d <= (1u << kDigit); ++d) starts[d] += starts[d - 1];
-    for (const std::uint64_t v : numbers) room[starts[digit(v)]++] = v;
-    numbers.swap(room);
-  }
-}
-
 }  // namespace
 
 std::vector<std::vector<tag_t>> SC_sort_wireframes(const std::vector<tag_t>& curves, double tolerance) {
@@ -510,7 +494,7 @@ std::vector<std::vector<tag_t>> SC_sort_wireframes(const std::vector<tag_t>& cur
   std::vector<std::uint64_t>& by_tag = room.places;
   by_tag.clear();
   for (std::size_t i = 0; i < curves.size(); ++i) by_tag.push_back(std::uint64_t{curves[i]} << 32 | i);
-  sort_by_high_bits(by_tag, room.sorted, 32);
+  host::sort_by_high_bits(by_tag, room.sorted, 32);
   std::vector<Piece>& pieces = room.pieces;
   pieces.resize(curves.size());
   constexpr std::size_t kCurvesAhead = 8;
@@ -544,7 +528,7 @@ std::vector<std::vector<tag_t>> SC_sort_wireframes(const std::vector<tag_t>& cur
   std::vector<std::uint64_t>& places = room.places;
   places.clear();
   for (const Piece& p : pieces) places.push_back(std::uint64_t{order.place(p.start)} << 32 | static_cast<std::uint32_t>(p.given));
-  sort_by_high_bits(places, room.sorted, 32);
+  host::sort_by_high_bits(places, room.sorted, 32);
   // By the number in space: the place given and the tag; by the place
   // given: the number in space. The pieces themselves are read once more,
   // here, and not copied into that order.

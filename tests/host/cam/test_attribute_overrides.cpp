@@ -3,6 +3,7 @@
 // helpers it reads text with.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -85,6 +86,45 @@ TEST_F(AttributeOverrides, AFeatureFindsEachOfManyAttributesByItsExactName) {
   other->AddAttribute("A7", ZQS::Cam::kAttributeInteger);
   EXPECT_NE(other->FindAttribute("A7"), feature->FindAttribute("A7"));
   EXPECT_EQ(other->FindAttribute("A8"), nullptr);
+}
+
+TEST_F(AttributeOverrides, EachSourceIsSetAndTakenAwayOnItsOwnAndAResetTakesThemAll) {
+  using ZQS::Cam::IAttribute;
+  using Getter = const AttributeValue* (IAttribute::*)() const;
+  using Setter = void (IAttribute::*)(std::optional<AttributeValue>);
+  struct Source {
+    const char* name;
+    Getter get;
+    Setter set;
+  };
+  const Source sources[] = {{"override", &IAttribute::GetOverride, &IAttribute::SetOverride},
+                            {"value", &IAttribute::GetValue, &IAttribute::SetValue},
+                            {"default", &IAttribute::GetDefault, &IAttribute::SetDefault}};
+  for (const Source& source : sources) {
+    IAttribute attribute("NOTE", ZQS::Cam::kAttributeText);
+    (attribute.*source.set)(AttributeValue::Text("a text longer than a short string's own room"));
+    for (const Source& other : sources) {
+      if (&other == &source) continue;
+      EXPECT_EQ((attribute.*other.get)(), nullptr) << source.name << " set, " << other.name << " not";
+    }
+    ASSERT_NE((attribute.*source.get)(), nullptr) << source.name;
+    EXPECT_TRUE((attribute.*source.get)()->SameAs(AttributeValue::Text("a text longer than a short string's own room")));
+    // A copy holds the source of its own.
+    IAttribute copy = attribute;
+    (attribute.*source.set)(AttributeValue::Unset(ZQS::Cam::kAttributeText));
+    ASSERT_NE((attribute.*source.get)(), nullptr) << "an unset value is a source that is there";
+    EXPECT_FALSE((attribute.*source.get)()->set);
+    (attribute.*source.set)(std::nullopt);
+    EXPECT_EQ((attribute.*source.get)(), nullptr) << source.name << " taken away";
+    ASSERT_NE((copy.*source.get)(), nullptr) << source.name;
+    EXPECT_TRUE((copy.*source.get)()->SameAs(AttributeValue::Text("a text longer than a short string's own room")));
+    copy.SetAdmitted(false);
+    copy.Reset("DEPTH", ZQS::Cam::kAttributeReal);
+    EXPECT_EQ(copy.GetName(), "DEPTH");
+    EXPECT_EQ(copy.GetType(), ZQS::Cam::kAttributeReal);
+    EXPECT_TRUE(copy.IsAdmitted());
+    for (const Source& any : sources) EXPECT_EQ((copy.*any.get)(), nullptr) << "reset: no " << any.name;
+  }
 }
 
 TEST_F(AttributeOverrides, TransformsTakeNewDirectionsAndPointsAndUndoPutsThemBack) {

@@ -136,6 +136,20 @@ using SLIST_filter_t = bool (*)(void* context, CLSF_TP_t* path);
 RING_header_s* SLIST_create(CMEM_pool_s* pool);
 void SLIST_free(RING_header_s* list);
 void SLIST_filter_using(RING_header_s* list, void* context, SLIST_filter_t filter);
+// A filter on a path's name and tool (each terminated; an orphan's tool is
+// empty). The list keeps the names and tools of its paths side by side, so
+// that a refiltering reads them there and not each path's record: they are
+// read from the paths when the filter is set and when the list's order has
+// changed since its last filtering (a path's name and tool are those of its
+// start record and stay as they are while it is listed). `path` is the
+// path itself, for what changes while it is listed (its hidden mark).
+// Replaces SLIST_filter_using's filter, as that replaces this one.
+struct SLIST_path_text {
+  const char* name;
+  const char* tool;
+};
+using SLIST_text_filter_t = bool (*)(void* context, CLSF_TP_t* path, const SLIST_path_text& text);
+void SLIST_filter_text_using(RING_header_s* list, void* context, SLIST_text_filter_t filter);
 // Runs the filter over every node; answers how many pass (all without one).
 int SLIST_apply_filter(RING_header_s* list);
 bool SLIST_passes(const RING_node_s* node);

@@ -154,25 +154,38 @@ class IAttribute {
   const std::string& GetName() const { return name_; }
   int GetType() const { return type_; }
   // Null when the source does not exist.
-  const AttributeValue* GetOverride() const { return override_ ? &*override_ : nullptr; }
-  const AttributeValue* GetValue() const { return value_ ? &*value_ : nullptr; }
-  const AttributeValue* GetDefault() const { return default_ ? &*default_ : nullptr; }
+  const AttributeValue* GetOverride() const { return has_override_ ? &override_ : nullptr; }
+  const AttributeValue* GetValue() const { return has_value_ ? &value_ : nullptr; }
+  const AttributeValue* GetDefault() const { return has_default_ ? &default_ : nullptr; }
   // The yes/no query that admits a classification criterion into a tooltip.
   bool IsAdmitted() const { return admitted_; }
 
+  // Asks for the lines that reading the name and the current value reads
+  // (host/ask_ahead.hpp), for a walk over many features' attributes.
+  void AskAhead() const;
+
   // Host side.
-  void SetOverride(std::optional<AttributeValue> v) { override_ = std::move(v); }
-  void SetValue(std::optional<AttributeValue> v) { value_ = std::move(v); }
-  void SetDefault(std::optional<AttributeValue> v) { default_ = std::move(v); }
+  void SetOverride(std::optional<AttributeValue> v) { set_source(std::move(v), has_override_, override_); }
+  void SetValue(std::optional<AttributeValue> v) { set_source(std::move(v), has_value_, value_); }
+  void SetDefault(std::optional<AttributeValue> v) { set_source(std::move(v), has_default_, default_); }
   void SetAdmitted(bool admitted) { admitted_ = admitted; }
   // Host side: a new name and type, without sources.
   void Reset(std::string name, int type) { *this = IAttribute(std::move(name), type); }
 
  private:
+  static void set_source(std::optional<AttributeValue> v, bool& has, AttributeValue& source) {
+    has = v.has_value();
+    source = has ? std::move(*v) : AttributeValue{};
+  }
+  // The name, which sources there are and the own value side by side: a
+  // reader of many attributes (a view's cells) reads the name and the
+  // current value, mostly the own one, from one or two lines instead of
+  // three (where each source carried its mark behind it).
   std::string name_;
   int type_ = kAttributeText;
-  std::optional<AttributeValue> override_, value_, default_;
   bool admitted_ = true;
+  bool has_override_ = false, has_value_ = false, has_default_ = false;
+  AttributeValue value_, override_, default_;
 };
 
 // A feature's attribute as the features library holds it: an object of the
@@ -188,6 +201,14 @@ class IFeature {
   virtual IAttribute* GetAttribute(int index) const = 0;  // null outside
   // The attribute of that name (exact), null for none.
   virtual IAttribute* FindAttribute(std::string_view name) const = 0;
+  // Asks for the lines of every attribute's name and current value
+  // (IAttribute::AskAhead), and for those of the lookup by name where a
+  // feature has one: a walk over many features asks for what it reads next
+  // while it works on others.
+  virtual void AskAttributesAhead() const {
+    for (int i = 0; i < GetAttributeCount(); ++i)
+      if (const IAttribute* attribute = GetAttribute(i)) attribute->AskAhead();
+  }
 };
 
 // A feature of the in-process workpiece, made from a feature of the part.
@@ -231,6 +252,7 @@ class NCFEAT : public OM::TaggedObject, public Cam::IFeature {
   int GetAttributeCount() const override { return static_cast<int>(attributes_.size()); }
   Cam::IAttribute* GetAttribute(int index) const override;
   Cam::IAttribute* FindAttribute(std::string_view name) const override;
+  void AskAttributesAhead() const override;
   // Host side: adds an attribute, an AttributeOverride object (a name held
   // already replaces that one's type and sources in place); answers it.
   Cam::IAttribute* AddAttribute(const std::string& name, int type);
@@ -327,7 +349,8 @@ class NCFEAT : public OM::TaggedObject, public Cam::IFeature {
   std::vector<std::array<double, 3>> origins_;
   std::vector<Cam::IAttribute*> attributes_;
   // The attributes by name: an open-addressed table of (hash of the name,
-  // index + 1), 0 for a free slot, at most half full. A view asks each row's
+  // index + 1), 0 for a free slot, at most half full (a third just after it
+  // grows: a feature's lookups read few lines of a small table). A view asks each row's
   // feature for every attribute column by name: the table keeps a feature's
   // lookups on a few adjacent lines, where a tree of nodes spread them over
   // one allocation per attribute.

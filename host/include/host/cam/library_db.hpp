@@ -58,6 +58,7 @@ namespace ZQS {
 
 struct DBC_class_s;
 struct DBC_query_index;
+struct DBC_record_table;
 class RSET;
 
 // One record of a library database: its class and its values by attribute name.
@@ -163,7 +164,8 @@ class DBC {
 
  private:
   std::vector<std::unique_ptr<DBC_class_s>> classes_;
-  std::vector<DBC_record_s> records_;
+  // The given records, held flat (null for none given).
+  std::unique_ptr<DBC_record_table> records_;
   // What queries read of the given records, made by the first query and
   // dropped whenever the records change.
   mutable std::unique_ptr<DBC_query_index> query_index_;
