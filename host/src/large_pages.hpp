@@ -1,11 +1,15 @@
 // Offering large memory areas the system's large pages.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
+
+#include "asan_marks.hpp"
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -105,6 +109,90 @@ class LargePageBlocks {
   std::vector<std::unique_ptr<std::byte, Free<kAlign>>> small_;
   std::vector<std::unique_ptr<std::byte, Free<kLargePageBytes>>> areas_;
   std::size_t area_used_ = 0;  // blocks cut from the newest area
+};
+
+}  // namespace host
+
+namespace host {
+
+// Blocks of any size, handed out to several stores of one kind (the member
+// cells of the classic boundaries of a context) and kept for the next block
+// of the same size when given back, until the source goes. Like
+// LargePageBlocks, the first large page of blocks are allocations of their
+// own (a small user stays small); the later ones are cut side by side from
+// areas of one large page each, offered the system's large pages: a walk over
+// many stores' records then misses few address translations, and filling
+// them takes a fault per large page, not one per small page.
+class LargePageAreas {
+ public:
+  static constexpr std::size_t kAlign = 64;
+
+  LargePageAreas() = default;
+  LargePageAreas(const LargePageAreas&) = delete;
+  LargePageAreas& operator=(const LargePageAreas&) = delete;
+  // Every block has been given back (its stores went first); the memory
+  // goes back whole, the marks of the kept blocks lifted first.
+  ~LargePageAreas() {
+    for (auto& [size, first] : kept_)
+      for (Link* block = first; block; block = block->next) asan_mark_live(block, size);
+  }
+
+  // A block of `bytes`, aligned to kAlign.
+  std::byte* take(std::size_t bytes) {
+    bytes = rounded(bytes);
+    if (Link*& first = kept(bytes); first) {
+      Link* block = first;
+      first = block->next;
+      asan_mark_live(block, bytes);
+      return reinterpret_cast<std::byte*>(block);
+    }
+    if (own_bytes_ < kLargePageBytes || bytes > kLargePageBytes) {
+      own_bytes_ += bytes;
+      own_.emplace_back(static_cast<std::byte*>(::operator new(bytes, std::align_val_t{kAlign})));
+      return own_.back().get();
+    }
+    if (areas_.empty() || area_used_ + bytes > kLargePageBytes) {
+      areas_.emplace_back(static_cast<std::byte*>(::operator new(kLargePageBytes, std::align_val_t{kLargePageBytes})));
+      advise_large_pages(areas_.back().get(), kLargePageBytes);
+      area_used_ = 0;
+    }
+    std::byte* block = areas_.back().get() + area_used_;
+    area_used_ += bytes;
+    return block;
+  }
+  // The block, of the size it was taken with, kept for the next of its size.
+  void give(std::byte* block, std::size_t bytes) {
+    if (!block) return;
+    bytes = rounded(bytes);
+    Link*& first = kept(bytes);
+    first = ::new (block) Link{first};
+    asan_mark_dead(first + 1, bytes - sizeof(Link));
+  }
+
+ private:
+  struct Link {
+    Link* next;
+  };
+  template <std::size_t kAlignment>
+  struct Release {
+    void operator()(std::byte* memory) const { ::operator delete(memory, std::align_val_t{kAlignment}); }
+  };
+  static std::size_t rounded(std::size_t bytes) {
+    return (std::max(bytes, sizeof(Link)) + kAlign - 1) / kAlign * kAlign;
+  }
+  // The kept blocks of one size: the sizes asked are few (a store's blocks
+  // double up to a largest), so they are found in a short list.
+  Link*& kept(std::size_t bytes) {
+    for (auto& [size, first] : kept_)
+      if (size == bytes) return first;
+    return kept_.emplace_back(bytes, nullptr).second;
+  }
+
+  std::vector<std::pair<std::size_t, Link*>> kept_;
+  std::vector<std::unique_ptr<std::byte, Release<kAlign>>> own_;
+  std::vector<std::unique_ptr<std::byte, Release<kLargePageBytes>>> areas_;
+  std::size_t own_bytes_ = 0;  // bytes of the blocks allocated on their own
+  std::size_t area_used_ = 0;  // bytes cut from the newest area
 };
 
 }  // namespace host

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "large_pages.hpp"
@@ -51,6 +52,48 @@ TEST(LargePageAllocator, ASmallArrayKeepsItsTypesAlignmentThroughGrowthAndCopies
   ASSERT_EQ(copy.size(), 100u);
   EXPECT_EQ(address_of(copy.data()) % alignof(Line), 0u);
   for (int k = 0; k < 100; ++k) EXPECT_EQ(copy[std::size_t(k)].value, k);
+}
+
+// Blocks of a few sizes from one source, as stores doubling their blocks
+// take them: each is aligned, each keeps what was written in it while others
+// are taken and given back, and past the first large page of blocks
+// allocated on their own, blocks are cut one after the other from areas that
+// start on a large page.
+TEST(LargePageAreas, BlocksOfSeveralSizesKeepTheirContentsAndLieInLargePageAreas) {
+  constexpr std::size_t kLargePage = host::kLargePageBytes;
+  constexpr std::size_t kSizes[] = {640, 1344, 10752};  // whole lines: cut side by side
+  struct Taken {
+    std::byte* block;
+    std::size_t bytes;
+    unsigned char fill;
+  };
+  host::LargePageAreas areas;
+  std::vector<Taken> taken;
+  std::size_t bytes_taken = 0;
+  for (int i = 0; bytes_taken < 3 * kLargePage; ++i) {
+    const std::size_t bytes = kSizes[std::size_t(i) % 3];
+    std::byte* block = areas.take(bytes);
+    ASSERT_EQ(address_of(block) % host::LargePageAreas::kAlign, 0u) << i;
+    const auto fill = static_cast<unsigned char>(i);
+    std::memset(block, fill, bytes);
+    taken.push_back({block, bytes, fill});
+    bytes_taken += bytes;
+    // Every third block given back at once: the next of its size may take it.
+    if (i % 3 == 1) {
+      areas.give(block, bytes);
+      taken.pop_back();
+    }
+  }
+  // The last blocks were cut from one area after the first large page's
+  // blocks: side by side, within a large page that starts on one.
+  const Taken& last = taken.back();
+  const Taken& before = taken[taken.size() - 2];
+  EXPECT_EQ(address_of(last.block) / kLargePage, address_of(before.block) / kLargePage);
+  EXPECT_EQ(address_of(before.block) + before.bytes, address_of(last.block));
+  for (const Taken& t : taken) {
+    for (std::size_t k = 0; k < t.bytes; k += 97) ASSERT_EQ(static_cast<unsigned char>(t.block[k]), t.fill);
+    areas.give(t.block, t.bytes);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "host/geom/part.hpp"
 #include "host/pool.hpp"
 #include "host/units.hpp"
+#include "large_pages.hpp"
 #include "record_blocks.hpp"
 #include "ring_cells.hpp"
 
@@ -64,6 +66,11 @@ ClassicMemberCell* classic_cell(RING_node_s* node) { return static_cast<ClassicM
 // The boundary's members' cells, the home of its ring's nodes.
 class ClassicMemberHome final : public RING_node_home_s {
  public:
+  // The cells' blocks from the context's areas (host::cam::context_block_areas).
+  explicit ClassicMemberHome(std::shared_ptr<host::LargePageAreas> areas) : cells_(std::move(areas)) {}
+  ClassicMemberHome(const ClassicMemberHome&) = delete;
+  ClassicMemberHome& operator=(const ClassicMemberHome&) = delete;
+
   RING_node_s* take() override { return cells_.make(); }
   void give(RING_node_s* node) override { cells_.release(classic_cell(node)); }
 
@@ -89,7 +96,8 @@ struct alignas(64) ClassicBoundaryBlock {
   ClassicMemberHome members;
   ClassicBoundaryStore* store = nullptr;
 
-  explicit ClassicBoundaryBlock(const BND_classic_header_s& h) : header(h) {}
+  ClassicBoundaryBlock(const BND_classic_header_s& h, std::shared_ptr<host::LargePageAreas> cell_areas)
+      : header(h), members(std::move(cell_areas)) {}
   ClassicBoundaryBlock(const ClassicBoundaryBlock&) = delete;
   ClassicBoundaryBlock& operator=(const ClassicBoundaryBlock&) = delete;
   // The cells still in the ring go back before their blocks do (a node's
@@ -163,7 +171,8 @@ RING_header_s* BND_classic_create(const BND_classic_header_s& header) {
     return nullptr;
   }
   ClassicBoundaryBlock* block =
-      host::context().slot<host::cam::ContextRecordsSlot<ClassicBoundaryStore>>().store->make(header);
+      host::context().slot<host::cam::ContextRecordsSlot<ClassicBoundaryStore>>().store->make(
+          header, host::cam::context_block_areas());
   lease->block = block;
   RING_header_s* ring = &block->ring;
   ring->pool = pool;

@@ -8,11 +8,14 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
 
 #include "../asan_marks.hpp"
+#include "../large_pages.hpp"
+#include "host/context.hpp"
 
 namespace host::cam {
 
@@ -21,18 +24,25 @@ namespace host::cam {
 // A store of which there are many, each often holding a few records (the
 // members of each boundary of a part), starts with a smaller block: each
 // block then holds twice the one before, up to 64.
+// A store may take its blocks from a source shared with others of its kind
+// (host::LargePageAreas) instead of the heap, and give them back to it; the
+// store holds the source, which goes with the last store holding it.
 template <class Record, std::size_t kFirstBlock = 64>
 class RecordBlocks {
   static_assert(kFirstBlock > 0 && kFirstBlock <= 64);
 
  public:
   RecordBlocks() = default;
+  explicit RecordBlocks(std::shared_ptr<host::LargePageAreas> source) : source_(std::move(source)) {}
   RecordBlocks(const RecordBlocks&) = delete;
   RecordBlocks& operator=(const RecordBlocks&) = delete;
   ~RecordBlocks() {
     for (std::size_t b = 0; b < blocks_.size(); ++b) {
       mark_live(blocks_[b], per_block(b) * kSize);
-      ::operator delete(blocks_[b], std::align_val_t{kAlign});
+      if (source_)
+        source_->give(blocks_[b], per_block(b) * kSize);
+      else
+        ::operator delete(blocks_[b], std::align_val_t{kAlign});
     }
   }
 
@@ -108,12 +118,15 @@ class RecordBlocks {
   }
   void grow() {
     const std::size_t places = per_block(blocks_.size());
-    auto* block = static_cast<std::byte*>(::operator new(places * kSize, std::align_val_t{kAlign}));
+    static_assert(kAlign <= host::LargePageAreas::kAlign);
+    auto* block = source_ ? source_->take(places * kSize)
+                          : static_cast<std::byte*>(::operator new(places * kSize, std::align_val_t{kAlign}));
     blocks_.push_back(block);
     places_ += places;
     for (std::size_t i = places; i-- > 0;) push_free(block + i * kSize);  // the block's first place taken first
   }
 
+  std::shared_ptr<host::LargePageAreas> source_;  // null: the heap
   std::vector<std::byte*> blocks_;
   Free* free_ = nullptr;
   std::size_t places_ = 0;  // places in all the blocks
@@ -154,6 +167,19 @@ class ContextRecordBlocks {
   std::size_t live_ = 0;
   bool orphaned_ = false;
 };
+
+// The context's source of blocks for the stores of many small owners (the
+// members of each classic boundary of a part): the cells of a large part
+// geometry lie in large pages, so a walk over all its members (a drawing, a
+// pick, a copy) misses few address translations, and a boundary made after
+// another was deleted takes the blocks it gave back. Each store holds the
+// source too, as boundaries may outlive their context.
+struct ContextBlockAreas {
+  std::shared_ptr<host::LargePageAreas> areas = std::make_shared<host::LargePageAreas>();
+};
+inline std::shared_ptr<host::LargePageAreas> context_block_areas() {
+  return host::context().slot<ContextBlockAreas>().areas;
+}
 
 // The context's slot for such a store.
 template <class Store>

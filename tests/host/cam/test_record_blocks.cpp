@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "cam/record_blocks.hpp"
@@ -76,6 +77,43 @@ TEST(RecordBlocks, AStoreStartingSmallDoublesItsBlocksUpTo64) {
   for (int i = 0; i < 200; ++i) again.push_back(store.make(Record{i, 0}));
   EXPECT_EQ(next_to_previous(again), 199u - 6);
   for (Record* r : again) store.release(r);
+}
+
+// Stores taking their blocks from one shared source (the members of several
+// boundaries): records made in turn in each keep their values while another
+// store goes and a new one takes the blocks it gave back.
+TEST(RecordBlocks, StoresSharingABlockSourceKeepTheirRecordsAsAnotherGoes) {
+  auto source = std::make_shared<host::LargePageAreas>();
+  auto fill = [](host::cam::RecordBlocks<Record, 4>& store, std::vector<Record*>& made, int from, int count) {
+    for (int i = 0; i < count; ++i) made.push_back(store.make(Record{from + i, 0.25 * (from + i)}));
+  };
+  auto check = [](const std::vector<Record*>& made, int from) {
+    for (std::size_t i = 0; i < made.size(); ++i) {
+      ASSERT_EQ(made[i]->value, from + static_cast<int>(i));
+      ASSERT_EQ(made[i]->weight, 0.25 * (from + static_cast<int>(i)));
+    }
+  };
+  host::cam::RecordBlocks<Record, 4> kept(source);
+  std::vector<Record*> kept_records;
+  {
+    host::cam::RecordBlocks<Record, 4> gone(source);
+    std::vector<Record*> gone_records;
+    for (int round = 0; round < 4; ++round) {  // made in turn: blocks of both stores interleaved
+      fill(kept, kept_records, 50 * round, 50);
+      fill(gone, gone_records, 10000 + 50 * round, 50);
+    }
+    check(gone_records, 10000);
+    for (Record* r : gone_records) gone.release(r);
+  }
+  host::cam::RecordBlocks<Record, 4> next(source);
+  std::vector<Record*> next_records;
+  fill(next, next_records, 20000, 300);  // more than the store that went had
+  check(kept_records, 0);
+  check(next_records, 20000);
+  EXPECT_GE(next_to_previous(next_records), 299u - 7);  // side by side within blocks of 4 to 64
+  for (Record* r : next_records) next.release(r);
+  for (Record* r : kept_records) kept.release(r);
+  source.reset();  // the stores hold the source until they go
 }
 
 }  // namespace
