@@ -1091,6 +1091,10 @@ TL_item_s* UI_ONT_app::AskChildRowOfObject(int view, TL_item_s* parent, const PA
   return found;
 }
 
+void UI_ONT_app::AskRowIndexAhead(int view, const PARAM* object) const {
+  if (valid_view(view) && object) rows_[static_cast<std::size_t>(view)].ask_ahead(host::AddressHome{}(object));
+}
+
 void UI_ONT_app::RememberRow(TL_tree_list* list, const PARAM* object, TL_item_s* row) {
   const int view = AskViewOfTreeList(list);
   if (view < 0 || !object || !row) return;

@@ -199,6 +199,9 @@ class UI_ONT_app : public ZQTL_tree_list_application {
   // with its place; null when none.
   TL_item_s* AskChildRowOfObject(int view, TL_item_s* parent, const PARAM* object, int* position);
   void RememberRow(TL_tree_list* list, const PARAM* object, TL_item_s* row);
+  // Asks memory ahead for the place of the object's rows in the view's index
+  // (a walk that makes many rows asks for the next objects' places early).
+  void AskRowIndexAhead(int view, const PARAM* object) const;
   void ForgetRow(TL_tree_list* list, TL_item_s* row);
   // The objects remembered as selected or expanded across a rebuild: the
   // view's temporary rings, indexed by object.

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "host/ask_ahead.hpp"
 #include "host/cam/object_ids.hpp"
 #include "host/cam/param.hpp"
 #include "host/cam/path.hpp"
@@ -134,12 +135,31 @@ class RefreshScope {
   UI_ONT_FiguresOfPass figures_;
 };
 
+// How many members ahead of the one whose row is made the walk asks for the
+// members' records: a row takes thousands of instructions, so a few rows
+// ahead gives each fetch time to arrive.
+constexpr std::size_t kMembersAhead = 4;
+
+// What making the member's row reads first: the object's first two lines
+// (its place in the setup, its class and name), and its place in the
+// view's index of rows, which the new row is added to.
+void ask_member_ahead(const UI_ONT_app* app, int view, const PARAM* member) {
+  host::ask_lines_ahead(member, 2 * 64);
+  app->AskRowIndexAhead(view, member);
+}
+
 TL_item_s* insert_subtree(UI_ONT_app* app, TL_tree_list* list, int view, PARAM* object, TL_item_s* parent,
                           TL_item_s* after) {
   const std::vector<PARAM*> members = CAM_ask_members(object);
   TL_item_s* row = UI_ONT__insert_item(app->Ask_UI_ONT(), list, object, parent, after);
   if (!row) return nullptr;
-  for (PARAM* member : members) insert_subtree(app, list, view, member, row, TL_ITEM_LAST);
+  // A group's members lie far apart once the setup outgrows the cache (they
+  // were made among other objects): each member's record, and its place in
+  // the view's index of rows, is asked for before its row is made.
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    if (k + kMembersAhead < members.size()) ask_member_ahead(app, view, members[k + kMembersAhead]);
+    insert_subtree(app, list, view, members[k], row, TL_ITEM_LAST);
+  }
   TL_set_item_state(list, row, TL_STATE_CHILDREN_INSERTED, TL_STATE_CHILDREN_INSERTED);
   if (app->TakeRememberedObject(UI_ONT_app::Remembered::Expanded, view, object)) TL_expand_item(list, row, TL_EXPAND);
   if (app->TakeRememberedObject(UI_ONT_app::Remembered::Selected, view, object))

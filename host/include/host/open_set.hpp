@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/ask_ahead.hpp"
+
 namespace host {
 
 template <class Key, class Home>
@@ -67,6 +69,13 @@ class OpenSet {
     for (std::size_t at = home & mask; slots_[at] != Key{}; at = (at + 1) & mask)
       if (visit(slots_[at])) return true;
     return false;
+  }
+
+  // Asks memory ahead for the first slot of the run that starts at `home`
+  // (a value of Home, before the mask): where a look-up or an insertion of
+  // a key of that home starts reading.
+  void ask_ahead(std::size_t home) const {
+    if (!slots_.empty()) ask_line_ahead(&slots_[home & (slots_.size() - 1)]);
   }
 
   std::size_t size() const { return count_ + (holds_free_key_ ? 1 : 0); }
