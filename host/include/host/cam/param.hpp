@@ -219,10 +219,10 @@ class PARAM : public OM::TaggedObject {
   // further on. The first line holds the place, the class and the name's
   // length and characters (the class before the name: most walks ask the
   // class, fewer read a name of more than eight characters); the second the
-  // parent, the own values and the own tags; the third, which the memory
-  // brings in with the second for an object the setup built, the generation
-  // state's status and flags (held here, not in a block of its own that a
-  // walk would read besides).
+  // parent and the generation state (held here, not in a block of its own
+  // that a walk would read besides); the third, which the memory brings in
+  // with the second for an object the setup built, the own values and the
+  // own tags.
   friend struct ::SETUP;
   CAM_setup_node_s* setup_node_ = nullptr;
   SETUP* setup_ = nullptr;
@@ -234,8 +234,8 @@ class PARAM : public OM::TaggedObject {
   bool has_path_state_ = false;  // path_ holds a state: generated or edited
   std::string name_;
   PARAM* parent_;
-  PARAM_own_values own_;  // by index
   OPR_path_s path_;
+  PARAM_own_values own_;  // by index
 
  public:
   PARAM();  // for the object factory
