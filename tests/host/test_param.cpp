@@ -421,25 +421,30 @@ TEST_F(ParamTest, AppendedTagsFollowTheInheritedListAndUndo) {
   EXPECT_THROW(oper.append_tags(kIntol, 1, more), host::Error);
 }
 
+using Tags = std::vector<std::pair<int, Tag>>;
+
+// The object's own tags as a walk of them gives them.
+Tags walked(const PARAM& object) {
+  Tags out;
+  object.for_each_own_tag([&out](int index, Tag tag) { out.emplace_back(index, tag); });
+  return out;
+}
+
+// The object's own values that are tags, read one by one.
+Tags own_tag_values(const PARAM& object) {
+  Tags out;
+  for (int index : object.own_indexes()) {
+    const AttributeValue value = object.own_value(index);
+    if (const Tag* tag = std::get_if<Tag>(&value)) out.emplace_back(index, *tag);
+  }
+  return out;
+}
+
 // The tag values an object walk reads (for_each_own_tag) are kept apart from
 // the other values: after every way of writing, removing or taking back a
 // value they are exactly the object's own tag values, ascending by index.
 TEST_F(ParamTest, TheOwnTagsWalkedAreTheOwnTagValuesAfterEveryChange) {
   constexpr int kStartEvents = 114, kEndEvents = 115, kStartOfPath = 121, kClearancePlane = 1200;
-  using Tags = std::vector<std::pair<int, Tag>>;
-  const auto walked = [](const PARAM& object) {
-    Tags out;
-    object.for_each_own_tag([&out](int index, Tag tag) { out.emplace_back(index, tag); });
-    return out;
-  };
-  const auto own_tag_values = [](const PARAM& object) {
-    Tags out;
-    for (int index : object.own_indexes()) {
-      const AttributeValue value = object.own_value(index);
-      if (const Tag* tag = std::get_if<Tag>(&value)) out.emplace_back(index, *tag);
-    }
-    return out;
-  };
   oper.set_real(kIntol, 0.2);
   oper.set_tag(kEndEvents, 7);
   oper.set_string(kRemark, "rough");
@@ -468,6 +473,34 @@ TEST_F(ParamTest, TheOwnTagsWalkedAreTheOwnTagValuesAfterEveryChange) {
   EXPECT_EQ(walked(oper), own_tag_values(oper));
   EXPECT_TRUE(walked(own).empty()) << "a write taken back by the undo leaves no tag behind";
   EXPECT_TRUE(walked(group).empty());
+}
+
+// An object keeps its first few tags inside itself and all of them apart
+// once it holds more: walked and asked, they stay its own tag values through
+// the move, changes after it and an undo back across it.
+TEST_F(ParamTest, OwnTagsStayTheOwnTagValuesPastTheFewKeptInTheObject) {
+  constexpr int kIndexes[] = {1201, 114, 1200, 122, 115, 121};
+  const auto check = [this](const char* what) {
+    EXPECT_EQ(walked(oper), own_tag_values(oper)) << what;
+    for (const auto& [index, tag] : own_tag_values(oper)) EXPECT_EQ(oper.ask_tag(index), tag) << what << " " << index;
+  };
+  UNDO_mark_t mark = UNDO_set_mark("Tags");
+  for (std::size_t i = 0; i < std::size(kIndexes); ++i) {
+    oper.set_tag(kIndexes[i], static_cast<Tag>(10 + i));
+    check("set one by one");
+  }
+  EXPECT_EQ(walked(oper).size(), std::size(kIndexes));
+  oper.set_tag(114, 42);
+  oper.remove_own(1200);
+  oper.restore_own_value(122, AttributeValue{2.5});
+  check("changed, removed and given a real");
+  EXPECT_EQ(oper.ask_tag(114), 42u);
+  EXPECT_EQ(oper.ask_tag(1200), 0u) << "removed: the default";
+  EXPECT_THROW((void)oper.ask_tag(122), host::Error) << "a real held there";
+  UNDO_undo_to_mark(mark);
+  UNDO_delete_mark(mark);
+  EXPECT_TRUE(walked(oper).empty()) << "all taken back";
+  EXPECT_EQ(oper.ask_tag(114), 0u);
 }
 
 // A tag is answered from the object's own tag values when it holds one, and

@@ -177,7 +177,12 @@ double PARAM::ask_length(int index) const {
   return ask_real(index);
 }
 bool PARAM::ask_logical(int index) const { return typed<bool>(*this, index, effective(index)); }
-Tag PARAM::ask_tag(int index) const { return typed<Tag>(*this, index, effective(index)); }
+Tag PARAM::ask_tag(int index) const {
+  // A tag the object holds itself is answered from the object's own lines
+  // (the tags are kept apart from the other values, and agree with them).
+  if (const Tag* own = own_.tags().find(index); own && PARAM_find_att_def(index)) return *own;
+  return typed<Tag>(*this, index, effective(index));
+}
 std::string PARAM::ask_string(int index) const { return typed<std::string>(*this, index, effective(index)); }
 std::vector<Tag> PARAM::ask_tag_list(int index) const { return typed<std::vector<Tag>>(*this, index, effective(index)); }
 std::shared_ptr<CPARAM_subobject> PARAM::ask_subobject(int index) const {

@@ -1100,12 +1100,13 @@ PARAM* SETUP_ask_root(const SETUP* setup, int view) { return setup ? setup->root
 // SETUP_ask_ahead and for walks that hold their objects in no array.
 inline void SETUP::ask_object_ahead(const PARAM* object, unsigned reads) {
   if (!object) return;
-  // The object's first and second 64 bytes: one line each for an object
-  // built in place, possibly two for one allocated on its own (its fields
-  // then lie across lines the same distance from its start).
+  // The object's first 64 bytes, and the 128 after them (its parent, own
+  // values and tags, and its generation state): a line each for an object
+  // built in place, possibly one more for one allocated on its own (its
+  // fields then lie across lines the same distance from its start).
   const auto* bytes = reinterpret_cast<const std::byte*>(object);
   if (reads & SETUP_READS_FIRST_LINE) host::ask_lines_ahead(bytes, 64);
-  if (reads & SETUP_READS_SECOND_LINE) host::ask_lines_ahead(bytes + 64, 64);
+  if (reads & SETUP_READS_SECOND_LINE) host::ask_lines_ahead(bytes + 64, 128);
   // Most objects are built in place, their node's walked line right before
   // the object: asked for together with the object, not only once the
   // object's line has told where the node is.

@@ -17,6 +17,7 @@
 #include "host/cam/items_list.hpp"
 #include "host/cam/path_state.hpp"
 #include "host/om/index_map.hpp"
+#include "host/om/small_index_map.hpp"
 #include "host/om/object_model.hpp"
 #include "host/recent_records.hpp"
 
@@ -183,7 +184,7 @@ class PARAM_own_values {
   Slot operator[](int index) { return {*this, index}; }
   void assign(int index, AttributeValue value) {
     if (const Tag* tag = std::get_if<Tag>(&value))
-      tags_[index] = *tag;
+      tags_.set(index, *tag);
     else if (!tags_.empty())
       tags_.erase(index);
     values_[index] = std::move(value);
@@ -193,14 +194,17 @@ class PARAM_own_values {
     return values_.erase(index);
   }
   // The tag values alone, ascending by index.
-  const host::IndexMap<Tag>& tags() const { return tags_; }
+  const host::SmallIndexMap<Tag, 3>& tags() const { return tags_; }
   // Where the tag values lie (null for none), for a walk to ask memory for
   // them ahead (PARAM::own_tags_block).
-  const void* tags_block() const { return tags_.empty() ? nullptr : &tags_.begin()->second; }
+  const void* tags_block() const { return tags_.first(); }
 
  private:
   Values values_;
-  host::IndexMap<Tag> tags_;
+  // The few tags an object owns (its tool, its coordinate system, an event
+  // set or two) lie in the object itself: a walk that asks each object for
+  // its tool then reads no block of the object's besides its own lines.
+  host::SmallIndexMap<Tag, 3> tags_;
 };
 
 // A parameter object is an object-model object. Objects made by the object
@@ -210,13 +214,15 @@ class PARAM_own_values {
 class PARAM : public OM::TaggedObject {
   // First, beside the tag: what every walk of a setup reads of each object
   // (its place in the setup, its class, its name, its own attribute values,
-  // its generation state), so that a walk over thousands of objects meets one
-  // or two cache lines of each, not one line here and others hundreds of
-  // bytes further on. The first line holds the place, the class and the
-  // name's length and characters (the class before the name: most walks ask
-  // the class, fewer read a name of more than eight characters); the second
-  // the parent, the own values and the generation state's status and flags
-  // (held here, not in a block of its own that a walk would read besides).
+  // its generation state), so that a walk over thousands of objects meets a
+  // few cache lines of each, not one line here and others hundreds of bytes
+  // further on. The first line holds the place, the class and the name's
+  // length and characters (the class before the name: most walks ask the
+  // class, fewer read a name of more than eight characters); the second the
+  // parent and the generation state (held here, not in a block of its own
+  // that a walk would read besides); the third, which the memory brings in
+  // with the second for an object the setup built, the own values and the
+  // own tags.
   friend struct ::SETUP;
   CAM_setup_node_s* setup_node_ = nullptr;
   SETUP* setup_ = nullptr;
@@ -228,8 +234,8 @@ class PARAM : public OM::TaggedObject {
   bool has_path_state_ = false;  // path_ holds a state: generated or edited
   std::string name_;
   PARAM* parent_;
-  PARAM_own_values own_;  // by index
   OPR_path_s path_;
+  PARAM_own_values own_;  // by index
 
  public:
   PARAM();  // for the object factory
@@ -398,7 +404,7 @@ class PARAM : public OM::TaggedObject {
   // list made, nothing looked up).
   template <class Visit>
   void for_each_own_tag(Visit&& visit) const {
-    for (const auto& [index, tag] : own_.tags()) visit(index, tag);
+    own_.tags().for_each(visit);
   }
   // For a walk that reads the objects of a list in order, their own tags
   // first and then a change notice for some of them: the lines of the object

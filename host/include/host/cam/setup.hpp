@@ -384,7 +384,7 @@ void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[
 // other line is asked for.
 enum SETUP_reads_t : unsigned {
   SETUP_READS_FIRST_LINE = 1,   // tag, node's address, setup, class, name
-  SETUP_READS_SECOND_LINE = 2,  // parent, own attribute values, generation state (status, flags)
+  SETUP_READS_SECOND_LINE = 2,  // parent, own attribute values and tags, generation state (status, flags)
   SETUP_READS_NODE = 4,
   SETUP_READS_ALL = SETUP_READS_FIRST_LINE | SETUP_READS_SECOND_LINE | SETUP_READS_NODE,
 };
