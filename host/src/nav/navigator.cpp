@@ -594,7 +594,7 @@ NavigatorColumn* NavigatorView::GetColumn(int index) const {
 
 NavigatorColumn* NavigatorView::FindColumn(const char* title) const {
   if (!title) return nullptr;
-  auto it = by_title_.find(title);
+  auto it = by_title_.find(std::string_view(title));
   return it == by_title_.end() ? nullptr : it->second;
 }
 

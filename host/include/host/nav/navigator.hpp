@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -332,7 +333,13 @@ class NavigatorView : public OM::MethodicObject, public UI::IObserver {
   std::string name_;
   TL_tree_list* list_ = nullptr;
   std::vector<NavigatorColumn*> columns_;
-  std::unordered_map<std::string, NavigatorColumn*> by_title_;
+  // Columns by title, found by a view of the title: a view that asks for a
+  // column per attribute of every row makes no string to ask.
+  struct TitleHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view title) const { return std::hash<std::string_view>{}(title); }
+  };
+  std::unordered_map<std::string, NavigatorColumn*, TitleHash, std::equal_to<>> by_title_;
   NavigatorGroupLevel* level_ = nullptr;
 };
 
