@@ -70,6 +70,25 @@ struct LargePageAllocator {
   }
 };
 
+// Memory from the aligned operator new, given back with its alignment.
+template <std::size_t kAlignment>
+struct AlignedFree {
+  void operator()(std::byte* memory) const { ::operator delete(memory, std::align_val_t{kAlignment}); }
+};
+template <std::size_t kAlignment>
+using AlignedMemoryList = std::vector<std::unique_ptr<std::byte, AlignedFree<kAlignment>>>;
+
+// Fresh memory of `bytes` aligned to kAlignment, added to `list`; should
+// either fail, nothing is left behind (the memory is owned before the list
+// grows).
+template <std::size_t kAlignment>
+std::byte* keep_aligned(AlignedMemoryList<kAlignment>& list, std::size_t bytes) {
+  std::unique_ptr<std::byte, AlignedFree<kAlignment>> memory(
+      static_cast<std::byte*>(::operator new(bytes, std::align_val_t{kAlignment})));
+  list.push_back(std::move(memory));
+  return list.back().get();
+}
+
 // Raw memory in blocks of kBlockBytes aligned to kAlign, all given back
 // when the source goes. A store's first large page of blocks (2 MB) are
 // allocations of their own, so a small store stays small; the later ones
@@ -84,36 +103,19 @@ class LargePageBlocks {
 
   // A fresh block, unfilled.
   std::byte* next() {
-    if (small_.size() < kBlocksPerPage) return keep(small_, kBlockBytes);
+    if (small_.size() < kBlocksPerPage) return keep_aligned(small_, kBlockBytes);
     if (areas_.empty() || area_used_ == kBlocksPerPage) {
-      advise_large_pages(keep(areas_, kLargePageBytes), kLargePageBytes);
+      advise_large_pages(keep_aligned(areas_, kLargePageBytes), kLargePageBytes);
       area_used_ = 0;
     }
     return areas_.back().get() + kBlockBytes * area_used_++;
   }
 
  private:
-  template <std::size_t kAlignment>
-  struct Free {
-    void operator()(std::byte* memory) const { ::operator delete(memory, std::align_val_t{kAlignment}); }
-  };
-  // Fresh memory of `bytes` added to `list`; should either fail, nothing is
-  // left behind (the memory is owned before the list grows).
-  template <std::size_t kAlignment>
-  static std::byte* keep(std::vector<std::unique_ptr<std::byte, Free<kAlignment>>>& list, std::size_t bytes) {
-    std::unique_ptr<std::byte, Free<kAlignment>> memory(
-        static_cast<std::byte*>(::operator new(bytes, std::align_val_t{kAlignment})));
-    list.push_back(std::move(memory));
-    return list.back().get();
-  }
-  std::vector<std::unique_ptr<std::byte, Free<kAlign>>> small_;
-  std::vector<std::unique_ptr<std::byte, Free<kLargePageBytes>>> areas_;
+  AlignedMemoryList<kAlign> small_;
+  AlignedMemoryList<kLargePageBytes> areas_;
   std::size_t area_used_ = 0;  // blocks cut from the newest area
 };
-
-}  // namespace host
-
-namespace host {
 
 // Blocks of any size, handed out to several stores of one kind (the member
 // cells of the classic boundaries of a context) and kept for the next block
@@ -147,13 +149,12 @@ class LargePageAreas {
       return reinterpret_cast<std::byte*>(block);
     }
     if (own_bytes_ < kLargePageBytes || bytes > kLargePageBytes) {
+      std::byte* block = keep_aligned(own_, bytes);
       own_bytes_ += bytes;
-      own_.emplace_back(static_cast<std::byte*>(::operator new(bytes, std::align_val_t{kAlign})));
-      return own_.back().get();
+      return block;
     }
     if (areas_.empty() || area_used_ + bytes > kLargePageBytes) {
-      areas_.emplace_back(static_cast<std::byte*>(::operator new(kLargePageBytes, std::align_val_t{kLargePageBytes})));
-      advise_large_pages(areas_.back().get(), kLargePageBytes);
+      advise_large_pages(keep_aligned(areas_, kLargePageBytes), kLargePageBytes);
       area_used_ = 0;
     }
     std::byte* block = areas_.back().get() + area_used_;
@@ -173,10 +174,6 @@ class LargePageAreas {
   struct Link {
     Link* next;
   };
-  template <std::size_t kAlignment>
-  struct Release {
-    void operator()(std::byte* memory) const { ::operator delete(memory, std::align_val_t{kAlignment}); }
-  };
   static std::size_t rounded(std::size_t bytes) {
     return (std::max(bytes, sizeof(Link)) + kAlign - 1) / kAlign * kAlign;
   }
@@ -189,8 +186,8 @@ class LargePageAreas {
   }
 
   std::vector<std::pair<std::size_t, Link*>> kept_;
-  std::vector<std::unique_ptr<std::byte, Release<kAlign>>> own_;
-  std::vector<std::unique_ptr<std::byte, Release<kLargePageBytes>>> areas_;
+  AlignedMemoryList<kAlign> own_;
+  AlignedMemoryList<kLargePageBytes> areas_;
   std::size_t own_bytes_ = 0;  // bytes of the blocks allocated on their own
   std::size_t area_used_ = 0;  // bytes cut from the newest area
 };
