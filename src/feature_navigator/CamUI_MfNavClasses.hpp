@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -146,9 +147,16 @@ class MfNavDetailsItem : public Nav::NavigatorItem {
   static int ThisClassId;
   static OM::AttributeId m_featuresAttId, m_strEditValueAttId, m_currentValueAttId, m_originalValueAttId,
       m_attributeTypeAttId, m_valueChangedAttId, m_sameCurrentValueAttId, m_sameOriginalValueAttId;
+  // The features a row refers to, by tag: the rows of one selection share
+  // one list rather than each holding a copy of it (a large selection times
+  // every shared attribute).
+  using FeatureTags = std::shared_ptr<const std::vector<std::uint32_t>>;
+  static FeatureTags TagsOf(const std::vector<OM::Object*>& features);
+
   using Nav::NavigatorItem::InitCreate;
   virtual void InitCreate(Nav::NavigatorView* view, const std::vector<OM::Object*>& features,
                           Cam::AttributeOverride* attribute);
+  void InitCreate(Nav::NavigatorView* view, FeatureTags features, Cam::AttributeOverride* attribute);
   void* OnBeginLabelEdit(TL_tree_list* list, TL_cell_t* cell) override;
   int OnEndLabelEdit(TL_tree_list* list, TL_cell_t* cell, const char* text) override;
   void destroy() override { MfNav_route_destroy(this); }
@@ -162,9 +170,14 @@ class MfNavDetailsItem : public Nav::NavigatorItem {
   void SetEditedValue(const std::string& text);
   bool IsValueChanged() const;
   void SetValueChanged(bool changed);
+
+ private:
+  FeatureTags features_;
 };
 struct MfNavDetailsItemFactory {
   static MfNavDetailsItem* Create(Nav::NavigatorView* view, const std::vector<OM::Object*>& features,
+                                  Cam::AttributeOverride* attribute);
+  static MfNavDetailsItem* Create(Nav::NavigatorView* view, MfNavDetailsItem::FeatureTags features,
                                   Cam::AttributeOverride* attribute);
 };
 // One entry of the details panel's attribute list: an attribute name (its

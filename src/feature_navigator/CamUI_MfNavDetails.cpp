@@ -585,11 +585,12 @@ void MfNavFeatureDetails::AddItems(const std::vector<OM::Object*>& objects) {
   }
   panel->SetAttrData(list.data(), static_cast<int>(list.size()), false);
   // The features each row refers to: those still known by their tags,
-  // looked up once for all the rows.
+  // looked up once, in one list all the rows share.
   std::vector<OM::Object*> linked;
   linked.reserve(objects.size());
   for (OM::Object* f : objects)
     if (f && OM_ask_object_of_tag(f->GetTag()) == f) linked.push_back(f);
+  const MfNavDetailsItem::FeatureTags linked_tags = MfNavDetailsItem::TagsOf(linked);
   for (MfNavColumn* entry : list) {
     if (!entry || !entry->ask_shown() || !entry->GetExist()) continue;
     const char* title = entry->ask_utf_title();
@@ -600,7 +601,7 @@ void MfNavFeatureDetails::AddItems(const std::vector<OM::Object*>& objects) {
     const Cam::AttributeValue* over = attribute->GetOverride();
     if (panel->GetHideUndefinedAttributes() && !(own && own->set) && !(over && over->set)) continue;
     MfNavDetailsItem* row =
-        MfNavDetailsItemFactory::Create(this, linked, dynamic_cast<Cam::AttributeOverride*>(attribute));
+        MfNavDetailsItemFactory::Create(this, linked_tags, dynamic_cast<Cam::AttributeOverride*>(attribute));
     if (!row) continue;
     AddItem(row);
     UpdateColumns(row);
@@ -616,13 +617,32 @@ MfNavDetailsItem* MfNavDetailsItemFactory::Create(Nav::NavigatorView* view, cons
       MfNavDetailsItem::ThisClassId, [&](MfNavDetailsItem* item) { item->InitCreate(view, features, attribute); });
 }
 
+MfNavDetailsItem* MfNavDetailsItemFactory::Create(Nav::NavigatorView* view, MfNavDetailsItem::FeatureTags features,
+                                                  Cam::AttributeOverride* attribute) {
+  return UI_CAM_create_initialised<MfNavDetailsItem>(MfNavDetailsItem::ThisClassId, [&](MfNavDetailsItem* item) {
+    item->InitCreate(view, std::move(features), attribute);
+  });
+}
+
+MfNavDetailsItem::FeatureTags MfNavDetailsItem::TagsOf(const std::vector<OM::Object*>& features) {
+  auto tags = std::make_shared<std::vector<std::uint32_t>>();
+  tags->reserve(features.size());
+  for (const OM::Object* f : features) tags->push_back(f ? f->GetTag() : 0);
+  return tags;
+}
+
 void MfNavDetailsItem::InitCreate(Nav::NavigatorView* view, const std::vector<OM::Object*>& features,
                                   Cam::AttributeOverride* attribute) {
+  InitCreate(view, TagsOf(features), attribute);
+}
+
+void MfNavDetailsItem::InitCreate(Nav::NavigatorView* view, FeatureTags features, Cam::AttributeOverride* attribute) {
   Nav::NavigatorItem::InitCreate(attribute, view, nullptr);
   SetDisplayName(attribute ? attribute->GetName().c_str() : "");
   if (!IsLogged()) OM__log(this);
-  // The features are live objects (the view looks them up once for all its rows).
-  SetReferencedObjects(m_featuresAttId, features);
+  // The features are live objects (the view looks them up once for all its
+  // rows); each is found again by its tag, so one deleted since reads as none.
+  features_ = features ? std::move(features) : std::make_shared<const std::vector<std::uint32_t>>();
 }
 
 void MfNavDetailsItem::cascade_destroy() {
@@ -633,10 +653,10 @@ void MfNavDetailsItem::cascade_destroy() {
 Cam::AttributeOverride* MfNavDetailsItem::GetAttribute() const {
   return dynamic_cast<Cam::AttributeOverride*>(GetObject());
 }
-int MfNavDetailsItem::GetFeatureCount() const { return GetArrayLength(m_featuresAttId); }
+int MfNavDetailsItem::GetFeatureCount() const { return features_ ? static_cast<int>(features_->size()) : 0; }
 NCFEAT* MfNavDetailsItem::GetFeature(int index) const {
-  return index >= 0 && index < GetFeatureCount() ? dynamic_cast<NCFEAT*>(GetReferencedObjectAt(m_featuresAttId, index))
-                                                 : nullptr;
+  if (index < 0 || index >= GetFeatureCount()) return nullptr;
+  return dynamic_cast<NCFEAT*>(OM_ask_object_of_tag((*features_)[static_cast<std::size_t>(index)]));
 }
 std::string MfNavDetailsItem::GetEditedValue() const { return GetWideString(m_strEditValueAttId); }
 void MfNavDetailsItem::SetEditedValue(const std::string& text) {

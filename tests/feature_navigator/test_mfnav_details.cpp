@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,41 @@ TEST_F(DetailsTest, AnEditSetsTheOverrideOfEverySelectedFeatureUnderOneMarkAndUn
   EXPECT_EQ(UNDO_ZQ_undo_to_mark(UNDO_kNoMark, "Edit DIAMETER"), 1);
   EXPECT_EQ(override_of(features.holes[0], "DIAMETER"), nullptr);
   EXPECT_EQ(override_of(features.holes[1], "DIAMETER"), nullptr);
+}
+
+// The rows of one selection share its list of features; each row still
+// answers every feature in order, a place without a feature and a place
+// beyond the list as none, and keeps its features after the list it was
+// made from is gone.
+TEST_F(DetailsTest, RowsOfOneSelectionShareItsFeaturesAndKeepThemAfterTheirSourceGoes) {
+  choose({features.holes[0], features.holes[1]});
+  auto* view = panel->FindView("Feature Details");
+  auto* attribute = dynamic_cast<ZQS::Cam::AttributeOverride*>(features.holes[0]->FindAttribute("COUNT"));
+  ASSERT_NE(attribute, nullptr);
+  auto source = std::make_unique<std::vector<ZQS::OM::Object*>>(
+      std::vector<ZQS::OM::Object*>{features.holes[1], nullptr, features.holes[0]});
+  const ZQS::CamUI::MfNavDetailsItem::FeatureTags shared = ZQS::CamUI::MfNavDetailsItem::TagsOf(*source);
+  ZQS::CamUI::MfNavDetailsItem* rows_made[] = {
+      ZQS::CamUI::MfNavDetailsItemFactory::Create(view, *source, attribute),
+      ZQS::CamUI::MfNavDetailsItemFactory::Create(view, shared, attribute),
+      ZQS::CamUI::MfNavDetailsItemFactory::Create(view, shared, attribute)};
+  source.reset();
+  struct Case {
+    int index;
+    ZQS::NCFEAT* feature;
+  };
+  const Case cases[] = {{0, features.holes[1]}, {1, nullptr}, {2, features.holes[0]}, {-1, nullptr}, {3, nullptr}};
+  for (ZQS::CamUI::MfNavDetailsItem* item : rows_made) {
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetFeatureCount(), 3);
+    for (const Case& c : cases) EXPECT_EQ(item->GetFeature(c.index), c.feature) << c.index;
+  }
+  for (ZQS::CamUI::MfNavDetailsItem* item : rows_made) OM_delete_object(item);
+  // The panel's own rows are untouched by the rows made beside them.
+  auto* own = dynamic_cast<ZQS::CamUI::MfNavDetailsItem*>(TL_ask_item_data(details(), row("COUNT")));
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->GetFeatureCount(), 2);
+  EXPECT_EQ(own->GetFeature(1), features.holes[1]);
 }
 
 TEST_F(DetailsTest, TheOriginalValueRemovesTheOverrideAndTheSameTextChangesNothing) {
