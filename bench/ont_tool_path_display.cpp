@@ -53,7 +53,15 @@ void BM_TurningPathDrawnEventByEvent(benchmark::State& state) {
   ZQS::CamUI::OntToolPathDisplay* display = ZQS::CamUI::OntToolPathDisplayFactory::Create(turn);
   // What the display holds once drawn (each pass takes the last one down first).
   const std::size_t before = bench_heap::live_bytes();
-  std::size_t held = 0;
+  // Every timed pass is a redisplay: the last drawing taken down, the path
+  // expanded and drawn anew. The first display, drawn before the timing,
+  // takes the memory that each redisplay takes over from the one before (a
+  // few hundred bytes an event); drawn in the timing it would make the
+  // time hang on whether the work run before in the process left that much
+  // memory free (a page touched for the first time costs a fault, on a
+  // virtual machine more than drawing the events on it).
+  display->DoDisplay();
+  std::size_t held = bench_heap::live_bytes() - before;
   for (auto _ : state) {
     host::geom::clear_display_log();
     display->DoDisplay();
@@ -72,7 +80,7 @@ BENCHMARK(BM_TurningPathDrawnEventByEvent)
     ->Complexity(benchmark::oN);
 
 // The reference beside it: the same path copied and freed, no display at
-// all. Drawing a path makes and walks new memory of a few hundred bytes per
+// all. Drawing a path writes and walks memory of a few hundred bytes per
 // event (the expanded copy, what each event knows, the segment drawn); past
 // the processor's cache that costs more per byte at 10^6 events than at
 // 10^5 in a plain copy as well, so the ratio of the two (printed by
@@ -80,6 +88,10 @@ BENCHMARK(BM_TurningPathDrawnEventByEvent)
 // stays the same.
 void BM_PlainTurningPathCopy(benchmark::State& state) {
   const std::unique_ptr<CAM_tool_path> path = turning_path(state.range(0));
+  // One copy before the timing, as the display draws once before its
+  // timing: each timed copy then takes the memory the one before left, as
+  // each redisplay does.
+  benchmark::DoNotOptimize(std::make_unique<CAM_tool_path>(*path)->size());
   for (auto _ : state) {
     auto copy = std::make_unique<CAM_tool_path>(*path);
     benchmark::DoNotOptimize(copy->size());

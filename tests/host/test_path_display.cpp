@@ -266,6 +266,48 @@ TEST_F(PathDisplayTest, EveryEventOfTheSourceFindsTheEventsMadeFromIt) {
   EXPECT_EQ(first, nullptr);
 }
 
+// The offset an event is drawn with and the contact point it touches at
+// belong to the events they were recorded for, in every expansion, alone
+// or together; every other event is drawn where it ends, without offset.
+TEST_F(PathDisplayTest, EachEventKeepsItsOwnOffsetAndContactPoint) {
+  struct Case {
+    bool delta;
+    bool contact;
+  };
+  const Case cases[] = {{false, false}, {true, false}, {false, true}, {true, true}, {false, false}, {true, false}};
+  using Xyz = std::vector<double>;
+  const auto xyz = [](const double v[3]) { return Xyz{v[0], v[1], v[2]}; };
+  CAM_tool_path& source = *sources.emplace_back(std::make_unique<CAM_tool_path>());
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const double x = static_cast<double>(k);
+    const PATH_event_s* e = source.append(motion_event(PATH_MOTION_CUT, x, 1, 0));
+    if (cases[k].delta) host::cam::set_event_delta(e, {0, 0, x + 0.5});
+    if (cases[k].contact) host::cam::set_event_contact(e, {x, 2, -x});
+  }
+  for (int expansion = 0; expansion < 2; ++expansion) {
+    paths.push_back(OPR_expand_given_path(sample.objects().cavity_mill, &source));
+    const ZQS::PATH_entity* path = paths.back();
+    std::size_t k = 0;
+    for (const PATH_event_s* e = PATH_ENTITY_ask_first_event(path); e; e = PATH_ENTITY_ask_next_event(path, e), ++k) {
+      SCOPED_TRACE(testing::Message() << "expansion " << expansion << ", event " << k);
+      ASSERT_LT(k, std::size(cases));
+      const double x = static_cast<double>(k);
+      double delta[3], at[3];
+      PATH_EVENT__ask_delta(path, e, delta);
+      EXPECT_EQ(xyz(delta), (cases[k].delta ? Xyz{0, 0, x + 0.5} : Xyz{0, 0, 0}));
+      PATH_ENTITY_ask_tool_position(path, e, at);
+      EXPECT_EQ(xyz(at), (cases[k].contact ? Xyz{x, 2, -x} : Xyz{x, 1, 0}));
+      EXPECT_EQ(PTHDSP_path_event_is_regular(path, e), !cases[k].contact);
+    }
+    EXPECT_EQ(k, std::size(cases));
+  }
+  // An event of no expanded path has neither.
+  double delta[3] = {9, 9, 9};
+  PATH_EVENT__ask_delta(paths.back(), source.first(), delta);
+  EXPECT_EQ(xyz(delta), (Xyz{0, 0, 0}));
+  EXPECT_TRUE(PTHDSP_path_event_is_regular(paths.back(), source.first()));
+}
+
 // The walk over a list of indexes goes from the index it starts at to the
 // tail, one index a step, and then answers none.
 TEST_F(PathDisplayTest, TheIndexIteratorWalksFromItsStartToTheTail) {

@@ -18,6 +18,7 @@
 using host::geom::Vec3;
 using ZQS::PATH_entity;
 using ZQS::PATH_event_info_s;
+using ZQS::PATH_event_offsets_s;
 using ZQS::PTHDSP;
 
 namespace {
@@ -80,6 +81,16 @@ const PATH_event_info_s& info_of(const PATH_entity* path, const PATH_event_s* ev
 }
 
 bool is_motion(const PATH_event_s* event) { return event && event->kind == PATH_EVENT_MOTION; }
+
+// What the generator recorded for an event in one of the facts' tables;
+// null when nothing. Most paths have nothing recorded: an empty table is
+// not hashed into.
+template <class Map>
+const typename Map::mapped_type* fact_of(const Map& facts, const PATH_event_s* event) {
+  if (facts.empty()) return nullptr;
+  const auto it = facts.find(event);
+  return it == facts.end() ? nullptr : &it->second;
+}
 
 void path_display_refuse_empty_range(const PATH_event_s* first, const PATH_event_s* last, const PATH_entity* path) {
   if (!path || !first || !last || !path->holds(first) || !path->holds(last))
@@ -187,6 +198,17 @@ double PATH_entity::tvalue(const PATH_event_s* event) const {
 
 std::pair<PATH_event_s*, PATH_event_s*> PATH_entity::events_of(const PATH_event_s* master) const {
   std::call_once(master_slots_made_, [this] {
+    // The records in path order: the events made from one master follow
+    // one another.
+    const PATH_event_s* previous_master = nullptr;
+    for (const InfoRecord& record : infos_) {
+      auto* event = const_cast<PATH_event_s*>(record.event);
+      if (!made_from_.empty() && record.info.master == previous_master)
+        made_from_.back().second = event;
+      else
+        made_from_.emplace_back(event, event);
+      previous_master = record.info.master;
+    }
     master_slots_ = slots_for(made_from_.size());
     for (std::size_t place = 0; place < made_from_.size(); ++place)
       put_slot(master_slots_, {infos_[made_from_[place].first->expanded_place_].info.master,
@@ -210,7 +232,6 @@ struct PathEntityBuilder {
   struct SpareArrays {
     std::vector<PATH_entity::InfoRecord> infos;
     std::vector<double> tvalues;
-    std::vector<std::pair<PATH_event_s*, PATH_event_s*>> made_from;
   };
   static SpareArrays& spare() { return host::context().slot<SpareArrays>(); }
 
@@ -221,10 +242,8 @@ struct PathEntityBuilder {
     if (entity->infos_.capacity() <= s.infos.capacity()) return;
     s.infos = std::move(entity->infos_);
     s.tvalues = std::move(entity->tvalues_);
-    s.made_from = std::move(entity->made_from_);
     s.infos.clear();
     s.tvalues.clear();
-    s.made_from.clear();
   }
 
   // Room for `events` records in the new path's arrays: the spare's when it
@@ -235,12 +254,10 @@ struct PathEntityBuilder {
     if (s.infos.capacity() >= events && s.infos.capacity() <= 2 * std::max<std::size_t>(events, 4096)) {
       entity->infos_ = std::move(s.infos);
       entity->tvalues_ = std::move(s.tvalues);
-      entity->made_from_ = std::move(s.made_from);
       s = SpareArrays{};
     }
     entity->infos_.reserve(events);
     entity->tvalues_.reserve(events);
-    entity->made_from_.reserve(events);
   }
 
   static void set_tolerances(PATH_entity* entity, double intol, double outtol) {
@@ -263,8 +280,8 @@ struct PathEntityBuilder {
     // ranges can tell the pieces apart.
     struct Split {
       PATH_event_s* first;
+      PATH_event_s* last;
       int pieces;
-      std::size_t order;  // the master's place among the source's events
     };
     std::vector<Split> splits;
     bool has_feed = false;
@@ -276,12 +293,12 @@ struct PathEntityBuilder {
       if (e->kind == PATH_EVENT_FEED) {
         has_feed = true;
         feed = e->value;
-        const auto u = f.feed_units.find(e);
-        feed_unit = u == f.feed_units.end() ? PATH_FEED_UNIT_PER_MINUTE : u->second;
+        const int* unit = fact_of(f.feed_units, e);
+        feed_unit = unit ? *unit : PATH_FEED_UNIT_PER_MINUTE;
       }
       int pieces = 1;
       if (is_motion(e))
-        if (auto p = f.pieces.find(e); p != f.pieces.end()) pieces = std::max(1, p->second);
+        if (const int* p = fact_of(f.pieces, e)) pieces = std::max(1, *p);
       PATH_event_s* first_copy = nullptr;
       PATH_event_s* copy = nullptr;
       for (int piece = 1; piece <= pieces; ++piece) {
@@ -297,15 +314,17 @@ struct PathEntityBuilder {
         info.previous_motion = previous_motion;
         info.master = e;
         info.tvalue = position;
-        if (auto t = f.tvalues.find(e); t != f.tvalues.end()) info.tvalue = t->second;
-        if (auto d = f.deltas.find(e); d != f.deltas.end()) info.delta = d->second;
-        if (auto c = f.contacts.find(e); c != f.contacts.end()) {
-          info.contact = true;
-          info.contact_point = c->second;
+        if (const double* t = fact_of(f.tvalues, e)) info.tvalue = *t;
+        const Vec3* delta = fact_of(f.deltas, e);
+        const Vec3* contact = fact_of(f.contacts, e);
+        if (delta || contact) {
+          entity->offsets_.push_back({delta ? *delta : Vec3{}, contact ? *contact : Vec3{}});
+          info.offsets = static_cast<std::uint32_t>(entity->offsets_.size());
+          info.contact = contact != nullptr;
         }
         info.has_feed = has_feed;
         info.feed = feed;
-        info.feed_unit = feed_unit;
+        info.feed_unit = static_cast<std::int8_t>(feed_unit);
         copy->expanded_place_ = static_cast<std::uint32_t>(entity->infos_.size());
         entity->infos_.push_back({copy, info});
         entity->tvalues_.push_back(info.tvalue);
@@ -321,19 +340,17 @@ struct PathEntityBuilder {
           previous_motion = copy;
         }
       }
-      entity->made_from_.emplace_back(first_copy, copy);
-      if (pieces > 1) splits.push_back({first_copy, pieces, entity->made_from_.size() - 1});
+      if (pieces > 1) splits.push_back({first_copy, copy, pieces});
       if (is_motion(e) || e->kind == PATH_EVENT_POSITION) at = e->end;
     }
-    // A master's t-value is its first copy's: the first piece of a split
-    // keeps its master's, so the t-values read here are never ones changed
-    // by an earlier split.
-    const auto master_tvalue = [entity](std::size_t order) {
-      return entity->tvalues_[entity->made_from_[order].first->expanded_place_];
-    };
+    // A master's t-value is its first copy's, and the next master's first
+    // copy follows a split's last piece: the first piece of a split keeps
+    // its master's, so the t-values read here are never ones changed by an
+    // earlier split.
     for (const Split& split : splits) {
-      const double base = master_tvalue(split.order);
-      const double next = split.order + 1 < entity->made_from_.size() ? master_tvalue(split.order + 1) : base + 1.0;
+      const double base = entity->tvalues_[split.first->expanded_place_];
+      const PATH_event_s* after = CAM_tool_path::next(split.last);
+      const double next = after ? entity->tvalues_[after->expanded_place_] : base + 1.0;
       const double step = next > base ? next - base : 1.0;
       PATH_event_s* piece = split.first;
       for (int k = 0; k < split.pieces && piece; ++k, piece = CAM_tool_path::next(piece))
@@ -378,8 +395,7 @@ void PATH_ENTITY_release_spare_arrays() { ZQS::PathEntityBuilder::spare() = {}; 
 
 std::size_t PATH_ENTITY_spare_array_bytes() {
   const auto& s = ZQS::PathEntityBuilder::spare();
-  return s.infos.capacity() * sizeof(s.infos[0]) + s.tvalues.capacity() * sizeof(double) +
-         s.made_from.capacity() * sizeof(s.made_from[0]);
+  return s.infos.capacity() * sizeof(s.infos[0]) + s.tvalues.capacity() * sizeof(double);
 }
 
 int PATH_ENTITY_ask_live_count() { return static_cast<int>(path_display_state().paths.size()); }
@@ -421,7 +437,7 @@ void PATH_ENTITY_ask_end_point(const ZQS::PATH_entity*, const PATH_event_s* even
 void PATH_ENTITY_ask_tool_position(const ZQS::PATH_entity* path, const PATH_event_s* event, double point[3]) {
   const PATH_event_info_s& info = info_of(path, event);
   if (info.contact)
-    info.contact_point.to(point);
+    path->offsets_of(info)->contact_point.to(point);
   else
     PATH_ENTITY_ask_end_point(path, event, point);
 }
@@ -437,7 +453,9 @@ PATH_event_s* PATH_ENTITY_ask_motion_event(const ZQS::PATH_entity* path, const P
 }
 
 void PATH_EVENT__ask_delta(const ZQS::PATH_entity* path, const PATH_event_s* event, double delta[3]) {
-  info_of(path, event).delta.to(delta);
+  const PATH_event_info_s& info = info_of(path, event);
+  const PATH_event_offsets_s* offsets = path ? path->offsets_of(info) : nullptr;
+  (offsets ? offsets->delta : Vec3{}).to(delta);
 }
 
 PATH_event_s* PATH_EVENT__ask_master(const ZQS::PATH_entity* path, const PATH_event_s* event) {

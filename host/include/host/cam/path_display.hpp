@@ -43,20 +43,31 @@ using PATH_event = PATH_event_s;
 
 // What an expanded path knows of each of its events.
 // The small fields come last, together, so that no padding lies between
-// the 8-byte ones: a path holds one of these per event.
+// the 8-byte ones: a path holds one of these per event. The offset and the
+// contact point, which few events have, lie beside in the path's list of
+// offsets (PATH_entity::offsets_of): with the event's address beside it, a
+// record takes 56 bytes, not 104.
 struct PATH_event_info_s {
   PATH_event_s* previous_motion = nullptr;  // the last motion before the event
   PATH_event_s* next_motion = nullptr;      // the first motion after the event
   const PATH_event_s* master = nullptr;     // the event of the operation's path it was made from
   double tvalue = 0.0;                      // the event's parameter along the path
   double feed = 0.0;                        // the feed rate in force at the event
-  host::geom::Vec3 delta;                   // offset the event is drawn with
-  host::geom::Vec3 contact_point;
-  int feed_unit = 0;                        // the unit of the feed in force (PATH_FEED_UNIT_*)
+  // One more than the place of the event's offsets in its path's list; 0
+  // for an event drawn where it is (no delta, no contact point).
+  std::uint32_t offsets = 0;
+  std::int8_t feed_unit = 0;                // the unit of the feed in force (PATH_FEED_UNIT_*)
   bool has_feed = false;                    // a feed event came before it
   bool contact = false;                     // a contact event: its tool position is the contact point
 };
-static_assert(sizeof(PATH_event_info_s) <= 96, "an expanded path holds one per event");
+static_assert(sizeof(PATH_event_info_s) <= 48, "an expanded path holds one per event");
+
+// The offsets of an event that has some: the offset it is drawn with, and
+// the contact point of a contact event.
+struct PATH_event_offsets_s {
+  host::geom::Vec3 delta;
+  host::geom::Vec3 contact_point;
+};
 
 // An expanded copy of a path: the events in order with what each knows.
 // Made by OPR_expand_path / OPR_expand_given_path; it lives until
@@ -88,6 +99,10 @@ class PATH_entity : public OM::TaggedObject {
   const host::geom::Vec3& initial_position() const { return initial_; }
   // The first and last events made from a master; both null for none.
   std::pair<PATH_event_s*, PATH_event_s*> events_of(const PATH_event_s* master) const;
+  // The offsets of an event's record; null for an event without any.
+  const PATH_event_offsets_s* offsets_of(const PATH_event_info_s& info) const {
+    return info.offsets == 0 ? nullptr : &offsets_[info.offsets - 1];
+  }
 
   // An event's address and its place in a list beside: an open table of
   // these (a power of two of slots, at most half of them used; an empty
@@ -109,6 +124,7 @@ class PATH_entity : public OM::TaggedObject {
     PATH_event_info_s info;
   };
   std::vector<InfoRecord> infos_;
+  std::vector<PATH_event_offsets_s> offsets_;  // of the few events with any (PATH_event_info_s::offsets)
   // The events of path_ lie in runs one after another in memory (the
   // path's blocks); each run's address range and the place of its first
   // event, by address, give an event's place from its address alone. The
@@ -120,14 +136,16 @@ class PATH_entity : public OM::TaggedObject {
   };
   std::vector<EventRun> runs_;
   // The t-values by place again, 8 bytes an event: scattered picks read a
-  // line of this array instead of one of the records (120 bytes an event).
+  // line of this array instead of one of the records (56 bytes an event).
   std::vector<double> tvalues_;
-  // The events of the source path, made on the first question about them:
-  // most expanded paths are drawn and never asked, and the table's writes
-  // land all over memory.
+  // The events of the source path, and the first and last event made from
+  // each (in the source's order), made on the first question about them
+  // from the records: most expanded paths are drawn and never asked, the
+  // table's writes land all over memory, and the pairs would be 16 more
+  // bytes an event held by every path.
   mutable std::once_flag master_slots_made_;
   mutable std::vector<EventSlot> master_slots_;
-  std::vector<std::pair<PATH_event_s*, PATH_event_s*>> made_from_;  // in the source's order
+  mutable std::vector<std::pair<PATH_event_s*, PATH_event_s*>> made_from_;
   bool has_initial_ = false;
   host::geom::Vec3 initial_;
   double intol_ = 0.0;
