@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/cam/features.hpp"
@@ -122,6 +123,57 @@ TEST_F(HostTest, ANavigatorFindsItsFiltersByTheirNameAsTheyAreNowTheFirstAddedFi
   OM_delete_object(mill);
   OM_delete_object(loose);
   OM_delete_object(nav);  // takes its filters along
+}
+
+// A view finds its columns by title: the first placed of a title, the one
+// given a title last when it is set again, none by a title given up; a
+// column given the title it has (a header set with each row) stays found.
+TEST_F(HostTest, AViewFindsAColumnByTheTitleItWasLastGiven) {
+  auto* view = static_cast<ZQS::Nav::NavigatorView*>(
+      ZQS::OM::ObjectFactory::CreateObject(OM_CLASS_NAV_NAVIGATOR_VIEW, ZQS::OM::kObjectMemory));
+  view->InitCreate(nullptr, "Columns");
+  auto make = [view](const char* title) {
+    auto* c = static_cast<ZQS::Nav::NavigatorColumn*>(
+        ZQS::OM::ObjectFactory::CreateObject(OM_CLASS_NAV_NAVIGATOR_COLUMN, ZQS::OM::kObjectMemory));
+    c->InitCreate(view, title, 0);
+    return c;
+  };
+  ZQS::Nav::NavigatorColumn* name = make("Name");
+  ZQS::Nav::NavigatorColumn* tool = make("Tool");
+  ZQS::Nav::NavigatorColumn* again = make("Name");
+  constexpr int kTitle = ZQS::Nav::NavigatorView::kColumnDataTitle;
+  EXPECT_EQ(view->FindColumn("Name"), name) << "the first placed of a title";
+
+  // (column, title given, then the column found by each title)
+  struct Step {
+    int column;
+    const char* title;
+    std::vector<std::pair<const char*, ZQS::Nav::NavigatorColumn*>> found;
+  };
+  const Step steps[] = {
+      {0, "Name", {{"Name", name}, {"Tool", tool}}},        // its own title, again and again
+      {0, "Name", {{"Name", name}}},
+      {2, "Name", {{"Name", again}}},                       // the same title set on the other: it takes it
+      {2, "Name", {{"Name", again}}},
+      {0, "Name", {{"Name", name}}},                        // and back
+      {1, "Time", {{"Tool", nullptr}, {"Time", tool}}},     // a new title: the old one gone
+      {1, nullptr, {{"Time", nullptr}, {"", tool}}},        // none: an empty title
+      {1, "Tool", {{"", nullptr}, {"Tool", tool}}},
+  };
+  for (const Step& step : steps) {
+    view->SetColumnData(step.column, step.title, kTitle);
+    EXPECT_STREQ(view->GetColumn(step.column)->ask_title(), step.title ? step.title : "");
+    for (const auto& [title, column] : step.found)
+      EXPECT_EQ(view->FindColumn(title), column) << "after column " << step.column << " took "
+                                                 << (step.title ? step.title : "(none)") << ", " << title;
+  }
+  // Without the title in the mask, or outside the columns: nothing changes.
+  view->SetColumnData(1, "Speed", 0);
+  view->SetColumnData(3, "Speed", kTitle);
+  EXPECT_STREQ(tool->ask_title(), "Tool");
+  EXPECT_EQ(view->FindColumn("Speed"), nullptr);
+  EXPECT_EQ(view->FindColumn("Tool"), tool);
+  OM_delete_object(view);  // takes its columns along
 }
 
 }  // namespace

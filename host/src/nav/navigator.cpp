@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <utility>
 
@@ -670,9 +671,16 @@ void NavigatorView::Clear() { DeleteTreeItems(); }
 void NavigatorView::SetColumnData(int column, const char* title, int mask) {
   NavigatorColumn* c = GetColumn(column);
   if (!c || !(mask & kColumnDataTitle)) return;
-  by_title_.erase(c->ask_title());
-  c->set_title(title);
-  by_title_.emplace(c->ask_title(), c);
+  // A column given the title it has and found by it keeps its entry (the CAM
+  // Assembly view sets its name column's header with every row's value):
+  // no entry dropped and made again, no title copied.
+  const std::string_view wanted = title ? title : "";
+  const auto entry = by_title_.find(wanted);
+  if (entry == by_title_.end() || entry->second != c || wanted != c->ask_title()) {
+    by_title_.erase(c->ask_title());
+    c->set_title(title);
+    by_title_.emplace(c->ask_title(), c);
+  }
   if (list_ && c->ask_tl_column() >= 0)
     TL_set_column(list_, c->ask_tl_column(), c->ask_title(), c->ask_type(), TL_ask_column_width(list_, c->ask_tl_column()));
 }
