@@ -349,25 +349,22 @@ int count_extra_tool_changes_held(PARAM* object, int attribute) {
 // same few attributes (its time and the five event sets): whether a member
 // can hold an attribute at all, that is hold it itself or inherit it from
 // the groups above its inheritance parent. has_attribute walks up those
-// groups for every attribute and every member, though members side by side
-// share their parent; here the groups above a parent are walked once per
-// attribute and the answer used again while the parent stays the same. A
-// no is has_attribute's no; a yes is then asked of has_attribute itself.
+// groups for every attribute and every member, though the members share a
+// few parents (their methods); here the groups above a parent are walked
+// once per parent and attribute, the answer kept for the walk. A no is
+// has_attribute's no; a yes is then asked of has_attribute itself.
 class HeldAbove {
  public:
   bool may_hold(const PARAM* object, int attribute) {
     if (object->has_own(attribute)) return true;
     const PARAM* parent = object->parent();
     if (!parent) return false;
-    if (parent != parent_) {
-      parent_ = parent;
-      count_ = 0;
-    }
-    for (std::size_t i = 0; i < count_; ++i)
-      if (answers_[i].attribute == attribute) return answers_[i].held;
-    const bool held = held_from(parent, attribute);
-    if (count_ < answers_.size()) answers_[count_++] = {attribute, held};
-    return held;
+    const std::size_t place =
+        (host::AddressHome{}(parent) + static_cast<std::size_t>(attribute) * 0x9E3779B1u) % answers_.size();
+    Answer& answer = answers_[place];
+    if (answer.parent != parent || answer.attribute != attribute)
+      answer = {parent, attribute, held_from(parent, attribute)};
+    return answer.held;
   }
 
  private:
@@ -381,12 +378,12 @@ class HeldAbove {
   }
 
   struct Answer {
+    const PARAM* parent = nullptr;  // none yet
     int attribute = 0;
     bool held = false;
   };
-  const PARAM* parent_ = nullptr;
-  std::array<Answer, 8> answers_{};
-  std::size_t count_ = 0;
+  // By parent and attribute; a newer answer takes the place of an older.
+  std::array<Answer, 64> answers_{};
 };
 
 // object->has_attribute(attribute), its walk up the groups answered once
