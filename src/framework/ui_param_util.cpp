@@ -64,14 +64,19 @@ void collect_parents(PARAM* group, PARAM* object, const std::function<void(PARAM
   if (NCGRP_can_be_parent(group, object)) found(group);
   const std::vector<PARAM*>& members = CAM_ask_members(group);
   const int total = static_cast<int>(members.size());
+  // Members side by side mostly share their class: a class found in the
+  // registry is not looked up again for the next member.
+  int known_class = -1;
   for (int i = 0; i < total; ++i) {
     SETUP_ask_ahead(members.data(), members.size(), static_cast<std::size_t>(i),
                     SETUP_READS_FIRST_LINE | SETUP_READS_NODE);
     PARAM* member = members[static_cast<std::size_t>(i)];
-    if (!member || !OM_ask_class_name(PARAM_ask_class_id(member)))
+    const int class_id = member ? PARAM_ask_class_id(member) : -1;
+    if (class_id < 0 || (class_id != known_class && !OM_ask_class_name(class_id)))
       ERROR_raise(UI_PARAM_kCorruptGroup, __FILE__, __LINE__,
                   platform::translate_fill("Possible part corruption.\nGroup %s has invalid member at %d of %d\n",
                                        {group->name(), std::to_string(i + 1), std::to_string(total)}));
+    known_class = class_id;
     if (NCGRP_is_group(member)) collect_parents(member, object, found);
   }
 }

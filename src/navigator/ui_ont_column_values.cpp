@@ -345,12 +345,60 @@ int count_extra_tool_changes_held(PARAM* object, int attribute) {
   return static_cast<int>(std::count(set->events().begin(), set->events().end(), "Extra Tool Change"));
 }
 
+// For a walk over the members of a group, which asks each member for the
+// same few attributes (its time and the five event sets): whether a member
+// can hold an attribute at all, that is hold it itself or inherit it from
+// the groups above its inheritance parent. has_attribute walks up those
+// groups for every attribute and every member, though the members share a
+// few parents (their methods); here the groups above a parent are walked
+// once per parent and attribute, the answer kept for the walk. A no is
+// has_attribute's no; a yes is then asked of has_attribute itself.
+class HeldAbove {
+ public:
+  bool may_hold(const PARAM* object, int attribute) {
+    if (object->has_own(attribute)) return true;
+    const PARAM* parent = object->parent();
+    if (!parent) return false;
+    const std::size_t place =
+        (host::AddressHome{}(parent) + static_cast<std::size_t>(attribute) * 0x9E3779B1u) % answers_.size();
+    Answer& answer = answers_[place];
+    if (answer.parent != parent || answer.attribute != attribute)
+      answer = {parent, attribute, held_from(parent, attribute)};
+    return answer.held;
+  }
+
+ private:
+  // The walk of PARAM::ask_inheritance_source from the parent on.
+  static bool held_from(const PARAM* group, int attribute) {
+    for (; group; group = group->parent()) {
+      if (group->has_own(attribute)) return true;
+      if (!group->can_inherit(attribute)) return false;
+    }
+    return false;
+  }
+
+  struct Answer {
+    const PARAM* parent = nullptr;  // none yet
+    int attribute = 0;
+    bool held = false;
+  };
+  // By parent and attribute; a newer answer takes the place of an older.
+  std::array<Answer, 64> answers_{};
+};
+
+// object->has_attribute(attribute), its walk up the groups answered once
+// per parent when a walk gives its HeldAbove.
+bool holds(const PARAM* object, int attribute, HeldAbove* above) {
+  if (above && !above->may_hold(object, attribute)) return false;
+  return object->has_attribute(attribute);
+}
+
 // The extra tool changes among the object's own start and end events.
-int own_tool_changes(PARAM* object) {
+int own_tool_changes(PARAM* object, HeldAbove* above = nullptr) {
   // Start events: 1600, else 114, else 121; end events: 115, else 122.
-  auto first_held = [object](std::initializer_list<int> attributes) {
+  auto first_held = [object, above](std::initializer_list<int> attributes) {
     for (int attribute : attributes)
-      if (object->has_attribute(attribute)) return attribute;
+      if (holds(object, attribute, above)) return attribute;
     return UI_ONT_kNoAttribute;
   };
   return count_extra_tool_changes_held(
@@ -375,18 +423,19 @@ class MemberToolChanges {
   const PARAM* previous_tool_ = nullptr;  // the tool of the member before, if it has a usable one
 };
 
-int count_tool_changes(PARAM* object) {
+int count_tool_changes(PARAM* object, HeldAbove* above = nullptr) {
   const auto& members = CAM_ask_members(object);
   // A subtree's count is kept for the pass; an object without members reads
   // only its own events, cheaper than the figure table (a table holding one
   // figure per operation of a large setup falls out of the cache).
-  if (members.empty()) return own_tool_changes(object);
+  if (members.empty()) return own_tool_changes(object, above);
   if (const auto kept = kept_figure(object, kToolChangesFigure)) return static_cast<int>(*kept);
-  int count = own_tool_changes(object);
+  int count = own_tool_changes(object, above);
   MemberToolChanges changes(object);
+  HeldAbove members_above;
   for (PARAM* member : members) {
     if (changes.next(member)) ++count;
-    count += count_tool_changes(member);
+    count += count_tool_changes(member, &members_above);
   }
   keep_figure(object, count, kToolChangesFigure);
   return count;
@@ -402,8 +451,8 @@ bool holds_events(const PARAM* object, std::initializer_list<int> attributes) {
   return false;
 }
 
-bool reads_real(const PARAM* object, int attribute) {
-  if (attribute == UI_ONT_kNoAttribute || !object->has_attribute(attribute)) return false;
+bool reads_real(const PARAM* object, int attribute, HeldAbove* above = nullptr) {
+  if (attribute == UI_ONT_kNoAttribute || !holds(object, attribute, above)) return false;
   const ZQS::PARAM_att_type_t type = object->ask_att_type(attribute);
   return type == ZQS::PARAM_ATT_REAL || type == ZQS::PARAM_ATT_LENGTH;
 }
@@ -727,26 +776,40 @@ double UI_ONT__ask_tool_change_minutes(PARAM* object) {
 
 // ---- times and lengths ---------------------------------------------------------------
 
-void UI_ONT__sum_tool_path_value(PARAM* object, int attribute, int fallback, int kind, double* total) {
-  if (!object || !total || (kind != UI_ONT_SUM_TIME && kind != UI_ONT_SUM_LENGTH)) return;
+namespace {
+
+// Adds the value of an object without members: `attribute`, else `fallback`.
+void add_own_value(const PARAM* object, int attribute, int fallback, double* total, HeldAbove* above) {
+  if (reads_real(object, attribute, above))
+    *total += object->ask_real(attribute);
+  else if (reads_real(object, fallback, above))
+    *total += object->ask_real(fallback);
+}
+
+void add_subtree_value(PARAM* object, int attribute, int fallback, int kind, double* total, HeldAbove* above) {
   const auto& members = CAM_ask_members(object);
-  if (!members.empty()) {
-    // A group adds the sum of its members, kept for the pass (the same sum
-    // whether kept or not: the members are always added up on their own).
-    if (const auto kept = kept_figure(object, kind, attribute, fallback)) {
-      *total += *kept;
-      return;
-    }
-    double sum = 0.0;
-    for (PARAM* member : members) UI_ONT__sum_tool_path_value(member, attribute, fallback, kind, &sum);
-    keep_figure(object, sum, kind, attribute, fallback);
-    *total += sum;
+  if (members.empty()) {
+    add_own_value(object, attribute, fallback, total, above);
     return;
   }
-  if (reads_real(object, attribute))
-    *total += object->ask_real(attribute);
-  else if (reads_real(object, fallback))
-    *total += object->ask_real(fallback);
+  // A group adds the sum of its members, kept for the pass (the same sum
+  // whether kept or not: the members are always added up on their own).
+  if (const auto kept = kept_figure(object, kind, attribute, fallback)) {
+    *total += *kept;
+    return;
+  }
+  double sum = 0.0;
+  HeldAbove members_above;
+  for (PARAM* member : members) add_subtree_value(member, attribute, fallback, kind, &sum, &members_above);
+  keep_figure(object, sum, kind, attribute, fallback);
+  *total += sum;
+}
+
+}  // namespace
+
+void UI_ONT__sum_tool_path_value(PARAM* object, int attribute, int fallback, int kind, double* total) {
+  if (!object || !total || (kind != UI_ONT_SUM_TIME && kind != UI_ONT_SUM_LENGTH)) return;
+  add_subtree_value(object, attribute, fallback, kind, total, nullptr);
 }
 
 namespace {
@@ -760,12 +823,12 @@ struct SubtreeTime {
 // the pass as the two walks of their own keep them: a Time cell asks both,
 // and two walks read every operation of a large program twice, the second
 // after the first pushed the early ones out of the cache.
-SubtreeTime time_and_tool_changes(PARAM* object, int attribute, int fallback) {
+SubtreeTime time_and_tool_changes(PARAM* object, int attribute, int fallback, HeldAbove* above = nullptr) {
   const auto& members = CAM_ask_members(object);
   SubtreeTime time;
   if (members.empty()) {
-    UI_ONT__sum_tool_path_value(object, attribute, fallback, UI_ONT_SUM_TIME, &time.sum);
-    time.tool_changes = own_tool_changes(object);
+    add_own_value(object, attribute, fallback, &time.sum, above);
+    time.tool_changes = own_tool_changes(object, above);
     return time;
   }
   const auto kept_sum = kept_figure(object, UI_ONT_SUM_TIME, attribute, fallback);
@@ -775,10 +838,15 @@ SubtreeTime time_and_tool_changes(PARAM* object, int attribute, int fallback) {
     time.tool_changes = kept_count ? static_cast<int>(*kept_count) : count_tool_changes(object);
     return time;
   }
-  time.tool_changes = own_tool_changes(object);
+  time.tool_changes = own_tool_changes(object, above);
   MemberToolChanges changes(object);
-  for (PARAM* member : members) {
-    const SubtreeTime below = time_and_tool_changes(member, attribute, fallback);
+  HeldAbove members_above;
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    // The members of a large program lie far apart: each one's lines and
+    // node are asked for a few members ahead, not waited for in turn.
+    SETUP_ask_ahead(members.data(), members.size(), i, SETUP_READS_ALL);
+    PARAM* member = members[i];
+    const SubtreeTime below = time_and_tool_changes(member, attribute, fallback, &members_above);
     time.sum += below.sum;
     if (changes.next(member)) ++time.tool_changes;
     time.tool_changes += below.tool_changes;

@@ -170,6 +170,33 @@ TEST_F(ParamUtilSetupTest, CorruptGroupRaises580039WithItsMessage) {
   (void)workpiece;
 }
 
+// Members of one class side by side are looked up in the class registry
+// once: a member of an unknown class is still found wherever it lies.
+TEST_F(ParamUtilSetupTest, CorruptMemberIsFoundAtEveryPlace) {
+  PARAM* mcs = objects().mcs_mill;
+  for (int k = 0; k < 3; ++k) sample.setup().create_group(CAM_CLASS_MILL_GEOM, "EXTRA_" + std::to_string(k), mcs);
+  const std::vector<PARAM*> members = CAM_ask_members(mcs);
+  ASSERT_GE(members.size(), 4u);
+  const std::string total = std::to_string(members.size());
+  for (std::size_t i = 0; i < members.size(); ++i) {
+    SCOPED_TRACE(i);
+    PARAM* bad = members[i];
+    const std::uint16_t was = bad->class_id();
+    bad->set_class_id(999);
+    try {
+      UI_PARAM_name_array names;
+      UI_PARAM_get_valid_parents(CAM_ask_tree_root(2), template_object("general", "WORKPIECE", CAM_CLASS_NCGEOM),
+                                 names.count_out(), names.names_out());
+      ADD_FAILURE() << "no error raised";
+    } catch (const host::Error& e) {
+      EXPECT_EQ(e.code(), UI_PARAM_kCorruptGroup);
+      EXPECT_THAT(e.message(), HasSubstr("Group " + mcs->name() + " has invalid member at " + std::to_string(i + 1) +
+                                         " of " + total + "\n"));
+    }
+    bad->set_class_id(was);
+  }
+}
+
 TEST_F(ParamUtilSetupTest, ToolDescriptions) {
   PARAM* tool = objects().mill_d12;
   const std::string description = CUTTER_ask_description(tool);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -540,6 +541,85 @@ TEST_F(ColumnValues, ToolChangeTimeCountsToolChangesAndExtraToolChangeEvents) {
   setup().set_tool_change_time(0.0);
   EXPECT_DOUBLE_EQ(UI_ONT__ask_tool_change_minutes(o().program), 0.0);
   EXPECT_EQ(cell(o().program, UI_ONT_COLUMN_TIME), "00:16:45");
+}
+
+// An operation that may take its event sets and its time from its method
+// (the catalogue lets no operation inherit them).
+class InheritingOperation : public PARAM {
+ public:
+  using PARAM::PARAM;
+  bool can_inherit(int index) const override {
+    for (int inherited : {PARAM_ATT_START_EVENTS, PARAM_ATT_START_EVENTS_MC, PARAM_ATT_MACHINING_TIME})
+      if (index == inherited) return parent() != nullptr;
+    return PARAM::can_inherit(index);
+  }
+};
+
+// A group's walk answers each member's event sets and time as the member
+// itself does, members side by side having other inheritance parents: one
+// whose method holds the events and the time, one under a method that holds
+// neither, one under a method whose own method (which holds them) it cannot
+// inherit through.
+TEST_F(ColumnValues, AGroupsWalkReadsInheritedEventsAndTimesAsEachMemberDoes) {
+  const std::int16_t method_class = static_cast<std::int16_t>(o().mill_rough->class_id());
+  PARAM* holding = setup().create_group(method_class, "HOLDING", o().mill_rough);
+  PARAM* below_holding = setup().create_group(method_class, "BELOW_HOLDING", holding);
+  PARAM* plain = setup().create_group(method_class, "PLAIN", o().mill_rough);
+  holding->set_tag(PARAM_ATT_START_EVENTS, UDE_set_create({"Extra Tool Change", "Coolant On"}));
+  holding->set_real(PARAM_ATT_MACHINING_TIME, 3.0);
+  PARAM* program = setup().create_group(CAM_CLASS_NCTASK, "INHERITING");
+  struct Member {
+    PARAM* method;
+    int own_start_events;  // extra tool changes in its own 114 (0: none held)
+    double own_time;       // its own 124 (0: none held)
+    int tool_changes;      // as the member answers on its own
+    double minutes;
+  };
+  const Member members[] = {
+      {below_holding, 0, 0.0, 0, 0.0},  // cannot inherit through BELOW_HOLDING
+      {plain, 0, 1.0, 0, 1.0},
+      {holding, 0, 0.0, 1, 3.0},
+      {plain, 2, 1.0, 2, 1.0},
+      {holding, 2, 0.0, 1, 3.0},  // the inherited 1600 comes before its own 114
+  };
+  std::vector<PARAM*> operations;
+  for (const Member& m : members) {
+    PARAM* op = setup().adopt(
+        std::make_unique<InheritingOperation>("INHERITING_" + std::to_string(operations.size()), CAM_CLASS_MILL_OPER));
+    setup().insert(op, CAM_VIEW_PROGRAM, program);
+    setup().insert(op, CAM_VIEW_METHOD, m.method);
+    if (m.own_start_events > 0)
+      op->set_tag(PARAM_ATT_START_EVENTS_MC,
+                  UDE_set_create(std::vector<std::string>(static_cast<std::size_t>(m.own_start_events),
+                                                          "Extra Tool Change")));
+    if (m.own_time > 0.0) op->set_real(PARAM_ATT_MACHINING_TIME, m.own_time);
+    operations.push_back(op);
+  }
+  for (std::size_t i = 0; i < operations.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_DOUBLE_EQ(UI_ONT__ask_tool_change_minutes(operations[i]), members[i].tool_changes * 6.0);
+    double minutes = 0.0;
+    UI_ONT__sum_tool_path_value(operations[i], PARAM_ATT_MACHINING_TIME, UI_ONT_kNoAttribute, UI_ONT_SUM_TIME,
+                                &minutes);
+    EXPECT_DOUBLE_EQ(minutes, members[i].minutes);
+  }
+  // Four extra tool changes of 6 s and 8 minutes, in and out of a pass.
+  for (const bool in_pass : {false, true}) {
+    SCOPED_TRACE(in_pass);
+    std::optional<UI_ONT_FiguresOfPass> pass;
+    if (in_pass) pass.emplace();
+    EXPECT_DOUBLE_EQ(UI_ONT__ask_tool_change_minutes(program), 24.0);
+    double minutes = 0.0;
+    UI_ONT__sum_tool_path_value(program, PARAM_ATT_MACHINING_TIME, UI_ONT_kNoAttribute, UI_ONT_SUM_TIME, &minutes);
+    EXPECT_DOUBLE_EQ(minutes, 8.0);
+    EXPECT_EQ(cell(program, UI_ONT_COLUMN_TIME), "00:08:24");
+  }
+  // The method stops holding them: the last member's own 114 counts now.
+  holding->remove_own(PARAM_ATT_START_EVENTS);
+  holding->remove_own(PARAM_ATT_MACHINING_TIME);
+  EXPECT_DOUBLE_EQ(UI_ONT__ask_tool_change_minutes(operations.back()), 12.0);
+  EXPECT_DOUBLE_EQ(UI_ONT__ask_tool_change_minutes(program), 24.0);
+  EXPECT_EQ(cell(program, UI_ONT_COLUMN_TIME), "00:02:24");
 }
 
 TEST_F(ColumnValues, SumsFallBackPerLeafAndReadOnlyValues) {
