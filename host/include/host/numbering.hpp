@@ -35,6 +35,9 @@ class Numbering {
     });
     return found;
   }
+  // Room for `count` keys at once: a walk that knows how many keys it may
+  // number fills one table instead of copying it into larger ones as it grows.
+  void reserve(std::size_t count) { numbers_.reserve(count); }
   // Forgets every key; the table keeps its room for the keys numbered next.
   void clear_keeping_room() { numbers_.clear_keeping_room(); }
 

@@ -102,6 +102,11 @@ struct CTP_shell_s {
   std::vector<TopologyFace> faces;
   TopologyEdges edges;  // the faces' edges, in face order
   TopologyNumbering index_of;  // each face's place, numbered by its node (`nodes`)
+  // The place found last: it and the place after it are tried before the
+  // numbering, as callers ask about one face several times in a row (its
+  // edges, their classes) and then the next, and a slot of the numbering is
+  // a miss of its own on a shell beyond the cache.
+  mutable std::size_t last_place = 0;
   // The faces using each edge of the shell, by the edge's number (`use`),
   // once each in face order: use_faces[use_start[u]] up to use_start[u + 1].
   // Classing an edge reads them directly; only indexing hashes the keys.
@@ -136,8 +141,16 @@ std::size_t topology_node_hash(const RING_node_s* node) { return std::hash<const
 
 // The face's place in the shell; -1 for a face of no shell or of another.
 int topology_index_of(const CTP_shell_s& shell, const RING_node_s* face) {
-  return shell.index_of.find(topology_node_hash(face),
-                             [&](int i) { return shell.nodes[static_cast<std::size_t>(i)] == face; });
+  // A shell holds each node once: a place that holds the node is its place.
+  for (const std::size_t near : {shell.last_place, shell.last_place + 1})
+    if (near < shell.nodes.size() && shell.nodes[near] == face) {
+      shell.last_place = near;
+      return static_cast<int>(near);
+    }
+  const int place = shell.index_of.find(topology_node_hash(face),
+                                        [&](int i) { return shell.nodes[static_cast<std::size_t>(i)] == face; });
+  if (place >= 0) shell.last_place = static_cast<std::size_t>(place);
+  return place;
 }
 
 // The face's material side: 2, else 1 (also for a face without an item record).
@@ -172,10 +185,6 @@ TopologyFace topology_describe_face(const host::geom::PartReader& part, RING_nod
   const Vec3 n = host::geom::cross(mid.du, mid.dv);
   out.has_normal = host::geom::length(n) > 1e-12;
   out.normal = host::geom::unitise(n, 1e-12);
-  // Every edge record of the face asked for at once: the misses on a large
-  // part's edges overlap instead of each being waited for in turn.
-  for (const std::vector<tag_t>& loop : face.loops)
-    for (const tag_t edge : loop) part.ask_ahead(edge);
   Vec3 sum;
   int vertices = 0;
   for (const std::vector<tag_t>& loop : face.loops) {
@@ -215,6 +224,29 @@ bool topology_is_face(const host::geom::PartReader& part, tag_t tag, const host:
   return true;
 }
 
+// A node of the list whose item is a face, with the face's tag and record.
+struct TopologyListFace {
+  RING_node_s* node = nullptr;
+  tag_t tag = NULL_TAG;
+  const host::geom::Entity* entity = nullptr;
+};
+
+// The first node from `n` on whose item is a face; no node past the last.
+TopologyListFace topology_next_face(const host::geom::PartReader& part, RING_node_s* n) {
+  for (; n; n = n->next) {
+    TopologyListFace face{n, CAMGEOM_ask_item_tag(n), nullptr};
+    if (topology_is_face(part, face.tag, &face.entity)) return face;
+  }
+  return {};
+}
+
+// Every edge record of the face asked for at once, without waiting for them.
+void topology_ask_edges_ahead(const host::geom::PartReader& part, const host::geom::Entity* face) {
+  if (!face) return;
+  for (const std::vector<tag_t>& loop : face->loops)
+    for (const tag_t edge : loop) part.ask_ahead(edge);
+}
+
 struct TopologyUnion {
   std::vector<int> parent;
   int find(int i) {
@@ -229,8 +261,10 @@ struct TopologyUnion {
 void topology_index_shell(CTP_shell_s& shell) {
   shell.nodes.clear();
   shell.index_of = TopologyNumbering();
+  shell.index_of.reserve(shell.faces.size());
   // Number the edges by key, counting the faces that use each (once each).
   TopologyNumbering number_of;
+  number_of.reserve(shell.edges.keys.size());
   std::vector<const TopologyEdgeKey*> key_of;  // by number
   key_of.reserve(shell.edges.keys.size());
   std::vector<int> users, last_user;
@@ -338,14 +372,21 @@ int CTP_build(RING_header_s* list, double distance_tolerance) {
   edges.edges.reserve(4 * faces.capacity());
   edges.keys.reserve(4 * faces.capacity());
   TopologyNumbering seen;
+  seen.reserve(faces.capacity());
   std::vector<tag_t> seen_tags;  // by number, with how often each came
   std::vector<int> seen_count;
   const host::geom::PartReader part;
-  for (RING_node_s* n = list->first; n; n = n->next) {
-    const host::geom::Entity* e = nullptr;
-    const tag_t tag = CAMGEOM_ask_item_tag(n);
-    if (!topology_is_face(part, tag, &e)) continue;
-    faces.push_back(topology_describe_face(part, n, *e, tolerance, edges));
+  // The faces are found one ahead and the next one's edge records asked for
+  // while this one is described: on a part beyond the cache they arrive
+  // meanwhile, where asked for only when their face is reached each face
+  // waited for its edges.
+  TopologyListFace listed = topology_next_face(part, list->first);
+  topology_ask_edges_ahead(part, listed.entity);
+  for (TopologyListFace coming; listed.node; listed = coming) {
+    coming = topology_next_face(part, listed.node->next);
+    topology_ask_edges_ahead(part, coming.entity);
+    const tag_t tag = listed.tag;
+    faces.push_back(topology_describe_face(part, listed.node, *listed.entity, tolerance, edges));
     const int fresh = static_cast<int>(seen_tags.size());
     const int number = seen.number(tag, fresh, [&](int k) { return seen_tags[static_cast<std::size_t>(k)] == tag; });
     if (number == fresh) {
@@ -362,6 +403,7 @@ int CTP_build(RING_header_s* list, double distance_tolerance) {
     int face;
   };
   TopologyNumbering first_user;
+  first_user.reserve(edges.edges.size());
   std::vector<FirstUse> uses;  // by number
   uses.reserve(edges.edges.size());
   for (std::size_t i = 0; i < faces.size(); ++i)

@@ -297,6 +297,44 @@ TEST_F(TopologyTest, FacesOfShellsListedInTurnKeepTheirOwnEdgesThroughBinding) {
   expect_own_edges(shell_b, b_nodes, {});
 }
 
+TEST_F(TopologyTest, FacesAskedInAnyOrderAnswerAsInTurn) {
+  // The shell remembers the face it found last: faces asked in turn, in
+  // reverse, in jumps and again, or after binding shortened the shell, must
+  // each answer their own class and edges, and faces of another shell none.
+  const SampleBox a = make_sample_box({0, 0, 0}, {10, 10, 10}, "A");
+  const SampleBox b = make_sample_box({20, 0, 0}, {30, 10, 10}, "B");
+  std::vector<RING_node_s*> a_nodes = add(a), b_nodes = add(b);
+  for (const std::size_t turned : {1u, 4u}) CAMGEOM_init_item(a_nodes[turned], 0, 0, 2);
+  ASSERT_EQ(CTP_build(list, 0.01), 2);
+  CTP_shell_s* shell_a = CTP_ask_first_anchor(list);
+  const auto expect_face = [&](const std::vector<RING_node_s*>& nodes, std::size_t k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(CTP_classify_face(shell_a, nodes[k]), k == 1 || k == 4 ? 2 : 1);
+    for (const std::uint32_t edge : CAMGEOM_ask_edges(CAMGEOM_ask_item_tag(nodes[k]))) {
+      CTP_segment_s segment;
+      ASSERT_TRUE(CTP_ask_edge_segment(shell_a, nodes[k], edge, 1, &segment));
+      EXPECT_EQ(segment.edge, edge);
+      EXPECT_EQ(segment.side, k == 1 || k == 4 ? 2 : 1);
+    }
+  };
+  for (const std::vector<std::size_t>& order :
+       {std::vector<std::size_t>{0, 1, 2, 3, 4, 5}, {5, 4, 3, 2, 1, 0}, {5, 0, 5, 1, 1, 4, 2, 3}}) {
+    for (const std::size_t k : order) expect_face(a_nodes, k);
+    for (RING_node_s* other : b_nodes) {
+      CTP_segment_s segment;
+      EXPECT_EQ(CTP_classify_face(shell_a, other), 0);
+      EXPECT_FALSE(CTP_ask_edge_segment(shell_a, other, CAMGEOM_ask_edges(CAMGEOM_ask_item_tag(other)).at(0), 1, &segment));
+    }
+  }
+  // The last face found, then the first taken out: the shell holds five.
+  expect_face(a_nodes, 5);
+  CAMGEOM_delete_item(list, a_nodes[0]);
+  a_nodes[0] = nullptr;
+  EXPECT_EQ(CAMGEOM_bind_exploded_list(list), 11);
+  ASSERT_EQ(CTP_ask_shell_faces(shell_a).size(), 5u);
+  for (const std::size_t k : {5u, 4u, 1u, 2u, 3u, 5u}) expect_face(a_nodes, k);
+}
+
 TEST_F(TopologyTest, DeletingTheListDropsItsTopology) {
   add(make_sample_box({0, 0, 0}, {10, 10, 10}, "A"));
   CTP_build(list, 0.01);
