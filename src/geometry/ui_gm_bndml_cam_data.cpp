@@ -1,5 +1,6 @@
 #include "geometry/ui_gm_bndml_cam_data.hpp"
 
+#include <cstddef>
 #include <cstring>
 #include <exception>
 
@@ -11,6 +12,7 @@
 #include "host/cam/object_ids.hpp"
 #include "host/cam/operation.hpp"
 #include "host/error.hpp"
+#include "host/geom/part.hpp"
 #include "host/om/object_model.hpp"
 #include "host/pool.hpp"
 #include "host/ring.hpp"
@@ -28,6 +30,8 @@ constexpr int kBndmlFilter = UI_GM_FILTER_FACE | UI_GM_FILTER_CURVE | UI_GM_FILT
 constexpr int kBndmlDefaultToolPosition = 1;
 // The operation's status value for "changed".
 constexpr int kBndmlStatusChanged = 2;
+// How many members ahead of the copy a member's curve is asked from memory.
+constexpr std::size_t kBndmlCurvesAhead = 8;
 
 void bndml_fill(const int* ids, int n, CAM_item_id_s* out, int* count) {
   for (int i = 0; i < n; ++i) {
@@ -57,10 +61,10 @@ void bndml_copy_header(const RING_header_s* source, BND_boundary_s* copy) {
 // Appends the member with the source member's geometry: an extension as an
 // extension, any other with its entity, line or arc (a member of no length
 // keeps no geometry).
-void bndml_copy_member(BND_boundary_s* copy, const RING_node_s* source) {
+void bndml_copy_member(const host::geom::PartReader& part, BND_boundary_s* copy, const RING_node_s* source) {
   BND_ITEM_geometry_s g;
   bool extended = false;
-  const bool known = BND_classic_ask_member_geometry_data(source, &g, &extended);
+  const bool known = BND_classic_ask_member_geometry_data(part, source, &g, &extended);
   RING_node_s* member = known && extended ? BND_add_extended_item(copy, g.start, g.end) : BND_ITEM__append_to_end(copy);
   if (known && !extended) BND_ITEM__set_geometry_data(copy, member, g.entity, g.type, g.start, g.through, g.end);
   const APP_BND_MEMBER* data = BND_classic_member_app_data(source);
@@ -110,6 +114,7 @@ RING_header_s* UI_GM_copy_bndml_list(CMEM_pool_s* pool, const RING_header_s* sou
   if (!list) return nullptr;
   BND_item_display_fn display = NCGEOM__get_bnd_display_tpos_func(geometry_index);
   RING_node_s* last = nullptr;
+  const host::geom::PartReader part;
   for (const RING_node_s* node = source ? source->first : nullptr; node; node = node->next) {
     const RING_header_s* boundary = BND_boundary_of_node(node);
     if (!BNDIsValid(boundary)) continue;
@@ -126,7 +131,11 @@ RING_header_s* UI_GM_copy_bndml_list(CMEM_pool_s* pool, const RING_header_s* sou
       if (data->use_cut_feed == 1)
         GM_APP_set_cut_feedrate_to_list(copy->members, data->cut_feed.value, data->cut_feed.unit);
     }
-    for (const RING_node_s* member = boundary->first; member; member = member->next) bndml_copy_member(copy, member);
+    // The members' curves lie in the part's store, not beside the members:
+    // each is asked from memory a few members before it is read.
+    RING_walk_asking_ahead(
+        boundary, kBndmlCurvesAhead, [&part](const RING_node_s* ahead) { BND_classic_ask_member_ahead(part, ahead); },
+        [&](const RING_node_s* member) { bndml_copy_member(part, copy, member); });
   }
   return list;
 }

@@ -376,22 +376,35 @@ BND_classic_member_s* BND_classic_member(const RING_node_s* member) {
 }
 
 bool BND_classic_ask_member_geometry_data(const RING_node_s* member, BND_ITEM_geometry_s* data, bool* extended) {
+  return BND_classic_ask_member_geometry_data(host::geom::PartReader(), member, data, extended);
+}
+
+bool BND_classic_ask_member_geometry_data(const host::geom::PartReader& part, const RING_node_s* member,
+                                          BND_ITEM_geometry_s* data, bool* extended) {
   const BND_classic_member_s* m = BND_classic_member(member);
   if (!m || !data || !extended) return false;
   *data = BND_ITEM_geometry_s{};
   data->entity = static_cast<tag_t>(m->eid);
   *extended = m->extended;
-  if (!classic_member_ends(member, data->start, data->end)) {
-    std::fill(data->start, data->start + 3, 0.0);
-    std::fill(data->end, data->end + 3, 0.0);
+  // The entity found once for its ends and its kind of curve; a member
+  // without a curve runs from the origin to the origin.
+  const host::geom::FoundEntity found = m->eid ? part.find(static_cast<tag_t>(m->eid)) : host::geom::FoundEntity{};
+  const host::geom::Entity* e = found.entity;
+  if (e && host::geom::has_curve(found.type, found.subtype)) {
+    e->curve.evaluate(m->start_parameter).point.to(data->start);
+    e->curve.evaluate(m->end_parameter).point.to(data->end);
   }
   for (int k = 0; k < 3; ++k) data->through[k] = 0.5 * (data->start[k] + data->end[k]);
-  const host::geom::Entity* e = m->eid && !m->extended ? host::geom::find(static_cast<tag_t>(m->eid)) : nullptr;
-  if (e && e->curve.kind == host::geom::Curve::Kind::Arc) {
+  if (e && !m->extended && e->curve.kind == host::geom::Curve::Kind::Arc) {
     data->type = BND_ITEM_ARC;
     e->curve.evaluate(0.5 * (m->start_parameter + m->end_parameter)).point.to(data->through);
   }
   return true;
+}
+
+void BND_classic_ask_member_ahead(const host::geom::PartReader& part, const RING_node_s* member) {
+  const BND_classic_member_s* m = BND_classic_member(member);
+  if (m && m->eid != 0) part.ask_ahead(static_cast<tag_t>(m->eid));
 }
 
 bool BNDIsValid(const RING_header_s* boundary) {

@@ -464,8 +464,7 @@ void PartReader::ask_ahead(tag_t tag) const {
 const Curve* find_curve(tag_t tag) {
   const Entity* e = find(tag);
   if (!e) return nullptr;
-  const bool curve = e->type == ENTITY_LINE || e->type == ENTITY_ARC || (e->type == ENTITY_SOLID && e->subtype == SOLID_EDGE);
-  return curve ? &e->curve : nullptr;
+  return has_curve(e->type, e->subtype) ? &e->curve : nullptr;
 }
 
 tag_t find_by_name(const std::string& name) { return next_by_name(name, NULL_TAG); }

@@ -5,6 +5,8 @@
 // twice).
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -190,6 +192,65 @@ TEST_F(ClassicMembers, ABoundaryNeverDeletedGoesWithItsContext) {
     if (line.find("\"classic boundary\"") != std::string::npos) ++reported;
   EXPECT_EQ(reported, 1) << "the boundary left, not the one deleted";
   EXPECT_EQ(BNDGetNumberOfMembers(left), 5);
+}
+
+// A member's geometry as a boundary copied from it takes it: the ends from
+// its entity's curve at its parameters, an arc's member an arc through the
+// point half way along it, anything else a line through the middle, and a
+// member without a curve (a point, an entity deleted, none) from the origin.
+// A walk's reader answers the same, bit for bit, as the question alone.
+TEST_F(ClassicMembers, AMemberGeometryComesFromItsEntityAndTheWalkReaderAnswersTheSame) {
+  const double kHalfPi = 1.5707963267948966;
+  const tag_t line = host::geom::create_line({0, 0, 0}, {10, 0, 0});
+  const tag_t arc = host::geom::create_arc({0, 0, 0}, 10, 0, kHalfPi);
+  const tag_t point = host::geom::create_point({4, 5, 6});
+  const tag_t gone = host::geom::create_line({1, 1, 1}, {2, 2, 2});
+  host::geom::delete_entity(gone);
+  struct Case {
+    const char* what;
+    BND_classic_member_s member;
+    int type;
+    double start[3], through[3], end[3];
+  };
+  const double r = 10 * std::sqrt(0.5);
+  const Case cases[] = {
+      {"a line's part", {0.25, 0.75, static_cast<int>(line), 0}, BND_ITEM_LINE, {2.5, 0, 0}, {5, 0, 0}, {7.5, 0, 0}},
+      {"an arc", {0.0, kHalfPi, static_cast<int>(arc), 0}, BND_ITEM_ARC, {10, 0, 0}, {r, r, 0}, {0, 10, 0}},
+      {"an arc backwards", {kHalfPi, 0.0, static_cast<int>(arc), 0}, BND_ITEM_ARC, {0, 10, 0}, {r, r, 0}, {10, 0, 0}},
+      {"an extension of an arc", {0.0, kHalfPi, static_cast<int>(arc), 0, 1}, BND_ITEM_LINE, {10, 0, 0}, {5, 5, 0},
+       {0, 10, 0}},
+      {"a point", {0.0, 1.0, static_cast<int>(point), 0}, BND_ITEM_LINE, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+      {"a deleted entity", {0.0, 1.0, static_cast<int>(gone), 0}, BND_ITEM_LINE, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+      {"no entity", {0.0, 1.0, 0, 0}, BND_ITEM_LINE, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+  };
+  RING_header_s* b = BND_classic_create(BND_classic_header_s{});
+  const host::geom::PartReader part;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RING_node_s* node = BND_classic_add_member(b, c.member);
+    BND_ITEM_geometry_s alone, walked;
+    bool alone_extended = false, walked_extended = true;
+    ASSERT_TRUE(BND_classic_ask_member_geometry_data(node, &alone, &alone_extended));
+    ASSERT_TRUE(BND_classic_ask_member_geometry_data(part, node, &walked, &walked_extended));
+    EXPECT_EQ(alone.entity, static_cast<tag_t>(c.member.eid));
+    EXPECT_EQ(alone_extended, c.member.extended != 0);
+    EXPECT_EQ(alone.type, c.type);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(alone.start[k], c.start[k], 1e-12) << k;
+      EXPECT_NEAR(alone.through[k], c.through[k], 1e-12) << k;
+      EXPECT_NEAR(alone.end[k], c.end[k], 1e-12) << k;
+    }
+    EXPECT_EQ(walked.entity, alone.entity);
+    EXPECT_EQ(walked_extended, alone_extended);
+    EXPECT_EQ(walked.type, alone.type);
+    EXPECT_EQ(std::memcmp(walked.start, alone.start, sizeof alone.start), 0);
+    EXPECT_EQ(std::memcmp(walked.through, alone.through, sizeof alone.through), 0);
+    EXPECT_EQ(std::memcmp(walked.end, alone.end, sizeof alone.end), 0);
+  }
+  BND_ITEM_geometry_s untouched;
+  bool extended = false;
+  EXPECT_FALSE(BND_classic_ask_member_geometry_data(part, nullptr, &untouched, &extended));
+  BND_classic_delete(b);
 }
 
 }  // namespace

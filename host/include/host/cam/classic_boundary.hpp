@@ -166,6 +166,14 @@ BND_classic_member_s* BND_classic_member(const RING_node_s* member);
 // other a line between its ends (the origin for a member without a curve),
 // and whether it is an extension. False for a node that is no classic member.
 bool BND_classic_ask_member_geometry_data(const RING_node_s* member, BND_ITEM_geometry_s* data, bool* extended);
+// The same for a walk over many members: the part found once, by the
+// reader, and each member's entity looked up once.
+bool BND_classic_ask_member_geometry_data(const host::geom::PartReader& part, const RING_node_s* member,
+                                          BND_ITEM_geometry_s* data, bool* extended);
+// Asks memory for the lines of the member's entity that the question above
+// reads, without waiting for them (a walk asks some members ahead:
+// RING_walk_asking_ahead).
+void BND_classic_ask_member_ahead(const host::geom::PartReader& part, const RING_node_s* member);
 // Valid boundaries: classic, not removed, with at least one member.
 bool BNDIsValid(const RING_header_s* boundary);
 int BNDGetNumberOfValidBoundaries(const RING_header_s* part_geometry);

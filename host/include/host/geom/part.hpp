@@ -172,6 +172,11 @@ class PartReader {
   EntityStore* store_;
 };
 
+// Whether an entity of the type and subtype has a curve: a line, an arc or
+// a solid's edge.
+inline bool has_curve(int type, int subtype) {
+  return type == ENTITY_LINE || type == ENTITY_ARC || (type == ENTITY_SOLID && subtype == SOLID_EDGE);
+}
 // The curve of a line, an arc or a solid's edge, read in place (a walk over
 // many curves reads only the lines of each record it evaluates, no copy);
 // null when the tag names no such entity.
