@@ -910,11 +910,13 @@ constexpr int kPathAttributes[] = {PARAM_ATT_MACHINING_TIME, PARAM_ATT_PATH_LENG
                                    PARAM_ATT_LOCK_DATE,      PARAM_ATT_LOCK_AUTOMATIC};
 
 void SETUP::copy_properties(PARAM& to, const PARAM& from) {
-  for (const auto& [index, value] : from.own_) {
+  for (const int index : from.own_.indexes()) {
     if (std::find(std::begin(kPathAttributes), std::end(kPathAttributes), index) != std::end(kPathAttributes)) continue;
+    ZQS::AttributeValue value = from.own_.value(index);
     // A sub-object is shared only along inheritance: the copy takes its own.
-    const auto* shared = std::get_if<std::shared_ptr<ZQS::CPARAM_subobject>>(&value);
-    to.own_[index] = shared && *shared ? ZQS::AttributeValue((*shared)->dup()) : value;
+    if (const auto* shared = std::get_if<std::shared_ptr<ZQS::CPARAM_subobject>>(&value); shared && *shared)
+      value = (*shared)->dup();
+    to.own_.assign(index, std::move(value));
   }
   to.kbe_ = from.kbe_;
   to.builder_dialog_ = from.builder_dialog_;
