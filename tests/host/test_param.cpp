@@ -556,6 +556,108 @@ TEST_F(ParamTest, AskTagAnswersTheOwnInheritedOrDefaultTagAfterEveryChange) {
   EXPECT_THROW((void)oper.ask_tag(9999), host::Error) << "an unknown index is refused";
 }
 
+// The effective value as the objects hold it: the nearest own value up the
+// parents, else the catalogue default.
+AttributeValue held_value(const PARAM& object, int index) {
+  for (const PARAM* p = &object; p; p = p->parent()) {
+    const AttributeValue value = p->own_value(index);
+    if (!std::holds_alternative<std::monostate>(value)) return value;
+    if (!p->can_inherit(index)) break;
+  }
+  return PARAM_find_att_def(index)->default_value();
+}
+
+// A typed question answers the value when it is of that type and is refused otherwise.
+template <class T, class Ask>
+void expect_answer(const AttributeValue& want, Ask ask, const std::string& where) {
+  if (const T* value = std::get_if<T>(&want)) {
+    EXPECT_EQ(ask(), *value) << where;
+  } else {
+    EXPECT_THROW((void)ask(), host::Error) << where;
+  }
+}
+
+// Ints, reals and logicals are kept apart from the tags and the wide values,
+// the first few inside the object: asked by each type they answer as the
+// values the objects hold after every change (own, inherited or default, a
+// value of another type refused), past the few kept inside, when an index
+// changes type, and after an undo back to nothing.
+TEST_F(ParamTest, NarrowValuesAnswerAsTheValuesHeldAfterEveryChange) {
+  constexpr int kIndexes[] = {kIntol, kCutPattern, kRemark, 4, 62, 66, 114, 267, 340, 5550, 6118};
+  const auto check = [&](const std::string& what) {
+    for (const PARAM* object : {&oper, &own, &group}) {
+      std::vector<int> held;
+      for (int index : kIndexes) {
+        const std::string where = what + ": " + object->name() + " " + std::to_string(index);
+        const AttributeValue want = held_value(*object, index);
+        expect_answer<int>(want, [&] { return object->ask_int(index); }, where);
+        expect_answer<double>(want, [&] { return object->ask_real(index); }, where);
+        expect_answer<bool>(want, [&] { return object->ask_logical(index); }, where);
+        expect_answer<Tag>(want, [&] { return object->ask_tag(index); }, where);
+        expect_answer<std::string>(want, [&] { return object->ask_string(index); }, where);
+        const bool own_value = !std::holds_alternative<std::monostate>(object->own_value(index));
+        EXPECT_EQ(object->has_own(index), own_value) << where;
+        if (own_value) held.push_back(index);
+      }
+      std::sort(held.begin(), held.end());
+      EXPECT_EQ(object->own_indexes(), held) << what << ": " << object->name();
+    }
+  };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  const Step steps[] = {
+      {"nothing held", [] {}},
+      {"the group holds a real", [&] { group.set_real(kIntol, 0.25); }},
+      {"the operation holds an int", [&] { oper.set_int(kCutPattern, 3); }},
+      {"the operation holds more than a few narrow values",
+       [&] {
+         oper.set_real(4, 60.0);
+         oper.set_int(62, 2);
+         oper.set_logical(5550, false);
+         oper.set_int(66, 1);
+         oper.set_real(267, 1.5);
+         oper.set_logical(6118, true);
+       }},
+      {"the operation holds its own real", [&] { oper.set_real(kIntol, 0.5); }},
+      {"the group holds a text", [&] { group.set_string(kRemark, "group"); }},
+      {"an int becomes a tag and a logical a text",
+       [&] {
+         own.restore_own_value(62, AttributeValue{Tag{9}});
+         own.restore_own_value(5550, AttributeValue{std::string("text")});
+         oper.copy_own_value(own, 62);
+         oper.copy_own_value(own, 5550);
+       }},
+      {"a tag becomes a real",
+       [&] {
+         own.restore_own_value(62, AttributeValue{1.25});
+         oper.copy_own_value(own, 62);
+       }},
+      {"values are removed",
+       [&] {
+         oper.remove_own(267);
+         oper.remove_own(kCutPattern);
+         oper.remove_own(5550);
+       }},
+      {"the operation copies the group's text", [&] { oper.copy_own_value(group, kRemark); }},
+  };
+  UNDO_mark_t mark = UNDO_set_mark("Narrow values");
+  for (const Step& step : steps) {
+    step.change();
+    check(step.what);
+  }
+  EXPECT_DOUBLE_EQ(oper.ask_real(kIntol), 0.5);
+  EXPECT_EQ(oper.ask_int(66), 1);
+  EXPECT_DOUBLE_EQ(oper.ask_real(62), 1.25);
+  EXPECT_TRUE(oper.ask_logical(6118));
+  UNDO_undo_to_mark(mark);
+  UNDO_delete_mark(mark);
+  check("taken back");
+  EXPECT_TRUE(oper.own_indexes().empty()) << "all taken back";
+  EXPECT_DOUBLE_EQ(oper.ask_real(kIntol), 0.03) << "the default again";
+}
+
 // A walk that tells many objects of a change asks memory ahead for the place
 // of each one's next notice: it is where that notice is kept, while the
 // notices fill up and once they are a ring (no place while keeping it takes

@@ -5,7 +5,9 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "host/om/object_model.hpp"
@@ -144,12 +146,7 @@ void PARAM::remove_own(int index) {
   OPR_note_parameter_changed(this, index);
 }
 
-std::vector<int> PARAM::own_indexes() const {
-  std::vector<int> out;
-  out.reserve(own_.size());
-  for (const auto& entry : own_) out.push_back(entry.first);
-  return out;
-}
+std::vector<int> PARAM::own_indexes() const { return own_.indexes(); }
 
 void PARAM::copy_own_value(const PARAM& source, int index) {
   const AttributeValue value = source.own_value(index);
@@ -163,26 +160,40 @@ AttributeValue PARAM::effective(int index) const {
   const PARAM_att_def_s* def = PARAM_find_att_def(index);
   if (!def) attribute_error(*this, index, "no such attribute");
   for (const PARAM* p = this; p; p = p->parent_) {
-    auto it = p->own_.find(index);
-    if (it != p->own_.end()) return it->second;
+    if (p->own_.contains(index)) return p->own_.value(index);
     if (!p->can_inherit(index)) break;
   }
   return def->default_value();
 }
 
-int PARAM::ask_int(int index) const { return typed<int>(*this, index, effective(index)); }
-double PARAM::ask_real(int index) const { return typed<double>(*this, index, effective(index)); }
+template <class T>
+T PARAM::ask_typed(int index) const {
+  const PARAM_att_def_s* def = PARAM_find_att_def(index);
+  if (!def) attribute_error(*this, index, "no such attribute");
+  // The first own value up the parents answers, as effective() finds it.
+  for (const PARAM* p = this; p; p = p->parent_) {
+    if constexpr (std::is_same_v<T, Tag>) {
+      if (const Tag* tag = p->own_.tag(index)) return *tag;
+    } else {
+      if (const PARAM_narrow_value* narrow = p->own_.narrow(index)) {
+        if (const std::optional<T> value = narrow->get<T>()) return *value;
+        attribute_error(*this, index, "asked with the wrong type");
+      }
+    }
+    if (p->own_.contains(index)) return typed<T>(*this, index, p->own_.value(index));
+    if (!p->can_inherit(index)) break;
+  }
+  return typed<T>(*this, index, def->default_value());
+}
+
+int PARAM::ask_int(int index) const { return ask_typed<int>(index); }
+double PARAM::ask_real(int index) const { return ask_typed<double>(index); }
 double PARAM::ask_length(int index) const {
   if (ask_att_type(index) != PARAM_ATT_LENGTH) attribute_error(*this, index, "asked as a length but is no length");
   return ask_real(index);
 }
-bool PARAM::ask_logical(int index) const { return typed<bool>(*this, index, effective(index)); }
-Tag PARAM::ask_tag(int index) const {
-  // A tag the object holds itself is answered from the object's own lines
-  // (the tags are kept apart from the other values, and agree with them).
-  if (const Tag* own = own_.tags().find(index); own && PARAM_find_att_def(index)) return *own;
-  return typed<Tag>(*this, index, effective(index));
-}
+bool PARAM::ask_logical(int index) const { return ask_typed<bool>(index); }
+Tag PARAM::ask_tag(int index) const { return ask_typed<Tag>(index); }
 std::string PARAM::ask_string(int index) const { return typed<std::string>(*this, index, effective(index)); }
 std::vector<Tag> PARAM::ask_tag_list(int index) const { return typed<std::vector<Tag>>(*this, index, effective(index)); }
 std::shared_ptr<CPARAM_subobject> PARAM::ask_subobject(int index) const {
@@ -204,7 +215,7 @@ void PARAM::store(int index, AttributeValue value, PARAM_att_type_t expected) {
   // stays inherited and follows its group from then on.
   if (!has_own(index) && can_inherit(index) && effective(index) == value) return;
   UNDO_log_attribute(this, index);
-  own_[index] = std::move(value);
+  own_.assign(index, std::move(value));
   OPR_note_parameter_changed(this, index);
 }
 
@@ -243,16 +254,13 @@ void PARAM::append_tags(int index, int count, const Tag* tags) {
   set_tag_list(index, std::move(list));
 }
 
-AttributeValue PARAM::own_value(int index) const {
-  auto it = own_.find(index);
-  return it == own_.end() ? AttributeValue{} : it->second;
-}
+AttributeValue PARAM::own_value(int index) const { return own_.value(index); }
 
 void PARAM::restore_own_value(int index, const AttributeValue& value) {
   if (std::holds_alternative<std::monostate>(value))
     own_.erase(index);
   else
-    own_[index] = value;
+    own_.assign(index, value);
 }
 
 }  // namespace ZQS

@@ -130,16 +130,19 @@ std::string free_copy_name(std::string_view name, const host::cam::NameIndex& na
 }  // namespace
 
 // An object's place in its setup (kept by the setup), with the setup's own
-// record of the object. Two lines: what walks seldom read (the clipboard
-// parent, the positions, the record) in the first; what they read of nearly
-// every object (the members, the flags, the parents in the four views of
+// record of the object. Two lines: what walks seldom read of an operation
+// (the clipboard parent, the members, which only groups have, the record) in
+// the first; what they read of nearly every object (its index among its
+// parents' members in each view, the flags, the parents in the four views of
 // groups) in the second, which for an object built in place is the line
 // right before the object's first, the two starting a 128-byte pair, which
 // the memory brings in together: a walk reading an object's class and its
-// parents or members then waits for one of them, not for both.
+// parents or its place among their members then waits for one of them, not
+// for both. Groups, whose members a walk reads, are few: their first lines
+// stay at hand.
 struct CAM_setup_node_s {
   PARAM* clipboard_parent = nullptr;
-  std::array<int, CAM_VIEW_COUNT> position{-1, -1, -1, -1, -1};  // index among the parent's members
+  std::vector<PARAM*> members;  // groups: members in the group's own view
   // Members before this index hold their index in `position`; the rest are
   // renumbered when one of them is next asked for, so that members leaving
   // one by one do not each renumber all that follow them.
@@ -147,7 +150,7 @@ struct CAM_setup_node_s {
   PARAM* object = nullptr;
   bool built_in_place = false;  // the object lies right after the node; else it was made elsewhere
 
-  alignas(64) std::vector<PARAM*> members;  // groups: members in the group's own view
+  alignas(64) std::array<int, CAM_VIEW_COUNT> position{-1, -1, -1, -1, -1};  // index among the parent's members
   std::array<PARAM*, CAM_GROUP_VIEW_COUNT> group_parents{};
   bool expanded = false;
   bool system = false;
@@ -160,7 +163,7 @@ struct CAM_setup_node_s {
 };
 
 constexpr std::size_t kNodeWalkedLine = 64;
-static_assert(offsetof(CAM_setup_node_s, members) == kNodeWalkedLine);
+static_assert(offsetof(CAM_setup_node_s, position) == kNodeWalkedLine);
 static_assert(offsetof(CAM_setup_node_s, removed) < 2 * kNodeWalkedLine && sizeof(CAM_setup_node_s) == 128);
 
 struct SETUP::Entry : CAM_setup_node_s {};
@@ -222,7 +225,7 @@ class SETUP::Records {
   static const void* node_place(const PARAM* object) {
     return reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(object) - kObjectOffset);
   }
-  // The line of a node that walks read (its members, flags and parents).
+  // The line of a node that walks read (its positions, flags and parents).
   static const void* walked_line(const void* node) { return static_cast<const std::byte*>(node) + kNodeWalkedLine; }
 
   std::vector<Entry*>::const_iterator begin() const { return entries_.begin(); }
@@ -658,7 +661,7 @@ void SETUP::remove(const std::vector<PARAM*>& objects) {
     tops.emplace_back(object, gone.size());
     gone.push_back(object);
     for (std::size_t i = tops.back().second; i < gone.size(); ++i)
-      for (PARAM* member : node_of(gone[i])->members)
+      for (PARAM* member : members(gone[i]))
         if (top_of.emplace(member, tops.size() - 1).second) gone.push_back(member);
   }
   // Each object leaves the views in which its parent stays; what lies below
@@ -910,11 +913,13 @@ constexpr int kPathAttributes[] = {PARAM_ATT_MACHINING_TIME, PARAM_ATT_PATH_LENG
                                    PARAM_ATT_LOCK_DATE,      PARAM_ATT_LOCK_AUTOMATIC};
 
 void SETUP::copy_properties(PARAM& to, const PARAM& from) {
-  for (const auto& [index, value] : from.own_) {
+  for (const int index : from.own_.indexes()) {
     if (std::find(std::begin(kPathAttributes), std::end(kPathAttributes), index) != std::end(kPathAttributes)) continue;
+    ZQS::AttributeValue value = from.own_.value(index);
     // A sub-object is shared only along inheritance: the copy takes its own.
-    const auto* shared = std::get_if<std::shared_ptr<ZQS::CPARAM_subobject>>(&value);
-    to.own_[index] = shared && *shared ? ZQS::AttributeValue((*shared)->dup()) : value;
+    if (const auto* shared = std::get_if<std::shared_ptr<ZQS::CPARAM_subobject>>(&value); shared && *shared)
+      value = (*shared)->dup();
+    to.own_.assign(index, std::move(value));
   }
   to.kbe_ = from.kbe_;
   to.builder_dialog_ = from.builder_dialog_;
@@ -1028,7 +1033,7 @@ void SETUP::set_approval_below(const std::vector<PARAM*>& objects, bool approved
       PARAM* p = stack.back();
       stack.pop_back();
       if (OPR_is_operation(p) || NCOPTIM_is_program(p)) set_approval(p, approved);
-      const std::vector<PARAM*>& below = node_of(p)->members;
+      const std::vector<PARAM*>& below = members(p);
       stack.insert(stack.end(), below.rbegin(), below.rend());
     }
   }
@@ -1160,7 +1165,9 @@ void SETUP_is_processed_already(PARAM* const objects[], int count, bool covered[
     const PARAM* object = objects[i];
     if (!object || !object->setup()) continue;
     const CAM_setup_node_s& node = *SETUP::node_of(object);
-    if (!node.members.empty()) listed.push_back(object);
+    // Only an object that may hold members has its members read (its node's
+    // first line): an operation's are none.
+    if (!object->setup()->members(object).empty()) listed.push_back(object);
     if (node.removed) continue;  // held no more: no parents
     std::copy_n(node.group_parents.begin(), CAM_GROUP_VIEW_COUNT, parents[static_cast<std::size_t>(i)].begin());
   }

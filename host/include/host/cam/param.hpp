@@ -5,12 +5,16 @@
 // recorded in the undo log (host/cam/undo.hpp).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -149,49 +153,123 @@ struct PARAM_component_s {
   PARAM* tool = nullptr;
 };
 
-// An object's own attribute values by index, and beside them its own tag
-// values alone. Readers of the references of every object of a setup (which
-// event sets, tools, groups each names) walk the tags only: the wide values
-// of all its attributes spread over several cache lines that such a walk
-// would otherwise read for each object. Every write goes through here, so
-// the two always agree.
-class PARAM_own_values {
-  using Values = host::IndexMap<AttributeValue>;
-
+// An own value of a narrow type (an int, a real, a logical) in twelve bytes:
+// its bits and which of the three it is. An object's first few such values
+// lie on its own lines (PARAM_own_values), where the wide form of a value
+// (AttributeValue, forty bytes) kept them in a block of their own.
+class PARAM_narrow_value {
  public:
-  // A place written through operator[]: what is assigned to it is stored in
-  // both maps.
-  class Slot {
-   public:
-    Slot& operator=(AttributeValue value) {
-      own_.assign(index_, std::move(value));
-      return *this;
+  // The narrow form of a value; none for a value of another type.
+  static std::optional<PARAM_narrow_value> of(const AttributeValue& value) {
+    PARAM_narrow_value narrow;
+    if (const int* i = std::get_if<int>(&value))
+      narrow.put(*i, kInt);
+    else if (const double* d = std::get_if<double>(&value))
+      narrow.put(*d, kReal);
+    else if (const bool* b = std::get_if<bool>(&value))
+      narrow.put(*b, kLogical);
+    else
+      return std::nullopt;
+    return narrow;
+  }
+  // The value if it is of type T (int, double or bool); none otherwise.
+  template <class T>
+  std::optional<T> get() const {
+    if (kind_ != kind_of<T>()) return std::nullopt;
+    T value;
+    std::memcpy(&value, bits_, sizeof(T));
+    return value;
+  }
+  AttributeValue value() const {
+    switch (kind_) {
+      case kInt:
+        return *get<int>();
+      case kReal:
+        return *get<double>();
+      default:
+        return *get<bool>();
     }
+  }
 
-   private:
-    friend class PARAM_own_values;
-    Slot(PARAM_own_values& own, int index) : own_(own), index_(index) {}
-    PARAM_own_values& own_;
-    int index_;
-  };
+ private:
+  enum Kind : std::uint8_t { kInt, kReal, kLogical };
+  template <class T>
+  static constexpr Kind kind_of() {
+    static_assert(std::is_same_v<T, int> || std::is_same_v<T, double> || std::is_same_v<T, bool>);
+    return std::is_same_v<T, int> ? kInt : std::is_same_v<T, double> ? kReal : kLogical;
+  }
+  template <class T>
+  void put(T value, Kind kind) {
+    static_assert(sizeof(T) <= sizeof(bits_));
+    std::memcpy(bits_, &value, sizeof(T));
+    kind_ = kind;
+  }
 
-  using const_iterator = Values::const_iterator;
-  const_iterator begin() const { return values_.begin(); }
-  const_iterator end() const { return values_.end(); }
-  const_iterator find(int index) const { return values_.find(index); }
-  std::size_t count(int index) const { return values_.count(index); }
-  std::size_t size() const { return values_.size(); }
-  Slot operator[](int index) { return {*this, index}; }
+  // Words, not a double: the value needs no eight-byte place, so that four
+  // of them and their indexes fit beside the object's other own values.
+  std::uint32_t bits_[2] = {};
+  Kind kind_ = kInt;
+};
+
+// An object's own attribute values by index, each kept in one of three maps
+// by its type: tags, narrow values (ints, reals, logicals) and wide ones
+// (texts, lists, points, sub-objects). The first few tags and narrow values
+// lie in the object itself: a walk over thousands of objects that asks each
+// for its tool, its times or whether it holds an attribute reads them from
+// the object's own lines, not from a block of its own per object (a cache
+// miss each). Readers of the references of every object of a setup walk the
+// tags alone. Every write goes through here, so an index is in one map only.
+class PARAM_own_values {
+ public:
+  bool contains(int index) const { return tags_.find(index) || narrow_.find(index) || wide_.count(index) != 0; }
+  // The own value of the index; monostate when the object holds none.
+  AttributeValue value(int index) const {
+    if (const Tag* tag = tags_.find(index)) return *tag;
+    if (const PARAM_narrow_value* narrow = narrow_.find(index)) return narrow->value();
+    const auto wide = wide_.find(index);
+    return wide == wide_.end() ? AttributeValue{} : wide->second;
+  }
+  // The maps one by one, for readers that want one type without building an
+  // AttributeValue (null when the object holds no such value of the index).
+  const Tag* tag(int index) const { return tags_.find(index); }
+  const PARAM_narrow_value* narrow(int index) const { return narrow_.find(index); }
+  const AttributeValue* wide(int index) const {
+    const auto found = wide_.find(index);
+    return found == wide_.end() ? nullptr : &found->second;
+  }
+  // The indexes held, ascending.
+  std::vector<int> indexes() const {
+    std::vector<int> out;
+    out.reserve(wide_.size() + 4);
+    tags_.for_each([&out](int index, Tag) { out.push_back(index); });
+    narrow_.for_each([&out](int index, const PARAM_narrow_value&) { out.push_back(index); });
+    for (const auto& entry : wide_) out.push_back(entry.first);
+    std::sort(out.begin(), out.end());
+    return out;
+  }
   void assign(int index, AttributeValue value) {
-    if (const Tag* tag = std::get_if<Tag>(&value))
+    // Stored first, then dropped from the other maps: should storing fail
+    // for want of memory, the object keeps the value it had.
+    if (const Tag* tag = std::get_if<Tag>(&value)) {
       tags_.set(index, *tag);
-    else if (!tags_.empty())
+      narrow_.erase(index);
+      wide_.erase(index);
+    } else if (const auto narrow = PARAM_narrow_value::of(value)) {
+      narrow_.set(index, *narrow);
       tags_.erase(index);
-    values_[index] = std::move(value);
+      wide_.erase(index);
+    } else {
+      wide_[index] = std::move(value);
+      tags_.erase(index);
+      narrow_.erase(index);
+    }
   }
   std::size_t erase(int index) {
-    if (!tags_.empty()) tags_.erase(index);
-    return values_.erase(index);
+    if (!contains(index)) return 0;
+    tags_.erase(index);
+    narrow_.erase(index);
+    wide_.erase(index);
+    return 1;
   }
   // The tag values alone, ascending by index.
   const host::SmallIndexMap<Tag, 3>& tags() const { return tags_; }
@@ -200,11 +278,12 @@ class PARAM_own_values {
   const void* tags_block() const { return tags_.first(); }
 
  private:
-  Values values_;
+  host::IndexMap<AttributeValue> wide_;
   // The few tags an object owns (its tool, its coordinate system, an event
-  // set or two) lie in the object itself: a walk that asks each object for
-  // its tool then reads no block of the object's besides its own lines.
+  // set or two) and its first narrow values (an operation's times) lie in
+  // the object itself, on the two lines that start with the wide map.
   host::SmallIndexMap<Tag, 3> tags_;
+  host::SmallIndexMap<PARAM_narrow_value, 4> narrow_;
 };
 
 // A parameter object is an object-model object. Objects made by the object
@@ -221,8 +300,8 @@ class PARAM : public OM::TaggedObject {
   // class, fewer read a name of more than eight characters); the second the
   // parent and the generation state (held here, not in a block of its own
   // that a walk would read besides); the third, which the memory brings in
-  // with the second for an object the setup built, the own values and the
-  // own tags.
+  // with the second for an object the setup built, and the fourth the own
+  // values: the wide ones' map, the own tags and the first narrow values.
   friend struct ::SETUP;
   CAM_setup_node_s* setup_node_ = nullptr;
   SETUP* setup_ = nullptr;
@@ -255,7 +334,7 @@ class PARAM : public OM::TaggedObject {
   // Attribute queries.
   PARAM_att_type_t ask_att_type(int index) const;
   virtual bool can_inherit(int index) const;
-  bool has_own(int index) const { return own_.count(index) != 0; }
+  bool has_own(int index) const { return own_.contains(index); }
   // Whether the object's class defines the attribute (every catalogue
   // attribute unless the class says otherwise: PARAM_class_set_undefined).
   bool defines(int index) const;
@@ -429,6 +508,10 @@ class PARAM : public OM::TaggedObject {
 
  private:
   AttributeValue effective(int index) const;
+  // The effective value of a narrow type or a tag, read where it lies
+  // (effective() with the type check, without building an AttributeValue).
+  template <class T>
+  T ask_typed(int index) const;
   void store(int index, AttributeValue value, PARAM_att_type_t expected);
 
   std::set<std::string> kbe_;
