@@ -95,6 +95,18 @@ class ParamUtilSetupTest : public ParamUtilTest {
  protected:
   host::testing::SampleSession sample;
   const host::testing::SampleObjects& objects() { return sample.objects(); }
+  // The error that listing a workpiece's valid parents from the geometry
+  // view's root raises; none when it raises none.
+  std::optional<host::Error> valid_parents_error() {
+    try {
+      UI_PARAM_name_array names;
+      UI_PARAM_get_valid_parents(CAM_ask_tree_root(2), template_object("general", "WORKPIECE", CAM_CLASS_NCGEOM),
+                                 names.count_out(), names.names_out());
+    } catch (const host::Error& e) {
+      return e;
+    }
+    return std::nullopt;
+  }
 };
 
 TEST_F(ParamUtilSetupTest, ClassRootsByView) {
@@ -148,16 +160,11 @@ TEST_F(ParamUtilSetupTest, CorruptGroupRaises580039WithItsMessage) {
   PARAM* bad = members.back();
   const std::uint16_t was = bad->class_id();
   bad->set_class_id(999);
-  try {
-    UI_PARAM_name_array names;
-    UI_PARAM_get_valid_parents(CAM_ask_tree_root(2), template_object("general", "WORKPIECE", CAM_CLASS_NCGEOM),
-                               names.count_out(), names.names_out());
-    ADD_FAILURE() << "no error raised";
-  } catch (const host::Error& e) {
-    EXPECT_EQ(e.code(), UI_PARAM_kCorruptGroup);
-    EXPECT_THAT(e.message(), HasSubstr("Possible part corruption.\nGroup " + mcs->name() + " has invalid member at " +
-                                       std::to_string(position) + " of " + std::to_string(position) + "\n"));
-  }
+  const std::optional<host::Error> raised = valid_parents_error();
+  ASSERT_TRUE(raised.has_value()) << "no error raised";
+  EXPECT_EQ(raised->code(), UI_PARAM_kCorruptGroup);
+  EXPECT_THAT(raised->message(), HasSubstr("Possible part corruption.\nGroup " + mcs->name() + " has invalid member at " +
+                                           std::to_string(position) + " of " + std::to_string(position) + "\n"));
   // The sorted names convert it into the host's error, keeping its code.
   std::vector<std::string> names;
   try {
@@ -183,17 +190,12 @@ TEST_F(ParamUtilSetupTest, CorruptMemberIsFoundAtEveryPlace) {
     PARAM* bad = members[i];
     const std::uint16_t was = bad->class_id();
     bad->set_class_id(999);
-    try {
-      UI_PARAM_name_array names;
-      UI_PARAM_get_valid_parents(CAM_ask_tree_root(2), template_object("general", "WORKPIECE", CAM_CLASS_NCGEOM),
-                                 names.count_out(), names.names_out());
-      ADD_FAILURE() << "no error raised";
-    } catch (const host::Error& e) {
-      EXPECT_EQ(e.code(), UI_PARAM_kCorruptGroup);
-      EXPECT_THAT(e.message(), HasSubstr("Group " + mcs->name() + " has invalid member at " + std::to_string(i + 1) +
-                                         " of " + total + "\n"));
-    }
+    const std::optional<host::Error> raised = valid_parents_error();
     bad->set_class_id(was);
+    ASSERT_TRUE(raised.has_value()) << "no error raised";
+    EXPECT_EQ(raised->code(), UI_PARAM_kCorruptGroup);
+    EXPECT_THAT(raised->message(),
+                HasSubstr("Group " + mcs->name() + " has invalid member at " + std::to_string(i + 1) + " of " + total + "\n"));
   }
 }
 

@@ -423,6 +423,12 @@ TEST_F(ParamTest, AppendedTagsFollowTheInheritedListAndUndo) {
 
 using Tags = std::vector<std::pair<int, Tag>>;
 
+// One change of a table of changes, each followed by the same checks.
+struct Step {
+  const char* what;
+  std::function<void()> change;
+};
+
 // The object's own tags as a walk of them gives them.
 Tags walked(const PARAM& object) {
   Tags out;
@@ -524,10 +530,6 @@ TEST_F(ParamTest, AskTagAnswersTheOwnInheritedOrDefaultTagAfterEveryChange) {
     const Tag* tag = std::get_if<Tag>(&fallback);
     return tag ? std::optional<Tag>(*tag) : std::nullopt;
   };
-  struct Step {
-    const char* what;
-    std::function<void()> change;
-  };
   const Step steps[] = {
       {"nothing held", [] {}},
       {"the group holds a tag", [&] { group.set_tag(kStartEvents, 4); }},
@@ -602,10 +604,6 @@ TEST_F(ParamTest, NarrowValuesAnswerAsTheValuesHeldAfterEveryChange) {
       std::sort(held.begin(), held.end());
       EXPECT_EQ(object->own_indexes(), held) << what << ": " << object->name();
     }
-  };
-  struct Step {
-    const char* what;
-    std::function<void()> change;
   };
   const Step steps[] = {
       {"nothing held", [] {}},
