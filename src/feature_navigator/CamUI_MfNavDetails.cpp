@@ -586,11 +586,11 @@ void MfNavFeatureDetails::AddItems(const std::vector<OM::Object*>& objects) {
   panel->SetAttrData(list.data(), static_cast<int>(list.size()), false);
   // The features each row refers to: those still known by their tags,
   // looked up once, in one list all the rows share.
-  std::vector<OM::Object*> linked;
-  linked.reserve(objects.size());
+  auto linked = std::make_shared<std::vector<std::uint32_t>>();
+  linked->reserve(objects.size());
   for (OM::Object* f : objects)
-    if (f && OM_ask_object_of_tag(f->GetTag()) == f) linked.push_back(f);
-  const MfNavDetailsItem::FeatureTags linked_tags = MfNavDetailsItem::TagsOf(linked);
+    if (f && OM_ask_object_of_tag(f->GetTag()) == f) linked->push_back(f->GetTag());
+  const MfNavDetailsItem::FeatureTags linked_tags = std::move(linked);
   for (MfNavColumn* entry : list) {
     if (!entry || !entry->ask_shown() || !entry->GetExist()) continue;
     const char* title = entry->ask_utf_title();
