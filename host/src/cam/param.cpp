@@ -160,7 +160,7 @@ AttributeValue PARAM::effective(int index) const {
   const PARAM_att_def_s* def = PARAM_find_att_def(index);
   if (!def) attribute_error(*this, index, "no such attribute");
   for (const PARAM* p = this; p; p = p->parent_) {
-    if (p->own_.contains(index)) return p->own_.value(index);
+    if (std::optional<AttributeValue> own = p->own_.find(index)) return *std::move(own);
     if (!p->can_inherit(index)) break;
   }
   return def->default_value();
@@ -180,7 +180,7 @@ T PARAM::ask_typed(int index) const {
         attribute_error(*this, index, "asked with the wrong type");
       }
     }
-    if (p->own_.contains(index)) return typed<T>(*this, index, p->own_.value(index));
+    if (const std::optional<AttributeValue> own = p->own_.find(index)) return typed<T>(*this, index, *own);
     if (!p->can_inherit(index)) break;
   }
   return typed<T>(*this, index, def->default_value());

@@ -223,11 +223,14 @@ class PARAM_own_values {
  public:
   bool contains(int index) const { return tags_.find(index) || narrow_.find(index) || wide_.count(index) != 0; }
   // The own value of the index; monostate when the object holds none.
-  AttributeValue value(int index) const {
+  AttributeValue value(int index) const { return find(index).value_or(AttributeValue{}); }
+  // The own value of the index; none when the object holds none.
+  std::optional<AttributeValue> find(int index) const {
     if (const Tag* tag = tags_.find(index)) return *tag;
     if (const PARAM_narrow_value* narrow = narrow_.find(index)) return narrow->value();
     const auto wide = wide_.find(index);
-    return wide == wide_.end() ? AttributeValue{} : wide->second;
+    if (wide == wide_.end()) return std::nullopt;
+    return wide->second;
   }
   // The maps one by one, for readers that want one type without building an
   // AttributeValue (null when the object holds no such value of the index).
