@@ -126,8 +126,9 @@ TEST_F(HostTest, ANavigatorFindsItsFiltersByTheirNameAsTheyAreNowTheFirstAddedFi
 }
 
 // A view finds its columns by title: the first placed of a title, the one
-// given a title last when it is set again, none by a title given up; a
-// column given the title it has (a header set with each row) stays found.
+// given a title last when it is set again, by a title one column gives up
+// the first other column holding it, else none; a column given the title it
+// has (a header set with each row) stays found.
 TEST_F(HostTest, AViewFindsAColumnByTheTitleItWasLastGiven) {
   auto* view = static_cast<ZQS::Nav::NavigatorView*>(
       ZQS::OM::ObjectFactory::CreateObject(OM_CLASS_NAV_NAVIGATOR_VIEW, ZQS::OM::kObjectMemory));
@@ -159,6 +160,9 @@ TEST_F(HostTest, AViewFindsAColumnByTheTitleItWasLastGiven) {
       {1, "Time", {{"Tool", nullptr}, {"Time", tool}}},     // a new title: the old one gone
       {1, nullptr, {{"Time", nullptr}, {"", tool}}},        // none: an empty title
       {1, "Tool", {{"", nullptr}, {"Tool", tool}}},
+      {2, "Name", {{"Name", again}}},                       // the other takes the title once more,
+      {2, "Other", {{"Name", name}, {"Other", again}}},     // then gives it up: the first still holding it is found
+      {0, "First", {{"Name", nullptr}, {"First", name}}},
   };
   for (const Step& step : steps) {
     view->SetColumnData(step.column, step.title, kTitle);

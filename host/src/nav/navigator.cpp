@@ -677,9 +677,19 @@ void NavigatorView::SetColumnData(int column, const char* title, int mask) {
   const std::string_view wanted = title ? title : "";
   const auto entry = by_title_.find(wanted);
   if (entry == by_title_.end() || entry->second != c || wanted != c->ask_title()) {
-    by_title_.erase(c->ask_title());
+    // The column given a title last is found by it; the title it gives up
+    // finds the first other column still holding it, if any.
+    const std::string given_up = c->ask_title();
+    if (const auto old = by_title_.find(std::string_view(given_up)); old != by_title_.end() && old->second == c)
+      by_title_.erase(old);
     c->set_title(title);
-    by_title_.emplace(c->ask_title(), c);
+    by_title_.insert_or_assign(c->ask_title(), c);
+    if (!by_title_.contains(std::string_view(given_up)))
+      for (NavigatorColumn* other : columns_)
+        if (other != c && given_up == other->ask_title()) {
+          by_title_.emplace(given_up, other);
+          break;
+        }
   }
   if (list_ && c->ask_tl_column() >= 0)
     TL_set_column(list_, c->ask_tl_column(), c->ask_title(), c->ask_type(), TL_ask_column_width(list_, c->ask_tl_column()));
